@@ -1,0 +1,17 @@
+#pragma once
+// Every door into the system's logic (an icon, a hot key, a button, a timer) runs its
+// command through RunDoor, so that no exception reaches Qt's event loop: a failure is
+// told to the user and the program goes on.
+#include <QString>
+#include <functional>
+
+namespace qv::platform {
+
+// Runs `command`; on an exception shows a message box naming `doorName` and the
+// failure. Answers whether the command ran to its end.
+bool RunDoor(const QString& doorName, const std::function<void()>& command);
+
+// Runs one step whose failure the caller chooses to ignore; answers whether it ran.
+bool IgnoreErrors(const std::function<void()>& step);
+
+} // namespace qv::platform
