@@ -1,9 +1,22 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
+#include "shell/QuorvillaMain.h"
+#include "shell/ShellSession.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Quorvilla"));
+    // Hiding the main window to the tray must not end the program.
     app.setQuitOnLastWindowClosed(false);
-    return 0;
+
+    static QString versionName;
+    qv::ShellVersionName = [] { return versionName; };
+    qv::ShellSetVersionName = [](const QString& v) { versionName = v; };
+    qv::ShellLeaveHook = [] { QCoreApplication::quit(); };
+
+    qv::QuorvillaMain mainForm;
+    mainForm.show();
+    mainForm.Load();
+    return app.exec();
 }
