@@ -1,0 +1,127 @@
+#pragma once
+// The grid of every list and table of the tool windows.
+//
+// Addressing is the old grid's: row 0 is the header row and column 0 the header column,
+// both real cells counted in Rows() and Cols(); a row or column of size 0 is hidden.
+// Each cell has a shown text, a background colour and a second, hidden text (Tag).
+// CellChange is not raised while the owner loads the grid (BeginLoad/EndLoad) nor for
+// changes made through this API: only for edits by the user.
+#include <QColor>
+#include <QHash>
+#include <QPixmap>
+#include <QStringList>
+#include <QTableWidget>
+
+namespace qv {
+
+class FlexGrid : public QTableWidget {
+    Q_OBJECT
+public:
+    enum class CellKind { Text, CheckBox, ComboBox };
+
+    explicit FlexGrid(QWidget* parent = nullptr);
+
+    // Shape, header row and column included.
+    int Rows() const { return rowCount(); }
+    int Cols() const { return columnCount(); }
+    void SetRows(int rows);
+    void SetCols(int cols);
+    // Sizes in pixels; 0 hides the row or column.
+    int RowHeight(int row) const;
+    void SetRowHeight(int row, int height);
+    int ColWidth(int col) const;
+    void SetColWidth(int col, int width);
+    // All data rows at once (rows 1..Rows()-1).
+    void SetDefaultRowHeight(int height);
+
+    // Cells.
+    QString CellText(int row, int col) const;
+    void SetCellText(int row, int col, const QString& text);
+    QColor CellBackColor(int row, int col) const;
+    void SetCellBackColor(int row, int col, const QColor& color);
+    QColor CellForeColor(int row, int col) const;
+    void SetCellForeColor(int row, int col, const QColor& color);
+    QString CellTag(int row, int col) const;
+    void SetCellTag(int row, int col, const QString& tag);
+    void SetCellBold(int row, int col, bool bold);
+    // Check-box cells read "1" when ticked, "0" otherwise.
+    bool CellChecked(int row, int col) const;
+    void SetCellChecked(int row, int col, bool checked);
+    // A cell's own lock, beside its column's.
+    void SetCellLocked(int row, int col, bool locked);
+    bool CellLocked(int row, int col) const;
+
+    // Columns.
+    void SetColumnLocked(int col, bool locked);
+    bool ColumnLocked(int col) const;
+    void SetColumnKind(int col, CellKind kind);
+    CellKind ColumnKind(int col) const;
+    // The choices of a drop-down column.
+    void SetColumnComboList(int col, const QStringList& items);
+    QStringList ColumnComboList(int col) const;
+
+    // Rows: a new last row filled from column 1 by the TAB-separated fields of `text`.
+    int AddItem(const QString& text);
+    void RemoveItem(int row);
+    // Data rows only: keeps the header row.
+    void ClearRows();
+
+    // Drawing.
+    void SetAutoRedraw(bool on);
+    bool AutoRedraw() const { return m_autoRedraw; }
+    void Refresh();
+    // Pictures stored under text keys and shown in cells.
+    void AddImage(const QString& key, const QPixmap& picture);
+    void RemoveImage(const QString& key);
+    bool HasImage(const QString& key) const { return m_images.contains(key); }
+    void SetCellImage(int row, int col, const QString& key);
+    QString CellImage(int row, int col) const;
+
+    // Position.
+    int ActiveRow() const { return currentRow(); }
+    int ActiveCol() const { return currentColumn(); }
+    void SetActiveCell(int row, int col);
+    struct Hit {
+        int row = -1;
+        int col = -1;
+        bool valid() const { return row >= 0 && col >= 0; }
+    };
+    // The cell under a point of the grid's viewport, or none.
+    Hit HitTest(const QPoint& point) const;
+
+    // Owner loads: no CellChange while at least one load is open.
+    void BeginLoad() { ++m_loading; }
+    void EndLoad() { if (m_loading > 0) --m_loading; }
+    bool Loading() const { return m_loading > 0; }
+
+signals:
+    void CellChange(int row, int col);
+    void GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void RightClick(int row, int col);
+    void CellSelected(int row, int col);
+    void FilesDropped(const QStringList& files);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    QTableWidgetItem* itemAt(int row, int col, bool create);
+    const QTableWidgetItem* itemAt(int row, int col) const;
+    void styleFixed(int row, int col);
+    void applyFlags(int row, int col);
+    bool isFixed(int row, int col) const { return row == 0 || col == 0; }
+    void restyleAll();
+
+    int m_loading = 0;
+    int m_quiet = 0; // changes made through the API
+    bool m_autoRedraw = true;
+    QHash<int, bool> m_lockedCols;
+    QHash<int, CellKind> m_kinds;
+    QHash<int, QStringList> m_comboLists;
+    QHash<QString, QPixmap> m_images;
+};
+
+} // namespace qv

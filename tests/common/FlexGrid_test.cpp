@@ -1,0 +1,183 @@
+#include "common/FlexGrid.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+struct GridFixture : ::testing::Test {
+    FlexGrid grid;
+    void SetUp() override {
+        grid.resize(400, 300);
+        grid.SetCols(4);
+        grid.SetRows(1);
+        grid.SetCellText(0, 1, "Name");
+        grid.SetCellText(0, 2, "Value");
+        grid.SetCellText(0, 3, "On");
+    }
+};
+
+TEST_F(GridFixture, ShapeCountsHeaderRowAndColumn) {
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.Cols(), 4);
+    const int r = grid.AddItem("a\tb\tc\textra ignored");
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.CellText(1, 0), "") << "AddItem fills from column 1";
+    EXPECT_EQ(grid.CellText(1, 1), "a");
+    EXPECT_EQ(grid.CellText(1, 3), "c");
+    grid.AddItem("x");
+    grid.AddItem("y");
+    grid.RemoveItem(2);
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.CellText(2, 1), "y");
+    grid.RemoveItem(99); // out of range: nothing
+    EXPECT_EQ(grid.Rows(), 3);
+    grid.ClearRows();
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.CellText(0, 2), "Value") << "the header row stays";
+}
+
+TEST_F(GridFixture, SizeZeroHides) {
+    struct { bool row; int index; int size; int expected; bool hidden; } cases[] = {
+        {false, 0, 0, 0, true}, {false, 2, 75, 75, false}, {false, 2, 0, 0, true},
+        {true, 0, 0, 0, true},  {true, 0, 20, 20, false},
+    };
+    for (const auto& c : cases) {
+        if (c.row) {
+            grid.SetRowHeight(c.index, c.size);
+            EXPECT_EQ(grid.RowHeight(c.index), c.expected);
+            EXPECT_EQ(grid.isRowHidden(c.index), c.hidden);
+        } else {
+            grid.SetColWidth(c.index, c.size);
+            EXPECT_EQ(grid.ColWidth(c.index), c.expected);
+            EXPECT_EQ(grid.isColumnHidden(c.index), c.hidden);
+        }
+    }
+}
+
+TEST_F(GridFixture, CellsCarryTextColourAndHiddenTag) {
+    grid.AddItem("shown");
+    grid.SetCellTag(1, 1, "carried value");
+    grid.SetCellBackColor(1, 2, QColor(255, 0, 0));
+    EXPECT_EQ(grid.CellText(1, 1), "shown");
+    EXPECT_EQ(grid.CellTag(1, 1), "carried value");
+    EXPECT_EQ(grid.CellBackColor(1, 2), QColor(255, 0, 0));
+    EXPECT_EQ(grid.item(1, 1)->text(), "shown") << "the tag is never displayed";
+    EXPECT_EQ(grid.CellText(5, 5), "") << "outside the grid: empty";
+    grid.SetCellText(5, 5, "ignored");
+    EXPECT_EQ(grid.Rows(), 2);
+}
+
+TEST_F(GridFixture, LockedColumnsAndCellsAreNotEditable) {
+    grid.AddItem("a\tb");
+    grid.SetColumnLocked(2, true);
+    EXPECT_TRUE(grid.item(1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.item(1, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.item(0, 1)->flags() & Qt::ItemIsEditable) << "header cells are fixed";
+    grid.AddItem("c\td");
+    EXPECT_FALSE(grid.item(2, 2)->flags() & Qt::ItemIsEditable) << "new rows honour the lock";
+    grid.SetCellLocked(1, 1, true);
+    EXPECT_TRUE(grid.CellLocked(1, 1));
+    EXPECT_FALSE(grid.item(1, 1)->flags() & Qt::ItemIsEditable);
+    grid.SetColumnLocked(2, false);
+    EXPECT_TRUE(grid.item(2, 2)->flags() & Qt::ItemIsEditable);
+}
+
+TEST_F(GridFixture, CheckBoxColumnReadsOneOrZero) {
+    grid.SetColumnKind(3, FlexGrid::CellKind::CheckBox);
+    grid.AddItem("a\tb\t1");
+    grid.AddItem("a\tb\t0");
+    EXPECT_EQ(grid.CellText(1, 3), "1");
+    EXPECT_EQ(grid.CellText(2, 3), "0");
+    EXPECT_TRUE(grid.CellChecked(1, 3));
+    grid.SetCellLocked(2, 3, true);
+    EXPECT_FALSE(grid.item(2, 3)->flags() & Qt::ItemIsUserCheckable);
+}
+
+TEST_F(GridFixture, CellChangeOnlyForUserEdits) {
+    QSignalSpy spy(&grid, &FlexGrid::CellChange);
+    grid.AddItem("a\tb");
+    grid.SetCellText(1, 1, "programmatic");
+    EXPECT_EQ(spy.count(), 0);
+    grid.BeginLoad();
+    grid.item(1, 2)->setText("while loading"); // the owner filling cells directly
+    grid.EndLoad();
+    EXPECT_EQ(spy.count(), 0);
+    grid.item(1, 2)->setText("edited"); // what the editor does when the user commits
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(spy.at(0).at(1).toInt(), 2);
+}
+
+TEST_F(GridFixture, PicturesByKeyFollowTheirKey) {
+    QPixmap red(8, 8), blue(8, 8);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    grid.AddItem("a");
+    grid.SetCellImage(1, 1, "k1"); // before the picture exists
+    grid.AddImage("k1", red);
+    EXPECT_TRUE(grid.HasImage("k1"));
+    EXPECT_EQ(grid.CellImage(1, 1), "k1");
+    EXPECT_EQ(grid.item(1, 1)->data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(0, 0), QColor(Qt::red));
+    grid.AddImage("k1", blue);
+    EXPECT_EQ(grid.item(1, 1)->data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+TEST_F(GridFixture, ActiveCellHitTestAndEvents) {
+    grid.SetColWidth(0, 20);
+    grid.SetColWidth(1, 100);
+    grid.SetColWidth(2, 100);
+    grid.SetColWidth(3, 50);
+    grid.SetRowHeight(0, 20);
+    for (int i = 0; i < 3; ++i)
+        grid.AddItem("r");
+    grid.SetDefaultRowHeight(20);
+    QSignalSpy selected(&grid, &FlexGrid::CellSelected);
+    grid.SetActiveCell(2, 1);
+    EXPECT_EQ(grid.ActiveRow(), 2);
+    EXPECT_EQ(grid.ActiveCol(), 1);
+    EXPECT_EQ(selected.count(), 1);
+
+    const auto hit = grid.HitTest(QPoint(20 + 100 + 5, 20 + 20 + 5));
+    EXPECT_EQ(hit.row, 2);
+    EXPECT_EQ(hit.col, 2);
+    EXPECT_FALSE(grid.HitTest(QPoint(390, 290)).valid()) << "below and right of the cells";
+
+    QSignalSpy down(&grid, &FlexGrid::GridMouseDown);
+    QSignalSpy right(&grid, &FlexGrid::RightClick);
+    grid.show();
+    QTest::mouseClick(grid.viewport(), Qt::RightButton, Qt::ShiftModifier, QPoint(25, 45));
+    ASSERT_EQ(right.count(), 1);
+    EXPECT_EQ(right.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(right.at(0).at(1).toInt(), 1);
+}
+
+TEST_F(GridFixture, DroppedLocalFilesAreReported) {
+    QSignalSpy dropped(&grid, &FlexGrid::FilesDropped);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile("/tmp/a.png"), QUrl("https://example.org/x.png"),
+                  QUrl::fromLocalFile("/tmp/b.pdf")});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid.viewport(), &enter);
+    QCoreApplication::sendEvent(grid.viewport(), &drop);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped.at(0).at(0).toStringList(), QStringList({"/tmp/a.png", "/tmp/b.pdf"}));
+}
+
+TEST_F(GridFixture, RedrawOffAndOn) {
+    grid.SetAutoRedraw(false);
+    EXPECT_FALSE(grid.updatesEnabled());
+    grid.AddItem("while frozen");
+    grid.SetAutoRedraw(true);
+    EXPECT_TRUE(grid.updatesEnabled());
+    EXPECT_EQ(grid.CellText(1, 1), "while frozen");
+}
+
+} // namespace
