@@ -165,6 +165,9 @@ void QuorvillaMain::ShowSysInfo(bool ShowVirsion) {
 }
 
 void QuorvillaMain::LayoutIcons() {
+    // The strip spans the window; a hidden window gets its resize events only when shown.
+    if (m_menuHolder->width() != width())
+        m_menuHolder->resize(width(), m_menuHolder->height());
     const int stripTwips = PixelsToTwips(m_menuHolder->width());
     IconColumns = std::max(1, (stripTwips - 20) / IconCellSize);
     IconRows = QVIconCount / IconColumns + (QVIconCount % IconColumns ? 1 : 0);

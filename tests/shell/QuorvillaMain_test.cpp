@@ -1,0 +1,258 @@
+#include "host/OpenForms.h"
+#include "host/WindowRegistry.h"
+#include "platform/ShellOpen.h"
+#include "platform/Twips.h"
+#include "shell/C_HotKey.h"
+#include "shell/QVIconTable.h"
+#include "shell/QuorvillaMain.h"
+#include "shell/ShellSession.h"
+#include "support/FakeHotKeys.h"
+#include "support/ProgramFolderFixture.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace qv;
+using platform::PixelsToTwips;
+using platform::TwipsToPixels;
+
+namespace {
+
+class MainWindow : public test::ProgramFolderFixture {
+protected:
+    void SetUp() override {
+        ProgramFolderFixture::SetUp();
+        platform::SetHotKeyBackend(std::make_unique<test::FakeHotKeys>());
+        ClearFormRegistry();
+        OpenFormList.clear();
+        MainFormShowState = 1;
+        ShellLeaveHook = [this] { ++leaves; };
+        static QString version;
+        ShellVersionName = [] { return version; };
+        ShellSetVersionName = [](const QString& v) { version = v; };
+        form = std::make_unique<QuorvillaMain>();
+    }
+    void TearDown() override {
+        form.reset();
+        UnRegisterHotKeys(nullptr);
+        platform::SetHotKeyBackend(nullptr);
+        ShellLeaveHook = nullptr;
+        ClearFormRegistry();
+        ProgramFolderFixture::TearDown();
+    }
+    void setStripWidthTwips(int twips) {
+        form->resize(TwipsToPixels(twips) + 1, form->height());
+    }
+    std::unique_ptr<QuorvillaMain> form;
+    int leaves = 0;
+};
+
+TEST_F(MainWindow, IconTableHasEveryTitle) {
+    for (int i = 0; i < QVIconCount; ++i)
+        EXPECT_FALSE(QVIconTitle(i).isEmpty()) << i;
+    EXPECT_EQ(QVIconTitle(16), QStringLiteral("转曲"));
+    EXPECT_EQ(QVIconWindow(6), "CDRLuckyWheel");
+    EXPECT_EQ(QVIconTitle(27), QString());
+    EXPECT_TRUE(QVIconHoverText(26).endsWith("https://example.org/quorvilla"));
+}
+
+TEST_F(MainWindow, LayoutIconsArithmetic) {
+    struct { int stripTwips; int columns; int rows; } cases[] = {
+        {9990, 19, 2}, {500, 1, 27}, {300, 1, 27}, {1100, 2, 14}, {13520, 27, 1},
+    };
+    for (const auto& c : cases) {
+        form->resize(TwipsToPixels(c.stripTwips), form->height());
+        form->LayoutIcons();
+        const int expectedCols = std::max(1, (PixelsToTwips(form->MenuHolder()->width()) - 20) / 500);
+        EXPECT_EQ(form->IconColumns, expectedCols) << c.stripTwips;
+        EXPECT_EQ(form->IconRows, 27 / expectedCols + (27 % expectedCols ? 1 : 0));
+        EXPECT_EQ(form->MenuHolderHeightTwips(), form->IconRows * 520 + 200);
+        const int last = 26;
+        EXPECT_EQ(form->IconRectTwips(last).left(), (last % form->IconColumns) * 520 + 20);
+        EXPECT_EQ(form->IconRectTwips(last).top(), (last / form->IconColumns) * 520 + 20);
+    }
+    form->show(); // from here on the window's own resize events lay the icons out
+    form->resize(TwipsToPixels(9990), form->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->IconColumns, 19) << "rows of 19 and 8 at the design width";
+    EXPECT_EQ(form->IconRows, 2);
+    form->resize(TwipsToPixels(510), form->height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->IconColumns, 1);
+    EXPECT_EQ(form->IconRows, 27);
+}
+
+TEST_F(MainWindow, HoverGrowsOneIconAtATime) {
+    form->IconMouseMove(3);
+    EXPECT_EQ(form->HoverIndex, 3);
+    EXPECT_EQ(form->IconRectTwips(3).width(), 500);
+    EXPECT_EQ(form->IconRectTwips(3).left(), 3 * 520 + 20) << "grows right and down";
+    EXPECT_EQ(form->IconInfo()->text(), QStringLiteral("智能群组"));
+    EXPECT_TRUE(form->IconInfo()->isVisibleTo(form.get()));
+    EXPECT_EQ(form->InfoText, QVIconHoverText(3));
+    const QString before = form->InfoText;
+    form->IconMouseMove(3);
+    EXPECT_EQ(form->InfoText, before);
+    form->IconMouseMove(4);
+    EXPECT_EQ(form->IconRectTwips(3).width(), 300);
+    EXPECT_EQ(form->IconRectTwips(4).width(), 500);
+    form->StripMouseMove();
+    EXPECT_EQ(form->HoverIndex, -1);
+    EXPECT_EQ(form->IconRectTwips(4).width(), 300);
+    EXPECT_FALSE(form->IconInfo()->isVisibleTo(form.get()));
+    EXPECT_EQ(form->InfoText, form->SystemText());
+    form->IconMouseMove(5);
+    form->InfoMouseMove();
+    EXPECT_EQ(form->HoverIndex, -1);
+}
+
+TEST_F(MainWindow, SystemTextNamesTheVersion) {
+    form->Load();
+    const QStringList lines = form->InfoText.split("\r\n");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("●当前关联CDR版本：CorelDRAW 2021   ●支持X4-2021各版本"));
+    EXPECT_EQ(lines[3], QStringLiteral("●支持自定义快捷键启动各项功能"));
+}
+
+TEST_F(MainWindow, IntroductionPictureWhileButtonHeld) {
+    form->StripMouseDown();
+    EXPECT_TRUE(form->ImageIntro()->isVisibleTo(form.get()));
+    EXPECT_EQ(form->ImageIntro()->size(), form->PicInfo()->size());
+    form->StripMouseUp();
+    EXPECT_FALSE(form->ImageIntro()->isVisibleTo(form.get()));
+    form->StripMouseDown();
+    form->StripMouseMove();
+    EXPECT_FALSE(form->ImageIntro()->isVisibleTo(form.get()));
+}
+
+TEST_F(MainWindow, RestorePositionRules) {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QRect area = s->availableGeometry();
+    const int sw = PixelsToTwips(area.width());
+    struct { QString stored; bool centred; int w; int h; } cases[] = {
+        {"1500|1200|6000|2000", false, 6000, 2000},
+        {"1500|1200|3999|2000", true, 4000, 2000},
+        {"1500|1200|6000|1299", true, 6000, 1300},
+        {"-15|1200|6000|2000", true, 6000, 2000},
+        {QString::number(sw + 15) + "|1200|6000|2000", true, 6000, 2000},
+        {"abc|def", true, 4000, 1300},
+        {"1500|1200", true, 4000, 1300},
+    };
+    for (const auto& c : cases) {
+        execSql("update Config set ConfigValue=? where Description='MainFormSizePosition'", {c.stored});
+        form->resize(400, 200);
+        form->move(7, 9);
+        form->RestoreMainFormPosition();
+        EXPECT_EQ(PixelsToTwips(form->width()), TwipsToPixels(c.w) * 15) << c.stored.toStdString();
+        EXPECT_EQ(PixelsToTwips(form->height()), TwipsToPixels(c.h) * 15) << c.stored.toStdString();
+        if (!c.centred)
+            EXPECT_EQ(form->pos(), QPoint(100, 80)) << c.stored.toStdString();
+        else
+            EXPECT_NE(form->pos(), QPoint(7, 9)) << c.stored.toStdString();
+    }
+    // Empty or missing value, or no database: the window stays where it is.
+    execSql("update Config set ConfigValue='' where Description='MainFormSizePosition'");
+    form->move(7, 9);
+    form->RestoreMainFormPosition();
+    EXPECT_EQ(form->pos(), QPoint(7, 9));
+    removeDatabase();
+    form->RestoreMainFormPosition();
+    EXPECT_EQ(form->pos(), QPoint(7, 9));
+}
+
+TEST_F(MainWindow, SaveThenRestoreRoundTrips) {
+    form->move(150, 120);
+    form->resize(600, 180);
+    form->SaveMainFormPosition();
+    EXPECT_EQ(queryValue("select ConfigValue from Config where Description='MainFormSizePosition'").toString(),
+              "2250|1800|9000|2700");
+}
+
+TEST_F(MainWindow, CloseIsRefusedUntilLeaving) {
+    form->show();
+    EXPECT_FALSE(form->close()) << "the close box only minimises";
+    EXPECT_TRUE(form->isMinimized() || form->windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_EQ(MainFormShowState, 0);
+    form->showNormal();
+    EXPECT_EQ(MainFormShowState, 1);
+    // Without a notification area the window is never hidden: it would be unreachable.
+    form->showMinimized();
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(MainWindow, LeavingByTrayMenuSkipsFarewellAndClosesToolWindows) {
+    int farewells = 0;
+    RegisterFormFactory("EndWord", [&] {
+        ++farewells;
+        return new QWidget;
+    });
+    QPointer<QWidget> tool;
+    RegisterFormFactory("TextWork", [&] {
+        auto* w = new QWidget;
+        RegisterToolWindow(w, "TextWork");
+        tool = w;
+        return w;
+    });
+    form->Load();
+    form->show();
+    OpenForm("TextWork");
+    form->SysMenu()->actions().front()->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(farewells, 0);
+    EXPECT_EQ(leaves, 1);
+    EXPECT_FALSE(SystemRunning);
+    EXPECT_TRUE(tool.isNull()) << "tool windows are closed at exit";
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_NE(queryValue("select ConfigValue from Config where Description='MainFormSizePosition'").toString(), "");
+}
+
+TEST_F(MainWindow, IconZeroShowsFarewellBeforeLeaving) {
+    int farewells = 0;
+    RegisterFormFactory("EndWord", [&] {
+        ++farewells;
+        return new QWidget;
+    });
+    form->Load();
+    form->IconClick(0);
+    EXPECT_EQ(farewells, 1);
+    EXPECT_EQ(leaves, 1);
+}
+
+TEST_F(MainWindow, IconDoorsOpenByNameAndReportFailures) {
+    form->Load();
+    form->IconClick(7); // no TableDeal yet: nothing happens
+    EXPECT_TRUE(ui->messages().isEmpty());
+    RegisterFormFactory("TableDeal", []() -> QWidget* { throw std::runtime_error("cannot load"); });
+    form->IconClick(7);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages().front().contains("cannot load"));
+    QUrl opened;
+    platform::SetShellOpenHook([&](const QUrl& u) {
+        opened = u;
+        return true;
+    });
+    form->IconClick(26);
+    platform::SetShellOpenHook({});
+    EXPECT_EQ(opened, QUrl("https://example.org/quorvilla"));
+    bool ran = false;
+    RegisterDoorCommand("ConvertTextToCurves", [&] { ran = true; });
+    form->IconClick(16);
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(MainWindow, FontIconMarksTheResidentWindowShown) {
+    RegisterFormFactory("FontManagement", [] { return new QWidget; });
+    form->Load();
+    QWidget* fonts = LoadedForm("FontManagement");
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_FALSE(fonts->isVisible());
+    EXPECT_EQ(OpenFormList, QStringList({"FontManagement", QString::number(FormHandle(fonts)), "0"}).join(QChar(0)));
+    form->IconClick(2);
+    EXPECT_TRUE(fonts->isVisible());
+    EXPECT_TRUE(OpenFormList.endsWith(QString(QChar(0)) + "1"));
+    form->AllowUnload = true;
+    form->ExitQuorvillaManagementSystem();
+    EXPECT_EQ(LoadedForm("FontManagement"), nullptr);
+}
+
+} // namespace
