@@ -1,0 +1,134 @@
+// The program's own binary on a real X server: it starts, shows its main window, and a
+// real key press of Ctrl+Shift+Alt+W (through XTest) makes it leave.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+namespace {
+
+QString windowName(xcb_connection_t* c, xcb_window_t w) {
+    auto cookie = xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookie, nullptr);
+    QString name;
+    if (r) {
+        name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)),
+                                 xcb_get_property_value_length(r));
+        std::free(r);
+    }
+    return name;
+}
+
+bool findWindow(xcb_connection_t* c, xcb_window_t root, const QString& title) {
+    auto cookie = xcb_query_tree(c, root);
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, cookie, nullptr);
+    if (!tree)
+        return false;
+    bool found = false;
+    xcb_window_t* children = xcb_query_tree_children(tree);
+    for (int i = 0; i < xcb_query_tree_children_length(tree) && !found; ++i) {
+        if (windowName(c, children[i]) == title) {
+            auto attrCookie = xcb_get_window_attributes(c, children[i]);
+            xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(c, attrCookie, nullptr);
+            found = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            std::free(a);
+        }
+    }
+    std::free(tree);
+    return found;
+}
+
+void fakeKey(xcb_connection_t* c, xcb_key_symbols_t* syms, xcb_window_t root, xcb_keysym_t sym, bool press) {
+    xcb_keycode_t* codes = xcb_key_symbols_get_keycode(syms, sym);
+    ASSERT_NE(codes, nullptr);
+    xcb_test_fake_input(c, press ? XCB_KEY_PRESS : XCB_KEY_RELEASE, codes[0], XCB_CURRENT_TIME, root, 0, 0, 0);
+    std::free(codes);
+    xcb_flush(c);
+}
+
+TEST(ShellEndToEnd, StartsShowsMainWindowAndLeavesOnHotKeyThree) {
+    ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString exe = dir.filePath("Quorvilla");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_PROGRAM_PATH), exe));
+    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_PROGRAM_DB), dir.filePath("Quorvilla.db")));
+    QFile::setPermissions(dir.filePath("Quorvilla.db"), QFile::ReadOwner | QFile::WriteOwner);
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(exe, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+
+    int screenNo = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNo);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNo; ++i)
+        xcb_screen_next(&it);
+    const xcb_window_t root = it.data->root;
+
+    QElapsedTimer t;
+    t.start();
+    bool shown = false;
+    while (!shown && t.elapsed() < 20000 && program.state() == QProcess::Running) {
+        shown = findWindow(c, root, "TrelvanQuorvilla");
+        if (!shown)
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(shown) << "main window with caption TrelvanQuorvilla did not appear";
+
+    xcb_key_symbols_t* syms = xcb_key_symbols_alloc(c);
+    const xcb_keysym_t keys[] = {0xffe3 /*Control_L*/, 0xffe1 /*Shift_L*/, 0xffe9 /*Alt_L*/, 0x0077 /*w*/};
+    bool left = false;
+    // The hot keys are grabbed as the program finishes loading: press until it leaves.
+    for (int attempt = 0; attempt < 10 && !left; ++attempt) {
+        for (xcb_keysym_t k : keys)
+            fakeKey(c, syms, root, k, true);
+        for (int i = 3; i >= 0; --i)
+            fakeKey(c, syms, root, keys[i], false);
+        left = program.waitForFinished(1500);
+    }
+    xcb_key_symbols_free(syms);
+    xcb_disconnect(c);
+    if (!left) {
+        program.kill();
+        program.waitForFinished(3000);
+    }
+    ASSERT_TRUE(left) << "Ctrl+Shift+Alt+W did not end the program";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+
+    // Leaving ran its whole road: the window's place was stored.
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "e2e");
+        db.setDatabaseName(dir.filePath("Quorvilla.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec("select ConfigValue from Config where Description='MainFormSizePosition'"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString().count('|'), 3);
+    }
+    QSqlDatabase::removeDatabase("e2e");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
