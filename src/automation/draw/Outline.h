@@ -1,0 +1,46 @@
+#pragma once
+// An outline handle: a shape's outline (live), a text range's, or a free outline made by
+// Document::CreateOutline and applied with ApplyOutline. Width in the document's unit.
+#include "automation/draw/Color.h"
+
+#include <memory>
+
+namespace qv::draw {
+
+namespace internal {
+struct OutlineSlot;
+}
+
+class Outline {
+public:
+    Outline() = default;
+    explicit Outline(std::shared_ptr<internal::OutlineSlot> slot) : m_slot(std::move(slot)) {}
+    bool IsNull() const { return !m_slot; }
+
+    // 0 none, 1 outline, 2 enhanced.
+    int Type() const;
+    void SetType(int type);
+    double Width() const;
+    // A width above 0 turns a missing outline on; 0 removes it.
+    void SetWidth(double width);
+    qv::draw::Color Color() const;
+    void SetNoOutline();
+    bool ScaleWithShape() const;
+    void SetScaleWithShape(bool v);
+    bool BehindFill() const;
+    void SetBehindFill(bool v);
+    int LineCaps() const;
+    void SetLineCaps(int v);
+    int LineJoin() const;
+    void SetLineJoin(int v);
+    int DashStyle() const; // 0 solid
+    void SetDashStyle(int v);
+    void CopyAssign(const Outline& other);
+
+    const std::shared_ptr<internal::OutlineSlot>& slot() const { return m_slot; }
+
+private:
+    std::shared_ptr<internal::OutlineSlot> m_slot;
+};
+
+} // namespace qv::draw

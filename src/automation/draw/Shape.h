@@ -1,0 +1,170 @@
+#pragma once
+// A shape handle. Lengths are in the document's unit; sizes and positions that take no
+// point of their own anchor at the document's ReferencePoint. y grows upwards.
+//
+// A default-constructed Shape is null ("Nothing"); every member but IsNull/operator==
+// throws HostError on a null handle or on a shape that was deleted (or whose document
+// closed). Boxes are geometric: outlines are left out unless a member says otherwise.
+#include "automation/draw/Collection.h"
+#include "automation/draw/Forward.h"
+#include "automation/draw/Rect.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace qv::draw {
+
+namespace internal {
+struct ShapeNode;
+}
+
+class Shape {
+public:
+    Shape() = default;
+    explicit Shape(std::shared_ptr<internal::ShapeNode> node) : m_node(std::move(node)) {}
+
+    bool IsNull() const { return !m_node; }
+    bool operator==(const Shape& o) const { return m_node == o.m_node; }
+    bool operator!=(const Shape& o) const { return m_node != o.m_node; }
+    // False once the shape was deleted or its document closed.
+    bool IsAlive() const;
+
+    // Identity and kind.
+    int Type() const;
+    // The type's query name ("rectangle", "text:artistic", "plugin:Table", ...).
+    QString TypeName() const;
+    qint32 StaticID() const;
+    QString Name() const;
+    void SetName(const QString& name);
+    bool Locked() const;
+    void SetLocked(bool locked);
+    bool IsSimpleShape() const;
+    bool CanHaveFill() const;
+    bool CanHaveOutline() const;
+
+    // Where it lives.
+    qv::draw::Document Document() const;
+    qv::draw::Page Page() const;
+    qv::draw::Layer Layer() const;
+    Shape ParentGroup() const; // group, table or effect group holding it; null at top level
+    // Members of a group (front to back); empty for other kinds.
+    qv::draw::Shapes Shapes() const;
+
+    // Box (document unit).
+    double LeftX() const;
+    double RightX() const;
+    double TopY() const;
+    double BottomY() const;
+    double CenterX() const;
+    double CenterY() const;
+    double SizeWidth() const;
+    double SizeHeight() const;
+    void SetLeftX(double v);
+    void SetRightX(double v);
+    void SetTopY(double v);
+    void SetBottomY(double v);
+    void SetCenterX(double v);
+    void SetCenterY(double v);
+    void SetSizeWidth(double v);
+    void SetSizeHeight(double v);
+    // The reference point's position.
+    double PositionX() const;
+    double PositionY() const;
+    void GetPosition(double& x, double& y) const;
+    void SetPosition(double x, double y);
+    void GetSize(double& width, double& height) const;
+    void SetSize(double width, double height);
+    void SetPositionEx(int referencePoint, double x, double y);
+    void SetSizeEx(double centerX, double centerY, double width, double height);
+    void GetBoundingBox(double& x, double& y, double& width, double& height, bool includeOutline = false) const;
+    Rect BoundingBox() const;
+
+    // Transforms.
+    void Move(double dx, double dy);
+    void Stretch(double sx, double sy = 0, bool stretchParagraphText = true); // sy 0 = sx
+    void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true);
+    void Rotate(double angle); // degrees, counter-clockwise, about the rotation centre
+    void RotateEx(double angle, double centerX, double centerY);
+    double RotationAngle() const;
+    void SetRotationAngle(double angle);
+    double RotationCenterX() const;
+    double RotationCenterY() const;
+    void SetRotationCenterX(double x);
+    void SetRotationCenterY(double y);
+    void Flip(int axes); // 1 horizontal, 2 vertical, 3 both
+
+    // Stacking order and life.
+    void OrderToFront();
+    void OrderToBack();
+    void OrderFrontOf(const Shape& other);
+    void OrderBackOf(const Shape& other);
+    void MoveToLayer(const qv::draw::Layer& layer);
+    Shape Duplicate(double offsetX = 0, double offsetY = 0);
+    void Delete();
+    void AddToSelection();
+    void RemoveFromSelection();
+    bool Selected() const;
+    void CreateSelection();
+
+    // Groups.
+    void Ungroup();
+    void UngroupAll();
+    ShapeRange UngroupEx();
+    ShapeRange UngroupAllEx();
+
+    // Look.
+    qv::draw::Fill Fill() const;
+    qv::draw::Outline Outline() const;
+    int TransparencyType() const;
+    void ApplyNoFill();
+    void ApplyUniformFill(const Color& color);
+    void CopyPropertiesFrom(const Shape& source, int flags); // 1 outline, 2 outline colour, 4 fill, 8 text
+
+    // Kind-specific parts (null handles on shapes of other kinds).
+    qv::draw::Curve Curve() const;        // curves only
+    qv::draw::Curve DisplayCurve() const; // outline of any shape as a free curve
+    qv::draw::Text Text() const;          // texts
+    qv::draw::Table Custom() const;       // tables
+    qv::draw::Bitmap Bitmap() const;      // bitmaps
+    qv::draw::PowerClip PowerClip() const; // null when it holds no PowerClip contents
+    qv::draw::Effects Effects() const;
+    qv::draw::Symbol Symbol() const;      // symbol instances
+    qv::draw::ShapeProperties Properties() const;
+
+    // Rectangle, ellipse and polygon members.
+    double RectangleMaxRadius() const;
+    void RectangleSetRadius(double radius);
+    int EllipseType() const;
+    double EllipseStartAngle() const;
+    double EllipseEndAngle() const;
+    void EllipseSetAngles(double startAngle, double endAngle);
+    double EllipseHRadius() const;
+    double EllipseVRadius() const;
+    int PolygonType() const;
+    int PolygonSides() const;
+    // Guidelines.
+    double GuideAngle() const;
+
+    // 0 outside, 1 on the outline, 2 inside (even-odd).
+    int IsOnShape(double x, double y, double hotArea = -1) const;
+
+    // Converts in place (keeps the static id): rectangles, ellipses, polygons, perfect
+    // shapes and texts become curves.
+    void ConvertToCurves();
+
+    // PowerClip: puts this shape into container's contents.
+    void AddToPowerClip(const Shape& container, bool centre = false);
+
+    // A query-language expression on this shape, rendered as text.
+    QString Evaluate(const QString& expression) const;
+
+    // Host side.
+    const std::shared_ptr<internal::ShapeNode>& node() const { return m_node; }
+    internal::ShapeNode& live() const; // throws when null or dead
+
+private:
+    std::shared_ptr<internal::ShapeNode> m_node;
+};
+
+} // namespace qv::draw

@@ -1,0 +1,135 @@
+#pragma once
+// An ordered set of shapes with reference semantics: copies of a ShapeRange handle share
+// one set, as the automation object does (engines empty the range they are given).
+// Adding a shape the range holds changes nothing (membership by hash); a shape that is
+// deleted leaves every range. A range is a view: changing it never changes a document.
+#include "automation/draw/Forward.h"
+#include "automation/draw/Shape.h"
+
+#include <QList>
+#include <QString>
+#include <initializer_list>
+#include <memory>
+
+namespace qv::draw {
+
+namespace internal {
+struct RangeData;
+}
+
+// Arguments of FindShapes/FindShape by name (C++20 designated initialisers:
+// range.FindShapes({.Recursive = true, .Query = u"@type='curve'"_s})).
+// Recursive defaults to false: searches stay on the top level unless asked.
+struct FindArgs {
+    QString Name;        // "" = any; compared without regard to case
+    int Type = 0;        // 0 = any
+    qint32 StaticID = 0; // 0 = any
+    bool Recursive = false;
+    QString Query;       // "" = every shape
+};
+
+class ShapeRange {
+public:
+    // A new empty range.
+    ShapeRange();
+    explicit ShapeRange(const QList<Shape>& shapes);
+
+    int Count() const;
+    // REQUIRES: 1 <= i <= Count(), else HostError.
+    Shape Shapes(int i) const;
+    Shape Item(int i) const { return Shapes(i); }
+    Shape operator()(int i) const { return Shapes(i); }
+    Shape FirstShape() const; // null when empty
+    Shape LastShape() const;
+    bool Contains(const Shape& s) const;
+    int IndexOf(const Shape& s) const; // 1-based, 0 when not held
+    QList<Shape> items() const;
+
+    void Add(const Shape& s);
+    void AddRange(const ShapeRange& other);
+    void Remove(int i);
+    void RemoveRange(const ShapeRange& other);
+    void RemoveAll();
+    // A new range with the same shapes.
+    ShapeRange Clone() const;
+
+    // Searches: the matches in this range's order; with Recursive, a group's matching
+    // members follow the group's own place (pre-order), a matching group included.
+    // HostError for a query that does not compile (with its position).
+    ShapeRange FindShapes(const FindArgs& args) const;
+    ShapeRange FindShapes(const QString& Name, int Type = 0, bool Recursive = false,
+                          const QString& Query = {}) const;
+    Shape FindShape(const FindArgs& args) const; // first match, null when none
+    Shape FindShape(const QString& Name, int Type = 0, qint32 StaticID = 0, bool Recursive = false,
+                    const QString& Query = {}) const;
+    ShapeRange FindAnyOfType(std::initializer_list<int> types) const;
+
+    // Joint box (document unit of the first shape's document; geometric).
+    double LeftX() const;
+    double RightX() const;
+    double TopY() const;
+    double BottomY() const;
+    double CenterX() const;
+    double CenterY() const;
+    double SizeWidth() const;
+    double SizeHeight() const;
+    void SetLeftX(double v);
+    void SetRightX(double v);
+    void SetTopY(double v);
+    void SetBottomY(double v);
+    void SetCenterX(double v);
+    void SetCenterY(double v);
+    void SetSizeWidth(double v);
+    void SetSizeHeight(double v);
+    double PositionX() const;
+    double PositionY() const;
+    void SetPosition(double x, double y);
+    void SetSize(double width, double height);
+    void SetPositionEx(int referencePoint, double x, double y);
+    void GetBoundingBox(double& x, double& y, double& width, double& height, bool includeOutline = false) const;
+    Rect BoundingBox() const;
+    void Move(double dx, double dy);
+    void Stretch(double sx, double sy = 0, bool stretchParagraphText = true);
+    void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true);
+    void Rotate(double angle);
+    void RotateEx(double angle, double centerX, double centerY);
+
+    // Structure. Group: HostError on an empty range; one shape makes a group of one; the
+    // group takes the stacking place of its front-most member.
+    Shape Group();
+    // Curves (and shapes convertible to curves) into one curve with all sub-paths; the
+    // survivor is the first shape's place. Texts are combined by the text engine.
+    Shape Combine();
+    void Ungroup();
+    void UngroupAll();
+    ShapeRange UngroupEx();
+    ShapeRange UngroupAllEx();
+    void Delete();
+    ShapeRange Duplicate(double offsetX = 0, double offsetY = 0);
+    void ConvertToCurves();
+    Shape ConvertToSymbol(const QString& name);
+    void OrderToFront();
+    void OrderToBack();
+    void MoveToLayer(const Layer& layer);
+
+    // Look.
+    void ApplyNoFill();
+    void ApplyUniformFill(const Color& color);
+    void ApplyFill(const Fill& fill);
+    void ApplyOutline(const Outline& outline);
+    // Only the arguments given change (width < 0: keep; null colour: keep).
+    void SetOutlineProperties(double width = -1, const Color* color = nullptr);
+    void SetLocked(bool locked);
+
+    // Selection.
+    void CreateSelection() const;
+    void AddToSelection() const;
+    void RemoveFromSelection() const;
+
+    const std::shared_ptr<internal::RangeData>& data() const { return m_data; }
+
+private:
+    std::shared_ptr<internal::RangeData> m_data;
+};
+
+} // namespace qv::draw

@@ -1,0 +1,262 @@
+#pragma once
+// The attributes of a shape as plain values. A shape's ShapeData is what one undo
+// snapshot copies, so the large or rare parts are shared copy-on-write (Cow).
+#include "automation/draw/ColorValue.h"
+
+#include <QImage>
+#include <QMap>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QTransform>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace qv::draw::internal {
+
+// Shared, copy-on-write part of a value.
+template <class T> class Cow {
+public:
+    Cow() = default;
+    explicit Cow(T v) : m_p(std::make_shared<const T>(std::move(v))) {}
+    bool isNull() const { return !m_p; }
+    explicit operator bool() const { return bool(m_p); }
+    const T& get() const {
+        static const T empty{};
+        return m_p ? *m_p : empty;
+    }
+    const T* operator->() const { return &get(); }
+    // A private copy to change.
+    T& mut() {
+        if (!m_p) m_p = std::make_shared<const T>();
+        else if (m_p.use_count() > 1) m_p = std::make_shared<const T>(*m_p);
+        return const_cast<T&>(*m_p);
+    }
+    void reset() { m_p.reset(); }
+
+private:
+    std::shared_ptr<const T> m_p;
+};
+
+// Shape type numbers of the automation interface.
+enum ShapeType : int {
+    TypeNone = 0,
+    TypeRectangle = 1,
+    TypeEllipse = 2,
+    TypeCurve = 3,
+    TypePolygon = 4,
+    TypeBitmap = 5,
+    TypeText = 6,
+    TypeGroup = 7,
+    TypeSelection = 8,
+    TypeGuideline = 9,
+    TypeBlend = 10,
+    TypeExtrude = 11,
+    TypeOLE = 12,
+    TypeContour = 13,
+    TypeDimension = 14,
+    TypeBevel = 15,
+    TypeDropShadow = 16,
+    Type3D = 17,
+    TypeArtisticMedia = 18,
+    TypeConnector = 19,
+    TypeMesh = 20,
+    TypeCustom = 21, // "Table"
+    TypeCustomGroup = 22,
+    TypeSymbol = 23,
+    TypeHTMLForm = 24,
+    TypeHTMLActive = 25,
+    TypePerfectShape = 26,
+    TypeEPS = 27,
+};
+
+struct FountainStop {
+    ColorValue color;
+    int position = 0; // 0..100
+};
+
+struct FountainData {
+    int type = 1; // 1 linear, 2 radial, 3 conical, 4 square
+    double angle = 0;
+    int steps = 256;
+    int edgePad = 0;
+    int midPoint = 50;
+    int blendType = 0;
+    double centerOffsetX = 0, centerOffsetY = 0;
+    ColorValue start, end;
+    std::vector<FountainStop> mids; // in position order
+};
+
+struct PatternData {
+    ColorValue front, back;
+};
+
+// Fill types of the automation interface.
+enum FillType : int {
+    FillNone = 0,
+    FillUniform = 1,
+    FillFountain = 2,
+    FillPostScript = 3,
+    FillTexture = 8,
+    FillPattern = 9,
+    FillMesh = 10,
+};
+
+struct FillData {
+    int type = FillNone;
+    ColorValue uniform;
+    Cow<FountainData> fountain;
+    Cow<PatternData> pattern;
+    bool operator==(const FillData& o) const;
+};
+
+// Outline types: 0 none, 1 outline, 2 enhanced.
+struct OutlineData {
+    int type = 0;
+    double width = 0; // mm; 0 with type 0
+    ColorValue color;
+    int dashStyle = 0; // 0 solid, otherwise a dash pattern ("dot-dash")
+    bool scaleWithShape = false;
+    bool behindFill = false;
+    int lineCaps = 0;
+    int lineJoin = 0;
+    bool operator==(const OutlineData& o) const;
+};
+
+struct CharFormat {
+    QString font = QStringLiteral("Arial");
+    double size = 24; // points
+    bool bold = false;
+    bool italic = false;
+    int underline = 0; // 0 none, 1 single, others other kinds
+    int charSet = 0;
+    int languageId = 0;
+    FillData fill;
+    OutlineData outline;
+    bool sameLook(const CharFormat& o) const;
+};
+
+struct TextRun {
+    int start = 0;
+    int length = 0;
+    CharFormat format;
+};
+
+struct TextData {
+    bool paragraph = false;
+    QString text;              // CR paragraph break, U+000B line break
+    std::vector<TextRun> runs; // cover [0, text.size()); at least one run
+    int alignment = 1;         // 0 none, 1 left, 2 right, 3 centre, 4 full, 5 force
+    double charSpacing = 0;
+    int verticalAlignment = 0; // 0 top, 1 middle, 2 bottom, 3 justify
+    QPointF origin;            // artistic: start of the first baseline (local)
+    QRectF frame;              // paragraph: frame (local, y up)
+    qint32 containerId = 0;    // static id of the container shape (text placed inside)
+    bool fittedToPath = false;
+    bool editing = false;
+    int selStart = 0, selLength = 0;
+};
+
+struct TableCellData {
+    FillData fill;
+    int colSpan = 1, rowSpan = 1;
+    int ownerCol = -1, ownerRow = -1; // set on positions covered by a merge
+    double margins[4] = {0.2, 0.2, 0.2, 0.2}; // left, top, right, bottom (mm)
+    OutlineData borders[4];                   // left, top, right, bottom
+};
+
+struct TableData {
+    std::vector<double> colWidths, rowHeights; // mm
+    std::vector<TableCellData> cells;          // row-major, rows × cols
+    bool separatedBorders = false;
+    double spacingX = 0, spacingY = 0;
+    std::vector<int> selection; // row-major indices of selected cells
+    int cols() const { return int(colWidths.size()); }
+    int rows() const { return int(rowHeights.size()); }
+};
+
+struct BitmapData {
+    QImage image;
+    int mode = 4; // 0 B/W .. 10 multichannel spot
+    double resolutionX = 300, resolutionY = 300;
+    bool transparent = false, watermarked = false, cropped = false, externallyLinked = false;
+    QString linkFileName;
+};
+
+struct PathElement {
+    QPointF c1, c2, p; // control points used when cubic
+    bool cubic = false;
+};
+
+struct SubPathData {
+    std::vector<PathElement> elements; // first element: the start point
+    bool closed = false;
+};
+
+struct CurveData {
+    std::vector<SubPathData> subPaths;
+};
+
+struct RectangleData {
+    double radius[4] = {0, 0, 0, 0}; // mm: top-left, top-right, bottom-left, bottom-right
+    int cornerType = 0;              // 0 round, 1 scallop, 2 chamfer
+};
+
+struct EllipseData {
+    int type = 0; // 0 ellipse, 1 arc, 2 pie
+    double startAngle = 0, endAngle = 360; // degrees, clockwise from the positive x axis
+};
+
+struct PolygonData {
+    int type = 0; // 0 polygon, 1 star, 2 complex star
+    int sides = 5;
+    int sharpness = 50;
+};
+
+struct GuideData {
+    QPointF point; // document space
+    double angle = 0; // 0 horizontal, 90 vertical
+};
+
+// Kinds of effect groups: the number ClearEffect takes (0 blend, 1 extrude, 5 drop
+// shadow, 6 contour, ...).
+struct EffectData {
+    int kind = -1;
+    int subType = 0; // extrude type, contour direction, drop-shadow type
+    double offset = 0;
+    int steps = 1;
+    qint32 controlId = 0; // static id of the control shape
+};
+
+using PropertyMap = QMap<QString, QMap<int, QVariant>>; // name → index → value
+
+struct ShapeData {
+    int type = TypeNone;
+    bool artistic = true; // texts: artistic or paragraph
+    int subKind = 0;      // extrude: 1 for a bevel extrude
+    QString name;
+    bool locked = false;
+    QTransform xf;        // local → document (mm, y up)
+    QRectF rect;          // local box of rect-like kinds (x = left, y = bottom)
+    double rotation = 0;  // degrees, counter-clockwise
+    bool hasRotationCenter = false;
+    QPointF rotationCenter; // document space
+    FillData fill;
+    OutlineData outline;
+    int transparencyType = 0;
+    RectangleData rectangle;
+    EllipseData ellipse;
+    PolygonData polygon;
+    QString perfectShapeKind;
+    GuideData guide;
+    qint32 symbolId = 0;
+    EffectData effect;
+    Cow<CurveData> curve;
+    Cow<TextData> text;
+    Cow<TableData> table;
+    Cow<BitmapData> bitmap;
+    Cow<PropertyMap> properties;
+};
+
+} // namespace qv::draw::internal
