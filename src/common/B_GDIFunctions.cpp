@@ -28,9 +28,10 @@ bool passesPictureFileTest(const QString& path) {
     return kAccepted.contains(path.right(4), Qt::CaseInsensitive);
 }
 
-// Dots per metre are whole numbers, so a file's "300 dpi" comes back as 11811 dots per
-// metre (299.9994 dpi). When a whole dpi stores as exactly this value, that whole dpi is
-// what the file said. A picture that stores none has the default of a new QImage.
+// Dots per metre are whole numbers, so a file's "150 dpi" comes back as 5905 or 5906
+// dots per metre (149.99 or 150.01 dpi), as the reader rounds or truncates. A whole dpi
+// within one dot per metre is what the file said. A picture that stores none has the
+// default of a new QImage.
 double dpiFromDotsPerMetre(int dpm) {
     static const int kDefaultDpm = QImage(1, 1, QImage::Format_RGB32).dotsPerMeterX();
     if (dpm <= 0)
@@ -38,7 +39,7 @@ double dpiFromDotsPerMetre(int dpm) {
     if (dpm == kDefaultDpm)
         return 96;
     const double whole = std::round(dpm * 0.0254);
-    if (std::lround(whole / 0.0254) == dpm)
+    if (std::abs(whole / 0.0254 - dpm) < 1.0)
         return whole;
     return dpm * 0.0254;
 }
