@@ -1,0 +1,21 @@
+#pragma once
+// The drawing host the program carries: started with the shell, so that the version the
+// user works with is running when the first command attaches to it.
+#include "automation/draw/Application.h"
+
+#include <QString>
+
+namespace qv {
+
+// The version the built-in host serves when the stored default names none of the ten.
+inline constexpr const char16_t* FallbackHostVersion = u"CorelDRAW 2021";
+
+// Starts a host instance serving `versionName` (the stored default when not given; a
+// name outside the ten starts FallbackHostVersion), opens `documentPath` in it or, when
+// that is "" or cannot be read, a new empty document, and shows its main window, whose
+// title names the version. Answers the instance.
+// REQUIRES: a QApplication.
+draw::Application StartBuiltInDrawHost(const QString& versionName, const QString& documentPath = {});
+draw::Application StartBuiltInDrawHost();
+
+} // namespace qv
