@@ -1,6 +1,6 @@
 #include "common/B_SortArray.h"
 
-#include <QRegularExpression>
+#include <QStringView>
 
 namespace qv {
 
@@ -16,16 +16,42 @@ QString GetSortKeyValue(const QString& Item, bool KeyPart) {
 
 double SortKeyNumber(const QString& Item) {
     const qsizetype nul = Item.indexOf(QChar(u'\0'));
-    const QString key = (nul < 0 ? Item : Item.left(nul)).trimmed();
-    static const QRegularExpression whole(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    static const QRegularExpression leading(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)"));
-    QRegularExpressionMatch m = whole.match(key);
-    if (!m.hasMatch())
-        m = leading.match(key);
-    if (!m.hasMatch())
+    const QStringView key = QStringView(Item).first(nul < 0 ? Item.size() : nul).trimmed();
+    const qsizetype n = key.size();
+    auto digitAt = [&](qsizetype i) { return i < n && key[i] >= u'0' && key[i] <= u'9'; };
+
+    // The leading number: a sign, digits, a point and digits (either run may be empty, not both).
+    qsizetype i = 0;
+    if (i < n && (key[i] == u'+' || key[i] == u'-'))
+        ++i;
+    const qsizetype intStart = i;
+    while (digitAt(i))
+        ++i;
+    const bool intDigits = i > intStart;
+    if (i < n && key[i] == u'.') {
+        qsizetype j = i + 1;
+        while (digitAt(j))
+            ++j;
+        if (intDigits || j > i + 1)
+            i = j;
+    }
+    if (!intDigits && (i == intStart || !digitAt(i - 1)))
         return 0;
-    const double v = m.captured(0).toDouble();
-    return std::isfinite(v) ? v : 0;
+    // An exponent counts only when it ends the key, i.e. the whole key is a number.
+    qsizetype end = i;
+    if (i < n && (key[i] == u'e' || key[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < n && (key[j] == u'+' || key[j] == u'-'))
+            ++j;
+        qsizetype k = j;
+        while (digitAt(k))
+            ++k;
+        if (k > j && k == n)
+            end = k;
+    }
+    bool ok = false;
+    const double v = key.first(end).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
 }
 
 std::vector<qint32> ShellSortGaps(qint32 n) {

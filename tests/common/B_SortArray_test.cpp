@@ -61,9 +61,10 @@ TEST(ShellSortByKey, GapsAreTwoToTheKMinusOne) {
 
 TEST(ShellSortByKey, BadKeysReadByLeadingNumberNeverHalfSorted) {
     QStringList items{item("12abc", "a"), item("x", "b"), item("3", "c"), QStringLiteral("7"), item("1e1", "e"),
-                      item(" 5 ", "f")};
+                      item(" 5 ", "f"), item("-.5", "g"), item("2.", "h"), item("1e5x", "i"), item(".", "j")};
     ShellSortByKey(items, 0);
-    EXPECT_EQ(payloads(items), list({"b", "c", "f", "7", "e", "a"})); // 0, 3, 5, 7, 10, 12
+    // -0.5, 0, 0, 1, 2, 3, 5, 7, 10, 12
+    EXPECT_EQ(payloads(items), list({"g", "b", "j", "i", "h", "c", "f", "7", "e", "a"}));
 }
 
 TEST(ShellSortByKey, SortsLargeListsLikeAStableSortByKey) {
