@@ -1,0 +1,223 @@
+// The synchronous HTTP client against the loopback server.
+#include "platform/Http.h"
+#include "support/LoopbackHttpServer.h"
+
+#include <QElapsedTimer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using qv::platform::HttpRequest;
+using qv::platform::HttpResponse;
+using qv::platform::HttpSend;
+using qv::test::HttpAnswer;
+using qv::test::LoopbackHttpServer;
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, valid 2000-2999, made once for these tests.
+const char kCertPem[] = R"(-----BEGIN CERTIFICATE-----
+MIIBUDCB9qADAgECAhRq8RWUibBXmIXPp9Qjv/jwBMqrhjAKBggqhkjOPQQDAjAU
+MRIwEAYDVQQDDAkxMjcuMC4wLjEwIBcNMDAwMTAxMDAwMDAwWhgPMjk5OTEyMzEw
+MDAwMDBaMBQxEjAQBgNVBAMMCTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49
+AwEHA0IABFptsft8sfDUWkB1YPYA+/Nt/Q6HQbkoSefnQtu3rexC5D4ZDRy/5ICc
+2TmtZWTE+ALXGM8FXSHA1MQxrvfU6h2jJDAiMA8GA1UdEQQIMAaHBH8AAAEwDwYD
+VR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNJADBGAiEA5p6LgmlkL/JYw4FtsSXG
+HPVpLdeWYnENKjNlUxwJyykCIQD/oHzKdYmmXUWiaxAvq/IY+uFx7RxO66YCwHqs
+s9eWDw==
+-----END CERTIFICATE-----
+)";
+const char kKeyPem[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgll/Ku/yEj8MjogAb
+37XWOjQLewCl8ryTZByVhL3jTo6hRANCAARabbH7fLHw1FpAdWD2APvzbf0Oh0G5
+KEnn50Lbt63sQuQ+GQ0cv+SAnNk5rWVkxPgC1xjPBV0hwNTEMa731Ood
+-----END PRIVATE KEY-----
+)";
+
+HttpRequest get(const QUrl& url) {
+    HttpRequest r;
+    r.url = url;
+    r.connectTimeoutMs = 3000;
+    r.totalTimeoutMs = 5000;
+    return r;
+}
+
+} // namespace
+
+TEST(HttpSend, GetCarriesHeadersAndQueryAndReadsTheAnswer) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    HttpAnswer a = HttpAnswer::Json(R"({"ok":1})");
+    a.headers.append(qMakePair(QByteArray("X-Served-By"), QByteArray("loopback")));
+    server.enqueue(a);
+
+    HttpRequest r = get(server.url(QStringLiteral("/oauth/2.0/token?a=1&b=%26")));
+    r.headers.append(qMakePair(QByteArray("X-Client"), QByteArray("qv")));
+    const HttpResponse res = HttpSend(r);
+
+    EXPECT_TRUE(res.ok()) << res.error.toStdString();
+    EXPECT_EQ(res.status, 200);
+    EXPECT_EQ(res.body, QByteArray(R"({"ok":1})"));
+    EXPECT_EQ(res.header("x-served-by"), QByteArray("loopback"));
+    EXPECT_EQ(res.header("missing"), QByteArray());
+    ASSERT_EQ(server.requests().size(), 1u);
+    const auto& seen = server.requests().front();
+    EXPECT_EQ(seen.method, QByteArray("GET"));
+    EXPECT_EQ(seen.path, QByteArray("/oauth/2.0/token"));
+    EXPECT_EQ(seen.queryItem(QStringLiteral("b")), QStringLiteral("&"));
+    EXPECT_EQ(seen.header("X-Client"), QByteArray("qv"));
+}
+
+TEST(HttpSend, PostSendsItsBodyWhole) {
+    LoopbackHttpServer server;
+    server.enqueue(HttpAnswer::Text("done"));
+    HttpRequest r = get(server.url(QStringLiteral("/rest")));
+    r.method = "POST";
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
+    r.body = QByteArray(300000, 'x') + "&tail=1";
+
+    const HttpResponse res = HttpSend(r);
+
+    EXPECT_TRUE(res.ok()) << res.error.toStdString();
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().front().method, QByteArray("POST"));
+    EXPECT_EQ(server.requests().front().body, r.body);
+    EXPECT_EQ(server.requests().front().header("content-type"), QByteArray("application/x-www-form-urlencoded"));
+}
+
+TEST(HttpSend, AnErrorStatusIsACompletedExchange) {
+    LoopbackHttpServer server;
+    server.enqueue(HttpAnswer::Json(R"({"error":"invalid_client"})", 401));
+    server.enqueue(HttpAnswer::Text("gone", 404));
+    server.enqueue(HttpAnswer::Text("boom", 500));
+
+    for (int status : {401, 404, 500}) {
+        const HttpResponse res = HttpSend(get(server.url(QStringLiteral("/x"))));
+        EXPECT_EQ(res.status, status);
+        EXPECT_TRUE(res.error.isEmpty()) << res.error.toStdString();
+        EXPECT_FALSE(res.ok());
+        EXPECT_FALSE(res.body.isEmpty());
+    }
+}
+
+// Every way an exchange can fail ends with an error text, no status and no body, and
+// within its time-out.
+TEST(HttpSend, FailedExchangesEndWithAnErrorInTime) {
+    struct Case {
+        const char* name;
+        HttpAnswer answer;
+        int connectMs, totalMs;
+        qint64 maxBytes;
+        const char* errorHas;
+    };
+    HttpAnswer big = HttpAnswer::Text(QByteArray(5000, 'b'));
+    HttpAnswer bigUndeclared = big;
+    bigUndeclared.sendContentLength = false;
+    HttpAnswer late = HttpAnswer::Text("late");
+    late.delayMs = 3000;
+    HttpAnswer stalled = HttpAnswer::Text(QByteArray(1000, 's'));
+    stalled.mode = HttpAnswer::Mode::StallAfterHeaders;
+    const Case cases[] = {
+        {"no answer at all", HttpAnswer::WithMode(HttpAnswer::Mode::Silent), 300, 5000, 1 << 20, "no answer"},
+        {"answer later than the total", late, 5000, 400, 1 << 20, "longer than"},
+        {"body stops after the headers", stalled, 300, 800, 1 << 20, "longer than"},
+        {"declared larger than the cap", big, 3000, 5000, 4096, "larger than"},
+        {"undeclared larger than the cap", bigUndeclared, 3000, 5000, 4096, "larger than"},
+        {"connection dropped", HttpAnswer::WithMode(HttpAnswer::Mode::Drop), 3000, 5000, 1 << 20, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer server;
+        // Qt sends a GET again once when its connection closed without an answer.
+        server.setHandler([&](const qv::test::HttpExchange&) { return c.answer; });
+        HttpRequest r = get(server.url(QStringLiteral("/slow")));
+        r.connectTimeoutMs = c.connectMs;
+        r.totalTimeoutMs = c.totalMs;
+        r.maxBytes = c.maxBytes;
+        QElapsedTimer clock;
+        clock.start();
+        const HttpResponse res = HttpSend(r);
+        EXPECT_LT(clock.elapsed(), std::min(c.connectMs, c.totalMs) + 1500);
+        EXPECT_FALSE(res.error.isEmpty());
+        EXPECT_TRUE(res.error.contains(QLatin1String(c.errorHas))) << res.error.toStdString();
+        EXPECT_EQ(res.status, 0);
+        EXPECT_TRUE(res.body.isEmpty());
+        EXPECT_FALSE(res.ok());
+    }
+}
+
+TEST(HttpSend, RefusesWhatIsNotAnHttpAddressWithoutSending) {
+    for (const char* address : {"ftp://127.0.0.1/x", "file:///etc/passwd", "not a url", ""}) {
+        HttpRequest r;
+        r.url = QUrl(QString::fromLatin1(address));
+        const HttpResponse res = HttpSend(r);
+        EXPECT_FALSE(res.error.isEmpty()) << address;
+        EXPECT_EQ(res.status, 0);
+    }
+}
+
+TEST(HttpSend, AClosedPortIsAnError) {
+    quint16 port = 0;
+    {
+        LoopbackHttpServer server; // take a free port, then close it
+        port = server.port();
+    }
+    const HttpResponse res = HttpSend(get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port))));
+    EXPECT_FALSE(res.error.isEmpty());
+    EXPECT_EQ(res.status, 0);
+}
+
+TEST(HttpSend, TimersKeepRunningWhileWaiting) {
+    LoopbackHttpServer server;
+    HttpAnswer late = HttpAnswer::Text("late");
+    late.delayMs = 300;
+    server.enqueue(late);
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    const HttpResponse res = HttpSend(get(server.url(QStringLiteral("/"))));
+    EXPECT_TRUE(res.ok());
+    EXPECT_GE(ticks, 5);
+}
+
+TEST(HttpSend, TlsCertificatesAreVerified) {
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS backend";
+    const QSslCertificate cert(QByteArray(kCertPem), QSsl::Pem);
+    const QSslKey key(QByteArray(kKeyPem), QSsl::Ec, QSsl::Pem);
+    ASSERT_FALSE(cert.isNull());
+    ASSERT_FALSE(key.isNull());
+    QSslConfiguration serverTls = QSslConfiguration::defaultConfiguration();
+    serverTls.setLocalCertificate(cert);
+    serverTls.setPrivateKey(key);
+    serverTls.setPeerVerifyMode(QSslSocket::VerifyNone);
+
+    // An unknown issuer is refused.
+    {
+        LoopbackHttpServer server(serverTls);
+        server.enqueue(HttpAnswer::Text("secret"));
+        const HttpResponse res = HttpSend(get(server.url(QStringLiteral("/"))));
+        EXPECT_FALSE(res.error.isEmpty());
+        EXPECT_EQ(res.status, 0);
+        EXPECT_TRUE(res.body.isEmpty());
+    }
+    // The same server is accepted once its certificate is trusted: the refusal above
+    // came from verification, not from a broken server.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(cert);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    {
+        LoopbackHttpServer server(serverTls);
+        server.enqueue(HttpAnswer::Text("secret"));
+        const HttpResponse res = HttpSend(get(server.url(QStringLiteral("/"))));
+        EXPECT_TRUE(res.ok()) << res.error.toStdString();
+        EXPECT_EQ(res.body, QByteArray("secret"));
+    }
+    QSslConfiguration::setDefaultConfiguration(saved);
+}
