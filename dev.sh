@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk
   libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3
+  zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui
 )
 
 install_packages() {

@@ -1,0 +1,42 @@
+#include "automation/office/OfficeSuite.h"
+
+#include "automation/office/OfficeError.h"
+
+
+namespace qv::office {
+
+namespace {
+std::unique_ptr<OfficeSuite>& installed() {
+    static std::unique_ptr<OfficeSuite> suite;
+    return suite;
+}
+
+QString joinFullName(const QString& path, const QString& name) {
+    return path.isEmpty() ? name : path + u'/' + name;
+}
+} // namespace
+
+OfficeSuite* CurrentSuite() { return installed().get(); }
+
+std::unique_ptr<OfficeSuite> SetSuite(std::unique_ptr<OfficeSuite> suite) {
+    std::swap(installed(), suite);
+    return suite;
+}
+
+QString Workbook::FullName() const { return joinFullName(Path(), Name()); }
+
+QString WordDocument::FullName() const { return joinFullName(Path(), Name()); }
+
+WorkbookPtr ExcelApp::Workbooks(const QString& name) const {
+    for (const WorkbookPtr& book : Workbooks())
+        if (book->Name() == name)
+            return book;
+    throw OfficeError(QStringLiteral("没有打开名为“%1”的工作簿").arg(name));
+}
+
+WorksheetPtr ExcelApp::ActiveSheet() const {
+    const WorkbookPtr book = ActiveWorkbook();
+    return book ? book->ActiveSheet() : nullptr;
+}
+
+} // namespace qv::office

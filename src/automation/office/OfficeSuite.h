@@ -1,0 +1,36 @@
+#pragma once
+// The office suite the system drives: one backend serves the spreadsheet and the word
+// processor. The program installs the LibreOffice backend; tests install the in-memory
+// model or a LibreOffice of their own.
+//
+// There is deliberately no way to end a shared office: the user may have documents of
+// their own open in it. The system closes only the documents it opened or added.
+#include "automation/office/Spreadsheet.h"
+#include "automation/office/WordProcessor.h"
+
+#include <QString>
+#include <memory>
+
+namespace qv::office {
+
+class OfficeSuite {
+public:
+    virtual ~OfficeSuite() = default;
+
+    // The running spreadsheet application, else a new one. OfficeError (with a text for
+    // the user) when the suite cannot be reached or started.
+    virtual ExcelAppPtr AttachExcel() = 0;
+    // The running word processor, else a new one; OfficeError as above.
+    virtual WordAppPtr AttachWord() = 0;
+
+    // True when a document this suite has open was loaded from or saved to `path`.
+    // Never starts or attaches anything.
+    virtual bool HoldsFile(const QString& path) const = 0;
+};
+
+// The installed suite; null until one is installed.
+OfficeSuite* CurrentSuite();
+// Installs `suite` (null removes it) and returns the previous one.
+std::unique_ptr<OfficeSuite> SetSuite(std::unique_ptr<OfficeSuite> suite);
+
+} // namespace qv::office

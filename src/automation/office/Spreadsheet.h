@@ -1,0 +1,136 @@
+#pragma once
+// The spreadsheet application as the system drives it (Excel's object model, reached
+// through LibreOffice Calc or the in-memory model). Handles are shared pointers; a null
+// handle is the automation "Nothing". Every member may throw OfficeError: a closed
+// workbook, a missing sheet or a refused call.
+//
+// Rows and columns count from 1. Cell values are QVariants: invalid for an empty cell,
+// a double for a number, a QString for a text.
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace qv::office {
+
+class Range;
+class Worksheet;
+class Workbook;
+using RangePtr = std::shared_ptr<Range>;
+using WorksheetPtr = std::shared_ptr<Worksheet>;
+using WorkbookPtr = std::shared_ptr<Workbook>;
+
+// Rows of cell values, top to bottom, each left to right.
+using CellRows = std::vector<std::vector<QVariant>>;
+
+class Range {
+public:
+    virtual ~Range() = default;
+
+    virtual int Row() const = 0;
+    virtual int Column() const = 0;
+    virtual int RowsCount() const = 0;
+    virtual int ColumnsCount() const = 0;
+    // "$A$1" for one cell, "$B$2:$F$40" for a block.
+    virtual QString Address() const = 0;
+
+    // The top-left cell's value.
+    virtual QVariant Value() const = 0;
+    // Writes every cell of the range: a QString is stored as a text (even "123"), a
+    // number as a number, an invalid QVariant empties the cells.
+    virtual void SetValue(const QVariant& value) = 0;
+    // The top-left cell as the sheet shows it.
+    virtual QString Text() const = 0;
+
+    // All values at once, RowsCount() rows of ColumnsCount() values. The bulk calls are
+    // the fast road over many cells.
+    virtual CellRows Values() const = 0;
+    // REQUIRES: `rows` has RowsCount() rows of ColumnsCount() values (else OfficeError).
+    virtual void SetValues(const CellRows& rows) = 0;
+
+    // The cell at (row, column) counted from this range's top-left corner (1, 1).
+    virtual RangePtr Cells(int row, int column) const = 0;
+    // The same-sized range moved by the given rows and columns.
+    virtual RangePtr Offset(int rows, int columns) const = 0;
+
+    // Makes this range the selection of its sheet's window (the sheet is activated).
+    virtual void Select() = 0;
+    // The sheet that holds the range.
+    virtual WorksheetPtr Parent() const = 0;
+};
+
+class Worksheet {
+public:
+    virtual ~Worksheet() = default;
+
+    virtual QString Name() const = 0;
+    virtual void SetName(const QString& name) = 0;
+    // Position in the workbook, from 1.
+    virtual int Index() const = 0;
+    virtual void Activate() = 0;
+
+    virtual RangePtr Cells(int row, int column) const = 0;
+    // An A1 reference such as "D1:D20" or "$B$2"; OfficeError when it is not one.
+    virtual RangePtr Range(const QString& reference) const = 0;
+    virtual RangePtr Range(int row, int column, int lastRow, int lastColumn) const = 0;
+    // The block from the first to the last cell holding a value; "$A$1" when none does.
+    virtual RangePtr UsedRange() const = 0;
+
+    // The workbook that holds the sheet.
+    virtual WorkbookPtr Parent() const = 0;
+};
+
+class Workbook {
+public:
+    virtual ~Workbook() = default;
+
+    // The file name ("Prices.xlsx"), or the window title of a workbook never saved.
+    virtual QString Name() const = 0;
+    // The folder without a trailing "/"; "" for a workbook never saved.
+    virtual QString Path() const = 0;
+    // Path() + "/" + Name(), or Name() alone when never saved.
+    QString FullName() const;
+
+    // The sheets in the workbook's order.
+    virtual std::vector<WorksheetPtr> Worksheets() const = 0;
+    // From 1; OfficeError when out of range.
+    virtual WorksheetPtr Worksheets(int index) const = 0;
+    // Exact name; OfficeError when there is none.
+    virtual WorksheetPtr Worksheets(const QString& name) const = 0;
+    virtual WorksheetPtr ActiveSheet() const = 0;
+
+    // Stores the workbook under `path` (the format follows the extension) and keeps it open
+    // under that name.
+    virtual void SaveAs(const QString& path) = 0;
+    // Closes without saving. Every handle into it throws afterwards.
+    virtual void Close() = 0;
+};
+
+class ExcelApp {
+public:
+    virtual ~ExcelApp() = default;
+
+    virtual bool Visible() const = 0;
+    // Shows or hides the application's windows; workbooks opened or added later follow it.
+    virtual void SetVisible(bool visible) = 0;
+
+    // The open workbooks, oldest first.
+    virtual std::vector<WorkbookPtr> Workbooks() const = 0;
+    // The open workbook whose Name() equals `name` exactly; OfficeError when none.
+    WorkbookPtr Workbooks(const QString& name) const;
+    // Workbooks.Open: opens the file, or answers the workbook that already holds it.
+    virtual WorkbookPtr OpenWorkbook(const QString& path) = 0;
+    // Workbooks.Add: a new workbook with one sheet, which becomes the active one.
+    virtual WorkbookPtr AddWorkbook() = 0;
+
+    // Null when no workbook is open.
+    virtual WorkbookPtr ActiveWorkbook() const = 0;
+    // The active workbook's active sheet; null when no workbook is open.
+    WorksheetPtr ActiveSheet() const;
+    // The selected cells of the active workbook; null when there is no workbook or the
+    // selection is not a block of cells.
+    virtual RangePtr Selection() const = 0;
+};
+using ExcelAppPtr = std::shared_ptr<ExcelApp>;
+
+} // namespace qv::office

@@ -1,0 +1,214 @@
+#include "automation/office/libreoffice/LibreOfficeSuite.h"
+
+#include "automation/office/libreoffice/LoCommon.h"
+#include "automation/office/libreoffice/LoSpreadsheet.h"
+#include "automation/office/libreoffice/LoWordProcessor.h"
+
+#include <com/sun/star/bridge/UnoUrlResolver.hpp>
+#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/connection/NoConnectException.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/Desktop.hpp>
+#include <cppuhelper/bootstrap.hxx>
+#include <rtl/bootstrap.hxx>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QUrl>
+
+namespace qv::office {
+
+using namespace lo;
+using rtl::OUString;
+
+namespace {
+
+const QString ProgramFolder = QStringLiteral("/usr/lib/libreoffice/program");
+
+// The UNO runtime of this process, started once and kept to the end: tearing it down
+// while a bridge thread may still run is not safe.
+Reference<css::uno::XComponentContext> localContext() {
+    static Reference<css::uno::XComponentContext>* context = [] {
+        auto* ctx = new Reference<css::uno::XComponentContext>();
+        if (!QFileInfo::exists(ProgramFolder + QStringLiteral("/fundamentalrc")) ||
+            !QFileInfo::exists(ProgramFolder + QStringLiteral("/types/offapi.rdb")))
+            return ctx;
+        try {
+            rtl::Bootstrap::set(OUString("URE_BOOTSTRAP"),
+                                toOU(QStringLiteral("vnd.sun.star.pathname:") + ProgramFolder +
+                                     QStringLiteral("/fundamentalrc")));
+            *ctx = cppu::defaultBootstrap_InitialComponentContext(
+                toOU(QStringLiteral("file://") + ProgramFolder + QStringLiteral("/unorc")));
+        } catch (const css::uno::Exception&) {
+        }
+        return ctx;
+    }();
+    if (!context->is())
+        throw OfficeError(NoOfficeSuiteText());
+    return *context;
+}
+
+QString findSoffice(const LibreOfficeOptions& options) {
+    if (!options.sofficePath.isEmpty())
+        return QFileInfo(options.sofficePath).isExecutable() ? options.sofficePath : QString();
+    const QString bundled = ProgramFolder + QStringLiteral("/soffice");
+    if (QFileInfo(bundled).isExecutable())
+        return bundled;
+    return QStandardPaths::findExecutable(QStringLiteral("soffice"));
+}
+
+Reference<css::uno::XComponentContext> tryConnect(const Reference<css::uno::XComponentContext>& local,
+                                                  const QString& pipeName) {
+    const OUString url = toOU(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName));
+    try {
+        Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
+        return Reference<css::uno::XComponentContext>(resolver->resolve(url), UNO_QUERY);
+    } catch (const css::connection::NoConnectException&) {
+        return {};
+    } catch (const css::uno::Exception& e) {
+        throw OfficeError(QStringLiteral("无法连接 LibreOffice：") + toQ(e.Message));
+    }
+}
+
+bool alive(const std::shared_ptr<Session>& session) {
+    if (!session)
+        return false;
+    try {
+        session->desktop->getComponents();
+        return true;
+    } catch (const css::uno::Exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString NoOfficeSuiteText() {
+    return QStringLiteral("没有找到办公软件 LibreOffice，请先安装 LibreOffice（电子表格 libreoffice-calc，"
+                          "文字处理 libreoffice-writer）。");
+}
+
+struct LibreOfficeSuite::OwnProcess {
+    QProcess process;
+};
+
+LibreOfficeSuite::LibreOfficeSuite(LibreOfficeOptions options) : m_options(std::move(options)) {}
+
+LibreOfficeSuite::~LibreOfficeSuite() { ShutDownOwnOffice(); }
+
+std::shared_ptr<Session> LibreOfficeSuite::session() {
+    if (alive(m_session))
+        return m_session;
+    m_session.reset();
+    m_started = false;
+
+    const auto local = localContext();
+    Reference<css::uno::XComponentContext> remote = tryConnect(local, m_options.pipeName);
+    if (!remote.is()) {
+        const QString soffice = findSoffice(m_options);
+        if (soffice.isEmpty())
+            throw OfficeError(NoOfficeSuiteText());
+        QStringList args{QStringLiteral("--accept=pipe,name=%1;urp;").arg(m_options.pipeName),
+                         QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
+        if (m_options.headless)
+            args << QStringLiteral("--headless") << QStringLiteral("--invisible");
+        if (!m_options.profileDir.isEmpty()) {
+            QDir().mkpath(m_options.profileDir);
+            args << QStringLiteral("-env:UserInstallation=") +
+                        QUrl::fromLocalFile(QFileInfo(m_options.profileDir).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        }
+        if (m_options.profileDir.isEmpty()) {
+            // The user's own office: it must outlive this program.
+            if (!QProcess::startDetached(soffice, args))
+                throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
+        } else {
+            m_process = std::make_unique<OwnProcess>();
+            m_process->process.setStandardOutputFile(QProcess::nullDevice());
+            m_process->process.setStandardErrorFile(QProcess::nullDevice());
+            m_process->process.start(soffice, args);
+            if (!m_process->process.waitForStarted(10000)) {
+                m_process.reset();
+                throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
+            }
+        }
+        const QDeadlineTimer deadline(m_options.startTimeoutMs);
+        while (!(remote = tryConnect(local, m_options.pipeName)).is()) {
+            if (deadline.hasExpired()) {
+                if (m_process) {
+                    // Ours and unresponsive: it must not linger with our profile locked.
+                    m_process->process.kill();
+                    m_process->process.waitForFinished(5000);
+                    m_process.reset();
+                }
+                throw OfficeError(QStringLiteral("LibreOffice 没有在 %1 秒内启动完成")
+                                      .arg(m_options.startTimeoutMs / 1000));
+            }
+            if (m_process) {
+                // An office of our own that ended without listening will not listen later.
+                if (m_process->process.waitForFinished(100)) {
+                    m_process.reset();
+                    throw OfficeError(QStringLiteral("LibreOffice 启动后没有响应就退出了"));
+                }
+            } else {
+                QThread::msleep(100);
+            }
+        }
+        m_started = true;
+    }
+
+    auto session = std::make_shared<Session>();
+    session->context = remote;
+    session->headless = m_options.headless;
+    session->desktop = Uno([&] { return css::frame::Desktop::create(remote); });
+    m_session = session;
+    return session;
+}
+
+ExcelAppPtr LibreOfficeSuite::AttachExcel() { return MakeExcelApp(session()); }
+
+WordAppPtr LibreOfficeSuite::AttachWord() { return MakeWordApp(session()); }
+
+bool LibreOfficeSuite::HoldsFile(const QString& path) const {
+    if (!alive(m_session))
+        return false;
+    const QString wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    try {
+        Reference<css::container::XEnumeration> all = m_session->desktop->getComponents()->createEnumeration();
+        while (all->hasMoreElements()) {
+            Reference<css::frame::XModel> model(all->nextElement(), UNO_QUERY);
+            if (model.is() && LocalPath(model->getURL()) == wanted)
+                return true;
+        }
+    } catch (const css::uno::Exception&) {
+    }
+    return false;
+}
+
+bool LibreOfficeSuite::StartedOffice() const { return m_started; }
+
+void LibreOfficeSuite::ShutDownOwnOffice() {
+    if (!m_process)
+        return;
+    if (alive(m_session)) {
+        try {
+            m_session->desktop->terminate();
+        } catch (const css::uno::Exception&) {
+            // The bridge goes down with the office: an answer may never come.
+        }
+    }
+    m_session.reset();
+    QProcess& process = m_process->process;
+    if (!process.waitForFinished(20000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    m_process.reset();
+    m_started = false;
+}
+
+} // namespace qv::office

@@ -1,0 +1,62 @@
+#pragma once
+// The office suite through LibreOffice's UNO API. "The running instance" is a LibreOffice
+// that listens on the project's named pipe (a local socket: nothing leaves the machine).
+// When none answers, `soffice --accept` is started: a LibreOffice that the user already
+// runs with the same profile takes the request over and starts listening, else a new one
+// starts, with its windows so that the user sees it.
+//
+// Documents are closed only when the system asks for that document; a shared office is
+// never ended. Only an office this suite started with a private profile may be shut down.
+#include "automation/office/OfficeSuite.h"
+
+#include <QString>
+#include <memory>
+
+namespace qv::office {
+
+struct LibreOfficeOptions {
+    // The name of the pipe the office listens on.
+    QString pipeName = QStringLiteral("quorvilla_office");
+    // The office program; "" looks for soffice in LibreOffice's folder, then on PATH.
+    QString sofficePath;
+    // Without windows (tests, servers). Every document is then loaded hidden: a headless
+    // office does not take visible spreadsheet documents.
+    bool headless = false;
+    // A profile folder of our own; "" uses the user's profile, so that a running
+    // LibreOffice of the user is the one attached.
+    QString profileDir;
+    // How long to wait for a started office to answer on the pipe.
+    int startTimeoutMs = 60000;
+};
+
+class LibreOfficeSuite : public OfficeSuite {
+public:
+    explicit LibreOfficeSuite(LibreOfficeOptions options = {});
+    ~LibreOfficeSuite() override;
+
+    ExcelAppPtr AttachExcel() override;
+    WordAppPtr AttachWord() override;
+    bool HoldsFile(const QString& path) const override;
+
+    // Whether the last attach had to start an office (none answered on the pipe).
+    bool StartedOffice() const;
+    // Ends the office when this suite started it with a private profile (never a user's
+    // office); waits for it to go, bounded. Attaching afterwards starts a new one.
+    void ShutDownOwnOffice();
+
+    struct Session;
+
+private:
+    std::shared_ptr<Session> session();
+
+    LibreOfficeOptions m_options;
+    std::shared_ptr<Session> m_session;
+    bool m_started = false;
+    struct OwnProcess;
+    std::unique_ptr<OwnProcess> m_process;
+};
+
+// The text the user is shown when no LibreOffice is installed.
+QString NoOfficeSuiteText();
+
+} // namespace qv::office

@@ -1,0 +1,183 @@
+#include "automation/office/libreoffice/LoCommon.h"
+
+#include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
+#include <com/sun/star/util/XCloseable.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace qv::office::lo {
+
+using rtl::OUString;
+
+OUString FileUrl(const QString& path) {
+    return toOU(QUrl::fromLocalFile(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toString(QUrl::FullyEncoded));
+}
+
+QString LocalPath(const OUString& url) {
+    const QUrl parsed(toQ(url));
+    return parsed.isLocalFile() ? QDir::cleanPath(parsed.toLocalFile()) : QString();
+}
+
+css::beans::PropertyValue Property(const char* name, const css::uno::Any& value) {
+    css::beans::PropertyValue p;
+    p.Name = OUString::createFromAscii(name);
+    p.Value = value;
+    return p;
+}
+
+namespace {
+
+bool supports(const Reference<css::uno::XInterface>& object, const char* service) {
+    Reference<css::lang::XServiceInfo> info(object, UNO_QUERY);
+    return info.is() && info->supportsService(OUString::createFromAscii(service));
+}
+
+bool sameModel(const Reference<css::frame::XModel>& a, const Reference<css::frame::XModel>& b) {
+    // Interface identity: UNO compares the objects behind the references.
+    return a == b;
+}
+
+} // namespace
+
+std::vector<Reference<css::frame::XModel>> DocumentsOf(Session& session, const char* service) {
+    return Uno([&] {
+        std::vector<Reference<css::frame::XModel>> models;
+        Reference<css::container::XEnumeration> all = session.desktop->getComponents()->createEnumeration();
+        while (all->hasMoreElements()) {
+            Reference<css::frame::XModel> model(all->nextElement(), UNO_QUERY);
+            if (model.is() && supports(model, service))
+                models.push_back(model);
+        }
+        // The desktop lists the newest first; the system's lists run oldest first.
+        std::reverse(models.begin(), models.end());
+        return models;
+    });
+}
+
+Reference<css::frame::XModel> ActiveDocumentOf(Session& session, const char* service) {
+    return Uno([&]() -> Reference<css::frame::XModel> {
+        Reference<css::frame::XModel> current(session.desktop->getCurrentComponent(), UNO_QUERY);
+        if (current.is() && supports(current, service))
+            return current;
+        const auto open = DocumentsOf(session, service);
+        for (auto it = session.loaded.rbegin(); it != session.loaded.rend(); ++it) {
+            Reference<css::frame::XModel> model(*it);
+            if (model.is())
+                for (const auto& m : open)
+                    if (sameModel(m, model))
+                        return model;
+        }
+        return open.empty() ? Reference<css::frame::XModel>() : open.back();
+    });
+}
+
+Reference<css::frame::XModel> LoadDocument(Session& session, const OUString& url, bool visible,
+                                           const char* service) {
+    return Uno([&] {
+        Reference<css::frame::XComponentLoader> loader(session.desktop, UNO_QUERY_THROW);
+        const bool hidden = session.headless || !visible;
+        const css::beans::PropertyValue props[] = {Property("Hidden", css::uno::Any(hidden))};
+        const css::uno::Sequence<css::beans::PropertyValue> args(props, 1);
+        Reference<css::frame::XModel> model(loader->loadComponentFromURL(url, OUString("_blank"), 0, args),
+                                            UNO_QUERY);
+        if (!model.is())
+            throw OfficeError(QStringLiteral("LibreOffice 无法打开：") + toQ(url));
+        if (!supports(model, service)) {
+            CloseDocument(model);
+            throw OfficeError(QStringLiteral("文件的类型不对：") + toQ(url));
+        }
+        session.loaded.emplace_back(model);
+        return model;
+    });
+}
+
+Reference<css::frame::XModel> FindOpenDocument(Session& session, const QString& path, const char* service) {
+    const QString wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const auto& model : DocumentsOf(session, service))
+        if (Uno([&] { return LocalPath(model->getURL()); }) == wanted)
+            return model;
+    return {};
+}
+
+QString DocumentName(const Reference<css::frame::XModel>& model) {
+    return Uno([&] {
+        const QString path = LocalPath(model->getURL());
+        if (!path.isEmpty())
+            return QFileInfo(path).fileName();
+        Reference<css::frame::XTitle> title(model, UNO_QUERY_THROW);
+        return toQ(title->getTitle());
+    });
+}
+
+QString DocumentFolder(const Reference<css::frame::XModel>& model) {
+    return Uno([&] {
+        const QString path = LocalPath(model->getURL());
+        return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+    });
+}
+
+void StoreDocument(const Reference<css::frame::XModel>& model, const QString& path,
+                   const std::vector<std::pair<QString, const char*>>& filters) {
+    const QString extension = QFileInfo(path).suffix().toLower();
+    const char* filter = nullptr;
+    for (const auto& [ext, name] : filters)
+        if (ext == extension)
+            filter = name;
+    if (!filter)
+        throw OfficeError(QStringLiteral("不支持保存为这种文件：") + path);
+    Uno([&] {
+        Reference<css::frame::XStorable> storable(model, UNO_QUERY_THROW);
+        const css::beans::PropertyValue props[] = {
+            Property("FilterName", css::uno::Any(OUString::createFromAscii(filter))),
+            Property("Overwrite", css::uno::Any(true))};
+        const css::uno::Sequence<css::beans::PropertyValue> args(props, 2);
+        storable->storeAsURL(FileUrl(path), args);
+    });
+}
+
+void CloseDocument(const Reference<css::frame::XModel>& model) {
+    Uno([&] {
+        // Unsaved changes are dropped on purpose: the system closes without saving, and an
+        // office without windows could not ask anyway.
+        Reference<css::util::XModifiable> modifiable(model, UNO_QUERY);
+        if (modifiable.is())
+            modifiable->setModified(false);
+        Reference<css::util::XCloseable> closeable(model, UNO_QUERY_THROW);
+        closeable->close(true);
+    });
+}
+
+void CheckOpen(const Reference<css::frame::XModel>& model) {
+    try {
+        // A closed (disposed) document refuses every call; this one is cheap.
+        model->getURL();
+    } catch (const css::uno::Exception&) {
+        throw OfficeError(QStringLiteral("文档已关闭"));
+    }
+}
+
+void ShowDocument(Session& session, const Reference<css::frame::XModel>& model, bool visible) {
+    if (session.headless)
+        return;
+    Uno([&] {
+        Reference<css::frame::XController> controller = model->getCurrentController();
+        if (!controller.is())
+            return;
+        Reference<css::frame::XFrame> frame = controller->getFrame();
+        if (frame.is() && frame->getContainerWindow().is())
+            frame->getContainerWindow()->setVisible(visible);
+    });
+}
+
+} // namespace qv::office::lo

@@ -1,0 +1,99 @@
+#pragma once
+// Shared pieces of the LibreOffice backend: text and path conversions, the translation of
+// UNO exceptions into OfficeError, and the session every handle keeps.
+// Internal to the backend: includes UNO headers.
+#include "automation/office/OfficeError.h"
+#include "automation/office/libreoffice/LibreOfficeSuite.h"
+
+#include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/frame/XDesktop2.hpp>
+#include <com/sun/star/frame/XModel.hpp>
+#include <com/sun/star/uno/Exception.hpp>
+#include <com/sun/star/uno/Reference.hxx>
+#include <com/sun/star/uno/Sequence.hxx>
+#include <com/sun/star/uno/XComponentContext.hpp>
+#include <cppuhelper/weakref.hxx>
+#include <rtl/ustring.hxx>
+
+#include <QString>
+#include <vector>
+
+namespace qv::office::lo {
+
+namespace css = ::com::sun::star;
+using css::uno::Reference;
+using css::uno::UNO_QUERY;
+using css::uno::UNO_QUERY_THROW;
+
+inline rtl::OUString toOU(const QString& s) {
+    return rtl::OUString(reinterpret_cast<const sal_Unicode*>(s.utf16()), sal_Int32(s.size()));
+}
+inline QString toQ(const rtl::OUString& s) {
+    return QString(reinterpret_cast<const QChar*>(s.getStr()), qsizetype(s.getLength()));
+}
+
+// file:// URL of a local path, and back ("" for a URL that is not a local file).
+rtl::OUString FileUrl(const QString& path);
+QString LocalPath(const rtl::OUString& url);
+
+// Runs a UNO call; UNO's exceptions come out as OfficeError.
+template <class F>
+auto Uno(F&& call) -> decltype(call()) {
+    try {
+        return call();
+    } catch (const css::uno::Exception& e) {
+        throw OfficeError(QStringLiteral("LibreOffice 拒绝了操作：") +
+                          (e.Message.isEmpty() ? QStringLiteral("(无说明)") : toQ(e.Message)));
+    }
+}
+
+} // namespace qv::office::lo
+
+namespace qv::office {
+
+// One connection to a running office, shared by every handle made through it.
+struct LibreOfficeSuite::Session {
+    lo::Reference<lo::css::uno::XComponentContext> context;
+    lo::Reference<lo::css::frame::XDesktop2> desktop;
+    bool headless = false;
+    bool excelVisible = false;
+    bool wordVisible = false;
+    // The documents this session loaded, newest last: the active one when the office
+    // does not say (hidden documents never become the desktop's current component).
+    std::vector<lo::css::uno::WeakReference<lo::css::frame::XModel>> loaded;
+};
+
+} // namespace qv::office
+
+namespace qv::office::lo {
+
+using Session = LibreOfficeSuite::Session;
+
+// The open documents that support `service`, in the desktop's order.
+std::vector<Reference<css::frame::XModel>> DocumentsOf(Session& session, const char* service);
+// The newest of those documents: the desktop's current one when it is of that kind, else
+// the last one this session loaded, else the last one the desktop lists.
+Reference<css::frame::XModel> ActiveDocumentOf(Session& session, const char* service);
+// Loads `url` ("private:factory/scalc" for a new one) hidden unless `visible` (and never
+// visible headless); checks the result supports `service`.
+Reference<css::frame::XModel> LoadDocument(Session& session, const rtl::OUString& url, bool visible,
+                                           const char* service);
+// The document already open from `path`, if any.
+Reference<css::frame::XModel> FindOpenDocument(Session& session, const QString& path, const char* service);
+
+// Name, folder, save and close shared by workbooks and documents.
+QString DocumentName(const Reference<css::frame::XModel>& model);
+QString DocumentFolder(const Reference<css::frame::XModel>& model);
+// Stores under `path` with the filter its extension names in `filters` ({"xlsx", filter},
+// …); OfficeError for any other extension.
+void StoreDocument(const Reference<css::frame::XModel>& model, const QString& path,
+                   const std::vector<std::pair<QString, const char*>>& filters);
+void CloseDocument(const Reference<css::frame::XModel>& model);
+// Throws OfficeError when the document was closed: its handles are dead.
+void CheckOpen(const Reference<css::frame::XModel>& model);
+// Shows or hides the document's windows (nothing headless).
+void ShowDocument(Session& session, const Reference<css::frame::XModel>& model, bool visible);
+
+css::beans::PropertyValue Property(const char* name, const css::uno::Any& value);
+
+} // namespace qv::office::lo

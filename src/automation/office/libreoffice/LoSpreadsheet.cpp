@@ -1,0 +1,432 @@
+#include "automation/office/libreoffice/LoSpreadsheet.h"
+
+#include "automation/office/CellAddress.h"
+
+#include <com/sun/star/beans/XPropertySet.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/container/XNamed.hpp>
+#include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/sheet/FormulaResult.hpp>
+#include <com/sun/star/sheet/XCellRangeAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangeData.hpp>
+#include <com/sun/star/sheet/XSheetCellCursor.hpp>
+#include <com/sun/star/sheet/XSpreadsheet.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XSpreadsheetView.hpp>
+#include <com/sun/star/sheet/XSpreadsheets.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
+#include <com/sun/star/table/CellContentType.hpp>
+#include <com/sun/star/table/XCell.hpp>
+#include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/text/XTextRange.hpp>
+#include <com/sun/star/util/XModifiable.hpp>
+#include <com/sun/star/view/XSelectionSupplier.hpp>
+
+#include <algorithm>
+
+namespace qv::office::lo {
+
+namespace {
+
+using rtl::OUString;
+using Model = Reference<css::frame::XModel>;
+using Sheet = Reference<css::sheet::XSpreadsheet>;
+
+constexpr const char* SpreadsheetService = "com.sun.star.sheet.SpreadsheetDocument";
+
+const std::vector<std::pair<QString, const char*>>& calcFilters() {
+    static const std::vector<std::pair<QString, const char*>> filters{
+        {QStringLiteral("xlsx"), "Calc MS Excel 2007 XML"},
+        {QStringLiteral("xls"), "MS Excel 97"},
+        {QStringLiteral("ods"), "calc8"},
+        {QStringLiteral("csv"), "Text - txt - csv (StarCalc)"},
+    };
+    return filters;
+}
+
+css::uno::Any toAny(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return css::uno::Any(OUString());
+    if (value.typeId() == QMetaType::QString)
+        return css::uno::Any(toOU(value.toString()));
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? css::uno::Any(number) : css::uno::Any(toOU(value.toString()));
+}
+
+QVariant fromAny(const css::uno::Any& any) {
+    double number = 0;
+    if (any >>= number)
+        return number;
+    OUString text;
+    if ((any >>= text) && !text.isEmpty())
+        return toQ(text);
+    return QVariant();
+}
+
+QVariant cellValue(const Reference<css::table::XCell>& cell) {
+    switch (cell->getType()) {
+    case css::table::CellContentType_EMPTY:
+        return QVariant();
+    case css::table::CellContentType_VALUE:
+        return cell->getValue();
+    case css::table::CellContentType_FORMULA: {
+        Reference<css::beans::XPropertySet> props(cell, UNO_QUERY_THROW);
+        sal_Int32 kind = 0;
+        props->getPropertyValue(OUString("FormulaResultType2")) >>= kind;
+        if (kind != css::sheet::FormulaResult::VALUE)
+            return toQ(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString());
+        return cell->getValue();
+    }
+    default:
+        return toQ(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString());
+    }
+}
+
+WorksheetPtr makeSheet(const std::shared_ptr<Session>& session, const Model& model, const Sheet& sheet);
+WorkbookPtr makeBook(const std::shared_ptr<Session>& session, const Model& model);
+
+Reference<css::sheet::XSpreadsheetView> viewOf(const Model& model) {
+    return Reference<css::sheet::XSpreadsheetView>(model->getCurrentController(), UNO_QUERY_THROW);
+}
+
+class LoRange final : public Range {
+public:
+    LoRange(std::shared_ptr<Session> session, Model model, Sheet sheet, const CellBlock& block)
+        : m_session(std::move(session)), m_model(std::move(model)), m_sheet(std::move(sheet)), m_block(block) {
+        if (block.row < 1 || block.column < 1 || block.rows < 1 || block.columns < 1)
+            throw OfficeError(QStringLiteral("单元格超出工作表范围"));
+        CheckOpen(m_model);
+        m_range = Uno([&] {
+            return m_sheet->getCellRangeByPosition(block.column - 1, block.row - 1, block.lastColumn() - 1,
+                                                   block.lastRow() - 1);
+        });
+    }
+
+    int Row() const override { return live().row; }
+    int Column() const override { return live().column; }
+    int RowsCount() const override { return live().rows; }
+    int ColumnsCount() const override { return live().columns; }
+    QString Address() const override { return AbsoluteAddress(live()); }
+
+    QVariant Value() const override {
+        live();
+        return Uno([&] { return cellValue(m_range->getCellByPosition(0, 0)); });
+    }
+    void SetValue(const QVariant& value) override {
+        live();
+        const css::uno::Any any = toAny(value);
+        Uno([&] {
+            css::uno::Sequence<css::uno::Sequence<css::uno::Any>> rows(m_block.rows);
+            auto* out = rows.getArray();
+            for (int r = 0; r < m_block.rows; ++r) {
+                out[r].realloc(m_block.columns);
+                std::fill(out[r].getArray(), out[r].getArray() + m_block.columns, any);
+            }
+            Reference<css::sheet::XCellRangeData>(m_range, UNO_QUERY_THROW)->setDataArray(rows);
+        });
+    }
+    QString Text() const override {
+        live();
+        return Uno([&] {
+            return toQ(Reference<css::text::XTextRange>(m_range->getCellByPosition(0, 0), UNO_QUERY_THROW)->getString());
+        });
+    }
+
+    CellRows Values() const override {
+        live();
+        return Uno([&] {
+            const auto data = Reference<css::sheet::XCellRangeData>(m_range, UNO_QUERY_THROW)->getDataArray();
+            CellRows rows;
+            rows.reserve(size_t(data.getLength()));
+            for (const auto& row : data) {
+                std::vector<QVariant>& out = rows.emplace_back();
+                out.reserve(size_t(row.getLength()));
+                for (const auto& cell : row)
+                    out.push_back(fromAny(cell));
+            }
+            return rows;
+        });
+    }
+    void SetValues(const CellRows& values) override {
+        live();
+        if (qsizetype(values.size()) != m_block.rows ||
+            std::any_of(values.begin(), values.end(), [&](const auto& r) { return int(r.size()) != m_block.columns; }))
+            throw OfficeError(QStringLiteral("数据的行列数与区域不符"));
+        Uno([&] {
+            css::uno::Sequence<css::uno::Sequence<css::uno::Any>> rows(m_block.rows);
+            auto* out = rows.getArray();
+            for (int r = 0; r < m_block.rows; ++r) {
+                out[r].realloc(m_block.columns);
+                auto* cells = out[r].getArray();
+                for (int c = 0; c < m_block.columns; ++c)
+                    cells[c] = toAny(values[size_t(r)][size_t(c)]);
+            }
+            Reference<css::sheet::XCellRangeData>(m_range, UNO_QUERY_THROW)->setDataArray(rows);
+        });
+    }
+
+    RangePtr Cells(int row, int column) const override {
+        live();
+        return std::make_shared<LoRange>(m_session, m_model, m_sheet,
+                                         CellBlock{m_block.row + row - 1, m_block.column + column - 1, 1, 1});
+    }
+    RangePtr Offset(int rows, int columns) const override {
+        live();
+        CellBlock moved = m_block;
+        moved.row += rows;
+        moved.column += columns;
+        return std::make_shared<LoRange>(m_session, m_model, m_sheet, moved);
+    }
+
+    void Select() override {
+        live();
+        Uno([&] {
+            viewOf(m_model)->setActiveSheet(m_sheet);
+            Reference<css::view::XSelectionSupplier>(m_model->getCurrentController(), UNO_QUERY_THROW)
+                ->select(css::uno::Any(m_range));
+        });
+    }
+    WorksheetPtr Parent() const override {
+        live();
+        return makeSheet(m_session, m_model, m_sheet);
+    }
+
+private:
+    const CellBlock& live() const {
+        CheckOpen(m_model);
+        return m_block;
+    }
+
+    std::shared_ptr<Session> m_session;
+    Model m_model;
+    Sheet m_sheet;
+    CellBlock m_block;
+    Reference<css::table::XCellRange> m_range;
+};
+
+CellBlock blockOf(const Reference<css::uno::XInterface>& range) {
+    const auto a = Reference<css::sheet::XCellRangeAddressable>(range, UNO_QUERY_THROW)->getRangeAddress();
+    return CellBlock{a.StartRow + 1, a.StartColumn + 1, a.EndRow - a.StartRow + 1, a.EndColumn - a.StartColumn + 1};
+}
+
+class LoWorksheet final : public Worksheet {
+public:
+    LoWorksheet(std::shared_ptr<Session> session, Model model, Sheet sheet)
+        : m_session(std::move(session)), m_model(std::move(model)), m_sheet(std::move(sheet)) {}
+
+    QString Name() const override {
+        live();
+        return Uno([&] { return toQ(Reference<css::container::XNamed>(m_sheet, UNO_QUERY_THROW)->getName()); });
+    }
+    void SetName(const QString& name) override {
+        live();
+        Uno([&] {
+            const auto sheets = Reference<css::sheet::XSpreadsheetDocument>(m_model, UNO_QUERY_THROW)->getSheets();
+            Reference<css::container::XNamed> named(m_sheet, UNO_QUERY_THROW);
+            // Calc would quietly keep the old name for a taken one; Excel refuses it.
+            if (named->getName() != toOU(name) && sheets->hasByName(toOU(name)))
+                throw OfficeError(QStringLiteral("工作表名称“%1”已被使用").arg(name));
+            named->setName(toOU(name));
+            if (named->getName() != toOU(name))
+                throw OfficeError(QStringLiteral("工作表名称无效：%1").arg(name));
+        });
+    }
+    int Index() const override {
+        live();
+        return Uno([&] { return int(Reference<css::sheet::XCellRangeAddressable>(m_sheet, UNO_QUERY_THROW)
+                                        ->getRangeAddress()
+                                        .Sheet) +
+                                1; });
+    }
+    void Activate() override {
+        live();
+        Uno([&] { viewOf(m_model)->setActiveSheet(m_sheet); });
+    }
+
+    RangePtr Cells(int row, int column) const override { return Range(row, column, row, column); }
+    RangePtr Range(const QString& reference) const override {
+        const auto block = ParseA1(reference);
+        if (!block)
+            throw OfficeError(QStringLiteral("不是单元格地址：%1").arg(reference));
+        return std::make_shared<LoRange>(m_session, m_model, m_sheet, *block);
+    }
+    RangePtr Range(int row, int column, int lastRow, int lastColumn) const override {
+        CellBlock block{std::min(row, lastRow), std::min(column, lastColumn), 0, 0};
+        block.rows = std::max(row, lastRow) - block.row + 1;
+        block.columns = std::max(column, lastColumn) - block.column + 1;
+        return std::make_shared<LoRange>(m_session, m_model, m_sheet, block);
+    }
+    RangePtr UsedRange() const override {
+        live();
+        const CellBlock block = Uno([&] {
+            Reference<css::sheet::XSheetCellCursor> cursor = m_sheet->createCursor();
+            Reference<css::sheet::XUsedAreaCursor> used(cursor, UNO_QUERY_THROW);
+            used->gotoStartOfUsedArea(false);
+            used->gotoEndOfUsedArea(true);
+            return blockOf(cursor);
+        });
+        return std::make_shared<LoRange>(m_session, m_model, m_sheet, block);
+    }
+
+    WorkbookPtr Parent() const override {
+        live();
+        return makeBook(m_session, m_model);
+    }
+
+private:
+    void live() const { CheckOpen(m_model); }
+
+    std::shared_ptr<Session> m_session;
+    Model m_model;
+    Sheet m_sheet;
+};
+
+WorksheetPtr makeSheet(const std::shared_ptr<Session>& session, const Model& model, const Sheet& sheet) {
+    return std::make_shared<LoWorksheet>(session, model, sheet);
+}
+
+class LoWorkbook final : public Workbook {
+public:
+    LoWorkbook(std::shared_ptr<Session> session, Model model) : m_session(std::move(session)), m_model(std::move(model)) {}
+
+    QString Name() const override {
+        CheckOpen(m_model);
+        return DocumentName(m_model);
+    }
+    QString Path() const override {
+        CheckOpen(m_model);
+        return DocumentFolder(m_model);
+    }
+
+    std::vector<WorksheetPtr> Worksheets() const override {
+        const auto sheets = indexed();
+        return Uno([&] {
+            std::vector<WorksheetPtr> out;
+            for (sal_Int32 i = 0, n = sheets->getCount(); i < n; ++i)
+                out.push_back(makeSheet(m_session, m_model, Sheet(sheets->getByIndex(i), UNO_QUERY_THROW)));
+            return out;
+        });
+    }
+    WorksheetPtr Worksheets(int index) const override {
+        const auto sheets = indexed();
+        return Uno([&] {
+            if (index < 1 || index > sheets->getCount())
+                throw OfficeError(QStringLiteral("没有第%1个工作表").arg(index));
+            return makeSheet(m_session, m_model, Sheet(sheets->getByIndex(index - 1), UNO_QUERY_THROW));
+        });
+    }
+    WorksheetPtr Worksheets(const QString& name) const override {
+        CheckOpen(m_model);
+        return Uno([&] {
+            const auto sheets = Reference<css::sheet::XSpreadsheetDocument>(m_model, UNO_QUERY_THROW)->getSheets();
+            if (!sheets->hasByName(toOU(name)))
+                throw OfficeError(QStringLiteral("没有名为“%1”的工作表").arg(name));
+            return makeSheet(m_session, m_model, Sheet(sheets->getByName(toOU(name)), UNO_QUERY_THROW));
+        });
+    }
+    WorksheetPtr ActiveSheet() const override {
+        CheckOpen(m_model);
+        return Uno([&] { return makeSheet(m_session, m_model, viewOf(m_model)->getActiveSheet()); });
+    }
+
+    void SaveAs(const QString& path) override {
+        CheckOpen(m_model);
+        StoreDocument(m_model, path, calcFilters());
+    }
+    void Close() override {
+        CheckOpen(m_model);
+        CloseDocument(m_model);
+    }
+
+private:
+    Reference<css::container::XIndexAccess> indexed() const {
+        CheckOpen(m_model);
+        return Uno([&] {
+            return Reference<css::container::XIndexAccess>(
+                Reference<css::sheet::XSpreadsheetDocument>(m_model, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW);
+        });
+    }
+
+    std::shared_ptr<Session> m_session;
+    Model m_model;
+};
+
+WorkbookPtr makeBook(const std::shared_ptr<Session>& session, const Model& model) {
+    return std::make_shared<LoWorkbook>(session, model);
+}
+
+class LoExcelApp final : public ExcelApp {
+public:
+    explicit LoExcelApp(std::shared_ptr<Session> session) : m_session(std::move(session)) {}
+
+    bool Visible() const override { return m_session->excelVisible; }
+    void SetVisible(bool visible) override {
+        m_session->excelVisible = visible;
+        for (const auto& model : DocumentsOf(*m_session, SpreadsheetService))
+            ShowDocument(*m_session, model, visible);
+    }
+
+    std::vector<WorkbookPtr> Workbooks() const override {
+        std::vector<WorkbookPtr> books;
+        for (const auto& model : DocumentsOf(*m_session, SpreadsheetService))
+            books.push_back(makeBook(m_session, model));
+        return books;
+    }
+    WorkbookPtr OpenWorkbook(const QString& path) override {
+        if (const Model open = FindOpenDocument(*m_session, path, SpreadsheetService); open.is())
+            return makeBook(m_session, open);
+        return makeBook(m_session, LoadDocument(*m_session, FileUrl(path), m_session->excelVisible, SpreadsheetService));
+    }
+    WorkbookPtr AddWorkbook() override {
+        const Model model = LoadDocument(*m_session, OUString("private:factory/scalc"), m_session->excelVisible,
+                                         SpreadsheetService);
+        // Excel's new workbook has one sheet; Calc's default may have more.
+        Uno([&] {
+            const auto sheets = Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY_THROW)->getSheets();
+            Reference<css::container::XIndexAccess> indexed(sheets, UNO_QUERY_THROW);
+            while (indexed->getCount() > 1)
+                sheets->removeByName(
+                    Reference<css::container::XNamed>(indexed->getByIndex(indexed->getCount() - 1), UNO_QUERY_THROW)
+                        ->getName());
+            Reference<css::util::XModifiable>(model, UNO_QUERY_THROW)->setModified(false);
+        });
+        return makeBook(m_session, model);
+    }
+    WorkbookPtr ActiveWorkbook() const override {
+        const Model model = ActiveDocumentOf(*m_session, SpreadsheetService);
+        return model.is() ? makeBook(m_session, model) : nullptr;
+    }
+    RangePtr Selection() const override {
+        const Model model = ActiveDocumentOf(*m_session, SpreadsheetService);
+        if (!model.is())
+            return nullptr;
+        return Uno([&]() -> RangePtr {
+            Reference<css::uno::XInterface> selected = model->getCurrentSelection();
+            // Several areas: the first one stands for the selection.
+            Reference<css::sheet::XCellRangeAddressable> range(selected, UNO_QUERY);
+            if (!range.is()) {
+                Reference<css::container::XIndexAccess> areas(selected, UNO_QUERY);
+                if (areas.is() && areas->getCount() > 0)
+                    range.set(areas->getByIndex(0), UNO_QUERY);
+            }
+            if (!range.is())
+                return nullptr;
+            const auto address = range->getRangeAddress();
+            const auto sheets = Reference<css::container::XIndexAccess>(
+                Reference<css::sheet::XSpreadsheetDocument>(model, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW);
+            const Sheet sheet(sheets->getByIndex(address.Sheet), UNO_QUERY_THROW);
+            return std::make_shared<LoRange>(m_session, model, sheet, blockOf(range));
+        });
+    }
+
+private:
+    std::shared_ptr<Session> m_session;
+};
+
+} // namespace
+
+ExcelAppPtr MakeExcelApp(const std::shared_ptr<Session>& session) { return std::make_shared<LoExcelApp>(session); }
+
+} // namespace qv::office::lo

@@ -1,0 +1,315 @@
+#include "automation/office/memory/MemorySpreadsheet.h"
+
+#include "automation/office/OfficeError.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace qv::office::memory {
+
+namespace {
+
+// Excel's sheet size.
+constexpr int MaxRows = 1048576;
+constexpr int MaxColumns = 16384;
+
+[[noreturn]] void refuse(const QString& why) { throw OfficeError(why); }
+
+std::shared_ptr<BookNode> openBook(const std::shared_ptr<SheetNode>& sheet) {
+    auto book = sheet->book.lock();
+    if (!book || book->closed)
+        refuse(QStringLiteral("工作表所在的工作簿已关闭"));
+    return book;
+}
+
+void checkBlock(const CellBlock& b) {
+    if (b.row < 1 || b.column < 1 || b.rows < 1 || b.columns < 1 || b.lastRow() > MaxRows ||
+        b.lastColumn() > MaxColumns)
+        refuse(QStringLiteral("单元格超出工作表范围"));
+}
+
+WorksheetPtr makeSheet(const std::shared_ptr<SheetNode>& node);
+WorkbookPtr makeBook(const std::shared_ptr<BookNode>& node);
+
+class MemoryRange final : public Range {
+public:
+    MemoryRange(std::shared_ptr<SheetNode> sheet, const CellBlock& block) : m_sheet(std::move(sheet)), m_block(block) {
+        checkBlock(m_block);
+    }
+
+    int Row() const override { return live().row; }
+    int Column() const override { return live().column; }
+    int RowsCount() const override { return live().rows; }
+    int ColumnsCount() const override { return live().columns; }
+    QString Address() const override { return AbsoluteAddress(live()); }
+
+    QVariant Value() const override { return m_sheet->value(live().row, live().column); }
+    void SetValue(const QVariant& value) override {
+        live();
+        const QVariant v = NormalizeCellValue(value);
+        for (int r = m_block.row; r <= m_block.lastRow(); ++r)
+            for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
+                m_sheet->setValue(r, c, v);
+    }
+    QString Text() const override {
+        const QVariant v = Value();
+        if (v.typeId() == QMetaType::Double)
+            return QString::number(v.toDouble(), 'g', 15);
+        return v.toString();
+    }
+
+    CellRows Values() const override {
+        live();
+        CellRows rows(size_t(m_block.rows), std::vector<QVariant>(size_t(m_block.columns)));
+        for (int r = 0; r < m_block.rows; ++r)
+            for (int c = 0; c < m_block.columns; ++c)
+                rows[size_t(r)][size_t(c)] = m_sheet->value(m_block.row + r, m_block.column + c);
+        return rows;
+    }
+    void SetValues(const CellRows& rows) override {
+        live();
+        if (qsizetype(rows.size()) != m_block.rows ||
+            std::any_of(rows.begin(), rows.end(), [&](const auto& row) { return int(row.size()) != m_block.columns; }))
+            refuse(QStringLiteral("数据的行列数与区域不符"));
+        for (int r = 0; r < m_block.rows; ++r)
+            for (int c = 0; c < m_block.columns; ++c)
+                m_sheet->setValue(m_block.row + r, m_block.column + c, NormalizeCellValue(rows[size_t(r)][size_t(c)]));
+    }
+
+    RangePtr Cells(int row, int column) const override {
+        live();
+        return std::make_shared<MemoryRange>(m_sheet, CellBlock{m_block.row + row - 1, m_block.column + column - 1, 1, 1});
+    }
+    RangePtr Offset(int rows, int columns) const override {
+        live();
+        CellBlock moved = m_block;
+        moved.row += rows;
+        moved.column += columns;
+        return std::make_shared<MemoryRange>(m_sheet, moved);
+    }
+
+    void Select() override {
+        const auto book = openBook(m_sheet);
+        book->activeSheet = m_sheet;
+        m_sheet->selection = m_block;
+    }
+    WorksheetPtr Parent() const override {
+        live();
+        return makeSheet(m_sheet);
+    }
+
+private:
+    const CellBlock& live() const {
+        openBook(m_sheet);
+        return m_block;
+    }
+
+    std::shared_ptr<SheetNode> m_sheet;
+    CellBlock m_block;
+};
+
+class MemoryWorksheet final : public Worksheet {
+public:
+    explicit MemoryWorksheet(std::shared_ptr<SheetNode> sheet) : m_sheet(std::move(sheet)) {}
+
+    QString Name() const override {
+        openBook(m_sheet);
+        return m_sheet->name;
+    }
+    void SetName(const QString& name) override {
+        const auto book = openBook(m_sheet);
+        if (name.isEmpty())
+            refuse(QStringLiteral("工作表名称不能为空"));
+        for (const auto& other : book->sheets)
+            if (other != m_sheet && other->name.compare(name, Qt::CaseInsensitive) == 0)
+                refuse(QStringLiteral("工作表名称“%1”已被使用").arg(name));
+        m_sheet->name = name;
+    }
+    int Index() const override {
+        const auto book = openBook(m_sheet);
+        return int(std::find(book->sheets.begin(), book->sheets.end(), m_sheet) - book->sheets.begin()) + 1;
+    }
+    void Activate() override { openBook(m_sheet)->activeSheet = m_sheet; }
+
+    RangePtr Cells(int row, int column) const override { return Range(row, column, row, column); }
+    RangePtr Range(const QString& reference) const override {
+        const auto block = ParseA1(reference);
+        if (!block)
+            refuse(QStringLiteral("不是单元格地址：%1").arg(reference));
+        openBook(m_sheet);
+        return std::make_shared<MemoryRange>(m_sheet, *block);
+    }
+    RangePtr Range(int row, int column, int lastRow, int lastColumn) const override {
+        openBook(m_sheet);
+        CellBlock block{std::min(row, lastRow), std::min(column, lastColumn), 0, 0};
+        block.rows = std::max(row, lastRow) - block.row + 1;
+        block.columns = std::max(column, lastColumn) - block.column + 1;
+        return std::make_shared<MemoryRange>(m_sheet, block);
+    }
+    RangePtr UsedRange() const override {
+        openBook(m_sheet);
+        if (m_sheet->cells.isEmpty())
+            return std::make_shared<MemoryRange>(m_sheet, CellBlock{});
+        int top = MaxRows, left = MaxColumns, bottom = 1, right = 1;
+        for (auto it = m_sheet->cells.cbegin(); it != m_sheet->cells.cend(); ++it) {
+            const int r = int(it.key() >> 32), c = int(it.key() & 0xFFFFFFFFu);
+            top = std::min(top, r);
+            left = std::min(left, c);
+            bottom = std::max(bottom, r);
+            right = std::max(right, c);
+        }
+        return std::make_shared<MemoryRange>(m_sheet, CellBlock{top, left, bottom - top + 1, right - left + 1});
+    }
+
+    WorkbookPtr Parent() const override;
+
+    const std::shared_ptr<SheetNode>& node() const { return m_sheet; }
+
+private:
+    std::shared_ptr<SheetNode> m_sheet;
+};
+
+WorksheetPtr makeSheet(const std::shared_ptr<SheetNode>& node) { return std::make_shared<MemoryWorksheet>(node); }
+
+class MemoryWorkbook final : public Workbook {
+public:
+    explicit MemoryWorkbook(std::shared_ptr<BookNode> book) : m_book(std::move(book)) {}
+
+    QString Name() const override { return live().name; }
+    QString Path() const override { return live().path; }
+
+    std::vector<WorksheetPtr> Worksheets() const override {
+        std::vector<WorksheetPtr> sheets;
+        for (const auto& s : live().sheets)
+            sheets.push_back(makeSheet(s));
+        return sheets;
+    }
+    WorksheetPtr Worksheets(int index) const override {
+        const auto& sheets = live().sheets;
+        if (index < 1 || index > int(sheets.size()))
+            refuse(QStringLiteral("没有第%1个工作表").arg(index));
+        return makeSheet(sheets[size_t(index - 1)]);
+    }
+    WorksheetPtr Worksheets(const QString& name) const override {
+        for (const auto& s : live().sheets)
+            if (s->name == name)
+                return makeSheet(s);
+        refuse(QStringLiteral("没有名为“%1”的工作表").arg(name));
+    }
+    WorksheetPtr ActiveSheet() const override {
+        const auto active = live().activeSheet.lock();
+        return makeSheet(active ? active : m_book->sheets.front());
+    }
+
+    void SaveAs(const QString& path) override {
+        live();
+        const QString file = CleanFilePath(path);
+        WriteBookFile(*m_book, file);
+        const QFileInfo info(file);
+        m_book->name = info.fileName();
+        m_book->path = info.absolutePath();
+    }
+    void Close() override {
+        live();
+        m_book->closed = true;
+        if (const auto state = m_book->office.lock())
+            std::erase(state->books, m_book);
+    }
+
+private:
+    const BookNode& live() const {
+        if (m_book->closed)
+            refuse(QStringLiteral("工作簿已关闭"));
+        return *m_book;
+    }
+
+    std::shared_ptr<BookNode> m_book;
+};
+
+WorkbookPtr makeBook(const std::shared_ptr<BookNode>& node) { return std::make_shared<MemoryWorkbook>(node); }
+
+WorkbookPtr MemoryWorksheet::Parent() const { return makeBook(openBook(m_sheet)); }
+
+class MemoryExcelApp final : public ExcelApp {
+public:
+    explicit MemoryExcelApp(std::shared_ptr<OfficeState> state) : m_state(std::move(state)) {}
+
+    bool Visible() const override { return live()->excelVisible; }
+    void SetVisible(bool visible) override { live()->excelVisible = visible; }
+
+    std::vector<WorkbookPtr> Workbooks() const override {
+        std::vector<WorkbookPtr> books;
+        for (const auto& b : live()->books)
+            books.push_back(makeBook(b));
+        return books;
+    }
+    WorkbookPtr OpenWorkbook(const QString& path) override {
+        const QString file = CleanFilePath(path);
+        for (const auto& b : live()->books)
+            if (!b->path.isEmpty() && b->path + u'/' + b->name == file) {
+                live()->activeBook = b;
+                return makeBook(b);
+            }
+        auto book = ReadBookFile(file);
+        const QFileInfo info(file);
+        book->name = info.fileName();
+        book->path = info.absolutePath();
+        return adopt(book);
+    }
+    WorkbookPtr AddWorkbook() override {
+        auto book = std::make_shared<BookNode>();
+        book->name = live()->nextUntitledName();
+        auto sheet = std::make_shared<SheetNode>();
+        sheet->book = book;
+        sheet->name = QStringLiteral("Sheet1");
+        book->sheets.push_back(sheet);
+        book->activeSheet = sheet;
+        return adopt(book);
+    }
+    WorkbookPtr ActiveWorkbook() const override {
+        auto active = live()->activeBook.lock();
+        if (!active || active->closed)
+            active = live()->books.empty() ? nullptr : live()->books.back();
+        return active ? makeBook(active) : nullptr;
+    }
+    RangePtr Selection() const override {
+        const WorkbookPtr book = ActiveWorkbook();
+        if (!book)
+            return nullptr;
+        const auto sheet = std::static_pointer_cast<MemoryWorksheet>(book->ActiveSheet());
+        return std::make_shared<MemoryRange>(sheet->node(), sheet->node()->selection);
+    }
+
+private:
+    const std::shared_ptr<OfficeState>& live() const {
+        if (m_state->ended)
+            refuse(QStringLiteral("办公程序已关闭"));
+        return m_state;
+    }
+    WorkbookPtr adopt(const std::shared_ptr<BookNode>& book) {
+        book->office = m_state;
+        live()->books.push_back(book);
+        live()->activeBook = book;
+        return makeBook(book);
+    }
+
+    std::shared_ptr<OfficeState> m_state;
+};
+
+} // namespace
+
+QVariant NormalizeCellValue(const QVariant& value) {
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    if (value.typeId() == QMetaType::QString)
+        return value.toString().isEmpty() ? QVariant() : value;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (ok && value.typeId() != QMetaType::QByteArray)
+        return number;
+    return value.toString();
+}
+
+ExcelAppPtr MakeExcelApp(const std::shared_ptr<OfficeState>& state) { return std::make_shared<MemoryExcelApp>(state); }
+
+} // namespace qv::office::memory

@@ -1,0 +1,92 @@
+// What only the LibreOffice backend has: attaching to a running office or starting one,
+// the bounded start, and documents written by the office itself.
+#include "OfficeBackends.h"
+#include "TestZip.h"
+
+#ifdef QV_HAVE_LIBREOFFICE
+#include "automation/office/OfficeError.h"
+#include "automation/office/libreoffice/LibreOfficeSuite.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace qv;
+using namespace qv::office;
+
+TEST(LibreOfficeSuite, StartsAnOfficeWhenNoneRunsAndSharesTheRunningOne) {
+    auto& first = static_cast<LibreOfficeSuite&>(test::TestLibreOffice());
+    const ExcelAppPtr excel = first.AttachExcel();
+    EXPECT_TRUE(first.StartedOffice()) << "nothing listened on the tests' own pipe";
+    const WorkbookPtr book = excel->AddWorkbook();
+
+    LibreOfficeOptions options;
+    options.pipeName = test::TestLibreOfficePipe();
+    options.headless = true;
+    LibreOfficeSuite second(options);
+    const ExcelAppPtr same = second.AttachExcel();
+    EXPECT_FALSE(second.StartedOffice());
+    ASSERT_EQ(same->Workbooks().size(), 1u);
+    EXPECT_EQ(same->Workbooks()[0]->Name(), book->Name());
+    book->Close();
+    EXPECT_TRUE(same->Workbooks().empty());
+}
+
+TEST(LibreOfficeSuite, NoOfficeProgramIsToldInTheUsersWords) {
+    LibreOfficeOptions options;
+    options.pipeName = QStringLiteral("qv_test_absent_%1").arg(QCoreApplication::applicationPid());
+    options.sofficePath = QStringLiteral("/nonexistent/soffice");
+    LibreOfficeSuite suite(options);
+    try {
+        suite.AttachExcel();
+        FAIL() << "attached without an office";
+    } catch (const OfficeError& e) {
+        EXPECT_EQ(e.message(), NoOfficeSuiteText());
+    }
+    EXPECT_FALSE(suite.HoldsFile(QStringLiteral("/tmp/x.xlsx")));
+}
+
+TEST(LibreOfficeSuite, AnOfficeThatNeverListensEndsTheWaitEarly) {
+    QTemporaryDir profile;
+    LibreOfficeOptions options;
+    options.pipeName = QStringLiteral("qv_test_silent_%1").arg(QCoreApplication::applicationPid());
+    options.sofficePath = QStringLiteral("/bin/true"); // starts, and exits without listening
+    options.profileDir = profile.path();
+    options.startTimeoutMs = 30000;
+    LibreOfficeSuite suite(options);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(suite.AttachWord(), OfficeError);
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST(LibreOfficeSuite, ThemeComesFromTheDocxFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("theme.docx"));
+    ASSERT_TRUE(test::WriteDocxWithTheme(path, {"111111", "FEFEFE", "223344", "EEEEEE", "FF0000", "00FF00", "0000FF",
+                                                "123456", "ABCDEF", "654321", "0563C1", "954F72"}));
+    const WordAppPtr word = test::TestLibreOffice().AttachWord();
+    const WordDocumentPtr doc = word->OpenDocument(path);
+    EXPECT_EQ(doc->Paragraphs(1), QStringLiteral("theme"));
+    EXPECT_EQ(doc->ThemeColorScheme(5), 0x0000FFu);
+    EXPECT_EQ(doc->ThemeColorScheme(3), 0x443322u);
+    doc->Close();
+}
+
+TEST(LibreOfficeSuite, OpeningAFileOfTheOtherKindIsRefused) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("words.docx"));
+    const WordAppPtr word = test::TestLibreOffice().AttachWord();
+    const WordDocumentPtr doc = word->AddDocument();
+    doc->SaveAs(path);
+    doc->Close();
+    const ExcelAppPtr excel = test::TestLibreOffice().AttachExcel();
+    EXPECT_THROW(excel->OpenWorkbook(path), OfficeError);
+    EXPECT_TRUE(excel->Workbooks().empty());
+    EXPECT_TRUE(word->Documents().empty()) << "the wrongly loaded document is closed again";
+    EXPECT_THROW(excel->AddWorkbook()->SaveAs(dir.filePath(QStringLiteral("book.pdfx"))), OfficeError);
+    for (const auto& book : excel->Workbooks())
+        book->Close();
+}
+#endif

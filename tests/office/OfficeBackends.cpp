@@ -1,0 +1,94 @@
+#include "OfficeBackends.h"
+
+#include "automation/office/memory/MemorySuite.h"
+#ifdef QV_HAVE_LIBREOFFICE
+#include "automation/office/libreoffice/LibreOfficeSuite.h"
+#endif
+
+#include <QCoreApplication>
+
+namespace qv::test {
+
+std::vector<OfficeBackend> OfficeBackends() {
+#ifdef QV_HAVE_LIBREOFFICE
+    return {OfficeBackend::Memory, OfficeBackend::LibreOffice};
+#else
+    return {OfficeBackend::Memory};
+#endif
+}
+
+std::string OfficeBackendName(const ::testing::TestParamInfo<OfficeBackend>& info) {
+    return info.param == OfficeBackend::Memory ? "Memory" : "LibreOffice";
+}
+
+#ifdef QV_HAVE_LIBREOFFICE
+namespace {
+
+struct TestOffice {
+    QTemporaryDir profile;
+    std::unique_ptr<office::LibreOfficeSuite> suite;
+};
+
+TestOffice*& testOffice() {
+    static TestOffice* office = nullptr;
+    return office;
+}
+
+// Ends the tests' office after the last test, while the application object still exists.
+class TestOfficeEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override {
+        delete testOffice();
+        testOffice() = nullptr;
+    }
+};
+
+[[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new TestOfficeEnvironment);
+
+} // namespace
+
+QString TestLibreOfficePipe() {
+    return QStringLiteral("qv_test_office_%1").arg(QCoreApplication::applicationPid());
+}
+
+office::OfficeSuite& TestLibreOffice() {
+    if (!testOffice()) {
+        auto* office = new TestOffice;
+        office::LibreOfficeOptions options;
+        options.pipeName = TestLibreOfficePipe();
+        options.headless = true;
+        options.profileDir = office->profile.path() + QStringLiteral("/profile");
+        options.startTimeoutMs = 60000;
+        office->suite = std::make_unique<office::LibreOfficeSuite>(options);
+        testOffice() = office;
+    }
+    return *testOffice()->suite;
+}
+#endif
+
+void OfficeContract::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    if (GetParam() == OfficeBackend::Memory) {
+        m_own = std::make_unique<office::MemorySuite>();
+        suite = m_own.get();
+    } else {
+#ifdef QV_HAVE_LIBREOFFICE
+        suite = &TestLibreOffice();
+#endif
+    }
+    ASSERT_NE(suite, nullptr);
+    excel = suite->AttachExcel();
+    word = suite->AttachWord();
+    ASSERT_TRUE(excel && word);
+}
+
+void OfficeContract::TearDown() {
+    if (excel)
+        for (const auto& book : excel->Workbooks())
+            book->Close();
+    if (word)
+        for (const auto& doc : word->Documents())
+            doc->Close();
+}
+
+} // namespace qv::test

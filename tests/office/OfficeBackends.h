@@ -1,0 +1,46 @@
+#pragma once
+// The backends the office contract suite runs against: the in-memory model, and (when the
+// LibreOffice backend is built) a headless LibreOffice of the tests' own, started on first
+// use on a private pipe and profile and ended after the last test.
+#include "automation/office/OfficeSuite.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace qv::test {
+
+enum class OfficeBackend { Memory, LibreOffice };
+
+std::vector<OfficeBackend> OfficeBackends();
+std::string OfficeBackendName(const ::testing::TestParamInfo<OfficeBackend>& info);
+
+#ifdef QV_HAVE_LIBREOFFICE
+// The tests' LibreOffice suite (starts the office on first attach).
+office::OfficeSuite& TestLibreOffice();
+// Its pipe: a second suite on the same pipe attaches to the same office.
+QString TestLibreOfficePipe();
+#endif
+
+// A fixture that gives each test a suite of its backend, a temporary folder, and closes
+// every workbook and document still open afterwards (the shared office starts each test
+// empty).
+class OfficeContract : public ::testing::TestWithParam<OfficeBackend> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString pathOf(const QString& name) const { return dir.path() + u'/' + name; }
+
+    office::OfficeSuite* suite = nullptr;
+    office::ExcelAppPtr excel;
+    office::WordAppPtr word;
+    QTemporaryDir dir;
+
+private:
+    std::unique_ptr<office::OfficeSuite> m_own;
+};
+
+} // namespace qv::test

@@ -1,0 +1,136 @@
+#include "TestZip.h"
+
+#include <QFile>
+#include <zlib.h>
+
+namespace qv::test {
+
+namespace {
+
+void put16(QByteArray& b, quint32 v) {
+    b.append(char(v & 0xFF));
+    b.append(char((v >> 8) & 0xFF));
+}
+void put32(QByteArray& b, quint32 v) {
+    put16(b, v & 0xFFFF);
+    put16(b, v >> 16);
+}
+
+QByteArray deflateRaw(const QByteArray& data) {
+    z_stream z{};
+    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    z.avail_in = uInt(data.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    return out;
+}
+
+} // namespace
+
+bool WriteZip(const QString& path, const ZipEntries& entries, bool deflate) {
+    QByteArray zip, directory;
+    for (const auto& [name, data] : entries) {
+        const QByteArray fileName = name.toUtf8();
+        const QByteArray packed = deflate ? deflateRaw(data) : data;
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+        const quint32 offset = quint32(zip.size());
+        const quint16 method = deflate ? 8 : 0;
+        put32(zip, 0x04034b50);
+        put16(zip, 20);
+        put16(zip, 0);
+        put16(zip, method);
+        put32(zip, 0); // time and date
+        put32(zip, crc);
+        put32(zip, quint32(packed.size()));
+        put32(zip, quint32(data.size()));
+        put16(zip, quint32(fileName.size()));
+        put16(zip, 0);
+        zip += fileName + packed;
+
+        put32(directory, 0x02014b50);
+        put16(directory, 20);
+        put16(directory, 20);
+        put16(directory, 0);
+        put16(directory, method);
+        put32(directory, 0);
+        put32(directory, crc);
+        put32(directory, quint32(packed.size()));
+        put32(directory, quint32(data.size()));
+        put16(directory, quint32(fileName.size()));
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put16(directory, 0);
+        put32(directory, 0);
+        put32(directory, offset);
+        directory += fileName;
+    }
+    const quint32 directoryOffset = quint32(zip.size());
+    zip += directory;
+    put32(zip, 0x06054b50);
+    put16(zip, 0);
+    put16(zip, 0);
+    put16(zip, quint32(entries.size()));
+    put16(zip, quint32(entries.size()));
+    put32(zip, quint32(directory.size()));
+    put32(zip, directoryOffset);
+    put16(zip, 0);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(zip) == zip.size();
+}
+
+bool WriteDocxWithTheme(const QString& path, const std::vector<const char*>& rgb, const QString& themePart) {
+    static const char* const slotNames[] = {"dk1",     "lt1",     "dk2",     "lt2",     "accent1", "accent2",
+                                        "accent3", "accent4", "accent5", "accent6", "hlink",   "folHlink"};
+    QByteArray scheme;
+    for (size_t i = 0; i < rgb.size() && i < 12; ++i) {
+        // The first two as system colours, as Word writes them.
+        const QByteArray colour = i < 2 ? QByteArray("<a:sysClr val=\"windowText\" lastClr=\"") + rgb[i] + "\"/>"
+                                        : QByteArray("<a:srgbClr val=\"") + rgb[i] + "\"/>";
+        scheme += QByteArray("<a:") + slotNames[i] + ">" + colour + "</a:" + slotNames[i] + ">";
+    }
+    const QByteArray theme =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" name=\"Test\">"
+        "<a:themeElements><a:clrScheme name=\"Test\">" +
+        scheme + "</a:clrScheme></a:themeElements></a:theme>";
+    const QString target = themePart.startsWith(QStringLiteral("word/")) ? themePart.mid(5) : u'/' + themePart;
+    const QByteArray rels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme\" "
+        "Target=\"" + target.toUtf8() + "\"/></Relationships>";
+    const QByteArray types =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/word/document.xml\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
+        "<Override PartName=\"/" + themePart.toUtf8() + "\" "
+        "ContentType=\"application/vnd.openxmlformats-officedocument.theme+xml\"/></Types>";
+    const QByteArray rootRels =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"word/document.xml\"/></Relationships>";
+    const QByteArray document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:p><w:r><w:t>theme</w:t></w:r></w:p></w:body></w:document>";
+    return WriteZip(path,
+                    {{QStringLiteral("[Content_Types].xml"), types},
+                     {QStringLiteral("_rels/.rels"), rootRels},
+                     {QStringLiteral("word/document.xml"), document},
+                     {QStringLiteral("word/_rels/document.xml.rels"), rels},
+                     {themePart, theme}},
+                    true);
+}
+
+} // namespace qv::test
