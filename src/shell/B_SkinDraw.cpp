@@ -117,6 +117,8 @@ void DrawFocusArea(QPainter& context, const QWidget* widget, int left, int top, 
     QStyleOptionFocusRect option;
     option.initFrom(widget);
     option.rect = QRect(left, top, width, height);
+    // Drawn whenever asked for, not only after keyboard navigation as some styles would.
+    option.state |= QStyle::State_KeyboardFocusChange | QStyle::State_HasFocus;
     widget->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &context, widget);
 }
 
