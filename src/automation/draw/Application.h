@@ -3,6 +3,8 @@
 // ("CorelDRAW X4" .. "CorelDRAW 2021"); each has a main window whose title contains its
 // version name and a handle that dies when the instance quits.
 #include "automation/draw/Collection.h"
+#include "automation/draw/Color.h"
+#include "automation/draw/Curve.h"
 #include "automation/draw/Document.h"
 #include "automation/draw/Options.h"
 #include "automation/draw/UserInput.h"

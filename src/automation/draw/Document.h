@@ -7,6 +7,11 @@
 // outermost EndCommandGroup is one step. Listeners hear of every change (the document
 // window redraws from them unless the application's Optimization is on).
 #include "automation/draw/Collection.h"
+#include "automation/draw/Curve.h"
+#include "automation/draw/Fill.h"
+#include "automation/draw/Outline.h"
+#include "automation/draw/PowerClip.h"
+#include "automation/draw/Properties.h"
 #include "automation/draw/Forward.h"
 #include "automation/draw/Options.h"
 #include "automation/draw/Page.h"

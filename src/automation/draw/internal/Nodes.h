@@ -35,6 +35,7 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     ShapeData d;
     ShapeList children; // group members, table cell texts (row-major), effect parts
     ShapeList clip;     // PowerClip contents
+    std::vector<std::weak_ptr<ShapeNode>> effects; // effect groups this shape controls
     DocNode* doc = nullptr;
     LayerNode* layer = nullptr;  // the layer of the top-level ancestor
     ShapeNode* parent = nullptr; // group, table, effect group or PowerClip container

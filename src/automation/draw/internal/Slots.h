@@ -44,10 +44,10 @@ struct OutlineSlot {
 
 struct FreeOutlineSlot : OutlineSlot {
     OutlineData value;
-    DocNode* doc = nullptr;
+    std::shared_ptr<DocNode> doc; // its unit converts the width
     OutlineData get() const override { return value; }
     void set(const OutlineData& v) override { value = v; }
-    DocNode* document() const override { return doc; }
+    DocNode* document() const override;
 };
 
 // The colours of a fill.

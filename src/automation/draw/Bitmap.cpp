@@ -1,0 +1,67 @@
+#include "automation/draw/Bitmap.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/internal/Core.h"
+
+#include <QImageReader>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw {
+
+using namespace internal;
+
+namespace {
+const BitmapData& bitmapOf(const ShapePtr& s) {
+    const ShapeNode& n = liveShape(s);
+    if (n.d.type != TypeBitmap) throw HostError(u"The shape is not a bitmap"_s);
+    return n.d.bitmap.get();
+}
+template <class F> void editBitmap(const ShapePtr& s, const QString& name, F f) {
+    bitmapOf(s);
+    ShapeNode& n = *s;
+    ChangeScope scope(n.doc, name);
+    saveShape(n.doc, &n);
+    f(n.d.bitmap.mut());
+}
+} // namespace
+
+int Bitmap::Mode() const { return bitmapOf(m_shape).mode; }
+int Bitmap::ResolutionX() const { return int(std::lround(bitmapOf(m_shape).resolutionX)); }
+int Bitmap::ResolutionY() const { return int(std::lround(bitmapOf(m_shape).resolutionY)); }
+int Bitmap::SizeWidth() const { return bitmapOf(m_shape).image.width(); }
+int Bitmap::SizeHeight() const { return bitmapOf(m_shape).image.height(); }
+bool Bitmap::Transparent() const { return bitmapOf(m_shape).transparent; }
+bool Bitmap::Watermarked() const { return bitmapOf(m_shape).watermarked; }
+bool Bitmap::Cropped() const { return bitmapOf(m_shape).cropped; }
+bool Bitmap::ExternallyLinked() const { return bitmapOf(m_shape).externallyLinked; }
+QString Bitmap::LinkFileName() const { return bitmapOf(m_shape).linkFileName; }
+QImage Bitmap::Image() const { return bitmapOf(m_shape).image; }
+
+void Bitmap::UpdateLink() {
+    const BitmapData& b = bitmapOf(m_shape);
+    if (!b.externallyLinked) throw HostError(u"The bitmap is not linked"_s);
+    QImageReader reader(b.linkFileName);
+    const QImage img = reader.read();
+    if (img.isNull()) throw HostError(u"Cannot read \"%1\": %2"_s.arg(b.linkFileName, reader.errorString()));
+    editBitmap(m_shape, u"Update Link"_s, [&](BitmapData& d) { d.image = img; });
+}
+
+void Bitmap::SetImage(const QImage& image, int mode) {
+    if (image.isNull()) throw HostError(u"The picture is empty"_s);
+    editBitmap(m_shape, u"Bitmap"_s, [&](BitmapData& d) {
+        d.image = image;
+        d.mode = mode;
+        d.transparent = image.hasAlphaChannel();
+    });
+}
+
+void Bitmap::SetLink(const QString& fileName) {
+    editBitmap(m_shape, u"Link"_s, [&](BitmapData& d) {
+        d.linkFileName = fileName;
+        d.externallyLinked = !fileName.isEmpty();
+    });
+}
+
+} // namespace qv::draw

@@ -1,0 +1,108 @@
+#include "automation/draw/Effects.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/EffectGroups.h"
+#include "automation/draw/internal/Operations.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw {
+
+using namespace internal;
+
+namespace internal {
+
+int effectGroupType(int kind) {
+    switch (kind) {
+    case EffectBlend: return TypeBlend;
+    case EffectExtrude: return TypeExtrude;
+    case EffectContour: return TypeContour;
+    case EffectDropShadow: return TypeDropShadow;
+    case EffectBevel: return TypeBevel;
+    default: return 0;
+    }
+}
+
+ShapePtr makeEffectGroup(DocNode* doc, const ShapePtr& control, int kind, int subType, const ShapeList& generated) {
+    const int type = effectGroupType(kind);
+    if (type == 0) throw HostError(u"Effect %1 makes no effect group"_s.arg(kind));
+    ShapePtr group = newShape(doc, type);
+    group->d.effect.kind = kind;
+    group->d.effect.subType = subType;
+    group->d.effect.controlId = control->staticId;
+    for (const auto& g : generated) insertIntoOwner(doc, group.get(), false, g);
+    const int index = indexInContainer(control.get());
+    if (control->parent) insertIntoOwner(doc, control->parent, control->inClip, group, index);
+    else insertIntoLayer(doc, control->layer, group, index);
+    control->effects.push_back(group);
+    return group;
+}
+
+ShapeList effectsOf(const ShapeNode& control) {
+    ShapeList out;
+    for (const auto& w : control.effects)
+        if (auto g = w.lock(); g && g->alive && g->d.effect.controlId == control.staticId) out.push_back(g);
+    return out;
+}
+
+} // namespace internal
+
+int Effect::Type() const { return liveShape(m_group).d.effect.kind; }
+int Effect::SubType() const { return liveShape(m_group).d.effect.subType; }
+Shape Effect::Group() const {
+    liveShape(m_group);
+    return Shape(m_group);
+}
+
+Shape Effect::Control() const {
+    const ShapeNode& g = liveShape(m_group);
+    if (!g.layer) return Shape();
+    for (const auto& s : g.layer->shapes)
+        if (s->alive && s->staticId == g.d.effect.controlId) return Shape(s);
+    if (g.parent)
+        for (const auto& s : g.parent->children)
+            if (s->alive && s->staticId == g.d.effect.controlId) return Shape(s);
+    return Shape();
+}
+
+ShapeRange Effect::Separate() {
+    ShapeNode& g = liveShape(m_group);
+    ChangeScope scope(g.doc, u"Separate"_s);
+    const ShapeList parts = g.children;
+    const int index = indexInContainer(&g);
+    ShapeNode* owner = g.parent;
+    const bool clip = g.inClip;
+    LayerNode* layer = g.layer;
+    detachMany(g.doc, parts);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (owner) insertIntoOwner(g.doc, owner, clip, parts[i], index + int(i));
+        else insertIntoLayer(g.doc, layer, parts[i], index + int(i));
+    }
+    deleteMany(g.doc, {m_group});
+    ShapeRange out;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out.Add(Shape(*it));
+    return out;
+}
+
+QList<Effect> Effects::list() const {
+    QList<Effect> out;
+    for (const auto& g : effectsOf(liveShape(m_shape))) out << Effect(g);
+    return out;
+}
+
+int Effects::Count() const { return int(list().size()); }
+
+Effect Effects::Item(int i) const {
+    const QList<Effect> l = list();
+    if (i < 1 || i > int(l.size())) throw HostError(u"Effect %1 does not exist"_s.arg(i));
+    return l[i - 1];
+}
+
+Effect Effects::Find(int kind) const {
+    for (const auto& e : list())
+        if (e.Type() == kind) return e;
+    return Effect();
+}
+
+} // namespace qv::draw

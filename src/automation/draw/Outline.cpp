@@ -1,0 +1,83 @@
+#include "automation/draw/Outline.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/Slots.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw {
+
+using namespace internal;
+
+namespace {
+const std::shared_ptr<OutlineSlot>& need(const std::shared_ptr<OutlineSlot>& s) {
+    if (!s) throw HostError(u"The outline is Nothing"_s);
+    return s;
+}
+template <class F> void edit(const std::shared_ptr<OutlineSlot>& s, F f) {
+    OutlineData o = need(s)->get();
+    f(o);
+    s->set(o);
+}
+} // namespace
+
+int Outline::Type() const { return need(m_slot)->get().type; }
+void Outline::SetType(int type) {
+    if (type < 0 || type > 2) throw HostError(u"Outline type %1 is out of range 0 to 2"_s.arg(type));
+    edit(m_slot, [&](OutlineData& o) {
+        o.type = type;
+        if (type == 0) o.width = 0;
+        else if (o.width <= 0) o.width = 0.2;
+    });
+}
+double Outline::Width() const {
+    const OutlineData o = need(m_slot)->get();
+    return o.type == 0 ? 0 : fromMm(m_slot->document(), o.width);
+}
+void Outline::SetWidth(double width) {
+    if (width < 0) throw HostError(u"An outline width cannot be negative"_s);
+    const double mm = toMm(need(m_slot)->document(), width);
+    edit(m_slot, [&](OutlineData& o) {
+        o.width = mm;
+        if (mm <= 0) o.type = 0;
+        else if (o.type == 0) {
+            o.type = 1;
+            if (o.color.model == ColorNone) o.color = ColorValue::cmyk(0, 0, 0, 100);
+        }
+    });
+}
+Color Outline::Color() const {
+    auto c = std::make_shared<OutlineColorSlot>();
+    c->outline = need(m_slot);
+    return qv::draw::Color(c);
+}
+void Outline::SetNoOutline() {
+    edit(m_slot, [](OutlineData& o) {
+        o.type = 0;
+        o.width = 0;
+    });
+}
+bool Outline::ScaleWithShape() const { return need(m_slot)->get().scaleWithShape; }
+void Outline::SetScaleWithShape(bool v) {
+    edit(m_slot, [&](OutlineData& o) { o.scaleWithShape = v; });
+}
+bool Outline::BehindFill() const { return need(m_slot)->get().behindFill; }
+void Outline::SetBehindFill(bool v) {
+    edit(m_slot, [&](OutlineData& o) { o.behindFill = v; });
+}
+int Outline::LineCaps() const { return need(m_slot)->get().lineCaps; }
+void Outline::SetLineCaps(int v) {
+    edit(m_slot, [&](OutlineData& o) { o.lineCaps = v; });
+}
+int Outline::LineJoin() const { return need(m_slot)->get().lineJoin; }
+void Outline::SetLineJoin(int v) {
+    edit(m_slot, [&](OutlineData& o) { o.lineJoin = v; });
+}
+int Outline::DashStyle() const { return need(m_slot)->get().dashStyle; }
+void Outline::SetDashStyle(int v) {
+    edit(m_slot, [&](OutlineData& o) { o.dashStyle = v; });
+}
+void Outline::CopyAssign(const Outline& other) { need(m_slot)->set(need(other.m_slot)->get()); }
+
+} // namespace qv::draw

@@ -1,0 +1,474 @@
+#include "automation/draw/ShapeRange.h"
+
+#include "automation/draw/Fill.h"
+#include "automation/draw/HostError.h"
+#include "automation/draw/Layer.h"
+#include "automation/draw/Outline.h"
+#include "automation/draw/Query.h"
+#include "automation/draw/Units.h"
+#include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/Operations.h"
+#include "automation/draw/internal/RangeData.h"
+#include "automation/draw/internal/Search.h"
+#include "automation/draw/internal/ShapeSlots.h"
+#include "automation/draw/internal/Slots.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw {
+
+using namespace internal;
+
+namespace internal {
+void RangeData::purge() {
+    const quint64 now = deathEpoch();
+    if (epoch == now) return;
+    epoch = now;
+    if (std::all_of(items.begin(), items.end(), [](const ShapePtr& p) { return p->alive; })) return;
+    ShapeList kept;
+    kept.reserve(items.size());
+    for (auto& p : items) {
+        if (p->alive) kept.push_back(p);
+        else members.remove(p.get());
+    }
+    items = std::move(kept);
+}
+
+bool RangeData::add(const ShapePtr& node) {
+    if (members.contains(node.get())) return false;
+    members.insert(node.get());
+    items.push_back(node);
+    return true;
+}
+} // namespace internal
+
+namespace {
+ShapeList aliveItems(const std::shared_ptr<RangeData>& d) {
+    d->purge();
+    return d->items;
+}
+
+DocNode* docOf(const ShapeList& items) {
+    for (const auto& n : items)
+        if (n->alive && n->doc) return n->doc;
+    return nullptr;
+}
+
+// A change of every shape of the range, in its document's scope.
+template <class F> void change(const std::shared_ptr<RangeData>& d, const QString& name, F f) {
+    const ShapeList items = aliveItems(d);
+    DocNode* doc = docOf(items);
+    if (!doc) return;
+    ChangeScope scope(doc, name);
+    f(doc, items);
+}
+
+ShapeRange rangeOf(const ShapeList& nodes) {
+    ShapeRange r;
+    for (const auto& n : nodes) r.data()->add(n);
+    return r;
+}
+} // namespace
+
+ShapeRange::ShapeRange() : m_data(std::make_shared<RangeData>()) { m_data->epoch = deathEpoch(); }
+
+ShapeRange::ShapeRange(const QList<Shape>& shapes) : ShapeRange() {
+    for (const auto& s : shapes) Add(s);
+}
+
+int ShapeRange::Count() const {
+    m_data->purge();
+    return int(m_data->items.size());
+}
+
+Shape ShapeRange::Shapes(int i) const {
+    m_data->purge();
+    if (i < 1 || i > int(m_data->items.size()))
+        throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(m_data->items.size()));
+    return Shape(m_data->items[size_t(i - 1)]);
+}
+
+Shape ShapeRange::FirstShape() const { return Count() ? Shapes(1) : Shape(); }
+Shape ShapeRange::LastShape() const { return Count() ? Shapes(Count()) : Shape(); }
+
+bool ShapeRange::Contains(const Shape& s) const {
+    m_data->purge();
+    return s.node() && m_data->members.contains(s.node().get());
+}
+
+int ShapeRange::IndexOf(const Shape& s) const {
+    if (!Contains(s)) return 0;
+    const auto& items = m_data->items;
+    return int(std::find(items.begin(), items.end(), s.node()) - items.begin()) + 1;
+}
+
+QList<Shape> ShapeRange::items() const {
+    QList<Shape> out;
+    for (const auto& n : aliveItems(m_data)) out << Shape(n);
+    return out;
+}
+
+void ShapeRange::Add(const Shape& s) {
+    liveShape(s.node());
+    m_data->purge();
+    m_data->add(s.node());
+}
+
+void ShapeRange::AddRange(const ShapeRange& other) {
+    if (other.m_data == m_data) return;
+    m_data->purge();
+    for (const auto& n : aliveItems(other.m_data)) m_data->add(n);
+}
+
+void ShapeRange::Remove(int i) {
+    m_data->purge();
+    if (i < 1 || i > int(m_data->items.size()))
+        throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(m_data->items.size()));
+    m_data->members.remove(m_data->items[size_t(i - 1)].get());
+    m_data->items.erase(m_data->items.begin() + (i - 1));
+}
+
+void ShapeRange::RemoveRange(const ShapeRange& other) {
+    m_data->purge();
+    if (other.m_data == m_data) {
+        RemoveAll();
+        return;
+    }
+    QSet<ShapeNode*> gone;
+    for (const auto& n : other.m_data->items)
+        if (m_data->members.remove(n.get())) gone.insert(n.get());
+    if (gone.isEmpty()) return;
+    auto& items = m_data->items;
+    items.erase(std::remove_if(items.begin(), items.end(), [&](const ShapePtr& p) { return gone.contains(p.get()); }),
+                items.end());
+}
+
+void ShapeRange::RemoveAll() {
+    m_data->items.clear();
+    m_data->members.clear();
+}
+
+ShapeRange ShapeRange::Clone() const { return rangeOf(aliveItems(m_data)); }
+
+// ---- searches --------------------------------------------------------------------------
+
+namespace {
+ShapeList find(const ShapeList& items, const FindArgs& a, bool firstOnly) {
+    const Query q = Query::Compile(a.Query);
+    SearchSpec spec;
+    spec.name = a.Name;
+    spec.type = a.Type;
+    spec.staticId = a.StaticID;
+    spec.recursive = a.Recursive;
+    spec.query = q.compiled().get();
+    spec.firstOnly = firstOnly;
+    ShapeList out;
+    search(items, spec, out);
+    return out;
+}
+} // namespace
+
+ShapeRange ShapeRange::FindShapes(const FindArgs& args) const { return rangeOf(find(aliveItems(m_data), args, false)); }
+
+ShapeRange ShapeRange::FindShapes(const QString& Name, int Type, bool Recursive, const QString& Query) const {
+    return FindShapes(FindArgs{Name, Type, 0, Recursive, Query});
+}
+
+Shape ShapeRange::FindShape(const FindArgs& args) const {
+    const ShapeList found = find(aliveItems(m_data), args, true);
+    return found.empty() ? Shape() : Shape(found.front());
+}
+
+Shape ShapeRange::FindShape(const QString& Name, int Type, qint32 StaticID, bool Recursive,
+                            const QString& Query) const {
+    return FindShape(FindArgs{Name, Type, StaticID, Recursive, Query});
+}
+
+ShapeRange ShapeRange::FindAnyOfType(std::initializer_list<int> types) const {
+    ShapeRange r;
+    for (const auto& n : aliveItems(m_data))
+        if (std::find(types.begin(), types.end(), n->d.type) != types.end()) r.data()->add(n);
+    return r;
+}
+
+// ---- box -------------------------------------------------------------------------------
+
+namespace {
+QRectF box(const std::shared_ptr<RangeData>& d) { return unitedBox(aliveItems(d)); }
+double u(const std::shared_ptr<RangeData>& d, double mm) { return fromMm(docOf(aliveItems(d)), mm); }
+
+void moveAll(const std::shared_ptr<RangeData>& d, double dx, double dy) {
+    if (dx == 0 && dy == 0) return;
+    change(d, u"Move"_s, [&](DocNode* doc, const ShapeList& items) {
+        const QTransform t = QTransform::fromTranslate(dx, dy);
+        for (const auto& n : items) transformShape(doc, n.get(), t);
+    });
+}
+
+void transformAll(const std::shared_ptr<RangeData>& d, const QString& name, const QTransform& t) {
+    change(d, name, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items) transformShape(doc, n.get(), t);
+    });
+}
+
+QPointF anchorOf(const std::shared_ptr<RangeData>& d, const QRectF& b) {
+    DocNode* doc = docOf(aliveItems(d));
+    return ReferencePointOf(b, doc ? doc->referencePoint : 9);
+}
+
+double mm(const std::shared_ptr<RangeData>& d, double v) { return toMm(docOf(aliveItems(d)), v); }
+
+void scaleTo(const std::shared_ptr<RangeData>& d, double wMm, double hMm, const QPointF& at) {
+    const QRectF b = box(d);
+    if ((wMm >= 0 && b.width() <= 0) || (hMm >= 0 && b.height() <= 0))
+        throw HostError(u"A range without width or height cannot be resized"_s);
+    const double sx = wMm < 0 ? 1 : wMm / b.width(), sy = hMm < 0 ? 1 : hMm / b.height();
+    transformAll(d, u"Size"_s, scaleAbout(at, sx, sy));
+}
+} // namespace
+
+double ShapeRange::LeftX() const { return u(m_data, box(m_data).left()); }
+double ShapeRange::RightX() const { return u(m_data, box(m_data).right()); }
+double ShapeRange::TopY() const { return u(m_data, box(m_data).bottom()); }
+double ShapeRange::BottomY() const { return u(m_data, box(m_data).top()); }
+double ShapeRange::CenterX() const { return u(m_data, box(m_data).center().x()); }
+double ShapeRange::CenterY() const { return u(m_data, box(m_data).center().y()); }
+double ShapeRange::SizeWidth() const { return u(m_data, box(m_data).width()); }
+double ShapeRange::SizeHeight() const { return u(m_data, box(m_data).height()); }
+void ShapeRange::SetLeftX(double v) { moveAll(m_data, mm(m_data, v) - box(m_data).left(), 0); }
+void ShapeRange::SetRightX(double v) { moveAll(m_data, mm(m_data, v) - box(m_data).right(), 0); }
+void ShapeRange::SetTopY(double v) { moveAll(m_data, 0, mm(m_data, v) - box(m_data).bottom()); }
+void ShapeRange::SetBottomY(double v) { moveAll(m_data, 0, mm(m_data, v) - box(m_data).top()); }
+void ShapeRange::SetCenterX(double v) { moveAll(m_data, mm(m_data, v) - box(m_data).center().x(), 0); }
+void ShapeRange::SetCenterY(double v) { moveAll(m_data, 0, mm(m_data, v) - box(m_data).center().y()); }
+void ShapeRange::SetSizeWidth(double v) {
+    const QRectF b = box(m_data);
+    scaleTo(m_data, mm(m_data, v), -1, anchorOf(m_data, b));
+}
+void ShapeRange::SetSizeHeight(double v) {
+    const QRectF b = box(m_data);
+    scaleTo(m_data, -1, mm(m_data, v), anchorOf(m_data, b));
+}
+double ShapeRange::PositionX() const { return u(m_data, anchorOf(m_data, box(m_data)).x()); }
+double ShapeRange::PositionY() const { return u(m_data, anchorOf(m_data, box(m_data)).y()); }
+void ShapeRange::SetPosition(double x, double y) {
+    const QPointF a = anchorOf(m_data, box(m_data));
+    moveAll(m_data, mm(m_data, x) - a.x(), mm(m_data, y) - a.y());
+}
+void ShapeRange::SetSize(double width, double height) {
+    const QRectF b = box(m_data);
+    double w = mm(m_data, width), h = mm(m_data, height);
+    if (h == 0 && b.width() > 0) h = b.height() * w / b.width();
+    if (w == 0 && b.height() > 0) w = b.width() * h / b.height();
+    scaleTo(m_data, w, h, anchorOf(m_data, b));
+}
+void ShapeRange::SetPositionEx(int referencePoint, double x, double y) {
+    const QPointF a = ReferencePointOf(box(m_data), referencePoint);
+    moveAll(m_data, mm(m_data, x) - a.x(), mm(m_data, y) - a.y());
+}
+void ShapeRange::GetBoundingBox(double& x, double& y, double& width, double& height, bool includeOutline) const {
+    const QRectF b = unitedBox(aliveItems(m_data), includeOutline);
+    x = u(m_data, b.left()), y = u(m_data, b.top()), width = u(m_data, b.width()), height = u(m_data, b.height());
+}
+Rect ShapeRange::BoundingBox() const {
+    double x, y, w, h;
+    GetBoundingBox(x, y, w, h, false);
+    return Rect(x, y, w, h);
+}
+void ShapeRange::Move(double dx, double dy) { moveAll(m_data, mm(m_data, dx), mm(m_data, dy)); }
+void ShapeRange::Stretch(double sx, double sy, bool) {
+    if (sy == 0) sy = sx;
+    transformAll(m_data, u"Stretch"_s, scaleAbout(anchorOf(m_data, box(m_data)), sx, sy));
+}
+void ShapeRange::StretchEx(double centerX, double centerY, double sx, double sy, bool) {
+    transformAll(m_data, u"Stretch"_s, scaleAbout(QPointF(mm(m_data, centerX), mm(m_data, centerY)), sx, sy));
+}
+void ShapeRange::Rotate(double angle) {
+    const QPointF c = box(m_data).center();
+    RotateEx(angle, u(m_data, c.x()), u(m_data, c.y()));
+}
+void ShapeRange::RotateEx(double angle, double centerX, double centerY) {
+    const QPointF c(mm(m_data, centerX), mm(m_data, centerY));
+    change(m_data, u"Rotate"_s, [&](DocNode*, const ShapeList& items) {
+        for (const auto& n : items) Shape(n).RotateEx(angle, centerX, centerY);
+    });
+    (void)c;
+}
+
+// ---- structure ---------------------------------------------------------------------------
+
+Shape ShapeRange::Group() {
+    const ShapeList items = aliveItems(m_data);
+    DocNode* doc = docOf(items);
+    if (!doc) throw HostError(u"Cannot group an empty range"_s);
+    ChangeScope scope(doc, u"Group"_s);
+    return Shape(groupShapes(doc, items));
+}
+
+Shape ShapeRange::Combine() {
+    const ShapeList items = aliveItems(m_data);
+    DocNode* doc = docOf(items);
+    if (!doc) throw HostError(u"Cannot combine an empty range"_s);
+    ChangeScope scope(doc, u"Combine"_s);
+    return Shape(combineShapes(doc, items));
+}
+
+void ShapeRange::Ungroup() { UngroupEx(); }
+void ShapeRange::UngroupAll() { UngroupAllEx(); }
+
+ShapeRange ShapeRange::UngroupEx() {
+    ShapeList out;
+    change(m_data, u"Ungroup"_s, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items) {
+            if (n->d.type != TypeGroup) {
+                out.push_back(n);
+                continue;
+            }
+            const ShapeList m = ungroupShape(doc, n);
+            out.insert(out.end(), m.rbegin(), m.rend());
+        }
+    });
+    return rangeOf(out);
+}
+
+ShapeRange ShapeRange::UngroupAllEx() {
+    ShapeList out;
+    change(m_data, u"Ungroup All"_s, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items) {
+            const ShapeList m = ungroupAll(doc, n);
+            out.insert(out.end(), m.rbegin(), m.rend());
+        }
+    });
+    return rangeOf(out);
+}
+
+void ShapeRange::Delete() {
+    change(m_data, u"Delete"_s, [&](DocNode* doc, const ShapeList& items) { deleteMany(doc, items); });
+}
+
+ShapeRange ShapeRange::Duplicate(double offsetX, double offsetY) {
+    ShapeList out;
+    change(m_data, u"Duplicate"_s, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items)
+            out.push_back(duplicateShape(doc, n, toMm(doc, offsetX), toMm(doc, offsetY)));
+    });
+    return rangeOf(out);
+}
+
+void ShapeRange::ConvertToCurves() {
+    change(m_data, u"Convert To Curves"_s, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items) convertToCurves(doc, n.get());
+    });
+}
+
+void ShapeRange::OrderToFront() {
+    change(m_data, u"To Front"_s, [&](DocNode*, const ShapeList& items) {
+        ShapeList sorted = items;
+        sortBackToFront(sorted);
+        for (const auto& n : sorted) Shape(n).OrderToFront();
+    });
+}
+
+void ShapeRange::OrderToBack() {
+    change(m_data, u"To Back"_s, [&](DocNode*, const ShapeList& items) {
+        ShapeList sorted = items;
+        sortBackToFront(sorted);
+        for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) Shape(*it).OrderToBack();
+    });
+}
+
+void ShapeRange::MoveToLayer(const Layer& layer) {
+    LayerNode& l = layer.live();
+    change(m_data, u"Move To Layer"_s, [&](DocNode* doc, const ShapeList& items) {
+        ShapeList sorted = items;
+        sortBackToFront(sorted);
+        for (const auto& n : sorted) moveToLayer(doc, n, &l);
+    });
+}
+
+// ---- look ------------------------------------------------------------------------------------
+
+void ShapeRange::ApplyNoFill() {
+    change(m_data, u"Fill"_s, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items) applyFill(doc, n.get(), FillData{});
+    });
+}
+
+void ShapeRange::ApplyUniformFill(const Color& color) {
+    FillData f;
+    f.type = FillUniform;
+    f.uniform = color.value();
+    change(m_data, u"Fill"_s, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items) applyFill(doc, n.get(), f);
+    });
+}
+
+void ShapeRange::ApplyFill(const Fill& fill) {
+    if (fill.IsNull()) throw HostError(u"The fill is Nothing"_s);
+    const FillData f = fill.slot()->get();
+    change(m_data, u"Fill"_s, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items) applyFill(doc, n.get(), f);
+    });
+}
+
+void ShapeRange::ApplyOutline(const Outline& outline) {
+    if (outline.IsNull()) throw HostError(u"The outline is Nothing"_s);
+    const OutlineData o = outline.slot()->get();
+    change(m_data, u"Outline"_s, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items) applyOutline(doc, n.get(), o);
+    });
+}
+
+void ShapeRange::SetOutlineProperties(double width, const Color* color) {
+    change(m_data, u"Outline"_s, [&](DocNode* doc, const ShapeList& items) {
+        for (const auto& n : items) {
+            Outline o(shapeOutlineSlot(n));
+            if (width >= 0) o.SetWidth(width);
+            if (color) o.Color().CopyAssign(*color);
+        }
+        (void)doc;
+    });
+}
+
+void ShapeRange::SetLocked(bool locked) {
+    change(m_data, locked ? u"Lock"_s : u"Unlock"_s, [&](DocNode*, const ShapeList& items) {
+        for (const auto& n : items) Shape(n).SetLocked(locked);
+    });
+}
+
+// ---- selection -----------------------------------------------------------------------------
+
+void ShapeRange::CreateSelection() const {
+    const ShapeList items = aliveItems(m_data);
+    DocNode* doc = docOf(items);
+    if (!doc) {
+        // An empty range empties the selection of the active document's... nothing to do
+        // without a document.
+        return;
+    }
+    PageNode* active = activePageOf(doc);
+    ShapeList onPage;
+    for (const auto& n : items) {
+        PageNode* p = pageOf(n.get());
+        if (!p || p->master || p == active) onPage.push_back(n);
+    }
+    selectOnly(doc, onPage);
+}
+
+void ShapeRange::AddToSelection() const {
+    for (const auto& n : aliveItems(m_data)) Shape(n).AddToSelection();
+}
+
+void ShapeRange::RemoveFromSelection() const {
+    const ShapeList items = aliveItems(m_data);
+    DocNode* doc = docOf(items);
+    if (!doc) return;
+    QSet<ShapeNode*> set;
+    for (const auto& n : items) set.insert(n.get());
+    removeFromSelection(doc, set);
+}
+
+} // namespace qv::draw

@@ -1,0 +1,138 @@
+#include "automation/draw/Shapes.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/Query.h"
+#include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/RangeData.h"
+#include "automation/draw/internal/Search.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw {
+
+using namespace internal;
+
+Shapes Shapes::ofPage(std::shared_ptr<PageNode> page) {
+    Shapes s;
+    s.m_kind = PageKind;
+    s.m_page = std::move(page);
+    return s;
+}
+Shapes Shapes::ofLayer(std::shared_ptr<LayerNode> layer) {
+    Shapes s;
+    s.m_kind = LayerKind;
+    s.m_layer = std::move(layer);
+    return s;
+}
+Shapes Shapes::ofGroup(std::shared_ptr<ShapeNode> group) {
+    Shapes s;
+    s.m_kind = GroupKind;
+    s.m_shape = std::move(group);
+    return s;
+}
+Shapes Shapes::ofPowerClip(std::shared_ptr<ShapeNode> container) {
+    Shapes s;
+    s.m_kind = ClipKind;
+    s.m_shape = std::move(container);
+    return s;
+}
+
+namespace {
+// Runs the search over the collection's top level without copying it.
+template <class Spec>
+void run(int kind, const std::shared_ptr<PageNode>& page, const std::shared_ptr<LayerNode>& layer,
+         const std::shared_ptr<ShapeNode>& shape, const Spec& spec, ShapeList& out) {
+    switch (kind) {
+    case 1: searchPage(&livePage(page), spec, out); break;
+    case 2: searchLayer(&liveLayer(layer), spec, out); break;
+    case 3: {
+        const ShapeNode& n = liveShape(shape);
+        ShapeList members;
+        forEachMember(n, [&](const ShapePtr& c) { members.push_back(c); });
+        search(members, spec, out);
+        break;
+    }
+    case 4: searchReversed(liveShape(shape).clip, spec, out); break;
+    default: break;
+    }
+}
+} // namespace
+
+int Shapes::Count() const {
+    switch (m_kind) {
+    case PageKind: {
+        int n = 0;
+        for (LayerNode* l : pageLayersFrontToBack(&livePage(m_page))) n += int(l->shapes.size());
+        return n;
+    }
+    case LayerKind: return int(liveLayer(m_layer).shapes.size());
+    case GroupKind: {
+        int n = 0;
+        forEachMember(liveShape(m_shape), [&](const ShapePtr&) { ++n; });
+        return n;
+    }
+    case ClipKind: return int(liveShape(m_shape).clip.size());
+    default: return 0;
+    }
+}
+
+Shape Shapes::Item(int i) const {
+    const ShapeRange all = All();
+    if (i < 1 || i > all.Count()) throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(all.Count()));
+    return all.Shapes(i);
+}
+
+ShapeRange Shapes::All() const {
+    SearchSpec spec;
+    ShapeList out;
+    run(m_kind, m_page, m_layer, m_shape, spec, out);
+    ShapeRange r;
+    for (const auto& n : out) r.data()->add(n);
+    return r;
+}
+
+ShapeRange Shapes::FindShapes(const FindArgs& a) const {
+    const Query q = Query::Compile(a.Query);
+    SearchSpec spec;
+    spec.name = a.Name;
+    spec.type = a.Type;
+    spec.staticId = a.StaticID;
+    spec.recursive = a.Recursive;
+    spec.query = q.compiled().get();
+    ShapeList out;
+    run(m_kind, m_page, m_layer, m_shape, spec, out);
+    ShapeRange r;
+    auto& d = *r.data();
+    d.items.reserve(out.size());
+    d.members.reserve(qsizetype(out.size()));
+    for (const auto& n : out) d.add(n);
+    return r;
+}
+
+ShapeRange Shapes::FindShapes(const QString& Name, int Type, bool Recursive, const QString& Query) const {
+    return FindShapes(FindArgs{Name, Type, 0, Recursive, Query});
+}
+
+Shape Shapes::FindShape(const FindArgs& a) const {
+    const Query q = Query::Compile(a.Query);
+    SearchSpec spec;
+    spec.name = a.Name;
+    spec.type = a.Type;
+    spec.staticId = a.StaticID;
+    spec.recursive = a.Recursive;
+    spec.query = q.compiled().get();
+    spec.firstOnly = true;
+    ShapeList out;
+    run(m_kind, m_page, m_layer, m_shape, spec, out);
+    return out.empty() ? Shape() : Shape(out.front());
+}
+
+Shape Shapes::FindShape(const QString& Name, int Type, qint32 StaticID, bool Recursive, const QString& Query) const {
+    return FindShape(FindArgs{Name, Type, StaticID, Recursive, Query});
+}
+
+ShapeRange Shapes::FindAnyOfType(std::initializer_list<int> types) const { return All().FindAnyOfType(types); }
+
+} // namespace qv::draw

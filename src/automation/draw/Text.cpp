@@ -1,0 +1,342 @@
+#include "automation/draw/Text.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/Shape.h"
+#include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/ShapeSlots.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw {
+
+using namespace internal;
+
+namespace {
+const TextData& textOf(const ShapePtr& s) {
+    const ShapeNode& n = liveShape(s);
+    if (n.d.type != TypeText) throw HostError(u"The shape is not a text"_s);
+    return n.d.text.get();
+}
+
+template <class F> void editText(const ShapePtr& s, const QString& name, F f) {
+    ShapeNode& n = liveShape(s);
+    if (n.d.type != TypeText) throw HostError(u"The shape is not a text"_s);
+    ChangeScope scope(n.doc, name);
+    saveShape(n.doc, &n);
+    f(n.d.text.mut());
+    n.invalidateBox();
+}
+
+const CharFormat& formatAt(const TextData& t, int pos) {
+    static const CharFormat none;
+    for (const auto& r : t.runs)
+        if (pos >= r.start && pos < r.start + r.length) return r.format;
+    return t.runs.empty() ? none : t.runs.back().format;
+}
+
+// Replaces [start, end) of the text by s, the new characters taking the format at start.
+void replaceChars(TextData& t, int start, int end, const QString& s) {
+    const CharFormat f = formatAt(t, start);
+    const int removed = end - start;
+    std::vector<TextRun> runs;
+    for (const auto& r : t.runs) {
+        const int rs = r.start, re = r.start + r.length;
+        // Part before start.
+        if (rs < start) runs.push_back(TextRun{rs, std::min(re, start) - rs, r.format});
+        // Part after end, shifted.
+        if (re > end) {
+            const int from = std::max(rs, end);
+            runs.push_back(TextRun{from - removed + int(s.size()), re - from, r.format});
+        }
+    }
+    runs.push_back(TextRun{start, int(s.size()), f});
+    std::sort(runs.begin(), runs.end(), [](const TextRun& a, const TextRun& b) { return a.start < b.start; });
+    t.text.replace(start, removed, s);
+    t.runs = std::move(runs);
+    mergeRuns(t);
+}
+
+bool isWordChar(QChar c) { return !c.isSpace(); }
+} // namespace
+
+// ---- TextRange ----------------------------------------------------------------------------
+
+int TextRange::Start() const {
+    const TextData& t = textOf(m_shape);
+    return std::clamp(m_start, 0, int(t.text.size()));
+}
+
+int TextRange::End() const {
+    const TextData& t = textOf(m_shape);
+    const int n = int(t.text.size());
+    return m_end < 0 ? n : std::clamp(m_end, Start(), n);
+}
+
+QString TextRange::Text() const { return textOf(m_shape).text.mid(Start(), End() - Start()); }
+
+void TextRange::SetText(const QString& text) {
+    const int s = Start(), e = End();
+    editText(m_shape, u"Edit Text"_s, [&](TextData& t) { replaceChars(t, s, e, text); });
+    if (m_end >= 0) m_end = s + int(text.size());
+}
+
+int TextRange::Length() const { return End() - Start(); }
+int TextRange::CharactersCount() const { return Length(); }
+
+int TextRange::WordsCount() const {
+    const QString s = Text();
+    int n = 0;
+    bool in = false;
+    for (QChar c : s) {
+        const bool w = isWordChar(c);
+        if (w && !in) ++n;
+        in = w;
+    }
+    return n;
+}
+
+int TextRange::LinesCount() const {
+    const QString s = Text();
+    if (s.isEmpty()) return 1;
+    return int(s.split(QRegularExpression(u"[\\r\\n\\x{000B}]"_s)).size());
+}
+
+TextRange TextRange::Range(int start, int end) const {
+    const int s = Start(), e = End();
+    if (start < 0 || end < start || s + end > e) throw HostError(u"The range %1..%2 is outside the text"_s.arg(start).arg(end));
+    return TextRange(m_shape, s + start, s + end);
+}
+
+void TextRange::Delete() { SetText({}); }
+
+void TextRange::InsertBefore(const QString& text) {
+    const int s = Start();
+    editText(m_shape, u"Edit Text"_s, [&](TextData& t) { replaceChars(t, s, s, text); });
+    if (m_end >= 0) m_end += int(text.size());
+}
+
+void TextRange::InsertAfter(const QString& text) {
+    const int e = End();
+    editText(m_shape, u"Edit Text"_s, [&](TextData& t) {
+        // Appended characters take the format of the last character.
+        const CharFormat f = formatAt(t, std::max(0, e - 1));
+        replaceChars(t, e, e, text);
+        auto [a, b] = splitRuns(t, e, e + int(text.size()));
+        for (size_t i = a; i < b; ++i) t.runs[i].format = f;
+        mergeRuns(t);
+    });
+    if (m_end >= 0) m_end += int(text.size());
+}
+
+int TextRange::Replace(const QString& find, const QString& replacement, bool caseSensitive) {
+    if (find.isEmpty()) return 0;
+    const int s = Start(), e = End();
+    const Qt::CaseSensitivity cs = caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    int count = 0;
+    editText(m_shape, u"Replace Text"_s, [&](TextData& t) {
+        int pos = s, end = e;
+        while (true) {
+            const int hit = t.text.indexOf(find, pos, cs);
+            if (hit < 0 || hit + find.size() > end) break;
+            replaceChars(t, hit, hit + int(find.size()), replacement);
+            pos = hit + int(replacement.size());
+            end += int(replacement.size() - find.size());
+            ++count;
+        }
+    });
+    return count;
+}
+
+int TextRange::Find(const QString& text, int from, bool caseSensitive) const {
+    const QString s = Text();
+    const int hit = s.indexOf(text, from, caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    return hit;
+}
+
+Collection<TextRange> TextRange::EnumRanges() const {
+    const TextData& t = textOf(m_shape);
+    const int s = Start(), e = End();
+    QList<TextRange> out;
+    for (const auto& r : t.runs) {
+        const int a = std::max(s, r.start), b = std::min(e, r.start + r.length);
+        if (a < b) out << TextRange(m_shape, a, b);
+    }
+    return Collection<TextRange>(out);
+}
+
+namespace {
+template <class F> void formatRange(const TextRange& r, const ShapePtr& shape, F f) {
+    const int s = r.Start(), e = r.End();
+    editText(shape, u"Format Text"_s, [&](TextData& t) {
+        auto [a, b] = splitRuns(t, s, e);
+        for (size_t i = a; i < b; ++i) f(t.runs[i].format);
+        if (t.text.isEmpty() || s == e)
+            for (auto& run : t.runs)
+                if (run.length == 0) f(run.format);
+        mergeRuns(t);
+    });
+}
+} // namespace
+
+QString TextRange::Font() const { return formatAt(textOf(m_shape), Start()).font; }
+void TextRange::SetFont(const QString& font) {
+    formatRange(*this, m_shape, [&](CharFormat& f) { f.font = font; });
+}
+double TextRange::Size() const { return formatAt(textOf(m_shape), Start()).size; }
+void TextRange::SetSize(double points) {
+    if (points <= 0) throw HostError(u"A font size must be above 0"_s);
+    formatRange(*this, m_shape, [&](CharFormat& f) { f.size = points; });
+}
+bool TextRange::Bold() const { return formatAt(textOf(m_shape), Start()).bold; }
+void TextRange::SetBold(bool v) {
+    formatRange(*this, m_shape, [&](CharFormat& f) { f.bold = v; });
+}
+bool TextRange::Italic() const { return formatAt(textOf(m_shape), Start()).italic; }
+void TextRange::SetItalic(bool v) {
+    formatRange(*this, m_shape, [&](CharFormat& f) { f.italic = v; });
+}
+int TextRange::Underline() const { return formatAt(textOf(m_shape), Start()).underline; }
+void TextRange::SetUnderline(int v) {
+    formatRange(*this, m_shape, [&](CharFormat& f) { f.underline = v; });
+}
+int TextRange::CharSet() const { return formatAt(textOf(m_shape), Start()).charSet; }
+void TextRange::SetCharSet(int v) {
+    formatRange(*this, m_shape, [&](CharFormat& f) { f.charSet = v; });
+}
+int TextRange::LanguageID() const { return formatAt(textOf(m_shape), Start()).languageId; }
+void TextRange::SetLanguageID(int v) {
+    formatRange(*this, m_shape, [&](CharFormat& f) { f.languageId = v; });
+}
+Fill TextRange::Fill() const {
+    textOf(m_shape);
+    return qv::draw::Fill(textFillSlot(m_shape, Start(), End()));
+}
+Outline TextRange::Outline() const {
+    textOf(m_shape);
+    return qv::draw::Outline(textOutlineSlot(m_shape, Start(), End()));
+}
+int TextRange::Alignment() const { return textOf(m_shape).alignment; }
+void TextRange::SetAlignment(int v) {
+    if (v < 0 || v > 6) throw HostError(u"Alignment %1 is out of range 0 to 6"_s.arg(v));
+    editText(m_shape, u"Alignment"_s, [&](TextData& t) { t.alignment = v; });
+}
+double TextRange::CharSpacing() const { return textOf(m_shape).charSpacing; }
+void TextRange::SetCharSpacing(double v) {
+    editText(m_shape, u"Character Spacing"_s, [&](TextData& t) { t.charSpacing = v; });
+}
+
+// ---- TextFrame -------------------------------------------------------------------------------
+
+int TextFrame::VerticalAlignment() const { return textOf(m_shape).verticalAlignment; }
+void TextFrame::SetVerticalAlignment(int v) {
+    if (v < 0 || v > 3) throw HostError(u"Vertical alignment %1 is out of range 0 to 3"_s.arg(v));
+    editText(m_shape, u"Vertical Alignment"_s, [&](TextData& t) { t.verticalAlignment = v; });
+}
+bool TextFrame::IsInsideContainer() const { return textOf(m_shape).containerId != 0; }
+
+Shape TextFrame::Container() const {
+    const TextData& t = textOf(m_shape);
+    if (t.containerId == 0) return Shape();
+    const ShapeNode& n = *m_shape;
+    // The container is normally the text's group partner on the same layer.
+    std::function<ShapePtr(const ShapeList&)> find = [&](const ShapeList& list) -> ShapePtr {
+        for (const auto& s : list) {
+            if (s->alive && s->staticId == t.containerId) return s;
+            if (auto r = find(s->children)) return r;
+            if (auto r = find(s->clip)) return r;
+        }
+        return nullptr;
+    };
+    if (n.layer && n.layer->page)
+        for (const auto& l : n.layer->page->layers)
+            if (auto r = find(l->shapes)) return Shape(r);
+    return Shape();
+}
+
+bool TextFrame::IsFittedToPath() const { return textOf(m_shape).fittedToPath; }
+
+// ---- Text --------------------------------------------------------------------------------------
+
+TextRange Text::Story() const {
+    textOf(m_shape);
+    return TextRange(m_shape, 0, -1);
+}
+TextFrame Text::Frame() const {
+    textOf(m_shape);
+    return TextFrame(m_shape);
+}
+int Text::FramesCount() const {
+    textOf(m_shape);
+    return 1;
+}
+bool Text::IsArtistic() const {
+    textOf(m_shape);
+    return m_shape->d.artistic;
+}
+
+bool Text::Overflow() const {
+    const TextData& t = textOf(m_shape);
+    if (!t.paragraph) return false;
+    TextData probe = t;
+    probe.paragraph = false;
+    probe.alignment = 1;
+    // The laid-out height of the lines against the frame's height; lines are not wrapped
+    // here (the text engine wraps them).
+    return textLocalBox(probe).height() > t.frame.height() + 1e-9;
+}
+
+bool Text::IsEditing() const { return textOf(m_shape).editing; }
+
+TextRange Text::Selection() const {
+    const TextData& t = textOf(m_shape);
+    if (!t.editing) return TextRange(m_shape, 0, 0);
+    return TextRange(m_shape, t.selStart, t.selStart + t.selLength);
+}
+
+void Text::SetEditing(bool editing, int selStart, int selLength) {
+    ShapeNode& n = liveShape(m_shape);
+    textOf(m_shape);
+    // Editing state is the window's, not a change of the document.
+    TextData& t = n.d.text.mut();
+    t.editing = editing;
+    t.selStart = std::max(0, selStart);
+    t.selLength = std::max(0, selLength);
+}
+
+void Text::ConvertToArtistic() {
+    ShapeNode& n = liveShape(m_shape);
+    if (n.d.artistic) return;
+    editText(m_shape, u"Convert To Artistic Text"_s, [&](TextData& t) {
+        t.paragraph = false;
+        t.origin = QPointF(t.frame.left(), t.frame.bottom() - pointsToMm(formatAt(t, 0).size));
+        n.d.artistic = true;
+    });
+}
+
+void Text::ConvertToParagraph() {
+    ShapeNode& n = liveShape(m_shape);
+    if (!n.d.artistic) return;
+    editText(m_shape, u"Convert To Paragraph Text"_s, [&](TextData& t) {
+        t.frame = textLocalBox(t);
+        t.paragraph = true;
+        n.d.artistic = false;
+    });
+}
+
+void Text::PlaceTextInside(const Shape& container) {
+    const ShapeNode& c = container.live();
+    ChangeScope scope(liveShape(m_shape).doc, u"Place Inside"_s);
+    editText(m_shape, u"Place Inside"_s, [&](TextData& t) {
+        t.containerId = c.staticId;
+        if (!t.paragraph) return;
+        QRectF b = shapeBox(c);
+        t.frame = m_shape->d.xf.inverted().mapRect(b);
+    });
+    if (m_shape->d.artistic) ConvertToParagraph();
+}
+
+} // namespace qv::draw

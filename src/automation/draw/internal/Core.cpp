@@ -1,0 +1,446 @@
+#include "automation/draw/internal/Core.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/Units.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw::internal {
+
+namespace {
+constexpr size_t kUndoLevels = 100;
+
+std::unordered_set<qint32>& usedIds() {
+    static std::unordered_set<qint32> ids;
+    return ids;
+}
+qint32 g_nextId = 1;
+qint32 g_nextWindow = 0x10010;
+QSet<qint32> g_liveWindows;
+quint64 g_deathEpoch = 1;
+} // namespace
+
+bool ShapeNode::isGroupLike() const {
+    switch (d.type) {
+    case TypeGroup:
+    case TypeBlend:
+    case TypeExtrude:
+    case TypeContour:
+    case TypeDropShadow:
+    case TypeBevel:
+    case TypeCustomGroup:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ShapeNode::invalidateBox() {
+    for (ShapeNode* n = this; n; n = n->parent) n->boxValid = false;
+}
+
+bool LayerNode::isMaster() const { return page && page->master; }
+
+qint32 NewStaticId() {
+    auto& used = usedIds();
+    while (used.count(g_nextId)) ++g_nextId;
+    used.insert(g_nextId);
+    return g_nextId++;
+}
+
+qint32 ClaimStaticId(qint32 wanted) {
+    auto& used = usedIds();
+    if (wanted > 0 && !used.count(wanted)) {
+        used.insert(wanted);
+        return wanted;
+    }
+    return NewStaticId();
+}
+
+qint32 NewWindowHandle() {
+    g_nextWindow += 2;
+    g_liveWindows.insert(g_nextWindow);
+    return g_nextWindow;
+}
+void ReleaseWindowHandle(qint32 handle) { g_liveWindows.remove(handle); }
+bool IsWindowHandleAlive(qint32 handle) { return handle != 0 && g_liveWindows.contains(handle); }
+
+quint64 deathEpoch() { return g_deathEpoch; }
+void bumpDeathEpoch() { ++g_deathEpoch; }
+
+void throwNull(const char16_t* what) {
+    throw HostError(u"%1 is Nothing or no longer exists"_s.arg(QString::fromUtf16(what)));
+}
+
+ShapeNode& liveShape(const ShapePtr& p) {
+    if (!p || !p->alive) throwNull(u"The shape");
+    return *p;
+}
+LayerNode& liveLayer(const std::shared_ptr<LayerNode>& p) {
+    if (!p || !p->alive) throwNull(u"The layer");
+    return *p;
+}
+PageNode& livePage(const std::shared_ptr<PageNode>& p) {
+    if (!p || !p->alive) throwNull(u"The page");
+    return *p;
+}
+DocNode& liveDoc(const std::shared_ptr<DocNode>& p) {
+    if (!p || !p->alive) throwNull(u"The document");
+    return *p;
+}
+AppNode& liveApp(const std::shared_ptr<AppNode>& p) {
+    if (!p || !p->alive) throwNull(u"The application");
+    return *p;
+}
+
+double toMm(const DocNode* doc, double v) { return doc ? v * MillimetresPerUnit(doc->unit) : v; }
+double fromMm(const DocNode* doc, double mm) { return doc ? mm / MillimetresPerUnit(doc->unit) : mm; }
+
+// ---- undo steps -------------------------------------------------------------------
+
+namespace {
+void openStep(DocNode* doc, const QString& name) {
+    UndoState& u = doc->undo;
+    u.stepOpen = true;
+    u.current = UndoStep{name, {}};
+    ++u.serial;
+}
+
+void closeStep(DocNode* doc) {
+    UndoState& u = doc->undo;
+    if (!u.stepOpen) return;
+    u.stepOpen = false;
+    if (!u.current.undo.empty()) {
+        u.done.push_back(std::move(u.current));
+        if (u.done.size() > kUndoLevels) u.done.erase(u.done.begin());
+    }
+    u.current = UndoStep{};
+    ++u.serial;
+}
+} // namespace
+
+ChangeScope::ChangeScope(DocNode* doc, const QString& name) : m_doc(doc), m_generation(doc->generation) {
+    UndoState& u = doc->undo;
+    if (u.changeDepth++ == 0 && u.groupDepth == 0 && !u.stepOpen) openStep(doc, name);
+}
+
+ChangeScope::~ChangeScope() {
+    UndoState& u = m_doc->undo;
+    if (--u.changeDepth == 0) {
+        if (u.groupDepth == 0) closeStep(m_doc);
+        if (m_doc->generation != m_generation) notify(m_doc, DocumentEvent::Changed);
+    }
+}
+
+void markChanged(DocNode* doc) {
+    doc->dirty = true;
+    ++doc->generation;
+}
+
+void saveShape(DocNode* doc, ShapeNode* node) {
+    markChanged(doc);
+    UndoState& u = doc->undo;
+    if (u.undoing || !u.stepOpen || node->touchSerial == u.serial) return;
+    node->touchSerial = u.serial;
+    u.current.undo.push_back([keep = node->shared_from_this(), data = node->d]() mutable {
+        keep->d = std::move(data);
+        keep->invalidateBox();
+    });
+}
+
+void recordUndo(DocNode* doc, std::function<void()> action) {
+    markChanged(doc);
+    UndoState& u = doc->undo;
+    if (u.undoing || !u.stepOpen) return;
+    u.current.undo.push_back(std::move(action));
+}
+
+void beginGroup(DocNode* doc, const QString& name) {
+    UndoState& u = doc->undo;
+    if (u.groupDepth++ == 0 && !u.stepOpen) openStep(doc, name);
+}
+
+void endGroup(DocNode* doc) {
+    UndoState& u = doc->undo;
+    if (u.groupDepth == 0) return;
+    if (--u.groupDepth == 0 && u.changeDepth == 0) closeStep(doc);
+}
+
+void undo(DocNode* doc, int levels) {
+    UndoState& u = doc->undo;
+    if (u.changeDepth > 0) throw HostError(u"Undo is not possible during a change"_s);
+    u.groupDepth = 0;
+    closeStep(doc);
+    bool any = false;
+    u.undoing = true;
+    for (int i = 0; i < levels && !u.done.empty(); ++i) {
+        UndoStep step = std::move(u.done.back());
+        u.done.pop_back();
+        for (auto it = step.undo.rbegin(); it != step.undo.rend(); ++it) (*it)();
+        any = true;
+    }
+    u.undoing = false;
+    if (any) {
+        markChanged(doc);
+        bumpDeathEpoch();
+        purgeSelection(doc);
+        notify(doc, DocumentEvent::Changed);
+    }
+}
+
+void notify(DocNode* doc, int kind) {
+    if (doc->listeners.empty()) return;
+    Document handle(doc->shared_from_this());
+    DocumentEvent ev;
+    ev.kind = DocumentEvent::Kind(kind);
+    ev.document = &handle;
+    const auto listeners = doc->listeners; // a listener may remove itself
+    for (const auto& l : listeners) l.second(ev);
+}
+
+// ---- structure ----------------------------------------------------------------------
+
+ShapeList& containerList(ShapeNode* node) {
+    if (node->parent) return node->inClip ? node->parent->clip : node->parent->children;
+    return node->layer->shapes;
+}
+
+int indexInContainer(ShapeNode* node) {
+    if (!node->parent && !node->layer) return -1;
+    const ShapeList& list = containerList(node);
+    for (int i = int(list.size()) - 1; i >= 0; --i)
+        if (list[size_t(i)].get() == node) return i;
+    return -1;
+}
+
+void setAliveRecursive(ShapeNode* node, bool alive) {
+    node->alive = alive;
+    for (auto& c : node->children) setAliveRecursive(c.get(), alive);
+    for (auto& c : node->clip) setAliveRecursive(c.get(), alive);
+}
+
+void setLayerRecursive(ShapeNode* node, LayerNode* layer) {
+    node->layer = layer;
+    for (auto& c : node->children) setLayerRecursive(c.get(), layer);
+    for (auto& c : node->clip) setLayerRecursive(c.get(), layer);
+}
+
+ShapeNode* topAncestor(ShapeNode* node) {
+    while (node->parent) node = node->parent;
+    return node;
+}
+
+namespace {
+void placeInList(ShapeList& list, const ShapePtr& node, int index) {
+    if (index < 0 || index > int(list.size())) list.push_back(node);
+    else list.insert(list.begin() + index, node);
+}
+
+void removeFromListAt(ShapeList& list, ShapeNode* node) {
+    for (int i = int(list.size()) - 1; i >= 0; --i)
+        if (list[size_t(i)].get() == node) {
+            list.erase(list.begin() + i);
+            return;
+        }
+}
+} // namespace
+
+void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int index) {
+    node->doc = doc;
+    node->parent = nullptr;
+    node->inClip = false;
+    setLayerRecursive(node.get(), layer);
+    setAliveRecursive(node.get(), true);
+    placeInList(layer->shapes, node, index);
+    recordUndo(doc, [layer = layer->shared_from_this(), node]() {
+        removeFromListAt(layer->shapes, node.get());
+        node->layer = nullptr;
+        setAliveRecursive(node.get(), false);
+    });
+}
+
+void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index) {
+    node->doc = doc;
+    node->parent = owner;
+    node->inClip = clip;
+    setLayerRecursive(node.get(), owner->layer);
+    setAliveRecursive(node.get(), owner->alive);
+    placeInList(clip ? owner->clip : owner->children, node, index);
+    owner->invalidateBox();
+    recordUndo(doc, [owner = owner->shared_from_this(), clip, node]() {
+        removeFromListAt(clip ? owner->clip : owner->children, node.get());
+        node->parent = nullptr;
+        node->layer = nullptr;
+        setAliveRecursive(node.get(), false);
+        owner->invalidateBox();
+    });
+}
+
+namespace {
+// Removes nodes from their containers in one pass per container; the undo action puts
+// each container's list back as it was.
+void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
+    struct Saved {
+        ShapeList* list;
+        ShapeList before;
+        std::shared_ptr<void> keep; // the owner of the list
+    };
+    QSet<ShapeNode*> taking;
+    taking.reserve(qsizetype(nodes.size()));
+    for (const auto& n : nodes)
+        if (n && (n->parent || n->layer)) taking.insert(n.get());
+    if (taking.isEmpty()) return;
+
+    std::vector<Saved> saved;
+    QSet<ShapeList*> seen;
+    struct Place {
+        ShapeNode* node;
+        LayerNode* layer;
+        ShapeNode* parent;
+        bool inClip;
+    };
+    std::vector<std::pair<ShapePtr, Place>> places;
+    for (const auto& n : nodes) {
+        if (!taking.contains(n.get())) continue;
+        ShapeList* list = &containerList(n.get());
+        if (!seen.contains(list)) {
+            seen.insert(list);
+            std::shared_ptr<void> keep;
+            if (n->parent) keep = n->parent->shared_from_this();
+            else keep = n->layer->shared_from_this();
+            saved.push_back({list, *list, keep});
+        }
+        places.push_back({n, {n.get(), n->layer, n->parent, n->inClip}});
+    }
+    for (auto& s : saved) {
+        ShapeList& list = *s.list;
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [&](const ShapePtr& p) { return taking.contains(p.get()); }),
+                   list.end());
+    }
+    for (auto& [n, place] : places) {
+        if (n->parent) n->parent->invalidateBox();
+        n->parent = nullptr;
+        n->inClip = false;
+        n->layer = nullptr;
+        if (kill) setAliveRecursive(n.get(), false);
+    }
+    if (kill) {
+        removeFromSelection(doc, taking);
+        bumpDeathEpoch();
+    }
+    recordUndo(doc, [saved = std::move(saved), places = std::move(places), kill]() {
+        for (const auto& s : saved) *s.list = s.before;
+        for (const auto& [n, place] : places) {
+            n->parent = place.parent;
+            n->inClip = place.inClip;
+            setLayerRecursive(n.get(), place.layer);
+            if (kill) setAliveRecursive(n.get(), true);
+            n->invalidateBox();
+        }
+    });
+}
+} // namespace
+
+void detachMany(DocNode* doc, const ShapeList& nodes) { takeOut(doc, nodes, false); }
+void deleteMany(DocNode* doc, const ShapeList& nodes) { takeOut(doc, nodes, true); }
+
+// ---- selection ----------------------------------------------------------------------
+
+void selectOnly(DocNode* doc, const ShapeList& nodes) {
+    doc->selection.clear();
+    doc->selected.clear();
+    for (const auto& n : nodes)
+        if (n && n->alive && !doc->selected.contains(n.get())) {
+            doc->selected.insert(n.get());
+            doc->selection.push_back(n);
+        }
+    notify(doc, DocumentEvent::SelectionChanged);
+}
+
+void addToSelection(DocNode* doc, const ShapePtr& node) {
+    if (doc->selected.contains(node.get())) return;
+    doc->selected.insert(node.get());
+    doc->selection.push_back(node);
+    notify(doc, DocumentEvent::SelectionChanged);
+}
+
+void removeFromSelection(DocNode* doc, const QSet<ShapeNode*>& nodes) {
+    bool any = false;
+    for (ShapeNode* n : nodes) any |= doc->selected.contains(n);
+    if (!any) return;
+    ShapeList kept;
+    for (auto& n : doc->selection)
+        if (!nodes.contains(n.get())) kept.push_back(n);
+    doc->selection = std::move(kept);
+    for (ShapeNode* n : nodes) doc->selected.remove(n);
+    notify(doc, DocumentEvent::SelectionChanged);
+}
+
+void clearSelection(DocNode* doc) {
+    if (doc->selection.empty()) return;
+    doc->selection.clear();
+    doc->selected.clear();
+    notify(doc, DocumentEvent::SelectionChanged);
+}
+
+void purgeSelection(DocNode* doc) {
+    QSet<ShapeNode*> dead;
+    for (auto& n : doc->selection)
+        if (!n->alive) dead.insert(n.get());
+    if (!dead.isEmpty()) removeFromSelection(doc, dead);
+}
+
+// ---- nodes ----------------------------------------------------------------------------
+
+ShapePtr newShape(DocNode* doc, int type) {
+    auto node = std::make_shared<ShapeNode>();
+    node->staticId = NewStaticId();
+    node->doc = doc;
+    node->d.type = type;
+    return node;
+}
+
+ShapePtr cloneShape(DocNode* doc, const ShapeNode& src) {
+    auto node = std::make_shared<ShapeNode>();
+    node->staticId = NewStaticId();
+    node->doc = doc;
+    node->d = src.d;
+    for (const auto& c : src.children) {
+        auto cc = cloneShape(doc, *c);
+        cc->parent = node.get();
+        node->children.push_back(cc);
+    }
+    for (const auto& c : src.clip) {
+        auto cc = cloneShape(doc, *c);
+        cc->parent = node.get();
+        cc->inClip = true;
+        node->clip.push_back(cc);
+    }
+    return node;
+}
+
+void setActiveShape(DocNode* doc, const ShapePtr& node) { doc->activeShape = node; }
+
+PageNode* activePageOf(DocNode* doc) {
+    if (doc->pages.empty()) return nullptr;
+    return doc->pages[size_t(std::clamp(doc->activePage, 0, int(doc->pages.size()) - 1))].get();
+}
+
+LayerNode* activeLayerOf(DocNode* doc) {
+    PageNode* page = activePageOf(doc);
+    if (!page || page->layers.empty()) return nullptr;
+    const int i = std::clamp(page->activeLayer, 0, int(page->layers.size()) - 1);
+    return page->layers[size_t(i)].get();
+}
+
+PageNode* pageOf(const ShapeNode* node) {
+    const ShapeNode* top = node;
+    while (top->parent) top = top->parent;
+    return top->layer ? top->layer->page : nullptr;
+}
+
+} // namespace qv::draw::internal

@@ -1,0 +1,95 @@
+#pragma once
+// Changing a document: change scopes (undo steps), snapshots, structure edits, unit
+// conversion and the liveness checks behind every handle.
+#include "automation/draw/Document.h"
+#include "automation/draw/internal/Nodes.h"
+
+#include <QString>
+#include <functional>
+
+namespace qv::draw::internal {
+
+// Throws HostError for a null or dead node.
+ShapeNode& liveShape(const ShapePtr& p);
+LayerNode& liveLayer(const std::shared_ptr<LayerNode>& p);
+PageNode& livePage(const std::shared_ptr<PageNode>& p);
+DocNode& liveDoc(const std::shared_ptr<DocNode>& p);
+AppNode& liveApp(const std::shared_ptr<AppNode>& p);
+[[noreturn]] void throwNull(const char16_t* what);
+
+// Document unit ↔ millimetres.
+double toMm(const DocNode* doc, double v);
+double fromMm(const DocNode* doc, double mm);
+
+// One member call's change of a document. Opens an undo step when no command group or
+// outer scope has one open, and closes it (and tells the listeners) at the end.
+class ChangeScope {
+public:
+    ChangeScope(DocNode* doc, const QString& name);
+    ~ChangeScope();
+    ChangeScope(const ChangeScope&) = delete;
+    ChangeScope& operator=(const ChangeScope&) = delete;
+
+private:
+    DocNode* m_doc;
+    quint64 m_generation;
+};
+
+// Saves the shape's attributes into the open undo step (once per step) and marks the
+// document changed. REQUIRES: inside a ChangeScope.
+void saveShape(DocNode* doc, ShapeNode* node);
+// Adds an undo action to the open step and marks the document changed.
+void recordUndo(DocNode* doc, std::function<void()> undo);
+void markChanged(DocNode* doc);
+
+void beginGroup(DocNode* doc, const QString& name);
+void endGroup(DocNode* doc);
+void undo(DocNode* doc, int levels);
+
+void notify(DocNode* doc, int kind);
+
+// Structure.
+ShapeList& containerList(ShapeNode* node); // the list that holds node
+int indexInContainer(ShapeNode* node);     // back-to-front index, -1 when detached
+// Puts node (detached) into layer or owner's children/clip at index (-1 = front).
+void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int index = -1);
+void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index = -1);
+// Takes the nodes out of their containers (one pass per container), keeping them alive.
+void detachMany(DocNode* doc, const ShapeList& nodes);
+// Takes the nodes out and marks them (and everything inside) dead.
+void deleteMany(DocNode* doc, const ShapeList& nodes);
+void setAliveRecursive(ShapeNode* node, bool alive);
+void setLayerRecursive(ShapeNode* node, LayerNode* layer);
+// Top-level ancestor (directly on a layer).
+ShapeNode* topAncestor(ShapeNode* node);
+
+// Selection (not part of undo).
+void selectOnly(DocNode* doc, const ShapeList& nodes);
+void addToSelection(DocNode* doc, const ShapePtr& node);
+void removeFromSelection(DocNode* doc, const QSet<ShapeNode*>& nodes);
+void clearSelection(DocNode* doc);
+void purgeSelection(DocNode* doc);
+
+// Bumps whenever shapes are deleted or documents close; ranges purge dead shapes lazily.
+quint64 deathEpoch();
+void bumpDeathEpoch();
+
+// A new shape node of the document with a new static id, not yet placed.
+ShapePtr newShape(DocNode* doc, int type);
+// Deep copy with new static ids (children and PowerClip contents too), not placed.
+ShapePtr cloneShape(DocNode* doc, const ShapeNode& src);
+
+// Documents, pages and layers as a new document has them.
+std::shared_ptr<DocNode> makeDocument(AppNode* app, const QString& name);
+std::shared_ptr<PageNode> makePage(DocNode* doc, double width, double height);
+std::shared_ptr<LayerNode> makeUserLayer(PageNode* page, const QString& name);
+void addDocument(AppNode* app, const std::shared_ptr<DocNode>& doc);
+// Marks every node of the document dead and drops its content (document closed).
+void tearDown(DocNode* doc);
+
+void setActiveShape(DocNode* doc, const ShapePtr& node);
+LayerNode* activeLayerOf(DocNode* doc);
+PageNode* activePageOf(DocNode* doc);
+PageNode* pageOf(const ShapeNode* node);
+
+} // namespace qv::draw::internal

@@ -1,0 +1,16 @@
+#pragma once
+// Effect groups: a group-like shape (blend 10, extrude 11, contour 13, bevel 15, drop
+// shadow 16) holding the shapes an effect generated from its control shape.
+#include "automation/draw/internal/Nodes.h"
+
+namespace qv::draw::internal {
+
+// Type number of the effect group for an effect kind (EffectKind), 0 when none.
+int effectGroupType(int kind);
+// Makes an effect group of the generated shapes (detached nodes) right behind the
+// control shape. REQUIRES: inside a ChangeScope.
+ShapePtr makeEffectGroup(DocNode* doc, const ShapePtr& control, int kind, int subType, const ShapeList& generated);
+// The live effect groups the shape controls.
+ShapeList effectsOf(const ShapeNode& control);
+
+} // namespace qv::draw::internal

@@ -1,0 +1,289 @@
+#include "automation/draw/internal/Geometry.h"
+
+#include "automation/draw/internal/Core.h"
+
+#include <QLineF>
+#include <algorithm>
+#include <cmath>
+
+namespace qv::draw::internal {
+
+QPainterPath curvePath(const CurveData& curve) {
+    QPainterPath path;
+    path.setFillRule(Qt::OddEvenFill);
+    for (const auto& sp : curve.subPaths) {
+        if (sp.elements.empty()) continue;
+        path.moveTo(sp.elements[0].p);
+        for (size_t i = 1; i < sp.elements.size(); ++i) {
+            const auto& e = sp.elements[i];
+            if (e.cubic) path.cubicTo(e.c1, e.c2, e.p);
+            else path.lineTo(e.p);
+        }
+        if (sp.closed) path.closeSubpath();
+    }
+    return path;
+}
+
+CurveData curveFromPath(const QPainterPath& path) {
+    CurveData out;
+    SubPathData* cur = nullptr;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (cur && cur->elements.size() > 1 && cur->elements.front().p == cur->elements.back().p) {
+                cur->closed = true;
+                cur->elements.pop_back();
+            }
+            out.subPaths.emplace_back();
+            cur = &out.subPaths.back();
+            cur->elements.push_back({{}, {}, QPointF(e.x, e.y), false});
+        } else if (e.isLineTo()) {
+            if (!cur) continue;
+            cur->elements.push_back({{}, {}, QPointF(e.x, e.y), false});
+        } else if (e.isCurveTo()) {
+            if (!cur || i + 2 >= path.elementCount()) continue;
+            const QPainterPath::Element c2 = path.elementAt(i + 1), p = path.elementAt(i + 2);
+            cur->elements.push_back({QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(p.x, p.y), true});
+            i += 2;
+        }
+    }
+    if (cur && cur->elements.size() > 1 && cur->elements.front().p == cur->elements.back().p &&
+        !cur->elements.back().cubic) {
+        cur->closed = true;
+        cur->elements.pop_back();
+    } else if (cur && cur->elements.size() > 1 && cur->elements.front().p == cur->elements.back().p) {
+        cur->closed = true;
+    }
+    return out;
+}
+
+namespace {
+
+QPainterPath rectanglePath(const QRectF& r, const RectangleData& rd) {
+    QPainterPath p;
+    const double maxR = std::min(r.width(), r.height()) / 2;
+    // radius order: top-left, top-right, bottom-left, bottom-right (y up: top = y + h).
+    const double tl = std::min(rd.radius[0], maxR), tr = std::min(rd.radius[1], maxR),
+                 bl = std::min(rd.radius[2], maxR), br = std::min(rd.radius[3], maxR);
+    const double l = r.left(), b = r.top(), rt = r.right(), t = r.bottom(); // QRectF y = bottom
+    if (tl <= 0 && tr <= 0 && bl <= 0 && br <= 0) {
+        p.moveTo(l, b);
+        p.lineTo(rt, b);
+        p.lineTo(rt, t);
+        p.lineTo(l, t);
+        p.closeSubpath();
+        return p;
+    }
+    p.moveTo(l + bl, b);
+    p.lineTo(rt - br, b);
+    if (br > 0) p.arcTo(QRectF(rt - 2 * br, b, 2 * br, 2 * br), 90, 90);
+    p.lineTo(rt, t - tr);
+    if (tr > 0) p.arcTo(QRectF(rt - 2 * tr, t - 2 * tr, 2 * tr, 2 * tr), 0, 90);
+    p.lineTo(l + tl, t);
+    if (tl > 0) p.arcTo(QRectF(l, t - 2 * tl, 2 * tl, 2 * tl), 270, 90);
+    p.lineTo(l, b + bl);
+    if (bl > 0) p.arcTo(QRectF(l, b, 2 * bl, 2 * bl), 180, 90);
+    p.closeSubpath();
+    return p;
+}
+
+QPainterPath ellipsePath(const QRectF& r, const EllipseData& e) {
+    QPainterPath p;
+    if (e.type == 0 || std::fmod(std::abs(e.endAngle - e.startAngle), 360.0) == 0) {
+        p.addEllipse(r);
+        return p;
+    }
+    // QPainterPath measures angles towards -y, which is clockwise when y points up.
+    double sweep = std::fmod(e.endAngle - e.startAngle, 360.0);
+    if (sweep <= 0) sweep += 360;
+    const QPointF c = r.center();
+    if (e.type == 2) p.moveTo(c);
+    p.arcMoveTo(r, e.startAngle);
+    if (e.type == 2) {
+        QPainterPath q;
+        q.moveTo(c);
+        QPainterPath tmp;
+        tmp.arcMoveTo(r, e.startAngle);
+        q.lineTo(tmp.currentPosition());
+        q.arcTo(r, e.startAngle, sweep);
+        q.closeSubpath();
+        return q;
+    }
+    p = QPainterPath();
+    p.arcMoveTo(r, e.startAngle);
+    p.arcTo(r, e.startAngle, sweep);
+    return p;
+}
+
+QPainterPath polygonPath(const QRectF& r, const PolygonData& pd) {
+    QPainterPath p;
+    const int n = std::max(3, pd.sides);
+    const QPointF c = r.center();
+    const double rx = r.width() / 2, ry = r.height() / 2;
+    const bool star = pd.type != 0;
+    const int count = star ? 2 * n : n;
+    const double inner = star ? std::clamp(1.0 - pd.sharpness / 100.0, 0.1, 0.95) : 1.0;
+    for (int i = 0; i < count; ++i) {
+        const double a = M_PI / 2 + 2 * M_PI * i / count;
+        const double k = (star && (i % 2)) ? inner : 1.0;
+        const QPointF pt(c.x() + rx * k * std::cos(a), c.y() + ry * k * std::sin(a));
+        if (i == 0) p.moveTo(pt);
+        else p.lineTo(pt);
+    }
+    p.closeSubpath();
+    return p;
+}
+
+QRectF guideBox(const ShapeNode& node) {
+    double w = 210, h = 297;
+    if (node.doc && !node.doc->pages.empty()) w = node.doc->pages[0]->width, h = node.doc->pages[0]->height;
+    const GuideData& g = node.d.guide;
+    const double a = std::fmod(std::fmod(g.angle, 180.0) + 180.0, 180.0);
+    if (a == 0) return QRectF(0, g.point.y(), w, 0);
+    if (a == 90) return QRectF(g.point.x(), 0, 0, h);
+    const double half = std::hypot(w, h);
+    const double dx = std::cos(a * M_PI / 180) * half, dy = std::sin(a * M_PI / 180) * half;
+    return QRectF(QPointF(g.point.x() - dx, g.point.y() - dy), QPointF(g.point.x() + dx, g.point.y() + dy))
+        .normalized();
+}
+
+QRectF symbolLocalBox(const ShapeNode& node) {
+    if (!node.doc) return {};
+    for (const auto& s : node.doc->symbols)
+        if (s.id == node.d.symbolId) return unitedBox(s.shapes);
+    return {};
+}
+
+} // namespace
+
+QPainterPath localPath(const ShapeNode& node) {
+    const ShapeData& d = node.d;
+    switch (d.type) {
+    case TypeRectangle: return rectanglePath(d.rect, d.rectangle);
+    case TypeEllipse: return ellipsePath(d.rect, d.ellipse);
+    case TypePolygon: return polygonPath(d.rect, d.polygon);
+    case TypeCurve:
+    case TypeArtisticMedia:
+    case TypeConnector:
+    case TypeDimension:
+        return curvePath(d.curve.get());
+    case TypeText: {
+        QPainterPath p;
+        p.addRect(textLocalBox(d.text.get()));
+        return p;
+    }
+    case TypeGuideline: {
+        QPainterPath p;
+        const QRectF b = guideBox(node);
+        p.moveTo(b.left(), b.top());
+        p.lineTo(b.right(), b.bottom());
+        return p;
+    }
+    case TypeSymbol: {
+        QPainterPath p;
+        p.addRect(symbolLocalBox(node));
+        return p;
+    }
+    default: {
+        QPainterPath p;
+        if (!d.rect.isNull()) p.addRect(d.rect);
+        return p;
+    }
+    }
+}
+
+QPainterPath docPath(const ShapeNode& node) {
+    if (node.isGroupLike()) {
+        QPainterPath p;
+        p.setFillRule(Qt::OddEvenFill);
+        for (const auto& c : node.children)
+            if (c->alive) p.addPath(docPath(*c));
+        return p;
+    }
+    if (node.d.type == TypeGuideline) return localPath(node);
+    return node.d.xf.map(localPath(node));
+}
+
+const QRectF& shapeBox(const ShapeNode& node) {
+    if (node.boxValid) return node.box;
+    QRectF b;
+    const ShapeData& d = node.d;
+    if (node.isGroupLike()) {
+        b = unitedBox(node.children);
+    } else if (d.type == TypeGuideline) {
+        b = guideBox(node);
+    } else {
+        const bool rectLike = d.type == TypeRectangle || d.type == TypeBitmap || d.type == TypeCustom ||
+                              d.type == TypePerfectShape || d.type == TypeOLE || d.type == TypeEPS ||
+                              (d.type == TypeEllipse && d.ellipse.type == 0);
+        QRectF local;
+        if (rectLike) local = d.rect;
+        else if (d.type == TypeText) local = textLocalBox(d.text.get());
+        else if (d.type == TypeSymbol) local = symbolLocalBox(node);
+        if ((rectLike || d.type == TypeText || d.type == TypeSymbol) && d.xf.type() <= QTransform::TxScale)
+            b = d.xf.mapRect(local);
+        else
+            b = docPath(node).boundingRect();
+    }
+    node.box = b.normalized();
+    node.boxValid = true;
+    return node.box;
+}
+
+QRectF shapeBoxWithOutline(const ShapeNode& node) {
+    if (node.isGroupLike()) return unitedBox(node.children, true);
+    QRectF b = shapeBox(node);
+    const OutlineData& o = node.d.outline;
+    if (o.type != 0 && o.width > 0 && node.d.type != TypeGuideline && node.d.type != TypeBitmap) {
+        const double h = o.width / 2;
+        b.adjust(-h, -h, h, h);
+    }
+    return b;
+}
+
+QRectF unitedBox(const ShapeList& nodes, bool withOutline) {
+    bool first = true;
+    double l = 0, b = 0, r = 0, t = 0;
+    for (const auto& n : nodes) {
+        if (!n->alive) continue;
+        const QRectF x = withOutline ? shapeBoxWithOutline(*n) : shapeBox(*n);
+        if (first) {
+            l = x.left(), b = x.top(), r = x.right(), t = x.bottom();
+            first = false;
+        } else {
+            l = std::min(l, x.left()), b = std::min(b, x.top());
+            r = std::max(r, x.right()), t = std::max(t, x.bottom());
+        }
+    }
+    return first ? QRectF() : QRectF(l, b, r - l, t - b);
+}
+
+QTransform scaleAbout(const QPointF& a, double sx, double sy) {
+    return QTransform::fromTranslate(-a.x(), -a.y()) * QTransform::fromScale(sx, sy) *
+           QTransform::fromTranslate(a.x(), a.y());
+}
+
+QTransform rotateAbout(const QPointF& c, double degrees) {
+    QTransform r;
+    r.rotate(degrees);
+    return QTransform::fromTranslate(-c.x(), -c.y()) * r * QTransform::fromTranslate(c.x(), c.y());
+}
+
+void transformShape(DocNode* doc, ShapeNode* node, const QTransform& t) {
+    saveShape(doc, node);
+    ShapeData& d = node->d;
+    if (d.type == TypeGuideline) {
+        d.guide.point = t.map(d.guide.point);
+        const QLineF dir = t.map(QLineF(QPointF(0, 0), QPointF(std::cos(d.guide.angle * M_PI / 180),
+                                                               std::sin(d.guide.angle * M_PI / 180))));
+        d.guide.angle = std::fmod(std::atan2(dir.dy(), dir.dx()) * 180 / M_PI + 360, 180.0);
+    } else if (!node->isGroupLike()) {
+        d.xf = d.xf * t;
+    }
+    if (d.hasRotationCenter) d.rotationCenter = t.map(d.rotationCenter);
+    node->invalidateBox();
+    for (auto& c : node->children) transformShape(doc, c.get(), t);
+    for (auto& c : node->clip) transformShape(doc, c.get(), t);
+}
+
+} // namespace qv::draw::internal

@@ -1,0 +1,224 @@
+#include "automation/draw/internal/Operations.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/Geometry.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw::internal {
+
+namespace {
+int layerRank(const LayerNode* layer) {
+    if (!layer || !layer->page) return 0;
+    const auto& layers = layer->page->layers;
+    int i = 0;
+    for (; i < int(layers.size()); ++i)
+        if (layers[size_t(i)].get() == layer) break;
+    if (!layer->page->master) return 10000 + i;
+    switch (layer->kind) {
+    case LayerGrid: return 0;
+    case LayerDesktop: return 30000;
+    case LayerGuides: return 30001;
+    default: return 1000 + i;
+    }
+}
+} // namespace
+
+std::vector<int> stackKey(const ShapeNode* node) {
+    std::vector<int> path;
+    for (const ShapeNode* n = node; n; n = n->parent) path.push_back(indexInContainer(const_cast<ShapeNode*>(n)));
+    path.push_back(layerRank(topAncestor(const_cast<ShapeNode*>(node))->layer));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+void sortBackToFront(ShapeList& nodes) {
+    std::vector<std::pair<std::vector<int>, ShapePtr>> keyed;
+    keyed.reserve(nodes.size());
+    for (auto& n : nodes) keyed.emplace_back(stackKey(n.get()), n);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = keyed[i].second;
+}
+
+namespace {
+// Where a node would go to take the front-most member's place once the members left.
+struct Place {
+    LayerNode* layer = nullptr;
+    ShapeNode* owner = nullptr;
+    bool clip = false;
+    int index = -1;
+};
+
+Place placeOfFront(const ShapeList& backToFront) {
+    const ShapePtr& front = backToFront.back();
+    Place p;
+    p.owner = front->parent;
+    p.clip = front->inClip;
+    p.layer = front->parent ? nullptr : front->layer;
+    const ShapeList& list = containerList(front.get());
+    QSet<const ShapeNode*> members;
+    for (const auto& n : backToFront) members.insert(n.get());
+    int before = 0;
+    for (const auto& n : list) {
+        if (n == front) break;
+        if (!members.contains(n.get())) ++before;
+    }
+    p.index = before;
+    return p;
+}
+
+void insertAt(DocNode* doc, const Place& p, const ShapePtr& node) {
+    if (p.owner) insertIntoOwner(doc, p.owner, p.clip, node, p.index);
+    else insertIntoLayer(doc, p.layer, node, p.index);
+}
+} // namespace
+
+ShapePtr groupShapes(DocNode* doc, ShapeList nodes) {
+    // A member's descendants cannot be members as well.
+    QSet<const ShapeNode*> all;
+    for (const auto& n : nodes) all.insert(n.get());
+    ShapeList top;
+    for (const auto& n : nodes) {
+        bool nested = false;
+        for (const ShapeNode* p = n->parent; p; p = p->parent) nested |= all.contains(p);
+        if (!nested) top.push_back(n);
+    }
+    if (top.empty()) throw HostError(u"Cannot group an empty range"_s);
+    sortBackToFront(top);
+    const Place place = placeOfFront(top);
+    detachMany(doc, top);
+    ShapePtr group = newShape(doc, TypeGroup);
+    for (const auto& n : top) insertIntoOwner(doc, group.get(), false, n);
+    insertAt(doc, place, group);
+    replaceInSelection(doc, top, {group});
+    setActiveShape(doc, group);
+    return group;
+}
+
+ShapeList ungroupShape(DocNode* doc, const ShapePtr& group) {
+    if (group->d.type != TypeGroup) return {};
+    Place p;
+    p.owner = group->parent;
+    p.clip = group->inClip;
+    p.layer = group->parent ? nullptr : group->layer;
+    p.index = indexInContainer(group.get());
+    ShapeList members = group->children;
+    detachMany(doc, members);
+    for (size_t i = 0; i < members.size(); ++i) {
+        Place at = p;
+        at.index = p.index + int(i);
+        insertAt(doc, at, members[i]);
+    }
+    // The empty group itself goes (it sits after its former members now).
+    saveShape(doc, group.get());
+    replaceInSelection(doc, {group}, members);
+    deleteMany(doc, {group});
+    return members;
+}
+
+ShapeList ungroupAll(DocNode* doc, const ShapePtr& node) {
+    if (node->d.type != TypeGroup) return {node};
+    ShapeList leaves;
+    for (const auto& m : ungroupShape(doc, node)) {
+        const ShapeList sub = ungroupAll(doc, m);
+        leaves.insert(leaves.end(), sub.begin(), sub.end());
+    }
+    return leaves;
+}
+
+ShapePtr duplicateShape(DocNode* doc, const ShapePtr& node, double dxMm, double dyMm) {
+    ShapePtr copy = cloneShape(doc, *node);
+    const int index = indexInContainer(node.get());
+    if (node->parent) insertIntoOwner(doc, node->parent, node->inClip, copy, index + 1);
+    else insertIntoLayer(doc, node->layer, copy, index + 1);
+    if (dxMm != 0 || dyMm != 0) transformShape(doc, copy.get(), QTransform::fromTranslate(dxMm, dyMm));
+    setActiveShape(doc, copy);
+    return copy;
+}
+
+void convertToCurves(DocNode* doc, ShapeNode* node) {
+    if (node->isGroupLike()) {
+        for (auto& c : node->children) convertToCurves(doc, c.get());
+        return;
+    }
+    ShapeData& d = node->d;
+    QPainterPath path;
+    switch (d.type) {
+    case TypeRectangle:
+    case TypeEllipse:
+    case TypePolygon:
+    case TypePerfectShape:
+        path = d.xf.map(localPath(*node));
+        break;
+    case TypeText:
+        path = d.xf.map(textLocalPath(d.text.get()));
+        break;
+    default:
+        return;
+    }
+    saveShape(doc, node);
+    if (d.type == TypeText && !d.text->runs.empty()) {
+        d.fill = d.text->runs.front().format.fill;
+        d.outline = d.text->runs.front().format.outline;
+    }
+    d.curve = Cow<CurveData>(curveFromPath(path));
+    d.text.reset();
+    d.type = TypeCurve;
+    d.xf = QTransform();
+    d.rect = QRectF();
+    node->invalidateBox();
+}
+
+void moveToLayer(DocNode* doc, const ShapePtr& node, LayerNode* layer) {
+    if (!node->parent && node->layer == layer) return;
+    detachMany(doc, {node});
+    insertIntoLayer(doc, layer, node);
+}
+
+void replaceInSelection(DocNode* doc, const ShapeList& consumed, const ShapeList& results) {
+    bool any = false;
+    for (const auto& c : consumed) any |= doc->selected.contains(c.get());
+    if (!any) return;
+    ShapeList next;
+    QSet<ShapeNode*> gone;
+    for (const auto& c : consumed) gone.insert(c.get());
+    for (const auto& s : doc->selection)
+        if (!gone.contains(s.get())) next.push_back(s);
+    next.insert(next.end(), results.begin(), results.end());
+    selectOnly(doc, next);
+}
+
+ShapePtr combineShapes(DocNode* doc, const ShapeList& nodes) {
+    if (nodes.empty()) throw HostError(u"Cannot combine an empty range"_s);
+    CurveData all;
+    ShapeList consumed;
+    const ShapeNode* look = nullptr;
+    for (const auto& n : nodes) {
+        if (n->d.type != TypeCurve) convertToCurves(doc, n.get());
+        if (n->d.type != TypeCurve) continue;
+        const CurveData c = curveFromPath(n->d.xf.map(curvePath(n->d.curve.get())));
+        all.subPaths.insert(all.subPaths.end(), c.subPaths.begin(), c.subPaths.end());
+        consumed.push_back(n);
+        if (!look) look = n.get();
+    }
+    if (!look) throw HostError(u"These shapes cannot be combined"_s);
+    // The result is a new shape in the place of the first one.
+    ShapePtr result = newShape(doc, TypeCurve);
+    result->d.name = look->d.name;
+    result->d.fill = look->d.fill;
+    result->d.outline = look->d.outline;
+    result->d.curve = Cow<CurveData>(all);
+    const ShapePtr& first = consumed.front();
+    const int index = indexInContainer(first.get());
+    if (first->parent) insertIntoOwner(doc, first->parent, first->inClip, result, index + 1);
+    else insertIntoLayer(doc, first->layer, result, index + 1);
+    replaceInSelection(doc, consumed, {result});
+    deleteMany(doc, consumed);
+    setActiveShape(doc, result);
+    return result;
+}
+
+} // namespace qv::draw::internal

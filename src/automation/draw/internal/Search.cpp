@@ -1,0 +1,86 @@
+#include "automation/draw/internal/Search.h"
+
+namespace qv::draw::internal {
+
+void forEachMember(const ShapeNode& node, const std::function<void(const ShapePtr&)>& fn) {
+    if (node.d.type == TypeCustom) {
+        const auto& cells = node.d.table->cells;
+        for (size_t i = 0; i < node.children.size(); ++i)
+            if (i >= cells.size() || cells[i].ownerCol < 0) fn(node.children[i]);
+        return;
+    }
+    for (auto it = node.children.rbegin(); it != node.children.rend(); ++it) fn(*it);
+}
+
+std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page) {
+    std::vector<LayerNode*> out;
+    const PageNode* master = page->master ? page : (page->doc ? page->doc->masterPage.get() : nullptr);
+    auto masterKind = [&](int kind) {
+        if (!master) return;
+        for (auto it = master->layers.rbegin(); it != master->layers.rend(); ++it)
+            if ((*it)->kind == kind) out.push_back(it->get());
+    };
+    masterKind(LayerGuides);
+    masterKind(LayerDesktop);
+    if (!page->master)
+        for (auto it = page->layers.rbegin(); it != page->layers.rend(); ++it) out.push_back(it->get());
+    masterKind(LayerNormal);
+    masterKind(LayerGrid);
+    return out;
+}
+
+namespace {
+
+class Walker {
+public:
+    Walker(const SearchSpec& spec, ShapeList& out) : m_spec(spec), m_out(out) {}
+    bool done() const { return m_spec.firstOnly && !m_out.empty(); }
+
+    void visit(const ShapePtr& node) {
+        if (done() || !node->alive) return;
+        if (matches(*node)) m_out.push_back(node);
+        if (m_spec.recursive && !node->children.empty())
+            forEachMember(*node, [this](const ShapePtr& c) { visit(c); });
+    }
+
+private:
+    bool matches(const ShapeNode& n) const {
+        if (m_spec.type != 0 && n.d.type != m_spec.type) return false;
+        if (m_spec.staticId != 0 && n.staticId != m_spec.staticId) return false;
+        if (!m_spec.name.isEmpty() && n.d.name.compare(m_spec.name, Qt::CaseInsensitive) != 0) return false;
+        return !m_spec.query || queryMatches(*m_spec.query, n);
+    }
+    const SearchSpec& m_spec;
+    ShapeList& m_out;
+};
+
+} // namespace
+
+void search(const ShapeList& candidates, const SearchSpec& spec, ShapeList& out) {
+    Walker w(spec, out);
+    for (const auto& c : candidates) {
+        if (w.done()) return;
+        w.visit(c);
+    }
+}
+
+void searchReversed(const ShapeList& backToFront, const SearchSpec& spec, ShapeList& out) {
+    Walker w(spec, out);
+    for (auto it = backToFront.rbegin(); it != backToFront.rend(); ++it) {
+        if (w.done()) return;
+        w.visit(*it);
+    }
+}
+
+void searchLayer(const LayerNode* layer, const SearchSpec& spec, ShapeList& out) {
+    searchReversed(layer->shapes, spec, out);
+}
+
+void searchPage(const PageNode* page, const SearchSpec& spec, ShapeList& out) {
+    for (LayerNode* l : pageLayersFrontToBack(page)) {
+        if (spec.firstOnly && !out.empty()) return;
+        searchLayer(l, spec, out);
+    }
+}
+
+} // namespace qv::draw::internal

@@ -1,0 +1,36 @@
+#pragma once
+// The walk of FindShapes/FindShape: candidates front to back, a group's members right
+// after the group when recursive (pre-order). PowerClip contents are not entered.
+#include "automation/draw/internal/Nodes.h"
+
+#include <QString>
+#include <functional>
+
+namespace qv::draw::internal {
+
+struct CompiledQuery;
+
+struct SearchSpec {
+    QString name;
+    int type = 0;
+    qint32 staticId = 0;
+    bool recursive = false;
+    const CompiledQuery* query = nullptr;
+    bool firstOnly = false;
+};
+
+// Members a recursive search enters, front to back (tables: visible cell texts, row-major).
+void forEachMember(const ShapeNode& node, const std::function<void(const ShapePtr&)>& fn);
+// Layers whose shapes a page shows, front to back.
+std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page);
+
+// Appends the matches among the top-level candidates (front to back) to out.
+void search(const ShapeList& candidates, const SearchSpec& spec, ShapeList& out);
+// Same over a page's or layer's shapes without copying them first.
+void searchPage(const PageNode* page, const SearchSpec& spec, ShapeList& out);
+void searchLayer(const LayerNode* layer, const SearchSpec& spec, ShapeList& out);
+void searchReversed(const ShapeList& backToFront, const SearchSpec& spec, ShapeList& out);
+
+bool queryMatches(const CompiledQuery& q, const ShapeNode& node);
+
+} // namespace qv::draw::internal
