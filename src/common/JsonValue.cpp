@@ -56,16 +56,16 @@ qsizetype JsonMap::indexOf(const QString& key) const {
     return -1;
 }
 
-bool JsonMap::Add(const QString& key, const JsonValue& value) {
+bool JsonMap::Add(QString key, JsonValue value) {
     if (indexOf(key) >= 0)
         return false;
-    m_members.append({key, value});
+    m_members.emplaceBack(std::move(key), std::move(value));
     if (m_members.size() == kIndexFrom) {
         m_index.reserve(kIndexFrom * 2);
         for (qsizetype i = 0; i < m_members.size(); ++i)
             m_index.insert(m_members[i].first, i);
     } else if (m_members.size() > kIndexFrom) {
-        m_index.insert(key, m_members.size() - 1);
+        m_index.insert(m_members.back().first, m_members.size() - 1);
     }
     return true;
 }

@@ -63,7 +63,7 @@ public:
     qsizetype Count() const { return m_members.size(); }
     bool Exists(const QString& key) const { return indexOf(key) >= 0; }
     // Adds a member; false (and no change) when the key is already there.
-    bool Add(const QString& key, const JsonValue& value);
+    bool Add(QString key, JsonValue value);
     // The member's value; nothing when there is no such key.
     JsonValue Item(const QString& key) const;
 
@@ -82,7 +82,7 @@ private:
 class JsonList {
 public:
     qsizetype Count() const { return m_items.size(); }
-    void Add(const JsonValue& value) { m_items.append(value); }
+    void Add(JsonValue value) { m_items.append(std::move(value)); }
     // Item 1 .. Count; nothing outside that range.
     JsonValue Item(qsizetype oneBased) const;
 

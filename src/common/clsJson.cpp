@@ -2,6 +2,8 @@
 
 #include "common/clsStringBuilder.h"
 
+#include <QHash>
+
 namespace qv {
 
 namespace {
@@ -126,7 +128,7 @@ private:
             const QString key = readKey();
             QString failure;
             JsonValue value = readValue(depth, failure);
-            if (failure.isEmpty() && !map->Add(key, value))
+            if (failure.isEmpty() && !map->Add(key, std::move(value)))
                 failure = kDuplicateKey;
             if (!failure.isEmpty()) {
                 m_err.AppendNL(failure + QStringLiteral(": ") + key);
@@ -162,7 +164,7 @@ private:
                 m_err.AppendNL(failure + QStringLiteral(": ") + next20(m_i));
                 return result;
             }
-            list->Add(value);
+            list->Add(std::move(value));
             // A misspelt true, false or null is read in place without moving on;
             // reading it again would never end.
             if (m_i == before)
@@ -170,8 +172,41 @@ private:
         }
     }
 
+    // Answers repeat the same few keys in every object: share one copy of each.
+    QString intern(QStringView v) {
+        const size_t h = qHash(v);
+        const auto it = m_keys.constFind(h);
+        if (it != m_keys.cend() && *it == v)
+            return *it;
+        QString s = v.toString();
+        if (it == m_keys.cend() && m_keys.size() < 4096)
+            m_keys.insert(h, s);
+        return s;
+    }
+
     QString readKey() {
         skip();
+        // The common case, a double-quoted key of plain characters, in one step.
+        if (at() == u'"') {
+            qsizetype j = m_i + 1;
+            while (j < m_n) {
+                const char16_t c = m_s[j].unicode();
+                if (c == u'"' || c == u'\'' || c == u':' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n')
+                    break;
+                ++j;
+            }
+            if (j < m_n && m_s[j] == u'"') {
+                const QString key = intern(QStringView(m_s).mid(m_i + 1, j - m_i - 1));
+                m_i = j + 1;
+                skip();
+                if (at() != u':') {
+                    m_err.AppendNL(QStringLiteral("Invalid Key at position ") + position() + QStringLiteral(" : ") + key);
+                    return key;
+                }
+                ++m_i;
+                return key;
+            }
+        }
         QString key;
         bool dq = false, sq = false;
         while (m_i < m_n) {
@@ -304,6 +339,7 @@ private:
     const qsizetype m_n;
     qsizetype m_i = 0;
     clsStringBuilder& m_err;
+    QHash<size_t, QString> m_keys;
 };
 
 JsonValue clsJson::Parse(const QString& Text) {
