@@ -14,7 +14,7 @@ PACKAGES=(
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk
-  libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3
+  libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3 ca-certificates
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui
 )
 
