@@ -2,7 +2,6 @@
 -- whose BaiduApiKey is not '0'. The secret key is kept here: the client keeps the
 -- database file readable by its owner only (docs/ocr-account.md).
 create table OCR (
-  ID integer primary key autoincrement,
   BaiduApiKey text,
   SecretKey text
 );
