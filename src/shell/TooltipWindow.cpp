@@ -70,9 +70,20 @@ TooltipWindow::TooltipWindow(QWidget* owner, bool balloon, int flags)
         ShowAt(anchor);
     });
     connect(&popTimer_, &QTimer::timeout, this, [this] { PopDown(true); });
-    if ((flags & TtfSubclass) && owner)
+    if ((flags & TtfSubclass) && owner) {
         owner->installEventFilter(this);
+        // Qt reports pointer moves without a held button only to widgets that track the mouse.
+        toolTracked_ = owner->hasMouseTracking();
+        owner->setMouseTracking(true);
+    }
     Relayout();
+}
+
+void TooltipWindow::ReleaseTool() {
+    if (!owner_ || !(flags_ & TtfSubclass))
+        return;
+    owner_->removeEventFilter(this);
+    owner_->setMouseTracking(toolTracked_);
 }
 
 void TooltipWindow::SetTimes(int visibleMs, int delayMs) {

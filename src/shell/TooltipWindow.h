@@ -29,6 +29,10 @@ public:
     // `owner` is the tool and owns the window; `flags` combine TooltipToolFlag values.
     TooltipWindow(QWidget* owner, bool balloon, int flags);
 
+    // Gives the tool back what watching it changed. Call before deleting the window while
+    // the tool lives on.
+    void ReleaseTool();
+
     // Times in milliseconds; a negative value means the default (500 and 5000).
     void SetTimes(int visibleMs, int delayMs);
     void SetTitle(int icon, const QString& title);
@@ -75,6 +79,7 @@ private:
     QPoint lastPointer_;
     // The pointer has not left the tool since the tip popped down or was clicked away.
     bool suppressed_ = false;
+    bool toolTracked_ = false;
 };
 
 } // namespace qv

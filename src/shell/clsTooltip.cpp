@@ -83,6 +83,8 @@ void clsTooltip::Show(int x, int y) {
 }
 
 void clsTooltip::Destroy() {
+    if (window_)
+        window_->ReleaseTool();
     delete window_.data();
     window_ = nullptr;
 }
