@@ -1,0 +1,612 @@
+#include "automation/draw/internal/QueryNodes.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/Units.h"
+#include "automation/draw/internal/Geometry.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw::internal {
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool isNumeric(VK k) { return k == VK::Num || k == VK::Dim || k == VK::Enum; }
+
+bool fuzzyEq(double a, double b) {
+    return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+bool cmpNumbers(Cmp op, double a, double b) {
+    if (std::isnan(a) || std::isnan(b)) return op == Cmp::Ne && !(std::isnan(a) && std::isnan(b));
+    const bool eq = fuzzyEq(a, b);
+    switch (op) {
+    case Cmp::Eq: return eq;
+    case Cmp::Ne: return !eq;
+    case Cmp::Lt: return a < b && !eq;
+    case Cmp::Gt: return a > b && !eq;
+    case Cmp::Le: return a < b || eq;
+    case Cmp::Ge: return a > b || eq;
+    }
+    return false;
+}
+
+bool cmpOrder(Cmp op, int c) {
+    switch (op) {
+    case Cmp::Eq: return c == 0;
+    case Cmp::Ne: return c != 0;
+    case Cmp::Lt: return c < 0;
+    case Cmp::Gt: return c > 0;
+    case Cmp::Le: return c <= 0;
+    case Cmp::Ge: return c >= 0;
+    }
+    return false;
+}
+
+// Text ranges and stories compare by their text.
+Value defaultOf(const Value& v) {
+    if (v.k == VK::Obj && v.cls == ClsStory && v.shape) return Value::string(v.shape->d.text->text);
+    if (v.k == VK::Obj && v.cls == ClsCounter) return Value::number(v.aux);
+    return v;
+}
+
+bool boolOf(const Value& v, bool& ok) {
+    ok = true;
+    switch (v.k) {
+    case VK::Bool: return v.b;
+    case VK::Num:
+    case VK::Enum:
+    case VK::Dim: return v.n != 0;
+    case VK::Str:
+        if (v.s.compare(u"true"_s, Qt::CaseInsensitive) == 0) return true;
+        if (v.s.compare(u"false"_s, Qt::CaseInsensitive) == 0) return false;
+        ok = false;
+        return false;
+    default: ok = false; return false;
+    }
+}
+
+double dimIn(const Value& v, const EvalCtx& c) {
+    return v.aux > 0 ? v.n / MillimetresPerUnit(v.aux) : v.n / c.mmPerUnit;
+}
+
+[[noreturn]] void runtimeError(const QString& what, int pos) {
+    throw HostError(u"Query error at position %1: %2"_s.arg(pos).arg(what), 0, pos);
+}
+
+} // namespace
+
+QString formatNumber(double v) {
+    if (std::isnan(v)) return {};
+    if (v == 0) return u"0"_s;
+    char buf[400];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
+    return QString::fromLatin1(buf, int(r.ptr - buf));
+}
+
+bool truthOf(const Value& v) {
+    switch (v.k) {
+    case VK::Bool: return v.b;
+    case VK::Num:
+    case VK::Enum:
+    case VK::Dim: return v.n != 0 && !std::isnan(v.n);
+    case VK::Str: return v.s.compare(u"true"_s, Qt::CaseInsensitive) == 0;
+    case VK::Null: return false;
+    case VK::Coll: return v.list && !v.list->empty();
+    default: return true;
+    }
+}
+
+double numberOf(const Value& v, const EvalCtx& c) {
+    switch (v.k) {
+    case VK::Num:
+    case VK::Enum: return v.n;
+    case VK::Dim: return dimIn(v, c);
+    case VK::Bool: return v.b ? 1 : 0;
+    case VK::Str: {
+        bool ok = false;
+        const double d = v.s.trimmed().toDouble(&ok);
+        return ok ? d : kNaN;
+    }
+    case VK::Obj: {
+        const Value d = defaultOf(v);
+        return d.k == VK::Obj ? kNaN : numberOf(d, c);
+    }
+    default: return kNaN;
+    }
+}
+
+QString textOf(const Value& v, const EvalCtx& c) {
+    switch (v.k) {
+    case VK::Null: return {};
+    case VK::Bool: return v.b ? u"true"_s : u"false"_s;
+    case VK::Num: return formatNumber(v.n);
+    case VK::Dim: return formatNumber(dimIn(v, c));
+    case VK::Enum: return v.s;
+    case VK::Str: return v.s;
+    case VK::Color: return ColorToString(*v.color);
+    case VK::Coll: {
+        QStringList parts;
+        for (const auto& x : *v.list) parts << textOf(x, c);
+        return parts.join(u',');
+    }
+    case VK::Obj: {
+        const Value d = defaultOf(v);
+        if (d.k != VK::Obj) return textOf(d, c);
+        if (v.cls == ClsShape && v.shape) return QString::number(v.shape->staticId);
+        return QString::fromLatin1(className(v.cls));
+    }
+    default: return {};
+    }
+}
+
+bool compareValues(Cmp op, const Value& a0, const Value& b0, const EvalCtx& c) {
+    if (a0.isNull() || b0.isNull()) {
+        if (op == Cmp::Eq) return a0.isNull() && b0.isNull();
+        if (op == Cmp::Ne) return a0.isNull() != b0.isNull();
+        return false;
+    }
+    const Value a = defaultOf(a0), b = defaultOf(b0);
+    if (a.k == VK::Bool || b.k == VK::Bool) {
+        bool okA, okB;
+        const bool x = boolOf(a, okA), y = boolOf(b, okB);
+        if (!okA || !okB) return op == Cmp::Ne;
+        return cmpOrder(op, int(x) - int(y));
+    }
+    if (a.k == VK::Enum && b.k == VK::Str) return cmpOrder(op, a.s.compare(b.s, Qt::CaseInsensitive));
+    if (b.k == VK::Enum && a.k == VK::Str) return cmpOrder(op, a.s.compare(b.s, Qt::CaseInsensitive));
+    if (a.k == VK::Dim && b.k == VK::Dim) return cmpNumbers(op, a.n, b.n);
+    if (isNumeric(a.k) || isNumeric(b.k)) {
+        const double x = numberOf(a, c), y = numberOf(b, c);
+        if (!std::isnan(x) && !std::isnan(y)) return cmpNumbers(op, x, y);
+        return cmpOrder(op, textOf(a, c).compare(textOf(b, c), Qt::CaseInsensitive));
+    }
+    if (a.k == VK::Color && b.k == VK::Color) return cmpOrder(op, *a.color == *b.color ? 0 : 1);
+    if (a.k == VK::Obj && b.k == VK::Obj)
+        return cmpOrder(op, (a.cls == b.cls && a.shape == b.shape && a.ptr == b.ptr) ? 0 : 1);
+    return cmpOrder(op, textOf(a, c).compare(textOf(b, c), Qt::CaseInsensitive));
+}
+
+double Expr::raw(const EvalCtx& c) const {
+    const Value v = eval(c);
+    if (v.k == VK::Dim) return v.n;
+    return numberOf(v, c);
+}
+
+bool Expr::truth(const EvalCtx& c) const { return truthOf(eval(c)); }
+
+namespace {
+
+struct Literal : Expr {
+    Value v;
+    Value eval(const EvalCtx&) const override { return v; }
+    double raw(const EvalCtx& c) const override { return v.k == VK::Dim ? v.n : numberOf(v, c); }
+};
+
+Value subject(const EvalCtx& c) { return Value::object(ClsShape, c.shape); }
+
+struct AtProperty : Expr {
+    const Member* m;
+    Value eval(const EvalCtx& c) const override { return m->get(subject(c), c); }
+};
+
+// The box properties run per shape in every box query: no boxing.
+struct BoxProperty : Expr {
+    int which; // 0 left, 1 right, 2 top, 3 bottom, 4 cx, 5 cy, 6 width, 7 height
+    double mm(const EvalCtx& c) const {
+        const QRectF& b = shapeBox(*c.shape);
+        switch (which) {
+        case 0: return b.left();
+        case 1: return b.right();
+        case 2: return b.bottom();
+        case 3: return b.top();
+        case 4: return b.left() + b.width() / 2;
+        case 5: return b.top() + b.height() / 2;
+        case 6: return b.width();
+        default: return b.height();
+        }
+    }
+    Value eval(const EvalCtx& c) const override { return Value::dim(mm(c)); }
+    double raw(const EvalCtx& c) const override { return mm(c); }
+};
+
+struct MemberExpr : Expr {
+    ExprPtr recv;
+    const Member* m;
+    Value eval(const EvalCtx& c) const override {
+        const Value r = recv->eval(c);
+        if (r.isNull()) return r;
+        return m->get(r, c);
+    }
+};
+
+int runtimeClass(const Value& v) {
+    if (v.k == VK::Color) return ClsColor;
+    if (v.k == VK::Obj) return v.cls;
+    return ClsNone;
+}
+
+struct DynamicMember : Expr {
+    ExprPtr recv;
+    QString name;
+    Value eval(const EvalCtx& c) const override {
+        const Value r = recv->eval(c);
+        if (r.isNull()) return r;
+        if (const Member* m = findMember(runtimeClass(r), name)) return m->get(r, c);
+        runtimeError(u"\"%1\" has no member \"%2\""_s.arg(textOf(r, c), name), pos);
+    }
+};
+
+struct Item : Expr {
+    Value eval(const EvalCtx& c) const override { return c.item ? *c.item : Value(); }
+};
+struct LastEval : Expr {
+    Value eval(const EvalCtx& c) const override { return c.lasteval ? *c.lasteval : Value(); }
+};
+struct BracketSelf : Expr {
+    Value eval(const EvalCtx& c) const override { return c.bracket ? *c.bracket : Value(); }
+};
+
+struct Bracket : Expr {
+    ExprPtr recv, pred;
+    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
+    bool truth(const EvalCtx& c) const override {
+        const Value r = recv->eval(c);
+        if (r.isNull()) return false;
+        EvalCtx inner = c;
+        inner.bracket = &r;
+        return pred->truth(inner);
+    }
+};
+
+struct Neg : Expr {
+    ExprPtr e;
+    Value eval(const EvalCtx& c) const override {
+        const Value v = e->eval(c);
+        if (v.k == VK::Dim) {
+            Value d = v;
+            d.n = -d.n;
+            return d;
+        }
+        const double n = numberOf(v, c);
+        return std::isnan(n) ? Value() : Value::number(-n);
+    }
+    double raw(const EvalCtx& c) const override { return -e->raw(c); }
+};
+
+struct Not : Expr {
+    ExprPtr e;
+    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
+    bool truth(const EvalCtx& c) const override { return !e->truth(c); }
+};
+
+struct And : Expr {
+    ExprPtr a, b;
+    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
+    bool truth(const EvalCtx& c) const override { return a->truth(c) && b->truth(c); }
+};
+
+struct Or : Expr {
+    ExprPtr a, b;
+    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
+    bool truth(const EvalCtx& c) const override { return a->truth(c) || b->truth(c); }
+};
+
+struct Arith : Expr {
+    char op;
+    ExprPtr a, b;
+    bool fast = false; // both sides are plain numbers
+    double apply(double x, double y) const {
+        switch (op) {
+        case '+': return x + y;
+        case '-': return x - y;
+        case '*': return x * y;
+        default: return x / y;
+        }
+    }
+    Value eval(const EvalCtx& c) const override {
+        if (fast) return Value::number(raw(c));
+        const Value x = a->eval(c), y = b->eval(c);
+        if (x.isNull() || y.isNull()) return Value();
+        if (op == '+' && (x.k == VK::Str || y.k == VK::Str || x.k == VK::Color || y.k == VK::Color))
+            return Value::string(textOf(x, c) + textOf(y, c));
+        if ((op == '+' || op == '-') && x.k == VK::Dim && y.k == VK::Dim && x.aux == y.aux) {
+            Value d = x;
+            d.n = apply(x.n, y.n);
+            return d;
+        }
+        const double p = numberOf(x, c), q = numberOf(y, c);
+        if (std::isnan(p) || std::isnan(q)) return Value();
+        return Value::number(apply(p, q));
+    }
+    double raw(const EvalCtx& c) const override {
+        if (fast) return apply(a->raw(c), b->raw(c));
+        return Expr::raw(c);
+    }
+};
+
+struct Compare : Expr {
+    Cmp op;
+    ExprPtr a, b;
+    bool fast = false; // both sides of one numeric kind
+    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
+    bool truth(const EvalCtx& c) const override {
+        if (fast) return cmpNumbers(op, a->raw(c), b->raw(c));
+        return compareValues(op, a->eval(c), b->eval(c), c);
+    }
+};
+
+// Methods of values (.value, .abs, .tostring, .contains(...), .filter(...), ...).
+struct Builtin : Expr {
+    enum Kind { ValueOf, Abs, Convert, ToString, Length, Contains, Trim, Empty, IsNull, Count, Filter, Foreach, ToArray };
+    Kind kind;
+    ExprPtr recv;
+    std::vector<ExprPtr> args;
+    int unit = 0; // Convert
+
+    Value eval(const EvalCtx& c) const override {
+        const Value r = recv->eval(c);
+        switch (kind) {
+        case IsNull: return Value::boolean(r.isNull());
+        case Empty:
+            if (r.isNull()) return Value::boolean(true);
+            if (r.k == VK::Coll) return Value::boolean(r.list->empty());
+            return Value::boolean(textOf(r, c).isEmpty());
+        case ToString: return Value::string(textOf(r, c));
+        default: break;
+        }
+        if (r.isNull()) return r;
+        switch (kind) {
+        case ValueOf:
+            if (r.k == VK::Dim) return Value::number(dimIn(r, c));
+            return Value::number(numberOf(r, c));
+        case Abs:
+            if (r.k == VK::Dim) {
+                Value d = r;
+                d.n = std::abs(d.n);
+                return d;
+            }
+            return Value::number(std::abs(numberOf(r, c)));
+        case Convert: {
+            if (r.k != VK::Dim) return Value::number(numberOf(r, c) * c.mmPerUnit / MillimetresPerUnit(unit));
+            Value d = r;
+            d.aux = unit;
+            return d;
+        }
+        case Length: return Value::number(double(textOf(r, c).size()));
+        case Contains: {
+            const QString what = textOf(args[0]->eval(c), c);
+            return Value::boolean(textOf(r, c).contains(what, Qt::CaseSensitive));
+        }
+        case Trim: return Value::string(textOf(r, c).trimmed());
+        case Count:
+            if (r.k == VK::Coll) return Value::number(double(r.list->size()));
+            if (r.k == VK::Obj && r.cls == ClsCounter) return Value::number(r.aux);
+            return Value::number(1);
+        case ToArray: return r;
+        case Filter: {
+            if (r.k != VK::Coll) runtimeError(u"filter needs a collection"_s, pos);
+            ValueList out;
+            for (const auto& item : *r.list) {
+                EvalCtx inner = c;
+                inner.item = &item;
+                if (args[0]->truth(inner)) out.push_back(item);
+            }
+            return Value::collection(std::move(out), r.cls);
+        }
+        case Foreach: {
+            if (r.k != VK::Coll) runtimeError(u"foreach needs a collection"_s, pos);
+            Value acc = args[0]->eval(c);
+            for (const auto& item : *r.list) {
+                EvalCtx inner = c;
+                inner.item = &item;
+                inner.lasteval = &acc;
+                Value next = args[1]->eval(inner);
+                acc = std::move(next);
+            }
+            return acc;
+        }
+        default: return Value();
+        }
+    }
+    double raw(const EvalCtx& c) const override {
+        if (kind == ValueOf && recv->type.kind == VK::Dim && unit == 0) {
+            const double mm = recv->raw(c);
+            return mm / c.mmPerUnit;
+        }
+        if (kind == ValueOf && recv->type.kind == VK::Num) return recv->raw(c);
+        if (kind == Abs && (recv->type.kind == VK::Num || recv->type.kind == VK::Dim)) return std::abs(recv->raw(c));
+        return Expr::raw(c);
+    }
+};
+
+template <class T> std::unique_ptr<T> node(Type t, int pos) {
+    auto n = std::make_unique<T>();
+    n->type = t;
+    n->pos = pos;
+    return n;
+}
+
+} // namespace
+
+ExprPtr makeLiteral(Value v, int pos) {
+    Type t{v.k, v.k == VK::Color ? int(ClsColor) : v.cls};
+    auto n = node<Literal>(t, pos);
+    n->v = std::move(v);
+    return n;
+}
+
+ExprPtr makeAtProperty(const Member* m, int pos) {
+    static const char* const boxNames[] = {"left", "right", "top", "bottom", "centerx", "centery", "width", "height"};
+    for (int i = 0; i < 8; ++i)
+        if (qstrcmp(m->name, boxNames[i]) == 0) {
+            auto n = node<BoxProperty>(m->type, pos);
+            n->which = i;
+            return n;
+        }
+    auto n = node<AtProperty>(m->type, pos);
+    n->m = m;
+    return n;
+}
+
+ExprPtr makeMember(ExprPtr recv, const Member* m, int pos) {
+    auto n = node<MemberExpr>(m->type, pos);
+    n->recv = std::move(recv);
+    n->m = m;
+    return n;
+}
+
+ExprPtr makeDynamicMember(ExprPtr recv, const QString& lowerName, int pos) {
+    auto n = node<DynamicMember>(Type{VK::Any, 0}, pos);
+    n->recv = std::move(recv);
+    n->name = lowerName;
+    return n;
+}
+
+namespace {
+struct BuiltinSpec {
+    const char16_t* name;
+    int kind;
+    int args;
+};
+const BuiltinSpec kBuiltins[] = {
+        {u"value", Builtin::ValueOf, 0},   {u"abs", Builtin::Abs, 0},         {u"convert", Builtin::Convert, 1},
+        {u"tostring", Builtin::ToString, 0}, {u"length", Builtin::Length, 0}, {u"contains", Builtin::Contains, 1},
+        {u"trim", Builtin::Trim, 0},       {u"empty", Builtin::Empty, 0},     {u"isnull", Builtin::IsNull, 0},
+        {u"count", Builtin::Count, 0},     {u"filter", Builtin::Filter, 1},   {u"foreach", Builtin::Foreach, 2},
+        {u"toarray", Builtin::ToArray, 0},
+};
+const BuiltinSpec* builtinSpec(const QString& name) {
+    for (const auto& s : kBuiltins)
+        if (name == QStringView(s.name)) return &s;
+    return nullptr;
+}
+} // namespace
+
+bool isBuiltinName(const QString& lowerName) { return builtinSpec(lowerName) != nullptr; }
+
+ExprPtr makeBuiltin(ExprPtr recv, const QString& name, std::vector<ExprPtr> args, int pos) {
+    const BuiltinSpec* spec = builtinSpec(name);
+    if (int(args.size()) != spec->args)
+        throw HostError(u"Query error at position %1: %2 takes %3 argument(s)"_s.arg(pos).arg(name).arg(spec->args), 0, pos);
+    const Type rt = recv->type;
+    Type t{VK::Any, 0};
+    switch (Builtin::Kind(spec->kind)) {
+    case Builtin::ValueOf:
+    case Builtin::Length:
+    case Builtin::Count: t = Type{VK::Num, 0}; break;
+    case Builtin::Abs: t = (rt.kind == VK::Num || rt.kind == VK::Dim) ? rt : Type{VK::Any, 0}; break;
+    case Builtin::Convert: t = Type{VK::Dim, 0}; break;
+    case Builtin::ToString:
+    case Builtin::Trim: t = Type{VK::Str, 0}; break;
+    case Builtin::Contains:
+    case Builtin::Empty:
+    case Builtin::IsNull: t = Type{VK::Bool, 0}; break;
+    case Builtin::Filter:
+    case Builtin::ToArray: t = rt.kind == VK::Coll ? rt : Type{VK::Any, 0}; break;
+    case Builtin::Foreach: t = Type{VK::Any, 0}; break;
+    }
+    auto n = node<Builtin>(t, pos);
+    n->kind = Builtin::Kind(spec->kind);
+    n->recv = std::move(recv);
+    if (spec->kind == Builtin::Convert) {
+        auto* lit = dynamic_cast<Literal*>(args[0].get());
+        const QString u = lit && lit->v.k == VK::Str ? lit->v.s.toLower() : QString();
+        if (u == u"mm"_s) n->unit = UnitMillimeter;
+        else if (u == u"cm"_s) n->unit = UnitCentimeter;
+        else if (u == u"in"_s || u == u"inch"_s) n->unit = UnitInch;
+        else if (u == u"pt"_s) n->unit = UnitPoint;
+        else if (u == u"m"_s) n->unit = UnitMeter;
+        else if (u == u"px"_s) n->unit = UnitPixel;
+        else throw HostError(u"Query error at position %1: convert needs a unit name such as 'mm'"_s.arg(args[0]->pos), 0, args[0]->pos);
+    }
+    n->args = std::move(args);
+    return n;
+}
+
+ExprPtr makeItem(Type t, int pos) { return node<Item>(t, pos); }
+ExprPtr makeLastEval(int pos) { return node<LastEval>(Type{VK::Any, 0}, pos); }
+ExprPtr makeBracketSelf(Type t, int pos) { return node<BracketSelf>(t, pos); }
+
+ExprPtr makeBracket(ExprPtr recv, ExprPtr pred, int pos) {
+    auto n = node<Bracket>(Type{VK::Bool, 0}, pos);
+    n->recv = std::move(recv);
+    n->pred = std::move(pred);
+    return n;
+}
+
+ExprPtr makeNeg(ExprPtr e, int pos) {
+    auto n = node<Neg>(e->type.kind == VK::Dim || e->type.kind == VK::Num ? e->type : Type{VK::Any, 0}, pos);
+    n->e = std::move(e);
+    return n;
+}
+
+ExprPtr makeNot(ExprPtr e, int pos) {
+    auto n = node<Not>(Type{VK::Bool, 0}, pos);
+    n->e = std::move(e);
+    return n;
+}
+
+ExprPtr makeAnd(ExprPtr a, ExprPtr b, int pos) {
+    auto n = node<And>(Type{VK::Bool, 0}, pos);
+    n->a = std::move(a);
+    n->b = std::move(b);
+    return n;
+}
+
+ExprPtr makeOr(ExprPtr a, ExprPtr b, int pos) {
+    auto n = node<Or>(Type{VK::Bool, 0}, pos);
+    n->a = std::move(a);
+    n->b = std::move(b);
+    return n;
+}
+
+ExprPtr makeArith(char op, ExprPtr a, ExprPtr b, int pos) {
+    const VK x = a->type.kind, y = b->type.kind;
+    if ((x == VK::Bool || y == VK::Bool || x == VK::Coll || y == VK::Coll) || (op != '+' && (x == VK::Str || y == VK::Str)))
+        throw HostError(u"Query error at position %1: \"%2\" cannot work on these values"_s.arg(pos).arg(QChar::fromLatin1(op)), 0, pos);
+    const bool fast = x == VK::Num && y == VK::Num;
+    Type t{VK::Any, 0};
+    if (fast) t = Type{VK::Num, 0};
+    else if (op == '+' && (x == VK::Str || y == VK::Str)) t = Type{VK::Str, 0};
+    auto n = node<Arith>(t, pos);
+    n->op = op;
+    n->a = std::move(a);
+    n->b = std::move(b);
+    n->fast = fast;
+    return n;
+}
+
+ExprPtr makeCompare(Cmp op, ExprPtr a, ExprPtr b, int pos) {
+    auto n = node<Compare>(Type{VK::Bool, 0}, pos);
+    const VK x = a->type.kind, y = b->type.kind;
+    n->fast = (x == VK::Num && y == VK::Num);
+    // A Dim literal of another unit is converted when it is made; both sides are mm.
+    if (x == VK::Dim && y == VK::Dim) n->fast = true;
+    n->op = op;
+    n->a = std::move(a);
+    n->b = std::move(b);
+    return n;
+}
+
+Value evaluateQuery(const CompiledQuery& q, const ShapeNode& shape) {
+    if (!q.root) return Value::boolean(true);
+    EvalCtx c;
+    c.shape = &shape;
+    c.mmPerUnit = shape.doc ? MillimetresPerUnit(shape.doc->unit) : 1.0;
+    return q.root->eval(c);
+}
+
+bool queryMatches(const CompiledQuery& q, const ShapeNode& shape) {
+    if (!q.root) return true;
+    EvalCtx c;
+    c.shape = &shape;
+    c.mmPerUnit = shape.doc ? MillimetresPerUnit(shape.doc->unit) : 1.0;
+    return q.root->truth(c);
+}
+
+} // namespace qv::draw::internal
