@@ -1,8 +1,64 @@
 #include "common/B_Internet.h"
 
+#include "common/B_StrFunctions.h"
+#include "common/clsFile.h"
+#include "platform/Http.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <QFile>
 #include <QStringList>
+#include <QUrl>
 
 namespace qv {
+
+namespace {
+
+bool isWebAddress(const QString& url) {
+    return url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// Creates folder/base.ext, or folder/base_2.ext, ... when the name is taken, and writes
+// `bytes` into it. The exclusive create keeps an existing file whole. "" on failure.
+QString writeUnique(const QString& folder, const QString& base, const QString& ext, const QByteArray& bytes) {
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? base : QStringLiteral("%1_%2").arg(base).arg(n);
+        const QString path = folder + QLatin1Char('/') + name + QLatin1Char('.') + ext;
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFile::exists(path))
+                continue;
+            return {};
+        }
+        const bool written = file.write(bytes) == bytes.size() && file.flush();
+        file.close();
+        if (written)
+            return path;
+        file.remove();
+        return {};
+    }
+    return {};
+}
+
+QString downloadInto(const QString& url, const QString& workFolder, const QString& ext) {
+    const QString folder = platform::WorkFolderPath(workFolder);
+    clsFile files;
+    if (!files.IsFolderExists(folder) && !files.CreatAFolder(folder))
+        return {};
+    const QString base = GetTimeString();
+
+    platform::HttpRequest request;
+    request.url = QUrl(url);
+    request.connectTimeoutMs = InternetDownloadLimits.connectTimeoutMs;
+    request.totalTimeoutMs = InternetDownloadLimits.totalTimeoutMs;
+    request.maxBytes = InternetDownloadLimits.maxBytes;
+    const platform::HttpResponse response = platform::HttpSend(request);
+    if (!response.ok())
+        return {};
+    return writeUnique(folder, base, ext, response.body);
+}
+
+} // namespace
 
 QString GetPictureExtName(const QString& FileName) {
     static const QStringList kPictureExtensions = {
@@ -11,6 +67,21 @@ QString GetPictureExtName(const QString& FileName) {
     };
     const QString ext = FileName.mid(FileName.lastIndexOf(QLatin1Char('.')) + 1);
     return kPictureExtensions.contains(ext, Qt::CaseInsensitive) ? ext : QString();
+}
+
+QString DownloadPicture(const QString& URL) {
+    if (!isWebAddress(URL))
+        return {};
+    const QString ext = GetPictureExtName(URL);
+    if (ext.isEmpty())
+        return {};
+    return downloadInto(URL, QString::fromUtf16(platform::WorkFolder::KnockOut), ext);
+}
+
+QString DownloadOCRExcelFile(const QString& URL) {
+    if (!isWebAddress(URL))
+        return {};
+    return downloadInto(URL, QString::fromUtf16(platform::WorkFolder::OCR), QStringLiteral("xls"));
 }
 
 } // namespace qv
