@@ -1,9 +1,8 @@
 #pragma once
-// What the skin engine knows about each skinned widget. The record's fields carry the
-// meanings of the engine's per-window properties ("OLDSTATE", "ALPHALEVEL", "MOUSEFLAG",
-// "TIMERID", "HDINDEX", "HMINDEX", the four state pictures); a widget has a record exactly
-// while it is skinned (the mark that "PROCADDR" gives on the platform the engine was
-// written for).
+// What the skin engine knows about each skinned widget: the state last painted, the opacity
+// of the next blend, whether the pointer is inside, the fade timer, the pressed and hot header
+// items and the four state pictures of a button. A widget has a record exactly while it is
+// skinned.
 #include <QImage>
 #include <QObject>
 #include <QRegion>
