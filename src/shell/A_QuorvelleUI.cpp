@@ -12,7 +12,7 @@ namespace qv {
 namespace {
 struct Tray {
     QPointer<QWidget> form;
-    QSystemTrayIcon* icon = nullptr;
+    QPointer<QSystemTrayIcon> icon; // the icon dies with its window
     QString tip;
 };
 Tray& tray() {
