@@ -1,4 +1,7 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
+#include "host/WindowRegistry.h"
+#include "shell/EndWord.h"
+#include "shell/HotKeyConfig.h"
 #include "shell/QuorvillaMain.h"
 #include "shell/ShellSession.h"
 
@@ -14,6 +17,8 @@ int main(int argc, char** argv) {
     qv::ShellVersionName = [] { return versionName; };
     qv::ShellSetVersionName = [](const QString& v) { versionName = v; };
     qv::ShellLeaveHook = [] { QCoreApplication::quit(); };
+    qv::RegisterFormFactory(QStringLiteral("HotKeyConfig"), [] { return new qv::HotKeyConfig; });
+    qv::RegisterFormFactory(QStringLiteral("EndWord"), [] { return new qv::EndWord; });
 
     qv::QuorvillaMain mainForm;
     mainForm.show();

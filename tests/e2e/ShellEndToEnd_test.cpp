@@ -1,5 +1,6 @@
 // The program's own binary on a real X server: it starts, shows its main window, and a
-// real key press of Ctrl+Shift+Alt+W (through XTest) makes it leave.
+// real key press of Ctrl+Shift+Alt+W (through XTest) shows the farewell window, which
+// counts down and closes itself, and then the program leaves.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,16 +17,29 @@
 
 namespace {
 
-QString windowName(xcb_connection_t* c, xcb_window_t w) {
-    auto cookie = xcb_get_property(c, 0, w, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+QString textProperty(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property) {
+    auto cookie = xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
     xcb_get_property_reply_t* r = xcb_get_property_reply(c, cookie, nullptr);
-    QString name;
+    QString text;
     if (r) {
-        name = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)),
+        text = QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r)),
                                  xcb_get_property_value_length(r));
         std::free(r);
     }
-    return name;
+    return text;
+}
+
+// The caption as the window manager reads it: the UTF-8 _NET_WM_NAME, else WM_NAME.
+QString windowName(xcb_connection_t* c, xcb_window_t w) {
+    static const char atomName[] = "_NET_WM_NAME";
+    auto cookie = xcb_intern_atom(c, 0, sizeof atomName - 1, atomName);
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, cookie, nullptr);
+    QString name;
+    if (atom) {
+        name = textProperty(c, w, atom->atom);
+        std::free(atom);
+    }
+    return name.isEmpty() ? textProperty(c, w, XCB_ATOM_WM_NAME) : name;
 }
 
 bool findWindow(xcb_connection_t* c, xcb_window_t root, const QString& title) {
@@ -55,7 +69,7 @@ void fakeKey(xcb_connection_t* c, xcb_key_symbols_t* syms, xcb_window_t root, xc
     xcb_flush(c);
 }
 
-TEST(ShellEndToEnd, StartsShowsMainWindowAndLeavesOnHotKeyThree) {
+TEST(ShellEndToEnd, StartsShowsMainWindowAndLeavesOnHotKeyThreeAfterTheFarewell) {
     ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -93,16 +107,27 @@ TEST(ShellEndToEnd, StartsShowsMainWindowAndLeavesOnHotKeyThree) {
 
     xcb_key_symbols_t* syms = xcb_key_symbols_alloc(c);
     const xcb_keysym_t keys[] = {0xffe3 /*Control_L*/, 0xffe1 /*Shift_L*/, 0xffe9 /*Alt_L*/, 0x0077 /*w*/};
-    bool left = false;
-    // The hot keys are grabbed as the program finishes loading: press until it leaves.
-    for (int attempt = 0; attempt < 10 && !left; ++attempt) {
+    const QString farewell = QStringLiteral("感谢您对Trelvan软件的支持！");
+    bool farewellSeen = false;
+    // The hot keys are grabbed as the program finishes loading: press until the farewell
+    // window shows, and no more, so that one farewell is all there is.
+    for (int attempt = 0; attempt < 10 && !farewellSeen && program.state() == QProcess::Running; ++attempt) {
         for (xcb_keysym_t k : keys)
             fakeKey(c, syms, root, k, true);
         for (int i = 3; i >= 0; --i)
             fakeKey(c, syms, root, keys[i], false);
-        left = program.waitForFinished(1500);
+        QElapsedTimer wait;
+        wait.start();
+        while (!farewellSeen && wait.elapsed() < 1500 && program.state() == QProcess::Running) {
+            farewellSeen = findWindow(c, root, farewell);
+            if (!farewellSeen)
+                QThread::msleep(50);
+        }
     }
     xcb_key_symbols_free(syms);
+    EXPECT_TRUE(farewellSeen) << "the farewell window did not appear before the program left";
+    // The window counts down for about four seconds, then the program leaves.
+    const bool left = program.waitForFinished(20000);
     xcb_disconnect(c);
     if (!left) {
         program.kill();
