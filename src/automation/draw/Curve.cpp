@@ -5,6 +5,8 @@
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/ShapeSlots.h"
 
+#include <QLineF>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qv::draw {
@@ -80,6 +82,16 @@ void Curve::AppendCurve(const Curve& other) {
     m_slot->set(c);
 }
 
+Curve Curve::WeldWith(const Curve& other) const {
+    QPainterPath a = curvePath(need(m_slot)->get()), b = curvePath(need(other.m_slot)->get());
+    a.setFillRule(Qt::WindingFill);
+    b.setFillRule(Qt::WindingFill);
+    auto out = std::make_shared<FreeCurveSlot>();
+    if (DocNode* d = m_slot->document()) out->doc = d->shared_from_this();
+    out->value = curveFromPath(a.united(b).simplified());
+    return Curve(out);
+}
+
 QPainterPath Curve::path() const { return curvePath(need(m_slot)->get()); }
 
 void SubPath::AppendLineSegment(double x, double y) {
@@ -126,6 +138,23 @@ double SubPath::StartX() const {
 double SubPath::StartY() const {
     const auto& sp = subPathAt(need(m_slot)->get(), m_index);
     return sp.elements.empty() ? 0 : u(m_slot, sp.elements.front().p.y());
+}
+
+Collection<CrossPoint> SubPath::GetIntersections(const SubPath& other) const {
+    QList<CrossPoint> out;
+    const QList<QPolygonF> as = onePath(m_slot, m_index).toSubpathPolygons();
+    const QList<QPolygonF> bs = onePath(other.m_slot, other.m_index).toSubpathPolygons();
+    for (const QPolygonF& a : as)
+        for (const QPolygonF& b : bs)
+            for (qsizetype i = 0; i + 1 < a.size(); ++i) {
+                const QLineF la(a[i], a[i + 1]);
+                for (qsizetype j = 0; j + 1 < b.size(); ++j) {
+                    QPointF p;
+                    if (la.intersects(QLineF(b[j], b[j + 1]), &p) == QLineF::BoundedIntersection)
+                        out << CrossPoint{u(m_slot, p.x()), u(m_slot, p.y())};
+                }
+            }
+    return Collection<CrossPoint>(out);
 }
 
 } // namespace qv::draw

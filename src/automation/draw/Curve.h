@@ -16,6 +16,10 @@ struct CurveSlot;
 
 class SubPath;
 
+struct CrossPoint {
+    double PositionX = 0, PositionY = 0;
+};
+
 struct CurveNode {
     double PositionX = 0, PositionY = 0;
     bool Cubic = false; // the segment ending here is a Bézier
@@ -39,6 +43,8 @@ public:
     double Length() const;
     // Appends copies of the other curve's sub-paths.
     void AppendCurve(const Curve& other);
+    // The outline union of both curves as a new free curve (both stay as they are).
+    Curve WeldWith(const Curve& other) const;
     // The path in millimetres (host side, renderer).
     QPainterPath path() const;
 
@@ -63,6 +69,8 @@ public:
     double Length() const;
     double StartX() const;
     double StartY() const;
+    // The points where this sub-path's outline crosses or touches the other's.
+    Collection<CrossPoint> GetIntersections(const SubPath& other) const;
 
 private:
     std::shared_ptr<internal::CurveSlot> m_slot;

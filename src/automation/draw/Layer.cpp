@@ -265,7 +265,7 @@ Shape Layer::CreateBitmap(const QImage& image, double left, double top, double r
     n->d.rect = boxOf(doc, left, top, right, bottom);
     BitmapData b;
     b.image = image;
-    b.mode = image.isGrayscale() ? 2 : 4;
+    b.mode = (image.format() == QImage::Format_Grayscale8 || image.format() == QImage::Format_Grayscale16) ? 2 : 4;
     if (n->d.rect.width() > 0) b.resolutionX = image.width() * 25.4 / n->d.rect.width();
     if (n->d.rect.height() > 0) b.resolutionY = image.height() * 25.4 / n->d.rect.height();
     b.transparent = image.hasAlphaChannel();

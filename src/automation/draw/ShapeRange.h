@@ -21,11 +21,11 @@ struct RangeData;
 // range.FindShapes({.Recursive = true, .Query = u"@type='curve'"_s})).
 // Recursive defaults to false: searches stay on the top level unless asked.
 struct FindArgs {
-    QString Name;        // "" = any; compared without regard to case
+    QString Name = {};   // "" = any; compared without regard to case
     int Type = 0;        // 0 = any
     qint32 StaticID = 0; // 0 = any
     bool Recursive = false;
-    QString Query;       // "" = every shape
+    QString Query = {};  // "" = every shape
 };
 
 class ShapeRange {

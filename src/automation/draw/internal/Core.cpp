@@ -129,8 +129,9 @@ ChangeScope::ChangeScope(DocNode* doc, const QString& name) : m_doc(doc), m_gene
 
 ChangeScope::~ChangeScope() {
     UndoState& u = m_doc->undo;
-    if (--u.changeDepth == 0) {
-        if (u.groupDepth == 0) closeStep(m_doc);
+    // Inside a command group the listeners hear of the changes when it ends.
+    if (--u.changeDepth == 0 && u.groupDepth == 0) {
+        closeStep(m_doc);
         if (m_doc->generation != m_generation) notify(m_doc, DocumentEvent::Changed);
     }
 }
@@ -160,19 +161,28 @@ void recordUndo(DocNode* doc, std::function<void()> action) {
 
 void beginGroup(DocNode* doc, const QString& name) {
     UndoState& u = doc->undo;
-    if (u.groupDepth++ == 0 && !u.stepOpen) openStep(doc, name);
+    if (u.groupDepth++ == 0) {
+        u.groupGeneration = doc->generation;
+        if (!u.stepOpen) openStep(doc, name);
+    }
 }
 
 void endGroup(DocNode* doc) {
     UndoState& u = doc->undo;
     if (u.groupDepth == 0) return;
-    if (--u.groupDepth == 0 && u.changeDepth == 0) closeStep(doc);
+    if (--u.groupDepth == 0 && u.changeDepth == 0) {
+        closeStep(doc);
+        if (doc->generation != u.groupGeneration) notify(doc, DocumentEvent::Changed);
+    }
 }
 
 void undo(DocNode* doc, int levels) {
     UndoState& u = doc->undo;
     if (u.changeDepth > 0) throw HostError(u"Undo is not possible during a change"_s);
-    u.groupDepth = 0;
+    if (u.groupDepth > 0) {
+        u.groupDepth = 1;
+        endGroup(doc);
+    }
     closeStep(doc);
     bool any = false;
     u.undoing = true;

@@ -99,6 +99,7 @@ struct UndoState {
     quint64 serial = 1;
     std::vector<UndoStep> done; // oldest first
     bool undoing = false;
+    quint64 groupGeneration = 0; // document generation when the outermost group began
 };
 
 struct DocNode : std::enable_shared_from_this<DocNode> {

@@ -288,8 +288,12 @@ const Member kStory[] = {
     {"italic", tBool, [](const Value& v, const EvalCtx&) { return B(firstFormat(TX(v)).italic); }},
     {"underline", tNum, [](const Value& v, const EvalCtx&) { return N(firstFormat(TX(v)).underline); }},
     {"alignment", tNum, [](const Value& v, const EvalCtx&) { return N(TX(v).alignment); }},
+    // An empty story still holds its paragraph mark: one character, as the system's
+    // "Characters.Count=1 and Story=''" filter for empty texts expects.
     {"characters", obj(ClsCounter),
-     [](const Value& v, const EvalCtx&) { return O(ClsCounter, v.shape, nullptr, int(TX(v).text.size())); }},
+     [](const Value& v, const EvalCtx&) {
+         return O(ClsCounter, v.shape, nullptr, std::max(1, int(TX(v).text.size())));
+     }},
     {"length", tNum, [](const Value& v, const EvalCtx&) { return N(double(TX(v).text.size())); }},
 };
 

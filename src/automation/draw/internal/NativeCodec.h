@@ -1,0 +1,35 @@
+#pragma once
+// Model values ↔ CBOR for the native file (docs/draw-native-format.md).
+#include "automation/draw/internal/Nodes.h"
+
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QHash>
+
+namespace qv::draw::internal {
+
+inline constexpr const char* kNativeMagic = "QuorvillaDrawing";
+inline constexpr int kNativeVersion = 1;
+
+QCborValue encodeColor(const ColorValue& c);
+ColorValue decodeColor(const QCborValue& v);
+QCborValue encodeFill(const FillData& f);
+FillData decodeFill(const QCborValue& v);
+QCborValue encodeOutline(const OutlineData& o);
+OutlineData decodeOutline(const QCborValue& v);
+QCborValue encodeShape(const ShapeNode& n);
+
+// Decoding makes detached nodes of doc; stored static ids are kept when free
+// (keepIds) or replaced, and every replacement is written into idMap (old → new).
+struct DecodeContext {
+    DocNode* doc = nullptr;
+    bool keepIds = true;
+    QHash<qint32, qint32> idMap;
+    std::vector<ShapeNode*> made; // every node made, for the id fix-up
+};
+ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx);
+// Rewrites stored ids inside the made nodes (effect controls, text containers, symbols).
+void remapIds(DecodeContext& ctx);
+
+} // namespace qv::draw::internal

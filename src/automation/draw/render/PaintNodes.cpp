@@ -1,0 +1,127 @@
+// Painting of one shape node. Fills go under outlines unless the outline is set behind
+// the fill; PowerClip contents are painted between the container's fill and its outline,
+// clipped to the container.
+#include "automation/draw/render/PaintNodes.h"
+
+#include "automation/draw/internal/Geometry.h"
+
+#include <QPainter>
+
+namespace qv::draw::render {
+
+using namespace internal;
+
+namespace {
+
+void fillAndStroke(QPainter& p, const QPainterPath& path, const FillData& fill, const OutlineData& outline,
+                   const QRectF& box, const ShapeList* clip) {
+    const QPen pen = outlinePen(outline);
+    if (outline.behindFill && pen.style() != Qt::NoPen) p.strokePath(path, pen);
+    if (fill.type != FillNone && path.elementCount() > 0) p.fillPath(path, fillBrush(fill, box));
+    if (clip && !clip->empty()) {
+        p.save();
+        p.setClipPath(path, Qt::IntersectClip);
+        for (const auto& c : *clip)
+            if (c->alive) paintNode(p, *c);
+        p.restore();
+    }
+    if (!outline.behindFill && pen.style() != Qt::NoPen) p.strokePath(path, pen);
+}
+
+void paintText(QPainter& p, const ShapeNode& n) {
+    const TextData& t = n.d.text.get();
+    for (const TextPiece& piece : textPieces(t)) {
+        const QPainterPath path = n.d.xf.map(piece.path);
+        fillAndStroke(p, path, piece.format->fill, piece.format->outline, path.boundingRect(), nullptr);
+    }
+}
+
+void paintBitmap(QPainter& p, const ShapeNode& n) {
+    const BitmapData& b = n.d.bitmap.get();
+    if (b.image.isNull()) return;
+    const QRectF r = n.d.rect;
+    p.save();
+    // The picture's top row is at the box's top (largest y).
+    p.setTransform(QTransform(1, 0, 0, -1, r.left(), r.bottom()) * n.d.xf * p.transform());
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRectF(0, 0, r.width(), r.height()), b.image);
+    p.restore();
+}
+
+void paintTable(QPainter& p, const ShapeNode& n) {
+    const TableData& t = n.d.table.get();
+    const double left = n.d.rect.left(), top = n.d.rect.bottom();
+    p.save();
+    p.setTransform(n.d.xf * p.transform());
+    double y = top;
+    for (int r = 0; r < t.rows(); ++r) {
+        double x = left;
+        for (int c = 0; c < t.cols(); ++c) {
+            const TableCellData& cell = t.cells[size_t(r * t.cols() + c)];
+            if (cell.ownerCol < 0) {
+                double w = 0, h = 0;
+                for (int k = 0; k < cell.colSpan && c + k < t.cols(); ++k) w += t.colWidths[size_t(c + k)];
+                for (int k = 0; k < cell.rowSpan && r + k < t.rows(); ++k) h += t.rowHeights[size_t(r + k)];
+                const QRectF box(x, y - h, w, h);
+                if (cell.fill.type != FillNone) p.fillRect(box, fillBrush(cell.fill, box));
+                const QLineF edges[4] = {{box.left(), box.top(), box.left(), box.bottom()},
+                                         {box.left(), box.bottom(), box.right(), box.bottom()},
+                                         {box.right(), box.top(), box.right(), box.bottom()},
+                                         {box.left(), box.top(), box.right(), box.top()}};
+                for (int e = 0; e < 4; ++e) {
+                    const QPen pen = outlinePen(cell.borders[e]);
+                    if (pen.style() == Qt::NoPen) continue;
+                    p.setPen(pen);
+                    p.drawLine(edges[e]);
+                }
+            }
+            x += t.colWidths[size_t(c)];
+        }
+        y -= t.rowHeights[size_t(r)];
+    }
+    p.restore();
+    for (const auto& c : n.children)
+        if (c->alive) paintNode(p, *c);
+}
+
+void paintSymbol(QPainter& p, const ShapeNode& n) {
+    if (!n.doc) return;
+    for (const auto& def : n.doc->symbols) {
+        if (def.id != n.d.symbolId) continue;
+        p.save();
+        p.setTransform(n.d.xf * p.transform());
+        for (const auto& s : def.shapes) paintNode(p, *s);
+        p.restore();
+        return;
+    }
+}
+
+} // namespace
+
+void paintNode(QPainter& p, const ShapeNode& n) {
+    const ShapeData& d = n.d;
+    if (n.isGroupLike()) {
+        for (const auto& c : n.children)
+            if (c->alive) paintNode(p, *c);
+        if (!n.clip.empty()) {
+            const QPainterPath path = docPath(n);
+            fillAndStroke(p, path, FillData{}, OutlineData{}, shapeBox(n), &n.clip);
+        }
+        return;
+    }
+    switch (d.type) {
+    case TypeGuideline: return;
+    case TypeText: paintText(p, n); return;
+    case TypeBitmap:
+        paintBitmap(p, n);
+        if (!n.clip.empty()) fillAndStroke(p, docPath(n), FillData{}, d.outline, shapeBox(n), &n.clip);
+        return;
+    case TypeCustom: paintTable(p, n); return;
+    case TypeSymbol: paintSymbol(p, n); return;
+    default: break;
+    }
+    const QPainterPath path = docPath(n);
+    fillAndStroke(p, path, d.fill, d.outline, shapeBox(n), &n.clip);
+}
+
+} // namespace qv::draw::render
