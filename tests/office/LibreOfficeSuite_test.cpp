@@ -1,6 +1,6 @@
 // What only the LibreOffice backend has: attaching to a running office or starting one,
 // the bounded start, and documents written by the office itself.
-#include "OfficeBackends.h"
+#include "support/OfficeBackends.h"
 #include "TestZip.h"
 
 #ifdef QV_HAVE_LIBREOFFICE

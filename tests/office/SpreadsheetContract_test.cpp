@@ -1,5 +1,5 @@
 // The spreadsheet members the system calls, run against every backend.
-#include "OfficeBackends.h"
+#include "support/OfficeBackends.h"
 
 #include "automation/office/OfficeError.h"
 

@@ -1,4 +1,4 @@
-#include "OfficeBackends.h"
+#include "support/OfficeBackends.h"
 
 #include "automation/office/memory/MemorySuite.h"
 #ifdef QV_HAVE_LIBREOFFICE
@@ -66,6 +66,22 @@ office::OfficeSuite& TestLibreOffice() {
 }
 #endif
 
+namespace {
+
+// Lends a suite to office::SetSuite, which wants to own what it holds.
+class BorrowedSuite final : public office::OfficeSuite {
+public:
+    explicit BorrowedSuite(office::OfficeSuite& suite) : m_suite(suite) {}
+    office::ExcelAppPtr AttachExcel() override { return m_suite.AttachExcel(); }
+    office::WordAppPtr AttachWord() override { return m_suite.AttachWord(); }
+    bool HoldsFile(const QString& path) const override { return m_suite.HoldsFile(path); }
+
+private:
+    office::OfficeSuite& m_suite;
+};
+
+} // namespace
+
 void OfficeContract::SetUp() {
     ASSERT_TRUE(dir.isValid());
     if (GetParam() == OfficeBackend::Memory) {
@@ -77,12 +93,14 @@ void OfficeContract::SetUp() {
 #endif
     }
     ASSERT_NE(suite, nullptr);
+    m_previous = office::SetSuite(std::make_unique<BorrowedSuite>(*suite));
     excel = suite->AttachExcel();
     word = suite->AttachWord();
     ASSERT_TRUE(excel && word);
 }
 
 void OfficeContract::TearDown() {
+    office::SetSuite(std::move(m_previous));
     if (excel)
         for (const auto& book : excel->Workbooks())
             book->Close();

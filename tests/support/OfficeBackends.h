@@ -24,7 +24,8 @@ office::OfficeSuite& TestLibreOffice();
 QString TestLibreOfficePipe();
 #endif
 
-// A fixture that gives each test a suite of its backend, a temporary folder, and closes
+// A fixture that gives each test a suite of its backend (also installed as the current
+// suite, so that GetExcelApp and GetWordApp reach it), a temporary folder, and closes
 // every workbook and document still open afterwards (the shared office starts each test
 // empty).
 class OfficeContract : public ::testing::TestWithParam<OfficeBackend> {
@@ -41,6 +42,7 @@ protected:
 
 private:
     std::unique_ptr<office::OfficeSuite> m_own;
+    std::unique_ptr<office::OfficeSuite> m_previous;
 };
 
 } // namespace qv::test

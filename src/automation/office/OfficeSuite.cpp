@@ -16,6 +16,11 @@ QString joinFullName(const QString& path, const QString& name) {
 }
 } // namespace
 
+QString NoOfficeSuiteText() {
+    return QStringLiteral("没有找到办公软件 LibreOffice，请先安装 LibreOffice（电子表格 libreoffice-calc，"
+                          "文字处理 libreoffice-writer）。");
+}
+
 OfficeSuite* CurrentSuite() { return installed().get(); }
 
 std::unique_ptr<OfficeSuite> SetSuite(std::unique_ptr<OfficeSuite> suite) {

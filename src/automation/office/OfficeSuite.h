@@ -28,6 +28,9 @@ public:
     virtual bool HoldsFile(const QString& path) const = 0;
 };
 
+// The text the user is shown when no office suite is installed.
+QString NoOfficeSuiteText();
+
 // The installed suite; null until one is installed.
 OfficeSuite* CurrentSuite();
 // Installs `suite` (null removes it) and returns the previous one.

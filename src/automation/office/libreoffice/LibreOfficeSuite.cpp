@@ -21,6 +21,10 @@
 #include <QThread>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
 namespace qv::office {
 
 using namespace lo;
@@ -88,14 +92,43 @@ bool alive(const std::shared_ptr<Session>& session) {
 
 } // namespace
 
-QString NoOfficeSuiteText() {
-    return QStringLiteral("没有找到办公软件 LibreOffice，请先安装 LibreOffice（电子表格 libreoffice-calc，"
-                          "文字处理 libreoffice-writer）。");
-}
-
+// An office started by this suite. soffice is a launcher that runs the office as its
+// child, so the office gets a process group of its own and is ended as a whole.
 struct LibreOfficeSuite::OwnProcess {
     QProcess process;
+
+    bool start(const QString& program, const QStringList& args) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(QProcess::nullDevice());
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
+        process.start(program, args);
+        return process.waitForStarted(10000);
+    }
+    bool waitForFinished(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
+    ~OwnProcess() {
+        if (process.state() == QProcess::NotRunning)
+            return;
+        if (process.processId() > 0)
+            ::kill(-pid_t(process.processId()), SIGKILL);
+        process.waitForFinished(5000);
+    }
 };
+
+// A new profile makes the office restart itself once it has set the profile up, and a
+// connection made before that restart would die with it: set the profile up first.
+void LibreOfficeSuite::prepareProfile(const QString& soffice) {
+    const QString profile = QFileInfo(m_options.profileDir).absoluteFilePath();
+    if (QFileInfo::exists(profile + QStringLiteral("/user/registrymodifications.xcu")))
+        return;
+    QDir().mkpath(profile);
+    OwnProcess first;
+    const QStringList args{QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
+                           QStringLiteral("--nologo"), QStringLiteral("--terminate_after_init"),
+                           QStringLiteral("-env:UserInstallation=") +
+                               QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded)};
+    if (!first.start(soffice, args) || !first.waitForFinished(m_options.startTimeoutMs))
+        throw OfficeError(QStringLiteral("LibreOffice 没有在 %1 秒内启动完成").arg(m_options.startTimeoutMs / 1000));
+}
 
 LibreOfficeSuite::LibreOfficeSuite(LibreOfficeOptions options) : m_options(std::move(options)) {}
 
@@ -127,11 +160,9 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
             if (!QProcess::startDetached(soffice, args))
                 throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
         } else {
+            prepareProfile(soffice);
             m_process = std::make_unique<OwnProcess>();
-            m_process->process.setStandardOutputFile(QProcess::nullDevice());
-            m_process->process.setStandardErrorFile(QProcess::nullDevice());
-            m_process->process.start(soffice, args);
-            if (!m_process->process.waitForStarted(10000)) {
+            if (!m_process->start(soffice, args)) {
                 m_process.reset();
                 throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
             }
@@ -139,18 +170,14 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
         const QDeadlineTimer deadline(m_options.startTimeoutMs);
         while (!(remote = tryConnect(local, m_options.pipeName)).is()) {
             if (deadline.hasExpired()) {
-                if (m_process) {
-                    // Ours and unresponsive: it must not linger with our profile locked.
-                    m_process->process.kill();
-                    m_process->process.waitForFinished(5000);
-                    m_process.reset();
-                }
+                // Ours and unresponsive: it must not linger with our profile locked.
+                m_process.reset();
                 throw OfficeError(QStringLiteral("LibreOffice 没有在 %1 秒内启动完成")
                                       .arg(m_options.startTimeoutMs / 1000));
             }
             if (m_process) {
                 // An office of our own that ended without listening will not listen later.
-                if (m_process->process.waitForFinished(100)) {
+                if (m_process->waitForFinished(100)) {
                     m_process.reset();
                     throw OfficeError(QStringLiteral("LibreOffice 启动后没有响应就退出了"));
                 }
@@ -202,11 +229,8 @@ void LibreOfficeSuite::ShutDownOwnOffice() {
         }
     }
     m_session.reset();
-    QProcess& process = m_process->process;
-    if (!process.waitForFinished(20000)) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
+    // Whatever has not ended by then is ended by force with its process group.
+    m_process->waitForFinished(20000);
     m_process.reset();
     m_started = false;
 }

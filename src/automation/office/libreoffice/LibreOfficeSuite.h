@@ -48,6 +48,7 @@ public:
 
 private:
     std::shared_ptr<Session> session();
+    void prepareProfile(const QString& soffice);
 
     LibreOfficeOptions m_options;
     std::shared_ptr<Session> m_session;
@@ -55,8 +56,5 @@ private:
     struct OwnProcess;
     std::unique_ptr<OwnProcess> m_process;
 };
-
-// The text the user is shown when no LibreOffice is installed.
-QString NoOfficeSuiteText();
 
 } // namespace qv::office

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 
 namespace qv::office::lo {
 
@@ -50,15 +51,28 @@ bool sameModel(const Reference<css::frame::XModel>& a, const Reference<css::fram
 
 } // namespace
 
+namespace {
+
+// Every open document, newest first as the desktop lists them.
+std::vector<Reference<css::frame::XModel>> allDocuments(Session& session) {
+    std::vector<Reference<css::frame::XModel>> models;
+    Reference<css::container::XEnumeration> all = session.desktop->getComponents()->createEnumeration();
+    while (all->hasMoreElements()) {
+        Reference<css::frame::XModel> model(all->nextElement(), UNO_QUERY);
+        if (model.is())
+            models.push_back(model);
+    }
+    return models;
+}
+
+} // namespace
+
 std::vector<Reference<css::frame::XModel>> DocumentsOf(Session& session, const char* service) {
     return Uno([&] {
         std::vector<Reference<css::frame::XModel>> models;
-        Reference<css::container::XEnumeration> all = session.desktop->getComponents()->createEnumeration();
-        while (all->hasMoreElements()) {
-            Reference<css::frame::XModel> model(all->nextElement(), UNO_QUERY);
-            if (model.is() && supports(model, service))
+        for (const auto& model : allDocuments(session))
+            if (supports(model, service))
                 models.push_back(model);
-        }
         // The desktop lists the newest first; the system's lists run oldest first.
         std::reverse(models.begin(), models.end());
         return models;
@@ -70,15 +84,18 @@ Reference<css::frame::XModel> ActiveDocumentOf(Session& session, const char* ser
         Reference<css::frame::XModel> current(session.desktop->getCurrentComponent(), UNO_QUERY);
         if (current.is() && supports(current, service))
             return current;
-        const auto open = DocumentsOf(session, service);
-        for (auto it = session.loaded.rbegin(); it != session.loaded.rend(); ++it) {
-            Reference<css::frame::XModel> model(*it);
-            if (model.is())
-                for (const auto& m : open)
-                    if (sameModel(m, model))
-                        return model;
-        }
-        return open.empty() ? Reference<css::frame::XModel>() : open.back();
+        const auto all = allDocuments(session);
+        const auto isOpen = [&](const Reference<css::frame::XModel>& model) {
+            return std::any_of(all.begin(), all.end(), [&](const auto& m) { return sameModel(m, model); });
+        };
+        std::erase_if(session.loaded, [&](const auto& model) { return !isOpen(model); });
+        for (auto it = session.loaded.rbegin(); it != session.loaded.rend(); ++it)
+            if (supports(*it, service))
+                return *it;
+        for (const auto& model : all)
+            if (supports(model, service))
+                return model;
+        return {};
     });
 }
 
@@ -97,7 +114,7 @@ Reference<css::frame::XModel> LoadDocument(Session& session, const OUString& url
             CloseDocument(model);
             throw OfficeError(QStringLiteral("文件的类型不对：") + toQ(url));
         }
-        session.loaded.emplace_back(model);
+        session.loaded.push_back(model);
         return model;
     });
 }

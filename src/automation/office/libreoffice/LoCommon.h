@@ -12,7 +12,6 @@
 #include <com/sun/star/uno/Reference.hxx>
 #include <com/sun/star/uno/Sequence.hxx>
 #include <com/sun/star/uno/XComponentContext.hpp>
-#include <cppuhelper/weakref.hxx>
 #include <rtl/ustring.hxx>
 
 #include <QString>
@@ -60,7 +59,9 @@ struct LibreOfficeSuite::Session {
     bool wordVisible = false;
     // The documents this session loaded, newest last: the active one when the office
     // does not say (hidden documents never become the desktop's current component).
-    std::vector<lo::css::uno::WeakReference<lo::css::frame::XModel>> loaded;
+    // Plain references, pruned when looked at: a WeakReference would export a listener
+    // object that the office calls back on UNO's own threads.
+    std::vector<lo::Reference<lo::css::frame::XModel>> loaded;
 };
 
 } // namespace qv::office

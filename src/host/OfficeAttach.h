@@ -1,0 +1,23 @@
+#pragma once
+// The office half of the host link: the spreadsheet and word-processor programs that the
+// tools drive. Both come from the installed office suite (LibreOffice unless a test
+// installed another); the WPS choice reaches the same suite, since WPS has no automation
+// on Linux, and only picks the callers' texts.
+#include "automation/office/Spreadsheet.h"
+#include "automation/office/WordProcessor.h"
+
+#include <QString>
+
+namespace qv {
+
+// App := the running spreadsheet program, else a new one, made visible; null when none
+// can be had (nothing is said: the caller decides, OfficeAttachError has the reason).
+void GetExcelApp(office::ExcelAppPtr& App, bool UseWps);
+// App := the running word processor, else a new one (not made visible); null as above.
+void GetWordApp(office::WordAppPtr& App, bool UseWps);
+
+// Why the last GetExcelApp or GetWordApp left App null ("" after a success): the
+// platform's error text that some callers show.
+QString OfficeAttachError();
+
+} // namespace qv
