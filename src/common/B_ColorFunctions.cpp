@@ -254,25 +254,62 @@ bool ColorSpecTextToRgb(const QString& Text, qint32& Red, qint32& Green, qint32&
     }
 }
 
+namespace {
+bool rowHas32(const uchar* line, int w, quint32 searched) {
+    const auto* p = reinterpret_cast<const quint32*>(line);
+    return std::find_if(p, p + w, [searched](quint32 v) { return (v & 0x00FFFFFFu) == searched; }) != p + w;
+}
+
+bool rowHas24(const uchar* line, int w, uchar first, uchar second, uchar third) {
+    for (const uchar* p = line; p != line + 3 * w; p += 3)
+        if (p[0] == first && p[1] == second && p[2] == third)
+            return true;
+    return false;
+}
+} // namespace
+
 bool BitmapHasColor(const QImage& Bitmap, int Width, int Height, qint32 Rgb) {
     if (Bitmap.isNull() || Width <= 0 || Height <= 0)
         return false;
     qint32 r, g, b;
     SplitRgb(Rgb, r, g, b);
     const quint32 searched = quint32(r) << 16 | quint32(g) << 8 | quint32(b);
-    const QImage::Format format = Bitmap.format();
-    const bool raw32 = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
-                       format == QImage::Format_ARGB32_Premultiplied;
-    const QImage pixels = raw32 ? Bitmap : Bitmap.convertToFormat(QImage::Format_RGB32);
-    const int w = std::min(Width, pixels.width());
-    const int rows = std::min(Height, pixels.height());
-    for (int i = 0; i < rows; ++i) {
-        const auto* line = reinterpret_cast<const quint32*>(pixels.constScanLine(pixels.height() - 1 - i));
-        const auto* end = line + w;
-        if (std::find_if(line, end, [searched](quint32 p) { return (p & 0x00FFFFFFu) == searched; }) != end)
-            return true;
+    const int w = std::min(Width, Bitmap.width());
+    const int rows = std::min(Height, Bitmap.height());
+    const int bottom = Bitmap.height() - 1;
+    switch (Bitmap.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        for (int i = 0; i < rows; ++i)
+            if (rowHas32(Bitmap.constScanLine(bottom - i), w, searched))
+                return true;
+        return false;
+    case QImage::Format_RGB888:
+        for (int i = 0; i < rows; ++i)
+            if (rowHas24(Bitmap.constScanLine(bottom - i), w, uchar(r), uchar(g), uchar(b)))
+                return true;
+        return false;
+    case QImage::Format_BGR888:
+        for (int i = 0; i < rows; ++i)
+            if (rowHas24(Bitmap.constScanLine(bottom - i), w, uchar(b), uchar(g), uchar(r)))
+                return true;
+        return false;
+    default: {
+        // Other formats are converted a strip at a time, so a large picture is never
+        // copied whole.
+        constexpr int kStrip = 256;
+        for (int i = 0; i < rows; i += kStrip) {
+            const int n = std::min(kStrip, rows - i);
+            const QImage strip =
+                Bitmap.copy(0, bottom - i - n + 1, w, n).convertToFormat(QImage::Format_RGB32);
+            for (int j = 0; j < n; ++j)
+                if (rowHas32(strip.constScanLine(n - 1 - j), w, searched))
+                    return true;
+        }
+        return false;
     }
-    return false;
+    }
 }
 
 } // namespace qv

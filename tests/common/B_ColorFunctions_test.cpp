@@ -249,6 +249,20 @@ TEST(BitmapColour, FindsThePixelWithinTheBottomUpRegion) {
     QImage argb = img.convertToFormat(QImage::Format_ARGB32);
     argb.setPixel(7, 45, qRgba(1, 2, 3, 17));
     EXPECT_TRUE(BitmapHasColor(argb, 100, 50, target)) << "alpha is not compared";
-    EXPECT_TRUE(BitmapHasColor(img.convertToFormat(QImage::Format_RGB888), 100, 50, target));
+    for (QImage::Format format : {QImage::Format_RGB888, QImage::Format_BGR888, QImage::Format_RGBA8888, QImage::Format_Indexed8}) {
+        const QImage other = img.convertToFormat(format);
+        for (const Case& c : cases)
+            EXPECT_EQ(BitmapHasColor(other, c.w, c.h, target), c.found) << format << " " << c.w << "x" << c.h;
+    }
     EXPECT_FALSE(BitmapHasColor(QImage(), 10, 10, target));
+
+    // A tall picture in a format scanned strip by strip: the pixel sits 694 rows above
+    // the bottom.
+    QImage tall(10, 700, QImage::Format_RGB32);
+    tall.fill(qRgb(255, 255, 255));
+    tall.setPixel(3, 5, qRgb(1, 2, 3));
+    const QImage indexed = tall.convertToFormat(QImage::Format_Indexed8);
+    EXPECT_TRUE(BitmapHasColor(indexed, 10, 695, target));
+    EXPECT_FALSE(BitmapHasColor(indexed, 10, 694, target));
+    EXPECT_FALSE(BitmapHasColor(indexed, 3, 700, target));
 }
