@@ -310,6 +310,36 @@ TEST_P(QueryCases, FindsExactlyTheExpectedShapesInRangeOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Inventory, QueryCases, ::testing::Range(0, int(std::size(kCases))));
 
+// Large ranges answer box queries from a grid: every case must find what a plain scan of
+// the same range finds, also after shapes left the range and after one moved.
+TEST_F(QueryFixture, LargeRangesFindWhatAScanFinds) {
+    ShapeRange big = page.Shapes().All();
+    for (int i = 0; i < 400; ++i) big.Add(layer.CreateRectangle(1000 + i, 2, 1000.5 + i, 1));
+    auto check = [&](const char* when) {
+        for (const Case& c : kCases) {
+            const Query q = Query::Compile(QString::fromUtf16(c.query));
+            ShapeRange scanned;
+            for (const Shape& s : big.items())
+                if (q.Matches(s)) scanned.Add(s);
+            const ShapeRange found = big.FindShapes({.Query = QString::fromUtf16(c.query)});
+            EXPECT_EQ(found.items(), scanned.items()) << when << ": " << qPrintable(QString::fromUtf16(c.query));
+            const Shape first = big.FindShape({.Query = QString::fromUtf16(c.query)});
+            EXPECT_EQ(first, scanned.FirstShape()) << when;
+        }
+    };
+    check("fresh");
+    ShapeRange gone;
+    gone.Add(page.Shapes().FindShape({.Name = u"R2"_s}));
+    gone.Add(page.Shapes().FindShape({.Name = u"P1"_s}));
+    big.RemoveRange(gone);
+    check("after RemoveRange");
+    page.Shapes().FindShape({.Name = u"E1"_s}).Move(-50, -50);
+    check("after a move");
+    EXPECT_DOUBLE_EQ(big.LeftX(), -100);
+    page.Shapes().FindShape({.Name = u"DK"_s}).Move(-10, 0);
+    EXPECT_DOUBLE_EQ(big.LeftX(), -110); // the joint box follows the geometry
+}
+
 TEST_F(QueryFixture, StaticIdQueriesAndNumericTextComparison) {
     const QString id = QString::number(idR1);
     EXPECT_EQ(names(page.Shapes().FindShapes({.Recursive = true, .Query = u"@com.Staticid="_s + id})), QStringList{u"R1"_s});

@@ -6,6 +6,8 @@
 #include "automation/draw/internal/ShapeSlots.h"
 
 #include <QLineF>
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,12 +85,22 @@ void Curve::AppendCurve(const Curve& other) {
 }
 
 Curve Curve::WeldWith(const Curve& other) const {
-    QPainterPath a = curvePath(need(m_slot)->get()), b = curvePath(need(other.m_slot)->get());
-    a.setFillRule(Qt::WindingFill);
-    b.setFillRule(Qt::WindingFill);
+    // Closed sub-paths join as areas; open ones (lines) stay as they are, as the weld of
+    // open curves keeps them.
+    CurveData closedA, closedB, open;
+    need(m_slot), need(other.m_slot);
+    const CurveData a = m_slot->get(), b = other.m_slot->get();
+    for (const auto& sp : a.subPaths) (sp.closed ? closedA : open).subPaths.push_back(sp);
+    for (const auto& sp : b.subPaths) (sp.closed ? closedB : open).subPaths.push_back(sp);
+    QPainterPath pa = curvePath(closedA), pb = curvePath(closedB);
+    pa.setFillRule(Qt::WindingFill);
+    pb.setFillRule(Qt::WindingFill);
+    CurveData result;
+    if (!closedA.subPaths.empty() || !closedB.subPaths.empty()) result = curveFromPath(pa.united(pb).simplified());
+    result.subPaths.insert(result.subPaths.end(), open.subPaths.begin(), open.subPaths.end());
     auto out = std::make_shared<FreeCurveSlot>();
     if (DocNode* d = m_slot->document()) out->doc = d->shared_from_this();
-    out->value = curveFromPath(a.united(b).simplified());
+    out->value = result;
     return Curve(out);
 }
 
@@ -140,20 +152,51 @@ double SubPath::StartY() const {
     return sp.elements.empty() ? 0 : u(m_slot, sp.elements.front().p.y());
 }
 
+namespace {
+double cross(const QPointF& a, const QPointF& b) { return a.x() * b.y() - a.y() * b.x(); }
+double dot(const QPointF& a, const QPointF& b) { return a.x() * b.x() + a.y() * b.y(); }
+
+// Where two segments meet: crossing, an end on the other segment, or a collinear overlap
+// (its first point). False when they do not meet.
+bool segmentsMeet(const QPointF& p1, const QPointF& p2, const QPointF& q1, const QPointF& q2, QPointF& at) {
+    const QPointF r = p2 - p1, s = q2 - q1, qp = q1 - p1;
+    const double len = std::max({std::abs(r.x()), std::abs(r.y()), std::abs(s.x()), std::abs(s.y()), 1e-12});
+    const double eps = 1e-9 * len * len;
+    const double d = cross(r, s);
+    if (std::abs(d) > eps) {
+        const double t = cross(qp, s) / d, u = cross(qp, r) / d;
+        const double tol = 1e-9;
+        if (t < -tol || t > 1 + tol || u < -tol || u > 1 + tol) return false;
+        at = p1 + t * r;
+        return true;
+    }
+    if (std::abs(cross(qp, r)) > eps) return false; // parallel, apart
+    const double rr = dot(r, r);
+    if (rr <= 0) return false;
+    double t0 = dot(qp, r) / rr, t1 = dot(q2 - p1, r) / rr;
+    if (t0 > t1) std::swap(t0, t1);
+    if (t1 < -1e-9 || t0 > 1 + 1e-9) return false;
+    at = p1 + std::max(0.0, t0) * r;
+    return true;
+}
+} // namespace
+
 Collection<CrossPoint> SubPath::GetIntersections(const SubPath& other) const {
     QList<CrossPoint> out;
     const QList<QPolygonF> as = onePath(m_slot, m_index).toSubpathPolygons();
     const QList<QPolygonF> bs = onePath(other.m_slot, other.m_index).toSubpathPolygons();
     for (const QPolygonF& a : as)
-        for (const QPolygonF& b : bs)
-            for (qsizetype i = 0; i + 1 < a.size(); ++i) {
-                const QLineF la(a[i], a[i + 1]);
+        for (const QPolygonF& b : bs) {
+            const QRectF ba = a.boundingRect(), bb = b.boundingRect();
+            if (ba.right() < bb.left() || bb.right() < ba.left() || ba.bottom() < bb.top() || bb.bottom() < ba.top())
+                continue;
+            for (qsizetype i = 0; i + 1 < a.size(); ++i)
                 for (qsizetype j = 0; j + 1 < b.size(); ++j) {
                     QPointF p;
-                    if (la.intersects(QLineF(b[j], b[j + 1]), &p) == QLineF::BoundedIntersection)
+                    if (segmentsMeet(a[i], a[i + 1], b[j], b[j + 1], p))
                         out << CrossPoint{u(m_slot, p.x()), u(m_slot, p.y())};
                 }
-            }
+        }
     return Collection<CrossPoint>(out);
 }
 

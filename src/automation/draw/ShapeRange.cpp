@@ -10,6 +10,7 @@
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/Operations.h"
 #include "automation/draw/internal/RangeData.h"
+#include "automation/draw/internal/RangeIndex.h"
 #include "automation/draw/internal/Search.h"
 #include "automation/draw/internal/ShapeSlots.h"
 #include "automation/draw/internal/Slots.h"
@@ -25,28 +26,54 @@ using namespace internal;
 namespace internal {
 void RangeData::purge() {
     const quint64 now = deathEpoch();
-    if (epoch == now) return;
-    epoch = now;
-    if (std::all_of(items.begin(), items.end(), [](const ShapePtr& p) { return p->alive; })) return;
-    ShapeList kept;
-    kept.reserve(items.size());
-    for (auto& p : items) {
-        if (p->alive) kept.push_back(p);
-        else members.remove(p.get());
+    if (epoch != now) {
+        epoch = now;
+        bool anyDead = false;
+        for (const auto& p : items)
+            if (!p->alive && members.contains(p.get())) {
+                members.remove(p.get());
+                anyDead = true;
+            }
+        if (anyDead) ++membership;
     }
+    if (items.size() != size_t(members.size())) compact();
+}
+
+void RangeData::compact() {
+    if (items.size() == size_t(members.size())) return;
+    ShapeList kept;
+    kept.reserve(size_t(members.size()));
+    for (auto& p : items)
+        if (members.contains(p.get())) kept.push_back(std::move(p));
     items = std::move(kept);
 }
 
 bool RangeData::add(const ShapePtr& node) {
     if (members.contains(node.get())) return false;
+    // A shape removed but not compacted away yet must not appear twice.
+    if (items.size() != size_t(members.size())) compact();
     members.insert(node.get());
     items.push_back(node);
+    ++addSerial;
+    ++membership;
+    return true;
+}
+
+bool RangeData::remove(ShapeNode* node) {
+    if (!members.remove(node)) return false;
+    ++membership;
     return true;
 }
 } // namespace internal
 
 namespace {
 ShapeList aliveItems(const std::shared_ptr<RangeData>& d) {
+    d->purge();
+    return d->items;
+}
+
+// The shapes in order without copying them (valid until the range changes).
+const ShapeList& orderedItems(const std::shared_ptr<RangeData>& d) {
     d->purge();
     return d->items;
 }
@@ -80,8 +107,10 @@ ShapeRange::ShapeRange(const QList<Shape>& shapes) : ShapeRange() {
 }
 
 int ShapeRange::Count() const {
-    m_data->purge();
-    return int(m_data->items.size());
+    // Dead shapes are dropped from the membership without compacting the vector.
+    const quint64 now = deathEpoch();
+    if (m_data->epoch != now) m_data->purge();
+    return int(m_data->members.size());
 }
 
 Shape ShapeRange::Shapes(int i) const {
@@ -95,13 +124,13 @@ Shape ShapeRange::FirstShape() const { return Count() ? Shapes(1) : Shape(); }
 Shape ShapeRange::LastShape() const { return Count() ? Shapes(Count()) : Shape(); }
 
 bool ShapeRange::Contains(const Shape& s) const {
-    m_data->purge();
+    if (m_data->epoch != deathEpoch()) m_data->purge();
     return s.node() && m_data->members.contains(s.node().get());
 }
 
 int ShapeRange::IndexOf(const Shape& s) const {
     if (!Contains(s)) return 0;
-    const auto& items = m_data->items;
+    const auto& items = orderedItems(m_data);
     return int(std::find(items.begin(), items.end(), s.node()) - items.begin()) + 1;
 }
 
@@ -113,42 +142,38 @@ QList<Shape> ShapeRange::items() const {
 
 void ShapeRange::Add(const Shape& s) {
     liveShape(s.node());
-    m_data->purge();
+    if (m_data->epoch != deathEpoch()) m_data->purge();
     m_data->add(s.node());
 }
 
 void ShapeRange::AddRange(const ShapeRange& other) {
     if (other.m_data == m_data) return;
     m_data->purge();
-    for (const auto& n : aliveItems(other.m_data)) m_data->add(n);
+    for (const auto& n : orderedItems(other.m_data)) m_data->add(n);
 }
 
 void ShapeRange::Remove(int i) {
     m_data->purge();
     if (i < 1 || i > int(m_data->items.size()))
         throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(m_data->items.size()));
-    m_data->members.remove(m_data->items[size_t(i - 1)].get());
+    m_data->remove(m_data->items[size_t(i - 1)].get());
     m_data->items.erase(m_data->items.begin() + (i - 1));
 }
 
 void ShapeRange::RemoveRange(const ShapeRange& other) {
-    m_data->purge();
     if (other.m_data == m_data) {
         RemoveAll();
         return;
     }
-    QSet<ShapeNode*> gone;
-    for (const auto& n : other.m_data->items)
-        if (m_data->members.remove(n.get())) gone.insert(n.get());
-    if (gone.isEmpty()) return;
-    auto& items = m_data->items;
-    items.erase(std::remove_if(items.begin(), items.end(), [&](const ShapePtr& p) { return gone.contains(p.get()); }),
-                items.end());
+    // Only the membership changes here; the order vector is compacted when next needed.
+    other.m_data->purge();
+    for (const auto& n : other.m_data->items) m_data->remove(n.get());
 }
 
 void ShapeRange::RemoveAll() {
     m_data->items.clear();
     m_data->members.clear();
+    ++m_data->membership;
 }
 
 ShapeRange ShapeRange::Clone() const { return rangeOf(aliveItems(m_data)); }
@@ -156,7 +181,7 @@ ShapeRange ShapeRange::Clone() const { return rangeOf(aliveItems(m_data)); }
 // ---- searches --------------------------------------------------------------------------
 
 namespace {
-ShapeList find(const ShapeList& items, const FindArgs& a, bool firstOnly) {
+ShapeList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstOnly) {
     const Query q = Query::Compile(a.Query);
     SearchSpec spec;
     spec.name = a.Name;
@@ -166,19 +191,22 @@ ShapeList find(const ShapeList& items, const FindArgs& a, bool firstOnly) {
     spec.query = q.compiled().get();
     spec.firstOnly = firstOnly;
     ShapeList out;
-    search(items, spec, out);
+    if (d->epoch != deathEpoch()) d->purge();
+    // Box queries on large ranges take their candidates from the range's grid.
+    if (indexedSearch(*d, a.Query, spec, out)) return out;
+    search(orderedItems(d), spec, out);
     return out;
 }
 } // namespace
 
-ShapeRange ShapeRange::FindShapes(const FindArgs& args) const { return rangeOf(find(aliveItems(m_data), args, false)); }
+ShapeRange ShapeRange::FindShapes(const FindArgs& args) const { return rangeOf(find(m_data, args, false)); }
 
 ShapeRange ShapeRange::FindShapes(const QString& Name, int Type, bool Recursive, const QString& Query) const {
     return FindShapes(FindArgs{Name, Type, 0, Recursive, Query});
 }
 
 Shape ShapeRange::FindShape(const FindArgs& args) const {
-    const ShapeList found = find(aliveItems(m_data), args, true);
+    const ShapeList found = find(m_data, args, true);
     return found.empty() ? Shape() : Shape(found.front());
 }
 
@@ -197,8 +225,22 @@ ShapeRange ShapeRange::FindAnyOfType(std::initializer_list<int> types) const {
 // ---- box -------------------------------------------------------------------------------
 
 namespace {
-QRectF box(const std::shared_ptr<RangeData>& d) { return unitedBox(aliveItems(d)); }
-double u(const std::shared_ptr<RangeData>& d, double mm) { return fromMm(docOf(aliveItems(d)), mm); }
+// The joint box, kept while neither the membership nor any geometry changes.
+QRectF box(const std::shared_ptr<RangeData>& d) {
+    if (d->epoch != deathEpoch()) d->purge();
+    if (d->boxGeometry == geometryEpoch() && d->boxMembership == d->membership) return d->box;
+    QRectF b;
+    if (!indexedBox(*d, b)) b = unitedBox(orderedItems(d));
+    d->box = b;
+    d->boxGeometry = geometryEpoch();
+    d->boxMembership = d->membership;
+    return b;
+}
+DocNode* firstDoc(const std::shared_ptr<RangeData>& d) {
+    if (DocNode* doc = indexedDocument(*d)) return doc;
+    return docOf(orderedItems(d));
+}
+double u(const std::shared_ptr<RangeData>& d, double mm) { return fromMm(firstDoc(d), mm); }
 
 void moveAll(const std::shared_ptr<RangeData>& d, double dx, double dy) {
     if (dx == 0 && dy == 0) return;
@@ -215,11 +257,11 @@ void transformAll(const std::shared_ptr<RangeData>& d, const QString& name, cons
 }
 
 QPointF anchorOf(const std::shared_ptr<RangeData>& d, const QRectF& b) {
-    DocNode* doc = docOf(aliveItems(d));
+    DocNode* doc = firstDoc(d);
     return ReferencePointOf(b, doc ? doc->referencePoint : 9);
 }
 
-double mm(const std::shared_ptr<RangeData>& d, double v) { return toMm(docOf(aliveItems(d)), v); }
+double mm(const std::shared_ptr<RangeData>& d, double v) { return toMm(firstDoc(d), v); }
 
 void scaleTo(const std::shared_ptr<RangeData>& d, double wMm, double hMm, const QPointF& at) {
     const QRectF b = box(d);

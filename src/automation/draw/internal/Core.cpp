@@ -2,6 +2,7 @@
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/Units.h"
+#include "automation/draw/internal/RangeIndex.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -39,6 +40,7 @@ bool ShapeNode::isGroupLike() const {
 }
 
 void ShapeNode::invalidateBox() {
+    bumpGeometryEpoch();
     for (ShapeNode* n = this; n; n = n->parent) n->boxValid = false;
 }
 
@@ -290,13 +292,21 @@ void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& 
 }
 
 namespace {
-// Removes nodes from their containers in one pass per container; the undo action puts
-// each container's list back as it was.
+// Removes nodes from their containers in one pass per container. The undo action puts
+// each node back at its old index; it holds only the nodes and their places, so that
+// grouping thousands of shapes on a large layer does not copy the layer again and again.
 void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
-    struct Saved {
+    struct Place {
+        ShapePtr node;
+        LayerNode* layer;
+        ShapeNode* parent;
+        bool inClip;
+        int index;
+    };
+    struct Container {
         ShapeList* list;
-        ShapeList before;
         std::shared_ptr<void> keep; // the owner of the list
+        std::vector<Place> removed; // ascending index
     };
     QSet<ShapeNode*> taking;
     taking.reserve(qsizetype(nodes.size()));
@@ -304,53 +314,60 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         if (n && (n->parent || n->layer)) taking.insert(n.get());
     if (taking.isEmpty()) return;
 
-    std::vector<Saved> saved;
-    QSet<ShapeList*> seen;
-    struct Place {
-        ShapeNode* node;
-        LayerNode* layer;
-        ShapeNode* parent;
-        bool inClip;
-    };
-    std::vector<std::pair<ShapePtr, Place>> places;
+    std::vector<Container> containers;
+    QHash<ShapeList*, size_t> seen;
     for (const auto& n : nodes) {
         if (!taking.contains(n.get())) continue;
         ShapeList* list = &containerList(n.get());
         if (!seen.contains(list)) {
-            seen.insert(list);
+            seen.insert(list, containers.size());
             std::shared_ptr<void> keep;
             if (n->parent) keep = n->parent->shared_from_this();
             else keep = n->layer->shared_from_this();
-            saved.push_back({list, *list, keep});
+            containers.push_back({list, keep, {}});
         }
-        places.push_back({n, {n.get(), n->layer, n->parent, n->inClip}});
     }
-    for (auto& s : saved) {
-        ShapeList& list = *s.list;
-        list.erase(std::remove_if(list.begin(), list.end(),
-                                  [&](const ShapePtr& p) { return taking.contains(p.get()); }),
-                   list.end());
+    for (auto& c : containers) {
+        ShapeList& list = *c.list;
+        size_t out = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            ShapePtr& p = list[i];
+            if (taking.contains(p.get())) {
+                c.removed.push_back({p, p->layer, p->parent, p->inClip, int(i)});
+                continue;
+            }
+            if (out != i) list[out] = std::move(p);
+            ++out;
+        }
+        list.resize(out);
     }
-    for (auto& [n, place] : places) {
-        if (n->parent) n->parent->invalidateBox();
-        n->parent = nullptr;
-        n->inClip = false;
-        n->layer = nullptr;
-        if (kill) setAliveRecursive(n.get(), false);
-    }
+    for (auto& c : containers)
+        for (auto& place : c.removed) {
+            ShapeNode* n = place.node.get();
+            if (n->parent) n->parent->invalidateBox();
+            n->parent = nullptr;
+            n->inClip = false;
+            n->layer = nullptr;
+            if (kill) setAliveRecursive(n, false);
+        }
     if (kill) {
         removeFromSelection(doc, taking);
         bumpDeathEpoch();
     }
-    recordUndo(doc, [saved = std::move(saved), places = std::move(places), kill]() {
-        for (const auto& s : saved) *s.list = s.before;
-        for (const auto& [n, place] : places) {
-            n->parent = place.parent;
-            n->inClip = place.inClip;
-            setLayerRecursive(n.get(), place.layer);
-            if (kill) setAliveRecursive(n.get(), true);
-            n->invalidateBox();
-        }
+    recordUndo(doc, [containers = std::move(containers)]() {
+        for (const auto& c : containers)
+            for (const auto& place : c.removed) {
+                ShapeList& list = *c.list;
+                list.insert(list.begin() + std::min<ptrdiff_t>(place.index, ptrdiff_t(list.size())), place.node);
+                ShapeNode* n = place.node.get();
+                n->parent = place.parent;
+                n->inClip = place.inClip;
+                setLayerRecursive(n, place.layer);
+                // Alive when taken out; later steps undone before this one may have marked
+                // it dead (the group it went into was removed again).
+                setAliveRecursive(n, true);
+                n->invalidateBox();
+            }
     });
 }
 } // namespace

@@ -27,18 +27,44 @@ int layerRank(const LayerNode* layer) {
 }
 } // namespace
 
-std::vector<int> stackKey(const ShapeNode* node) {
+namespace {
+// Index of nodes in their containers, one pass per container however many are asked.
+class IndexCache {
+public:
+    int indexOf(ShapeNode* n) {
+        if (!n->parent && !n->layer) return -1;
+        const ShapeList* list = &containerList(n);
+        if (!m_done.contains(list)) {
+            m_done.insert(list);
+            for (size_t i = 0; i < list->size(); ++i) m_index.insert((*list)[i].get(), int(i));
+        }
+        return m_index.value(n, -1);
+    }
+
+private:
+    QSet<const ShapeList*> m_done;
+    QHash<const ShapeNode*, int> m_index;
+};
+
+std::vector<int> keyOf(ShapeNode* node, IndexCache& cache) {
     std::vector<int> path;
-    for (const ShapeNode* n = node; n; n = n->parent) path.push_back(indexInContainer(const_cast<ShapeNode*>(n)));
-    path.push_back(layerRank(topAncestor(const_cast<ShapeNode*>(node))->layer));
+    for (ShapeNode* n = node; n; n = n->parent) path.push_back(cache.indexOf(n));
+    path.push_back(layerRank(topAncestor(node)->layer));
     std::reverse(path.begin(), path.end());
     return path;
 }
+} // namespace
+
+std::vector<int> stackKey(const ShapeNode* node) {
+    IndexCache cache;
+    return keyOf(const_cast<ShapeNode*>(node), cache);
+}
 
 void sortBackToFront(ShapeList& nodes) {
+    IndexCache cache;
     std::vector<std::pair<std::vector<int>, ShapePtr>> keyed;
     keyed.reserve(nodes.size());
-    for (auto& n : nodes) keyed.emplace_back(stackKey(n.get()), n);
+    for (auto& n : nodes) keyed.emplace_back(keyOf(n.get(), cache), n);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = keyed[i].second;
 }
