@@ -1,5 +1,6 @@
 // Pixel scans and thumbnails on a 24-megapixel picture (6000 x 4000).
-// Items per second are pixels of the source picture.
+// Items per second are pixels of the source picture per second of wall time (Qt
+// resamples on several threads).
 #include "common/B_ColorFunctions.h"
 #include "common/B_GDIFunctions.h"
 
@@ -63,7 +64,7 @@ void BM_BitmapHasColor_Absent(benchmark::State& state) {
         benchmark::DoNotOptimize(qv::BitmapHasColor(img, kWidth, kHeight, absent));
     state.SetItemsProcessed(state.iterations() * qint64(kWidth) * kHeight);
 }
-BENCHMARK(BM_BitmapHasColor_Absent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BitmapHasColor_Absent)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A 24-bit picture is converted to 32-bit pixels before the scan.
 void BM_BitmapHasColor_Absent_Rgb888(benchmark::State& state) {
@@ -72,7 +73,7 @@ void BM_BitmapHasColor_Absent_Rgb888(benchmark::State& state) {
         benchmark::DoNotOptimize(qv::BitmapHasColor(img, kWidth, kHeight, 0x00FF00FF));
     state.SetItemsProcessed(state.iterations() * qint64(kWidth) * kHeight);
 }
-BENCHMARK(BM_BitmapHasColor_Absent_Rgb888)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BitmapHasColor_Absent_Rgb888)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The resampling step of a thumbnail on a picture already in memory.
 void BM_Thumbnail_InMemory_50x50(benchmark::State& state) {
@@ -81,7 +82,7 @@ void BM_Thumbnail_InMemory_50x50(benchmark::State& state) {
         benchmark::DoNotOptimize(img.scaled(50, 50, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     state.SetItemsProcessed(state.iterations() * qint64(kWidth) * kHeight);
 }
-BENCHMARK(BM_Thumbnail_InMemory_50x50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Thumbnail_InMemory_50x50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole file operation: read, thumbnail, size in millimetres, write a JPEG.
 // JPEG decodes straight at a reduced size.
@@ -93,7 +94,7 @@ void BM_MakeImageThumbnail_Jpeg(benchmark::State& state) {
         benchmark::DoNotOptimize(qv::MakeImageThumbnail(f.jpeg, out, w, h, 50, 50));
     state.SetItemsProcessed(state.iterations() * qint64(kWidth) * kHeight);
 }
-BENCHMARK(BM_MakeImageThumbnail_Jpeg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeImageThumbnail_Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // PNG decodes whole before it is resampled.
 void BM_MakeImageThumbnail_Png(benchmark::State& state) {
@@ -104,7 +105,7 @@ void BM_MakeImageThumbnail_Png(benchmark::State& state) {
         benchmark::DoNotOptimize(qv::MakeImageThumbnail(f.png, out, w, h, 50, 50));
     state.SetItemsProcessed(state.iterations() * qint64(kWidth) * kHeight);
 }
-BENCHMARK(BM_MakeImageThumbnail_Png)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeImageThumbnail_Png)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
