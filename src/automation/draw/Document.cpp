@@ -29,11 +29,11 @@ qv::draw::Application Document::Application() const {
     return qv::draw::Application(d.app ? d.app->shared_from_this() : nullptr);
 }
 
-void Document::BeginCommandGroup(const QString& name) { beginGroup(&live(), name); }
-void Document::EndCommandGroup() { endGroup(&live()); }
+void Document::BeginCommandGroup(const QString& name) const { beginGroup(&live(), name); }
+void Document::EndCommandGroup() const { endGroup(&live()); }
 int Document::CommandGroupDepth() const { return live().undo.groupDepth; }
 
-void Document::Undo(int levels) { undo(&live(), std::max(1, levels)); }
+void Document::Undo(int levels) const { undo(&live(), std::max(1, levels)); }
 
 QStringList Document::UndoList() const {
     QStringList out;
@@ -42,7 +42,7 @@ QStringList Document::UndoList() const {
 }
 
 int Document::Unit() const { return live().unit; }
-void Document::SetUnit(int unit) {
+void Document::SetUnit(int unit) const {
     DocNode& d = live();
     MillimetresPerUnit(unit); // refuses an unknown code
     d.unit = unit;
@@ -56,7 +56,7 @@ double Document::ToUnits(double value, int unit) const {
 }
 
 int Document::ReferencePoint() const { return live().referencePoint; }
-void Document::SetReferencePoint(int ref) {
+void Document::SetReferencePoint(int ref) const {
     DocNode& d = live();
     if (ref < 0 || ref > 9) throw HostError(u"Reference point %1 is out of range 0 to 9"_s.arg(ref));
     d.referencePoint = ref;
@@ -100,7 +100,7 @@ void insertPages(DocNode& d, int at, int count, double w, double h) {
 }
 } // namespace
 
-Page Document::AddPages(int count) {
+Page Document::AddPages(int count) const {
     DocNode& d = live();
     if (count < 1) throw HostError(u"AddPages needs at least one page"_s);
     const PageNode* last = d.pages.back().get();
@@ -109,7 +109,7 @@ Page Document::AddPages(int count) {
     return Page(d.pages[size_t(at)]);
 }
 
-Page Document::InsertPagesEx(int count, bool before, int page, double width, double height) {
+Page Document::InsertPagesEx(int count, bool before, int page, double width, double height) const {
     DocNode& d = live();
     if (count < 1) throw HostError(u"InsertPagesEx needs at least one page"_s);
     const int ref = page == 0 ? d.activePage + 1 : page;
@@ -146,7 +146,7 @@ SelectionInfo Document::Selection() const {
     return info;
 }
 
-void Document::ClearSelection() { clearSelection(&live()); }
+void Document::ClearSelection() const { clearSelection(&live()); }
 
 Shape Document::ActiveShape() const {
     auto s = live().activeShape.lock();
@@ -159,7 +159,7 @@ PowerClip Document::ActivePowerClip() const {
 }
 
 QString Document::Name() const { return live().name; }
-void Document::SetName(const QString& name) { live().name = name; }
+void Document::SetName(const QString& name) const { live().name = name; }
 
 QString Document::FileName() const {
     const QString full = live().fullFileName;
@@ -173,16 +173,16 @@ QString Document::FilePath() const {
 
 QString Document::FullFileName() const { return live().fullFileName; }
 bool Document::Dirty() const { return live().dirty; }
-void Document::SetDirty(bool dirty) { live().dirty = dirty; }
+void Document::SetDirty(bool dirty) const { live().dirty = dirty; }
 
-void Document::Save() {
+void Document::Save() const {
     DocNode& d = live();
     if (d.fullFileName.isEmpty()) throw HostError(u"The document has never been saved"_s);
     WriteNativeFile(*this, d.fullFileName);
     d.dirty = false;
 }
 
-void Document::SaveAs(const QString& path, const StructSaveAsOptions& options) {
+void Document::SaveAs(const QString& path, const StructSaveAsOptions& options) const {
     DocNode& d = live();
     if (options.Filter != FilterNative && options.Filter != FilterAuto)
         throw HostError(u"Filter %1 cannot save a document"_s.arg(options.Filter));
@@ -197,7 +197,7 @@ void Document::SaveAs(const QString& path, const StructSaveAsOptions& options) {
     d.dirty = false;
 }
 
-void Document::Close() {
+void Document::Close() const {
     DocNode& d = live();
     auto keep = m_node;
     AppNode* app = d.app;
@@ -211,7 +211,7 @@ void Document::Close() {
     }
 }
 
-void Document::Activate() {
+void Document::Activate() const {
     DocNode& d = live();
     if (d.app) d.app->activeDocument = m_node;
 }
@@ -233,7 +233,7 @@ Curve Document::CreateCurve() const {
     return Curve(freeCurveSlot(m_node));
 }
 
-Fill Document::CreateFill(const QString& name) {
+Fill Document::CreateFill(const QString& name) const {
     DocNode& d = live();
     if (!d.namedFills.contains(name)) {
         FillData f;
@@ -244,7 +244,7 @@ Fill Document::CreateFill(const QString& name) {
     return Fill(namedFillSlot(m_node, name));
 }
 
-Outline Document::NamedOutline(const QString& name) {
+Outline Document::NamedOutline(const QString& name) const {
     DocNode& d = live();
     if (!d.namedOutlines.contains(name)) {
         OutlineData o;
@@ -262,7 +262,7 @@ DocumentProperties Document::Properties() const {
 }
 
 namespace {
-UserInputAnswer askUser(Document& doc, UserInputRequest::Kind kind, double timeout, bool snap, int cursor) {
+UserInputAnswer askUser(const Document& doc, UserInputRequest::Kind kind, double timeout, bool snap, int cursor) {
     DocNode& d = doc.live();
     if (!d.app || !d.app->input) return {};
     UserInputRequest req;
@@ -275,7 +275,7 @@ UserInputAnswer askUser(Document& doc, UserInputRequest::Kind kind, double timeo
 }
 } // namespace
 
-int Document::GetUserClick(double& x, double& y, int& shift, double timeoutSeconds, bool snap, int cursorShape) {
+int Document::GetUserClick(double& x, double& y, int& shift, double timeoutSeconds, bool snap, int cursorShape) const {
     const UserInputAnswer a = askUser(*this, UserInputRequest::Click, timeoutSeconds, snap, cursorShape);
     DocNode& d = live();
     if (a.status != 0) {
@@ -287,7 +287,7 @@ int Document::GetUserClick(double& x, double& y, int& shift, double timeoutSecon
 }
 
 int Document::GetUserArea(double& x1, double& y1, double& x2, double& y2, int& shift, double timeoutSeconds,
-                          bool snap, int cursorShape) {
+                          bool snap, int cursorShape) const {
     const UserInputAnswer a = askUser(*this, UserInputRequest::Area, timeoutSeconds, snap, cursorShape);
     DocNode& d = live();
     if (a.status != 0) {
@@ -299,14 +299,14 @@ int Document::GetUserArea(double& x1, double& y1, double& x2, double& y2, int& s
     return 0;
 }
 
-int Document::AddListener(std::function<void(const DocumentEvent&)> listener) {
+int Document::AddListener(std::function<void(const DocumentEvent&)> listener) const {
     DocNode& d = live();
     const int id = d.nextListenerId++;
     d.listeners.emplace_back(id, std::move(listener));
     return id;
 }
 
-void Document::RemoveListener(int id) {
+void Document::RemoveListener(int id) const {
     if (!m_node) return;
     auto& ls = m_node->listeners;
     ls.erase(std::remove_if(ls.begin(), ls.end(), [id](const auto& p) { return p.first == id; }), ls.end());

@@ -58,24 +58,24 @@ public:
     qv::draw::Application Application() const;
 
     // Command groups and undo.
-    void BeginCommandGroup(const QString& name = {});
+    void BeginCommandGroup(const QString& name = {}) const;
     // Ends the innermost open group; with no open group it does nothing.
-    void EndCommandGroup();
+    void EndCommandGroup() const;
     int CommandGroupDepth() const;
     // Reverts the last n undo steps (a whole outermost command group each).
-    void Undo(int levels = 1);
+    void Undo(int levels = 1) const;
     // Names of the undo steps, oldest first.
     QStringList UndoList() const;
 
     // Units and reference point.
     int Unit() const;
-    void SetUnit(int unit); // HostError for an unknown unit code
+    void SetUnit(int unit) const; // HostError for an unknown unit code
     // value in unit → value in the document's unit.
     double FromUnits(double value, int unit) const;
     double ToUnits(double value, int unit) const;
     // 0..9 as written; 0 behaves as 9.
     int ReferencePoint() const;
-    void SetReferencePoint(int ref);
+    void SetReferencePoint(int ref) const;
 
     // Pages.
     Page ActivePage() const;
@@ -83,52 +83,52 @@ public:
     Page Pages(int index) const; // 1-based
     int PageCount() const;
     Page MasterPage() const;
-    Page AddPages(int count);
+    Page AddPages(int count) const;
     // Inserts after (or before) the page (default: the active page); sizes in doc unit.
-    Page InsertPagesEx(int count, bool before = false, int page = 0, double width = 0, double height = 0);
+    Page InsertPagesEx(int count, bool before = false, int page = 0, double width = 0, double height = 0) const;
     Layer ActiveLayer() const;
 
     // Selection: shapes of the active page.
     ShapeRange SelectionRange() const;
     qv::draw::SelectionInfo Selection() const;
     qv::draw::SelectionInfo SelectionInfo() const { return Selection(); }
-    void ClearSelection();
+    void ClearSelection() const;
     Shape ActiveShape() const;
     qv::draw::PowerClip ActivePowerClip() const;
 
     // Files and identity.
     QString Name() const;
-    void SetName(const QString& name);
+    void SetName(const QString& name) const;
     QString FileName() const;     // name with extension, "" when never saved
     QString FilePath() const;     // folder with a trailing "/", "" when never saved
     QString FullFileName() const; // "" when never saved
     bool Dirty() const;
-    void SetDirty(bool dirty);
+    void SetDirty(bool dirty) const;
     // HostError when never saved or the file cannot be written.
-    void Save();
-    void SaveAs(const QString& path, const StructSaveAsOptions& options = {});
-    void Close();
-    void Activate();
+    void Save() const;
+    void SaveAs(const QString& path, const StructSaveAsOptions& options = {}) const;
+    void Close() const;
+    void Activate() const;
     qv::draw::Window ActiveWindow() const;
 
     // Free objects bound to this document's unit.
     qv::draw::Outline CreateOutline() const;
     qv::draw::Curve CreateCurve() const;
     // A named uniform fill style ("CellFill"); made when missing.
-    qv::draw::Fill CreateFill(const QString& name);
-    qv::draw::Outline NamedOutline(const QString& name);
+    qv::draw::Fill CreateFill(const QString& name) const;
+    qv::draw::Outline NamedOutline(const QString& name) const;
     DocumentProperties Properties() const;
 
     // The user's click or dragged area (document unit, page coordinates). 0 done,
     // 1 cancelled, 2 timed out; outputs are 0 unless done. Time-out in seconds.
     int GetUserClick(double& x, double& y, int& shift, double timeoutSeconds = 0, bool snap = false,
-                     int cursorShape = 0);
+                     int cursorShape = 0) const;
     int GetUserArea(double& x1, double& y1, double& x2, double& y2, int& shift, double timeoutSeconds = 0,
-                    bool snap = false, int cursorShape = 0);
+                    bool snap = false, int cursorShape = 0) const;
 
     // Change listeners; answer an id for RemoveListener.
-    int AddListener(std::function<void(const DocumentEvent&)> listener);
-    void RemoveListener(int id);
+    int AddListener(std::function<void(const DocumentEvent&)> listener) const;
+    void RemoveListener(int id) const;
     // A number that grows with every change.
     quint64 Generation() const;
 

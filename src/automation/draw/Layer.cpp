@@ -32,13 +32,13 @@ template <class T> void setLayerField(LayerNode& l, T LayerNode::*field, T value
 }
 } // namespace
 
-void Layer::SetName(const QString& name) { setLayerField(live(), &LayerNode::name, name, u"Layer Name"_s); }
+void Layer::SetName(const QString& name) const { setLayerField(live(), &LayerNode::name, name, u"Layer Name"_s); }
 bool Layer::Printable() const { return live().printable; }
-void Layer::SetPrintable(bool v) { setLayerField(live(), &LayerNode::printable, v, u"Layer Printable"_s); }
+void Layer::SetPrintable(bool v) const { setLayerField(live(), &LayerNode::printable, v, u"Layer Printable"_s); }
 bool Layer::Visible() const { return live().visible; }
-void Layer::SetVisible(bool v) { setLayerField(live(), &LayerNode::visible, v, u"Layer Visible"_s); }
+void Layer::SetVisible(bool v) const { setLayerField(live(), &LayerNode::visible, v, u"Layer Visible"_s); }
 bool Layer::Editable() const { return live().editable; }
-void Layer::SetEditable(bool v) { setLayerField(live(), &LayerNode::editable, v, u"Layer Editable"_s); }
+void Layer::SetEditable(bool v) const { setLayerField(live(), &LayerNode::editable, v, u"Layer Editable"_s); }
 bool Layer::Master() const { return live().isMaster(); }
 bool Layer::IsSpecialLayer() const { return live().kind != LayerNormal; }
 bool Layer::IsDesktopLayer() const { return live().kind == LayerDesktop; }
@@ -51,14 +51,14 @@ qv::draw::Shapes Layer::Shapes() const {
     return qv::draw::Shapes::ofLayer(m_node);
 }
 
-void Layer::Activate() {
+void Layer::Activate() const {
     LayerNode& l = live();
     PageNode* p = l.page;
     for (int i = 0; i < int(p->layers.size()); ++i)
         if (p->layers[size_t(i)] == m_node) p->activeLayer = i;
 }
 
-void Layer::Delete() {
+void Layer::Delete() const {
     LayerNode& l = live();
     PageNode* p = l.page;
     if (l.kind != LayerNormal) throw HostError(u"A special layer cannot be deleted"_s);
@@ -135,7 +135,7 @@ TextData textData(const QString& text, const CharFormat& f, int alignment) {
 } // namespace
 
 Shape Layer::CreateRectangle(double left, double top, double right, double bottom, double radiusUL,
-                             double radiusUR, double radiusLR, double radiusLL) {
+                             double radiusUR, double radiusLR, double radiusLL) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Rectangle"_s);
@@ -150,12 +150,12 @@ Shape Layer::CreateRectangle(double left, double top, double right, double botto
 }
 
 Shape Layer::CreateRectangle2(double x, double y, double width, double height, double radiusUL, double radiusUR,
-                              double radiusLR, double radiusLL) {
+                              double radiusLR, double radiusLL) const {
     return CreateRectangle(x, y + height, x + width, y, radiusUL, radiusUR, radiusLR, radiusLL);
 }
 
 Shape Layer::CreateEllipse(double left, double top, double right, double bottom, double startAngle,
-                           double endAngle, bool pie) {
+                           double endAngle, bool pie) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Ellipse"_s);
@@ -170,13 +170,13 @@ Shape Layer::CreateEllipse(double left, double top, double right, double bottom,
 }
 
 Shape Layer::CreateEllipse2(double centerX, double centerY, double radius1, double radius2, double startAngle,
-                            double endAngle, bool pie) {
+                            double endAngle, bool pie) const {
     if (radius2 == 0) radius2 = radius1;
     return CreateEllipse(centerX - radius1, centerY + radius2, centerX + radius1, centerY - radius2, startAngle,
                          endAngle, pie);
 }
 
-Shape Layer::CreatePolygon(double left, double top, double right, double bottom, int sides, int type) {
+Shape Layer::CreatePolygon(double left, double top, double right, double bottom, int sides, int type) const {
     LayerNode& l = live();
     if (sides < 3) throw HostError(u"A polygon needs at least 3 sides"_s);
     DocNode* doc = docOf(l);
@@ -189,7 +189,7 @@ Shape Layer::CreatePolygon(double left, double top, double right, double bottom,
     return place(l, n);
 }
 
-Shape Layer::CreatePerfectShape(const QString& kind, double left, double top, double right, double bottom) {
+Shape Layer::CreatePerfectShape(const QString& kind, double left, double top, double right, double bottom) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Perfect Shape"_s);
@@ -200,7 +200,7 @@ Shape Layer::CreatePerfectShape(const QString& kind, double left, double top, do
     return place(l, n);
 }
 
-Shape Layer::CreateCurve(const qv::draw::Curve& curve) {
+Shape Layer::CreateCurve(const qv::draw::Curve& curve) const {
     LayerNode& l = live();
     if (curve.IsNull()) throw HostError(u"The curve is Nothing"_s);
     DocNode* doc = docOf(l);
@@ -211,7 +211,7 @@ Shape Layer::CreateCurve(const qv::draw::Curve& curve) {
     return place(l, n);
 }
 
-Shape Layer::CreateLineSegment(double x1, double y1, double x2, double y2) {
+Shape Layer::CreateLineSegment(double x1, double y1, double x2, double y2) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Line"_s);
@@ -227,7 +227,7 @@ Shape Layer::CreateLineSegment(double x1, double y1, double x2, double y2) {
 
 Shape Layer::CreateArtisticText(double left, double bottom, const QString& text, int languageId, int charSet,
                                 const QString& font, double size, int bold, int italic, int underline,
-                                int alignment) {
+                                int alignment) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Text"_s);
@@ -242,7 +242,7 @@ Shape Layer::CreateArtisticText(double left, double bottom, const QString& text,
 
 Shape Layer::CreateParagraphText(double left, double top, double right, double bottom, const QString& text,
                                  int languageId, int charSet, const QString& font, double size, int bold,
-                                 int italic, int underline, int alignment) {
+                                 int italic, int underline, int alignment) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Text"_s);
@@ -256,7 +256,7 @@ Shape Layer::CreateParagraphText(double left, double top, double right, double b
     return place(l, n);
 }
 
-Shape Layer::CreateBitmap(const QImage& image, double left, double top, double right, double bottom) {
+Shape Layer::CreateBitmap(const QImage& image, double left, double top, double right, double bottom) const {
     LayerNode& l = live();
     if (image.isNull()) throw HostError(u"The picture is empty"_s);
     DocNode* doc = docOf(l);
@@ -273,7 +273,7 @@ Shape Layer::CreateBitmap(const QImage& image, double left, double top, double r
     return place(l, n);
 }
 
-Shape Layer::CreateGuide(double x1, double y1, double x2, double y2) {
+Shape Layer::CreateGuide(double x1, double y1, double x2, double y2) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     const QPointF a(toMm(doc, x1), toMm(doc, y1)), b(toMm(doc, x2), toMm(doc, y2));
@@ -282,7 +282,7 @@ Shape Layer::CreateGuide(double x1, double y1, double x2, double y2) {
     return CreateGuideAngle(x1, y1, angle);
 }
 
-Shape Layer::CreateGuideAngle(double x, double y, double angle) {
+Shape Layer::CreateGuideAngle(double x, double y, double angle) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     LayerNode* guides = nullptr;
@@ -295,7 +295,7 @@ Shape Layer::CreateGuideAngle(double x, double y, double angle) {
     return place(guides ? *guides : l, n);
 }
 
-Shape Layer::CreateSymbol(double x, double y, const QString& name) {
+Shape Layer::CreateSymbol(double x, double y, const QString& name) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     const SymbolDef* def = nullptr;
@@ -311,7 +311,7 @@ Shape Layer::CreateSymbol(double x, double y, const QString& name) {
 }
 
 Shape Layer::CreateCustomShape(const QString& kind, double left, double top, double right, double bottom,
-                               int columns, int rows) {
+                               int columns, int rows) const {
     if (kind.compare(u"Table"_s, Qt::CaseInsensitive) != 0)
         throw HostError(u"Unknown custom shape \"%1\""_s.arg(kind));
     if (columns < 1 || rows < 1) throw HostError(u"A table needs at least one column and one row"_s);

@@ -26,7 +26,7 @@ int Page::Index() const {
 
 bool Page::IsMaster() const { return live().master; }
 QString Page::Name() const { return live().name; }
-void Page::SetName(const QString& name) {
+void Page::SetName(const QString& name) const {
     PageNode& p = live();
     ChangeScope scope(p.doc, u"Page Name"_s);
     recordUndo(p.doc, [page = m_node, old = p.name]() { page->name = old; });
@@ -35,7 +35,7 @@ void Page::SetName(const QString& name) {
 
 qv::draw::Document Page::Document() const { return qv::draw::Document(live().doc->shared_from_this()); }
 
-void Page::Activate() {
+void Page::Activate() const {
     PageNode& p = live();
     if (p.master) throw HostError(u"The master page cannot be activated"_s);
     DocNode* doc = p.doc;
@@ -47,7 +47,7 @@ void Page::Activate() {
     notify(doc, DocumentEvent::ActivePageChanged);
 }
 
-void Page::Delete() {
+void Page::Delete() const {
     PageNode& p = live();
     DocNode* doc = p.doc;
     if (p.master) throw HostError(u"The master page cannot be deleted"_s);
@@ -88,7 +88,7 @@ double Page::CenterY() const { const PageNode& p = live(); return fromMm(p.doc, 
 double Page::SizeWidth() const { const PageNode& p = live(); return fromMm(p.doc, p.width); }
 double Page::SizeHeight() const { const PageNode& p = live(); return fromMm(p.doc, p.height); }
 
-void Page::SetSize(double width, double height) {
+void Page::SetSize(double width, double height) const {
     PageNode& p = live();
     const double w = toMm(p.doc, width), h = toMm(p.doc, height);
     if (w <= 0 || h <= 0) throw HostError(u"A page needs a positive width and height"_s);
@@ -103,8 +103,8 @@ void Page::SetSize(double width, double height) {
         for (auto& l : p.doc->masterPage->layers)
             for (auto& s : l->shapes) s->invalidateBox();
 }
-void Page::SetSizeWidth(double width) { SetSize(width, SizeHeight()); }
-void Page::SetSizeHeight(double height) { SetSize(SizeWidth(), height); }
+void Page::SetSizeWidth(double width) const { SetSize(width, SizeHeight()); }
+void Page::SetSizeHeight(double height) const { SetSize(SizeWidth(), height); }
 
 Collection<Layer> Page::Layers() const {
     QList<Layer> out;
@@ -138,7 +138,7 @@ Layer Page::DesktopLayer() const { return masterLayer(live(), LayerDesktop); }
 Layer Page::GuidesLayer() const { return masterLayer(live(), LayerGuides); }
 Layer Page::GridLayer() const { return masterLayer(live(), LayerGrid); }
 
-Layer Page::CreateLayer(const QString& name) {
+Layer Page::CreateLayer(const QString& name) const {
     PageNode& p = live();
     ChangeScope scope(p.doc, u"New Layer"_s);
     auto layer = makeUserLayer(&p, name);
@@ -164,7 +164,7 @@ qv::draw::Shapes Page::Shapes() const {
     return qv::draw::Shapes::ofPage(m_node);
 }
 
-void Page::UnlockAllShapes() {
+void Page::UnlockAllShapes() const {
     PageNode& p = live();
     ChangeScope scope(p.doc, u"Unlock All"_s);
     std::function<void(ShapeNode*)> unlock = [&](ShapeNode* n) {

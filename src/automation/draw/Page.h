@@ -25,12 +25,12 @@ public:
     int Index() const; // 1-based; 0 for the master page
     bool IsMaster() const;
     QString Name() const;
-    void SetName(const QString& name);
+    void SetName(const QString& name) const;
     qv::draw::Document Document() const;
     // Makes it the active page; the selection is cleared when the page changes.
-    void Activate();
+    void Activate() const;
     // HostError for the last remaining page and for the master page.
-    void Delete();
+    void Delete() const;
 
     double LeftX() const;
     double RightX() const;
@@ -40,9 +40,9 @@ public:
     double CenterY() const;
     double SizeWidth() const;
     double SizeHeight() const;
-    void SetSize(double width, double height);
-    void SetSizeWidth(double width);
-    void SetSizeHeight(double height);
+    void SetSize(double width, double height) const;
+    void SetSizeWidth(double width) const;
+    void SetSizeHeight(double height) const;
 
     // The page's own layers, top layer first.
     Collection<Layer> Layers() const;
@@ -53,9 +53,9 @@ public:
     Layer DesktopLayer() const;
     Layer GuidesLayer() const;
     Layer GridLayer() const;
-    Layer CreateLayer(const QString& name);
+    Layer CreateLayer(const QString& name) const;
     qv::draw::Shapes Shapes() const;
-    void UnlockAllShapes();
+    void UnlockAllShapes() const;
 
     const std::shared_ptr<internal::PageNode>& node() const { return m_node; }
     internal::PageNode& live() const;

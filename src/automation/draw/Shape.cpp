@@ -39,7 +39,7 @@ QString Shape::TypeName() const { return shapeTypeName(live()); }
 qint32 Shape::StaticID() const { return live().staticId; }
 QString Shape::Name() const { return live().d.name; }
 
-void Shape::SetName(const QString& name) {
+void Shape::SetName(const QString& name) const {
     ShapeNode& n = live();
     ChangeScope scope(n.doc, u"Rename"_s);
     saveShape(n.doc, &n);
@@ -47,7 +47,7 @@ void Shape::SetName(const QString& name) {
 }
 
 bool Shape::Locked() const { return live().d.locked; }
-void Shape::SetLocked(bool locked) {
+void Shape::SetLocked(bool locked) const {
     ShapeNode& n = live();
     if (n.d.locked == locked) return;
     ChangeScope scope(n.doc, locked ? u"Lock"_s : u"Unlock"_s);
@@ -127,18 +127,18 @@ double Shape::CenterY() const { const ShapeNode& n = live(); return u(n, boxMm(n
 double Shape::SizeWidth() const { const ShapeNode& n = live(); return u(n, boxMm(n).width()); }
 double Shape::SizeHeight() const { const ShapeNode& n = live(); return u(n, boxMm(n).height()); }
 
-void Shape::SetLeftX(double v) { ShapeNode& n = live(); moveBy(n, toMm(n.doc, v) - boxMm(n).left(), 0); }
-void Shape::SetRightX(double v) { ShapeNode& n = live(); moveBy(n, toMm(n.doc, v) - boxMm(n).right(), 0); }
-void Shape::SetTopY(double v) { ShapeNode& n = live(); moveBy(n, 0, toMm(n.doc, v) - boxMm(n).bottom()); }
-void Shape::SetBottomY(double v) { ShapeNode& n = live(); moveBy(n, 0, toMm(n.doc, v) - boxMm(n).top()); }
-void Shape::SetCenterX(double v) { ShapeNode& n = live(); moveBy(n, toMm(n.doc, v) - boxMm(n).center().x(), 0); }
-void Shape::SetCenterY(double v) { ShapeNode& n = live(); moveBy(n, 0, toMm(n.doc, v) - boxMm(n).center().y()); }
+void Shape::SetLeftX(double v) const { ShapeNode& n = live(); moveBy(n, toMm(n.doc, v) - boxMm(n).left(), 0); }
+void Shape::SetRightX(double v) const { ShapeNode& n = live(); moveBy(n, toMm(n.doc, v) - boxMm(n).right(), 0); }
+void Shape::SetTopY(double v) const { ShapeNode& n = live(); moveBy(n, 0, toMm(n.doc, v) - boxMm(n).bottom()); }
+void Shape::SetBottomY(double v) const { ShapeNode& n = live(); moveBy(n, 0, toMm(n.doc, v) - boxMm(n).top()); }
+void Shape::SetCenterX(double v) const { ShapeNode& n = live(); moveBy(n, toMm(n.doc, v) - boxMm(n).center().x(), 0); }
+void Shape::SetCenterY(double v) const { ShapeNode& n = live(); moveBy(n, 0, toMm(n.doc, v) - boxMm(n).center().y()); }
 
-void Shape::SetSizeWidth(double v) {
+void Shape::SetSizeWidth(double v) const {
     ShapeNode& n = live();
     scaleTo(n, toMm(n.doc, v), -1, anchor(n, boxMm(n)));
 }
-void Shape::SetSizeHeight(double v) {
+void Shape::SetSizeHeight(double v) const {
     ShapeNode& n = live();
     scaleTo(n, -1, toMm(n.doc, v), anchor(n, boxMm(n)));
 }
@@ -147,7 +147,7 @@ double Shape::PositionX() const { const ShapeNode& n = live(); return u(n, ancho
 double Shape::PositionY() const { const ShapeNode& n = live(); return u(n, anchor(n, boxMm(n)).y()); }
 void Shape::GetPosition(double& x, double& y) const { x = PositionX(), y = PositionY(); }
 
-void Shape::SetPosition(double x, double y) {
+void Shape::SetPosition(double x, double y) const {
     ShapeNode& n = live();
     const QPointF a = anchor(n, boxMm(n));
     moveBy(n, toMm(n.doc, x) - a.x(), toMm(n.doc, y) - a.y());
@@ -155,7 +155,7 @@ void Shape::SetPosition(double x, double y) {
 
 void Shape::GetSize(double& width, double& height) const { width = SizeWidth(), height = SizeHeight(); }
 
-void Shape::SetSize(double width, double height) {
+void Shape::SetSize(double width, double height) const {
     ShapeNode& n = live();
     const QRectF b = boxMm(n);
     double w = toMm(n.doc, width), h = toMm(n.doc, height);
@@ -165,13 +165,13 @@ void Shape::SetSize(double width, double height) {
     scaleTo(n, w, h, anchor(n, b));
 }
 
-void Shape::SetPositionEx(int referencePoint, double x, double y) {
+void Shape::SetPositionEx(int referencePoint, double x, double y) const {
     ShapeNode& n = live();
     const QPointF a = ReferencePointOf(boxMm(n), referencePoint);
     moveBy(n, toMm(n.doc, x) - a.x(), toMm(n.doc, y) - a.y());
 }
 
-void Shape::SetSizeEx(double centerX, double centerY, double width, double height) {
+void Shape::SetSizeEx(double centerX, double centerY, double width, double height) const {
     ShapeNode& n = live();
     scaleTo(n, toMm(n.doc, width), toMm(n.doc, height), QPointF(toMm(n.doc, centerX), toMm(n.doc, centerY)));
 }
@@ -190,31 +190,31 @@ Rect Shape::BoundingBox() const {
 
 // ---- transforms -------------------------------------------------------------------------
 
-void Shape::Move(double dx, double dy) {
+void Shape::Move(double dx, double dy) const {
     ShapeNode& n = live();
     moveBy(n, toMm(n.doc, dx), toMm(n.doc, dy));
 }
 
-void Shape::Stretch(double sx, double sy, bool) {
+void Shape::Stretch(double sx, double sy, bool) const {
     ShapeNode& n = live();
     if (sy == 0) sy = sx;
     ChangeScope scope(n.doc, u"Stretch"_s);
     transformShape(n.doc, &n, scaleAbout(anchor(n, boxMm(n)), sx, sy));
 }
 
-void Shape::StretchEx(double centerX, double centerY, double sx, double sy, bool) {
+void Shape::StretchEx(double centerX, double centerY, double sx, double sy, bool) const {
     ShapeNode& n = live();
     ChangeScope scope(n.doc, u"Stretch"_s);
     transformShape(n.doc, &n, scaleAbout(QPointF(toMm(n.doc, centerX), toMm(n.doc, centerY)), sx, sy));
 }
 
-void Shape::Rotate(double angle) {
+void Shape::Rotate(double angle) const {
     ShapeNode& n = live();
     RotateEx(angle, RotationCenterX(), RotationCenterY());
     (void)n;
 }
 
-void Shape::RotateEx(double angle, double centerX, double centerY) {
+void Shape::RotateEx(double angle, double centerX, double centerY) const {
     ShapeNode& n = live();
     if (angle == 0) return;
     ChangeScope scope(n.doc, u"Rotate"_s);
@@ -223,7 +223,7 @@ void Shape::RotateEx(double angle, double centerX, double centerY) {
 }
 
 double Shape::RotationAngle() const { return live().d.rotation; }
-void Shape::SetRotationAngle(double angle) { Rotate(angle - live().d.rotation); }
+void Shape::SetRotationAngle(double angle) const { Rotate(angle - live().d.rotation); }
 
 double Shape::RotationCenterX() const {
     const ShapeNode& n = live();
@@ -233,7 +233,7 @@ double Shape::RotationCenterY() const {
     const ShapeNode& n = live();
     return u(n, n.d.hasRotationCenter ? n.d.rotationCenter.y() : boxMm(n).center().y());
 }
-void Shape::SetRotationCenterX(double x) {
+void Shape::SetRotationCenterX(double x) const {
     ShapeNode& n = live();
     const double y = toMm(n.doc, RotationCenterY());
     ChangeScope scope(n.doc, u"Rotation Centre"_s);
@@ -241,7 +241,7 @@ void Shape::SetRotationCenterX(double x) {
     n.d.hasRotationCenter = true;
     n.d.rotationCenter = QPointF(toMm(n.doc, x), y);
 }
-void Shape::SetRotationCenterY(double y) {
+void Shape::SetRotationCenterY(double y) const {
     ShapeNode& n = live();
     const double x = toMm(n.doc, RotationCenterX());
     ChangeScope scope(n.doc, u"Rotation Centre"_s);
@@ -250,7 +250,7 @@ void Shape::SetRotationCenterY(double y) {
     n.d.rotationCenter = QPointF(x, toMm(n.doc, y));
 }
 
-void Shape::Flip(int axes) {
+void Shape::Flip(int axes) const {
     ShapeNode& n = live();
     const double sx = (axes & 1) ? -1 : 1, sy = (axes & 2) ? -1 : 1;
     ChangeScope scope(n.doc, u"Flip"_s);
@@ -268,10 +268,10 @@ qv::draw::Outline Shape::Outline() const {
     return qv::draw::Outline(shapeOutlineSlot(m_node));
 }
 int Shape::TransparencyType() const { return live().d.transparencyType; }
-void Shape::ApplyNoFill() { Fill().ApplyNoFill(); }
-void Shape::ApplyUniformFill(const Color& color) { Fill().ApplyUniformFill(color); }
+void Shape::ApplyNoFill() const { Fill().ApplyNoFill(); }
+void Shape::ApplyUniformFill(const Color& color) const { Fill().ApplyUniformFill(color); }
 
-void Shape::CopyPropertiesFrom(const Shape& source, int flags) {
+void Shape::CopyPropertiesFrom(const Shape& source, int flags) const {
     ShapeNode& n = live();
     const ShapeNode& s = source.live();
     ChangeScope scope(n.doc, u"Copy Properties"_s);
@@ -349,7 +349,7 @@ double Shape::RectangleMaxRadius() const {
     return u(n, std::min(boxMm(n).width(), boxMm(n).height()) / 2);
 }
 
-void Shape::RectangleSetRadius(double radius) {
+void Shape::RectangleSetRadius(double radius) const {
     ShapeNode& n = live();
     if (n.d.type != TypeRectangle) throw HostError(u"The shape is not a rectangle"_s);
     ChangeScope scope(n.doc, u"Corner Radius"_s);
@@ -371,7 +371,7 @@ const ShapeNode& need(const ShapeNode& n, int type, const char16_t* what) {
 int Shape::EllipseType() const { return need(live(), TypeEllipse, u"an ellipse").d.ellipse.type; }
 double Shape::EllipseStartAngle() const { return need(live(), TypeEllipse, u"an ellipse").d.ellipse.startAngle; }
 double Shape::EllipseEndAngle() const { return need(live(), TypeEllipse, u"an ellipse").d.ellipse.endAngle; }
-void Shape::EllipseSetAngles(double startAngle, double endAngle) {
+void Shape::EllipseSetAngles(double startAngle, double endAngle) const {
     ShapeNode& n = live();
     need(n, TypeEllipse, u"an ellipse");
     ChangeScope scope(n.doc, u"Ellipse Angles"_s);

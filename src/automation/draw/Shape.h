@@ -36,9 +36,9 @@ public:
     QString TypeName() const;
     qint32 StaticID() const;
     QString Name() const;
-    void SetName(const QString& name);
+    void SetName(const QString& name) const;
     bool Locked() const;
-    void SetLocked(bool locked);
+    void SetLocked(bool locked) const;
     bool IsSimpleShape() const;
     bool CanHaveFill() const;
     bool CanHaveOutline() const;
@@ -60,66 +60,66 @@ public:
     double CenterY() const;
     double SizeWidth() const;
     double SizeHeight() const;
-    void SetLeftX(double v);
-    void SetRightX(double v);
-    void SetTopY(double v);
-    void SetBottomY(double v);
-    void SetCenterX(double v);
-    void SetCenterY(double v);
-    void SetSizeWidth(double v);
-    void SetSizeHeight(double v);
+    void SetLeftX(double v) const;
+    void SetRightX(double v) const;
+    void SetTopY(double v) const;
+    void SetBottomY(double v) const;
+    void SetCenterX(double v) const;
+    void SetCenterY(double v) const;
+    void SetSizeWidth(double v) const;
+    void SetSizeHeight(double v) const;
     // The reference point's position.
     double PositionX() const;
     double PositionY() const;
     void GetPosition(double& x, double& y) const;
-    void SetPosition(double x, double y);
+    void SetPosition(double x, double y) const;
     void GetSize(double& width, double& height) const;
-    void SetSize(double width, double height);
-    void SetPositionEx(int referencePoint, double x, double y);
-    void SetSizeEx(double centerX, double centerY, double width, double height);
+    void SetSize(double width, double height) const;
+    void SetPositionEx(int referencePoint, double x, double y) const;
+    void SetSizeEx(double centerX, double centerY, double width, double height) const;
     void GetBoundingBox(double& x, double& y, double& width, double& height, bool includeOutline = false) const;
     Rect BoundingBox() const;
 
     // Transforms.
-    void Move(double dx, double dy);
-    void Stretch(double sx, double sy = 0, bool stretchParagraphText = true); // sy 0 = sx
-    void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true);
-    void Rotate(double angle); // degrees, counter-clockwise, about the rotation centre
-    void RotateEx(double angle, double centerX, double centerY);
+    void Move(double dx, double dy) const;
+    void Stretch(double sx, double sy = 0, bool stretchParagraphText = true) const; // sy 0 = sx
+    void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true) const;
+    void Rotate(double angle) const; // degrees, counter-clockwise, about the rotation centre
+    void RotateEx(double angle, double centerX, double centerY) const;
     double RotationAngle() const;
-    void SetRotationAngle(double angle);
+    void SetRotationAngle(double angle) const;
     double RotationCenterX() const;
     double RotationCenterY() const;
-    void SetRotationCenterX(double x);
-    void SetRotationCenterY(double y);
-    void Flip(int axes); // 1 horizontal, 2 vertical, 3 both
+    void SetRotationCenterX(double x) const;
+    void SetRotationCenterY(double y) const;
+    void Flip(int axes) const; // 1 horizontal, 2 vertical, 3 both
 
     // Stacking order and life.
-    void OrderToFront();
-    void OrderToBack();
-    void OrderFrontOf(const Shape& other);
-    void OrderBackOf(const Shape& other);
-    void MoveToLayer(const qv::draw::Layer& layer);
-    Shape Duplicate(double offsetX = 0, double offsetY = 0);
-    void Delete();
-    void AddToSelection();
-    void RemoveFromSelection();
+    void OrderToFront() const;
+    void OrderToBack() const;
+    void OrderFrontOf(const Shape& other) const;
+    void OrderBackOf(const Shape& other) const;
+    void MoveToLayer(const qv::draw::Layer& layer) const;
+    Shape Duplicate(double offsetX = 0, double offsetY = 0) const;
+    void Delete() const;
+    void AddToSelection() const;
+    void RemoveFromSelection() const;
     bool Selected() const;
-    void CreateSelection();
+    void CreateSelection() const;
 
     // Groups.
-    void Ungroup();
-    void UngroupAll();
-    ShapeRange UngroupEx();
-    ShapeRange UngroupAllEx();
+    void Ungroup() const;
+    void UngroupAll() const;
+    ShapeRange UngroupEx() const;
+    ShapeRange UngroupAllEx() const;
 
     // Look.
     qv::draw::Fill Fill() const;
     qv::draw::Outline Outline() const;
     int TransparencyType() const;
-    void ApplyNoFill();
-    void ApplyUniformFill(const Color& color);
-    void CopyPropertiesFrom(const Shape& source, int flags); // 1 outline, 2 outline colour, 4 fill, 8 text
+    void ApplyNoFill() const;
+    void ApplyUniformFill(const Color& color) const;
+    void CopyPropertiesFrom(const Shape& source, int flags) const; // 1 outline, 2 outline colour, 4 fill, 8 text
 
     // Kind-specific parts (null handles on shapes of other kinds).
     qv::draw::Curve Curve() const;        // curves only
@@ -134,11 +134,11 @@ public:
 
     // Rectangle, ellipse and polygon members.
     double RectangleMaxRadius() const;
-    void RectangleSetRadius(double radius);
+    void RectangleSetRadius(double radius) const;
     int EllipseType() const;
     double EllipseStartAngle() const;
     double EllipseEndAngle() const;
-    void EllipseSetAngles(double startAngle, double endAngle);
+    void EllipseSetAngles(double startAngle, double endAngle) const;
     double EllipseHRadius() const;
     double EllipseVRadius() const;
     int PolygonType() const;
@@ -151,10 +151,10 @@ public:
 
     // Converts in place (keeps the static id): rectangles, ellipses, polygons, perfect
     // shapes and texts become curves.
-    void ConvertToCurves();
+    void ConvertToCurves() const;
 
     // PowerClip: puts this shape into container's contents.
-    void AddToPowerClip(const Shape& container, bool centre = false);
+    void AddToPowerClip(const Shape& container, bool centre = false) const;
 
     // A query-language expression on this shape, rendered as text.
     QString Evaluate(const QString& expression) const;

@@ -280,34 +280,34 @@ double ShapeRange::CenterX() const { return u(m_data, box(m_data).center().x());
 double ShapeRange::CenterY() const { return u(m_data, box(m_data).center().y()); }
 double ShapeRange::SizeWidth() const { return u(m_data, box(m_data).width()); }
 double ShapeRange::SizeHeight() const { return u(m_data, box(m_data).height()); }
-void ShapeRange::SetLeftX(double v) { moveAll(m_data, mm(m_data, v) - box(m_data).left(), 0); }
-void ShapeRange::SetRightX(double v) { moveAll(m_data, mm(m_data, v) - box(m_data).right(), 0); }
-void ShapeRange::SetTopY(double v) { moveAll(m_data, 0, mm(m_data, v) - box(m_data).bottom()); }
-void ShapeRange::SetBottomY(double v) { moveAll(m_data, 0, mm(m_data, v) - box(m_data).top()); }
-void ShapeRange::SetCenterX(double v) { moveAll(m_data, mm(m_data, v) - box(m_data).center().x(), 0); }
-void ShapeRange::SetCenterY(double v) { moveAll(m_data, 0, mm(m_data, v) - box(m_data).center().y()); }
-void ShapeRange::SetSizeWidth(double v) {
+void ShapeRange::SetLeftX(double v) const { moveAll(m_data, mm(m_data, v) - box(m_data).left(), 0); }
+void ShapeRange::SetRightX(double v) const { moveAll(m_data, mm(m_data, v) - box(m_data).right(), 0); }
+void ShapeRange::SetTopY(double v) const { moveAll(m_data, 0, mm(m_data, v) - box(m_data).bottom()); }
+void ShapeRange::SetBottomY(double v) const { moveAll(m_data, 0, mm(m_data, v) - box(m_data).top()); }
+void ShapeRange::SetCenterX(double v) const { moveAll(m_data, mm(m_data, v) - box(m_data).center().x(), 0); }
+void ShapeRange::SetCenterY(double v) const { moveAll(m_data, 0, mm(m_data, v) - box(m_data).center().y()); }
+void ShapeRange::SetSizeWidth(double v) const {
     const QRectF b = box(m_data);
     scaleTo(m_data, mm(m_data, v), -1, anchorOf(m_data, b));
 }
-void ShapeRange::SetSizeHeight(double v) {
+void ShapeRange::SetSizeHeight(double v) const {
     const QRectF b = box(m_data);
     scaleTo(m_data, -1, mm(m_data, v), anchorOf(m_data, b));
 }
 double ShapeRange::PositionX() const { return u(m_data, anchorOf(m_data, box(m_data)).x()); }
 double ShapeRange::PositionY() const { return u(m_data, anchorOf(m_data, box(m_data)).y()); }
-void ShapeRange::SetPosition(double x, double y) {
+void ShapeRange::SetPosition(double x, double y) const {
     const QPointF a = anchorOf(m_data, box(m_data));
     moveAll(m_data, mm(m_data, x) - a.x(), mm(m_data, y) - a.y());
 }
-void ShapeRange::SetSize(double width, double height) {
+void ShapeRange::SetSize(double width, double height) const {
     const QRectF b = box(m_data);
     double w = mm(m_data, width), h = mm(m_data, height);
     if (h == 0 && b.width() > 0) h = b.height() * w / b.width();
     if (w == 0 && b.height() > 0) w = b.width() * h / b.height();
     scaleTo(m_data, w, h, anchorOf(m_data, b));
 }
-void ShapeRange::SetPositionEx(int referencePoint, double x, double y) {
+void ShapeRange::SetPositionEx(int referencePoint, double x, double y) const {
     const QPointF a = ReferencePointOf(box(m_data), referencePoint);
     moveAll(m_data, mm(m_data, x) - a.x(), mm(m_data, y) - a.y());
 }
@@ -320,19 +320,19 @@ Rect ShapeRange::BoundingBox() const {
     GetBoundingBox(x, y, w, h, false);
     return Rect(x, y, w, h);
 }
-void ShapeRange::Move(double dx, double dy) { moveAll(m_data, mm(m_data, dx), mm(m_data, dy)); }
-void ShapeRange::Stretch(double sx, double sy, bool) {
+void ShapeRange::Move(double dx, double dy) const { moveAll(m_data, mm(m_data, dx), mm(m_data, dy)); }
+void ShapeRange::Stretch(double sx, double sy, bool) const {
     if (sy == 0) sy = sx;
     transformAll(m_data, u"Stretch"_s, scaleAbout(anchorOf(m_data, box(m_data)), sx, sy));
 }
-void ShapeRange::StretchEx(double centerX, double centerY, double sx, double sy, bool) {
+void ShapeRange::StretchEx(double centerX, double centerY, double sx, double sy, bool) const {
     transformAll(m_data, u"Stretch"_s, scaleAbout(QPointF(mm(m_data, centerX), mm(m_data, centerY)), sx, sy));
 }
-void ShapeRange::Rotate(double angle) {
+void ShapeRange::Rotate(double angle) const {
     const QPointF c = box(m_data).center();
     RotateEx(angle, u(m_data, c.x()), u(m_data, c.y()));
 }
-void ShapeRange::RotateEx(double angle, double centerX, double centerY) {
+void ShapeRange::RotateEx(double angle, double centerX, double centerY) const {
     const QPointF c(mm(m_data, centerX), mm(m_data, centerY));
     change(m_data, u"Rotate"_s, [&](DocNode*, const ShapeList& items) {
         for (const auto& n : items) Shape(n).RotateEx(angle, centerX, centerY);
@@ -342,7 +342,7 @@ void ShapeRange::RotateEx(double angle, double centerX, double centerY) {
 
 // ---- structure ---------------------------------------------------------------------------
 
-Shape ShapeRange::Group() {
+Shape ShapeRange::Group() const {
     const ShapeList items = aliveItems(m_data);
     DocNode* doc = docOf(items);
     if (!doc) throw HostError(u"Cannot group an empty range"_s);
@@ -350,7 +350,7 @@ Shape ShapeRange::Group() {
     return Shape(groupShapes(doc, items));
 }
 
-Shape ShapeRange::Combine() {
+Shape ShapeRange::Combine() const {
     const ShapeList items = aliveItems(m_data);
     DocNode* doc = docOf(items);
     if (!doc) throw HostError(u"Cannot combine an empty range"_s);
@@ -358,10 +358,10 @@ Shape ShapeRange::Combine() {
     return Shape(combineShapes(doc, items));
 }
 
-void ShapeRange::Ungroup() { UngroupEx(); }
-void ShapeRange::UngroupAll() { UngroupAllEx(); }
+void ShapeRange::Ungroup() const { UngroupEx(); }
+void ShapeRange::UngroupAll() const { UngroupAllEx(); }
 
-ShapeRange ShapeRange::UngroupEx() {
+ShapeRange ShapeRange::UngroupEx() const {
     ShapeList out;
     change(m_data, u"Ungroup"_s, [&](DocNode* doc, const ShapeList& items) {
         for (const auto& n : items) {
@@ -376,7 +376,7 @@ ShapeRange ShapeRange::UngroupEx() {
     return rangeOf(out);
 }
 
-ShapeRange ShapeRange::UngroupAllEx() {
+ShapeRange ShapeRange::UngroupAllEx() const {
     ShapeList out;
     change(m_data, u"Ungroup All"_s, [&](DocNode* doc, const ShapeList& items) {
         for (const auto& n : items) {
@@ -387,11 +387,11 @@ ShapeRange ShapeRange::UngroupAllEx() {
     return rangeOf(out);
 }
 
-void ShapeRange::Delete() {
+void ShapeRange::Delete() const {
     change(m_data, u"Delete"_s, [&](DocNode* doc, const ShapeList& items) { deleteMany(doc, items); });
 }
 
-ShapeRange ShapeRange::Duplicate(double offsetX, double offsetY) {
+ShapeRange ShapeRange::Duplicate(double offsetX, double offsetY) const {
     ShapeList out;
     change(m_data, u"Duplicate"_s, [&](DocNode* doc, const ShapeList& items) {
         for (const auto& n : items)
@@ -400,13 +400,13 @@ ShapeRange ShapeRange::Duplicate(double offsetX, double offsetY) {
     return rangeOf(out);
 }
 
-void ShapeRange::ConvertToCurves() {
+void ShapeRange::ConvertToCurves() const {
     change(m_data, u"Convert To Curves"_s, [&](DocNode* doc, const ShapeList& items) {
         for (const auto& n : items) convertToCurves(doc, n.get());
     });
 }
 
-void ShapeRange::OrderToFront() {
+void ShapeRange::OrderToFront() const {
     change(m_data, u"To Front"_s, [&](DocNode*, const ShapeList& items) {
         ShapeList sorted = items;
         sortBackToFront(sorted);
@@ -414,7 +414,7 @@ void ShapeRange::OrderToFront() {
     });
 }
 
-void ShapeRange::OrderToBack() {
+void ShapeRange::OrderToBack() const {
     change(m_data, u"To Back"_s, [&](DocNode*, const ShapeList& items) {
         ShapeList sorted = items;
         sortBackToFront(sorted);
@@ -422,7 +422,7 @@ void ShapeRange::OrderToBack() {
     });
 }
 
-void ShapeRange::MoveToLayer(const Layer& layer) {
+void ShapeRange::MoveToLayer(const Layer& layer) const {
     LayerNode& l = layer.live();
     change(m_data, u"Move To Layer"_s, [&](DocNode* doc, const ShapeList& items) {
         ShapeList sorted = items;
@@ -433,13 +433,13 @@ void ShapeRange::MoveToLayer(const Layer& layer) {
 
 // ---- look ------------------------------------------------------------------------------------
 
-void ShapeRange::ApplyNoFill() {
+void ShapeRange::ApplyNoFill() const {
     change(m_data, u"Fill"_s, [&](DocNode* doc, const ShapeList& items) {
         for (const auto& n : items) applyFill(doc, n.get(), FillData{});
     });
 }
 
-void ShapeRange::ApplyUniformFill(const Color& color) {
+void ShapeRange::ApplyUniformFill(const Color& color) const {
     FillData f;
     f.type = FillUniform;
     f.uniform = color.value();
@@ -448,7 +448,7 @@ void ShapeRange::ApplyUniformFill(const Color& color) {
     });
 }
 
-void ShapeRange::ApplyFill(const Fill& fill) {
+void ShapeRange::ApplyFill(const Fill& fill) const {
     if (fill.IsNull()) throw HostError(u"The fill is Nothing"_s);
     const FillData f = fill.slot()->get();
     change(m_data, u"Fill"_s, [&](DocNode* doc, const ShapeList& items) {
@@ -456,7 +456,7 @@ void ShapeRange::ApplyFill(const Fill& fill) {
     });
 }
 
-void ShapeRange::ApplyOutline(const Outline& outline) {
+void ShapeRange::ApplyOutline(const Outline& outline) const {
     if (outline.IsNull()) throw HostError(u"The outline is Nothing"_s);
     const OutlineData o = outline.slot()->get();
     change(m_data, u"Outline"_s, [&](DocNode* doc, const ShapeList& items) {
@@ -464,7 +464,7 @@ void ShapeRange::ApplyOutline(const Outline& outline) {
     });
 }
 
-void ShapeRange::SetOutlineProperties(double width, const Color* color) {
+void ShapeRange::SetOutlineProperties(double width, const Color* color) const {
     change(m_data, u"Outline"_s, [&](DocNode* doc, const ShapeList& items) {
         for (const auto& n : items) {
             Outline o(shapeOutlineSlot(n));
@@ -475,7 +475,7 @@ void ShapeRange::SetOutlineProperties(double width, const Color* color) {
     });
 }
 
-void ShapeRange::SetLocked(bool locked) {
+void ShapeRange::SetLocked(bool locked) const {
     change(m_data, locked ? u"Lock"_s : u"Unlock"_s, [&](DocNode*, const ShapeList& items) {
         for (const auto& n : items) Shape(n).SetLocked(locked);
     });

@@ -73,53 +73,53 @@ public:
     double CenterY() const;
     double SizeWidth() const;
     double SizeHeight() const;
-    void SetLeftX(double v);
-    void SetRightX(double v);
-    void SetTopY(double v);
-    void SetBottomY(double v);
-    void SetCenterX(double v);
-    void SetCenterY(double v);
-    void SetSizeWidth(double v);
-    void SetSizeHeight(double v);
+    void SetLeftX(double v) const;
+    void SetRightX(double v) const;
+    void SetTopY(double v) const;
+    void SetBottomY(double v) const;
+    void SetCenterX(double v) const;
+    void SetCenterY(double v) const;
+    void SetSizeWidth(double v) const;
+    void SetSizeHeight(double v) const;
     double PositionX() const;
     double PositionY() const;
-    void SetPosition(double x, double y);
-    void SetSize(double width, double height);
-    void SetPositionEx(int referencePoint, double x, double y);
+    void SetPosition(double x, double y) const;
+    void SetSize(double width, double height) const;
+    void SetPositionEx(int referencePoint, double x, double y) const;
     void GetBoundingBox(double& x, double& y, double& width, double& height, bool includeOutline = false) const;
     Rect BoundingBox() const;
-    void Move(double dx, double dy);
-    void Stretch(double sx, double sy = 0, bool stretchParagraphText = true);
-    void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true);
-    void Rotate(double angle);
-    void RotateEx(double angle, double centerX, double centerY);
+    void Move(double dx, double dy) const;
+    void Stretch(double sx, double sy = 0, bool stretchParagraphText = true) const;
+    void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true) const;
+    void Rotate(double angle) const;
+    void RotateEx(double angle, double centerX, double centerY) const;
 
     // Structure. Group: HostError on an empty range; one shape makes a group of one; the
     // group takes the stacking place of its front-most member.
-    Shape Group();
+    Shape Group() const;
     // Curves (and shapes convertible to curves) into one curve with all sub-paths; the
     // survivor is the first shape's place. Texts are combined by the text engine.
-    Shape Combine();
-    void Ungroup();
-    void UngroupAll();
-    ShapeRange UngroupEx();
-    ShapeRange UngroupAllEx();
-    void Delete();
-    ShapeRange Duplicate(double offsetX = 0, double offsetY = 0);
-    void ConvertToCurves();
-    Shape ConvertToSymbol(const QString& name);
-    void OrderToFront();
-    void OrderToBack();
-    void MoveToLayer(const Layer& layer);
+    Shape Combine() const;
+    void Ungroup() const;
+    void UngroupAll() const;
+    ShapeRange UngroupEx() const;
+    ShapeRange UngroupAllEx() const;
+    void Delete() const;
+    ShapeRange Duplicate(double offsetX = 0, double offsetY = 0) const;
+    void ConvertToCurves() const;
+    Shape ConvertToSymbol(const QString& name) const;
+    void OrderToFront() const;
+    void OrderToBack() const;
+    void MoveToLayer(const Layer& layer) const;
 
     // Look.
-    void ApplyNoFill();
-    void ApplyUniformFill(const Color& color);
-    void ApplyFill(const Fill& fill);
-    void ApplyOutline(const Outline& outline);
+    void ApplyNoFill() const;
+    void ApplyUniformFill(const Color& color) const;
+    void ApplyFill(const Fill& fill) const;
+    void ApplyOutline(const Outline& outline) const;
     // Only the arguments given change (width < 0: keep; null colour: keep).
-    void SetOutlineProperties(double width = -1, const Color* color = nullptr);
-    void SetLocked(bool locked);
+    void SetOutlineProperties(double width = -1, const Color* color = nullptr) const;
+    void SetLocked(bool locked) const;
 
     // Selection.
     void CreateSelection() const;

@@ -28,19 +28,19 @@ ShapeRange rangeOf(const ShapeList& nodes) {
 }
 } // namespace
 
-void Shape::OrderToFront() {
+void Shape::OrderToFront() const {
     ShapeNode& n = live();
     ChangeScope scope(n.doc, u"To Front"_s);
     reinsert(n.doc, m_node, n.parent, n.inClip, n.layer, -1);
 }
 
-void Shape::OrderToBack() {
+void Shape::OrderToBack() const {
     ShapeNode& n = live();
     ChangeScope scope(n.doc, u"To Back"_s);
     reinsert(n.doc, m_node, n.parent, n.inClip, n.layer, 0);
 }
 
-void Shape::OrderFrontOf(const Shape& other) {
+void Shape::OrderFrontOf(const Shape& other) const {
     ShapeNode& n = live();
     ShapeNode& o = other.live();
     if (&n == &o) return;
@@ -51,7 +51,7 @@ void Shape::OrderFrontOf(const Shape& other) {
     else insertIntoLayer(n.doc, o.layer, m_node, index + 1);
 }
 
-void Shape::OrderBackOf(const Shape& other) {
+void Shape::OrderBackOf(const Shape& other) const {
     ShapeNode& n = live();
     ShapeNode& o = other.live();
     if (&n == &o) return;
@@ -62,7 +62,7 @@ void Shape::OrderBackOf(const Shape& other) {
     else insertIntoLayer(n.doc, o.layer, m_node, index);
 }
 
-void Shape::MoveToLayer(const qv::draw::Layer& layer) {
+void Shape::MoveToLayer(const qv::draw::Layer& layer) const {
     ShapeNode& n = live();
     LayerNode& l = layer.live();
     if (!l.page || l.page->doc != n.doc) throw HostError(u"The layer belongs to another document"_s);
@@ -70,26 +70,26 @@ void Shape::MoveToLayer(const qv::draw::Layer& layer) {
     moveToLayer(n.doc, m_node, &l);
 }
 
-Shape Shape::Duplicate(double offsetX, double offsetY) {
+Shape Shape::Duplicate(double offsetX, double offsetY) const {
     ShapeNode& n = live();
     ChangeScope scope(n.doc, u"Duplicate"_s);
     return Shape(duplicateShape(n.doc, m_node, toMm(n.doc, offsetX), toMm(n.doc, offsetY)));
 }
 
-void Shape::Delete() {
+void Shape::Delete() const {
     ShapeNode& n = live();
     ChangeScope scope(n.doc, u"Delete"_s);
     deleteMany(n.doc, {m_node});
 }
 
-void Shape::AddToSelection() {
+void Shape::AddToSelection() const {
     ShapeNode& n = live();
     PageNode* page = pageOf(&n);
     if (page && !page->master && page != activePageOf(n.doc)) return;
     addToSelection(n.doc, m_node);
 }
 
-void Shape::RemoveFromSelection() {
+void Shape::RemoveFromSelection() const {
     ShapeNode& n = live();
     removeFromSelection(n.doc, {&n});
 }
@@ -99,41 +99,41 @@ bool Shape::Selected() const {
     return n.doc->selected.contains(const_cast<ShapeNode*>(&n));
 }
 
-void Shape::CreateSelection() {
+void Shape::CreateSelection() const {
     ShapeNode& n = live();
     clearSelection(n.doc);
     AddToSelection();
 }
 
-void Shape::Ungroup() {
+void Shape::Ungroup() const {
     ShapeNode& n = live();
     if (n.d.type != TypeGroup) return;
     ChangeScope scope(n.doc, u"Ungroup"_s);
     ungroupShape(n.doc, m_node);
 }
 
-void Shape::UngroupAll() { UngroupAllEx(); }
+void Shape::UngroupAll() const { UngroupAllEx(); }
 
-ShapeRange Shape::UngroupEx() {
+ShapeRange Shape::UngroupEx() const {
     ShapeNode& n = live();
     if (n.d.type != TypeGroup) return rangeOf({m_node});
     ChangeScope scope(n.doc, u"Ungroup"_s);
     return rangeOf(ungroupShape(n.doc, m_node));
 }
 
-ShapeRange Shape::UngroupAllEx() {
+ShapeRange Shape::UngroupAllEx() const {
     ShapeNode& n = live();
     ChangeScope scope(n.doc, u"Ungroup All"_s);
     return rangeOf(ungroupAll(n.doc, m_node));
 }
 
-void Shape::ConvertToCurves() {
+void Shape::ConvertToCurves() const {
     ShapeNode& n = live();
     ChangeScope scope(n.doc, u"Convert To Curves"_s);
     convertToCurves(n.doc, &n);
 }
 
-void Shape::AddToPowerClip(const Shape& container, bool centre) {
+void Shape::AddToPowerClip(const Shape& container, bool centre) const {
     ShapeNode& n = live();
     ShapeNode& c = container.live();
     if (&n == &c) throw HostError(u"A shape cannot clip itself"_s);

@@ -45,7 +45,7 @@ ShapeRange Symbol::RevertToShapes() {
     return out;
 }
 
-Shape ShapeRange::ConvertToSymbol(const QString& name) {
+Shape ShapeRange::ConvertToSymbol(const QString& name) const {
     m_data->purge();
     ShapeList items = m_data->items;
     if (items.empty()) throw HostError(u"Cannot make a symbol of an empty range"_s);
