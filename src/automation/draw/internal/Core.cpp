@@ -40,8 +40,14 @@ bool ShapeNode::isGroupLike() const {
 }
 
 void ShapeNode::invalidateBox() {
-    bumpGeometryEpoch();
-    for (ShapeNode* n = this; n; n = n->parent) n->boxValid = false;
+    // Only a box someone may have read (it was valid) makes caches and grids stale; a new
+    // group's box, never computed, does not, so grouping keeps a range's grid.
+    bool was = false;
+    for (ShapeNode* n = this; n; n = n->parent) {
+        was |= n->boxValid;
+        n->boxValid = false;
+    }
+    if (was) bumpGeometryEpoch();
 }
 
 bool LayerNode::isMaster() const { return page && page->master; }
