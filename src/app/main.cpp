@@ -1,4 +1,7 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
+#include "host/A_CheckAppRun.h"
+#include "host/BuiltInDrawHost.h"
+#include "host/CorelDrawVersionList.h"
 #include "host/WindowRegistry.h"
 #include "shell/EndWord.h"
 #include "shell/HotKeyConfig.h"
@@ -13,14 +16,21 @@ int main(int argc, char** argv) {
     // Hiding the main window to the tray must not end the program.
     app.setQuitOnLastWindowClosed(false);
 
-    static QString versionName;
-    qv::ShellVersionName = [] { return versionName; };
-    qv::ShellSetVersionName = [](const QString& v) { versionName = v; };
+    qv::ShellVersionName = [] { return qv::CDRVersionName; };
+    qv::ShellSetVersionName = [](const QString& v) { qv::CDRVersionName = v; };
     qv::ShellLeaveHook = [] { QCoreApplication::quit(); };
     qv::RegisterFormFactory(QStringLiteral("HotKeyConfig"), [] { return new qv::HotKeyConfig; });
     qv::RegisterFormFactory(QStringLiteral("EndWord"), [] { return new qv::EndWord; });
 
+    qv::RegisterDoorCommand(QStringLiteral("CorelDrawVersionList"), [] { qv::ShowCorelDrawVersionList(false); });
+    qv::RegisterDoorCommand(QStringLiteral("CorelDrawVersionList.Modal"),
+                            [] { qv::ShowCorelDrawVersionList(true); });
+
+    // The drawing host the program drives runs beside the shell, as the user's own would.
+    qv::StartBuiltInDrawHost();
+
     qv::QuorvillaMain mainForm;
+    qv::MainWindowShowSysInfo = [&mainForm] { mainForm.ShowSysInfo(true); };
     mainForm.show();
     mainForm.Load();
     return app.exec();
