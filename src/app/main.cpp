@@ -9,12 +9,15 @@
 #include "shell/ShellSession.h"
 
 #include <QApplication>
+#include <QImageReader>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Quorvilla"));
     // Hiding the main window to the tray must not end the program.
     app.setQuitOnLastWindowClosed(false);
+    // Print-size artwork is far larger than Qt's default 128 MB picture limit.
+    QImageReader::setAllocationLimit(2048);
 
     qv::ShellVersionName = [] { return qv::CDRVersionName; };
     qv::ShellSetVersionName = [](const QString& v) { qv::CDRVersionName = v; };
