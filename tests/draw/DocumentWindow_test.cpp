@@ -145,6 +145,17 @@ TEST_F(DocWindow, NoRedrawWhileOptimisationIsOn) {
     layer.CreateRectangle(20, 30, 30, 20);
     view()->repaint();
     EXPECT_GT(view()->renderCount(), after) << "outside a command every change shows";
+
+    // Events off: changes wait for the window's Refresh.
+    app.SetEventsEnabled(false);
+    QCoreApplication::processEvents();
+    const int quiet = view()->renderCount();
+    layer.CreateRectangle(40, 50, 50, 40);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view()->renderCount(), quiet);
+    doc.ActiveWindow().Refresh();
+    EXPECT_GT(view()->renderCount(), quiet);
+    app.SetEventsEnabled(true);
 }
 
 TEST_F(DocWindow, UserClickIsServedByTheWindow) {
