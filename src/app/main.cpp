@@ -33,7 +33,10 @@ int main(int argc, char** argv) {
     qv::StartBuiltInDrawHost();
 
     qv::QuorvillaMain mainForm;
-    qv::MainWindowShowSysInfo = [&mainForm] { mainForm.ShowSysInfo(true); };
+    qv::MainWindowShowSysInfo = [&mainForm] {
+        if (qv::SystemRunning)
+            mainForm.ShowSysInfo(true);
+    };
     mainForm.show();
     mainForm.Load();
     return app.exec();
