@@ -1,4 +1,5 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
+#include "common/B_CurveFunctions.h"
 #include "host/A_CheckAppRun.h"
 #include "host/BuiltInDrawHost.h"
 #include "host/CorelDrawVersionList.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     qv::ShellLeaveHook = [] { QCoreApplication::quit(); };
     qv::RegisterFormFactory(QStringLiteral("HotKeyConfig"), [] { return new qv::HotKeyConfig; });
     qv::RegisterFormFactory(QStringLiteral("EndWord"), [] { return new qv::EndWord; });
+    qv::RegisterDoorCommand(QStringLiteral("ConvertTextToCurves"), [] { qv::ConvertTextToCurves(); });
 
     qv::RegisterDoorCommand(QStringLiteral("CorelDrawVersionList"), [] { qv::ShowCorelDrawVersionList(false); });
     qv::RegisterDoorCommand(QStringLiteral("CorelDrawVersionList.Modal"),

@@ -37,7 +37,7 @@ void paintGuides(QPainter& p, const LayerNode& layer) {
 void ShapeRenderer::paintPage(QPainter& painter, const Page& page, const RenderOptions& options) const {
     const PageNode& pn = page.live();
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, options.antialias);
     painter.setTransform(m_toDevice, true);
     const QRectF paper(0, 0, pn.width, pn.height);
     if (options.paper) {
@@ -63,7 +63,7 @@ void ShapeRenderer::paintPage(QPainter& painter, const Page& page, const RenderO
     painter.restore();
 }
 
-void ShapeRenderer::paintShapes(QPainter& painter, const ShapeRange& shapes) const {
+void ShapeRenderer::paintShapes(QPainter& painter, const ShapeRange& shapes, bool antialias) const {
     const QList<Shape> items = shapes.items();
     if (items.isEmpty()) return;
     QSet<const ShapeNode*> top, nested;
@@ -77,10 +77,11 @@ void ShapeRenderer::paintShapes(QPainter& painter, const ShapeRange& shapes) con
         RenderOptions o;
         o.paper = false;
         o.only = &top;
+        o.antialias = antialias;
         paintPage(painter, Page(const_cast<PageNode*>(page)->shared_from_this()), o);
     }
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, antialias);
     painter.setTransform(m_toDevice, true);
     for (auto it = items.crbegin(); it != items.crend(); ++it)
         if (nested.contains(&it->live())) render::paintNode(painter, it->live());

@@ -22,6 +22,7 @@ struct RenderOptions {
     bool paper = true;          // white page with a thin frame
     bool guides = false;        // guidelines of the master guides layer
     bool printableOnly = false; // leave out layers that do not print
+    bool antialias = true;
     QRectF visibleMm;           // shapes outside are skipped; empty paints all
     // When set, only these top-level shapes are painted (in stacking order).
     const QSet<const internal::ShapeNode*>* only = nullptr;
@@ -36,7 +37,7 @@ public:
     void paintPage(QPainter& painter, const Page& page, const RenderOptions& options = {}) const;
     // Paints the shapes in their stacking order on their page (shapes inside groups
     // after the top-level ones).
-    void paintShapes(QPainter& painter, const ShapeRange& shapes) const;
+    void paintShapes(QPainter& painter, const ShapeRange& shapes, bool antialias = true) const;
     void paintShape(QPainter& painter, const Shape& shape) const;
 
 private:

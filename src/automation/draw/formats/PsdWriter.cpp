@@ -1,0 +1,121 @@
+// Photoshop file: header, resolution resource, the layers (with transparency) and the
+// merged picture, all uncompressed 8-bit RGB.
+#include "automation/draw/formats/Writers.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/formats/Export.h"
+
+#include <QDataStream>
+#include <QHash>
+#include <QSaveFile>
+#include <cmath>
+
+namespace qv::draw {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct PsdLayer {
+    QString name;
+    QImage image; // ARGB32
+};
+
+QByteArray pascalName(const QString& name, int align) {
+    QByteArray n = name.toLatin1().left(255);
+    QByteArray out;
+    out.append(char(n.size()));
+    out.append(n);
+    while (out.size() % align) out.append('\0');
+    return out;
+}
+
+QByteArray channel(const QImage& img, int shift) {
+    QByteArray out;
+    out.reserve(img.width() * img.height());
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) out.append(char((line[x] >> shift) & 0xFF));
+    }
+    return out;
+}
+
+} // namespace
+
+void WritePSD(const Document& document, int range, const StructExportOptions& options, const QString& path) {
+    const QRectF area = ExportAreaMm(document, range);
+    const ShapeRange shapes = ExportShapes(document, range);
+    StructExportOptions o = options;
+    o.Transparent = false;
+    const QImage merged = RenderShapesImage(shapes, area, o).convertToFormat(QImage::Format_ARGB32);
+
+    std::vector<PsdLayer> layers;
+    o.Transparent = true;
+    if (options.MaintainLayers) {
+        QList<Layer> order;
+        QHash<QString, ShapeRange> byLayer;
+        for (const Shape& s : shapes.items()) {
+            const Layer l = s.Layer();
+            const QString key = QString::number(quintptr(l.node().get()));
+            if (!byLayer.contains(key)) order.prepend(l), byLayer.insert(key, ShapeRange());
+            byLayer[key].Add(s);
+        }
+        for (const Layer& l : order)
+            layers.push_back({l.Name(), RenderShapesImage(byLayer[QString::number(quintptr(l.node().get()))], area, o)
+                                            .convertToFormat(QImage::Format_ARGB32)});
+    } else {
+        layers.push_back({u"Layer 1"_s, RenderShapesImage(shapes, area, o).convertToFormat(QImage::Format_ARGB32)});
+    }
+
+    QByteArray data;
+    QDataStream s(&data, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::BigEndian);
+    const quint32 w = quint32(merged.width()), h = quint32(merged.height());
+    s.writeRawData("8BPS", 4);
+    s << quint16(1);
+    s.writeRawData("\0\0\0\0\0\0", 6);
+    s << quint16(3) << h << w << quint16(8) << quint16(3);
+    s << quint32(0); // colour mode data
+    // Resolution resource (0x03ED): pixels per inch as 16.16 fixed point.
+    const double dpiX = merged.dotsPerMeterX() * 0.0254, dpiY = merged.dotsPerMeterY() * 0.0254;
+    s << quint32(4 + 2 + 2 + 4 + 16);
+    s.writeRawData("8BIM", 4);
+    s << quint16(0x03ED) << quint16(0) << quint32(16);
+    s << quint32(std::lround(dpiX * 65536)) << quint16(1) << quint16(1);
+    s << quint32(std::lround(dpiY * 65536)) << quint16(1) << quint16(1);
+
+    QByteArray info;
+    QDataStream li(&info, QIODevice::WriteOnly);
+    li.setByteOrder(QDataStream::BigEndian);
+    li << qint16(layers.size());
+    const quint32 channelLength = 2 + w * h;
+    for (const PsdLayer& l : layers) {
+        li << qint32(0) << qint32(0) << qint32(h) << qint32(w) << quint16(4);
+        for (qint16 id : {qint16(-1), qint16(0), qint16(1), qint16(2)}) li << id << channelLength;
+        li.writeRawData("8BIMnorm", 8);
+        li << quint8(255) << quint8(0) << quint8(0) << quint8(0);
+        const QByteArray name = pascalName(l.name, 4);
+        li << quint32(4 + 4 + name.size()) << quint32(0) << quint32(0);
+        li.writeRawData(name.constData(), int(name.size()));
+    }
+    for (const PsdLayer& l : layers)
+        for (int shift : {24, 16, 8, 0}) {
+            li << quint16(0);
+            const QByteArray c = channel(l.image, shift);
+            li.writeRawData(c.constData(), int(c.size()));
+        }
+    if (info.size() % 2) info.append('\0');
+    s << quint32(4 + info.size() + 4) << quint32(info.size());
+    s.writeRawData(info.constData(), int(info.size()));
+    s << quint32(0); // global mask
+    s << quint16(0);
+    for (int shift : {16, 8, 0}) {
+        const QByteArray c = channel(merged, shift);
+        s.writeRawData(c.constData(), int(c.size()));
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+        throw HostError(u"Cannot write %1"_s.arg(path));
+}
+
+} // namespace qv::draw
