@@ -27,7 +27,10 @@ qint32 GetFormBorderWidth(const QWidget* Form) {
 qint32 GetFormTitleHeight(const QWidget* Form) {
     int dw = 0, dh = 0;
     if (!frame(Form, dw, dh)) return FallbackTitleHeight;
-    return dh - 2 * GetFormBorderWidth(Form);
+    const qint32 title = dh - 2 * GetFormBorderWidth(Form);
+    // A frame without a title bar (offscreen, some managers before mapping) would lay
+    // the window out as if it had none.
+    return title > 0 ? title : FallbackTitleHeight;
 }
 
 } // namespace qv

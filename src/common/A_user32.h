@@ -1,7 +1,8 @@
 #pragma once
 // A window's frame sizes in pixels. The window manager draws the frame, so it is known
 // only once the window is mapped, and not at all without a manager (offscreen, bare X):
-// then the usual frame of the desktop stands in (4 pixels border, 30 pixels title).
+// then the usual frame of the desktop stands in (4 pixels border, 30 pixels title). A
+// frame without a title bar gets the fallback title height.
 #include <QtGlobal>
 
 class QWidget;
