@@ -4,6 +4,7 @@
 #include "automation/draw/Layer.h"
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Shapes.h"
+#include "automation/draw/render/ShapeRenderer.h"
 #include "automation/draw/window/PlainPageRenderer.h"
 
 #include <QEventLoop>
@@ -241,7 +242,10 @@ void DocumentView::renderCache() {
             return;
         const QTransform toWidget = pageToWidget();
         const QRectF visibleMm = toWidget.inverted().mapRect(QRectF(rect()));
-        PlainPageRenderer(toWidget).paintPage(painter, m_document.ActivePage(), visibleMm);
+        RenderOptions options;
+        options.guides = true;
+        options.visibleMm = visibleMm;
+        ShapeRenderer(toWidget).paintPage(painter, m_document.ActivePage(), options);
     });
     painter.end();
     m_cache = image;
