@@ -250,3 +250,44 @@ TEST_F(Exports, PictureImportTakesTheFileResolution) {
     bad.close();
     EXPECT_THROW(ImportEx(layer, path(u"bad.png"_qs)).Finish(), HostError);
 }
+
+TEST_F(Exports, SvgDrawingsComeInAsShapes) {
+    QFile f(path(u"a.svg"_qs));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"SVG(<?xml version="1.0"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="100mm" height="100mm" viewBox="0 0 100 100">
+  <rect x="10" y="10" width="20" height="10" fill="#ff0000" stroke="#0000ff" stroke-width="2"/>
+  <g transform="translate(50,50)" style="fill:#00ff00">
+    <circle cx="0" cy="0" r="5"/>
+    <path d="M 0 10 l 10 0 l 0 10 z"/>
+  </g>
+  <polygon points="60,10 70,10 65,20" fill="none" stroke="black"/>
+  <text x="10" y="90" font-size="10">Hi</text>
+</svg>)SVG");
+    f.close();
+    const ShapeRange got = ImportEx(layer, path(u"a.svg"_qs)).Finish();
+    ASSERT_EQ(got.Count(), 4) << "rectangle, group, polygon, text";
+    // The rectangle: 20 × 10 mm, its top 10 mm below the page's top edge (297 mm).
+    Shape r;
+    for (const Shape& s : got.items())
+        if (s.Type() == 3 && std::abs(s.SizeWidth() - 20) < 0.01) r = s;
+    ASSERT_FALSE(r.IsNull());
+    EXPECT_NEAR(r.LeftX(), 10, 1e-6);
+    EXPECT_NEAR(r.TopY(), 287, 1e-6);
+    EXPECT_NEAR(r.SizeHeight(), 10, 1e-6);
+    EXPECT_NEAR(r.Outline().Width(), 2, 1e-6);
+    EXPECT_EQ(got.FindShapes({.Type = 7}).Count(), 1);
+    EXPECT_EQ(got.FindShapes({.Type = 6}).Count(), 1);
+    EXPECT_EQ(got.FindShapes({.Type = 7}).Item(1).Shapes().Count(), 2);
+    // Rendered: red inside the rectangle, green inside the circle.
+    StructExportOptions o;
+    o.ResolutionX = o.ResolutionY = 254;
+    const QImage img = RenderExportImage(doc, RangeCurrentPage, o);
+    EXPECT_GT(img.pixelColor(200, 150).red(), 230);
+    EXPECT_GT(img.pixelColor(500, 500).green(), 230);
+    QFile bad(path(u"b.svg"_qs));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("<svg><rect");
+    bad.close();
+    EXPECT_THROW(ImportEx(layer, path(u"b.svg"_qs)).Finish(), HostError);
+}
