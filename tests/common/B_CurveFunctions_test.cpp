@@ -98,3 +98,25 @@ TEST(HexTextToLong, ReadsHexAsA32BitValue) {
     EXPECT_EQ(HexTextToLong(u"FFFFFFFF"_qs), -1);
     EXPECT_EQ(HexTextToLong(u"zz"_qs), 0);
 }
+
+TEST_F(TextToCurves, AFailurePartWayStillClosesButDoesNotClaimSuccess) {
+    text(layer, u"t"_qs, 10, 100);
+    doc.AddPages(1);
+    doc.Pages(1).Activate();
+    // A listener that fails on the first change makes the conversion fail part-way.
+    bool thrown = false;
+    const int id = doc.AddListener([&](const DocumentEvent& e) {
+        if (e.kind == DocumentEvent::Changed && !thrown) {
+            thrown = true;
+            throw std::runtime_error("refused");
+        }
+    });
+    ConvertTextToCurves();
+    doc.RemoveListener(id);
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(doc.ActivePage().Index(), 1) << "the page is active again";
+    EXPECT_EQ(doc.CommandGroupDepth(), 0) << "the group is ended";
+    const QStringList notices = takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_NE(notices.first(), u"转曲完成！"_qs);
+}
