@@ -7,6 +7,7 @@
 #include "automation/draw/Shapes.h"
 #include "automation/draw/Text.h"
 #include "automation/draw/formats/Export.h"
+#include "common/B_FileFunctions.h"
 #include "common/B_GDIFunctions.h"
 #include "common/B_StrFunctions.h"
 #include "common/clsFile.h"
@@ -267,6 +268,48 @@ void MakeMosaicTiles(const QString& ID, float TileWidth, float TileHeight, float
         }
     } catch (const std::exception&) {
     }
+}
+
+draw::Document OpenFileInCorelDRAW(draw::Application App, const QString& FileName) {
+    if (FileName.isEmpty()) return {};
+    const auto documents = App.Documents();
+    for (draw::Document d : documents)
+        if (d.FilePath() + d.FileName() == FileName) {
+            d.Activate();
+            d.SetUnit(Millimetres);
+            return d;
+        }
+    // Four characters an entry; the native extension stands where ".cdr" stood.
+    const QString table = u".bmp.jpg.gif.png.tif.emf.wmf"_s + QString::fromUtf16(draw::NativeExtension) +
+                          u".plt.ai-.pdf.psd.svg.cmx"_s;
+    const int at = table.indexOf(GetFileExtName(FileName));
+    const int entry = at < 0 ? 0 : at / 4;
+    auto newDocument = [&] {
+        draw::Document d = App.CreateDocument();
+        d.Activate();
+        return d;
+    };
+    if (entry <= 6) {
+        draw::Document d = newDocument();
+        ImportPictureToDocument(d, FileName, QString(), true, 0, false);
+        return d;
+    }
+    if (entry <= 8) return App.OpenDocument(FileName);
+    if (entry == 9) {
+        if (App.VersionMajor() < 17) {
+            platform::ui().MsgBox(u"当前cdr版本无法导入AI文件"_s, platform::vbOKOnly);
+            return {};
+        }
+        draw::Document d = newDocument();
+        draw::ImportEx(d.ActiveLayer(), FileName).Finish();
+        return d;
+    }
+    draw::Document d = newDocument();
+    draw::StructImportOptions options = App.CreateStructImportOptions();
+    options.Mode = 0;
+    options.MaintainLayers = true;
+    draw::ImportEx(d.ActiveLayer(), FileName, draw::FilterPDFImport, options).Finish();
+    return d;
 }
 
 } // namespace qv

@@ -58,5 +58,9 @@ draw::Document FindOpenDocument(const QString& FolderPath, const QString& FileNa
 void CloseOpenDocument(const QString& FolderPath, const QString& FileName);
 qint32 GetTileCount(float Length, float Tile, float Overlap);
 void MakeMosaicTiles(const QString& ID, float TileWidth, float TileHeight, float Overlap, QStringList& IDs);
+// The document that shows FileName: an open one, the native file opened, or a new
+// document with the file imported (pictures at their own size). The extension table
+// lists the native extension where the drawing program's own one stood.
+draw::Document OpenFileInCorelDRAW(draw::Application App, const QString& FileName);
 
 } // namespace qv

@@ -193,3 +193,29 @@ TEST_F(CdrFiles, MosaicTilesCoverTheShape) {
         EXPECT_TRUE(t.Name().startsWith(u"Quorvilla_%1_Mosaic"_qs.arg(id)));
     }
 }
+
+TEST_F(CdrFiles, OpenFileByItsExtension) {
+    const QString native = folder() + u"/n"_qs + QString::fromUtf16(NativeExtension);
+    rect(u"r"_qs, 0, 0, 10, 10);
+    doc.SaveAs(native);
+    EXPECT_EQ(OpenFileInCorelDRAW(app, native), doc) << "already open";
+    EXPECT_TRUE(OpenFileInCorelDRAW(app, QString()).IsNull());
+    QImage pic(20, 10, QImage::Format_RGB32);
+    pic.fill(Qt::blue);
+    ASSERT_TRUE(pic.save(folder() + u"/p.png"_qs));
+    const Document picDoc = OpenFileInCorelDRAW(app, folder() + u"/p.png"_qs);
+    ASSERT_FALSE(picDoc.IsNull());
+    EXPECT_NE(picDoc, doc);
+    EXPECT_EQ(picDoc.ActivePage().Shapes().Count(), 1);
+    QFile svg(folder() + u"/s.svg"_qs);
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg xmlns='http://www.w3.org/2000/svg' width='10mm' height='10mm' viewBox='0 0 10 10'>"
+              "<rect width='5' height='5'/></svg>");
+    svg.close();
+    EXPECT_EQ(OpenFileInCorelDRAW(app, folder() + u"/s.svg"_qs).ActivePage().Shapes().Count(), 1);
+    Application old = Application::Start(u"CorelDRAW X6"_qs);
+    const int before = ui->messages().size();
+    EXPECT_TRUE(OpenFileInCorelDRAW(old, folder() + u"/x.ai"_qs).IsNull());
+    ASSERT_EQ(ui->messages().size(), before + 1);
+    EXPECT_EQ(ui->messages().last(), u"当前cdr版本无法导入AI文件"_qs);
+}
