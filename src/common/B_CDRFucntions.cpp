@@ -221,6 +221,36 @@ void CloseOpenDocument(const QString& FolderPath, const QString& FileName) {
     CDRActiveDoc = draw::Document();
 }
 
+void ImportCenterThumbnail(const QString& Path, const QString& Name, const QString& Folder, float Size) {
+    if (!CheckAppRun(true)) return;
+    draw::Document doc = CDRActiveDoc;
+    if (!SafeName(Name)) return;
+    doc.SetUnit(Millimetres);
+    draw::StructImportOptions options = CDRApp.CreateStructImportOptions();
+    options.Mode = 0;
+    options.MaintainLayers = true;
+    draw::ImportEx(doc.ActivePage().ActiveLayer(), Path, draw::FilterAuto, options).Finish();
+    draw::Shape shape = CDRApp.ActiveShape();
+    const draw::Page page = doc.ActivePage();
+    shape.SetName(Name);
+    const double r = shape.SizeHeight() / shape.SizeWidth();
+    if (r > 1) shape.SetSize(Size / r, Size);
+    else shape.SetSize(Size, Size * r);
+    shape.SetPositionEx(9, page.CenterX(), page.CenterY());
+    // The desktop layer is the master page's; imports that land there still export.
+    page.DesktopLayer().SetPrintable(true);
+    shape.CreateSelection();
+    float width = Size, height = Size * float(r);
+    if (r > 1) height = Size, width = Size / float(r);
+    draw::ExportFilter f = draw::ExportBitmap(doc, Folder + u'/' + Name + u".jpg"_s, draw::FilterJPEG,
+                                              draw::RangeSelection, 4, std::max(5, int(std::lround(width))),
+                                              std::max(5, int(std::lround(height))), 25, 25, 1, false, false, true,
+                                              false, 8);
+    f.Compression = 20;
+    f.Finish();
+    doc.ClearSelection();
+}
+
 qint32 GetTileCount(float Length, float Tile, float Overlap) {
     if (Tile >= Length) return 1;
     if (Overlap >= Tile) return 0; // no number of tiles covers the length

@@ -56,6 +56,10 @@ QString GetSelectedTextFont();
 // Operations no command calls.
 draw::Document FindOpenDocument(const QString& FolderPath, const QString& FileName);
 void CloseOpenDocument(const QString& FolderPath, const QString& FileName);
+// Imports the file onto the active page centred, named and sized (longer side Size mm),
+// makes the desktop layer printable and writes Folder/Name.jpg as the thumbnail does
+// (Size pixels on the longer side); the selection is cleared. Failures go to the caller.
+void ImportCenterThumbnail(const QString& Path, const QString& Name, const QString& Folder, float Size);
 qint32 GetTileCount(float Length, float Tile, float Overlap);
 void MakeMosaicTiles(const QString& ID, float TileWidth, float TileHeight, float Overlap, QStringList& IDs);
 // The document that shows FileName: an open one, the native file opened, or a new

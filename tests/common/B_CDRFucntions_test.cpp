@@ -219,3 +219,18 @@ TEST_F(CdrFiles, OpenFileByItsExtension) {
     ASSERT_EQ(ui->messages().size(), before + 1);
     EXPECT_EQ(ui->messages().last(), u"当前cdr版本无法导入AI文件"_qs);
 }
+
+TEST_F(CdrFiles, ImportCenterThumbnailCentresSizesAndWritesThePreview) {
+    QImage pic(200, 100, QImage::Format_RGB32);
+    pic.fill(Qt::red);
+    ASSERT_TRUE(pic.save(folder() + u"/p.png"_qs));
+    ImportCenterThumbnail(folder() + u"/p.png"_qs, u"centred"_qs, folder(), 60);
+    const Shape s = doc.ActivePage().Shapes().FindShape(u"centred"_qs);
+    ASSERT_FALSE(s.IsNull());
+    EXPECT_NEAR(s.SizeWidth(), 60, 1e-6);
+    EXPECT_NEAR(s.SizeHeight(), 30, 1e-6);
+    EXPECT_NEAR(s.CenterX(), 105, 1e-6);
+    EXPECT_NEAR(s.CenterY(), 148.5, 1e-6);
+    EXPECT_EQ(QImage(folder() + u"/centred.jpg"_qs).size(), QSize(60, 30));
+    EXPECT_EQ(doc.Selection().Count, 0);
+}
