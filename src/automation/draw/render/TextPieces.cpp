@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QTransform>
 #include <algorithm>
 
@@ -49,6 +50,8 @@ QFont fontOf(const CharFormat& f) {
 std::vector<TextPiece> textPieces(const TextData& text) {
     std::vector<TextPiece> out;
     if (text.runs.empty() || text.text.isEmpty()) return out;
+    // Fonts need the GUI application; a console run draws no glyphs rather than crash.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return out;
     const CharFormat& lead = text.runs.front().format;
     double leadSize = 0;
     for (const auto& r : text.runs) leadSize = std::max(leadSize, r.format.size);
