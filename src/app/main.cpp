@@ -1,5 +1,6 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
 #include "common/B_CurveFunctions.h"
+#include "common/B_GroupFunctions.h"
 #include "host/A_CheckAppRun.h"
 #include "host/BuiltInDrawHost.h"
 #include "host/CorelDrawVersionList.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     qv::RegisterFormFactory(QStringLiteral("HotKeyConfig"), [] { return new qv::HotKeyConfig; });
     qv::RegisterFormFactory(QStringLiteral("EndWord"), [] { return new qv::EndWord; });
     qv::RegisterDoorCommand(QStringLiteral("ConvertTextToCurves"), [] { qv::ConvertTextToCurves(); });
+    qv::RegisterDoorCommand(QStringLiteral("RunGroupCommand:相交群组"),
+                            [] { qv::RunGroupCommand(QStringLiteral("相交群组")); });
+    qv::RegisterDoorCommand(QStringLiteral("RunGroupCommand:框选群组"),
+                            [] { qv::RunGroupCommand(QStringLiteral("框选群组")); });
 
     qv::RegisterDoorCommand(QStringLiteral("CorelDrawVersionList"), [] { qv::ShowCorelDrawVersionList(false); });
     qv::RegisterDoorCommand(QStringLiteral("CorelDrawVersionList.Modal"),

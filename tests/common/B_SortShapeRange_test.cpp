@@ -1,0 +1,195 @@
+#include "common/B_SortShapeRange.h"
+
+#include "support/DrawDocumentFixture.h"
+
+#include <limits>
+#include <stdexcept>
+
+using namespace qv;
+using draw::Shape;
+using draw::ShapeRange;
+using test::namesOf;
+
+TEST(QueryNumberText, WritesADigitBeforeThePointAndNeverAnExponent) {
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {0, "00"},
+        {-0.0, "00"},
+        {7, "07"},
+        {-7, "-07"},
+        {12.5, "012.5"},
+        {-3, "-03"},
+        {0.1 + 0.2, "00.3"}, // fifteen significant digits hide the binary noise
+        {1e-7, "00.0000001"},
+        {-2.5e-10, "-00.00000000025"},
+        {1e20, "0100000000000000000000"},
+        {123456789012345678.0, "0123456789012346000"},
+        {297, "0297"},
+        {-0.005, "-00.005"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(QueryNumberText(c.x), QString::fromLatin1(c.text)) << c.x;
+    EXPECT_EQ(PlainDecimalText(-12.5), QStringLiteral("12.5"));
+}
+
+TEST(ReadingOrderQueries, AreTheTextsTheHostHasAlwaysBeenSent) {
+    EXPECT_EQ(RangeEdgeQuery(0, 12.5, QStringLiteral("0.01")), QStringLiteral("(@left.value-012.5).abs<=0.01"));
+    EXPECT_EQ(RangeEdgeQuery(3, 40, QStringLiteral("0.01")), QStringLiteral("(@top.value-040).abs<=0.01"));
+    EXPECT_EQ(RangeEdgeQuery(6, -12.5, QStringLiteral("0.01")), QStringLiteral("(@right.value--012.5).abs<=0.01"));
+    EXPECT_EQ(RangeEdgeQuery(7, 0, QStringLiteral("1")), QStringLiteral("(@bottom.value-00).abs<=1"));
+    // Seed left 10, top 50, right 30, bottom 40; tolerance 2.
+    const char* expected[] = {
+        "@left.value<=020 and @top.value>=048",     "@top.value>=045 and @left.value<=012",
+        "@right.value>=020 and @top.value>=048",    "@top.value>=045 and @right.value>=028",
+        "@left.value<=020 and @bottom.value<=042",  "@bottom.value<=045 and @left.value<=012",
+        "@right.value>=020 and @bottom.value<=042", "@bottom.value<=045 and @right.value>=028",
+    };
+    for (int order = 0; order < 8; ++order)
+        EXPECT_EQ(ReadingOrderQuery(order, 10, 50, 30, 40, 2), QString::fromLatin1(expected[order])) << order;
+    EXPECT_EQ(ReadingOrderQuery(1, -10, -5, 0, -15, 0), QStringLiteral("@top.value>=-010 and @left.value<=-010"));
+    for (int bad : {-1, 8, std::numeric_limits<int>::max()}) {
+        EXPECT_THROW(RangeEdgeQuery(bad, 0, QStringLiteral("0.01")), std::out_of_range);
+        EXPECT_THROW(ReadingOrderQuery(bad, 0, 0, 0, 0, 0), std::out_of_range);
+    }
+}
+
+namespace {
+
+class ReadingOrder : public test::DrawDocumentFixture {
+protected:
+    // Reads the whole range in one order, as the callers do.
+    static QStringList drain(const ShapeRange& range, int order, double tolerance = 0) {
+        ShapeRange r = range.Clone(); // ranges share their shapes: read a copy
+        QStringList out;
+        while (r.Count() > 0) {
+            const Shape s = GetFirstShapeInOrder(r, order, tolerance);
+            out << s.Name();
+            r.RemoveRange(ShapeRange({s}));
+        }
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(ReadingOrder, TwoByTwoGridFromEveryCorner) {
+    // 10 × 10 squares with gaps of 5.
+    const ShapeRange r({rect("bl", 0, 0, 10, 10), rect("br", 15, 0, 25, 10), rect("tl", 0, 15, 10, 25),
+                        rect("tr", 15, 15, 25, 25)});
+    const char* first[] = {"tl", "tl", "tr", "tr", "bl", "bl", "br", "br"};
+    for (int order = 0; order < 8; ++order)
+        EXPECT_EQ(GetFirstShapeInOrder(r, order, 0).Name(), QString::fromLatin1(first[order])) << order;
+    EXPECT_EQ(drain(r, 1), QStringList({"tl", "tr", "bl", "br"}));
+    EXPECT_EQ(drain(r, 0), QStringList({"tl", "bl", "tr", "br"}));
+    EXPECT_EQ(namesOf(r), QStringList({"bl", "br", "tl", "tr"})) << "the caller's range is left alone";
+}
+
+TEST_F(ReadingOrder, ThreeByThreeGridAtNegativeCoordinatesInAllEightOrders) {
+    // Cells rRcC, row 0 at the top, column 0 on the left; every coordinate below zero so
+    // that the queries carry doubled minus signs.
+    ShapeRange r;
+    for (int row = 2; row >= 0; --row)
+        for (int col = 2; col >= 0; --col) {
+            const double left = -60 + col * 15, top = -5 - row * 15;
+            r.Add(rect(QStringLiteral("r%1c%2").arg(row).arg(col), left, top - 10, left + 10, top));
+        }
+    const auto cell = [](int row, int col) { return QStringLiteral("r%1c%2").arg(row).arg(col); };
+    for (int order = 0; order < 8; ++order) {
+        const bool byColumns = order % 2 == 0;
+        const bool fromRight = order == 2 || order == 3 || order == 6 || order == 7;
+        const bool fromBottom = order >= 4;
+        QStringList expected;
+        for (int outer = 0; outer < 3; ++outer)
+            for (int inner = 0; inner < 3; ++inner) {
+                int row = byColumns ? inner : outer, col = byColumns ? outer : inner;
+                if (fromBottom) row = 2 - row;
+                if (fromRight) col = 2 - col;
+                expected << cell(row, col);
+            }
+        EXPECT_EQ(drain(r, order), expected) << "order " << order;
+    }
+}
+
+TEST_F(ReadingOrder, ToleranceLetsALowerShapeOfTheRowComeFirst) {
+    const Shape upper = rect("upper", 10, 20, 20, 30);
+    const Shape lower = rect("lower", 10.5, 16, 20.5, 26);
+    const ShapeRange r({upper, lower});
+    EXPECT_EQ(GetFirstShapeInOrder(r, 1, 0), upper);
+    EXPECT_EQ(GetFirstShapeInOrder(r, 1, 1), lower) << "its left edge lies within 1 of the seed's";
+}
+
+TEST_F(ReadingOrder, EdgeToleranceIsFixedAtOneHundredth) {
+    const Shape nearly = rect("nearly", 0.005, 0, 10, 10);
+    const Shape exact = rect("exact", 0, 20, 10, 30);
+    const Shape off = rect("off", 0.02, 40, 10, 50);
+    EXPECT_EQ(FindShapeOnRangeEdge(ShapeRange({nearly, exact}), 0, QStringLiteral("0.01")), nearly)
+        << "the first of the range's order on the edge";
+    EXPECT_EQ(FindShapeOnRangeEdge(ShapeRange({off, exact}), 0, QStringLiteral("0.01")), exact);
+    EXPECT_TRUE(FindShapeOnRangeEdge(ShapeRange(), 1, QStringLiteral("0.01")).IsNull());
+}
+
+TEST_F(ReadingOrder, OneShapeEmptyRangeAndBadOrders) {
+    const Shape only = rect("only", 3, 3, 4, 4);
+    for (int order = 0; order < 8; ++order)
+        EXPECT_EQ(GetFirstShapeInOrder(ShapeRange({only}), order, 0), only);
+    EXPECT_TRUE(GetFirstShapeInOrder(ShapeRange(), 1, 0).IsNull());
+    EXPECT_THROW(GetFirstShapeInOrder(ShapeRange({only}), 8, 0), std::out_of_range);
+    EXPECT_THROW(GetFirstShapeInOrder(ShapeRange({only}), -1, 0), std::out_of_range);
+    EXPECT_THROW(FindShapeOnRangeEdge(ShapeRange({only}), 9, QStringLiteral("0.01")), std::out_of_range);
+}
+
+TEST_F(ReadingOrder, SortByAreaLargestFirstEqualAreasInTheirOrder) {
+    ShapeRange r({rect("a50", 0, 0, 5, 10), rect("b200", 10, 0, 30, 10), rect("c50", 40, 0, 50, 5)});
+    SortShapesByArea(r);
+    EXPECT_EQ(namesOf(r), QStringList({"b200", "a50", "c50"}));
+
+    ShapeRange mixed({rect("s1", 0, 0, 1, 1), rect("s9", 0, 0, 3, 3), rect("s4", 0, 0, 2, 2), rect("s16", 0, 0, 4, 4),
+                      rect("t4", 5, 5, 6, 9), rect("s25", 0, 0, 5, 5)});
+    SortShapesByArea(mixed);
+    EXPECT_EQ(namesOf(mixed), QStringList({"s25", "s16", "s9", "s4", "t4", "s1"}));
+
+    ShapeRange none;
+    SortShapesByArea(none);
+    EXPECT_EQ(none.Count(), 0);
+}
+
+TEST_F(ReadingOrder, SortByAreaOfALongSortedRangeNeedsNoDeepRecursion) {
+    ShapeRange r;
+    for (int i = 400; i >= 1; --i)
+        r.Add(rect(QString::number(i), 0, 0, i * 0.1, 1));
+    SortShapesByArea(r);
+    ASSERT_EQ(r.Count(), 400);
+    EXPECT_EQ(r.Shapes(1).Name(), QStringLiteral("400"));
+    EXPECT_EQ(r.Shapes(400).Name(), QStringLiteral("1"));
+}
+
+TEST_F(ReadingOrder, CornerShape) {
+    const ShapeRange r({rect("topOnly", 20, 10, 30, 30), rect("corner", 0, 10, 10, 30), rect("low", 0, 0, 10, 5)});
+    EXPECT_EQ(FindCornerShape(r, 0, QStringLiteral("0.01")).Name(), QStringLiteral("corner"));
+    EXPECT_EQ(FindCornerShape(r, 2, QStringLiteral("0.01")).Name(), QStringLiteral("topOnly"));
+    // The second edge is that of the shapes on the first one: the lowest of the left column
+    // is the bottom-left corner even though another shape reaches lower.
+    EXPECT_EQ(FindCornerShape(ShapeRange({rect("col", 0, 10, 10, 30), rect("deep", 15, -5, 25, 5)}), 4,
+                              QStringLiteral("0.01"))
+                  .Name(),
+              QStringLiteral("col"));
+    EXPECT_TRUE(FindCornerShape(r, 9, QStringLiteral("0.01")).IsNull());
+}
+
+TEST_F(ReadingOrder, KeepShapesFacingLine) {
+    // The line x = 0 on the left (order 0); "hidden" has "wall" between it and the line.
+    const Shape free = rect("free", 10, 20, 20, 30);
+    const Shape wall = rect("wall", 5, 0, 8, 10);
+    const Shape hidden = rect("hidden", 10, 2, 20, 8);
+    ShapeRange r({free, wall, hidden});
+    KeepShapesFacingLine(r, 0, r, 0);
+    EXPECT_EQ(namesOf(r), QStringList({"free", "wall"}));
+
+    // The line y = 40 at the top (order 1): "free" lies above "hidden".
+    ShapeRange top({free, wall, hidden});
+    KeepShapesFacingLine(top, 40, top, 1);
+    EXPECT_EQ(namesOf(top), QStringList({"free", "wall"}));
+    EXPECT_THROW(KeepShapesFacingLine(top, 0, top, 8), std::out_of_range);
+}
