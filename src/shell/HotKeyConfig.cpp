@@ -10,7 +10,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 
 namespace qv {
@@ -128,7 +127,6 @@ HotKeyConfig::HotKeyConfig(QWidget* parent) : QWidget(parent) {
     CommandOK->setGeometry(TwipsToPixels(3300), TwipsToPixels(6000), TwipsToPixels(1155), TwipsToPixels(420));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAttribute(Qt::WA_TranslucentBackground, true);
     Label1->setGeometry(TwipsToPixels(120), TwipsToPixels(6000), TwipsToPixels(3100), TwipsToPixels(420));
 
     connect(Grid1, &FlexGrid::CellChange, this, [this](int row, int col) {
