@@ -2,6 +2,7 @@
 
 #include "automation/office/CellAddress.h"
 #include "automation/office/OfficeSuite.h"
+#include "common/B_FileFunctions.h"
 #include "host/OfficeAttach.h"
 #include "platform/Ui.h"
 
@@ -160,10 +161,12 @@ QString GetFileOpenState(const QString& path) {
         return QStringLiteral("E&OPEN");
     if (office::OfficeSuite* suite = office::CurrentSuite(); suite && suite->HoldsFile(info.absoluteFilePath()))
         return QStringLiteral("E&OPEN");
-    // Locks are advisory here: the test is whether we could write the file and whether
-    // another process holds a lock on it. F_GETLK takes no lock; this process holds none
-    // on workbook files, so closing the descriptor releases nothing.
-    const int fd = ::open(QFile::encodeName(info.absoluteFilePath()).constData(), O_RDWR | O_CLOEXEC);
+    // Locks are advisory here. Office programs lock with fcntl record locks, which the
+    // shared exclusive-open probe (flock) does not see: ask for those as well. F_GETLK takes
+    // no lock; this process holds none on workbook files, so closing releases nothing.
+    if (!TryOpenFileExclusive(info.absoluteFilePath()))
+        return QStringLiteral("E&OPEN");
+    const int fd = ::open(QFile::encodeName(info.absoluteFilePath()).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return QStringLiteral("E&OPEN");
     struct flock probe {};

@@ -18,6 +18,9 @@ class AbsentSuite final : public office::OfficeSuite {
 public:
     office::ExcelAppPtr AttachExcel() override { throw office::OfficeError(office::NoOfficeSuiteText()); }
     office::WordAppPtr AttachWord() override { throw office::OfficeError(office::NoOfficeSuiteText()); }
+    office::PowerPointAppPtr AttachPowerPoint() override {
+        throw office::OfficeError(office::NoOfficeSuiteText());
+    }
     bool HoldsFile(const QString&) const override { return false; }
 };
 

@@ -15,7 +15,23 @@
 using namespace qv;
 using namespace qv::office;
 
-TEST(LibreOfficeSuite, StartsAnOfficeWhenNoneRunsAndSharesTheRunningOne) {
+namespace {
+
+// Closes what a test left open in the tests' office, also when the test failed half-way.
+class LibreOfficeSuiteTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        OfficeSuite& office = test::TestLibreOffice();
+        for (const auto& book : office.AttachExcel()->Workbooks())
+            book->Close();
+        for (const auto& doc : office.AttachWord()->Documents())
+            doc->Close();
+    }
+};
+
+} // namespace
+
+TEST_F(LibreOfficeSuiteTest, StartsAnOfficeWhenNoneRunsAndSharesTheRunningOne) {
     auto& first = static_cast<LibreOfficeSuite&>(test::TestLibreOffice());
     const ExcelAppPtr excel = first.AttachExcel();
     EXPECT_TRUE(first.StartedOffice()) << "nothing listened on the tests' own pipe";
@@ -33,7 +49,7 @@ TEST(LibreOfficeSuite, StartsAnOfficeWhenNoneRunsAndSharesTheRunningOne) {
     EXPECT_TRUE(same->Workbooks().empty());
 }
 
-TEST(LibreOfficeSuite, NoOfficeProgramIsToldInTheUsersWords) {
+TEST_F(LibreOfficeSuiteTest, NoOfficeProgramIsToldInTheUsersWords) {
     LibreOfficeOptions options;
     options.pipeName = QStringLiteral("qv_test_absent_%1").arg(QCoreApplication::applicationPid());
     options.sofficePath = QStringLiteral("/nonexistent/soffice");
@@ -47,7 +63,7 @@ TEST(LibreOfficeSuite, NoOfficeProgramIsToldInTheUsersWords) {
     EXPECT_FALSE(suite.HoldsFile(QStringLiteral("/tmp/x.xlsx")));
 }
 
-TEST(LibreOfficeSuite, AnOfficeThatNeverListensEndsTheWaitEarly) {
+TEST_F(LibreOfficeSuiteTest, AnOfficeThatNeverListensEndsTheWaitEarly) {
     QTemporaryDir profile;
     LibreOfficeOptions options;
     options.pipeName = QStringLiteral("qv_test_silent_%1").arg(QCoreApplication::applicationPid());
@@ -61,7 +77,7 @@ TEST(LibreOfficeSuite, AnOfficeThatNeverListensEndsTheWaitEarly) {
     EXPECT_LT(clock.elapsed(), 10000);
 }
 
-TEST(LibreOfficeSuite, ThemeComesFromTheDocxFile) {
+TEST_F(LibreOfficeSuiteTest, ThemeComesFromTheDocxFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("theme.docx"));
     ASSERT_TRUE(test::WriteDocxWithTheme(path, {"111111", "FEFEFE", "223344", "EEEEEE", "FF0000", "00FF00", "0000FF",
@@ -71,10 +87,9 @@ TEST(LibreOfficeSuite, ThemeComesFromTheDocxFile) {
     EXPECT_EQ(doc->Paragraphs(1), QStringLiteral("theme"));
     EXPECT_EQ(doc->ThemeColorScheme(5), 0x0000FFu);
     EXPECT_EQ(doc->ThemeColorScheme(3), 0x443322u);
-    doc->Close();
 }
 
-TEST(LibreOfficeSuite, OpeningAFileOfTheOtherKindIsRefused) {
+TEST_F(LibreOfficeSuiteTest, OpeningAFileOfTheOtherKindIsRefused) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("words.docx"));
     const WordAppPtr word = test::TestLibreOffice().AttachWord();
@@ -86,7 +101,5 @@ TEST(LibreOfficeSuite, OpeningAFileOfTheOtherKindIsRefused) {
     EXPECT_TRUE(excel->Workbooks().empty());
     EXPECT_TRUE(word->Documents().empty()) << "the wrongly loaded document is closed again";
     EXPECT_THROW(excel->AddWorkbook()->SaveAs(dir.filePath(QStringLiteral("book.pdfx"))), OfficeError);
-    for (const auto& book : excel->Workbooks())
-        book->Close();
 }
 #endif

@@ -133,4 +133,31 @@ bool WriteDocxWithTheme(const QString& path, const std::vector<const char*>& rgb
                     true);
 }
 
+bool WriteOdpWithSlides(const QString& path, int slides) {
+    QByteArray pages;
+    for (int i = 1; i <= slides; ++i)
+        pages += "<draw:page draw:name=\"page" + QByteArray::number(i) + "\" draw:master-page-name=\"Default\"/>";
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+        "xmlns:presentation=\"urn:oasis:names:tc:opendocument:xmlns:presentation:1.0\" office:version=\"1.2\">"
+        "<office:body><office:presentation>" +
+        pages + "</office:presentation></office:body></office:document-content>";
+    const QByteArray manifest =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+        "manifest:version=\"1.2\">"
+        "<manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
+        "manifest:media-type=\"application/vnd.oasis.opendocument.presentation\"/>"
+        "<manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>"
+        "</manifest:manifest>";
+    // The media type comes first and uncompressed, as OpenDocument packages require.
+    return WriteZip(path,
+                    {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.presentation"},
+                     {QStringLiteral("META-INF/manifest.xml"), manifest},
+                     {QStringLiteral("content.xml"), content}},
+                    false);
+}
+
 } // namespace qv::test

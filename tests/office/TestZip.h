@@ -17,4 +17,7 @@ bool WriteZip(const QString& path, const ZipEntries& entries, bool deflate);
 bool WriteDocxWithTheme(const QString& path, const std::vector<const char*>& rgb,
                         const QString& themePart = QStringLiteral("word/theme/theme1.xml"));
 
+// A minimal OpenDocument presentation with `slides` empty slides.
+bool WriteOdpWithSlides(const QString& path, int slides);
+
 } // namespace qv::test

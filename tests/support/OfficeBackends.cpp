@@ -74,6 +74,7 @@ public:
     explicit BorrowedSuite(office::OfficeSuite& suite) : m_suite(suite) {}
     office::ExcelAppPtr AttachExcel() override { return m_suite.AttachExcel(); }
     office::WordAppPtr AttachWord() override { return m_suite.AttachWord(); }
+    office::PowerPointAppPtr AttachPowerPoint() override { return m_suite.AttachPowerPoint(); }
     bool HoldsFile(const QString& path) const override { return m_suite.HoldsFile(path); }
 
 private:
@@ -107,6 +108,9 @@ void OfficeContract::TearDown() {
     if (word)
         for (const auto& doc : word->Documents())
             doc->Close();
+    if (suite)
+        for (const auto& show : suite->AttachPowerPoint()->Presentations())
+            show->Close();
 }
 
 } // namespace qv::test

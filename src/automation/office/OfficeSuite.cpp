@@ -32,6 +32,8 @@ QString Workbook::FullName() const { return joinFullName(Path(), Name()); }
 
 QString WordDocument::FullName() const { return joinFullName(Path(), Name()); }
 
+QString Presentation::FullName() const { return joinFullName(Path(), Name()); }
+
 WorkbookPtr ExcelApp::Workbooks(const QString& name) const {
     for (const WorkbookPtr& book : Workbooks())
         if (book->Name() == name)

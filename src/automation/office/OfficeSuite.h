@@ -1,10 +1,11 @@
 #pragma once
-// The office suite the system drives: one backend serves the spreadsheet and the word
-// processor. The program installs the LibreOffice backend; tests install the in-memory
-// model or a LibreOffice of their own.
+// The office suite the system drives: one backend serves the spreadsheet, the word
+// processor and the presentation program. The program installs the LibreOffice backend;
+// tests install the in-memory model or a LibreOffice of their own.
 //
 // There is deliberately no way to end a shared office: the user may have documents of
 // their own open in it. The system closes only the documents it opened or added.
+#include "automation/office/Presentation.h"
 #include "automation/office/Spreadsheet.h"
 #include "automation/office/WordProcessor.h"
 
@@ -22,6 +23,9 @@ public:
     virtual ExcelAppPtr AttachExcel() = 0;
     // The running word processor, else a new one; OfficeError as above.
     virtual WordAppPtr AttachWord() = 0;
+    // The presentation program. The system asks for a new one each time; one office serves
+    // all three programs, so it is the suite's office like the others.
+    virtual PowerPointAppPtr AttachPowerPoint() = 0;
 
     // True when a document this suite has open was loaded from or saved to `path`.
     // Never starts or attaches anything.

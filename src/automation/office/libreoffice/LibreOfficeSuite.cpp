@@ -1,6 +1,7 @@
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
 
 #include "automation/office/libreoffice/LoCommon.h"
+#include "automation/office/libreoffice/LoPresentation.h"
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 #include "automation/office/libreoffice/LoWordProcessor.h"
 
@@ -74,8 +75,20 @@ Reference<css::uno::XComponentContext> tryConnect(const Reference<css::uno::XCom
         return Reference<css::uno::XComponentContext>(resolver->resolve(url), UNO_QUERY);
     } catch (const css::connection::NoConnectException&) {
         return {};
+    } catch (const css::uno::RuntimeException&) {
+        // An office that is still coming up may drop a connection it has just accepted.
+        return {};
     } catch (const css::uno::Exception& e) {
         throw OfficeError(QStringLiteral("无法连接 LibreOffice：") + toQ(e.Message));
+    }
+}
+
+bool answers(const Reference<css::uno::XComponentContext>& remote) {
+    try {
+        css::frame::Desktop::create(remote)->getComponents();
+        return true;
+    } catch (const css::uno::Exception&) {
+        return false;
     }
 }
 
@@ -167,24 +180,38 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
                 throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
             }
         }
-        const QDeadlineTimer deadline(m_options.startTimeoutMs);
-        while (!(remote = tryConnect(local, m_options.pipeName)).is()) {
-            if (deadline.hasExpired()) {
-                // Ours and unresponsive: it must not linger with our profile locked.
-                m_process.reset();
-                throw OfficeError(QStringLiteral("LibreOffice 没有在 %1 秒内启动完成")
-                                      .arg(m_options.startTimeoutMs / 1000));
-            }
-            if (m_process) {
-                // An office of our own that ended without listening will not listen later.
-                if (m_process->waitForFinished(100)) {
+        // Polls the pipe until the office being started answers.
+        const auto waitForOffice = [&](const QDeadlineTimer& deadline) {
+            Reference<css::uno::XComponentContext> answered;
+            while (!(answered = tryConnect(local, m_options.pipeName)).is()) {
+                if (deadline.hasExpired()) {
+                    // Ours and unresponsive: it must not linger with our profile locked.
                     m_process.reset();
-                    throw OfficeError(QStringLiteral("LibreOffice 启动后没有响应就退出了"));
+                    throw OfficeError(
+                        QStringLiteral("LibreOffice 没有在 %1 秒内启动完成").arg(m_options.startTimeoutMs / 1000));
                 }
-            } else {
-                QThread::msleep(100);
+                if (m_process) {
+                    // An office of our own that ended without listening will not listen later.
+                    if (m_process->waitForFinished(100)) {
+                        m_process.reset();
+                        throw OfficeError(QStringLiteral("LibreOffice 启动后没有响应就退出了"));
+                    }
+                } else {
+                    QThread::msleep(100);
+                }
             }
+            return answered;
+        };
+        const QDeadlineTimer deadline(m_options.startTimeoutMs);
+        remote = waitForOffice(deadline);
+        // A new office may restart itself once, right after it came up (a changed
+        // installation, a new profile); a connection made before that dies with it.
+        if (m_process ? m_process->waitForFinished(1000) : (QThread::msleep(1000), false)) {
+            m_process.reset();
+            throw OfficeError(QStringLiteral("LibreOffice 启动后没有响应就退出了"));
         }
+        if (!answers(remote))
+            remote = waitForOffice(deadline);
         m_started = true;
     }
 
@@ -199,6 +226,8 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
 ExcelAppPtr LibreOfficeSuite::AttachExcel() { return MakeExcelApp(session()); }
 
 WordAppPtr LibreOfficeSuite::AttachWord() { return MakeWordApp(session()); }
+
+PowerPointAppPtr LibreOfficeSuite::AttachPowerPoint() { return MakePowerPointApp(session()); }
 
 bool LibreOfficeSuite::HoldsFile(const QString& path) const {
     if (!alive(m_session))

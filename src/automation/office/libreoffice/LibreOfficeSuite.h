@@ -36,6 +36,7 @@ public:
 
     ExcelAppPtr AttachExcel() override;
     WordAppPtr AttachWord() override;
+    PowerPointAppPtr AttachPowerPoint() override;
     bool HoldsFile(const QString& path) const override;
 
     // Whether the last attach had to start an office (none answered on the pipe).

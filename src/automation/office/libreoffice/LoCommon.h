@@ -57,6 +57,7 @@ struct LibreOfficeSuite::Session {
     bool headless = false;
     bool excelVisible = false;
     bool wordVisible = false;
+    bool powerPointVisible = false;
     // The documents this session loaded, newest last: the active one when the office
     // does not say (hidden documents never become the desktop's current component).
     // Plain references, pruned when looked at: a WeakReference would export a listener

@@ -54,6 +54,14 @@ struct DocNode {
     ThemeColours theme = DefaultOfficeTheme();
 };
 
+struct ShowNode {
+    std::weak_ptr<OfficeState> office;
+    QString name;
+    QString path;
+    bool closed = false;
+    int slides = 0;
+};
+
 // One running in-memory office: what a second attach finds again.
 struct OfficeState {
     std::vector<std::shared_ptr<BookNode>> books; // oldest first
@@ -62,6 +70,8 @@ struct OfficeState {
     std::vector<std::shared_ptr<DocNode>> docs;
     std::weak_ptr<DocNode> activeDoc;
     bool wordVisible = false;
+    std::vector<std::shared_ptr<ShowNode>> shows;
+    bool powerPointVisible = false;
     int untitled = 0;
     bool ended = false; // the instance was shut down: its application handles refuse
 
@@ -73,6 +83,10 @@ void WriteBookFile(const BookNode& book, const QString& path);
 std::shared_ptr<BookNode> ReadBookFile(const QString& path);
 void WriteDocFile(const DocNode& doc, const QString& path);
 std::shared_ptr<DocNode> ReadDocFile(const QString& path);
+
+// The slides of a presentation file: the model's own JSON, or the slide list of an .odp or
+// .pptx file (the model reads nothing else of them).
+std::shared_ptr<ShowNode> ReadShowFile(const QString& path);
 
 // Absolute, clean form of a path, so that two spellings of one file compare equal.
 QString CleanFilePath(const QString& path);

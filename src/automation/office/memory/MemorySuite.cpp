@@ -1,6 +1,7 @@
 #include "automation/office/memory/MemorySuite.h"
 
 #include "automation/office/memory/MemoryModel.h"
+#include "automation/office/memory/MemoryPresentation.h"
 #include "automation/office/memory/MemorySpreadsheet.h"
 #include "automation/office/memory/MemoryWordProcessor.h"
 
@@ -22,6 +23,8 @@ ExcelAppPtr MemorySuite::AttachExcel() { return memory::MakeExcelApp(running());
 
 WordAppPtr MemorySuite::AttachWord() { return memory::MakeWordApp(running()); }
 
+PowerPointAppPtr MemorySuite::AttachPowerPoint() { return memory::MakePowerPointApp(running()); }
+
 bool MemorySuite::HoldsFile(const QString& path) const {
     if (!m_state)
         return false;
@@ -31,6 +34,9 @@ bool MemorySuite::HoldsFile(const QString& path) const {
             return true;
     for (const auto& d : m_state->docs)
         if (!d->path.isEmpty() && d->path + u'/' + d->name == file)
+            return true;
+    for (const auto& s : m_state->shows)
+        if (s->path + u'/' + s->name == file)
             return true;
     return false;
 }
@@ -43,6 +49,8 @@ void MemorySuite::Shutdown() {
         b->closed = true;
     for (const auto& d : m_state->docs)
         d->closed = true;
+    for (const auto& s : m_state->shows)
+        s->closed = true;
     m_state->ended = true;
     m_state.reset();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The in-memory office: the spreadsheet and word processor as plain data in this process,
-// for tests and for checking the system's office code without an office suite. Files are
-// its own JSON format; it opens only files it saved itself.
+// The in-memory office: the spreadsheet, word processor and presentation program as plain
+// data in this process, for tests. Files are its own JSON format, and it opens only files
+// it saved itself; of a presentation file it reads just the list of slides.
 #include "automation/office/OfficeSuite.h"
 
 namespace qv::office {
@@ -18,6 +18,7 @@ public:
     // The running instance; the first attach starts one (with no documents).
     ExcelAppPtr AttachExcel() override;
     WordAppPtr AttachWord() override;
+    PowerPointAppPtr AttachPowerPoint() override;
     bool HoldsFile(const QString& path) const override;
 
     bool Running() const { return m_state != nullptr; }
