@@ -18,10 +18,18 @@ PACKAGES=(
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
 )
 
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
+
 install_packages() {
   local missing=()
   for p in "${PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    installed "$p" && continue
+    # A desktop's full office package serves as well; installing the -nogui one would
+    # make apt remove the user's own office suite.
+    [[ $p == *-nogui ]] && installed "${p%-nogui}" && continue
+    missing+=("$p")
   done
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
