@@ -10,7 +10,7 @@ BUILD=${QV_BUILD_DIR:-$ROOT/build}
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6-dev libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev libqt6sql6-sqlite libgl-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk poppler-utils
