@@ -67,7 +67,8 @@ void Layer::Delete() const {
     if (!p->master && normal <= 1) throw HostError(u"The last layer of a page cannot be deleted"_s);
     DocNode* doc = p->doc;
     ChangeScope scope(doc, u"Delete Layer"_s);
-    deleteMany(doc, l.shapes);
+    const ShapeList doomed = l.shapes; // deleteMany empties the list it is given
+    deleteMany(doc, doomed);
     const auto it = std::find(p->layers.begin(), p->layers.end(), m_node);
     const int index = int(it - p->layers.begin());
     const int oldActive = p->activeLayer;
