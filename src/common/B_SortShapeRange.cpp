@@ -1,6 +1,7 @@
 #include "common/B_SortShapeRange.h"
 
 #include <QList>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -15,8 +16,11 @@ QString PlainDecimalText(double x) {
     if (!std::isfinite(x)) return QString::number(x);
     x = std::fabs(x);
     if (x == 0) return u"0"_s;
-    // "d.dddddddddddddde±X": fifteen significant digits, whatever the locale.
-    const QString e = QString::number(x, 'e', 14);
+    // "d.dddddddddddddde±X": fifteen significant digits, whatever the locale (to_chars is
+    // the C locale's and far quicker than a Qt round trip for every number of a query).
+    char buf[32];
+    const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
+    const QString e = QString::fromLatin1(buf, end - buf);
     const qsizetype at = e.indexOf(u'e');
     QString digits = e.left(1) + e.mid(2, at - 2);
     const int exponent = e.mid(at + 1).toInt();

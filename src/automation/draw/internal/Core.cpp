@@ -2,6 +2,7 @@
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/Units.h"
+#include "automation/draw/internal/NodeSet.h"
 #include "automation/draw/internal/RangeIndex.h"
 
 #include <algorithm>
@@ -313,6 +314,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         ShapeList* list;
         std::shared_ptr<void> keep; // the owner of the list
         std::vector<Place> removed; // ascending index
+        size_t taking = 0;          // how many of its elements go
     };
     QSet<ShapeNode*> taking;
     taking.reserve(qsizetype(nodes.size()));
@@ -330,16 +332,27 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
             std::shared_ptr<void> keep;
             if (n->parent) keep = n->parent->shared_from_this();
             else keep = n->layer->shared_from_this();
-            containers.push_back({list, keep, {}});
+            containers.push_back({list, keep, {}, 0});
         }
+        ++containers[seen.value(list)].taking;
     }
+    // One pass per container looking its elements up among the few taken (a sorted set,
+    // not a hash lookup per element of a long layer). (Changed from the shape-range
+    // engines' side for the grouping benchmark.)
+    const NodeSet taken(taking.begin(), taking.end(), [](ShapeNode* n) { return n; });
     for (auto& c : containers) {
         ShapeList& list = *c.list;
         size_t out = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             ShapePtr& p = list[i];
-            if (taking.contains(p.get())) {
+            if (taken.contains(p.get())) {
                 c.removed.push_back({p, p->layer, p->parent, p->inClip, int(i)});
+                if (c.removed.size() == c.taking) {
+                    // The rest stays: close the gap in one move.
+                    out = size_t(std::move(list.begin() + ptrdiff_t(i) + 1, list.end(), list.begin() + ptrdiff_t(out)) -
+                                 list.begin());
+                    break;
+                }
                 continue;
             }
             if (out != i) list[out] = std::move(p);

@@ -3,6 +3,7 @@
 #include "automation/draw/HostError.h"
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/NodeSet.h"
 
 #include <algorithm>
 
@@ -29,20 +30,38 @@ int layerRank(const LayerNode* layer) {
 
 namespace {
 // Index of nodes in their containers, one pass per container however many are asked.
+// The pass looks each element up among the nodes announced with want() (a few, for a
+// group of a few shapes) rather than hashing every position of a long layer.
+// (Changed from the shape-range engines' side: the grouping benchmark spent half its time
+// hashing whole layers here.)
 class IndexCache {
 public:
+    void want(ShapeNode* n) {
+        for (; n; n = n->parent)
+            if (n->parent || n->layer) m_wanted[&containerList(n)].push_back(n);
+    }
     int indexOf(ShapeNode* n) {
         if (!n->parent && !n->layer) return -1;
         const ShapeList* list = &containerList(n);
         if (!m_done.contains(list)) {
             m_done.insert(list);
-            for (size_t i = 0; i < list->size(); ++i) m_index.insert((*list)[i].get(), int(i));
+            std::vector<ShapeNode*>& wanted = m_wanted[list];
+            wanted.push_back(n);
+            const NodeSet set(wanted.begin(), wanted.end(), [](ShapeNode* x) { return x; });
+            size_t left = set.size();
+            for (size_t i = 0; i < list->size() && left > 0; ++i)
+                if (set.contains((*list)[i].get())) {
+                    m_index.insert((*list)[i].get(), int(i));
+                    --left;
+                }
         }
-        return m_index.value(n, -1);
+        if (const auto it = m_index.constFind(n); it != m_index.constEnd()) return *it;
+        return indexInContainer(n);
     }
 
 private:
     QSet<const ShapeList*> m_done;
+    QHash<const ShapeList*, std::vector<ShapeNode*>> m_wanted;
     QHash<const ShapeNode*, int> m_index;
 };
 
@@ -57,6 +76,7 @@ std::vector<int> keyOf(ShapeNode* node, IndexCache& cache) {
 
 std::vector<int> stackKey(const ShapeNode* node) {
     IndexCache cache;
+    cache.want(const_cast<ShapeNode*>(node));
     return keyOf(const_cast<ShapeNode*>(node), cache);
 }
 
@@ -64,6 +84,7 @@ void sortBackToFront(ShapeList& nodes) {
     IndexCache cache;
     std::vector<std::pair<std::vector<int>, ShapePtr>> keyed;
     keyed.reserve(nodes.size());
+    for (auto& n : nodes) cache.want(n.get());
     for (auto& n : nodes) keyed.emplace_back(keyOf(n.get(), cache), n);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = keyed[i].second;
@@ -85,8 +106,7 @@ Place placeOfFront(const ShapeList& backToFront) {
     p.clip = front->inClip;
     p.layer = front->parent ? nullptr : front->layer;
     const ShapeList& list = containerList(front.get());
-    QSet<const ShapeNode*> members;
-    for (const auto& n : backToFront) members.insert(n.get());
+    const NodeSet members(backToFront.begin(), backToFront.end(), [](const ShapePtr& n) { return n.get(); });
     int before = 0;
     for (const auto& n : list) {
         if (n == front) break;
