@@ -337,8 +337,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         ++containers[seen.value(list)].taking;
     }
     // One pass per container looking its elements up among the few taken (a sorted set,
-    // not a hash lookup per element of a long layer). (Changed from the shape-range
-    // engines' side for the grouping benchmark.)
+    // not a hash lookup per element of a long layer).
     const NodeSet taken(taking.begin(), taking.end(), [](ShapeNode* n) { return n; });
     for (auto& c : containers) {
         ShapeList& list = *c.list;

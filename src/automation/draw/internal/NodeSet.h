@@ -2,7 +2,6 @@
 // A few nodes to look for in a long container list: a sorted array of their addresses,
 // so that one pass over a layer of thousands of shapes costs a binary search per element
 // instead of a hash of every position (grouping 4 shapes on a 10,000-shape layer).
-// (Added from the shape-range engines' side for the grouping benchmark.)
 #include <algorithm>
 #include <vector>
 

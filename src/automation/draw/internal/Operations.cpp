@@ -32,8 +32,6 @@ namespace {
 // Index of nodes in their containers, one pass per container however many are asked.
 // The pass looks each element up among the nodes announced with want() (a few, for a
 // group of a few shapes) rather than hashing every position of a long layer.
-// (Changed from the shape-range engines' side: the grouping benchmark spent half its time
-// hashing whole layers here.)
 class IndexCache {
 public:
     void want(ShapeNode* n) {
