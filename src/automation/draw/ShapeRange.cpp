@@ -183,18 +183,12 @@ ShapeRange ShapeRange::Clone() const { return rangeOf(aliveItems(m_data)); }
 namespace {
 ShapeList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstOnly) {
     const Query q = Query::Compile(a.Query);
-    SearchSpec spec;
-    spec.name = a.Name;
-    spec.type = a.Type;
-    spec.staticId = a.StaticID;
-    spec.recursive = a.Recursive;
-    spec.query = q.compiled().get();
-    spec.firstOnly = firstOnly;
+    const SearchCriteria criteria = criteriaOf(a, q.compiled().get(), firstOnly);
     ShapeList out;
     if (d->epoch != deathEpoch()) d->purge();
     // Box queries on large ranges take their candidates from the range's grid.
-    if (indexedSearch(*d, a.Query, spec, out)) return out;
-    search(orderedItems(d), spec, out);
+    if (indexedSearch(*d, a.Query, criteria, out)) return out;
+    search(orderedItems(d), criteria, out);
     return out;
 }
 } // namespace

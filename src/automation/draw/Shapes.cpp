@@ -41,20 +41,20 @@ Shapes Shapes::ofPowerClip(std::shared_ptr<ShapeNode> container) {
 
 namespace {
 // Runs the search over the collection's top level without copying it.
-template <class Spec>
+template <class Criteria>
 void run(int kind, const std::shared_ptr<PageNode>& page, const std::shared_ptr<LayerNode>& layer,
-         const std::shared_ptr<ShapeNode>& shape, const Spec& spec, ShapeList& out) {
+         const std::shared_ptr<ShapeNode>& shape, const Criteria& criteria, ShapeList& out) {
     switch (kind) {
-    case 1: searchPage(&livePage(page), spec, out); break;
-    case 2: searchLayer(&liveLayer(layer), spec, out); break;
+    case 1: searchPage(&livePage(page), criteria, out); break;
+    case 2: searchLayer(&liveLayer(layer), criteria, out); break;
     case 3: {
         const ShapeNode& n = liveShape(shape);
         ShapeList members;
         forEachMember(n, [&](const ShapePtr& c) { members.push_back(c); });
-        search(members, spec, out);
+        search(members, criteria, out);
         break;
     }
-    case 4: searchReversed(liveShape(shape).clip, spec, out); break;
+    case 4: searchReversed(liveShape(shape).clip, criteria, out); break;
     default: break;
     }
 }
@@ -85,9 +85,9 @@ Shape Shapes::Item(int i) const {
 }
 
 ShapeRange Shapes::All() const {
-    SearchSpec spec;
+    SearchCriteria criteria;
     ShapeList out;
-    run(m_kind, m_page, m_layer, m_shape, spec, out);
+    run(m_kind, m_page, m_layer, m_shape, criteria, out);
     ShapeRange r;
     for (const auto& n : out) r.data()->add(n);
     return r;
@@ -95,14 +95,9 @@ ShapeRange Shapes::All() const {
 
 ShapeRange Shapes::FindShapes(const FindArgs& a) const {
     const Query q = Query::Compile(a.Query);
-    SearchSpec spec;
-    spec.name = a.Name;
-    spec.type = a.Type;
-    spec.staticId = a.StaticID;
-    spec.recursive = a.Recursive;
-    spec.query = q.compiled().get();
+    const SearchCriteria criteria = criteriaOf(a, q.compiled().get(), false);
     ShapeList out;
-    run(m_kind, m_page, m_layer, m_shape, spec, out);
+    run(m_kind, m_page, m_layer, m_shape, criteria, out);
     ShapeRange r;
     auto& d = *r.data();
     d.items.reserve(out.size());
@@ -117,15 +112,9 @@ ShapeRange Shapes::FindShapes(const QString& Name, int Type, bool Recursive, con
 
 Shape Shapes::FindShape(const FindArgs& a) const {
     const Query q = Query::Compile(a.Query);
-    SearchSpec spec;
-    spec.name = a.Name;
-    spec.type = a.Type;
-    spec.staticId = a.StaticID;
-    spec.recursive = a.Recursive;
-    spec.query = q.compiled().get();
-    spec.firstOnly = true;
+    const SearchCriteria criteria = criteriaOf(a, q.compiled().get(), true);
     ShapeList out;
-    run(m_kind, m_page, m_layer, m_shape, spec, out);
+    run(m_kind, m_page, m_layer, m_shape, criteria, out);
     return out.empty() ? Shape() : Shape(out.front());
 }
 

@@ -468,34 +468,34 @@ ExprPtr makeDynamicMember(ExprPtr recv, const QString& lowerName, int pos) {
 }
 
 namespace {
-struct BuiltinSpec {
+struct BuiltinInfo {
     const char16_t* name;
     int kind;
     int args;
 };
-const BuiltinSpec kBuiltins[] = {
+const BuiltinInfo kBuiltins[] = {
         {u"value", Builtin::ValueOf, 0},   {u"abs", Builtin::Abs, 0},         {u"convert", Builtin::Convert, 1},
         {u"tostring", Builtin::ToString, 0}, {u"length", Builtin::Length, 0}, {u"contains", Builtin::Contains, 1},
         {u"trim", Builtin::Trim, 0},       {u"empty", Builtin::Empty, 0},     {u"isnull", Builtin::IsNull, 0},
         {u"count", Builtin::Count, 0},     {u"filter", Builtin::Filter, 1},   {u"foreach", Builtin::Foreach, 2},
         {u"toarray", Builtin::ToArray, 0},
 };
-const BuiltinSpec* builtinSpec(const QString& name) {
+const BuiltinInfo* builtinInfo(const QString& name) {
     for (const auto& s : kBuiltins)
         if (name == QStringView(s.name)) return &s;
     return nullptr;
 }
 } // namespace
 
-bool isBuiltinName(const QString& lowerName) { return builtinSpec(lowerName) != nullptr; }
+bool isBuiltinName(const QString& lowerName) { return builtinInfo(lowerName) != nullptr; }
 
 ExprPtr makeBuiltin(ExprPtr recv, const QString& name, std::vector<ExprPtr> args, int pos) {
-    const BuiltinSpec* spec = builtinSpec(name);
-    if (int(args.size()) != spec->args)
-        throw HostError(u"Query error at position %1: %2 takes %3 argument(s)"_s.arg(pos).arg(name).arg(spec->args), 0, pos);
+    const BuiltinInfo* builtin = builtinInfo(name);
+    if (int(args.size()) != builtin->args)
+        throw HostError(u"Query error at position %1: %2 takes %3 argument(s)"_s.arg(pos).arg(name).arg(builtin->args), 0, pos);
     const Type rt = recv->type;
     Type t{VK::Any, 0};
-    switch (Builtin::Kind(spec->kind)) {
+    switch (Builtin::Kind(builtin->kind)) {
     case Builtin::ValueOf:
     case Builtin::Length:
     case Builtin::Count: t = Type{VK::Num, 0}; break;
@@ -511,9 +511,9 @@ ExprPtr makeBuiltin(ExprPtr recv, const QString& name, std::vector<ExprPtr> args
     case Builtin::Foreach: t = Type{VK::Any, 0}; break;
     }
     auto n = node<Builtin>(t, pos);
-    n->kind = Builtin::Kind(spec->kind);
+    n->kind = Builtin::Kind(builtin->kind);
     n->recv = std::move(recv);
-    if (spec->kind == Builtin::Convert) {
+    if (builtin->kind == Builtin::Convert) {
         auto* lit = dynamic_cast<Literal*>(args[0].get());
         const QString u = lit && lit->v.k == VK::Str ? lit->v.s.toLower() : QString();
         if (u == u"mm"_s) n->unit = UnitMillimeter;

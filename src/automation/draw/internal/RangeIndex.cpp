@@ -137,8 +137,8 @@ bool jointBox(const RangeData& range, RangeIndex& ix, QRectF& box) {
 
 } // namespace
 
-bool indexedSearch(RangeData& range, const QString& queryText, const SearchSpec& spec, ShapeList& out) {
-    if (spec.recursive || !spec.query || range.items.size() < kIndexFrom) return false;
+bool indexedSearch(RangeData& range, const QString& queryText, const SearchCriteria& criteria, ShapeList& out) {
+    if (criteria.recursive || !criteria.query || range.items.size() < kIndexFrom) return false;
     const QueryBounds q = boundsOfQuery(queryText);
     if (!q.bounded()) return false;
     RangeIndex* ix = current(range, true);
@@ -179,7 +179,7 @@ bool indexedSearch(RangeData& range, const QString& queryText, const SearchSpec&
     ShapeList candidates;
     candidates.reserve(found.size());
     for (int id : found) candidates.push_back(ix->entries[size_t(id)].node->shared_from_this());
-    search(candidates, spec, out);
+    search(candidates, criteria, out);
     return true;
 }
 

@@ -33,53 +33,53 @@ namespace {
 
 class Walker {
 public:
-    Walker(const SearchSpec& spec, ShapeList& out) : m_spec(spec), m_out(out) {}
-    bool done() const { return m_spec.firstOnly && !m_out.empty(); }
+    Walker(const SearchCriteria& criteria, ShapeList& out) : m_criteria(criteria), m_out(out) {}
+    bool done() const { return m_criteria.firstOnly && !m_out.empty(); }
 
     void visit(const ShapePtr& node) {
         if (done() || !node->alive) return;
         if (matches(*node)) m_out.push_back(node);
-        if (m_spec.recursive && !node->children.empty())
+        if (m_criteria.recursive && !node->children.empty())
             forEachMember(*node, [this](const ShapePtr& c) { visit(c); });
     }
 
 private:
     bool matches(const ShapeNode& n) const {
-        if (m_spec.type != 0 && n.d.type != m_spec.type) return false;
-        if (m_spec.staticId != 0 && n.staticId != m_spec.staticId) return false;
-        if (!m_spec.name.isEmpty() && n.d.name.compare(m_spec.name, Qt::CaseInsensitive) != 0) return false;
-        return !m_spec.query || queryMatches(*m_spec.query, n);
+        if (m_criteria.type != 0 && n.d.type != m_criteria.type) return false;
+        if (m_criteria.staticId != 0 && n.staticId != m_criteria.staticId) return false;
+        if (!m_criteria.name.isEmpty() && n.d.name.compare(m_criteria.name, Qt::CaseInsensitive) != 0) return false;
+        return !m_criteria.query || queryMatches(*m_criteria.query, n);
     }
-    const SearchSpec& m_spec;
+    const SearchCriteria& m_criteria;
     ShapeList& m_out;
 };
 
 } // namespace
 
-void search(const ShapeList& candidates, const SearchSpec& spec, ShapeList& out) {
-    Walker w(spec, out);
+void search(const ShapeList& candidates, const SearchCriteria& criteria, ShapeList& out) {
+    Walker w(criteria, out);
     for (const auto& c : candidates) {
         if (w.done()) return;
         w.visit(c);
     }
 }
 
-void searchReversed(const ShapeList& backToFront, const SearchSpec& spec, ShapeList& out) {
-    Walker w(spec, out);
+void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria, ShapeList& out) {
+    Walker w(criteria, out);
     for (auto it = backToFront.rbegin(); it != backToFront.rend(); ++it) {
         if (w.done()) return;
         w.visit(*it);
     }
 }
 
-void searchLayer(const LayerNode* layer, const SearchSpec& spec, ShapeList& out) {
-    searchReversed(layer->shapes, spec, out);
+void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, ShapeList& out) {
+    searchReversed(layer->shapes, criteria, out);
 }
 
-void searchPage(const PageNode* page, const SearchSpec& spec, ShapeList& out) {
+void searchPage(const PageNode* page, const SearchCriteria& criteria, ShapeList& out) {
     for (LayerNode* l : pageLayersFrontToBack(page)) {
-        if (spec.firstOnly && !out.empty()) return;
-        searchLayer(l, spec, out);
+        if (criteria.firstOnly && !out.empty()) return;
+        searchLayer(l, criteria, out);
     }
 }
 

@@ -2,6 +2,7 @@
 // The walk of FindShapes/FindShape: candidates front to back, a group's members right
 // after the group when recursive (pre-order). PowerClip contents are not entered.
 #include "automation/draw/internal/Nodes.h"
+#include "automation/draw/ShapeRange.h"
 
 #include <QString>
 #include <functional>
@@ -10,7 +11,7 @@ namespace qv::draw::internal {
 
 struct CompiledQuery;
 
-struct SearchSpec {
+struct SearchCriteria {
     QString name;
     int type = 0;
     qint32 staticId = 0;
@@ -19,17 +20,22 @@ struct SearchSpec {
     bool firstOnly = false;
 };
 
+// The criteria of one FindShapes/FindShape call; `query` is the compiled form of a.Query.
+inline SearchCriteria criteriaOf(const FindArgs& a, const CompiledQuery* query, bool firstOnly) {
+    return {a.Name, a.Type, a.StaticID, a.Recursive, query, firstOnly};
+}
+
 // Members a recursive search enters, front to back (tables: visible cell texts, row-major).
 void forEachMember(const ShapeNode& node, const std::function<void(const ShapePtr&)>& fn);
 // Layers whose shapes a page shows, front to back.
 std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page);
 
 // Appends the matches among the top-level candidates (front to back) to out.
-void search(const ShapeList& candidates, const SearchSpec& spec, ShapeList& out);
+void search(const ShapeList& candidates, const SearchCriteria& criteria, ShapeList& out);
 // Same over a page's or layer's shapes without copying them first.
-void searchPage(const PageNode* page, const SearchSpec& spec, ShapeList& out);
-void searchLayer(const LayerNode* layer, const SearchSpec& spec, ShapeList& out);
-void searchReversed(const ShapeList& backToFront, const SearchSpec& spec, ShapeList& out);
+void searchPage(const PageNode* page, const SearchCriteria& criteria, ShapeList& out);
+void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, ShapeList& out);
+void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria, ShapeList& out);
 
 bool queryMatches(const CompiledQuery& q, const ShapeNode& node);
 
