@@ -23,6 +23,7 @@
 #include "automation/draw/internal/TypeNames.h"
 
 #include <QPainterPathStroker>
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -268,6 +269,24 @@ qv::draw::Outline Shape::Outline() const {
     return qv::draw::Outline(shapeOutlineSlot(m_node));
 }
 int Shape::TransparencyType() const { return live().d.transparencyType; }
+int Shape::TransparencyUniform() const {
+    const ShapeNode& n = live();
+    return n.d.transparencyType ? n.d.transparencyUniform : 0;
+}
+void Shape::ApplyUniformTransparency(int amount) const {
+    ShapeNode& n = live();
+    ChangeScope scope(n.doc, u"Transparency"_s);
+    saveShape(n.doc, &n);
+    n.d.transparencyType = 1;
+    n.d.transparencyUniform = std::clamp(amount, 0, 100);
+}
+void Shape::ApplyNoTransparency() const {
+    ShapeNode& n = live();
+    if (n.d.transparencyType == 0) return;
+    ChangeScope scope(n.doc, u"Transparency"_s);
+    saveShape(n.doc, &n);
+    n.d.transparencyType = 0;
+}
 void Shape::ApplyNoFill() const { Fill().ApplyNoFill(); }
 void Shape::ApplyUniformFill(const Color& color) const { Fill().ApplyUniformFill(color); }
 

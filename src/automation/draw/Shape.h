@@ -116,7 +116,12 @@ public:
     // Look.
     qv::draw::Fill Fill() const;
     qv::draw::Outline Outline() const;
-    int TransparencyType() const;
+    int TransparencyType() const; // 0 none, 1 uniform, 2 fountain, 3 pattern, 4 texture
+    // 0..100 (100 invisible); 0 without transparency. A group's transparency applies to
+    // its members as one layer.
+    int TransparencyUniform() const;
+    void ApplyUniformTransparency(int amount) const; // amount clamped to 0..100
+    void ApplyNoTransparency() const;
     void ApplyNoFill() const;
     void ApplyUniformFill(const Color& color) const;
     void CopyPropertiesFrom(const Shape& source, int flags) const; // 1 outline, 2 outline colour, 4 fill, 8 text

@@ -185,7 +185,10 @@ QCborValue encodeShape(const ShapeNode& n) {
     if (d.hasRotationCenter) m[K("rotationCenter")] = numbers({d.rotationCenter.x(), d.rotationCenter.y()});
     if (d.fill.type != FillNone || d.fill.fountain || d.fill.pattern) m[K("fill")] = encodeFill(d.fill);
     if (d.outline.type != 0) m[K("outline")] = encodeOutline(d.outline);
-    if (d.transparencyType) m[K("transparency")] = d.transparencyType;
+    if (d.transparencyType) {
+        m[K("transparency")] = d.transparencyType;
+        m[K("transparencyAmount")] = d.transparencyUniform;
+    }
     switch (d.type) {
     case TypeRectangle:
         m[K("corners")] = QCborArray{d.rectangle.radius[0], d.rectangle.radius[1], d.rectangle.radius[2],
@@ -316,6 +319,7 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
     d.fill = decodeFill(v[K("fill")]);
     d.outline = decodeOutline(v[K("outline")]);
     d.transparencyType = inum(v[K("transparency")]);
+    d.transparencyUniform = std::clamp(inum(v[K("transparencyAmount")], 50), 0, 100);
     if (const QCborArray a = v[K("corners")].toArray(); a.size() == 5) {
         for (int i = 0; i < 4; ++i) d.rectangle.radius[i] = a[i].toDouble();
         d.rectangle.cornerType = int(a[4].toInteger());

@@ -244,7 +244,8 @@ struct ShapeData {
     QPointF rotationCenter; // document space
     FillData fill;
     OutlineData outline;
-    int transparencyType = 0;
+    int transparencyType = 0;     // 0 none, 1 uniform, 2 fountain, 3 pattern, 4 texture
+    int transparencyUniform = 50; // 0..100, 100 invisible; read when the type is not 0
     RectangleData rectangle;
     EllipseData ellipse;
     PolygonData polygon;
