@@ -5,6 +5,7 @@
 #include "automation/draw/Collection.h"
 #include "automation/draw/Rect.h"
 
+#include <QList>
 #include <QPainterPath>
 #include <memory>
 
@@ -25,6 +26,33 @@ struct CurveNode {
     bool Cubic = false; // the segment ending here is a Bézier
 };
 
+// Element codes of GetCurveInfo.
+enum CurveElementType : int {
+    ElementStart = 0,   // first point of a sub-path
+    ElementLine = 1,    // end of a straight segment
+    ElementCurve = 2,   // end of a Bézier segment
+    ElementControl = 3, // control point of the Bézier segment that follows
+};
+enum CurveNodeType : int {
+    NodeCusp = 0,
+    NodeSmooth = 1,
+    NodeSymmetrical = 2,
+};
+enum CurveElementFlags : int {
+    ElementFlagSelected = 1,
+    ElementFlagUser = 2,
+    ElementFlagClosed = 4,
+    ElementFlagValid = 8,
+};
+
+// One record of a curve's node list, in the form a print host's automation hands it out.
+struct CurveElement {
+    double PositionX = 0, PositionY = 0;
+    int ElementType = ElementStart;
+    int NodeType = NodeCusp;
+    int Flags = 0;
+};
+
 class Curve {
 public:
     Curve() = default;
@@ -37,6 +65,10 @@ public:
     int SubPathCount() const;
     Collection<CurveNode> Nodes() const;
     int NodeCount() const;
+    // Every sub-path as a start element, then per segment its end (a line), or its two
+    // control points and its end (a Bézier); a closed sub-path ends with its closing
+    // segment back at the start. Document unit. docs/draw-host.md has the codes.
+    QList<CurveElement> GetCurveInfo() const;
     // True when every sub-path is closed (and there is one).
     bool Closed() const;
     Rect BoundingBox() const;

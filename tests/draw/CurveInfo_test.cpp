@@ -1,0 +1,120 @@
+// A curve's node list as element records: element order, node kinds, flags, units.
+#include "DrawTestSupport.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace qv::draw::test {
+namespace {
+
+using Row = std::tuple<double, double, int, int, int>; // x, y, element, node, flags
+
+std::vector<Row> rows(const QList<CurveElement>& info) {
+    std::vector<Row> out;
+    for (const auto& e : info) out.emplace_back(e.PositionX, e.PositionY, e.ElementType, e.NodeType, e.Flags);
+    return out;
+}
+
+class CurveInfo : public DrawTest {};
+
+TEST_F(CurveInfo, LinesAndBeziersInAClosedAndAnOpenSubPath) {
+    Curve c = doc.CreateCurve();
+    // Closed: a line, then a Bézier leaving along the line (smooth), closed by a line.
+    SubPath a = c.CreateSubPath(0, 0);
+    a.AppendLineSegment(10, 0);
+    a.AppendCurveSegment(10, 10, 14, 0, 10, 6);
+    a.SetClosed(true);
+    // Open: two Béziers with equal opposite handles (symmetrical), then a line.
+    SubPath b = c.CreateSubPath(20, 0);
+    b.AppendCurveSegment(30, 0, 20, 5, 27, -3);
+    b.AppendCurveSegment(40, 0, 33, 3, 38, -2);
+    b.AppendLineSegment(50, 0);
+
+    const int closed = ElementFlagValid | ElementFlagClosed, open = ElementFlagValid;
+    const std::vector<Row> expected = {
+        {0, 0, ElementStart, NodeCusp, closed},      // line–line with the closing segment
+        {10, 0, ElementLine, NodeSmooth, closed},    // line into a handle along it
+        {14, 0, ElementControl, NodeCusp, closed},
+        {10, 6, ElementControl, NodeCusp, closed},
+        {10, 10, ElementCurve, NodeCusp, closed},    // handle up, closing line down-left
+        {0, 0, ElementLine, NodeCusp, closed},       // the closing segment, spelled out
+        {20, 0, ElementStart, NodeCusp, open},
+        {20, 5, ElementControl, NodeCusp, open},
+        {27, -3, ElementControl, NodeCusp, open},
+        {30, 0, ElementCurve, NodeSymmetrical, open},
+        {33, 3, ElementControl, NodeCusp, open},
+        {38, -2, ElementControl, NodeCusp, open},
+        {40, 0, ElementCurve, NodeCusp, open},       // handle (2, 2) against a line (10, 0)
+        {50, 0, ElementLine, NodeCusp, open},        // open end
+    };
+    EXPECT_EQ(rows(c.GetCurveInfo()), expected);
+    // A curve shape's own curve answers the same.
+    EXPECT_EQ(rows(layer.CreateCurve(c).Curve().GetCurveInfo()), expected);
+}
+
+TEST_F(CurveInfo, ClosedSubPathEndingOnItsStartGetsNoExtraSegment) {
+    Curve c = doc.CreateCurve();
+    SubPath sp = c.CreateSubPath(0, 0);
+    sp.AppendCurveSegment(10, 0, 0, -5, 10, -5);
+    sp.AppendCurveSegment(0, 0, 10, 5, 0, 5);
+    sp.SetClosed(true);
+    const QList<CurveElement> info = c.GetCurveInfo();
+    ASSERT_EQ(info.size(), 7);
+    // The start node joins the last Bézier and the first: handles (0, -5) both ways.
+    EXPECT_EQ(info.front().NodeType, NodeSymmetrical);
+    EXPECT_EQ(info.back().ElementType, ElementCurve);
+    EXPECT_EQ(info.back().NodeType, NodeSymmetrical);
+    EXPECT_EQ(info[3].NodeType, NodeSymmetrical);
+}
+
+TEST_F(CurveInfo, NodeKindFromTheHandlesEitherSide) {
+    // Two segments meeting at (10, 0); `in` is the arriving handle (or the previous node
+    // for a line), `out` the leaving one (or the next node).
+    struct Case {
+        const char* what;
+        bool inCubic;
+        QPointF in;
+        bool outCubic;
+        QPointF out;
+        int node;
+    };
+    const Case cases[] = {
+        {"lines in a straight row", false, {0, 0}, false, {20, 0}, NodeCusp},
+        {"equal handles in a row", true, {7, 0}, true, {13, 0}, NodeSymmetrical},
+        {"unequal handles in a row", true, {7, 0}, true, {16, 0}, NodeSmooth},
+        {"handle folded back", true, {7, 0}, true, {7, 0}, NodeCusp},
+        {"handles at an angle", true, {7, 0}, true, {13, 1}, NodeCusp},
+        {"handle on the node", true, {10, 0}, true, {13, 0}, NodeCusp},
+        {"line into a handle of its length", false, {0, 0}, true, {20, 0}, NodeSmooth},
+        {"handle into a line", true, {9, 0}, false, {11, 0}, NodeSmooth},
+    };
+    for (const Case& k : cases) {
+        Curve c = doc.CreateCurve();
+        SubPath sp = c.CreateSubPath(0, 0);
+        if (k.inCubic) sp.AppendCurveSegment(10, 0, 2, 3, k.in.x(), k.in.y());
+        else sp.AppendLineSegment(10, 0);
+        if (k.outCubic) sp.AppendCurveSegment(20, 0, k.out.x(), k.out.y(), 18, 3);
+        else sp.AppendLineSegment(k.out.x(), k.out.y());
+        const QList<CurveElement> info = c.GetCurveInfo();
+        const auto node = std::find_if(info.begin(), info.end(), [](const CurveElement& e) {
+            return e.ElementType != ElementControl && e.PositionX == 10 && e.PositionY == 0;
+        });
+        ASSERT_NE(node, info.end()) << k.what;
+        EXPECT_EQ(node->NodeType, k.node) << k.what;
+    }
+}
+
+TEST_F(CurveInfo, PositionsInTheDocumentUnit) {
+    Curve c = doc.CreateCurve();
+    c.CreateSubPath(25.4, 50.8).AppendLineSegment(0, 0);
+    doc.SetUnit(UnitInch);
+    const QList<CurveElement> info = c.GetCurveInfo();
+    ASSERT_EQ(info.size(), 2);
+    EXPECT_DOUBLE_EQ(info[0].PositionX, 1);
+    EXPECT_DOUBLE_EQ(info[0].PositionY, 2);
+    EXPECT_TRUE(Curve().IsNull());
+    EXPECT_THROW(Curve().GetCurveInfo(), HostError);
+}
+
+} // namespace
+} // namespace qv::draw::test
