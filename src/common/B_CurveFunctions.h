@@ -22,5 +22,19 @@ void ConvertPowerClipTexts(const draw::ShapeRange& Range, const QString& Query);
 
 // Developer operations: no command calls them.
 qint32 HexTextToLong(const QString& Text);
+// Brings the first selected curve to 10 mm wide (proportions kept), its left and bottom
+// edges to 10 mm, without outline, and builds its source text; one undo step "GetCurStr".
+// A first selected shape that is not a curve is left as it is.
+void MakeCurveSourceText();
+// `Name` = the node text of the first selected curve as source lines: one line while the
+// text fits in 200 characters, otherwise one line per 200 characters, each ending in CR LF,
+// the later ones appending to `Name`. "" for an empty name, an empty selection or a first
+// selected shape that is not a curve.
+QString CurveToSourceText(const QString& Name);
+// "<last node index>:" then per element of GetCurveInfo "X,Y,Code" joined by "|": X and Y in
+// the host's internal unit (tenth microns), Code = Flags + 1024 × NodeType + 256 ×
+// ElementType, each a whole number in upper-case hexadecimal (negative ones as 32-bit two's
+// complement). Throws std::out_of_range for a position beyond 32 bits.
+QString GetCurveNodeText(const draw::Curve& Curve);
 
 } // namespace qv
