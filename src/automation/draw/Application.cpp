@@ -2,6 +2,8 @@
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/NativeFile.h"
+#include "automation/draw/formats/Export.h"
+#include "automation/draw/formats/Readers.h"
 #include "automation/draw/internal/Core.h"
 
 #include <algorithm>
@@ -174,6 +176,17 @@ Document Application::CreateDocument() {
 
 Document Application::OpenDocument(const QString& path) {
     live();
+    // A plotter file holds no document of its own: it opens as a new one holding the drawing.
+    if (IsPlotterFile(path)) {
+        Document d = CreateDocument();
+        try {
+            ImportEx(d.ActiveLayer(), path, FilterHPGL).Finish();
+        } catch (const HostError&) {
+            d.Close();
+            throw;
+        }
+        return d;
+    }
     return ReadNativeFile(*this, path);
 }
 

@@ -1,12 +1,14 @@
-// Imports: native documents, SVG drawings and pictures. Filter 0 looks at the file's
-// contents: a native file, an SVG document, else any picture Qt can read. Imported
-// shapes are centred on the layer's page (pictures) or keep their place (documents),
-// become the selection, and the last one is the active shape.
+// Imports: native documents, SVG drawings, PDF pages, Photoshop files, plotter files and
+// pictures. Filter 0 (and the PDF/AI filters, which callers also hand Photoshop and SVG
+// files) looks at the file's contents. Imported shapes are centred on the layer's page
+// (pictures) or keep their place (drawings), become the selection, and the last one is
+// the active shape.
 #include "automation/draw/formats/Export.h"
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/NativeFile.h"
 #include "automation/draw/Page.h"
+#include "automation/draw/formats/Readers.h"
 #include "automation/draw/formats/SvgImport.h"
 #include "automation/draw/internal/Nodes.h"
 
@@ -20,18 +22,43 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum class Kind { Native, Svg, Picture };
+enum class Kind { Native, Svg, Pdf, Psd, Plotter, Picture };
+
+bool hasSuffix(const QString& path, std::initializer_list<const char16_t*> suffixes) {
+    const QString suffix = QFileInfo(path).suffix();
+    for (const char16_t* s : suffixes)
+        if (suffix.compare(QString::fromUtf16(s), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Kinds nothing here reads get a plain answer instead of a picture reader's complaint.
+void refuseUnread(const QString& path, const QByteArray& head) {
+    if (head.startsWith("%!PS") || head.startsWith("\xC5\xD0\xD3\xC6"))
+        throw HostError(u"%1 is a PostScript file (EPS, or Illustrator before version 9); only PDF-compatible "
+                        "Illustrator files are read"_s.arg(path));
+    if (head.startsWith("RIFF") && head.mid(8, 3) == "CMX")
+        throw HostError(u"%1 is a CMX file; CMX files are not read"_s.arg(path));
+    if (head.mid(40, 4) == " EMF" || head.startsWith("\xD7\xCD\xC6\x9A") || head.startsWith(QByteArray("\x01\0\x09\0", 4)) ||
+        head.startsWith(QByteArray("\x02\0\x09\0", 4)))
+        throw HostError(u"%1 is a Windows metafile (EMF/WMF); metafiles are not read"_s.arg(path));
+}
 
 Kind sniff(const QString& path, int filter) {
     if (filter == FilterNative) return Kind::Native;
+    if (filter == FilterHPGL) return Kind::Plotter;
+    if (filter == FilterPSD) return Kind::Psd;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot read %1"_s.arg(path));
-    const QByteArray head = f.read(512);
+    const QByteArray head = f.read(1024);
     if (path.endsWith(QString::fromUtf16(NativeExtension), Qt::CaseInsensitive) && !head.startsWith("\x89PNG"))
         return Kind::Native;
+    if (head.startsWith("%PDF-") || (hasSuffix(path, {u"pdf", u"ai"}) && head.contains("%PDF-"))) return Kind::Pdf;
+    if (head.startsWith("8BPS")) return Kind::Psd;
+    refuseUnread(path, head);
     const QByteArray trimmed = head.trimmed();
     if ((trimmed.startsWith("<?xml") || trimmed.startsWith("<svg")) && head.contains("<svg")) return Kind::Svg;
-    if (QFileInfo(path).suffix().compare(u"svg"_s, Qt::CaseInsensitive) == 0) return Kind::Svg;
+    if (hasSuffix(path, {u"svg"})) return Kind::Svg;
+    if (hasSuffix(path, {u"plt", u"hpgl", u"hgl", u"hpg"}) || LooksLikeHpgl(head)) return Kind::Plotter;
     return Kind::Picture;
 }
 
@@ -40,18 +67,7 @@ ShapeRange importPicture(Layer layer, const QString& path) {
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) throw HostError(u"Cannot read the picture %1: %2"_s.arg(path, reader.errorString()));
-    // Without a resolution in the file Qt reports its default (96 dpi), which is what
-    // the size is then taken at.
-    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 3780;
-    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 3780;
-    const double wMm = image.width() * 1000.0 / dpmX, hMm = image.height() * 1000.0 / dpmY;
-    const Document doc = layer.Page().Document();
-    const qv::draw::Page page = layer.Page();
-    const double cx = page.live().width / 2, cy = page.live().height / 2;
-    auto u = [&](double mm) { return doc.FromUnits(mm, 3); };
-    Shape s = layer.CreateBitmap(image, u(cx - wMm / 2), u(cy + hMm / 2), u(cx + wMm / 2), u(cy - hMm / 2));
-    s.SetName(QFileInfo(path).fileName());
-    return ShapeRange(QList<Shape>{s});
+    return PlacePicture(layer, image, QFileInfo(path).fileName());
 }
 
 } // namespace
@@ -65,10 +81,28 @@ ShapeRange ImportFilter::Finish() {
     switch (sniff(m_file, m_filter)) {
     case Kind::Native: out = ImportNativeFile(layer, m_file); break;
     case Kind::Svg: out = ImportSvgFile(layer, m_file); break;
+    case Kind::Pdf: out = ImportPdfFile(layer, m_file); break;
+    case Kind::Psd: out = ImportPsdFile(layer, m_file, m_options.MaintainLayers); break;
+    case Kind::Plotter: out = ImportHpglFile(layer, m_file); break;
     case Kind::Picture: out = importPicture(layer, m_file); break;
     }
     if (out.Count() > 0) out.CreateSelection();
     return out;
+}
+
+ShapeRange PlacePicture(const Layer& layer, const QImage& image, const QString& name) {
+    // Without a resolution in the file Qt reports its default (96 dpi), which is what
+    // the size is then taken at.
+    const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 3780;
+    const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 3780;
+    const double wMm = image.width() * 1000.0 / dpmX, hMm = image.height() * 1000.0 / dpmY;
+    const Document doc = layer.Page().Document();
+    const qv::draw::Page page = layer.Page();
+    const double cx = page.live().width / 2, cy = page.live().height / 2;
+    auto u = [&](double mm) { return doc.FromUnits(mm, 3); };
+    Shape s = layer.CreateBitmap(image, u(cx - wMm / 2), u(cy + hMm / 2), u(cx + wMm / 2), u(cy - hMm / 2));
+    s.SetName(name);
+    return ShapeRange(QList<Shape>{s});
 }
 
 ImportFilter ImportEx(const Layer& layer, const QString& fileName, int filter, const StructImportOptions& options) {

@@ -3,11 +3,14 @@
 #include "automation/draw/formats/Writers.h"
 
 #include "automation/draw/HostError.h"
+#include "automation/draw/Page.h"
 #include "automation/draw/formats/Export.h"
+#include "automation/draw/internal/Nodes.h"
 
 #include <QDataStream>
 #include <QHash>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
 namespace qv::draw {
@@ -57,9 +60,18 @@ void WritePSD(const Document& document, int range, const StructExportOptions& op
         for (const Shape& s : shapes.items()) {
             const Layer l = s.Layer();
             const QString key = QString::number(quintptr(l.node().get()));
-            if (!byLayer.contains(key)) order.prepend(l), byLayer.insert(key, ShapeRange());
+            if (!byLayer.contains(key)) order.append(l), byLayer.insert(key, ShapeRange());
             byLayer[key].Add(s);
         }
+        // Photoshop lists its bottom layer first: the page's layers as they stack, then
+        // the master page's, which paint over them.
+        QHash<const void*, int> stacking;
+        for (const Page& page : {document.ActivePage(), document.MasterPage()})
+            if (!page.IsNull())
+                for (const auto& l : page.live().layers) stacking.insert(l.get(), int(stacking.size()));
+        std::stable_sort(order.begin(), order.end(), [&](const Layer& a, const Layer& b) {
+            return stacking.value(a.node().get()) < stacking.value(b.node().get());
+        });
         for (const Layer& l : order)
             layers.push_back({l.Name(), RenderShapesImage(byLayer[QString::number(quintptr(l.node().get()))], area, o)
                                             .convertToFormat(QImage::Format_ARGB32)});

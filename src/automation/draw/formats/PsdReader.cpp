@@ -1,0 +1,319 @@
+// Photoshop files: the merged picture (grey, RGB or CMYK, 8 bits, raw or PackBits) and,
+// where they can be shown without Photoshop's own blending, the layers. Every length in
+// the file is checked against what the file holds before anything is allocated, so a
+// header that claims a huge picture in a small file is refused instead of allocated.
+#include "automation/draw/formats/Readers.h"
+
+#include "automation/draw/Document.h"
+#include "automation/draw/HostError.h"
+#include "automation/draw/Page.h"
+#include "automation/draw/internal/Nodes.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+#include <vector>
+
+namespace qv::draw {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int MaxSide = 30000;      // the format's own limit
+constexpr double DefaultDpi = 72;   // what Photoshop assumes without a resolution resource
+
+[[noreturn]] void damaged(const QString& why) { throw HostError(u"The Photoshop file is damaged: %1"_s.arg(why)); }
+
+// Reads big-endian numbers inside [at, end); running past end is a damaged file.
+class Cursor {
+public:
+    Cursor(const QByteArray& d, qsizetype at, qsizetype end) : m_d(d), m_at(at), m_end(end) {}
+    qsizetype at() const { return m_at; }
+    qsizetype left() const { return m_end - m_at; }
+    void need(qint64 n) const {
+        if (n < 0 || n > left()) damaged(u"it ends early"_s);
+    }
+    void skip(qint64 n) { need(n), m_at += qsizetype(n); }
+    QByteArrayView bytes(qint64 n) {
+        need(n);
+        const QByteArrayView v(m_d.constData() + m_at, qsizetype(n));
+        m_at += qsizetype(n);
+        return v;
+    }
+    quint8 u8() { return quint8(bytes(1)[0]); }
+    quint16 u16() {
+        const QByteArrayView b = bytes(2);
+        return quint16((quint8(b[0]) << 8) | quint8(b[1]));
+    }
+    quint32 u32() { return (quint32(u16()) << 16) | u16(); }
+    qint32 i32() { return qint32(u32()); }
+    // The next n bytes as a cursor of their own; this one moves past them.
+    Cursor take(qint64 n) {
+        need(n);
+        Cursor inner(m_d, m_at, m_at + qsizetype(n));
+        m_at += qsizetype(n);
+        return inner;
+    }
+    // A section that starts with its own length: a cursor over it, this one moved past it.
+    Cursor section() { return take(u32()); }
+
+private:
+    const QByteArray& m_d;
+    qsizetype m_at, m_end;
+};
+
+// PackBits: every packet of at most two bytes gives at most 128 bytes, so a row of w
+// bytes needs at least this many.
+qint64 leastPackedRow(qint64 w) { return 2 * ((w + 127) / 128); }
+
+void unpackRow(QByteArrayView src, char* dst, qsizetype w) {
+    qsizetype i = 0, o = 0;
+    while (o < w && i < src.size()) {
+        const int n = qint8(src[i++]);
+        if (n >= 0) {
+            if (i + n + 1 > src.size() || o + n + 1 > w) damaged(u"a packed row overflows"_s);
+            std::copy_n(src.data() + i, n + 1, dst + o);
+            i += n + 1, o += n + 1;
+        } else if (n != -128) {
+            if (i >= src.size() || o + 1 - n > w) damaged(u"a packed row overflows"_s);
+            std::fill_n(dst + o, 1 - n, src[i++]);
+            o += 1 - n;
+        }
+    }
+    if (o != w) damaged(u"a packed row is short"_s);
+}
+
+// `count` planes of w × h bytes in one compression; the planes wanted are copied out
+// (raw data stays in the file's buffer).
+std::vector<QByteArray> readPlanes(Cursor& c, int compression, int count, int wanted, qint64 w, qint64 h) {
+    std::vector<QByteArray> out;
+    if (compression == 0) {
+        c.need(w * h * wanted);
+        for (int k = 0; k < wanted; ++k) out.push_back(c.bytes(w * h).toByteArray());
+        return out;
+    }
+    if (compression != 1) damaged(u"compression %1 is not read"_s.arg(compression));
+    c.need(count * h * 2);
+    std::vector<quint16> rows(size_t(count * h));
+    qint64 total = 0;
+    for (auto& r : rows) {
+        r = c.u16();
+        if (r < leastPackedRow(w)) damaged(u"a packed row is too short for the width"_s);
+        total += r;
+    }
+    c.need(total);
+    for (int k = 0; k < wanted; ++k) {
+        QByteArray plane(qsizetype(w * h), Qt::Uninitialized);
+        for (qint64 y = 0; y < h; ++y)
+            unpackRow(c.bytes(rows[size_t(k * h + y)]), plane.data() + y * w, qsizetype(w));
+        out.push_back(plane);
+    }
+    for (size_t k = size_t(wanted) * size_t(h); k < rows.size(); ++k) c.skip(rows[k]);
+    return out;
+}
+
+int baseChannels(int mode) { return mode == 1 ? 1 : mode == 3 ? 3 : 4; }
+
+// Planes in the file's colour mode → a picture. CMYK is stored with 255 for no ink and
+// converted plainly, without a profile.
+QImage compose(int w, int h, int mode, const std::vector<QByteArray>& planes, const QByteArray* alpha) {
+    QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (img.isNull()) throw HostError(u"The Photoshop picture is too large to hold in memory"_s);
+    for (int y = 0; y < h; ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const qsizetype row = qsizetype(y) * w;
+        auto at = [&](size_t k, int x) { return int(quint8(planes[k][row + x])); };
+        for (int x = 0; x < w; ++x) {
+            int r, g, b;
+            if (mode == 1) {
+                r = g = b = at(0, x);
+            } else if (mode == 3) {
+                r = at(0, x), g = at(1, x), b = at(2, x);
+            } else {
+                const int k = at(3, x);
+                r = at(0, x) * k / 255, g = at(1, x) * k / 255, b = at(2, x) * k / 255;
+            }
+            line[x] = qRgba(r, g, b, alpha ? int(quint8((*alpha)[row + x])) : 255);
+        }
+    }
+    return img;
+}
+
+double readResolution(Cursor c) {
+    while (c.left() >= 12) {
+        c.skip(4); // signature
+        const quint16 id = c.u16();
+        const quint8 nameLength = c.u8();
+        c.skip(nameLength + ((nameLength + 1) % 2));
+        const quint32 size = c.u32();
+        c.need(size);
+        if (id == 0x03ED && size >= 16) {
+            const double dpi = c.u32() / 65536.0;
+            return dpi >= 1 && dpi <= 100000 ? dpi : DefaultDpi;
+        }
+        c.skip(size + (size % 2));
+    }
+    return DefaultDpi;
+}
+
+// Additional layer blocks that change nothing about how the layer's pixels look.
+bool harmlessBlock(QByteArrayView key) {
+    static const QList<QByteArrayView> keys = {"luni", "lyid", "clbl", "infx", "knko", "lspf",
+                                               "lclr", "fxrp", "lnsr", "shmd", "cust", "lmgm"};
+    return keys.contains(key);
+}
+
+struct LayerRecord {
+    PsdLayerImage out;
+    int width = 0, height = 0;
+    std::vector<std::pair<int, quint32>> channels; // id, length
+    bool plain = true;
+};
+
+// The layers, or none when any of them needs more than plain stacking (blend modes,
+// opacity, masks, clipping, hidden layers, folders, effects, adjustments).
+QList<PsdLayerImage> readLayers(Cursor c, int mode, qint16 count) {
+    std::vector<LayerRecord> records(size_t(std::abs(int(count))));
+    const int base = baseChannels(mode);
+    for (LayerRecord& r : records) {
+        const qint32 top = c.i32(), left = c.i32(), bottom = c.i32(), right = c.i32();
+        if (bottom < top || right < left || qint64(bottom) - top > MaxSide || qint64(right) - left > MaxSide)
+            damaged(u"a layer has an impossible box"_s);
+        r.out.left = left, r.out.top = top, r.width = right - left, r.height = bottom - top;
+        const quint16 n = c.u16();
+        for (int k = 0; k < n; ++k) {
+            const int id = qint16(c.u16());
+            r.channels.emplace_back(id, c.u32());
+            if (id < -1 || id >= base) r.plain = false;
+        }
+        if (c.bytes(4) != "8BIM") damaged(u"a layer record has no signature"_s);
+        const QByteArrayView blend = c.bytes(4);
+        const quint8 opacity = c.u8(), clipping = c.u8(), flags = c.u8();
+        c.skip(1);
+        Cursor extra = c.section();
+        const quint32 maskLength = extra.u32();
+        extra.skip(maskLength);
+        extra.skip(extra.u32()); // blending ranges
+        const quint8 nameLength = extra.u8();
+        r.out.name = QString::fromLatin1(extra.bytes(nameLength));
+        extra.skip((4 - (nameLength + 1) % 4) % 4);
+        while (extra.left() >= 12) {
+            extra.skip(4);
+            const QByteArrayView key = extra.bytes(4);
+            Cursor block = extra.section();
+            if (key == "luni" && block.left() >= 4) {
+                const quint32 chars = block.u32();
+                if (chars <= quint32(block.left() / 2)) {
+                    QStringDecoder utf16(QStringDecoder::Utf16BE);
+                    r.out.name = utf16(block.bytes(qint64(chars) * 2));
+                }
+            }
+            if (!harmlessBlock(key)) r.plain = false;
+        }
+        if (blend != "norm" || opacity != 255 || clipping != 0 || (flags & 0x02) || maskLength != 0) r.plain = false;
+    }
+    QList<PsdLayerImage> out;
+    for (const LayerRecord& r : records)
+        if (!r.plain) return out;
+    for (LayerRecord& r : records) {
+        std::vector<QByteArray> planes(static_cast<size_t>(base));
+        QByteArray alpha;
+        for (const auto& [id, length] : r.channels) {
+            Cursor channel = c.take(length);
+            const int compression = channel.u16();
+            if (r.width == 0 || r.height == 0) continue;
+            QByteArray plane = readPlanes(channel, compression, 1, 1, r.width, r.height).front();
+            (id < 0 ? alpha : planes[size_t(id)]) = std::move(plane);
+        }
+        if (r.width == 0 || r.height == 0) continue;
+        for (const QByteArray& p : planes)
+            if (p.isEmpty()) return {};
+        r.out.image = compose(r.width, r.height, mode, planes, alpha.isEmpty() ? nullptr : &alpha)
+                          .convertToFormat(QImage::Format_ARGB32);
+        out << r.out;
+    }
+    return out;
+}
+
+} // namespace
+
+PsdPicture ReadPsd(const QByteArray& data) {
+    Cursor c(data, 0, data.size());
+    if (data.size() < 26 || !data.startsWith("8BPS")) throw HostError(u"Not a Photoshop file"_s);
+    c.skip(4);
+    const quint16 version = c.u16();
+    if (version == 2) throw HostError(u"Large Photoshop documents (PSB) are not read"_s);
+    if (version != 1) damaged(u"unknown version %1"_s.arg(version));
+    c.skip(6);
+    const int channels = c.u16();
+    const qint64 h = c.u32(), w = c.u32();
+    const int depth = c.u16(), mode = c.u16();
+    if (channels < 1 || channels > 56 || w < 1 || h < 1 || w > MaxSide || h > MaxSide)
+        damaged(u"impossible size or channel count"_s);
+    if (depth != 8) throw HostError(u"Only 8-bit Photoshop files are read (this one has %1 bits)"_s.arg(depth));
+    if (mode != 1 && mode != 3 && mode != 4)
+        throw HostError(u"Photoshop colour mode %1 is not read (grey, RGB and CMYK are)"_s.arg(mode));
+    const int base = baseChannels(mode);
+    if (channels < base) damaged(u"too few channels for the colour mode"_s);
+    c.section(); // colour mode data
+    const double dpi = readResolution(c.section());
+    Cursor layerAndMask = c.section();
+    PsdPicture out;
+    bool mergedAlpha = false;
+    if (layerAndMask.left() >= 4) {
+        Cursor info = layerAndMask.section();
+        if (info.left() >= 2) {
+            const qint16 count = qint16(info.u16());
+            mergedAlpha = count < 0;
+            try {
+                out.layers = readLayers(info, mode, count);
+            } catch (const HostError&) {
+                out.layers.clear(); // the merged picture still shows the file
+            }
+        }
+    }
+    const int compression = c.u16();
+    const bool alpha = mergedAlpha && channels > base;
+    const std::vector<QByteArray> planes = readPlanes(c, compression, channels, base + (alpha ? 1 : 0), w, h);
+    out.merged = compose(int(w), int(h), mode, planes, alpha ? &planes[size_t(base)] : nullptr);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    out.merged.setDotsPerMeterX(dpm);
+    out.merged.setDotsPerMeterY(dpm);
+    return out;
+}
+
+ShapeRange ImportPsdFile(const Layer& layer, const QString& path, bool maintainLayers) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot read %1"_s.arg(path));
+    PsdPicture pic;
+    try {
+        pic = ReadPsd(f.readAll());
+    } catch (const HostError& e) {
+        throw HostError(u"%1: %2"_s.arg(path, e.message()));
+    }
+    const QString name = QFileInfo(path).fileName();
+    if (!maintainLayers || pic.layers.size() < 2) return PlacePicture(layer, pic.merged, name);
+    // The layers keep their places on the canvas, which is centred on the page as the
+    // merged picture would be.
+    const Document doc = layer.Page().Document();
+    const double mmPerPixel = 1000.0 / pic.merged.dotsPerMeterX();
+    const double left0 = layer.Page().live().width / 2 - pic.merged.width() * mmPerPixel / 2;
+    const double top0 = layer.Page().live().height / 2 + pic.merged.height() * mmPerPixel / 2;
+    auto u = [&](double mm) { return doc.FromUnits(mm, 3); };
+    ShapeRange shapes;
+    for (const PsdLayerImage& l : pic.layers) {
+        const double left = left0 + l.left * mmPerPixel, top = top0 - l.top * mmPerPixel;
+        Shape s = layer.CreateBitmap(l.image, u(left), u(top), u(left + l.image.width() * mmPerPixel),
+                                     u(top - l.image.height() * mmPerPixel));
+        s.SetName(l.name);
+        shapes.Add(s);
+    }
+    Shape group = shapes.Group();
+    group.SetName(name);
+    return ShapeRange(QList<Shape>{group});
+}
+
+} // namespace qv::draw
