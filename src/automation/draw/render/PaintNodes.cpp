@@ -1,11 +1,13 @@
 // Painting of one shape node. Fills go under outlines unless the outline is set behind
 // the fill; PowerClip contents are painted between the container's fill and its outline,
-// clipped to the container.
+// clipped to the container. A shape with transparency paints as one layer, its fill,
+// outline and contents together.
 #include "automation/draw/render/PaintNodes.h"
 
 #include "automation/draw/internal/Geometry.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace qv::draw::render {
 
@@ -17,7 +19,7 @@ void fillAndStroke(QPainter& p, const QPainterPath& path, const FillData& fill, 
                    const QRectF& box, const ShapeList* clip) {
     const QPen pen = outlinePen(outline);
     if (outline.behindFill && pen.style() != Qt::NoPen) p.strokePath(path, pen);
-    if (fill.type != FillNone && path.elementCount() > 0) p.fillPath(path, fillBrush(fill, box));
+    paintFill(p, path, fill, box);
     if (clip && !clip->empty()) {
         p.save();
         p.setClipPath(path, Qt::IntersectClip);
@@ -63,7 +65,11 @@ void paintTable(QPainter& p, const ShapeNode& n) {
                 for (int k = 0; k < cell.colSpan && c + k < t.cols(); ++k) w += t.colWidths[size_t(c + k)];
                 for (int k = 0; k < cell.rowSpan && r + k < t.rows(); ++k) h += t.rowHeights[size_t(r + k)];
                 const QRectF box(x, y - h, w, h);
-                if (cell.fill.type != FillNone) p.fillRect(box, fillBrush(cell.fill, box));
+                if (cell.fill.type != FillNone) {
+                    QPainterPath cellPath;
+                    cellPath.addRect(box);
+                    paintFill(p, cellPath, cell.fill, box);
+                }
                 const QLineF edges[4] = {{box.left(), box.top(), box.left(), box.bottom()},
                                          {box.left(), box.bottom(), box.right(), box.bottom()},
                                          {box.right(), box.top(), box.right(), box.bottom()},
@@ -96,9 +102,7 @@ void paintSymbol(QPainter& p, const ShapeNode& n) {
     }
 }
 
-} // namespace
-
-void paintNode(QPainter& p, const ShapeNode& n) {
+void paintContents(QPainter& p, const ShapeNode& n) {
     const ShapeData& d = n.d;
     if (n.isGroupLike()) {
         for (const auto& c : n.children)
@@ -122,6 +126,15 @@ void paintNode(QPainter& p, const ShapeNode& n) {
     }
     const QPainterPath path = docPath(n);
     fillAndStroke(p, path, d.fill, d.outline, shapeBox(n), &n.clip);
+}
+
+} // namespace
+
+// Fountain, pattern and texture transparencies are drawn at their amount as uniform ones.
+void paintNode(QPainter& p, const ShapeNode& n) {
+    const int amount = n.d.transparencyType != 0 ? std::clamp(n.d.transparencyUniform, 0, 100) : 0;
+    if (amount == 0) paintContents(p, n);
+    else if (amount < 100) paintAsLayer(p, n, (100 - amount) / 100.0, [&n](QPainter& layer) { paintContents(layer, n); });
 }
 
 } // namespace qv::draw::render

@@ -6,6 +6,7 @@
 #include <QBrush>
 #include <QPainterPath>
 #include <QPen>
+#include <functional>
 
 class QPainter;
 
@@ -15,10 +16,21 @@ namespace qv::draw::render {
 // definitions, table cells).
 void paintNode(QPainter& painter, const internal::ShapeNode& node);
 
-// The brush of a fill over a box (document millimetres); Qt::NoBrush for no fill.
-QBrush fillBrush(const internal::FillData& fill, const QRectF& box);
+// Fills a path; fountains span `box` (document millimetres).
+void paintFill(QPainter& painter, const QPainterPath& path, const internal::FillData& fill, const QRectF& box);
+void paintFountain(QPainter& painter, const QPainterPath& path, const internal::FountainData& fountain,
+                   const QRectF& box);
 // The pen of an outline; Qt::NoPen for none.
 QPen outlinePen(const internal::OutlineData& outline);
+// Dashes and gaps of a dash style in outline widths as Qt takes them for the caps;
+// empty for 0 (solid).
+QList<qreal> dashPattern(int dashStyle, int lineCaps);
+
+// Runs `paint` so that what it paints reaches the device as one layer at `opacity`
+// (0..1): on raster devices through an offscreen picture of the node's area, elsewhere
+// (PDF) with every part at that opacity.
+void paintAsLayer(QPainter& painter, const internal::ShapeNode& node, double opacity,
+                  const std::function<void(QPainter&)>& paint);
 
 // Glyph outlines of a text, one path per run piece, with that piece's format (text-local
 // millimetres, y up).

@@ -1,0 +1,258 @@
+// Fountain forms and settings, dash styles, pattern backs and shape transparency, checked
+// at probe pixels of renders (raster and, through pdftoppm, PDF) and through the model.
+#include "DrawTestSupport.h"
+
+#include "automation/draw/NativeFile.h"
+#include "automation/draw/formats/Export.h"
+#include "automation/draw/render/ShapeRenderer.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <set>
+
+using namespace qv::draw;
+using namespace qv::draw::test;
+
+namespace {
+
+class Looks : public DrawTest {
+protected:
+    // The page's bottom-left 100 × 100 mm at `scale` pixels a millimetre.
+    QImage renderPage(int scale = 1) {
+        QImage img(100 * scale, 100 * scale, QImage::Format_ARGB32);
+        img.fill(Qt::gray);
+        QPainter p(&img);
+        ShapeRenderer(QTransform(scale, 0, 0, -scale, 0, 100.0 * scale)).paintPage(p, doc.ActivePage());
+        return img;
+    }
+    // The pixel under a page point (mm) of a picture of the page's bottom-left 100 mm.
+    static QColor at(const QImage& img, double xMm, double yMm) {
+        const double s = img.width() / 100.0;
+        return img.pixelColor(int(xMm * s), int((100 - yMm) * s - 0.5));
+    }
+    Color rgb(int r, int g, int b) { return app.CreateRGBColor(r, g, b); }
+
+    QTemporaryDir dir;
+};
+
+bool near(const QColor& c, int r, int g, int b, int tol = 12) {
+    return std::abs(c.red() - r) <= tol && std::abs(c.green() - g) <= tol && std::abs(c.blue() - b) <= tol;
+}
+
+testing::AssertionResult same(const QColor& a, const QColor& b, int tol = 10) {
+    if (near(a, b.red(), b.green(), b.blue(), tol)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << a.name().toStdString() << " vs " << b.name().toStdString();
+}
+
+// The on/off runs of opaque dark pixels along a row, from the first dark pixel on.
+std::vector<int> runs(const QImage& img, int row, int from, int to) {
+    std::vector<int> out;
+    bool on = false;
+    for (int x = from; x < to; ++x) {
+        const bool dark = img.pixelColor(x, row).red() < 128;
+        if (out.empty() && !dark) continue;
+        if (out.empty() || dark != on) out.push_back(0), on = dark;
+        ++out.back();
+    }
+    if (!out.empty() && !on) out.pop_back(); // the trailing gap runs to the end
+    return out;
+}
+
+} // namespace
+
+TEST_F(Looks, SquareFountainColourFollowsTheDistanceAlongTheTurnedSquare) {
+    // White outside, black at the centre (30, 30); equal colour where the larger of the
+    // two distances along the square's axes is equal. A radial fountain would make the
+    // diagonal probe (28 mm from the centre) lighter than the axis probe (20 mm).
+    Shape sq = rect(u"sq"_qs, 0, 0, 60, 60);
+    sq.Fill().ApplyFountainFill(rgb(255, 255, 255), rgb(0, 0, 0), 4, 0);
+    QImage img = renderPage(2);
+    EXPECT_TRUE(same(at(img, 50, 30), at(img, 50, 50))) << "axis and diagonal at the same square distance";
+    EXPECT_TRUE(same(at(img, 30, 10), at(img, 10, 48)));
+    EXPECT_LT(at(img, 30.5, 30.5).red(), 20) << "end colour in the centre";
+    EXPECT_GT(at(img, 0.5, 30).red(), 235) << "start colour at the edge";
+    EXPECT_LT(at(img, 45, 30).red(), at(img, 55, 30).red());
+
+    // Turned by 45°: the square's axes are the box's diagonals.
+    sq.Fill().Fountain().SetAngle(45);
+    img = renderPage(2);
+    EXPECT_TRUE(same(at(img, 50, 30), at(img, 40, 40))) << "both 14 mm along a turned axis";
+    EXPECT_GT(at(img, 50, 50).red(), at(img, 50, 30).red() + 30) << "the diagonal is now an axis: farther";
+
+    // A mid stop at 50 sits half way from the outside in.
+    sq.Fill().Fountain().SetAngle(0);
+    sq.Fill().Fountain().Colors().Add(rgb(255, 0, 0), 50);
+    img = renderPage(2);
+    EXPECT_TRUE(near(at(img, 45, 30), 255, 0, 0, 20)) << "15 mm in from the 30 mm edge";
+    EXPECT_TRUE(near(at(img, 45, 45), 255, 0, 0, 20));
+}
+
+TEST_F(Looks, FountainSettingsShapeTheRamp) {
+    // Linear, left to right over 100 mm, black to white.
+    Shape r = rect(u"r"_qs, 0, 0, 100, 40);
+    FountainFill f = r.Fill().ApplyFountainFill(rgb(0, 0, 0), rgb(255, 255, 255), 1, 0);
+    const double x[] = {5, 20, 35, 50, 65, 80, 95};
+    auto greys = [&] {
+        const QImage img = renderPage();
+        std::vector<int> out;
+        for (double xi : x) out.push_back(at(img, xi, 20).red());
+        return out;
+    };
+    std::vector<int> g = greys();
+    EXPECT_NEAR(g[3], 128, 12) << "plain ramp: half way in the middle";
+
+    f.SetEdgePad(25); // solid ends over the outer quarters
+    g = greys();
+    EXPECT_LT(g[1], 8);
+    EXPECT_GT(g[5], 247);
+    EXPECT_NEAR(g[3], 128, 12);
+    f.SetEdgePad(0);
+
+    f.SetMidPoint(20); // half way reached at a fifth
+    g = greys();
+    EXPECT_NEAR(g[1], 128, 16);
+    EXPECT_GT(g[3], 170);
+    f.SetMidPoint(50);
+
+    f.SetSteps(4); // four bands of one colour each
+    const QImage img = renderPage();
+    std::set<int> seen;
+    for (int px = 1; px < 99; ++px) seen.insert(at(img, px + 0.5, 20).red() / 4);
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_LT(at(img, 10, 20).red(), 8);
+    EXPECT_GT(at(img, 90, 20).red(), 247);
+}
+
+TEST_F(Looks, DashStylesEachHaveTheirOwnPattern) {
+    // A 90 mm horizontal line, 1 mm wide, at 8 px a mm: runs measured along its middle.
+    Shape line = layer.CreateLineSegment(5, 50, 95, 50);
+    line.Outline().SetWidth(1);
+    auto runsOf = [&](int style, int caps) {
+        line.Outline().SetDashStyle(style);
+        line.Outline().SetLineCaps(caps);
+        const QImage img = renderPage(8);
+        return runs(img, 50 * 8, 6 * 8, 94 * 8);
+    };
+    EXPECT_EQ(runsOf(0, 0).size(), 1u) << "solid";
+    std::set<std::vector<int>> patterns;
+    for (int style = 1; style <= 10; ++style) {
+        const std::vector<int> r = runsOf(style, 0);
+        ASSERT_GE(r.size(), 6u) << "style " << style;
+        // One period of the pattern, from the second dash on (the first may be cut).
+        patterns.insert(std::vector<int>(r.begin() + 2, r.begin() + 6));
+    }
+    EXPECT_EQ(patterns.size(), 10u) << "every style its own dashes";
+
+    const std::vector<int> dotted = runsOf(1, 0);
+    EXPECT_NEAR(dotted[2], 8, 2) << "a dot is a width long";
+    EXPECT_NEAR(dotted[3], 16, 2) << "two widths apart";
+    const std::vector<int> round = runsOf(1, 1);
+    EXPECT_NEAR(round[2], 8, 2) << "round caps: still one width, not one and a half";
+    EXPECT_NEAR(round[3], 16, 2);
+    EXPECT_EQ(runsOf(99, 0), runsOf(3, 0)) << "past the table: the plain dash";
+}
+
+TEST_F(Looks, PatternFillsShowTheirBackColour) {
+    Shape r = rect(u"p"_qs, 10, 10, 60, 60);
+    r.Fill().ApplyPatternFill(rgb(255, 0, 0), rgb(0, 0, 255));
+    const QImage img = renderPage(4);
+    int red = 0, blue = 0, other = 0;
+    for (int y = 200; y < 320; ++y) // 20..50 mm
+        for (int x = 80; x < 200; ++x) {
+            const QColor c = img.pixelColor(x, y);
+            near(c, 255, 0, 0) ? ++red : near(c, 0, 0, 255) ? ++blue : ++other;
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 100);
+    EXPECT_EQ(other, 0) << "no paper between the pattern's dots";
+}
+
+TEST_F(Looks, TransparentShapesPaintAsOneLayer) {
+    // Half transparent red over white; its black outline over the fill is black at half,
+    // with no red showing through.
+    Shape r = rect(u"r"_qs, 10, 10, 40, 40);
+    r.Fill().ApplyUniformFill(rgb(255, 0, 0));
+    r.Outline().SetWidth(4);
+    r.ApplyUniformTransparency(50);
+    // Two overlapping members of a half transparent group: the overlap no darker.
+    Shape a = rect(u"a"_qs, 50, 10, 80, 40), b = rect(u"b"_qs, 65, 10, 95, 40);
+    for (Shape s : {a, b}) {
+        s.Fill().ApplyUniformFill(rgb(0, 0, 255));
+        s.Outline().SetWidth(0);
+    }
+    Shape g = ShapeRange(QList<Shape>{a, b}).Group();
+    g.ApplyUniformTransparency(50);
+    Shape gone = rect(u"gone"_qs, 10, 60, 40, 90);
+    gone.Fill().ApplyUniformFill(rgb(0, 0, 0));
+    gone.ApplyUniformTransparency(100);
+
+    QImage img = renderPage(2);
+    EXPECT_TRUE(near(at(img, 25, 25), 255, 128, 128, 4));
+    EXPECT_TRUE(near(at(img, 10.5, 25), 128, 128, 128, 6)) << "outline's inner half, over the fill";
+    EXPECT_TRUE(near(at(img, 55, 25), 128, 128, 255, 4));
+    EXPECT_TRUE(same(at(img, 72, 25), at(img, 55, 25), 4)) << "the overlap does not double up";
+    EXPECT_TRUE(near(at(img, 25, 75), 255, 255, 255, 2)) << "100 is invisible";
+
+    r.ApplyNoTransparency();
+    img = renderPage(2);
+    EXPECT_TRUE(near(at(img, 25, 25), 255, 0, 0, 2));
+}
+
+TEST_F(Looks, PdfPagesKeepSquareFountainsAndTransparency) {
+    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_qs);
+    if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+    doc.ActivePage().SetSize(100, 100);
+    Shape sq = rect(u"sq"_qs, 0, 0, 60, 60);
+    sq.Fill().ApplyFountainFill(rgb(255, 255, 255), rgb(0, 0, 0), 4, 0);
+    sq.Outline().SetWidth(0);
+    Shape t = rect(u"t"_qs, 70, 70, 95, 95);
+    t.Fill().ApplyUniformFill(rgb(255, 0, 0));
+    t.Outline().SetWidth(0);
+    t.ApplyUniformTransparency(50);
+    const QString pdf = dir.filePath(u"looks.pdf"_qs);
+    PublishToPDF(doc, pdf);
+    QProcess p;
+    // 2 px a millimetre = 50.8 dpi.
+    p.start(pdftoppm, {u"-png"_qs, u"-r"_qs, u"50.8"_qs, u"-singlefile"_qs, pdf, dir.filePath(u"looks"_qs)});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QImage img(dir.filePath(u"looks.png"_qs));
+    ASSERT_FALSE(img.isNull()) << p.readAllStandardError().toStdString();
+    ASSERT_EQ(img.width(), 200);
+    EXPECT_TRUE(same(at(img, 50, 30), at(img, 50, 50)));
+    EXPECT_LT(at(img, 30.5, 30.5).red(), 30);
+    EXPECT_GT(at(img, 1, 30).red(), 225);
+    EXPECT_TRUE(near(at(img, 82, 82), 255, 128, 128, 6));
+}
+
+TEST_F(Looks, TransparencyIsKeptInFilesAndUndone) {
+    Shape r = rect(u"r"_qs, 10, 10, 40, 40);
+    EXPECT_EQ(r.TransparencyType(), 0);
+    EXPECT_EQ(r.TransparencyUniform(), 0);
+    r.ApplyUniformTransparency(30);
+    r.ApplyUniformTransparency(70);
+    EXPECT_EQ(r.TransparencyType(), 1);
+    EXPECT_EQ(r.TransparencyUniform(), 70);
+    doc.Undo();
+    EXPECT_EQ(r.TransparencyUniform(), 30) << "one undo step per change";
+    doc.Undo();
+    EXPECT_EQ(r.TransparencyType(), 0);
+
+    r.ApplyUniformTransparency(130);
+    EXPECT_EQ(r.TransparencyUniform(), 100) << "clamped";
+    r.ApplyUniformTransparency(35);
+    const QString file = dir.filePath(u"t"_qs + QString::fromUtf16(NativeExtension));
+    doc.SaveAs(file);
+    Document again = app.OpenDocument(file);
+    Shape back = again.ActiveLayer().Shapes().FindShape(u"r"_qs);
+    ASSERT_FALSE(back.IsNull());
+    EXPECT_EQ(back.TransparencyType(), 1);
+    EXPECT_EQ(back.TransparencyUniform(), 35);
+
+    r.ApplyNoTransparency();
+    EXPECT_EQ(r.TransparencyUniform(), 0);
+    doc.Undo();
+    EXPECT_EQ(r.TransparencyUniform(), 35);
+}
