@@ -1,0 +1,196 @@
+#include "automation/draw/formats/svg/SvgBuilder.h"
+
+#include "automation/draw/Curve.h"
+#include "automation/draw/Page.h"
+#include "automation/draw/PowerClip.h"
+#include "automation/draw/formats/svg/SvgDom.h"
+#include "automation/draw/formats/svg/SvgImage.h"
+#include "automation/draw/formats/svg/SvgLook.h"
+#include "automation/draw/formats/svg/SvgPath.h"
+#include "automation/draw/formats/svg/SvgText.h"
+#include "automation/draw/formats/svg/SvgUnits.h"
+#include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/ShapeSlots.h"
+
+namespace qv::draw::svg {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSet<QString>& basicShapes() {
+    static const QSet<QString> names{u"path"_s, u"rect"_s,     u"circle"_s, u"ellipse"_s,
+                                     u"line"_s, u"polyline"_s, u"polygon"_s};
+    return names;
+}
+
+// Deeper chains of <use> than this are taken as a loop the id index cannot see.
+constexpr int maxUseDepth = 64;
+
+} // namespace
+
+Builder::Builder(const Layer& layer, const Dom& dom, QString baseFolder)
+    : m_layer(layer), m_doc(layer.Page().Document()), m_app(m_doc.Application()), m_dom(dom),
+      m_baseFolder(std::move(baseFolder)) {}
+
+ShapeRange Builder::build() {
+    const Node& root = *m_dom.root;
+    const double pageW = m_doc.ToUnits(m_layer.Page().SizeWidth(), 3);
+    const double pageH = m_doc.ToUnits(m_layer.Page().SizeHeight(), 3);
+    const QRectF vb = ParseViewBox(root.attr(u"viewBox"_s));
+    double wMm = AbsoluteLengthMm(root.attr(u"width"_s)), hMm = AbsoluteLengthMm(root.attr(u"height"_s));
+    const double pxToMm = 25.4 / 96;
+    if (wMm < 0 && hMm < 0) {
+        wMm = vb.isEmpty() ? pageW : vb.width() * pxToMm;
+        hMm = vb.isEmpty() ? pageH : vb.height() * pxToMm;
+    } else if (hMm < 0) {
+        hMm = vb.isEmpty() ? wMm : wMm * vb.height() / vb.width();
+    } else if (wMm < 0) {
+        wMm = vb.isEmpty() ? hMm : hMm * vb.width() / vb.height();
+    }
+    const QRectF port(0, 0, wMm / pxToMm, hMm / pxToMm);
+    const QTransform fit = vb.isEmpty() ? QTransform() : ViewBoxTransform(vb, port, root.attr(u"preserveAspectRatio"_s));
+    Context ctx;
+    ctx.viewport = vb.isEmpty() ? port.size() : vb.size();
+    // The drawing's top edge on the page's top edge; y turned upwards.
+    ctx.toPage = fit * QTransform::fromScale(pxToMm, pxToMm) * QTransform(1, 0, 0, -1, 0, pageH);
+    ctx.style = ComputeStyle(Style(), root, ctx.viewport);
+    ShapeRange out;
+    if (ctx.style.displayNone) return out;
+    for (const auto& c : root.children) {
+        const Shape s = element(*c, ctx);
+        if (s.IsNull()) continue;
+        FoldOpacity(s, ctx.style.opacity);
+        out.Add(s);
+    }
+    return out;
+}
+
+Shape Builder::element(const Node& e, const Context& parent) {
+    if (e.isText()) return {};
+    const QString& n = e.name;
+    const bool drawn = n == u"g"_s || n == u"a"_s || n == u"switch"_s || n == u"svg"_s || n == u"use"_s ||
+                       n == u"text"_s || n == u"image"_s || basicShapes().contains(n);
+    if (!drawn) return {}; // defs, symbols, gradients, clip paths, ...: only by reference
+    Context ctx;
+    ctx.style = ComputeStyle(parent.style, e, parent.viewport);
+    if (ctx.style.displayNone) return {};
+    ctx.toPage = ParseTransform(e.attr(u"transform"_s)) * parent.toPage;
+    ctx.viewport = parent.viewport;
+    Shape made;
+    if (n == u"g"_s || n == u"a"_s) {
+        made = children(e, ctx);
+    } else if (n == u"switch"_s) {
+        // The first child a plain SVG reader can show; editors put their own data in
+        // children that need extensions.
+        for (const auto& c : e.children)
+            if (!c->isText() && c->name != u"foreignObject"_s && !c->has(u"requiredExtensions"_s)) {
+                made = element(*c, ctx);
+                break;
+            }
+    } else if (n == u"svg"_s) {
+        const QSizeF& vp = ctx.viewport;
+        made = viewport(e, ctx,
+                        QRectF(ParseLength(e.attr(u"x"_s), Axis::X, vp), ParseLength(e.attr(u"y"_s), Axis::Y, vp),
+                               ParseLength(e.attr(u"width"_s), Axis::X, vp, 16, vp.width()),
+                               ParseLength(e.attr(u"height"_s), Axis::Y, vp, 16, vp.height())));
+    } else if (n == u"use"_s) {
+        made = use(e, ctx);
+    } else if (n == u"text"_s) {
+        made = MakeText(m_layer, e, ctx.style, LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, {}, 1});
+    } else if (n == u"image"_s) {
+        if (ctx.style.visible) made = MakeImage(m_layer, e, ctx.toPage, ctx.viewport, m_baseFolder);
+    } else {
+        made = shape(e, ctx);
+    }
+    if (made.IsNull()) return made;
+    FoldOpacity(made, ctx.style.opacity);
+    if (!ctx.style.clipPath.isEmpty()) made = clip(made, ctx.style.clipPath, ctx);
+    return made;
+}
+
+Shape Builder::children(const Node& e, const Context& ctx) {
+    ShapeRange made;
+    for (const auto& c : e.children) {
+        const Shape s = element(*c, ctx);
+        if (!s.IsNull()) made.Add(s);
+    }
+    if (made.Count() == 0) return {};
+    return made.Count() == 1 ? made.Item(1) : made.Group();
+}
+
+Shape Builder::viewport(const Node& e, const Context& outer, const QRectF& port) {
+    if (port.width() <= 0 || port.height() <= 0) return {};
+    Context ctx = outer;
+    const QRectF vb = ParseViewBox(e.attr(u"viewBox"_s));
+    if (vb.isEmpty()) {
+        ctx.toPage = QTransform::fromTranslate(port.x(), port.y()) * outer.toPage;
+        ctx.viewport = port.size();
+    } else {
+        ctx.toPage = ViewBoxTransform(vb, port, e.attr(u"preserveAspectRatio"_s)) * outer.toPage;
+        ctx.viewport = vb.size();
+    }
+    return children(e, ctx);
+}
+
+Shape Builder::use(const Node& e, const Context& useCtx) {
+    const Node* target = m_dom.byId(LocalReference(e.attr(u"href"_s)));
+    if (!target || m_using.contains(target) || m_using.size() >= maxUseDepth) return {};
+    m_using.insert(target);
+    const QSizeF& vp = useCtx.viewport;
+    Context ctx = useCtx;
+    ctx.toPage = QTransform::fromTranslate(ParseLength(e.attr(u"x"_s), Axis::X, vp),
+                                           ParseLength(e.attr(u"y"_s), Axis::Y, vp)) *
+                 useCtx.toPage;
+    Shape made;
+    if (target->name == u"symbol"_s || target->name == u"svg"_s) {
+        // The use's width and height size the viewport of a symbol or drawing it shows.
+        auto side = [&](const QString& key, Axis axis, double whole) {
+            const QString own = e.attr(key);
+            return ParseLength(own.isEmpty() ? target->attr(key) : own, axis, vp, 16, whole);
+        };
+        Context inner = ctx;
+        inner.style = ComputeStyle(ctx.style, *target, vp);
+        if (!inner.style.displayNone || target->name == u"symbol"_s) {
+            const QPointF at = target->name == u"svg"_s ? QPointF(ParseLength(target->attr(u"x"_s), Axis::X, vp),
+                                                                  ParseLength(target->attr(u"y"_s), Axis::Y, vp))
+                                                        : QPointF();
+            made = viewport(*target, inner,
+                            QRectF(at, QSizeF(side(u"width"_s, Axis::X, vp.width()),
+                                              side(u"height"_s, Axis::Y, vp.height()))));
+            if (!made.IsNull()) FoldOpacity(made, inner.style.opacity);
+        }
+    } else {
+        made = element(*target, ctx);
+    }
+    m_using.remove(target);
+    return made;
+}
+
+QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize) {
+    // Path data does not depend on the viewport; glyphs and symbols are drawn many times.
+    if (e.name != u"path"_s) return BasicShapePath(e, vp, fontSize);
+    auto it = m_paths.constFind(&e);
+    if (it == m_paths.constEnd()) it = m_paths.insert(&e, ParsePathData(e.attr(u"d"_s)));
+    return *it;
+}
+
+Shape Builder::curve(const QPainterPath& pagePath) {
+    qv::draw::Curve c = m_doc.CreateCurve();
+    c.slot()->set(internal::curveFromPath(pagePath));
+    return m_layer.CreateCurve(c);
+}
+
+Shape Builder::shape(const Node& e, const Context& ctx) {
+    if (!ctx.style.visible) return {};
+    const QPainterPath path = userPath(e, ctx.viewport, ctx.style.fontSize);
+    if (path.isEmpty()) return {};
+    QPainterPath onPage = ctx.toPage.map(path);
+    // The host fills even-odd; a non-zero fill is turned into the outline it fills.
+    if (!ctx.style.fillEvenOdd && ctx.style.fill.kind != Paint::None) onPage = EvenOddEquivalent(onPage);
+    Shape s = curve(onPage);
+    ApplyLook(s, ctx.style, LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, path.boundingRect(), 1});
+    return s;
+}
+
+} // namespace qv::draw::svg

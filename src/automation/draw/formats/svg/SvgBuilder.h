@@ -1,0 +1,56 @@
+#pragma once
+// Walks an SVG tree and makes the host's shapes, front to back as the file paints them:
+// groups, nested viewports, <use> of shapes, symbols and whole drawings, clip paths as
+// PowerClips, opacity as uniform transparency. Every element becomes at most one shape
+// (a group when it holds several).
+#include "automation/draw/Application.h"
+#include "automation/draw/Document.h"
+#include "automation/draw/Layer.h"
+#include "automation/draw/ShapeRange.h"
+#include "automation/draw/formats/svg/SvgStyle.h"
+
+#include <QHash>
+#include <QPainterPath>
+#include <QSet>
+#include <QTransform>
+
+namespace qv::draw::svg {
+
+struct Dom;
+struct Node;
+
+class Builder {
+public:
+    // Images are read from `baseFolder` or below it (empty: none from files).
+    Builder(const Layer& layer, const Dom& dom, QString baseFolder);
+    // The drawing's top-level shapes; its top left corner at the page's.
+    ShapeRange build();
+
+    struct Context {
+        QTransform toPage; // user space → page millimetres, y up
+        Style style;
+        QSizeF viewport; // user units, for percentages
+    };
+
+private:
+    Shape element(const Node& e, const Context& parent);
+    Shape children(const Node& e, const Context& ctx);
+    Shape use(const Node& e, const Context& ctx);
+    // Content of a viewport (nested svg, a symbol or svg shown by <use>) sized w × h.
+    Shape viewport(const Node& e, const Context& ctx, const QRectF& port);
+    Shape shape(const Node& e, const Context& ctx);
+    Shape clip(const Shape& content, const QString& clipId, const Context& ctx);
+    QPainterPath clipArea(const Node& clipPath, const QTransform& toPage, const QSizeF& vp);
+    QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize);
+    Shape curve(const QPainterPath& pagePath);
+
+    Layer m_layer;
+    Document m_doc;
+    Application m_app;
+    const Dom& m_dom;
+    QString m_baseFolder;
+    QSet<const Node*> m_using; // <use> targets being drawn (a reference to itself stops)
+    QHash<const Node*, QPainterPath> m_paths; // outlines of referenced shapes, drawn many times
+};
+
+} // namespace qv::draw::svg

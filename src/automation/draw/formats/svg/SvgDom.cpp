@@ -1,0 +1,120 @@
+#include "automation/draw/formats/svg/SvgDom.h"
+
+#include "automation/draw/HostError.h"
+
+#include <QXmlStreamReader>
+
+namespace qv::draw::svg {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString svgNs = u"http://www.w3.org/2000/svg"_s;
+const QString xlinkNs = u"http://www.w3.org/1999/xlink"_s;
+
+// Editors store their own data in elements of other namespaces (Inkscape's named view,
+// Illustrator's private data); only SVG's own elements, or those of a file that declares
+// no namespace at all, draw anything.
+bool isSvgElement(const QXmlStreamReader& xml) {
+    const auto ns = xml.namespaceUri();
+    return ns.isEmpty() || ns == svgNs;
+}
+
+void readAttributes(const QXmlStreamReader& xml, Node& n) {
+    QString xlinkHref;
+    for (const QXmlStreamAttribute& a : xml.attributes()) {
+        const auto ns = a.namespaceUri();
+        if (ns.isEmpty()) n.attrs.insert(a.name().toString(), a.value().toString());
+        else if (ns == xlinkNs && a.name() == u"href"_s) xlinkHref = a.value().toString();
+        else if (a.prefix() == u"xml"_s) n.attrs.insert(u"xml:"_s + a.name().toString(), a.value().toString());
+    }
+    if (!xlinkHref.isNull() && !n.attrs.contains(u"href"_s)) n.attrs.insert(u"href"_s, xlinkHref);
+}
+
+// Text pieces matter inside texts and style sheets only; everywhere else they are layout
+// whitespace of the file.
+bool keepsText(const Node* n) {
+    for (; n; n = n->parent)
+        if (n->name == u"text"_s || n->name == u"style"_s) return true;
+    return false;
+}
+
+} // namespace
+
+Dom ParseDom(const QByteArray& data) {
+    Dom dom;
+    QXmlStreamReader xml(data);
+    Node* cur = nullptr;
+    int foreignDepth = 0; // inside an element of another namespace
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            if (foreignDepth > 0 || !isSvgElement(xml) || (!cur && xml.name() != u"svg"_s)) {
+                if (cur) ++foreignDepth;
+                else if (!dom.root) xml.skipCurrentElement();
+                continue;
+            }
+            if (!cur && dom.root) { // a second top-level document cannot happen in XML
+                xml.skipCurrentElement();
+                continue;
+            }
+            auto node = std::make_unique<Node>();
+            node->name = xml.name().toString();
+            readAttributes(xml, *node);
+            node->parent = cur;
+            Node* raw = node.get();
+            if (cur) cur->children.push_back(std::move(node));
+            else dom.root = std::move(node);
+            const QString id = raw->attr(u"id"_s);
+            if (!id.isEmpty() && !dom.ids.contains(id)) dom.ids.insert(id, raw);
+            cur = raw;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (foreignDepth > 0) {
+                --foreignDepth;
+                break;
+            }
+            if (cur) {
+                if (cur->name == u"style"_s) {
+                    const QString type = cur->attr(u"type"_s);
+                    if (type.isEmpty() || type == u"text/css"_s)
+                        for (const auto& c : cur->children) dom.styleSheets += c->text + u'\n';
+                }
+                cur = cur->parent;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (cur && foreignDepth == 0 && keepsText(cur)) {
+                if (!cur->children.empty() && cur->children.back()->isText()) {
+                    cur->children.back()->text += xml.text();
+                } else {
+                    auto piece = std::make_unique<Node>();
+                    piece->text = xml.text().toString();
+                    piece->parent = cur;
+                    cur->children.push_back(std::move(piece));
+                }
+            }
+            break;
+        default: break;
+        }
+    }
+    if (xml.hasError()) throw HostError(u"The SVG file is not well formed: %1"_s.arg(xml.errorString()));
+    if (!dom.root) throw HostError(u"The file holds no SVG drawing"_s);
+    return dom;
+}
+
+QString LocalReference(const QString& value) {
+    QString v = value.trimmed();
+    if (v.startsWith(u"url("_s)) {
+        const int close = v.indexOf(u')');
+        if (close < 0) return {};
+        v = v.mid(4, close - 4).trimmed();
+        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+            v = v.mid(1, v.size() - 2).trimmed();
+    }
+    return v.startsWith(u'#') ? v.mid(1) : QString();
+}
+
+} // namespace qv::draw::svg

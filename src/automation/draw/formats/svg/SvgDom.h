@@ -1,0 +1,42 @@
+#pragma once
+// The SVG document as a small tree: elements with their attributes, text pieces kept in
+// place for text layout, an index of ids (references go forwards as often as backwards,
+// so shapes are made only once the whole file was read) and the text of every <style>.
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace qv::draw::svg {
+
+struct Node {
+    QString name;                  // local element name; empty for a text piece
+    QString text;                  // text pieces only
+    QHash<QString, QString> attrs; // "xlink:href" is read as "href"
+    std::vector<std::unique_ptr<Node>> children;
+    Node* parent = nullptr;
+    // Cascaded declarations in increasing precedence: presentation attributes, style
+    // sheet rules, the style attribute (filled once the style sheets are known).
+    std::vector<std::pair<QString, QString>> declared;
+
+    bool isText() const { return name.isEmpty(); }
+    QString attr(const QString& key) const { return attrs.value(key); }
+    bool has(const QString& key) const { return attrs.contains(key); }
+};
+
+struct Dom {
+    std::unique_ptr<Node> root; // the outermost <svg>
+    QHash<QString, Node*> ids;
+    QString styleSheets; // the text of all <style> elements, in document order
+    const Node* byId(const QString& id) const { return ids.value(id); }
+};
+
+// HostError when the data is not well-formed XML or holds no <svg> element.
+Dom ParseDom(const QByteArray& data);
+
+// "url(#id)" or "#id" (with or without quotes) → "id"; empty when it names no local element.
+QString LocalReference(const QString& value);
+
+} // namespace qv::draw::svg

@@ -1,0 +1,146 @@
+#include "automation/draw/formats/svg/SvgGradient.h"
+
+#include "automation/draw/formats/svg/SvgDom.h"
+#include "automation/draw/formats/svg/SvgStyle.h"
+#include "automation/draw/formats/svg/SvgUnits.h"
+
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace qv::draw::svg {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool isGradient(const Node* n) {
+    return n && (n->name == u"linearGradient"_s || n->name == u"radialGradient"_s);
+}
+
+// A coordinate of a gradient: a fraction (or percentage) of the box in box units, a
+// length in user space.
+double coordinate(const QString& v, bool objectBox, Axis axis, const QSizeF& vp) {
+    const QString t = v.trimmed();
+    if (objectBox) return t.endsWith(u'%') ? t.chopped(1).toDouble() / 100 : ParseLength(t, axis, vp);
+    return ParseLength(t, axis, vp);
+}
+
+QColor mix(const QColor& a, const QColor& b, double f) {
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * f), float(a.greenF() + (b.greenF() - a.greenF()) * f),
+                            float(a.blueF() + (b.blueF() - a.blueF()) * f),
+                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * f));
+}
+
+} // namespace
+
+QColor Gradient::colorAt(double t) const {
+    if (stops.empty()) return {};
+    if (t <= stops.front().offset) return stops.front().color;
+    for (size_t i = 1; i < stops.size(); ++i) {
+        const GradientStop &a = stops[i - 1], &b = stops[i];
+        if (t <= b.offset) return b.offset > a.offset ? mix(a.color, b.color, (t - a.offset) / (b.offset - a.offset)) : b.color;
+    }
+    return stops.back().color;
+}
+
+std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QSizeF& vp) {
+    const Node* first = dom.byId(id);
+    if (!isGradient(first)) return std::nullopt;
+    // The chain of hrefs, each attribute and the stops taken from the first that has them.
+    std::vector<const Node*> chain;
+    QSet<const Node*> seen;
+    for (const Node* n = first; isGradient(n) && !seen.contains(n); n = dom.byId(LocalReference(n->attr(u"href"_s)))) {
+        seen.insert(n);
+        chain.push_back(n);
+    }
+    auto attr = [&](const QString& key, const QString& fallback) {
+        for (const Node* n : chain)
+            if (n->has(key)) return n->attr(key);
+        return fallback;
+    };
+    Gradient g;
+    g.radial = first->name == u"radialGradient"_s;
+    g.objectBox = attr(u"gradientUnits"_s, u"objectBoundingBox"_s) != u"userSpaceOnUse"_s;
+    g.transform = ParseTransform(attr(u"gradientTransform"_s, {}));
+    auto c = [&](const QString& key, const QString& fallback, Axis axis) {
+        return coordinate(attr(key, fallback), g.objectBox, axis, vp);
+    };
+    if (g.radial) {
+        g.centre = QPointF(c(u"cx"_s, u"50%"_s, Axis::X), c(u"cy"_s, u"50%"_s, Axis::Y));
+        g.radius = c(u"r"_s, u"50%"_s, Axis::Diagonal);
+    } else {
+        g.p1 = QPointF(c(u"x1"_s, u"0%"_s, Axis::X), c(u"y1"_s, u"0%"_s, Axis::Y));
+        g.p2 = QPointF(c(u"x2"_s, u"100%"_s, Axis::X), c(u"y2"_s, u"0%"_s, Axis::Y));
+    }
+    for (const Node* n : chain) {
+        double last = 0;
+        for (const auto& child : n->children) {
+            if (child->name != u"stop"_s) continue;
+            const Style s = ComputeStyle(Style(), *child, vp);
+            const QString o = child->attr(u"offset"_s).trimmed();
+            double offset = o.endsWith(u'%') ? o.chopped(1).toDouble() / 100 : o.toDouble();
+            offset = std::max(last, std::clamp(offset, 0.0, 1.0));
+            last = offset;
+            QColor color = s.stopColor;
+            color.setAlphaF(float(color.alphaF() * s.stopOpacity));
+            g.stops.push_back({offset, color});
+        }
+        if (!g.stops.empty()) break;
+    }
+    return g;
+}
+
+FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRectF& userBox, const QRectF& pageBox) {
+    FountainSpec f;
+    const QTransform box = g.objectBox ? QTransform(userBox.width(), 0, 0, userBox.height(), userBox.x(), userBox.y())
+                                       : QTransform();
+    const QTransform gradToPage = g.transform * box * toPage;
+    bool invertible = false;
+    const QTransform pageToGrad = gradToPage.inverted(&invertible);
+    const QPointF centre = pageBox.center();
+    // SVG offset t as a function of the host's fraction along its axis, and back.
+    std::function<double(double)> offsetAt;
+    std::function<double(double)> fractionAt;
+    if (!g.radial) {
+        const QPointF d = g.p2 - g.p1;
+        const double dd = QPointF::dotProduct(d, d);
+        auto tAt = [&](const QPointF& page) {
+            return dd > 0 && invertible ? QPointF::dotProduct(pageToGrad.map(page) - g.p1, d) / dd : 0.0;
+        };
+        // t is affine on the page; its gradient is the direction the colours change.
+        const double t0 = tAt(centre);
+        const QPointF grad(tAt(centre + QPointF(1, 0)) - t0, tAt(centre + QPointF(0, 1)) - t0);
+        const double slope = std::hypot(grad.x(), grad.y());
+        f.type = 1;
+        f.angle = slope > 0 ? std::atan2(grad.y(), grad.x()) * 180 / M_PI : 0;
+        const QPointF dir = slope > 0 ? grad / slope : QPointF(1, 0);
+        const double half = (std::abs(dir.x()) * pageBox.width() + std::abs(dir.y()) * pageBox.height()) / 2;
+        offsetAt = [=](double frac) { return t0 + slope * (frac * 2 * half - half); };
+        fractionAt = [=](double t) { return slope > 0 && half > 0 ? ((t - t0) / slope + half) / (2 * half) : -1; };
+    } else {
+        const QPointF c = gradToPage.map(g.centre);
+        const double r = g.radius * std::sqrt(std::abs(gradToPage.determinant()));
+        f.type = 2;
+        f.centerOffsetX = pageBox.width() > 0 ? (c.x() - centre.x()) / (pageBox.width() / 2) * 100 : 0;
+        f.centerOffsetY = pageBox.height() > 0 ? (c.y() - centre.y()) / (pageBox.height() / 2) * 100 : 0;
+        const double reach = std::hypot(std::max(std::abs(c.x() - pageBox.left()), std::abs(pageBox.right() - c.x())),
+                                        std::max(std::abs(c.y() - pageBox.top()), std::abs(pageBox.bottom() - c.y())));
+        // The host's start colour is on the outside, its end colour in the centre.
+        offsetAt = [=](double frac) { return r > 0 ? (1 - frac) * reach / r : 0; };
+        fractionAt = [=](double t) { return reach > 0 ? 1 - t * r / reach : -1; };
+    }
+    f.start = g.colorAt(offsetAt(0));
+    f.end = g.colorAt(offsetAt(1));
+    for (const GradientStop& s : g.stops) {
+        const int pos = int(std::lround(fractionAt(s.offset) * 100));
+        if (pos >= 1 && pos <= 99) f.mids.emplace_back(pos, s.color);
+    }
+    double alpha = 0;
+    for (const GradientStop& s : g.stops) alpha += s.color.alphaF();
+    f.alpha = g.stops.empty() ? 1 : alpha / double(g.stops.size());
+    return f;
+}
+
+} // namespace qv::draw::svg

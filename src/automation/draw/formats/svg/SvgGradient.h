@@ -1,0 +1,51 @@
+#pragma once
+// Linear and radial gradients, read through their chains of href references, and their
+// nearest form as the host's fountain fills (which span the shape's box: linear along an
+// angle, radial from a centre that may sit off the box's centre, colours at positions
+// 0..100 with the start colour outermost).
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QTransform>
+#include <optional>
+#include <vector>
+
+namespace qv::draw::svg {
+
+struct Dom;
+
+struct GradientStop {
+    double offset = 0; // 0..1, never decreasing
+    QColor color;      // stop-opacity in its alpha
+};
+
+struct Gradient {
+    bool radial = false;
+    bool objectBox = true; // gradientUnits="objectBoundingBox"
+    QTransform transform;  // gradientTransform
+    QPointF p1, p2;        // linear
+    QPointF centre;        // radial (the focal point is not used)
+    double radius = 0.5;
+    std::vector<GradientStop> stops;
+    QColor colorAt(double t) const; // padded beyond the first and last stop
+};
+
+// nullopt when `id` names no gradient.
+std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QSizeF& viewport);
+
+struct FountainSpec {
+    int type = 1; // 1 linear, 2 radial
+    double angle = 0;
+    double centerOffsetX = 0, centerOffsetY = 0; // percent of the half box
+    QColor start, end;
+    std::vector<std::pair<int, QColor>> mids; // position 1..99, colour
+    double alpha = 1; // the stops' mean opacity
+};
+
+// `toPage` maps the shape's user space to the page; `userBox` is its box in user space
+// (for objectBoundingBox units), `pageBox` its box on the page (which the host's fountain
+// spans).
+FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRectF& userBox, const QRectF& pageBox);
+
+} // namespace qv::draw::svg

@@ -1,0 +1,45 @@
+#pragma once
+// The look of one imported shape: fill (uniform or fountain), outline and uniform
+// transparency, from its computed style.
+#include "automation/draw/Application.h"
+#include "automation/draw/Document.h"
+#include "automation/draw/Fill.h"
+#include "automation/draw/Outline.h"
+#include "automation/draw/Shape.h"
+#include "automation/draw/formats/svg/SvgStyle.h"
+
+#include <QRectF>
+#include <QSizeF>
+#include <QTransform>
+
+namespace qv::draw::svg {
+
+struct Dom;
+
+struct LookContext {
+    const Dom& dom;
+    Application app;
+    Document doc;
+    QSizeF viewport;      // for gradients in user-space units
+    QTransform toPage;    // the shape's user space → page millimetres
+    QRectF userBox;       // the shape's box in its user space
+    double opacity = 1;   // the element's own opacity
+};
+
+// Fill, outline and transparency of a curve shape.
+void ApplyLook(const Shape& shape, const Style& style, const LookContext& look);
+// Fill and outline (of a shape or a text range); a gradient becomes a fountain only with
+// `fountains`, else its middle colour. Answers the opacity the shape should have: the
+// fill's where there is one, else the outline's, times the element's.
+double PaintLook(Fill fill, Outline outline, const Style& style, const LookContext& look, bool fountains);
+
+// The host's transparency amount (0..100, 100 invisible) for an opacity 0..1.
+int TransparencyFor(double opacity);
+
+// Makes the shape `opacity` times as opaque as it is (0..1).
+void FoldOpacity(const Shape& shape, double opacity);
+
+// The host's dash style for an SVG dash array (non-empty): 3, the plain dash.
+int DashStyleFor(const QList<double>& dashes, double strokeWidth);
+
+} // namespace qv::draw::svg

@@ -1,0 +1,26 @@
+#pragma once
+// Colours in every CSS form and the paints of fill and stroke.
+#include <QColor>
+#include <QString>
+#include <optional>
+
+namespace qv::draw::svg {
+
+// #rgb, #rgba, #rrggbb, #rrggbbaa, rgb()/rgba() in numbers or percentages (comma or
+// space syntax, "/ alpha"), hsl()/hsla(), named colours and "transparent"; nullopt for
+// anything else.
+std::optional<QColor> ParseColor(const QString& text);
+
+struct Paint {
+    enum Kind { None, Solid, Current, Reference };
+    Kind kind = None;
+    QColor color;        // Solid; for Reference the fallback when `hasFallback`
+    QString reference;   // Reference: the id of a gradient or pattern
+    bool hasFallback = false;
+};
+
+// "none", "currentColor", a colour, "url(#id)" with an optional fallback; nullopt when
+// the value is none of these (the declaration is then ignored).
+std::optional<Paint> ParsePaint(const QString& text);
+
+} // namespace qv::draw::svg

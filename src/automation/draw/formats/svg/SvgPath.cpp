@@ -1,0 +1,346 @@
+// Path data follows SVG's grammar loosely where files are sloppy (any separators) and
+// strictly where numbers run together ("1.5.5", arc flags written as "11").
+#include "automation/draw/formats/svg/SvgPath.h"
+
+#include "automation/draw/formats/svg/SvgDom.h"
+#include "automation/draw/formats/svg/SvgUnits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qv::draw::svg {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class Reader {
+public:
+    explicit Reader(QStringView d) : m_d(d) {}
+    void skip() {
+        while (m_i < m_d.size() && (m_d[m_i].isSpace() || m_d[m_i] == u',')) ++m_i;
+    }
+    bool atEnd() {
+        skip();
+        return m_i >= m_d.size();
+    }
+    // A command letter, or 0 when a number (or the end) comes next.
+    QChar command() {
+        skip();
+        if (m_i < m_d.size() && m_d[m_i].isLetter()) {
+            const QChar c = m_d[m_i];
+            if (c != u'e' && c != u'E') return m_d[m_i++];
+        }
+        return QChar();
+    }
+    bool number(double& v) {
+        skip();
+        return ReadNumber(m_d, m_i, v);
+    }
+    bool flag(bool& v) {
+        skip();
+        if (m_i < m_d.size() && (m_d[m_i] == u'0' || m_d[m_i] == u'1')) {
+            v = m_d[m_i++] == u'1';
+            return true;
+        }
+        return false;
+    }
+    bool point(QPointF& p) {
+        double x = 0, y = 0;
+        if (!number(x) || !number(y)) return false;
+        p = QPointF(x, y);
+        return true;
+    }
+
+private:
+    QStringView m_d;
+    qsizetype m_i = 0;
+};
+
+QPointF onEllipse(const QPointF& c, double rx, double ry, double cosPhi, double sinPhi, double x, double y) {
+    return QPointF(c.x() + rx * cosPhi * x - ry * sinPhi * y, c.y() + rx * sinPhi * x + ry * cosPhi * y);
+}
+
+double signedArea(const QPainterPath& sub) {
+    double a = 0;
+    const int n = sub.elementCount();
+    for (int i = 0; i < n; ++i) {
+        const QPainterPath::Element p = sub.elementAt(i), q = sub.elementAt((i + 1) % n);
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a / 2;
+}
+
+std::vector<QPainterPath> subPaths(const QPainterPath& path) {
+    std::vector<QPainterPath> out;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo() || out.empty()) {
+            out.emplace_back();
+            out.back().moveTo(e.x, e.y);
+        } else if (e.isLineTo()) {
+            out.back().lineTo(e.x, e.y);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), p = path.elementAt(i + 2);
+            out.back().cubicTo(QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(p.x, p.y));
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// Qt flattens curves when it combines areas, into more pieces the larger the path is;
+// working at a large scale keeps the flattening finer than any print will show.
+template <class F> QPainterPath atLargeScale(const QPainterPath& a, const QPainterPath& b, F f) {
+    const QRectF box = a.controlPointRect() | b.controlPointRect();
+    const double extent = std::max(box.width(), box.height());
+    const double scale = extent > 0 ? 10000 / extent : 1;
+    const QTransform up = QTransform::fromScale(scale, scale), down = QTransform::fromScale(1 / scale, 1 / scale);
+    QPainterPath out = down.map(f(up.map(a), up.map(b)));
+    out.setFillRule(Qt::OddEvenFill);
+    return out;
+}
+
+} // namespace
+
+void AppendArc(QPainterPath& path, const QPointF& from, double rx, double ry, double xAxisRotation, bool largeArc,
+               bool sweep, const QPointF& to) {
+    if (from == to) return;
+    rx = std::abs(rx), ry = std::abs(ry);
+    if (rx == 0 || ry == 0) {
+        path.lineTo(to);
+        return;
+    }
+    const double phi = xAxisRotation * M_PI / 180, cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+    const double dx = (from.x() - to.x()) / 2, dy = (from.y() - to.y()) / 2;
+    const double x1 = cosPhi * dx + sinPhi * dy, y1 = -sinPhi * dx + cosPhi * dy;
+    const double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
+    if (lambda > 1) rx *= std::sqrt(lambda), ry *= std::sqrt(lambda);
+    const double rx2 = rx * rx, ry2 = ry * ry;
+    const double den = rx2 * y1 * y1 + ry2 * x1 * x1;
+    double coef = den > 0 ? std::sqrt(std::max(0.0, (rx2 * ry2 - den) / den)) : 0;
+    if (largeArc == sweep) coef = -coef;
+    const double cx1 = coef * rx * y1 / ry, cy1 = -coef * ry * x1 / rx;
+    const QPointF centre(cosPhi * cx1 - sinPhi * cy1 + (from.x() + to.x()) / 2,
+                         sinPhi * cx1 + cosPhi * cy1 + (from.y() + to.y()) / 2);
+    const double theta1 = std::atan2((y1 - cy1) / ry, (x1 - cx1) / rx);
+    double delta = std::atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx) - theta1;
+    if (sweep && delta < 0) delta += 2 * M_PI;
+    else if (!sweep && delta > 0) delta -= 2 * M_PI;
+    // Quarter turns at most per cubic keep the error far below a printer's dot.
+    const int n = std::max(1, int(std::ceil(std::abs(delta) / (M_PI / 2) - 1e-9)));
+    const double step = delta / n, k = 4.0 / 3 * std::tan(step / 4);
+    double a = theta1;
+    for (int i = 0; i < n; ++i) {
+        const double b = a + step;
+        const double ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+        const QPointF c1 = onEllipse(centre, rx, ry, cosPhi, sinPhi, ca - k * sa, sa + k * ca);
+        const QPointF c2 = onEllipse(centre, rx, ry, cosPhi, sinPhi, cb + k * sb, sb - k * cb);
+        const QPointF end = i == n - 1 ? to : onEllipse(centre, rx, ry, cosPhi, sinPhi, cb, sb);
+        path.cubicTo(c1, c2, end);
+        a = b;
+    }
+}
+
+QPainterPath ParsePathData(const QString& d) {
+    QPainterPath path;
+    Reader r(d);
+    QPointF cur, start, lastCubicCtrl, lastQuadCtrl;
+    QChar cmd, prev;
+    bool open = false; // a sub-path was closed and no moveto followed yet
+    auto ensureStart = [&] {
+        if (open) path.moveTo(start), open = false;
+    };
+    while (!r.atEnd()) {
+        const QChar c = r.command();
+        if (!c.isNull()) cmd = c;
+        else if (cmd.isNull() || cmd.toUpper() == u'Z') break; // numbers with no command to repeat
+        const bool rel = cmd.isLower();
+        const QPointF base = rel ? cur : QPointF();
+        const char16_t kind = cmd.toUpper().unicode();
+        bool ok = true;
+        switch (kind) {
+        case u'M': {
+            QPointF p;
+            if (!(ok = r.point(p))) break;
+            cur = start = base + p;
+            path.moveTo(cur);
+            open = false;
+            cmd = rel ? u'l' : u'L'; // further pairs are line-tos
+            break;
+        }
+        case u'L': {
+            QPointF p;
+            if (!(ok = r.point(p))) break;
+            ensureStart();
+            cur = base + p;
+            path.lineTo(cur);
+            break;
+        }
+        case u'H':
+        case u'V': {
+            double v = 0;
+            if (!(ok = r.number(v))) break;
+            ensureStart();
+            if (kind == u'H') cur.setX(base.x() + v);
+            else cur.setY(base.y() + v);
+            path.lineTo(cur);
+            break;
+        }
+        case u'C':
+        case u'S': {
+            QPointF c1, c2, p;
+            if (kind == u'C' && !(ok = r.point(c1))) break;
+            if (!(ok = r.point(c2) && r.point(p))) break;
+            ensureStart();
+            if (kind == u'C') c1 += base;
+            else c1 = (prev == u'C' || prev == u'S') ? 2 * cur - lastCubicCtrl : cur;
+            lastCubicCtrl = base + c2;
+            const QPointF end = base + p;
+            path.cubicTo(c1, lastCubicCtrl, end);
+            cur = end;
+            break;
+        }
+        case u'Q':
+        case u'T': {
+            QPointF q, p;
+            if (kind == u'Q' && !(ok = r.point(q))) break;
+            if (!(ok = r.point(p))) break;
+            ensureStart();
+            if (kind == u'Q') q += base;
+            else q = (prev == u'Q' || prev == u'T') ? 2 * cur - lastQuadCtrl : cur;
+            const QPointF end = base + p;
+            path.cubicTo(cur + 2.0 / 3 * (q - cur), end + 2.0 / 3 * (q - end), end);
+            lastQuadCtrl = q;
+            cur = end;
+            break;
+        }
+        case u'A': {
+            double rx = 0, ry = 0, rot = 0;
+            bool large = false, sweep = false;
+            QPointF p;
+            if (!(ok = r.number(rx) && r.number(ry) && r.number(rot) && r.flag(large) && r.flag(sweep) && r.point(p)))
+                break;
+            ensureStart();
+            const QPointF end = base + p;
+            AppendArc(path, cur, rx, ry, rot, large, sweep, end);
+            cur = end;
+            break;
+        }
+        case u'Z':
+            path.closeSubpath();
+            cur = start;
+            open = true;
+            break;
+        default: ok = false; break;
+        }
+        if (!ok) break;
+        prev = QChar(kind);
+    }
+    return path;
+}
+
+QPainterPath BasicShapePath(const Node& e, const QSizeF& vp, double fontSize) {
+    auto len = [&](const char16_t* key, Axis axis, double fallback = 0) {
+        return ParseLength(e.attr(QString::fromUtf16(key)), axis, vp, fontSize, fallback);
+    };
+    QPainterPath p;
+    const QString& n = e.name;
+    if (n == u"path"_s) return ParsePathData(e.attr(u"d"_s));
+    if (n == u"rect"_s) {
+        const double x = len(u"x", Axis::X), y = len(u"y", Axis::Y), w = len(u"width", Axis::X),
+                     h = len(u"height", Axis::Y);
+        if (w <= 0 || h <= 0) return p;
+        double rx = len(u"rx", Axis::X, -1), ry = len(u"ry", Axis::Y, -1);
+        if (rx < 0) rx = ry;
+        if (ry < 0) ry = rx;
+        rx = std::clamp(rx, 0.0, w / 2), ry = std::clamp(ry, 0.0, h / 2);
+        if (rx <= 0 || ry <= 0) {
+            p.addRect(x, y, w, h);
+            return p;
+        }
+        p.moveTo(x + rx, y);
+        p.lineTo(x + w - rx, y);
+        AppendArc(p, {x + w - rx, y}, rx, ry, 0, false, true, {x + w, y + ry});
+        p.lineTo(x + w, y + h - ry);
+        AppendArc(p, {x + w, y + h - ry}, rx, ry, 0, false, true, {x + w - rx, y + h});
+        p.lineTo(x + rx, y + h);
+        AppendArc(p, {x + rx, y + h}, rx, ry, 0, false, true, {x, y + h - ry});
+        p.lineTo(x, y + ry);
+        AppendArc(p, {x, y + ry}, rx, ry, 0, false, true, {x + rx, y});
+        p.closeSubpath();
+        return p;
+    }
+    if (n == u"circle"_s || n == u"ellipse"_s) {
+        const QPointF c(len(u"cx", Axis::X), len(u"cy", Axis::Y));
+        double rx, ry;
+        if (n == u"circle"_s) {
+            rx = ry = len(u"r", Axis::Diagonal);
+        } else {
+            rx = len(u"rx", Axis::X, -1), ry = len(u"ry", Axis::Y, -1);
+            if (rx < 0) rx = ry;
+            if (ry < 0) ry = rx;
+        }
+        if (rx <= 0 || ry <= 0) return p;
+        p.addEllipse(c, rx, ry);
+        return p;
+    }
+    if (n == u"line"_s) {
+        p.moveTo(len(u"x1", Axis::X), len(u"y1", Axis::Y));
+        p.lineTo(len(u"x2", Axis::X), len(u"y2", Axis::Y));
+        return p;
+    }
+    if (n == u"polyline"_s || n == u"polygon"_s) {
+        const QList<double> v = ParseNumbers(e.attr(u"points"_s));
+        for (qsizetype k = 0; k + 1 < v.size(); k += 2) {
+            if (k == 0) p.moveTo(v[0], v[1]);
+            else p.lineTo(v[k], v[k + 1]);
+        }
+        if (n == u"polygon"_s && p.elementCount() > 0) p.closeSubpath();
+    }
+    return p;
+}
+
+QPainterPath EvenOddEquivalent(const QPainterPath& path) {
+    std::vector<QPainterPath> subs = subPaths(path);
+    if (subs.size() < 2) return path;
+    struct Sub {
+        QRectF box;
+        bool positive;
+        size_t index;
+    };
+    std::vector<Sub> order;
+    order.reserve(subs.size());
+    for (size_t i = 0; i < subs.size(); ++i)
+        order.push_back({subs[i].controlPointRect(), signedArea(subs[i]) > 0, i});
+    std::sort(order.begin(), order.end(), [](const Sub& a, const Sub& b) { return a.box.left() < b.box.left(); });
+    // Sweep along x: only sub-paths whose boxes meet can overlap.
+    bool differs = false;
+    for (size_t i = 0; i < order.size() && !differs; ++i)
+        for (size_t j = i + 1; j < order.size() && order[j].box.left() <= order[i].box.right(); ++j) {
+            const Sub &a = order[i], &b = order[j];
+            if (a.positive != b.positive || a.box.top() > b.box.bottom() || b.box.top() > a.box.bottom()) continue;
+            if (subs[a.index].intersects(subs[b.index])) {
+                differs = true;
+                break;
+            }
+        }
+    if (!differs) return path;
+    return atLargeScale(path, QPainterPath(), [](QPainterPath a, const QPainterPath&) {
+        a.setFillRule(Qt::WindingFill);
+        return a.simplified();
+    });
+}
+
+QPainterPath UniteAreas(const QPainterPath& a, const QPainterPath& b) {
+    if (a.isEmpty()) return b;
+    if (b.isEmpty() || !a.controlPointRect().intersects(b.controlPointRect())) {
+        QPainterPath out = a;
+        out.addPath(b);
+        return out;
+    }
+    return atLargeScale(a, b, [](const QPainterPath& x, const QPainterPath& y) { return x.united(y); });
+}
+
+} // namespace qv::draw::svg

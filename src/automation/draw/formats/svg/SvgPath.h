@@ -1,0 +1,33 @@
+#pragma once
+// Outlines of SVG geometry in user units: path data (every command; quadratics and
+// elliptical arcs become cubic Béziers) and the basic shapes.
+#include <QPainterPath>
+#include <QSizeF>
+#include <QString>
+
+namespace qv::draw::svg {
+
+struct Node;
+
+// Path data up to its first error, as SVG renders it.
+QPainterPath ParsePathData(const QString& d);
+
+// The elliptical arc from `from` to `to` as cubic segments appended to `path` (whose
+// current point is `from`): radii grown when too small to reach, zero radii a line.
+void AppendArc(QPainterPath& path, const QPointF& from, double rx, double ry, double xAxisRotation, bool largeArc,
+               bool sweep, const QPointF& to);
+
+// rect, circle, ellipse, line, polyline, polygon and path; empty for anything else or
+// for shapes with no extent. Percentages against `viewport`.
+QPainterPath BasicShapePath(const Node& element, const QSizeF& viewport, double fontSize);
+
+// A path whose filled area under the even-odd rule equals `path`'s under the non-zero
+// rule; unchanged when both rules fill the same (no overlapping sub-paths running the
+// same way round).
+QPainterPath EvenOddEquivalent(const QPainterPath& path);
+
+// The union of two filled areas (each even-odd); overlapping areas are merged the way
+// Qt merges them, with curves finely flattened.
+QPainterPath UniteAreas(const QPainterPath& a, const QPainterPath& b);
+
+} // namespace qv::draw::svg

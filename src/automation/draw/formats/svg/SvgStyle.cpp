@@ -1,0 +1,172 @@
+#include "automation/draw/formats/svg/SvgStyle.h"
+
+#include "automation/draw/formats/svg/SvgDom.h"
+#include "automation/draw/formats/svg/SvgUnits.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+namespace qv::draw::svg {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QSet<QString>& presentationAttributes() {
+    static const QSet<QString> names{
+        u"fill"_s,           u"fill-opacity"_s,    u"fill-rule"_s,        u"stroke"_s,          u"stroke-width"_s,
+        u"stroke-opacity"_s, u"stroke-linecap"_s,  u"stroke-linejoin"_s,  u"stroke-dasharray"_s, u"color"_s,
+        u"visibility"_s,     u"display"_s,         u"clip-rule"_s,        u"clip-path"_s,       u"font-family"_s,
+        u"font-size"_s,      u"font-weight"_s,     u"font-style"_s,       u"text-anchor"_s,     u"opacity"_s,
+        u"stop-color"_s,     u"stop-opacity"_s};
+    return names;
+}
+
+double opacityOf(const QString& v, double fallback) {
+    const QString t = v.trimmed();
+    bool ok = false;
+    double o = t.endsWith(u'%') ? t.chopped(1).toDouble(&ok) / 100 : t.toDouble(&ok);
+    return ok ? std::clamp(o, 0.0, 1.0) : fallback;
+}
+
+double fontSizeOf(const QString& v, double parent, const QSizeF& vp) {
+    static const QHash<QString, double> keywords{
+        {u"xx-small"_s, 9},  {u"x-small"_s, 10}, {u"small"_s, 13},    {u"medium"_s, 16},
+        {u"large"_s, 18},    {u"x-large"_s, 24}, {u"xx-large"_s, 32}, {u"larger"_s, -1.2},
+        {u"smaller"_s, -1 / 1.2}};
+    const QString t = v.trimmed();
+    if (const auto it = keywords.constFind(t); it != keywords.constEnd()) return *it < 0 ? parent * -*it : *it;
+    if (t.endsWith(u'%')) return parent * t.chopped(1).toDouble() / 100;
+    const double s = ParseLength(t, Axis::Y, vp, parent, -1);
+    return s >= 0 ? s : parent;
+}
+
+QString firstFamily(const QString& v) {
+    QString f = v.section(u',', 0, 0).trimmed();
+    if (f.size() >= 2 && (f.front() == u'"' || f.front() == u'\'') && f.back() == f.front()) f = f.mid(1, f.size() - 2);
+    return f.trimmed();
+}
+
+QList<double> dashesOf(const QString& v, const QSizeF& vp, double fontSize) {
+    QList<double> out;
+    if (v.trimmed() == u"none"_s) return out;
+    for (const QString& part : v.split(QRegularExpression(u"[\\s,]+"_s), Qt::SkipEmptyParts)) {
+        const double d = ParseLength(part, Axis::Diagonal, vp, fontSize, -1);
+        if (d < 0) return {}; // an invalid list draws solid
+        out << d;
+    }
+    double sum = 0;
+    for (double d : out) sum += d;
+    if (sum <= 0) return {};
+    if (out.size() % 2) out += out;
+    return out;
+}
+
+void apply(Style& s, const Style& parent, const QString& name, const QString& value, const QSizeF& vp) {
+    const bool inherit = value == u"inherit"_s;
+    if (name == u"fill"_s) {
+        if (inherit) s.fill = parent.fill;
+        else if (const auto p = ParsePaint(value)) s.fill = *p;
+    } else if (name == u"stroke"_s) {
+        if (inherit) s.stroke = parent.stroke;
+        else if (const auto p = ParsePaint(value)) s.stroke = *p;
+    } else if (name == u"fill-opacity"_s) {
+        s.fillOpacity = inherit ? parent.fillOpacity : opacityOf(value, s.fillOpacity);
+    } else if (name == u"stroke-opacity"_s) {
+        s.strokeOpacity = inherit ? parent.strokeOpacity : opacityOf(value, s.strokeOpacity);
+    } else if (name == u"opacity"_s) {
+        s.opacity = inherit ? parent.opacity : opacityOf(value, 1);
+    } else if (name == u"fill-rule"_s) {
+        s.fillEvenOdd = inherit ? parent.fillEvenOdd : value == u"evenodd"_s;
+    } else if (name == u"clip-rule"_s) {
+        s.clipEvenOdd = inherit ? parent.clipEvenOdd : value == u"evenodd"_s;
+    } else if (name == u"stroke-width"_s) {
+        const double w = inherit ? parent.strokeWidth : ParseLength(value, Axis::Diagonal, vp, s.fontSize, -1);
+        if (w >= 0) s.strokeWidth = w;
+    } else if (name == u"stroke-linecap"_s) {
+        s.lineCap = inherit ? parent.lineCap : value == u"round"_s ? 1 : value == u"square"_s ? 2 : 0;
+    } else if (name == u"stroke-linejoin"_s) {
+        s.lineJoin = inherit ? parent.lineJoin : value == u"round"_s ? 1 : value == u"bevel"_s ? 2 : 0;
+    } else if (name == u"stroke-dasharray"_s) {
+        s.dashArray = inherit ? parent.dashArray : dashesOf(value, vp, s.fontSize);
+    } else if (name == u"color"_s) {
+        if (inherit) s.color = parent.color;
+        else if (const auto c = ParseColor(value)) s.color = *c;
+    } else if (name == u"visibility"_s) {
+        s.visible = inherit ? parent.visible : value == u"visible"_s;
+    } else if (name == u"display"_s) {
+        s.displayNone = value == u"none"_s;
+    } else if (name == u"clip-path"_s) {
+        s.clipPath = inherit ? parent.clipPath : LocalReference(value);
+    } else if (name == u"font-family"_s) {
+        s.fontFamily = inherit ? parent.fontFamily : firstFamily(value);
+    } else if (name == u"font-weight"_s) {
+        bool numeric = false;
+        const int w = value.toInt(&numeric);
+        s.bold = inherit ? parent.bold
+                         : numeric ? w >= 600 : value == u"bold"_s || value == u"bolder"_s;
+    } else if (name == u"font-style"_s) {
+        s.italic = inherit ? parent.italic : value == u"italic"_s || value == u"oblique"_s;
+    } else if (name == u"text-anchor"_s) {
+        s.textAnchor = inherit ? parent.textAnchor : value == u"middle"_s ? 1 : value == u"end"_s ? 2 : 0;
+    } else if (name == u"stop-color"_s) {
+        if (inherit) s.stopColor = parent.stopColor;
+        else if (value.compare(u"currentColor"_s, Qt::CaseInsensitive) == 0) s.stopColor = s.color;
+        else if (const auto c = ParseColor(value)) s.stopColor = *c;
+    } else if (name == u"stop-opacity"_s) {
+        s.stopOpacity = inherit ? parent.stopOpacity : opacityOf(value, 1);
+    }
+}
+
+} // namespace
+
+std::optional<QColor> Style::solid(const Paint& p, double extraOpacity) const {
+    QColor c;
+    if (p.kind == Paint::Solid) c = p.color;
+    else if (p.kind == Paint::Current) c = color;
+    else if (p.kind == Paint::Reference && p.hasFallback) c = p.color;
+    else return std::nullopt;
+    c.setAlphaF(float(std::clamp(c.alphaF() * extraOpacity, 0.0, 1.0)));
+    return c;
+}
+
+void CascadeAll(Node& root, const StyleSheet& sheet) {
+    std::vector<Node*> stack{&root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        n->declared.clear();
+        for (auto it = n->attrs.cbegin(); it != n->attrs.cend(); ++it)
+            if (presentationAttributes().contains(it.key())) n->declared.emplace_back(it.key(), it.value().trimmed());
+        if (!sheet.isEmpty()) {
+            const Declarations rules = sheet.matching(*n);
+            n->declared.insert(n->declared.end(), rules.begin(), rules.end());
+        }
+        if (n->has(u"style"_s)) {
+            const Declarations own = ParseDeclarations(n->attr(u"style"_s));
+            n->declared.insert(n->declared.end(), own.begin(), own.end());
+        }
+        for (const auto& c : n->children)
+            if (!c->isText()) stack.push_back(c.get());
+    }
+}
+
+Style ComputeStyle(const Style& parent, const Node& e, const QSizeF& vp) {
+    Style s = parent;
+    s.opacity = 1;
+    s.displayNone = false;
+    s.clipPath.clear();
+    s.stopColor = Qt::black;
+    s.stopOpacity = 1;
+    // Lengths in em and currentColor need this element's font size and colour first.
+    for (const auto& [name, value] : e.declared) {
+        if (name == u"font-size"_s) s.fontSize = value == u"inherit"_s ? parent.fontSize : fontSizeOf(value, parent.fontSize, vp);
+        else if (name == u"color"_s) apply(s, parent, name, value, vp);
+    }
+    for (const auto& [name, value] : e.declared)
+        if (name != u"font-size"_s && name != u"color"_s) apply(s, parent, name, value, vp);
+    return s;
+}
+
+} // namespace qv::draw::svg

@@ -1,0 +1,135 @@
+#include "automation/draw/formats/svg/SvgUnits.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace qv::draw::svg {
+
+using namespace Qt::StringLiterals;
+
+bool ReadNumber(QStringView text, qsizetype& i, double& out) {
+    const qsizetype n = text.size();
+    qsizetype j = i;
+    if (j < n && (text[j] == u'+' || text[j] == u'-')) ++j;
+    bool digits = false, dot = false;
+    while (j < n) {
+        const QChar c = text[j];
+        if (c.isDigit()) digits = true;
+        else if (c == u'.' && !dot) dot = true;
+        else break;
+        ++j;
+    }
+    if (!digits) return false;
+    if (j < n && (text[j] == u'e' || text[j] == u'E')) {
+        qsizetype k = j + 1;
+        if (k < n && (text[k] == u'+' || text[k] == u'-')) ++k;
+        if (k < n && text[k].isDigit()) {
+            while (k < n && text[k].isDigit()) ++k;
+            j = k;
+        }
+    }
+    out = text.mid(i, j - i).toDouble();
+    i = j;
+    return true;
+}
+
+QList<double> ParseNumbers(QStringView text) {
+    QList<double> out;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        double v = 0;
+        if (ReadNumber(text, i, v)) out << v;
+        else ++i; // separators and anything else
+    }
+    return out;
+}
+
+double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, double fontSize, double fallback) {
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    double v = 0;
+    if (!ReadNumber(t, i, v)) return fallback;
+    const QStringView unit = QStringView(t).mid(i).trimmed();
+    if (unit.isEmpty() || unit == u"px") return v;
+    if (unit == u"mm") return v * 96 / 25.4;
+    if (unit == u"cm") return v * 96 / 2.54;
+    if (unit == u"in") return v * 96;
+    if (unit == u"pt") return v * 96 / 72;
+    if (unit == u"pc") return v * 16;
+    if (unit == u"q" || unit == u"Q") return v * 96 / 101.6;
+    if (unit == u"em") return v * fontSize;
+    if (unit == u"ex") return v * fontSize / 2;
+    if (unit == u"%") {
+        const double w = viewport.width(), h = viewport.height();
+        const double base = axis == Axis::X ? w : axis == Axis::Y ? h : std::sqrt((w * w + h * h) / 2);
+        return v / 100 * base;
+    }
+    return fallback;
+}
+
+double AbsoluteLengthMm(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.endsWith(u'%') || t.endsWith(u"em"_s) || t.endsWith(u"ex"_s)) return -1;
+    const double px = ParseLength(t, Axis::X, QSizeF(), 16, -1);
+    return px < 0 ? -1 : px * 25.4 / 96;
+}
+
+QTransform ParseTransform(const QString& text) {
+    QTransform out;
+    static const QRegularExpression fn(u"([A-Za-z]+)\\s*\\(([^)]*)\\)"_s);
+    auto it = fn.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const QList<double> a = ParseNumbers(m.capturedView(2));
+        const QStringView name = m.capturedView(1);
+        QTransform x;
+        if (name == u"matrix" && a.size() >= 6) {
+            x = QTransform(a[0], a[1], a[2], a[3], a[4], a[5]);
+        } else if (name == u"translate" && !a.isEmpty()) {
+            x.translate(a[0], a.size() > 1 ? a[1] : 0);
+        } else if (name == u"scale" && !a.isEmpty()) {
+            x.scale(a[0], a.size() > 1 ? a[1] : a[0]);
+        } else if (name == u"rotate" && !a.isEmpty()) {
+            if (a.size() >= 3) x.translate(a[1], a[2]);
+            x.rotate(a[0]);
+            if (a.size() >= 3) x.translate(-a[1], -a[2]);
+        } else if (name == u"skewX" && !a.isEmpty()) {
+            x = QTransform(1, 0, std::tan(a[0] * M_PI / 180), 1, 0, 0);
+        } else if (name == u"skewY" && !a.isEmpty()) {
+            x = QTransform(1, std::tan(a[0] * M_PI / 180), 0, 1, 0, 0);
+        } else {
+            continue;
+        }
+        // Qt maps row vectors: in "A B" B applies to the point first, so it goes left.
+        out = x * out;
+    }
+    return out;
+}
+
+QRectF ParseViewBox(const QString& text) {
+    const QList<double> v = ParseNumbers(text);
+    if (v.size() != 4 || v[2] <= 0 || v[3] <= 0) return {};
+    return QRectF(v[0], v[1], v[2], v[3]);
+}
+
+QTransform ViewBoxTransform(const QRectF& vb, const QRectF& port, const QString& preserveAspectRatio) {
+    if (vb.isEmpty() || port.isEmpty()) return QTransform::fromTranslate(port.x(), port.y());
+    QStringList words = preserveAspectRatio.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (!words.isEmpty() && words.front() == u"defer"_s) words.removeFirst();
+    const QString align = words.isEmpty() ? u"xMidYMid"_s : words.front();
+    const bool slice = words.size() > 1 && words[1] == u"slice"_s;
+    double sx = port.width() / vb.width(), sy = port.height() / vb.height();
+    double tx = port.x() - vb.x() * sx, ty = port.y() - vb.y() * sy;
+    if (align != u"none"_s) {
+        const double s = slice ? std::max(sx, sy) : std::min(sx, sy);
+        sx = sy = s;
+        const double spareX = port.width() - vb.width() * s, spareY = port.height() - vb.height() * s;
+        const double fx = align.contains(u"xMid"_s) ? 0.5 : align.contains(u"xMax"_s) ? 1 : 0;
+        const double fy = align.contains(u"YMid"_s) ? 0.5 : align.contains(u"YMax"_s) ? 1 : 0;
+        tx = port.x() - vb.x() * s + spareX * fx;
+        ty = port.y() - vb.y() * s + spareY * fy;
+    }
+    return QTransform(sx, 0, 0, sy, tx, ty);
+}
+
+} // namespace qv::draw::svg

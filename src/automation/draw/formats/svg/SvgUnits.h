@@ -1,0 +1,38 @@
+#pragma once
+// Numbers, lengths, transforms and viewport fitting of SVG attributes. User units are
+// CSS pixels (96 an inch) unless a viewBox says otherwise.
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+#include <QStringView>
+#include <QTransform>
+
+namespace qv::draw::svg {
+
+// Reads one number at text[i] and moves i past it; false (i unchanged) when none starts there.
+bool ReadNumber(QStringView text, qsizetype& i, double& out);
+// Numbers in SVG's compact syntax: "1.5.5" is 1.5 and .5, "1e-3" one number, "-1-2" two.
+QList<double> ParseNumbers(QStringView text);
+
+// Which side of the viewport a percentage is taken of.
+enum class Axis { X, Y, Diagonal };
+
+// A length in user units. Percentages of the viewport (diagonal: √((w² + h²) / 2));
+// em/ex of the font size. A value that is not a length gives `fallback`.
+double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, double fontSize = 16,
+                   double fallback = 0);
+// A length to millimetres where it carries an absolute unit (or none: pixels); -1 for a
+// percentage or nothing.
+double AbsoluteLengthMm(const QString& text);
+
+// "matrix(...) translate(...) ..." in order of writing: the first applies last.
+QTransform ParseTransform(const QString& text);
+
+// The transform from a viewBox onto a viewport rectangle after preserveAspectRatio
+// ("none", the nine alignments, "meet" or "slice").
+QTransform ViewBoxTransform(const QRectF& viewBox, const QRectF& viewport, const QString& preserveAspectRatio);
+// A viewBox attribute; an empty rect when absent or invalid (no width or height).
+QRectF ParseViewBox(const QString& text);
+
+} // namespace qv::draw::svg

@@ -1,0 +1,273 @@
+// SVG import content: texts, pictures, clip paths, and the SVG that pdftocairo writes.
+#include "SvgImportSupport.h"
+
+#include "automation/draw/Bitmap.h"
+#include "automation/draw/Fill.h"
+#include "automation/draw/Outline.h"
+#include "automation/draw/PowerClip.h"
+#include "automation/draw/Text.h"
+#include "automation/draw/formats/Export.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QStandardPaths>
+
+using namespace qv::draw;
+using namespace qv::draw::test;
+
+namespace {
+
+constexpr double pxMm = 25.4 / 96;
+
+class SvgContent : public SvgImportTest {
+protected:
+    // User units of CSS pixels (no viewBox).
+    ShapeRange importPx(const QByteArray& body) {
+        return import("<svg xmlns='http://www.w3.org/2000/svg' width='210mm' height='297mm'>" + body + "</svg>");
+    }
+    static QByteArray pngDataUri(int w, int h, QColor color) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(color);
+        QBuffer buf;
+        buf.open(QIODevice::WriteOnly);
+        img.save(&buf, "PNG");
+        return "data:image/png;base64," + buf.data().toBase64();
+    }
+    static void savePng(const QString& path, int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        img.save(path, "PNG");
+    }
+    QImage renderPage() {
+        StructExportOptions o;
+        o.ResolutionX = o.ResolutionY = 254; // ten pixels a millimetre
+        return RenderExportImage(doc, RangeCurrentPage, o);
+    }
+};
+
+} // namespace
+
+TEST_F(SvgContent, TextFontSizeWeightSlantAnchorColour) {
+    const ShapeRange r = importPx(R"(
+      <text x='100' y='200' font-family="'DejaVu Sans', sans-serif" font-size='12pt' font-weight='bold'
+            font-style='italic' fill='#00f' text-anchor='end'>Hello</text>
+      <text x='100' y='300' style='font: 10px Arial; font-size: 4.2333mm; font-weight: 700' text-anchor='middle'>Mid</text>
+      <g font-size='8pt'><text x='0' y='400' font-size='150%' font-weight='300'>Em</text></g>)");
+    ASSERT_EQ(r.Count(), 3);
+    const Shape hello = r.Item(1);
+    ASSERT_EQ(hello.Type(), 6);
+    const TextRange story = hello.Text().Story();
+    EXPECT_EQ(story.Text(), u"Hello"_qs);
+    EXPECT_EQ(story.Font(), u"DejaVu Sans"_qs);
+    EXPECT_NEAR(story.Size(), 12, 0.01);
+    EXPECT_TRUE(story.Bold());
+    EXPECT_TRUE(story.Italic());
+    EXPECT_EQ(story.Alignment(), 2);
+    EXPECT_TRUE(rgbIs(story.Fill().UniformColor(), 0, 0, 255));
+    EXPECT_NEAR(hello.RightX(), 100 * pxMm, 0.01) << "anchored at its end";
+    const TextRange mid = r.Item(2).Text().Story();
+    EXPECT_NEAR(mid.Size(), 12, 0.01);
+    EXPECT_TRUE(mid.Bold());
+    EXPECT_EQ(mid.Alignment(), 3);
+    EXPECT_NEAR(r.Item(2).CenterX(), 100 * pxMm, 0.01);
+    const TextRange em = r.Item(3).Text().Story();
+    EXPECT_NEAR(em.Size(), 12, 0.01);
+    EXPECT_FALSE(em.Bold());
+    EXPECT_NEAR(r.Item(3).LeftX(), 0, 0.01);
+}
+
+TEST_F(SvgContent, TspansMakeRunsAndPlacedChunks) {
+    const ShapeRange r = importPx(R"(
+      <text x='10' y='20' font-size='10' fill='#f00'>A<tspan font-weight='bold' fill='#00f'>B</tspan>
+        <tspan x='10' y='40' font-family='Courier'>C</tspan>
+      </text>
+      <text x='10' y='60'>AB<tspan dx='5' dy='-2'>C</tspan></text>
+      <text x='0' y='80'>
+         Hello
+            world  </text>
+      <text xml:space='preserve' x='0' y='90'>  a  b</text>)");
+    ASSERT_EQ(r.Count(), 4);
+    const Shape lines = r.Item(1);
+    ASSERT_EQ(lines.Type(), 7);
+    ASSERT_EQ(lines.Shapes().Count(), 2);
+    Shape abShape = lines.Shapes().Item(1), cShape = lines.Shapes().Item(2);
+    if (abShape.Text().Story().Text() != u"AB"_qs) std::swap(abShape, cShape);
+    const TextRange ab = abShape.Text().Story(), c = cShape.Text().Story();
+    EXPECT_EQ(ab.Text(), u"AB"_qs);
+    EXPECT_FALSE(ab.Range(0, 1).Bold());
+    EXPECT_TRUE(ab.Range(1, 2).Bold());
+    EXPECT_TRUE(rgbIs(ab.Range(0, 1).Fill().UniformColor(), 255, 0, 0));
+    EXPECT_TRUE(rgbIs(ab.Range(1, 2).Fill().UniformColor(), 0, 0, 255));
+    EXPECT_EQ(c.Text(), u"C"_qs);
+    EXPECT_EQ(c.Font(), u"Courier"_qs);
+
+    const Shape moved = r.Item(2);
+    ASSERT_EQ(moved.Shapes().Count(), 2);
+    Shape first = moved.Shapes().Item(1), second = moved.Shapes().Item(2);
+    if (first.Text().Story().Text() != u"AB"_qs) std::swap(first, second);
+    EXPECT_NEAR(second.LeftX(), first.RightX() + 5 * pxMm, 0.01) << "dx moves on from the end of the text before";
+
+    EXPECT_EQ(r.Item(3).Text().Story().Text(), u"Hello world"_qs);
+    EXPECT_EQ(r.Item(4).Text().Story().Text(), u"  a  b"_qs);
+}
+
+TEST_F(SvgContent, TurnedTextsKeepTheirAngle) {
+    const Shape s = importPx("<text transform='translate(50 50) rotate(-90)'>Up</text>").Item(1);
+    EXPECT_NEAR(s.RotationAngle(), 90, 1e-6);
+    EXPECT_NEAR(s.Text().Story().Size(), 12, 0.01);
+}
+
+TEST_F(SvgContent, EmbeddedPicturesAndAspectRatio) {
+    const QByteArray uri = pngDataUri(4, 2, Qt::red);
+    const ShapeRange r = importMm("<image x='10' y='10' width='40' height='20' href='" + uri +
+                                  "'/>"
+                                  "<image x='10' y='10' width='40' height='40' xlink:href='" +
+                                  uri +
+                                  "'/>"
+                                  "<image x='10' y='10' width='20' height='20' preserveAspectRatio='xMidYMid slice' href='" +
+                                  uri +
+                                  "'/>"
+                                  "<image x='10' y='10' width='40' height='40' preserveAspectRatio='none' href='" +
+                                  uri + "'/>");
+    ASSERT_EQ(r.Count(), 4);
+    EXPECT_EQ(r.Item(1).Type(), 5);
+    EXPECT_TRUE(boxIs(r.Item(1), pageTop(), {10, 10, 40, 20}));
+    EXPECT_TRUE(boxIs(r.Item(2), pageTop(), {10, 20, 40, 20})) << "meet: centred in the viewport";
+    EXPECT_TRUE(boxIs(r.Item(3), pageTop(), {10, 10, 20, 20})) << "slice: the middle cut out";
+    EXPECT_EQ(r.Item(3).Bitmap().SizeWidth(), 2);
+    EXPECT_TRUE(boxIs(r.Item(4), pageTop(), {10, 10, 40, 40}));
+    EXPECT_EQ(r.Item(1).Bitmap().Image().pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST_F(SvgContent, LinkedPicturesOnlyFromTheDrawingsFolder) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"art/sub"_qs));
+    savePng(dir.filePath(u"art/pic.png"_qs), 8, 8);
+    savePng(dir.filePath(u"art/sub/deep pic.png"_qs), 8, 8);
+    savePng(dir.filePath(u"outside.png"_qs), 8, 8);
+    QFile::link(dir.filePath(u"outside.png"_qs), dir.filePath(u"art/link.png"_qs));
+    const QString abs = dir.filePath(u"art/pic.png"_qs);
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100mm' height='100mm' viewBox='0 0 100 100'>"
+                           "<rect width='1' height='1'/>"
+                           "<image width='10' height='10' href='pic.png'/>"
+                           "<image width='10' height='10' href='sub/deep%20pic.png'/>"
+                           "<image width='10' height='10' href='sub/../pic.png'/>"
+                           "<image width='10' height='10' href='../outside.png'/>"
+                           "<image width='10' height='10' href='link.png'/>"
+                           "<image width='10' height='10' href='" +
+                           abs.toUtf8() +
+                           "'/>"
+                           "<image width='10' height='10' href='file://" +
+                           abs.toUtf8() +
+                           "'/>"
+                           "<image width='10' height='10' href='http://127.0.0.1:9/pic.png'/>"
+                           "<image width='10' height='10' href='missing.png'/>"
+                           "</svg>";
+    const ShapeRange r = ImportSvgFile(layer, write(svg, u"art/a.svg"_qs));
+    EXPECT_EQ(r.Count(), 4) << "the rectangle and the three pictures inside the folder";
+    EXPECT_EQ(r.FindShapes({.Type = 5}).Count(), 3);
+    // From memory without a folder: no files at all.
+    EXPECT_EQ(ImportSvgData(layer, svg).Count(), 1);
+}
+
+TEST_F(SvgContent, ClipPathsBecomePowerClips) {
+    const ShapeRange r = importMm(R"(
+      <defs>
+        <clipPath id='c'><rect x='10' y='10' width='20' height='20'/></clipPath>
+        <clipPath id='box' clipPathUnits='objectBoundingBox'><circle cx='.5' cy='.5' r='.5'/></clipPath>
+        <rect id='sq' width='10' height='10'/>
+        <clipPath id='u'><use href='#sq' transform='translate(5 5)'/></clipPath>
+        <clipPath id='two'><rect width='10' height='10'/><rect x='5' y='5' width='10' height='10'/></clipPath>
+        <clipPath id='none'/>
+      </defs>
+      <rect width='100' height='100' fill='#f00' clip-path='url(#c)'/>
+      <rect x='50' y='50' width='40' height='20' clip-path='url(#box)'/>
+      <g clip-path='url(#u)'><rect width='100' height='100'/><rect width='50' height='50'/></g>
+      <rect width='100' height='100' style='clip-path: url("#two")' transform='translate(60 0)'/>
+      <rect width='100' height='100' clip-path='url(#none)'/>
+      <rect width='3' height='3' clip-path='url(#missing)'/>)");
+    ASSERT_EQ(r.Count(), 5) << "the one clipped to nothing is left out";
+    const Shape a = r.Item(1);
+    EXPECT_EQ(a.Type(), 3);
+    EXPECT_EQ(a.Fill().Type(), 0);
+    EXPECT_EQ(a.Outline().Type(), 0);
+    EXPECT_TRUE(boxIs(a, pageTop(), {10, 10, 20, 20}));
+    ASSERT_FALSE(a.PowerClip().IsNull());
+    ASSERT_EQ(a.PowerClip().Shapes().Count(), 1);
+    const Shape inside = a.PowerClip().Shapes().Item(1);
+    EXPECT_TRUE(boxIs(inside, pageTop(), {0, 0, 100, 100}));
+    EXPECT_TRUE(rgbIs(inside.Fill().UniformColor(), 255, 0, 0));
+    EXPECT_TRUE(boxIs(r.Item(2), pageTop(), {50, 50, 40, 20})) << "box units: the ellipse over the rectangle";
+    EXPECT_TRUE(boxIs(r.Item(3), pageTop(), {5, 5, 10, 10}));
+    EXPECT_EQ(r.Item(3).PowerClip().Shapes().Item(1).Type(), 7) << "a clipped group stays a group";
+    EXPECT_TRUE(boxIs(r.Item(4), pageTop(), {60, 0, 15, 15})) << "clip in the element's user space";
+    EXPECT_TRUE(boxIs(r.Item(5), pageTop(), {0, 0, 3, 3})) << "a missing clip path clips nothing";
+
+    const QImage img = renderPage();
+    const QColor in = img.pixelColor(200, 200), out = img.pixelColor(400, 400);
+    EXPECT_TRUE(in.red() > 230 && in.green() < 30);
+    EXPECT_TRUE(out.red() > 230 && out.green() > 230) << "the rest of the red rectangle is cut";
+}
+
+// pdftocairo writes glyphs as symbols drawn by <use>, clip paths and rgb(%) colours:
+// the drawing comes in page-sized, the rectangle where the PDF has it.
+TEST_F(SvgContent, PdftocairoOutputComesInAtItsPageSize) {
+    const QString tool = QStandardPaths::findExecutable(u"pdftocairo"_qs);
+    if (tool.isEmpty()) GTEST_SKIP() << "poppler's pdftocairo is not installed";
+    const QString pdf = dir.filePath(u"in.pdf"_qs), svg = dir.filePath(u"out.svg"_qs);
+    {
+        QPdfWriter w(pdf);
+        w.setPageSize(QPageSize(QPageSize::A6));
+        w.setPageMargins(QMarginsF(0, 0, 0, 0));
+        w.setResolution(254); // ten dots a millimetre
+        QPainter p(&w);
+        p.fillRect(QRectF(200, 300, 400, 200), Qt::red); // 20 mm from the left, 30 from the top, 40 × 20 mm
+        QFont f(u"DejaVu Sans"_qs);
+        f.setPixelSize(80);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPointF(200, 800), u"Hi there"_qs);
+    }
+    QProcess run;
+    run.start(tool, {u"-svg"_qs, pdf, svg});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    QFile f(svg);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    ASSERT_TRUE(text.contains("<use") && text.contains("<symbol")) << "glyphs drawn by reference";
+
+    const ShapeRange r = ImportSvgFile(layer, svg);
+    ASSERT_GT(r.Count(), 0);
+    // Find the red rectangle, wherever cairo's clips put it.
+    Shape red;
+    std::function<void(const Shape&)> find = [&](const Shape& s) {
+        if (s.Type() == 3 && s.Fill().Type() == 1 && s.Fill().UniformColor().RGBRed() > 250 &&
+            s.Fill().UniformColor().RGBGreen() < 5)
+            red = s;
+        for (const Shape& m : s.Shapes().All().items()) find(m);
+        if (!s.PowerClip().IsNull())
+            for (const Shape& m : s.PowerClip().Shapes().All().items()) find(m);
+    };
+    for (const Shape& s : r.items()) find(s);
+    ASSERT_FALSE(red.IsNull());
+    EXPECT_TRUE(boxIs(red, pageTop(), {20, 30, 40, 20}, 0.1));
+    // The glyphs sit where the text was drawn: 20 mm in, the baseline 80 mm down.
+    const Rect all = r.BoundingBox();
+    EXPECT_NEAR(all.x(), 20, 1);
+    EXPECT_NEAR(pageTop() - (all.y() + all.Height()), 30, 1) << "the rectangle is the topmost thing";
+    EXPECT_GT(pageTop() - all.y(), 75) << "the text reaches down to its baseline";
+    EXPECT_LT(pageTop() - all.y(), 150) << "inside the A6 page";
+
+    // Rendered: red where the rectangle is, glyph ink near the text's start.
+    const QImage img = renderPage();
+    const QColor in = img.pixelColor(400, 400);
+    EXPECT_TRUE(in.red() > 230 && in.green() < 30);
+    int dark = 0;
+    for (int y = 720; y < 800; ++y)
+        for (int x = 200; x < 500; ++x) dark += img.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 200);
+}
