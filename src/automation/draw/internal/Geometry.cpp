@@ -27,13 +27,17 @@ QPainterPath curvePath(const CurveData& curve) {
 CurveData curveFromPath(const QPainterPath& path) {
     CurveData out;
     SubPathData* cur = nullptr;
+    // A sub-path back at its start is closed. A closing line is implicit in the model and
+    // dropped; a closing Bézier (glyph outlines end so) is a real segment and stays.
+    auto finish = [&] {
+        if (!cur || cur->elements.size() < 2 || cur->elements.front().p != cur->elements.back().p) return;
+        cur->closed = true;
+        if (!cur->elements.back().cubic) cur->elements.pop_back();
+    };
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo()) {
-            if (cur && cur->elements.size() > 1 && cur->elements.front().p == cur->elements.back().p) {
-                cur->closed = true;
-                cur->elements.pop_back();
-            }
+            finish();
             out.subPaths.emplace_back();
             cur = &out.subPaths.back();
             cur->elements.push_back({{}, {}, QPointF(e.x, e.y), false});
@@ -47,13 +51,7 @@ CurveData curveFromPath(const QPainterPath& path) {
             i += 2;
         }
     }
-    if (cur && cur->elements.size() > 1 && cur->elements.front().p == cur->elements.back().p &&
-        !cur->elements.back().cubic) {
-        cur->closed = true;
-        cur->elements.pop_back();
-    } else if (cur && cur->elements.size() > 1 && cur->elements.front().p == cur->elements.back().p) {
-        cur->closed = true;
-    }
+    finish();
     return out;
 }
 

@@ -1,13 +1,16 @@
-// Text boxes and glyph outlines. Real font metrics need the font database, which Qt
-// offers only with a QGuiApplication; without one (a command-line tool, a benchmark) the
-// layout estimates from the size: CJK characters a full em, others 0.55 em.
+// Text boxes and glyph outlines, run by run: every run is measured and drawn in its own
+// font, size and weight; the lead format at the largest size sets the line height and the
+// first baseline. Real font metrics need the font database, which Qt offers only with a
+// QGuiApplication; without one (a command-line tool, a benchmark) the layout estimates
+// from the size: CJK characters a full em, others 0.55 em.
+#include "automation/draw/internal/TextLayout.h"
+
 #include "automation/draw/internal/Geometry.h"
 
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QRegularExpression>
-#include <QStringList>
+#include <QTransform>
 #include <algorithm>
 
 namespace qv::draw::internal {
@@ -18,16 +21,32 @@ namespace {
 
 bool haveFonts() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
 
-QStringList lines(const QString& text) {
-    QString t = text;
-    t.replace(QLatin1String("\r\n"), QLatin1String("\r"));
-    return t.split(QRegularExpression(QStringLiteral("[\\r\\n\\x{000B}]")));
+struct Line {
+    int start, end; // [start, end) in the text
+};
+
+// CR LF counts as one break.
+std::vector<Line> splitLines(const QString& t) {
+    std::vector<Line> out;
+    int start = 0;
+    for (int i = 0; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c == u'\r' || c == u'\n' || c == QChar(0x000B)) {
+            out.push_back({start, i});
+            if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+            start = i + 1;
+        }
+    }
+    out.push_back({start, int(t.size())});
+    return out;
 }
 
 const CharFormat& leadFormat(const TextData& text) {
     static const CharFormat none;
     return text.runs.empty() ? none : text.runs.front().format;
 }
+
+double sizeOf(const CharFormat& f) { return f.size > 0 ? f.size : 12; }
 
 double maxSize(const TextData& text) {
     double s = 0;
@@ -40,59 +59,129 @@ QFont fontOf(const CharFormat& f, double size) {
     font.setPointSizeF(size);
     font.setBold(f.bold);
     font.setItalic(f.italic);
+    font.setUnderline(f.underline != 0);
     return font;
 }
 
-double estimateWidth(const QString& line, double sizePt) {
+double estimateWidth(const QString& part, double sizePt) {
     double w = 0;
-    for (QChar c : line) w += (c.unicode() >= 0x2E80) ? sizePt : 0.55 * sizePt;
+    for (QChar c : part) w += (c.unicode() >= 0x2E80) ? sizePt : 0.55 * sizePt;
     return w;
 }
 
-struct Metrics {
-    double ascent, descent, lineHeight; // points
-    std::vector<double> widths;         // points per line
+struct Piece {
+    int start, end;
+    const CharFormat* format;
+    double advance; // points, letter spacing included
 };
 
-Metrics measure(const TextData& text, const QStringList& ls) {
+struct LaidLine {
+    double x = 0;     // left end (points) from the origin or the frame's left edge
+    double width = 0; // points
+    std::vector<Piece> pieces;
+};
+
+struct Layout {
+    double ascent = 0, descent = 0, lineHeight = 0; // points
+    std::vector<LaidLine> lines;
+};
+
+Layout layoutOf(const TextData& text) {
+    const bool fonts = haveFonts();
     const double size = maxSize(text);
-    Metrics m;
-    if (haveFonts()) {
+    Layout out;
+    if (fonts) {
         const QFontMetricsF fm(fontOf(leadFormat(text), size));
-        m.ascent = fm.ascent(), m.descent = fm.descent(), m.lineHeight = fm.lineSpacing();
-        for (const auto& l : ls) m.widths.push_back(fm.horizontalAdvance(l) + text.charSpacing / 100 * size * l.size());
+        out.ascent = fm.ascent(), out.descent = fm.descent(), out.lineHeight = fm.lineSpacing();
     } else {
-        m.ascent = 0.8 * size, m.descent = 0.2 * size, m.lineHeight = 1.2 * size;
-        for (const auto& l : ls) m.widths.push_back(estimateWidth(l, size) + text.charSpacing / 100 * size * l.size());
+        out.ascent = 0.8 * size, out.descent = 0.2 * size, out.lineHeight = 1.2 * size;
     }
-    return m;
+    const double spacing = text.charSpacing / 100;
+    const double frameWidth = text.frame.width() * 72.0 / 25.4;
+    for (const Line& line : splitLines(text.text)) {
+        LaidLine l;
+        for (const auto& run : text.runs) {
+            const int s = std::max(line.start, run.start), e = std::min(line.end, run.start + run.length);
+            if (s >= e) continue;
+            const QString part = text.text.mid(s, e - s);
+            const double pt = sizeOf(run.format);
+            const double w = fonts ? QFontMetricsF(fontOf(run.format, pt)).horizontalAdvance(part)
+                                   : estimateWidth(part, pt);
+            const double advance = w + spacing * pt * part.size();
+            l.pieces.push_back({s, e, &run.format, advance});
+            l.width += advance;
+        }
+        // Artistic text hangs from its origin: right-aligned ends there, centred straddles it.
+        if (text.paragraph) {
+            if (text.alignment == 2) l.x = frameWidth - l.width;
+            else if (text.alignment == 3) l.x = (frameWidth - l.width) / 2;
+        } else if (text.alignment == 2) {
+            l.x = -l.width;
+        } else if (text.alignment == 3) {
+            l.x = -l.width / 2;
+        }
+        out.lines.push_back(std::move(l));
+    }
+    return out;
 }
 
-// Left end of a line relative to the origin, by alignment.
-double lineLeft(const TextData& text, double width) {
-    switch (text.alignment) {
-    case 2: return -width;     // right: the origin is the line's end
-    case 3: return -width / 2; // centre
-    default: return 0;
-    }
+// From layout points (y down from the first baseline) to text-local millimetres, y up.
+QTransform pointsToLocal(const TextData& text, const Layout& lay) {
+    QTransform t = QTransform::fromScale(25.4 / 72.0, -25.4 / 72.0);
+    if (text.paragraph)
+        t *= QTransform::fromTranslate(text.frame.left(), text.frame.bottom() - pointsToMm(lay.ascent));
+    else
+        t *= QTransform::fromTranslate(text.origin.x(), text.origin.y());
+    return t;
 }
 
 } // namespace
 
 QRectF textLocalBox(const TextData& text) {
     if (text.paragraph) return text.frame.normalized();
-    const QStringList ls = lines(text.text);
-    const Metrics m = measure(text, ls);
+    const Layout lay = layoutOf(text);
     double l = 0, r = 0;
     bool first = true;
-    for (double w : m.widths) {
-        const double x0 = lineLeft(text, w);
-        if (first) l = x0, r = x0 + w, first = false;
-        else l = std::min(l, x0), r = std::max(r, x0 + w);
+    for (const LaidLine& line : lay.lines) {
+        if (first) l = line.x, r = line.x + line.width, first = false;
+        else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
     }
-    const double top = pointsToMm(m.ascent);
-    const double bottom = -pointsToMm(m.descent + m.lineHeight * (ls.size() - 1));
+    const double top = pointsToMm(lay.ascent);
+    const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lay.lines.size() - 1));
     return QRectF(text.origin.x() + pointsToMm(l), text.origin.y() + bottom, pointsToMm(r - l), top - bottom);
+}
+
+std::vector<TextPiece> textPieces(const TextData& text) {
+    std::vector<TextPiece> out;
+    if (text.runs.empty() || text.text.isEmpty() || !haveFonts()) return out;
+    const Layout lay = layoutOf(text);
+    const QTransform toLocal = pointsToLocal(text, lay);
+    const double spacing = text.charSpacing / 100;
+    double y = 0;
+    for (const LaidLine& line : lay.lines) {
+        double x = line.x;
+        for (const Piece& p : line.pieces) {
+            const QFont font = fontOf(*p.format, sizeOf(*p.format));
+            const QString part = text.text.mid(p.start, p.end - p.start);
+            QPainterPath glyphs;
+            if (spacing == 0) {
+                glyphs.addText(QPointF(x, y), font, part);
+            } else {
+                const QFontMetricsF fm(font);
+                double cx = x;
+                for (QChar c : part) {
+                    glyphs.addText(QPointF(cx, y), font, QString(c));
+                    cx += fm.horizontalAdvance(c) + spacing * sizeOf(*p.format);
+                }
+            }
+            x += p.advance;
+            QPainterPath local = toLocal.map(glyphs);
+            local.setFillRule(Qt::WindingFill);
+            out.push_back({std::move(local), p.format});
+        }
+        y += lay.lineHeight;
+    }
+    return out;
 }
 
 QPainterPath textLocalPath(const TextData& text) {
@@ -102,31 +191,7 @@ QPainterPath textLocalPath(const TextData& text) {
         out.addRect(textLocalBox(text));
         return out;
     }
-    const QStringList ls = lines(text.text);
-    const Metrics m = measure(text, ls);
-    const QFont font = fontOf(leadFormat(text), maxSize(text));
-    QPainterPath glyphs; // points, y down
-    double y = 0;
-    double left0 = 0;
-    if (text.paragraph) left0 = 0;
-    for (int i = 0; i < ls.size(); ++i) {
-        const double w = m.widths[size_t(i)];
-        double x = text.paragraph ? 0 : lineLeft(text, w);
-        if (text.paragraph) {
-            const double frameW = text.frame.width() * 72.0 / 25.4;
-            if (text.alignment == 2) x = frameW - w;
-            else if (text.alignment == 3) x = (frameW - w) / 2;
-        }
-        glyphs.addText(QPointF(left0 + x, y), font, ls[i]);
-        y += m.lineHeight;
-    }
-    QTransform t = QTransform::fromScale(25.4 / 72.0, -25.4 / 72.0);
-    if (text.paragraph)
-        t *= QTransform::fromTranslate(text.frame.left(),
-                                       text.frame.bottom() - pointsToMm(m.ascent)); // first baseline below the top
-    else
-        t *= QTransform::fromTranslate(text.origin.x(), text.origin.y());
-    out.addPath(t.map(glyphs));
+    for (const TextPiece& piece : textPieces(text)) out.addPath(piece.path);
     return out;
 }
 

@@ -2,6 +2,7 @@
 // Painting of model nodes; the painter's transform maps document millimetres (y up) to
 // the device.
 #include "automation/draw/internal/Nodes.h"
+#include "automation/draw/internal/TextLayout.h"
 
 #include <QBrush>
 #include <QPainterPath>
@@ -31,13 +32,5 @@ QList<qreal> dashPattern(int dashStyle, int lineCaps);
 // (PDF) with every part at that opacity.
 void paintAsLayer(QPainter& painter, const internal::ShapeNode& node, double opacity,
                   const std::function<void(QPainter&)>& paint);
-
-// Glyph outlines of a text, one path per run piece, with that piece's format (text-local
-// millimetres, y up).
-struct TextPiece {
-    QPainterPath path;
-    const internal::CharFormat* format = nullptr;
-};
-std::vector<TextPiece> textPieces(const internal::TextData& text);
 
 } // namespace qv::draw::render

@@ -1,0 +1,97 @@
+// Texts converted to curves run by run: each run's size, font and weight reach its glyph
+// outlines, the outlines stay in the text's box, and closing Béziers of glyphs survive.
+#include "DrawTestSupport.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw::test {
+namespace {
+
+struct SideStats {
+    double height = 0, width = 0; // largest sub-path box
+    int nodes = 0;                // most nodes in one sub-path
+};
+
+class TextToCurves : public DrawTest {
+protected:
+    // The box of a text shape, converted in place; the curve's sub-paths one per glyph.
+    Rect convert(const Shape& text) {
+        const Rect box = text.BoundingBox();
+        ShapeRange(QList<Shape>{text}).ConvertToCurves();
+        return box;
+    }
+    static SideStats stats(const Curve& c, int from, int to) {
+        SideStats s;
+        for (int i = from; i <= to; ++i) {
+            const SubPath sp = c.SubPaths().Item(i);
+            s.height = std::max(s.height, sp.BoundingBox().Height());
+            s.width = std::max(s.width, sp.BoundingBox().Width());
+            s.nodes = std::max(s.nodes, sp.NodeCount());
+        }
+        return s;
+    }
+    static bool inside(const Rect& inner, const Rect& outer) {
+        const double tol = 0.01;
+        return inner.Left() >= outer.Left() - tol && inner.Right() <= outer.Right() + tol &&
+               inner.Bottom() >= outer.Bottom() - tol && inner.Top() <= outer.Top() + tol;
+    }
+};
+
+TEST_F(TextToCurves, TheSecondHalfKeepsItsOwnFormat) {
+    // "IIII" in DejaVu Sans 12 pt; one "I" is one sub-path in both DejaVu faces, so the
+    // first two sub-paths are the first half.
+    struct Case {
+        const char* what;
+        std::function<void(TextRange)> change;
+        std::function<bool(const SideStats& left, const SideStats& right)> holds;
+    };
+    const Case cases[] = {
+        {"four times the size", [](TextRange r) { r.SetSize(48); },
+         [](const SideStats& l, const SideStats& r) { return r.height > 3.5 * l.height; }},
+        {"a serif font", [](TextRange r) { r.SetFont(u"DejaVu Serif"_s); },
+         [](const SideStats& l, const SideStats& r) { return r.nodes > l.nodes && r.width > 2 * l.width; }},
+        {"bold", [](TextRange r) { r.SetBold(true); },
+         [](const SideStats& l, const SideStats& r) { return r.width > 1.2 * l.width; }},
+    };
+    for (const Case& k : cases) {
+        Shape text = layer.CreateArtisticText(10, 100, u"IIII"_s, 0, 0, u"DejaVu Sans"_s, 12);
+        k.change(text.Text().Story().Range(2, 4));
+        const Rect box = convert(text);
+        ASSERT_EQ(text.Type(), 3) << k.what;
+        const Curve c = text.Curve();
+        ASSERT_EQ(c.SubPathCount(), 4) << k.what;
+        EXPECT_TRUE(k.holds(stats(c, 1, 2), stats(c, 3, 4))) << k.what;
+        EXPECT_TRUE(inside(c.BoundingBox(), box)) << k.what << ": glyphs beyond the text's box";
+    }
+}
+
+TEST_F(TextToCurves, MixedChineseAndLatinRunsConvert) {
+    Shape text = layer.CreateArtisticText(10, 50, u"文字Text"_s, 0, 0, u"Noto Sans CJK SC"_s, 24);
+    text.Text().Story().Range(2, 6).SetFont(u"DejaVu Serif"_s);
+    const Rect box = convert(text);
+    ASSERT_EQ(text.Type(), 3);
+    const Curve c = text.Curve();
+    EXPECT_GT(c.SubPathCount(), 8);
+    EXPECT_TRUE(inside(c.BoundingBox(), box));
+    // The Latin part starts after the two ideographs, two ems in.
+    EXPECT_GT(c.BoundingBox().Width(), 2 * 24 * 25.4 / 72);
+}
+
+TEST_F(TextToCurves, ClosingBeziersOfGlyphsStay) {
+    // The outer and inner contours of "O" are Béziers only, the last one ending on the
+    // start; a closing straight line would flatten a part of every contour.
+    Shape text = layer.CreateArtisticText(10, 50, u"OO"_s, 0, 0, u"DejaVu Sans"_s, 36);
+    convert(text);
+    const QList<CurveElement> info = text.Curve().GetCurveInfo();
+    ASSERT_FALSE(info.isEmpty());
+    EXPECT_EQ(std::count_if(info.begin(), info.end(), [](const CurveElement& e) { return e.ElementType == ElementLine; }),
+              0);
+    EXPECT_EQ(text.Curve().SubPathCount(), 4);
+    EXPECT_TRUE(text.Curve().Closed());
+}
+
+} // namespace
+} // namespace qv::draw::test
