@@ -2,7 +2,9 @@
 // selected text; tiles.
 #include "common/B_CDRFucntions.h"
 
+#include "automation/draw/HostError.h"
 #include "automation/draw/NativeFile.h"
+#include "automation/draw/formats/Export.h"
 #include "common/B_StrFunctions.h"
 #include "host/A_CheckAppRun.h"
 #include "support/DrawDocumentFixture.h"
@@ -12,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace qv;
@@ -218,6 +221,34 @@ TEST_F(CdrFiles, OpenFileByItsExtension) {
     EXPECT_TRUE(OpenFileInCorelDRAW(old, folder() + u"/x.ai"_qs).IsNull());
     ASSERT_EQ(ui->messages().size(), before + 1);
     EXPECT_EQ(ui->messages().last(), u"当前cdr版本无法导入AI文件"_qs);
+}
+
+TEST_F(CdrFiles, OpenPlotterPhotoshopAndPdfFiles) {
+    Shape r = rect(u"r"_qs, 10, 10, 50, 30);
+    r.Fill().ApplyUniformFill(app.CreateRGBColor(255, 0, 0));
+    r.CreateSelection();
+    Export(doc, folder() + u"/r.plt"_qs, FilterHPGL, RangeSelection);
+    Export(doc, folder() + u"/r.psd"_qs, FilterPSD, RangeSelection);
+    const Document plt = OpenFileInCorelDRAW(app, folder() + u"/r.plt"_qs);
+    ASSERT_FALSE(plt.IsNull());
+    EXPECT_NE(plt, doc);
+    ASSERT_EQ(plt.ActivePage().Shapes().Count(), 1);
+    EXPECT_NEAR(plt.ActivePage().Shapes().Item(1).SizeWidth(), 40, 0.05);
+    const Document psd = OpenFileInCorelDRAW(app, folder() + u"/r.psd"_qs);
+    ASSERT_EQ(psd.ActivePage().Shapes().Count(), 1);
+    EXPECT_EQ(psd.ActivePage().Shapes().Item(1).Type(), 5);
+    QFile cmx(folder() + u"/x.cmx"_qs);
+    ASSERT_TRUE(cmx.open(QIODevice::WriteOnly));
+    cmx.write(QByteArray("RIFF\x10\0\0\0CMX1", 12) + QByteArray(32, '\0'));
+    cmx.close();
+    EXPECT_THROW(OpenFileInCorelDRAW(app, folder() + u"/x.cmx"_qs), HostError);
+    if (QStandardPaths::findExecutable(u"pdftocairo"_qs).isEmpty()) GTEST_SKIP() << "pdftocairo is not installed";
+    PublishToPDF(doc, folder() + u"/r.pdf"_qs);
+    const Document pdf = OpenFileInCorelDRAW(app, folder() + u"/r.pdf"_qs);
+    double x, y, w, h;
+    pdf.ActivePage().Shapes().All().GetBoundingBox(x, y, w, h);
+    EXPECT_NEAR(w, 40, 0.3);
+    EXPECT_NEAR(h, 20, 0.3);
 }
 
 TEST_F(CdrFiles, ImportCenterThumbnailCentresSizesAndWritesThePreview) {
