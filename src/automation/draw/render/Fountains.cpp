@@ -114,10 +114,12 @@ void paintSquare(QPainter& p, const QPainterPath& path, const FountainData& f, c
         return;
     }
     const QGradientStops stops = rampStops(f, true);
-    // Neighbouring quarters meet on the diagonals, where their ramps agree; they overlap
-    // by a device pixel so that no pixel falls between two clips.
+    // Neighbouring quarters meet on the diagonals, where their ramps agree. They overlap
+    // so that no pixel falls between two clips, nor shows a seam where a PDF viewer
+    // smooths the clip edges: by a hundredth of the size (a colour error there of about
+    // 1.4 % of the ramp), at least a device pixel.
     const double scale = std::sqrt(std::abs(p.transform().determinant()));
-    const double overlap = scale > 0 ? 1 / scale : r / 1000;
+    const double overlap = std::max(r / 100, scale > 0 ? 1 / scale : 0.0);
     const double far = 2 * r + overlap;
     const QPointF sides[4] = {u, v, -u, -v};
     for (int k = 0; k < 4; ++k) {
