@@ -167,10 +167,20 @@ TEST_F(FileImports, HandWrittenPlotterFile) {
     for (const Shape& s : got.items()) EXPECT_LT(s.RightX(), 100);
 
     // Content is enough without the extension; nothing drawn is an error.
-    write(u"noext"_qs, "IN;PU0,0;PD40,40;");
+    write(u"noext"_qs, "\x1b%-12345X@PJL ENTER LANGUAGE=HPGL2\r\n\x1b.(;\x1b.I81;;17:INSP1;PU0,0;PD40,40;");
     EXPECT_EQ(ImportEx(layer, path(u"noext"_qs)).Finish().Count(), 1);
     write(u"up.plt"_qs, "IN;SP1;PU100,100;PU200,200;");
     EXPECT_THROW(ImportEx(layer, path(u"up.plt"_qs)).Finish(), HostError);
+}
+
+TEST(PlotterSniffing, KnowsPlotterTextFromOtherText) {
+    const struct {
+        const char* head;
+        bool plotter;
+    } cases[] = {{"IN;SP1;", true},          {"  in;sp1;pu0,0;", true},       {"INSP1;", true},
+                 {"\x1b" "E\x1b%0BIN;", true}, {"PU 100 100;", true},         {"INTRODUCTION", false},
+                 {"<svg/>", false},          {"8BPS", false},                {"", false}};
+    for (const auto& c : cases) EXPECT_EQ(LooksLikeHpgl(QByteArray(c.head)), c.plotter) << c.head;
 }
 
 TEST_F(FileImports, PsdExportComesBackWithSizeResolutionAndColour) {

@@ -44,6 +44,26 @@ int whole(double v) { return int(std::clamp(v, -1e6, 1e6)); }
 
 bool isMnemonicStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Device escapes around the HPGL body: ESC . X (with parameters up to ":" for the few
+// that take them), ESC % [-]digits letter, ESC E and the like. Answers where the next
+// instruction starts.
+qsizetype skipEscape(const QByteArray& text, qsizetype at) {
+    const qsizetype n = text.size();
+    ++at;
+    if (at >= n) return at;
+    const char kind = text[at++];
+    if (kind == '.' && at < n) {
+        const char cmd = text[at++];
+        if (QByteArrayView("@HIMNST").contains(cmd))
+            while (at < n && text[at++] != ':') {
+            }
+    } else if (kind == '%') {
+        while (at < n && (text[at] == '-' || (text[at] >= '0' && text[at] <= '9'))) ++at;
+        if (at < n) ++at;
+    }
+    return at;
+}
+
 class Plotter {
 public:
     explicit Plotter(const QByteArray& text) : m_text(text) {}
@@ -53,8 +73,8 @@ public:
         while (m_at < n) {
             const char c = m_text[m_at];
             if (c == '\x1b') {
-                skipEscape();
-            } else if (c == '@' && atLineStart()) {
+                m_at = skipEscape(m_text, m_at);
+            } else if (c == '@') { // PJL lines
                 skipLine();
             } else if (isMnemonicStart(c) && m_at + 1 < n && isMnemonicStart(m_text[m_at + 1])) {
                 const QByteArray name = m_text.mid(m_at, 2).toUpper();
@@ -82,28 +102,8 @@ public:
     }
 
 private:
-    bool atLineStart() const { return m_at == 0 || m_text[m_at - 1] == '\n' || m_text[m_at - 1] == '\r'; }
-
     void skipLine() {
         while (m_at < m_text.size() && m_text[m_at] != '\n') ++m_at;
-    }
-
-    // ESC . X (with parameters up to ":" for the few that take them), ESC % [-]digits
-    // letter, ESC E and the like.
-    void skipEscape() {
-        const qsizetype n = m_text.size();
-        ++m_at;
-        if (m_at >= n) return;
-        const char kind = m_text[m_at++];
-        if (kind == '.' && m_at < n) {
-            const char cmd = m_text[m_at++];
-            if (QByteArrayView("@HIMNST").contains(cmd))
-                while (m_at < n && m_text[m_at++] != ':') {
-                }
-        } else if (kind == '%') {
-            while (m_at < n && (m_text[m_at] == '-' || (m_text[m_at] >= '0' && m_text[m_at] <= '9'))) ++m_at;
-            if (m_at < n) ++m_at;
-        }
     }
 
     void skipLabel() {
@@ -218,9 +218,7 @@ bool LooksLikeHpgl(const QByteArray& head) {
         if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ';') {
             ++i;
         } else if (c == '\x1b') {
-            i += 2;
-            while (i < n && !isMnemonicStart(head[i]) && head[i] != ':') ++i;
-            ++i;
+            i = skipEscape(head, i);
         } else if (c == '@') {
             while (i < n && head[i] != '\n') ++i;
         } else {
@@ -231,8 +229,9 @@ bool LooksLikeHpgl(const QByteArray& head) {
     if (!starts.contains(head.mid(i, 2).toUpper())) return false;
     if (i + 2 == n) return true;
     const char next = head[i + 2];
+    if (isMnemonicStart(next)) return starts.contains(head.mid(i + 2, 2).toUpper()); // "INSP1;"
     return next == ';' || next == '-' || next == '+' || next == '.' || next == ' ' || next == ',' || next == '\r' ||
-           next == '\n' || (next >= '0' && next <= '9') || isMnemonicStart(next);
+           next == '\n' || (next >= '0' && next <= '9');
 }
 
 bool IsPlotterFile(const QString& path) {
