@@ -5,6 +5,8 @@
 #include "host/A_CheckAppRun.h"
 #include "support/DrawDocumentFixture.h"
 
+#include <stdexcept>
+
 using namespace qv;
 using namespace qv::draw;
 
@@ -54,6 +56,10 @@ TEST_F(CurveSourceText, NodeTextOfLinesBeziersAndAClosedSubPath) {
     Curve inch = doc.CreateCurve();
     inch.CreateSubPath(1, 0.5);
     EXPECT_EQ(GetCurveNodeText(inch), u"0:3E030,1F018,8"_qs);
+    // Beyond 32 bits (about 214 m) there is no such number, as with the old runtime's Hex.
+    Curve far = doc.CreateCurve();
+    far.CreateSubPath(10000, 0);
+    EXPECT_THROW(GetCurveNodeText(far), std::out_of_range);
 }
 
 TEST_F(CurveSourceText, OneLineUpTo200CharactersThenPiecesOf200) {

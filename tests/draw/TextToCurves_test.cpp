@@ -15,7 +15,7 @@ struct SideStats {
     int nodes = 0;                // most nodes in one sub-path
 };
 
-class TextToCurves : public DrawTest {
+class TextConversion : public DrawTest {
 protected:
     // The box of a text shape, converted in place; the curve's sub-paths one per glyph.
     Rect convert(const Shape& text) {
@@ -40,7 +40,7 @@ protected:
     }
 };
 
-TEST_F(TextToCurves, TheSecondHalfKeepsItsOwnFormat) {
+TEST_F(TextConversion, TheSecondHalfKeepsItsOwnFormat) {
     // "IIII" in DejaVu Sans 12 pt; one "I" is one sub-path in both DejaVu faces, so the
     // first two sub-paths are the first half.
     struct Case {
@@ -68,7 +68,7 @@ TEST_F(TextToCurves, TheSecondHalfKeepsItsOwnFormat) {
     }
 }
 
-TEST_F(TextToCurves, MixedChineseAndLatinRunsConvert) {
+TEST_F(TextConversion, MixedChineseAndLatinRunsConvert) {
     Shape text = layer.CreateArtisticText(10, 50, u"文字Text"_s, 0, 0, u"Noto Sans CJK SC"_s, 24);
     text.Text().Story().Range(2, 6).SetFont(u"DejaVu Serif"_s);
     const Rect box = convert(text);
@@ -80,7 +80,7 @@ TEST_F(TextToCurves, MixedChineseAndLatinRunsConvert) {
     EXPECT_GT(c.BoundingBox().Width(), 2 * 24 * 25.4 / 72);
 }
 
-TEST_F(TextToCurves, ClosingBeziersOfGlyphsStay) {
+TEST_F(TextConversion, ClosingBeziersOfGlyphsStay) {
     // The outer and inner contours of "O" are Béziers only, the last one ending on the
     // start; a closing straight line would flatten a part of every contour.
     Shape text = layer.CreateArtisticText(10, 50, u"OO"_s, 0, 0, u"DejaVu Sans"_s, 36);
