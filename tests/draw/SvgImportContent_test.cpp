@@ -212,24 +212,34 @@ TEST_F(SvgContent, ClipPathsBecomePowerClips) {
     EXPECT_TRUE(out.red() > 230 && out.green() > 230) << "the rest of the red rectangle is cut";
 }
 
-// pdftocairo writes glyphs as symbols drawn by <use>, clip paths and rgb(%) colours:
-// the drawing comes in page-sized, the rectangle where the PDF has it.
+// pdftocairo writes glyphs as symbols drawn by <use>, clip paths, pictures as data URIs
+// and rgb(%) colours: the page comes in at its size, each thing where the PDF has it.
 TEST_F(SvgContent, PdftocairoOutputComesInAtItsPageSize) {
     const QString tool = QStandardPaths::findExecutable(u"pdftocairo"_qs);
     if (tool.isEmpty()) GTEST_SKIP() << "poppler's pdftocairo is not installed";
     const QString pdf = dir.filePath(u"in.pdf"_qs), svg = dir.filePath(u"out.svg"_qs);
     {
         QPdfWriter w(pdf);
-        w.setPageSize(QPageSize(QPageSize::A6));
+        w.setPageSize(QPageSize(QPageSize::A6)); // 105 × 148 mm
         w.setPageMargins(QMarginsF(0, 0, 0, 0));
         w.setResolution(254); // ten dots a millimetre
         QPainter p(&w);
-        p.fillRect(QRectF(200, 300, 400, 200), Qt::red); // 20 mm from the left, 30 from the top, 40 × 20 mm
+        p.fillRect(QRectF(0, 0, 1050, 1480), QColor(255, 255, 200));
+        p.fillRect(QRectF(200, 300, 400, 200), Qt::red); // 20 mm in, 30 mm down, 40 × 20 mm
         QFont f(u"DejaVu Sans"_qs);
         f.setPixelSize(80);
         p.setFont(f);
         p.setPen(Qt::black);
         p.drawText(QPointF(200, 800), u"Hi there"_qs);
+        p.save();
+        p.setClipRect(QRectF(200, 1000, 200, 200)); // a disc cut to a 20 mm square
+        p.setBrush(Qt::blue);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(QRectF(100, 900, 600, 600));
+        p.restore();
+        QImage img(16, 16, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        p.drawImage(QRectF(600, 1000, 200, 200), img);
     }
     QProcess run;
     run.start(tool, {u"-svg"_qs, pdf, svg});
@@ -238,34 +248,53 @@ TEST_F(SvgContent, PdftocairoOutputComesInAtItsPageSize) {
     QFile f(svg);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    ASSERT_TRUE(text.contains("<use") && text.contains("<symbol")) << "glyphs drawn by reference";
+    ASSERT_TRUE(text.contains("<use") && text.contains("<symbol") && text.contains("clip-path"));
 
     const ShapeRange r = ImportSvgFile(layer, svg);
     ASSERT_GT(r.Count(), 0);
-    // Find the red rectangle, wherever cairo's clips put it.
-    Shape red;
-    std::function<void(const Shape&)> find = [&](const Shape& s) {
-        if (s.Type() == 3 && s.Fill().Type() == 1 && s.Fill().UniformColor().RGBRed() > 250 &&
-            s.Fill().UniformColor().RGBGreen() < 5)
-            red = s;
-        for (const Shape& m : s.Shapes().All().items()) find(m);
-        if (!s.PowerClip().IsNull())
-            for (const Shape& m : s.PowerClip().Shapes().All().items()) find(m);
-    };
-    for (const Shape& s : r.items()) find(s);
-    ASSERT_FALSE(red.IsNull());
-    EXPECT_TRUE(boxIs(red, pageTop(), {20, 30, 40, 20}, 0.1));
-    // The glyphs sit where the text was drawn: 20 mm in, the baseline 80 mm down.
     const Rect all = r.BoundingBox();
-    EXPECT_NEAR(all.x(), 20, 1);
-    EXPECT_NEAR(pageTop() - (all.y() + all.Height()), 30, 1) << "the rectangle is the topmost thing";
-    EXPECT_GT(pageTop() - all.y(), 75) << "the text reaches down to its baseline";
-    EXPECT_LT(pageTop() - all.y(), 150) << "inside the A6 page";
+    EXPECT_NEAR(all.x(), 0, 0.1);
+    EXPECT_NEAR(pageTop() - (all.y() + all.Height()), 0, 0.1) << "the page's top left on the page's";
+    EXPECT_NEAR(all.Width(), 105, 0.2);
+    EXPECT_NEAR(all.Height(), 148, 0.2);
 
-    // Rendered: red where the rectangle is, glyph ink near the text's start.
+    // Every shape, inside groups and PowerClips.
+    QList<Shape> shapes;
+    std::function<void(const Shape&)> collect = [&](const Shape& s) {
+        shapes << s;
+        for (const Shape& m : s.Shapes().All().items()) collect(m);
+        if (!s.PowerClip().IsNull())
+            for (const Shape& m : s.PowerClip().Shapes().All().items()) collect(m);
+    };
+    for (const Shape& s : r.items()) collect(s);
+    auto filled = [](const Shape& s, int red, int green, int blue) {
+        return s.Type() == 3 && s.Fill().Type() == 1 && rgbIs(s.Fill().UniformColor(), red, green, blue, 3);
+    };
+    Shape redRect, disc, picture;
+    for (const Shape& s : shapes) {
+        if (filled(s, 255, 0, 0)) redRect = s;
+        if (filled(s, 0, 0, 255)) disc = s;
+        if (s.Type() == 5) picture = s;
+    }
+    ASSERT_FALSE(redRect.IsNull());
+    EXPECT_TRUE(boxIs(redRect, pageTop(), {20, 30, 40, 20}, 0.1));
+    ASSERT_FALSE(disc.IsNull());
+    bool clipped = false;
+    for (const Shape& s : shapes)
+        if (!s.PowerClip().IsNull() && std::abs(s.SizeWidth() - 20) < 0.1 && std::abs(s.LeftX() - 20) < 0.1)
+            clipped = true;
+    EXPECT_TRUE(clipped) << "a 20 mm PowerClip holds the disc";
+    ASSERT_FALSE(picture.IsNull());
+    EXPECT_TRUE(boxIs(picture, pageTop(), {60, 100, 20, 20}, 0.1));
+
+    // Rendered: red where the rectangle is, blue only inside the clip, glyph ink where
+    // the text is.
     const QImage img = renderPage();
-    const QColor in = img.pixelColor(400, 400);
-    EXPECT_TRUE(in.red() > 230 && in.green() < 30);
+    auto at = [&](double xMm, double yMm) { return img.pixelColor(int(xMm * 10), int(yMm * 10)); };
+    EXPECT_TRUE(at(40, 40).red() > 230 && at(40, 40).green() < 30);
+    EXPECT_TRUE(at(30, 110).blue() > 230 && at(30, 110).red() < 30);
+    EXPECT_GT(at(15, 110).red(), 230) << "the disc is cut at the clip's left edge";
+    EXPECT_GT(at(70, 110).green(), 230);
     int dark = 0;
     for (int y = 720; y < 800; ++y)
         for (int x = 200; x < 500; ++x) dark += img.pixelColor(x, y).lightness() < 100;

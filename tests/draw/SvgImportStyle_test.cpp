@@ -100,12 +100,37 @@ TEST_F(SvgStyle, StrokesWidthCapsJoinsDashes) {
     EXPECT_EQ(a.LineJoin(), 2);
     EXPECT_EQ(a.DashStyle(), 0);
     EXPECT_NEAR(r.Item(2).Outline().Width(), 6, 1e-9) << "the width scales with the shape";
-    EXPECT_NE(r.Item(2).Outline().DashStyle(), 0);
+    EXPECT_EQ(r.Item(2).Outline().DashStyle(), 2) << "dashes two widths long: the short dash";
     EXPECT_EQ(r.Item(3).Outline().DashStyle(), 0);
     EXPECT_EQ(r.Item(3).Outline().LineCaps(), 2);
     EXPECT_EQ(r.Item(3).Outline().LineJoin(), 1);
     EXPECT_EQ(r.Item(4).Outline().Type(), 0) << "a zero width draws no outline";
     EXPECT_EQ(r.Item(5).Outline().DashStyle(), 0) << "an all-zero dash array draws solid";
+}
+
+TEST_F(SvgStyle, DashArraysTakeTheNearestDashStyle) {
+    struct Case {
+        const char* style;
+        int dash;
+    };
+    const Case cases[] = {
+        {"stroke-width:1;stroke-dasharray:5 5", 3},
+        {"stroke-width:1;stroke-dasharray:5", 3}, // odd lists repeat
+        {"stroke-width:2;stroke-dasharray:24,8", 4},
+        {"stroke-width:1;stroke-dasharray:1 2", 1},
+        {"stroke-width:1;stroke-dasharray:1 5", 8},
+        {"stroke-width:1;stroke-dasharray:0 2;stroke-linecap:round", 7}, // round dots a width apart
+        {"stroke-width:1;stroke-dasharray:2 2 2 2", 2},
+        {"stroke-width:0.5;stroke-dasharray:4 1.5 0.5 1.5", 5},
+        {"stroke-width:1;stroke-dasharray:1 2 3 4 5 6 7 8", 3}, // no style of that length
+        {"stroke-width:1;stroke-dasharray:10%", 4}, // 10 of the 100 mm viewport
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        const Shape s = single(QByteArray("<line x2='50' stroke='black' style='") + c.style + "'/>");
+        EXPECT_EQ(s.Outline().DashStyle(), c.dash);
+        s.Delete();
+    }
 }
 
 TEST_F(SvgStyle, FillRulesHoldOnTheEvenOddHost) {

@@ -6,7 +6,9 @@
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgGradient.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace qv::draw::svg {
 
@@ -31,10 +33,35 @@ std::optional<QColor> flatColor(const Paint& p, const Style& st, const LookConte
 
 int TransparencyFor(double alpha) { return int(std::lround((1 - std::clamp(alpha, 0.0, 1.0)) * 100)); }
 
-int DashStyleFor(const QList<double>& dashes, double strokeWidth) {
-    Q_UNUSED(dashes);
-    Q_UNUSED(strokeWidth);
-    return 3;
+int DashStyleFor(const QList<double>& dashes, double strokeWidth, int lineCap) {
+    // The host's dash styles, in widths as they show (caps included).
+    static const std::vector<std::vector<double>> styles = {
+        {1, 2}, {3, 2}, {6, 3}, {12, 4}, {8, 3, 1, 3}, {8, 3, 1, 3, 1, 3}, {1, 1}, {1, 5}, {16, 4, 1, 4}, {12, 3, 4, 3}};
+    constexpr int plainDash = 3;
+    if (dashes.isEmpty() || strokeWidth <= 0) return plainDash;
+    // SVG's dashes leave the caps out: round and square caps add a width to each.
+    const double caps = lineCap == 0 ? 0 : 1;
+    std::vector<double> shown;
+    for (qsizetype i = 0; i < dashes.size(); ++i)
+        shown.push_back(std::max(0.05, dashes[i] / strokeWidth + (i % 2 == 0 ? caps : -caps)));
+    // "4 2 4 2" is "4 2".
+    while (shown.size() % 4 == 0 &&
+           std::equal(shown.begin(), shown.begin() + long(shown.size() / 2), shown.begin() + long(shown.size() / 2)))
+        shown.resize(shown.size() / 2);
+    int best = plainDash;
+    double bestDistance = 1e300;
+    for (size_t s = 0; s < styles.size(); ++s) {
+        const std::vector<double>& p = styles[s];
+        if (p.size() != shown.size()) continue;
+        double d = 0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            d += std::abs(std::log(shown[i] / p[i]));
+            // A dot is not a short dash: dashes of a width and a half or less are dots.
+            if (i % 2 == 0 && (shown[i] <= 1.5) != (p[i] <= 1.5)) d += 10;
+        }
+        if (d < bestDistance) bestDistance = d, best = int(s) + 1;
+    }
+    return best;
 }
 
 void FoldOpacity(const Shape& shape, double opacity) {
@@ -74,7 +101,7 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
         outline.Color().RGBAssign(stroke->red(), stroke->green(), stroke->blue());
         outline.SetLineCaps(st.lineCap);
         outline.SetLineJoin(st.lineJoin);
-        outline.SetDashStyle(st.dashArray.isEmpty() ? 0 : DashStyleFor(st.dashArray, st.strokeWidth));
+        outline.SetDashStyle(st.dashArray.isEmpty() ? 0 : DashStyleFor(st.dashArray, st.strokeWidth, st.lineCap));
         strokeAlpha = stroke->alphaF();
     } else {
         outline.SetNoOutline();

@@ -39,7 +39,9 @@ int TransparencyFor(double opacity);
 // Makes the shape `opacity` times as opaque as it is (0..1).
 void FoldOpacity(const Shape& shape, double opacity);
 
-// The host's dash style for an SVG dash array (non-empty): 3, the plain dash.
-int DashStyleFor(const QList<double>& dashes, double strokeWidth);
+// The host's dash style nearest an SVG dash array (user units, even length) drawn at
+// `strokeWidth` with `lineCap` (0 butt, 1 round, 2 square); 3, the plain dash, for
+// arrays the host has no style of their length for.
+int DashStyleFor(const QList<double>& dashes, double strokeWidth, int lineCap);
 
 } // namespace qv::draw::svg
