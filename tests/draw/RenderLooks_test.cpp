@@ -6,6 +6,10 @@
 #include "automation/draw/formats/Export.h"
 #include "automation/draw/render/ShapeRenderer.h"
 
+#include <QCborArray>
+#include <QCborMap>
+#include <QCborValue>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -59,6 +63,21 @@ std::vector<int> runs(const QImage& img, int row, int from, int to) {
     }
     if (!out.empty() && !on) out.pop_back(); // the trailing gap runs to the end
     return out;
+}
+
+QCborValue withoutKey(const QCborValue& v, const QString& key) {
+    if (v.isMap()) {
+        QCborMap m = v.toMap();
+        m.remove(key);
+        for (auto it = m.begin(); it != m.end(); ++it) it.value() = withoutKey(it.value(), key);
+        return m;
+    }
+    if (v.isArray()) {
+        QCborArray a = v.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i) a[i] = withoutKey(a.at(i), key);
+        return a;
+    }
+    return v;
 }
 
 } // namespace
@@ -255,4 +274,18 @@ TEST_F(Looks, TransparencyIsKeptInFilesAndUndone) {
     EXPECT_EQ(r.TransparencyUniform(), 0);
     doc.Undo();
     EXPECT_EQ(r.TransparencyUniform(), 35);
+
+    // A file with a transparency but no amount (written before amounts were kept).
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QCborValue stripped = withoutKey(QCborValue::fromCbor(f.readAll()), u"transparencyAmount"_qs);
+    f.close();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(stripped.toCbor());
+    f.close();
+    Document old = app.OpenDocument(file);
+    Shape oldShape = old.ActiveLayer().Shapes().FindShape(u"r"_qs);
+    ASSERT_FALSE(oldShape.IsNull());
+    EXPECT_EQ(oldShape.TransparencyType(), 1);
+    EXPECT_EQ(oldShape.TransparencyUniform(), 50);
 }
