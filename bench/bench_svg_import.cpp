@@ -1,0 +1,75 @@
+// SVG import at the scale of real pages: a pdftocairo page of 10,000 glyphs (symbols
+// drawn by <use>, each in its own group, under a page clip) and an editor's drawing of
+// 10,000 paths styled by 200 style-sheet classes with arcs and gradients.
+#include "automation/draw/DrawHost.h"
+#include "automation/draw/formats/SvgImport.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+
+using namespace qv::draw;
+
+namespace {
+
+QByteArray cairoPage() {
+    QByteArray s = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+                   "width='595pt' height='842pt' viewBox='0 0 595 842'><defs><g>";
+    for (int g = 0; g < 60; ++g)
+        s += "<symbol overflow='visible' id='glyph0-" + QByteArray::number(g) +
+             "'><path style='stroke:none;' d='M 1 0 L 1 -7 C 1 -8.5 2.5 -9 4 -9 C 5.5 -9 7 -8.5 7 -7 L 7 0 Z "
+             "M 2.5 -1.5 L 5.5 -1.5 L 5.5 -6.5 C 5.5 -7.2 4.8 -7.6 4 -7.6 C 3.2 -7.6 2.5 -7.2 2.5 -6.5 Z'/></symbol>";
+    s += "</g><clipPath id='clip1'><path d='M 0 0 L 595 0 L 595 842 L 0 842 Z'/></clipPath></defs>"
+         "<g id='surface1'><g clip-path='url(#clip1)' clip-rule='nonzero'>";
+    for (int i = 0; i < 10000; ++i)
+        s += "<g style='fill:rgb(0%,0%,0%);fill-opacity:1;'><use xlink:href='#glyph0-" + QByteArray::number(i % 60) +
+             "' x='" + QByteArray::number(30 + (i % 100) * 5.4) + "' y='" + QByteArray::number(40 + (i / 100) * 8) +
+             "'/></g>\n";
+    return s + "</g></g></svg>";
+}
+
+QByteArray editorDrawing() {
+    QByteArray s = "<svg xmlns='http://www.w3.org/2000/svg' width='210mm' height='297mm' viewBox='0 0 210 297'>"
+                   "<defs><linearGradient id='lg'><stop offset='0' stop-color='#f00'/><stop offset='1' "
+                   "stop-color='#00f'/></linearGradient></defs><style>";
+    for (int c = 0; c < 200; ++c)
+        s += ".st" + QByteArray::number(c) + "{fill:#" + QByteArray::number(0x100000 + c * 4000, 16) +
+             ";stroke:#000;stroke-width:0.1}\n";
+    s += "</style>";
+    for (int i = 0; i < 10000; ++i) {
+        const double x = (i % 100) * 2.0 + 2, y = (i / 100) * 2.9 + 2;
+        s += "<path class='st" + QByteArray::number(i % 200) + "'" + (i % 50 == 0 ? " fill='url(#lg)'" : "") +
+             " d='M" + QByteArray::number(x) + ' ' + QByteArray::number(y) + "h1.5v1a.75.75 0 0 1-1.5 0z'/>\n";
+    }
+    return s + "</svg>";
+}
+
+void importEach(benchmark::State& state, const QByteArray& svg) {
+    Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Document doc = app.CreateDocument();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ImportSvgData(doc.ActiveLayer(), svg));
+        state.PauseTiming();
+        doc.Close();
+        state.ResumeTiming();
+    }
+    app.Quit();
+}
+
+void BM_ImportCairoPage10000Glyphs(benchmark::State& state) { importEach(state, cairoPage()); }
+BENCHMARK(BM_ImportCairoPage10000Glyphs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportEditorDrawing10000Paths(benchmark::State& state) { importEach(state, editorDrawing()); }
+BENCHMARK(BM_ImportEditorDrawing10000Paths)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication qapp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
