@@ -92,7 +92,10 @@ std::vector<QByteArray> readPlanes(Cursor& c, int compression, int count, int wa
     std::vector<QByteArray> out;
     if (compression == 0) {
         c.need(w * h * wanted);
-        for (int k = 0; k < wanted; ++k) out.push_back(c.bytes(w * h).toByteArray());
+        for (int k = 0; k < wanted; ++k) {
+            const QByteArrayView plane = c.bytes(w * h);
+            out.push_back(QByteArray::fromRawData(plane.data(), plane.size())); // no copy: the file outlives it
+        }
         return out;
     }
     if (compression != 1) damaged(u"compression %1 is not read"_s.arg(compression));
@@ -122,21 +125,23 @@ int baseChannels(int mode) { return mode == 1 ? 1 : mode == 3 ? 3 : 4; }
 QImage compose(int w, int h, int mode, const std::vector<QByteArray>& planes, const QByteArray* alpha) {
     QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (img.isNull()) throw HostError(u"The Photoshop picture is too large to hold in memory"_s);
+    const int count = baseChannels(mode);
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         const qsizetype row = qsizetype(y) * w;
-        auto at = [&](size_t k, int x) { return int(quint8(planes[k][row + x])); };
+        const uchar* p[4] = {};
+        for (int k = 0; k < count; ++k) p[k] = reinterpret_cast<const uchar*>(planes[size_t(k)].constData()) + row;
+        const uchar* a = alpha ? reinterpret_cast<const uchar*>(alpha->constData()) + row : nullptr;
         for (int x = 0; x < w; ++x) {
-            int r, g, b;
+            const int opacity = a ? a[x] : 255;
             if (mode == 1) {
-                r = g = b = at(0, x);
+                line[x] = qRgba(p[0][x], p[0][x], p[0][x], opacity);
             } else if (mode == 3) {
-                r = at(0, x), g = at(1, x), b = at(2, x);
+                line[x] = qRgba(p[0][x], p[1][x], p[2][x], opacity);
             } else {
-                const int k = at(3, x);
-                r = at(0, x) * k / 255, g = at(1, x) * k / 255, b = at(2, x) * k / 255;
+                const int k = p[3][x];
+                line[x] = qRgba(p[0][x] * k / 255, p[1][x] * k / 255, p[2][x] * k / 255, opacity);
             }
-            line[x] = qRgba(r, g, b, alpha ? int(quint8((*alpha)[row + x])) : 255);
         }
     }
     return img;
@@ -215,7 +220,9 @@ QList<PsdLayerImage> readLayers(Cursor c, int mode, qint16 count) {
         }
         if (blend != "norm" || opacity != 255 || clipping != 0 || (flags & 0x02) || maskLength != 0) r.plain = false;
     }
+    // One layer shows nothing the merged picture does not.
     QList<PsdLayerImage> out;
+    if (records.size() < 2) return out;
     for (const LayerRecord& r : records)
         if (!r.plain) return out;
     for (LayerRecord& r : records) {
@@ -295,7 +302,7 @@ ShapeRange ImportPsdFile(const Layer& layer, const QString& path, bool maintainL
         throw HostError(u"%1: %2"_s.arg(path, e.message()));
     }
     const QString name = QFileInfo(path).fileName();
-    if (!maintainLayers || pic.layers.size() < 2) return PlacePicture(layer, pic.merged, name);
+    if (!maintainLayers || pic.layers.isEmpty()) return PlacePicture(layer, pic.merged, name);
     // The layers keep their places on the canvas, which is centred on the page as the
     // merged picture would be.
     const Document doc = layer.Page().Document();

@@ -22,8 +22,8 @@ bool LooksLikeHpgl(const QByteArray& head);
 bool IsPlotterFile(const QString& path);
 
 // A Photoshop file as read: the merged picture with the file's resolution (72 dpi, the
-// format's default, when the file holds none) and, when the file's layers are plain
-// enough to be shown without Photoshop's blending, the layers.
+// format's default, when the file holds none) and, when the file has two or more layers
+// plain enough to be shown without Photoshop's blending, the layers, bottom first.
 struct PsdLayerImage {
     QString name;
     QImage image; // ARGB32, the layer's own box
@@ -34,8 +34,8 @@ struct PsdPicture {
     QList<PsdLayerImage> layers;
 };
 PsdPicture ReadPsd(const QByteArray& data);
-// The merged picture as one bitmap, or with maintainLayers and two or more plain layers a
-// group of the layers; centred on the page like a picture.
+// The merged picture as one bitmap, or with maintainLayers and layers read a group of
+// them; centred on the page like a picture.
 ShapeRange ImportPsdFile(const Layer& layer, const QString& path, bool maintainLayers);
 
 // PDF, and Illustrator files saved PDF-compatible: the first page, converted to SVG by
