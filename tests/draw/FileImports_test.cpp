@@ -326,6 +326,21 @@ TEST_F(FileImports, PdfPageComesInThroughTheSvgImport) {
     EXPECT_THROW(ImportEx(other.ActiveLayer(), path(u"bad.pdf"_qs)).Finish(), HostError);
 }
 
+TEST_F(FileImports, PdfWithoutPdftocairoSaysWhatIsMissing) {
+    write(u"r.pdf"_qs, "%PDF-1.4\n");
+    const QByteArray oldPath = qgetenv("PATH");
+    QTemporaryDir empty;
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    QString message;
+    try {
+        ImportEx(layer, path(u"r.pdf"_qs)).Finish();
+    } catch (const HostError& e) {
+        message = e.message();
+    }
+    qputenv("PATH", oldPath);
+    EXPECT_TRUE(message.contains(u"pdftocairo"_qs)) << message.toStdString();
+}
+
 TEST_F(FileImports, KindsNotReadAreRefusedPlainly) {
     QByteArray emf(64, '\0');
     emf[0] = 1;
