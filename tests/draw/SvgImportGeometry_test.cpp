@@ -13,6 +13,7 @@ namespace {
 struct PathCase {
     const char* d;
     Box box;
+    int subPaths = 1;
 };
 
 class SvgGeometry : public SvgImportTest {};
@@ -36,8 +37,9 @@ TEST_F(SvgGeometry, PathDataCommandsAndNumberForms) {
         {"M50 40A10 10 0 1 1 40 50", {40, 40, 20, 20}},          // large arc: three quarters
         {"M0 60a10 10 0 0110 -10", {0, 50, 10, 10}},             // flags written together
         {"M0 50A0 10 0 0 1 20 60", {0, 50, 20, 10}},             // zero radius: a line
-        {"M10 10 h10 v10 z l -5 0", {5, 10, 15, 10}},            // after z: from the start point
+        {"M10 10 h10 v10 z l -5 0", {5, 10, 15, 10}, 2},         // after z: on from the start point
         {"M10 10 L20 20 L 30 x 40 40", {10, 10, 10, 10}},        // drawn up to the error
+        {"M10 10 L20 20 M 50 50", {10, 10, 10, 10}},             // a lone move-to at the end is dropped
     };
     for (const PathCase& c : cases) {
         SCOPED_TRACE(c.d);
@@ -45,6 +47,7 @@ TEST_F(SvgGeometry, PathDataCommandsAndNumberForms) {
         ASSERT_EQ(r.Count(), 1);
         EXPECT_EQ(r.Item(1).Type(), 3);
         EXPECT_TRUE(boxIs(r.Item(1), pageTop(), c.box, 0.01));
+        EXPECT_EQ(r.Item(1).Curve().SubPathCount(), c.subPaths);
         r.Item(1).Delete();
     }
 }
