@@ -89,8 +89,9 @@ TEST_F(SvgContent, TspansMakeRunsAndPlacedChunks) {
       <text x='0' y='80'>
          Hello
             world  </text>
-      <text xml:space='preserve' x='0' y='90'>  a  b</text>)");
-    ASSERT_EQ(r.Count(), 4);
+      <text xml:space='preserve' x='0' y='90'>  a  b</text>
+      <g xml:space='preserve'><text x='0' y='100'>c  d</text></g>)");
+    ASSERT_EQ(r.Count(), 5);
     const Shape lines = r.Item(1);
     ASSERT_EQ(lines.Type(), 7);
     ASSERT_EQ(lines.Shapes().Count(), 2);
@@ -113,6 +114,7 @@ TEST_F(SvgContent, TspansMakeRunsAndPlacedChunks) {
 
     EXPECT_EQ(r.Item(3).Text().Story().Text(), u"Hello world"_qs);
     EXPECT_EQ(r.Item(4).Text().Story().Text(), u"  a  b"_qs);
+    EXPECT_EQ(r.Item(5).Text().Story().Text(), u"c  d"_qs) << "xml:space is inherited";
 }
 
 TEST_F(SvgContent, TurnedTextsKeepTheirAngle) {

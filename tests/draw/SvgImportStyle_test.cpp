@@ -52,6 +52,7 @@ TEST_F(SvgStyle, ColoursInEveryFormAndTheCascade) {
         {"<style><![CDATA[ /* c */ .a { fill : #00f !important; } @media print { .a {fill:#f00} } ]]></style>"
          "<rect %1 class='a'/>",
          0, 0, 255},
+        {"<style>@charset \"utf-8\"; @import url(x.css); .a{fill:#00f}</style><rect %1 class='a'/>", 0, 0, 255},
         {"<style>g .a{fill:#f00} .a:hover{fill:#f00} *{fill:#0f0}</style><rect %1 class='a'/>", 0, 255, 0},
         {"<style>.st0{fill:#00f}</style><g class='st0'><rect %1/></g>", 0, 0, 255}, // inherited from a rule
     };

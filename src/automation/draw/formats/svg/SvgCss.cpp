@@ -57,6 +57,10 @@ StyleSheet::StyleSheet(const QString& text) {
         const qsizetype open = css.indexOf(u'{', i);
         if (open < 0) break;
         const QString prelude = css.mid(i, open - i).trimmed();
+        if (prelude.startsWith(u'@') && prelude.contains(u';')) { // @import ...; @charset ...;
+            i = css.indexOf(u';', i) + 1;
+            continue;
+        }
         if (prelude.startsWith(u'@')) { // @media, @font-face, ...: not for drawings
             i = skipBlock(css, open);
             continue;

@@ -55,7 +55,14 @@ public:
 
     Shape build(const Node& text, const Style& style) {
         m_chunk.anchor = style.textAnchor;
-        walk(text, style, text.attr(u"xml:space"_s) == u"preserve"_s, true);
+        // xml:space is inherited: editors set it on the root.
+        bool preserve = false;
+        for (const Node* n = &text; n; n = n->parent)
+            if (n->has(u"xml:space"_s)) {
+                preserve = n->attr(u"xml:space"_s) == u"preserve"_s;
+                break;
+            }
+        walk(text, style, preserve, true);
         close();
         if (m_made.Count() == 0) return {};
         return m_made.Count() == 1 ? m_made.Item(1) : m_made.Group();
