@@ -21,7 +21,8 @@ void BM_RenderPage10000(benchmark::State& state) {
     doc.BeginCommandGroup(QStringLiteral("fill"));
     for (int i = 0; i < 10000; ++i) {
         const double x = (i % 100) * 2.0 + 2, y = (i / 100) * 2.9 + 2;
-        Shape s = (i % 2) ? layer.CreateEllipse(x, y + 1.5, x + 1.5, y) : layer.CreateRectangle(x, y + 1.5, x + 1.5, y);
+        Shape s = (i % 2) ? layer.CreateEllipse(x, y + 1.5, x + 1.5, y)
+                          : layer.CreateRectangle(x, y + 1.5, x + 1.5, y);
         const Color c = app.CreateRGBColor(i % 256, (i * 7) % 256, (i * 13) % 256);
         switch (look) {
         case SquareFountain: s.Fill().ApplyFountainFill(c, app.CreateRGBColor(255, 255, 255), 4, 30); break;

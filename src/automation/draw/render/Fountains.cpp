@@ -38,13 +38,15 @@ std::vector<RampStop> baseStops(const FountainData& f) {
     for (const auto& m : f.mids)
         out.push_back({std::clamp(m.position / 100.0, 1e-4, 1 - 1e-4), ToQColor(m.color)});
     out.push_back({1, ToQColor(f.end)});
-    std::stable_sort(out.begin() + 1, out.end() - 1, [](const RampStop& a, const RampStop& b) { return a.pos < b.pos; });
+    std::stable_sort(out.begin() + 1, out.end() - 1,
+                     [](const RampStop& a, const RampStop& b) { return a.pos < b.pos; });
     return out;
 }
 
 QColor mix(const QColor& a, const QColor& b, double t) {
     auto ch = [t](int x, int y) { return int(std::lround(x + (y - x) * t)); };
-    return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()), ch(a.alpha(), b.alpha()));
+    return QColor(ch(a.red(), b.red()), ch(a.green(), b.green()), ch(a.blue(), b.blue()),
+                  ch(a.alpha(), b.alpha()));
 }
 
 QColor rampColor(const std::vector<RampStop>& stops, double s) {
@@ -52,7 +54,8 @@ QColor rampColor(const std::vector<RampStop>& stops, double s) {
     for (size_t i = 1; i < stops.size(); ++i) {
         if (s > stops[i].pos) continue;
         const double span = stops[i].pos - stops[i - 1].pos;
-        return span <= 0 ? stops[i].color : mix(stops[i - 1].color, stops[i].color, (s - stops[i - 1].pos) / span);
+        if (span <= 0) return stops[i].color;
+        return mix(stops[i - 1].color, stops[i].color, (s - stops[i - 1].pos) / span);
     }
     return stops.back().color;
 }
@@ -125,7 +128,8 @@ void paintSquare(QPainter& p, const QPainterPath& path, const FountainData& f, c
     for (int k = 0; k < 4; ++k) {
         const QPointF n = sides[k], t = sides[(k + 1) % 4];
         QPainterPath quarter;
-        quarter.addPolygon(QPolygonF{c - n * overlap, c + n * far + t * (far + overlap), c + n * far - t * (far + overlap)});
+        quarter.addPolygon(
+            QPolygonF{c - n * overlap, c + n * far + t * (far + overlap), c + n * far - t * (far + overlap)});
         quarter.closeSubpath();
         QLinearGradient g(c + n * r, c);
         g.setStops(stops);

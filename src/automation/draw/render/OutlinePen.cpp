@@ -1,7 +1,8 @@
 // Pens of outlines. A dash style is an index into one table of dash patterns, lengths in
 // outline widths as they show (a dash plus its caps); indices past the table draw as the
-// plain dash (so does a negative one: any style but 0 is dashed). Qt grows every dash by half a width at each end for round and square caps,
-// so with those caps the dashes it is given are a width shorter and the gaps a width longer.
+// plain dash (so does a negative one: any style but 0 is dashed). Qt grows every dash by
+// half a width at each end for round and square caps, so with those caps the dashes it is
+// given are a width shorter and the gaps a width longer.
 #include "automation/draw/render/PaintNodes.h"
 
 #include "automation/draw/ColorValue.h"

@@ -134,7 +134,8 @@ void paintContents(QPainter& p, const ShapeNode& n) {
 void paintNode(QPainter& p, const ShapeNode& n) {
     const int amount = n.d.transparencyType != 0 ? std::clamp(n.d.transparencyUniform, 0, 100) : 0;
     if (amount == 0) paintContents(p, n);
-    else if (amount < 100) paintAsLayer(p, n, (100 - amount) / 100.0, [&n](QPainter& layer) { paintContents(layer, n); });
+    else if (amount < 100)
+        paintAsLayer(p, n, (100 - amount) / 100.0, [&n](QPainter& layer) { paintContents(layer, n); });
 }
 
 } // namespace qv::draw::render

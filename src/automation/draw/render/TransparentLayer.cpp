@@ -33,7 +33,8 @@ double outlineReach(const ShapeNode& n) {
 
 } // namespace
 
-void paintAsLayer(QPainter& p, const ShapeNode& node, double opacity, const std::function<void(QPainter&)>& paint) {
+void paintAsLayer(QPainter& p, const ShapeNode& node, double opacity,
+                  const std::function<void(QPainter&)>& paint) {
     const QPaintEngine* engine = p.paintEngine();
     if (!engine || engine->type() != QPaintEngine::Raster) {
         p.save();
