@@ -1,6 +1,6 @@
 #pragma once
 // Exports and imports of the host: bitmaps (JPEG, TIFF, PNG, BMP, PSD), plotter files
-// (HPGL), PDF, pictures and native documents brought into a layer.
+// (HPGL), PDF; pictures, drawings and native documents brought into a layer.
 //
 // ExportBitmap hands back a filter whose options (JPEG progressive, optimised, smoothing,
 // compression) may still change; the file is written at Finish. Export writes at once.
@@ -84,8 +84,8 @@ public:
     ImportFilter(Layer layer, QString fileName, int filter, StructImportOptions options)
         : m_layer(std::move(layer)), m_file(std::move(fileName)), m_filter(filter), m_options(options) {}
     bool IsNull() const { return m_layer.IsNull(); }
-    // Filter 0 takes the kind from the file's contents (native, SVG, picture). HostError
-    // when the file cannot be read.
+    // Filter 0 takes the kind from the file's contents (native, PDF, Photoshop, SVG,
+    // plotter file, picture). HostError when the file cannot be read.
     ShapeRange Finish();
 
 private:
