@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -105,9 +107,12 @@ TEST_F(TimedNotice, RealTimerClosesIt) {
     QPointer<InfoMsg> notice(openNotices().value(0));
     ASSERT_TRUE(notice);
     notice->Timer1->setInterval(5); // the same timer, faster than a second
-    for (int i = 0; i < 200 && notice; ++i) {
+    // Wait by the clock, not by loop turns: an idle event loop returns at once.
+    QDeadlineTimer deadline(5000);
+    while (notice && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         flushDeletes();
+        QThread::msleep(1);
     }
     EXPECT_TRUE(notice.isNull());
 }
