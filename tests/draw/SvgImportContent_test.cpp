@@ -214,6 +214,27 @@ TEST_F(SvgContent, ClipPathsBecomePowerClips) {
     EXPECT_TRUE(out.red() > 230 && out.green() > 230) << "the rest of the red rectangle is cut";
 }
 
+TEST_F(SvgContent, MasksCutLikeClipPathsOfWhatTheyPaint) {
+    const ShapeRange r = importMm(R"(
+      <mask id='m'><rect x='10' y='10' width='20' height='20' fill='white'/><rect width='100' height='100' fill='black'/></mask>
+      <mask id='soft'><g opacity='1'><rect width='60' height='60' fill='#fff' opacity='.5'/></g></mask>
+      <linearGradient id='fade'><stop offset='0' stop-color='#fff'/><stop offset='1' stop-color='#000'/></linearGradient>
+      <mask id='ramp' maskContentUnits='objectBoundingBox'><rect width='1' height='1' fill='url(#fade)'/></mask>
+      <mask id='dark'><rect width='100' height='100'/></mask>
+      <rect width='100' height='100' fill='#f00' mask='url(#m)'/>
+      <rect width='50' height='50' mask='url(#soft)'/>
+      <rect x='70' width='20' height='10' mask='url(#ramp)'/>
+      <rect width='5' height='5' mask='url(#dark)'/>)");
+    ASSERT_EQ(r.Count(), 3) << "a mask that shows nothing leaves its shape out";
+    EXPECT_TRUE(boxIs(r.Item(1), pageTop(), {10, 10, 20, 20})) << "the black shape hides; it cuts nothing free";
+    ASSERT_FALSE(r.Item(1).PowerClip().IsNull());
+    EXPECT_EQ(r.Item(1).PowerClip().Shapes().Item(1).TransparencyUniform(), 0);
+    EXPECT_TRUE(boxIs(r.Item(2), pageTop(), {0, 0, 60, 60}));
+    EXPECT_EQ(r.Item(2).PowerClip().Shapes().Item(1).TransparencyUniform(), 50);
+    EXPECT_TRUE(boxIs(r.Item(3), pageTop(), {70, 0, 20, 10}));
+    EXPECT_EQ(r.Item(3).PowerClip().Shapes().Item(1).TransparencyUniform(), 50) << "a ramp lets half through";
+}
+
 // pdftocairo writes glyphs as symbols drawn by <use>, clip paths, pictures as data URIs
 // and rgb(%) colours: the page comes in at its size, each thing where the PDF has it.
 TEST_F(SvgContent, PdftocairoOutputComesInAtItsPageSize) {

@@ -106,6 +106,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     if (made.IsNull()) return made;
     FoldOpacity(made, ctx.style.opacity);
     if (!ctx.style.clipPath.isEmpty()) made = clip(made, ctx.style.clipPath, ctx);
+    if (!made.IsNull() && !ctx.style.mask.isEmpty()) made = clip(made, ctx.style.mask, ctx);
     return made;
 }
 

@@ -39,8 +39,12 @@ private:
     // Content of a viewport (nested svg, a symbol or svg shown by <use>) sized w × h.
     Shape viewport(const Node& e, const Context& ctx, const QRectF& port);
     Shape shape(const Node& e, const Context& ctx);
+    // A clip path, or a mask taken as the clip of its painted shapes' area.
     Shape clip(const Shape& content, const QString& clipId, const Context& ctx);
-    QPainterPath clipArea(const Node& clipPath, const QTransform& toPage, const QSizeF& vp);
+    // The area of a clip path's or mask's shapes; for a mask `strength` gathers how much
+    // its strongest shape lets through.
+    QPainterPath clipArea(const Node& parent, const Style& parentStyle, const QTransform& toPage, const QSizeF& vp,
+                          double* strength);
     QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize);
     Shape curve(const QPainterPath& pagePath);
 

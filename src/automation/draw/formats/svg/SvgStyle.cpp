@@ -19,7 +19,7 @@ const QSet<QString>& presentationAttributes() {
         u"stroke-opacity"_s, u"stroke-linecap"_s,  u"stroke-linejoin"_s,  u"stroke-dasharray"_s, u"color"_s,
         u"visibility"_s,     u"display"_s,         u"clip-rule"_s,        u"clip-path"_s,       u"font-family"_s,
         u"font-size"_s,      u"font-weight"_s,     u"font-style"_s,       u"text-anchor"_s,     u"opacity"_s,
-        u"stop-color"_s,     u"stop-opacity"_s};
+        u"stop-color"_s,     u"stop-opacity"_s,    u"mask"_s};
     return names;
 }
 
@@ -99,6 +99,8 @@ void apply(Style& s, const Style& parent, const QString& name, const QString& va
         s.displayNone = value == u"none"_s;
     } else if (name == u"clip-path"_s) {
         s.clipPath = inherit ? parent.clipPath : LocalReference(value);
+    } else if (name == u"mask"_s) {
+        s.mask = inherit ? parent.mask : LocalReference(value);
     } else if (name == u"font-family"_s) {
         s.fontFamily = inherit ? parent.fontFamily : firstFamily(value);
     } else if (name == u"font-weight"_s) {
@@ -157,6 +159,7 @@ Style ComputeStyle(const Style& parent, const Node& e, const QSizeF& vp) {
     s.opacity = 1;
     s.displayNone = false;
     s.clipPath.clear();
+    s.mask.clear();
     s.stopColor = Qt::black;
     s.stopOpacity = 1;
     // Lengths in em and currentColor need this element's font size and colour first.

@@ -35,6 +35,7 @@ struct Style {
     double opacity = 1;
     bool displayNone = false;
     QString clipPath; // id of a clipPath element
+    QString mask;     // id of a mask element
     QColor stopColor = Qt::black;
     double stopOpacity = 1;
 
