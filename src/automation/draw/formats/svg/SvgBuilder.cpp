@@ -4,6 +4,7 @@
 #include "automation/draw/Page.h"
 #include "automation/draw/PowerClip.h"
 #include "automation/draw/formats/svg/SvgDom.h"
+#include "automation/draw/formats/svg/SvgAreas.h"
 #include "automation/draw/formats/svg/SvgImage.h"
 #include "automation/draw/formats/svg/SvgLook.h"
 #include "automation/draw/formats/svg/SvgPath.h"

@@ -7,6 +7,7 @@
 
 #include "automation/draw/Fill.h"
 #include "automation/draw/Outline.h"
+#include "automation/draw/formats/svg/SvgAreas.h"
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgGradient.h"
 #include "automation/draw/formats/svg/SvgLook.h"

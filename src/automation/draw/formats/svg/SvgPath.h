@@ -21,13 +21,4 @@ void AppendArc(QPainterPath& path, const QPointF& from, double rx, double ry, do
 // for shapes with no extent. Percentages against `viewport`.
 QPainterPath BasicShapePath(const Node& element, const QSizeF& viewport, double fontSize);
 
-// A path whose filled area under the even-odd rule equals `path`'s under the non-zero
-// rule; unchanged when both rules fill the same (no overlapping sub-paths running the
-// same way round).
-QPainterPath EvenOddEquivalent(const QPainterPath& path);
-
-// The union of two filled areas (each even-odd); overlapping areas are merged the way
-// Qt merges them, with curves finely flattened.
-QPainterPath UniteAreas(const QPainterPath& a, const QPainterPath& b);
-
 } // namespace qv::draw::svg

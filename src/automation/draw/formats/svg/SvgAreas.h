@@ -1,0 +1,17 @@
+#pragma once
+// Filled areas for a host that fills even-odd only: non-zero fills turned into the
+// outline they fill, and unions of clip areas.
+#include <QPainterPath>
+
+namespace qv::draw::svg {
+
+// A path whose filled area under the even-odd rule equals `path`'s under the non-zero
+// rule; unchanged when both rules fill the same (no overlapping sub-paths running the
+// same way round).
+QPainterPath EvenOddEquivalent(const QPainterPath& path);
+
+// The union of two filled areas (each even-odd); overlapping areas are merged the way
+// Qt merges them, with curves finely flattened.
+QPainterPath UniteAreas(const QPainterPath& a, const QPainterPath& b);
+
+} // namespace qv::draw::svg
