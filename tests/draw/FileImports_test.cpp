@@ -234,6 +234,14 @@ TEST_F(FileImports, LayeredPsdComesBackAsAGroupOfLayers) {
     StructImportOptions flat;
     flat.MaintainLayers = false;
     EXPECT_EQ(ImportEx(other.ActiveLayer(), path(u"l.psd"_qs), FilterAuto, flat).Finish().Item(1).Type(), 5);
+    // A layer that needs Photoshop's blending: the merged picture stands for the file.
+    QByteArray multiplied = this->read(u"l.psd"_qs);
+    const qsizetype blend = multiplied.indexOf("8BIMnorm");
+    ASSERT_GT(blend, 0);
+    multiplied.replace(blend + 4, 4, "mul ");
+    const PsdPicture merged = ReadPsd(multiplied);
+    EXPECT_TRUE(merged.layers.isEmpty());
+    EXPECT_EQ(merged.merged.size(), read.merged.size());
 }
 
 TEST_F(FileImports, HandMadePsdModesAndPacking) {
