@@ -38,8 +38,8 @@ void refuseUnread(const QString& path, const QByteArray& head) {
                         "Illustrator files are read"_s.arg(path));
     if (head.startsWith("RIFF") && head.mid(8, 3) == "CMX")
         throw HostError(u"%1 is a CMX file; CMX files are not read"_s.arg(path));
-    if (head.mid(40, 4) == " EMF" || head.startsWith("\xD7\xCD\xC6\x9A") || head.startsWith(QByteArray("\x01\0\x09\0", 4)) ||
-        head.startsWith(QByteArray("\x02\0\x09\0", 4)))
+    if (head.mid(40, 4) == " EMF" || head.startsWith("\xD7\xCD\xC6\x9A") ||
+        head.startsWith(QByteArray("\x01\0\x09\0", 4)) || head.startsWith(QByteArray("\x02\0\x09\0", 4)))
         throw HostError(u"%1 is a Windows metafile (EMF/WMF); metafiles are not read"_s.arg(path));
 }
 

@@ -28,11 +28,13 @@ ShapeRange ImportPdfFile(const Layer& layer, const QString& path) {
     QProcess conversion;
     // An absolute path never reads as an option, whatever the file is called.
     conversion.start(tool, {u"-svg"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, QFileInfo(path).absoluteFilePath(), svg});
-    if (!conversion.waitForStarted(10000)) throw HostError(u"pdftocairo could not be started: %1"_s.arg(conversion.errorString()));
+    if (!conversion.waitForStarted(10000))
+        throw HostError(u"pdftocairo could not be started: %1"_s.arg(conversion.errorString()));
     if (!conversion.waitForFinished(ConversionSeconds * 1000)) {
         conversion.kill();
         conversion.waitForFinished(5000);
-        throw HostError(u"Converting %1 took longer than %2 seconds and was stopped"_s.arg(path).arg(ConversionSeconds));
+        throw HostError(
+            u"Converting %1 took longer than %2 seconds and was stopped"_s.arg(path).arg(ConversionSeconds));
     }
     if (conversion.exitStatus() != QProcess::NormalExit || conversion.exitCode() != 0 || !QFileInfo(svg).isFile()) {
         const QString why = QString::fromLocal8Bit(conversion.readAllStandardError()).trimmed();
