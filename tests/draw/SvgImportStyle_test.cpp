@@ -190,8 +190,9 @@ TEST_F(SvgStyle, LinearGradientsBecomeFountains) {
       <rect width='10' height='10' fill='url(#turned)'/>
       <rect width='10' height='10' fill='url(#one)'/>
       <rect width='10' height='10' fill='url(#faint)'/>
-      <rect width='10' height='10' fill='none' stroke='url(#rb)'/>)");
-    ASSERT_EQ(r.Count(), 7);
+      <rect width='10' height='10' fill='none' stroke='url(#rb)'/>
+      <circle r='10' fill='url(#rb)' transform='translate(50 50) rotate(45)'/>)");
+    ASSERT_EQ(r.Count(), 8);
     const FountainFill a = r.Item(1).Fill().Fountain();
     EXPECT_EQ(a.Type(), 1);
     EXPECT_NEAR(a.Angle(), 0, 1e-6);
@@ -220,6 +221,15 @@ TEST_F(SvgStyle, LinearGradientsBecomeFountains) {
     EXPECT_TRUE(rgbIs(r.Item(5).Fill().UniformColor(), 0, 255, 0));
     EXPECT_EQ(r.Item(6).TransparencyUniform(), 50);
     EXPECT_TRUE(rgbIs(r.Item(7).Outline().Color(), 0, 255, 0)) << "outlines take the gradient's middle";
+
+    // Turned with its shape; the stops where the circle's own box puts them on the
+    // 20 mm box the host spans.
+    const FountainFill turned = r.Item(8).Fill().Fountain();
+    EXPECT_NEAR(turned.Angle(), -45, 1e-6);
+    ASSERT_EQ(turned.Colors().Count(), 3);
+    EXPECT_EQ(turned.Colors().Item(1).Position(), 15);
+    EXPECT_EQ(turned.Colors().Item(2).Position(), 50);
+    EXPECT_EQ(turned.Colors().Item(3).Position(), 85);
 }
 
 TEST_F(SvgStyle, RadialGradientsBecomeRadialFountains) {

@@ -98,7 +98,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     } else if (n == u"use"_s) {
         made = use(e, ctx);
     } else if (n == u"text"_s) {
-        made = MakeText(m_layer, e, ctx.style, LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, {}, 1});
+        made = MakeText(m_layer, e, ctx.style, LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, {}, {}});
     } else if (n == u"image"_s) {
         if (ctx.style.visible) made = MakeImage(m_layer, e, ctx.toPage, ctx.viewport, m_baseFolder);
     } else {
@@ -177,6 +177,12 @@ QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize)
     return *it;
 }
 
+QRectF Builder::pageBox(const Shape& s) const {
+    const Rect box = s.BoundingBox();
+    return QRectF(m_doc.ToUnits(box.x(), 3), m_doc.ToUnits(box.y(), 3), m_doc.ToUnits(box.Width(), 3),
+                  m_doc.ToUnits(box.Height(), 3));
+}
+
 Shape Builder::curve(const QPainterPath& pagePath) {
     // Writers end paths with a lone move-to (cairo does after every glyph); it would be a
     // sub-path of one node.
@@ -207,7 +213,8 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
     // The host fills even-odd; a non-zero fill is turned into the outline it fills.
     if (!ctx.style.fillEvenOdd && ctx.style.fill.kind != Paint::None) onPage = EvenOddEquivalent(onPage);
     Shape s = curve(onPage);
-    ApplyLook(s, ctx.style, LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, path.boundingRect(), 1});
+    ApplyLook(s, ctx.style,
+              LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, path.boundingRect(), pageBox(s)});
     return s;
 }
 

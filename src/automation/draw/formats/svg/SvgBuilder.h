@@ -47,6 +47,7 @@ private:
                           double* strength);
     QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize);
     Shape curve(const QPainterPath& pagePath);
+    QRectF pageBox(const Shape& s) const; // millimetres
 
     Layer m_layer;
     Document m_doc;

@@ -82,10 +82,7 @@ Shape Builder::clip(const Shape& content, const QString& clipId, const Context& 
     if (units == u"objectBoundingBox"_s) {
         bool ok = false;
         const QTransform toUser = ctx.toPage.inverted(&ok);
-        const Rect box = content.BoundingBox();
-        const QRectF pageBox(m_doc.ToUnits(box.x(), 3), m_doc.ToUnits(box.y(), 3), m_doc.ToUnits(box.Width(), 3),
-                             m_doc.ToUnits(box.Height(), 3));
-        const QRectF user = ok ? toUser.mapRect(pageBox) : QRectF();
+        const QRectF user = ok ? toUser.mapRect(pageBox(content)) : QRectF();
         toPage = ParseTransform(cp->attr(u"transform"_s)) *
                  QTransform(user.width(), 0, 0, user.height(), user.x(), user.y()) * ctx.toPage;
     }

@@ -75,7 +75,7 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
     std::optional<Gradient> gradient;
     if (st.fill.kind == Paint::Reference && fountains) gradient = ReadGradient(look.dom, st.fill.reference, look.viewport);
     if (gradient && gradient->stops.size() > 1) {
-        const FountainSpec f = ToFountain(*gradient, look.toPage, look.userBox, look.toPage.mapRect(look.userBox));
+        const FountainSpec f = ToFountain(*gradient, look.toPage, look.userBox, look.pageBox);
         FountainFill ff = fill.ApplyFountainFill(hostColor(look.app, f.start), hostColor(look.app, f.end), f.type, f.angle);
         if (f.type == 2) {
             ff.SetCenterOffsetX(f.centerOffsetX);
@@ -108,7 +108,7 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
     }
 
     // One transparency serves the whole shape: the fill's where there is a fill.
-    return (fillAlpha >= 0 ? fillAlpha : strokeAlpha >= 0 ? strokeAlpha : 1) * look.opacity;
+    return fillAlpha >= 0 ? fillAlpha : strokeAlpha >= 0 ? strokeAlpha : 1;
 }
 
 void ApplyLook(const Shape& shape, const Style& style, const LookContext& look) {

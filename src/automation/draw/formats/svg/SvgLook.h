@@ -23,14 +23,14 @@ struct LookContext {
     QSizeF viewport;      // for gradients in user-space units
     QTransform toPage;    // the shape's user space → page millimetres
     QRectF userBox;       // the shape's box in its user space
-    double opacity = 1;   // the element's own opacity
+    QRectF pageBox;       // its box on the page (millimetres), which fountains span
 };
 
 // Fill, outline and transparency of a curve shape.
 void ApplyLook(const Shape& shape, const Style& style, const LookContext& look);
 // Fill and outline (of a shape or a text range); a gradient becomes a fountain only with
 // `fountains`, else its middle colour. Answers the opacity the shape should have: the
-// fill's where there is one, else the outline's, times the element's.
+// fill's where there is one, else the outline's.
 double PaintLook(Fill fill, Outline outline, const Style& style, const LookContext& look, bool fountains);
 
 // The host's transparency amount (0..100, 100 invisible) for an opacity 0..1.
