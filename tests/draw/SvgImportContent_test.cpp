@@ -235,6 +235,40 @@ TEST_F(SvgContent, MasksCutLikeClipPathsOfWhatTheyPaint) {
     EXPECT_EQ(r.Item(3).PowerClip().Shapes().Item(1).TransparencyUniform(), 50) << "a ramp lets half through";
 }
 
+TEST_F(SvgContent, PictureMasksBecomeThePicturesAlpha) {
+    // Left half white, right half black: the picture keeps its left half.
+    QImage half(4, 2, QImage::Format_RGB32);
+    half.fill(Qt::black);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) half.setPixelColor(x, y, Qt::white);
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    half.save(&buf, "PNG");
+    const QByteArray maskUri = "data:image/png;base64," + buf.data().toBase64();
+    const QByteArray red = pngDataUri(4, 2, Qt::red);
+    const ShapeRange r = importMm("<defs><image id='m' width='4' height='2' href='" + maskUri +
+                                  "'/></defs>"
+                                  "<mask id='soft'><use href='#m'/></mask>"
+                                  "<mask id='apart'><image x='50' width='40' height='20' href='" +
+                                  maskUri +
+                                  "'/></mask>"
+                                  "<image width='4' height='2' href='" +
+                                  red +
+                                  "' mask='url(#soft)' transform='matrix(10 0 0 10 10 10)'/>"
+                                  "<g mask='url(#apart)'><rect width='100' height='100'/></g>");
+    ASSERT_EQ(r.Count(), 2);
+    const Shape picture = r.Item(1);
+    ASSERT_EQ(picture.Type(), 5) << "no PowerClip: the mask went into the picture";
+    EXPECT_TRUE(boxIs(picture, pageTop(), {10, 10, 40, 20}));
+    const QImage img = picture.Bitmap().Image();
+    EXPECT_EQ(img.pixelColor(0, 0).alpha(), 255);
+    EXPECT_EQ(img.pixelColor(3, 1).alpha(), 0);
+    EXPECT_EQ(img.pixelColor(0, 0).red(), 255);
+    // Elsewhere a picture mask cuts to its place, faded by its mean lightness.
+    EXPECT_TRUE(boxIs(r.Item(2), pageTop(), {50, 0, 40, 20}));
+    EXPECT_EQ(r.Item(2).PowerClip().Shapes().Item(1).TransparencyUniform(), 50);
+}
+
 // pdftocairo writes glyphs as symbols drawn by <use>, clip paths, pictures as data URIs
 // and rgb(%) colours: the page comes in at its size, each thing where the PDF has it.
 TEST_F(SvgContent, PdftocairoOutputComesInAtItsPageSize) {
@@ -263,6 +297,11 @@ TEST_F(SvgContent, PdftocairoOutputComesInAtItsPageSize) {
         QImage img(16, 16, QImage::Format_RGB32);
         img.fill(Qt::green);
         p.drawImage(QRectF(600, 1000, 200, 200), img);
+        QImage dot(16, 16, QImage::Format_ARGB32); // cairo writes its alpha as a mask
+        dot.fill(Qt::transparent);
+        for (int y = 4; y < 12; ++y)
+            for (int x = 4; x < 12; ++x) dot.setPixelColor(x, y, Qt::magenta);
+        p.drawImage(QRectF(600, 1250, 160, 160), dot);
     }
     QProcess run;
     run.start(tool, {u"-svg"_qs, pdf, svg});
@@ -293,11 +332,11 @@ TEST_F(SvgContent, PdftocairoOutputComesInAtItsPageSize) {
     auto filled = [](const Shape& s, int red, int green, int blue) {
         return s.Type() == 3 && s.Fill().Type() == 1 && rgbIs(s.Fill().UniformColor(), red, green, blue, 3);
     };
-    Shape redRect, disc, picture;
+    Shape redRect, disc, picture, dot;
     for (const Shape& s : shapes) {
         if (filled(s, 255, 0, 0)) redRect = s;
         if (filled(s, 0, 0, 255)) disc = s;
-        if (s.Type() == 5) picture = s;
+        if (s.Type() == 5) (s.Bitmap().Image().hasAlphaChannel() ? dot : picture) = s;
     }
     ASSERT_FALSE(redRect.IsNull());
     EXPECT_TRUE(boxIs(redRect, pageTop(), {20, 30, 40, 20}, 0.1));
@@ -309,6 +348,10 @@ TEST_F(SvgContent, PdftocairoOutputComesInAtItsPageSize) {
     EXPECT_TRUE(clipped) << "a 20 mm PowerClip holds the disc";
     ASSERT_FALSE(picture.IsNull());
     EXPECT_TRUE(boxIs(picture, pageTop(), {60, 100, 20, 20}, 0.1));
+    ASSERT_FALSE(dot.IsNull());
+    EXPECT_TRUE(boxIs(dot, pageTop(), {60, 125, 16, 16}, 0.1));
+    EXPECT_EQ(dot.Bitmap().Image().pixelColor(0, 0).alpha(), 0) << "transparent where the PDF's picture is";
+    EXPECT_EQ(dot.Bitmap().Image().pixelColor(8, 8).alpha(), 255);
 
     // Rendered: red where the rectangle is, blue only inside the clip, glyph ink where
     // the text is.
@@ -318,6 +361,8 @@ TEST_F(SvgContent, PdftocairoOutputComesInAtItsPageSize) {
     EXPECT_TRUE(at(30, 110).blue() > 230 && at(30, 110).red() < 30);
     EXPECT_GT(at(15, 110).red(), 230) << "the disc is cut at the clip's left edge";
     EXPECT_GT(at(70, 110).green(), 230);
+    EXPECT_TRUE(at(68, 133).red() > 230 && at(68, 133).blue() > 230 && at(68, 133).green() < 30);
+    EXPECT_GT(at(61, 126).green(), 230) << "the dot's transparent corner shows the page";
     int dark = 0;
     for (int y = 720; y < 800; ++y)
         for (int x = 200; x < 500; ++x) dark += img.pixelColor(x, y).lightness() < 100;

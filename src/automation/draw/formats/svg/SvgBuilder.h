@@ -10,9 +10,11 @@
 #include "automation/draw/formats/svg/SvgStyle.h"
 
 #include <QHash>
+#include <QImage>
 #include <QPainterPath>
 #include <QSet>
 #include <QTransform>
+#include <optional>
 
 namespace qv::draw::svg {
 
@@ -48,6 +50,12 @@ private:
     QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize);
     Shape curve(const QPainterPath& pagePath);
     QRectF pageBox(const Shape& s) const; // millimetres
+    // A mask that is one picture: the picture and where it lies on the page.
+    struct MaskPicture {
+        QImage picture;
+        QRectF onPage;
+    };
+    std::optional<MaskPicture> maskPicture(const Node& mask, const QTransform& toPage, const QSizeF& vp);
 
     Layer m_layer;
     Document m_doc;

@@ -2,17 +2,23 @@
 // clip's area that has neither fill nor outline, so only the clip's shape cuts. A mask is
 // taken as the clip of the area its shapes paint (white shapes, the usual mask, cut
 // exactly; black or unpainted shapes, which hide, add nothing); the strongest shape's
-// lightness and opacity, a gradient's taken on average, fade the content as a whole.
+// lightness and opacity, a gradient's or picture's taken on average, fade the content as a
+// whole. A picture masked by a picture over the same place (how cairo writes a picture
+// with transparency) gets the mask's luminance as its alpha instead.
 #include "automation/draw/formats/svg/SvgBuilder.h"
 
+#include "automation/draw/Bitmap.h"
 #include "automation/draw/Fill.h"
 #include "automation/draw/Outline.h"
 #include "automation/draw/formats/svg/SvgAreas.h"
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgGradient.h"
+#include "automation/draw/formats/svg/SvgImage.h"
 #include "automation/draw/formats/svg/SvgLook.h"
 #include "automation/draw/formats/svg/SvgPath.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
+
+#include <cmath>
 
 namespace qv::draw::svg {
 
@@ -34,7 +40,69 @@ double maskStrength(const Dom& dom, const Style& s, const QSizeF& vp) {
     return strength * s.fillOpacity * s.opacity;
 }
 
+// Mean lightness times alpha of a picture, taken on a small copy.
+double pictureStrength(const QImage& picture) {
+    const QImage small = picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < small.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(small.constScanLine(y));
+        for (int x = 0; x < small.width(); ++x)
+            sum += (0.2125 * qRed(row[x]) + 0.7154 * qGreen(row[x]) + 0.0721 * qBlue(row[x])) / 255 * qAlpha(row[x]) / 255;
+    }
+    return sum / (small.width() * small.height());
+}
+
+// The content's alpha times the mask's luminance (SVG's coefficients), pixel by pixel.
+QImage masked(const QImage& content, const QImage& mask) {
+    QImage out = content.convertToFormat(QImage::Format_ARGB32);
+    const QImage m = mask.size() == out.size()
+                         ? mask.convertToFormat(QImage::Format_ARGB32)
+                         : mask.scaled(out.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const QRgb* k = reinterpret_cast<const QRgb*>(m.constScanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const double lum = (0.2125 * qRed(k[x]) + 0.7154 * qGreen(k[x]) + 0.0721 * qBlue(k[x])) / 255 * qAlpha(k[x]) / 255;
+            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), int(std::lround(qAlpha(row[x]) * lum)));
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::optional<Builder::MaskPicture> Builder::maskPicture(const Node& mask, const QTransform& toPage, const QSizeF& vp) {
+    const Node* only = nullptr;
+    for (const auto& c : mask.children) {
+        if (c->isText()) continue;
+        if (only) return std::nullopt;
+        only = c.get();
+    }
+    if (!only) return std::nullopt;
+    QTransform t = ParseTransform(only->attr(u"transform"_s)) * toPage;
+    const Node* image = only;
+    if (only->name == u"use"_s) {
+        image = m_dom.byId(LocalReference(only->attr(u"href"_s)));
+        if (!image) return std::nullopt;
+        t = ParseTransform(image->attr(u"transform"_s)) *
+            QTransform::fromTranslate(ParseLength(only->attr(u"x"_s), Axis::X, vp),
+                                      ParseLength(only->attr(u"y"_s), Axis::Y, vp)) *
+            t;
+    }
+    if (image->name != u"image"_s) return std::nullopt;
+    MaskPicture out;
+    out.picture = LoadImageHref(image->attr(u"href"_s), m_baseFolder);
+    const QRectF port = ImageViewport(*image, out.picture.size(), vp);
+    if (out.picture.isNull() || port.isEmpty()) return std::nullopt;
+    // Placed the way MakeImage places pictures: upright unless the axes turn over.
+    const QPointF o = t.map(QPointF(0, 0));
+    const QPointF ux = t.map(QPointF(1, 0)) - o, uy = t.map(QPointF(0, 1)) - o;
+    if (ux.x() * uy.y() - ux.y() * uy.x() > 0) out.picture = out.picture.mirrored(false, true);
+    out.onPage = t.mapRect(port);
+    return out;
+}
 
 QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, const QTransform& toPage,
                                const QSizeF& vp, double* strength) {
@@ -60,6 +128,16 @@ QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, con
             s = ComputeStyle(s, *shape, vp);
         }
         if (s.displayNone || !s.visible || shape->name == u"text"_s) continue;
+        if (mask && shape->name == u"image"_s) {
+            const QImage picture = LoadImageHref(shape->attr(u"href"_s), m_baseFolder);
+            const QRectF port = ImageViewport(*shape, picture.size(), vp);
+            if (picture.isNull() || port.isEmpty()) continue;
+            *strength = std::max(*strength, pictureStrength(picture) * s.opacity);
+            QPainterPath p;
+            p.addRect(port);
+            area = UniteAreas(area, t.map(p));
+            continue;
+        }
         if (mask) {
             const double shows = maskStrength(m_dom, s, vp);
             if (shows < 0.02) continue;
@@ -85,6 +163,19 @@ Shape Builder::clip(const Shape& content, const QString& clipId, const Context& 
         const QRectF user = ok ? toUser.mapRect(pageBox(content)) : QRectF();
         toPage = ParseTransform(cp->attr(u"transform"_s)) *
                  QTransform(user.width(), 0, 0, user.height(), user.x(), user.y()) * ctx.toPage;
+    }
+    if (mask && content.Type() == 5) {
+        const auto soft = maskPicture(*cp, toPage, ctx.viewport);
+        const QRectF box = pageBox(content);
+        const double tolerance = 0.01 * std::max(box.width(), box.height());
+        if (soft && std::abs(soft->onPage.left() - box.left()) <= tolerance &&
+            std::abs(soft->onPage.top() - box.top()) <= tolerance &&
+            std::abs(soft->onPage.width() - box.width()) <= tolerance &&
+            std::abs(soft->onPage.height() - box.height()) <= tolerance) {
+            Bitmap bitmap = content.Bitmap();
+            bitmap.SetImage(masked(bitmap.Image(), soft->picture), bitmap.Mode());
+            return content;
+        }
     }
     // Children inherit from the clip path or mask, not from what it cuts.
     double strength = 0;

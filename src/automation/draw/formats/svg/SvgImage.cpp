@@ -63,17 +63,23 @@ QImage LoadImageHref(const QString& href, const QString& baseFolder) {
     return fromFile(h, baseFolder);
 }
 
+QRectF ImageViewport(const Node& e, const QSize& picture, const QSizeF& vp) {
+    const double x = ParseLength(e.attr(u"x"_s), Axis::X, vp), y = ParseLength(e.attr(u"y"_s), Axis::Y, vp);
+    double w = ParseLength(e.attr(u"width"_s), Axis::X, vp, 16, -1), h = ParseLength(e.attr(u"height"_s), Axis::Y, vp, 16, -1);
+    if (picture.isEmpty()) return {};
+    if (w < 0 && h < 0) w = picture.width(), h = picture.height();
+    else if (w < 0) w = h * picture.width() / picture.height();
+    else if (h < 0) h = w * picture.height() / picture.width();
+    if (w <= 0 || h <= 0) return {};
+    return QRectF(x, y, w, h);
+}
+
 Shape MakeImage(const Layer& layer, const Node& e, const QTransform& toPage, const QSizeF& vp,
                 const QString& baseFolder) {
     QImage image = LoadImageHref(e.attr(u"href"_s), baseFolder);
     if (image.isNull()) return {};
-    const double x = ParseLength(e.attr(u"x"_s), Axis::X, vp), y = ParseLength(e.attr(u"y"_s), Axis::Y, vp);
-    double w = ParseLength(e.attr(u"width"_s), Axis::X, vp, 16, -1), h = ParseLength(e.attr(u"height"_s), Axis::Y, vp, 16, -1);
-    if (w < 0 && h < 0) w = image.width(), h = image.height();
-    else if (w < 0) w = h * image.width() / image.height();
-    else if (h < 0) h = w * image.height() / image.width();
-    if (w <= 0 || h <= 0) return {};
-    const QRectF port(x, y, w, h);
+    const QRectF port = ImageViewport(e, image.size(), vp);
+    if (port.isEmpty()) return {};
     const QRectF pixels(0, 0, image.width(), image.height());
     const QTransform fit = ViewBoxTransform(pixels, port, e.attr(u"preserveAspectRatio"_s));
     QRectF shown = fit.mapRect(pixels);

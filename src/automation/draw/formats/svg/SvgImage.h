@@ -6,6 +6,7 @@
 #include "automation/draw/Layer.h"
 
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QTransform>
@@ -16,6 +17,10 @@ struct Node;
 
 // A null image when refused or unreadable. `baseFolder` empty: files are refused.
 QImage LoadImageHref(const QString& href, const QString& baseFolder);
+
+// The viewport an <image> places its picture in (user units); a missing width or height
+// follows the picture's proportions. Empty when it has no extent.
+QRectF ImageViewport(const Node& image, const QSize& picture, const QSizeF& viewport);
 
 // Null when the picture cannot be had or the element has no extent.
 Shape MakeImage(const Layer& layer, const Node& image, const QTransform& toPage, const QSizeF& viewport,
