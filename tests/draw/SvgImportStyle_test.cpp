@@ -232,6 +232,28 @@ TEST_F(SvgStyle, LinearGradientsBecomeFountains) {
     EXPECT_EQ(turned.Colors().Item(3).Position(), 85);
 }
 
+TEST_F(SvgStyle, StopsOnTheBlendBetweenTheirNeighboursAreLeftOut) {
+    // cairo writes every gradient as 256 stops; a straight ramp needs none of them.
+    QByteArray ramp = "<linearGradient id='ramp'>", bent = "<linearGradient id='bent'>";
+    for (int i = 0; i <= 256; ++i) {
+        const double t = i / 256.0;
+        const QByteArray offset = QByteArray::number(t);
+        ramp += "<stop offset='" + offset + "' stop-color='" +
+                QColor::fromRgbF(float(1 - t), 0, float(t)).name().toLatin1() + "'/>";
+        const double g = t < 0.5 ? 2 * t : 2 - 2 * t; // green up to the middle and back
+        bent += "<stop offset='" + offset + "' stop-color='" + QColor::fromRgbF(0, float(g), 0).name().toLatin1() + "'/>";
+    }
+    const ShapeRange r = importMm("<defs>" + ramp + "</linearGradient>" + bent +
+                                  "</linearGradient></defs><rect width='100' height='10' fill='url(#ramp)'/>"
+                                  "<rect width='100' height='10' fill='url(#bent)'/>");
+    ASSERT_EQ(r.Count(), 2);
+    EXPECT_EQ(r.Item(1).Fill().Fountain().Colors().Count(), 0);
+    const FountainFill bentFill = r.Item(2).Fill().Fountain();
+    ASSERT_EQ(bentFill.Colors().Count(), 1) << "only the turning point";
+    EXPECT_EQ(bentFill.Colors().Item(1).Position(), 50);
+    EXPECT_TRUE(rgbIs(bentFill.Colors().Item(1).Color(), 0, 255, 0));
+}
+
 TEST_F(SvgStyle, RadialGradientsBecomeRadialFountains) {
     const ShapeRange r = importMm(R"(
       <radialGradient id='c'><stop offset='0' stop-color='#fff'/><stop offset='1' stop-color='#000'/></radialGradient>

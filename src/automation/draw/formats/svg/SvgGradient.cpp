@@ -33,6 +33,37 @@ QColor mix(const QColor& a, const QColor& b, double f) {
                             float(a.alphaF() + (b.alphaF() - a.alphaF()) * f));
 }
 
+bool near(const QColor& a, const QColor& b) {
+    constexpr int tolerance = 2; // of 255
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
+}
+
+// Stops that lie on the straight blend between the stops kept around them add nothing
+// (cairo writes a gradient as 256 of them); they are left out.
+// Positions are fractions 0..1 along the host's axis, rising.
+std::vector<std::pair<double, QColor>> withoutInbetweens(const QColor& start,
+                                                         const std::vector<std::pair<double, QColor>>& mids,
+                                                         const QColor& end) {
+    std::vector<std::pair<double, QColor>> all;
+    all.emplace_back(0, start);
+    all.insert(all.end(), mids.begin(), mids.end());
+    all.emplace_back(1, end);
+    std::vector<std::pair<double, QColor>> kept;
+    size_t from = 0; // index into `all` of the last stop kept
+    for (size_t i = 1; i + 1 < all.size(); ++i) {
+        const auto& [p0, c0] = all[from];
+        const auto& [p1, c1] = all[i + 1];
+        bool onLine = p1 > p0;
+        for (size_t k = from + 1; k <= i && onLine; ++k)
+            onLine = near(all[k].second, mix(c0, c1, (all[k].first - p0) / (p1 - p0)));
+        if (onLine) continue;
+        kept.push_back(all[i]);
+        from = i;
+    }
+    return kept;
+}
+
 } // namespace
 
 QColor Gradient::colorAt(double t) const {
@@ -133,10 +164,14 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
     }
     f.start = g.colorAt(offsetAt(0));
     f.end = g.colorAt(offsetAt(1));
+    std::vector<std::pair<double, QColor>> mids;
     for (const GradientStop& s : g.stops) {
-        const int pos = int(std::lround(fractionAt(s.offset) * 100));
-        if (pos >= 1 && pos <= 99) f.mids.emplace_back(pos, s.color);
+        const double at = fractionAt(s.offset);
+        if (at > 0.005 && at < 0.995) mids.emplace_back(at, s.color);
     }
+    if (f.type == 2) std::reverse(mids.begin(), mids.end());
+    for (const auto& [at, color] : withoutInbetweens(f.start, mids, f.end))
+        f.mids.emplace_back(int(std::lround(at * 100)), color);
     double alpha = 0;
     for (const GradientStop& s : g.stops) alpha += s.color.alphaF();
     f.alpha = g.stops.empty() ? 1 : alpha / double(g.stops.size());
