@@ -213,8 +213,11 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
     // The host fills even-odd; a non-zero fill is turned into the outline it fills.
     if (!ctx.style.fillEvenOdd && ctx.style.fill.kind != Paint::None) onPage = EvenOddEquivalent(onPage);
     Shape s = curve(onPage);
+    // Only fountains need the boxes; finding them costs on drawings of many shapes.
+    const bool gradient = ctx.style.fill.kind == Paint::Reference;
     ApplyLook(s, ctx.style,
-              LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, path.boundingRect(), pageBox(s)});
+              LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, gradient ? path.boundingRect() : QRectF(),
+                          gradient ? pageBox(s) : QRectF()});
     return s;
 }
 
