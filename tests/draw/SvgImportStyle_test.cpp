@@ -259,10 +259,12 @@ TEST_F(SvgStyle, RadialGradientsBecomeRadialFountains) {
       <radialGradient id='c'><stop offset='0' stop-color='#fff'/><stop offset='1' stop-color='#000'/></radialGradient>
       <radialGradient id='off' href='#c' cx='25%' cy='.75'/>
       <radialGradient id='small' href='#c' gradientUnits='userSpaceOnUse' cx='50' cy='50' r='25'/>
+      <radialGradient id='focal' href='#c' fx='.75'/>
       <rect width='100' height='100' fill='url(#c)'/>
       <rect width='100' height='100' fill='url(#off)'/>
-      <rect width='100' height='100' fill='url(#small)'/>)");
-    ASSERT_EQ(r.Count(), 3);
+      <rect width='100' height='100' fill='url(#small)'/>
+      <rect width='100' height='100' fill='url(#focal)'/>)");
+    ASSERT_EQ(r.Count(), 4);
     const FountainFill c = r.Item(1).Fill().Fountain();
     EXPECT_EQ(c.Type(), 2);
     EXPECT_TRUE(rgbIs(c.EndColor(), 255, 255, 255)) << "the host's end colour is the centre";
@@ -277,4 +279,6 @@ TEST_F(SvgStyle, RadialGradientsBecomeRadialFountains) {
     EXPECT_NEAR(off.CenterOffsetY(), -50, 1e-6) << "below the middle: the page's y runs up";
     const FountainFill small = r.Item(3).Fill().Fountain();
     EXPECT_EQ(small.Colors().Item(1).Position(), 65);
+    EXPECT_NEAR(r.Item(4).Fill().Fountain().CenterOffsetX(), 25, 1e-6) << "halfway to the focal point";
+    EXPECT_NEAR(r.Item(4).Fill().Fountain().CenterOffsetY(), 0, 1e-6);
 }

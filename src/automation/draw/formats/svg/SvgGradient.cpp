@@ -100,6 +100,9 @@ std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QS
     };
     if (g.radial) {
         g.centre = QPointF(c(u"cx"_s, u"50%"_s, Axis::X), c(u"cy"_s, u"50%"_s, Axis::Y));
+        const bool fx = std::any_of(chain.begin(), chain.end(), [](const Node* n) { return n->has(u"fx"_s); });
+        const bool fy = std::any_of(chain.begin(), chain.end(), [](const Node* n) { return n->has(u"fy"_s); });
+        g.focal = QPointF(fx ? c(u"fx"_s, {}, Axis::X) : g.centre.x(), fy ? c(u"fy"_s, {}, Axis::Y) : g.centre.y());
         g.radius = c(u"r"_s, u"50%"_s, Axis::Diagonal);
     } else {
         g.p1 = QPointF(c(u"x1"_s, u"0%"_s, Axis::X), c(u"y1"_s, u"0%"_s, Axis::Y));
@@ -151,7 +154,10 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
         offsetAt = [=](double frac) { return t0 + slope * (frac * 2 * half - half); };
         fractionAt = [=](double t) { return slope > 0 && half > 0 ? ((t - t0) / slope + half) / (2 * half) : -1; };
     } else {
-        const QPointF c = gradToPage.map(g.centre);
+        // The host's fountain has one centre. Halfway between the circle's centre and the
+        // focal point (where the first colour is) came closest to a reference renderer's
+        // picture; either point alone leaves the highlight, or the rim, out of place.
+        const QPointF c = gradToPage.map((g.centre + g.focal) / 2);
         const double r = g.radius * std::sqrt(std::abs(gradToPage.determinant()));
         f.type = 2;
         f.centerOffsetX = pageBox.width() > 0 ? (c.x() - centre.x()) / (pageBox.width() / 2) * 100 : 0;

@@ -25,7 +25,8 @@ struct Gradient {
     bool objectBox = true; // gradientUnits="objectBoundingBox"
     QTransform transform;  // gradientTransform
     QPointF p1, p2;        // linear
-    QPointF centre;        // radial (the focal point is not used)
+    QPointF centre;        // radial
+    QPointF focal;         // where offset 0 lies (the centre unless fx/fy say otherwise)
     double radius = 0.5;
     std::vector<GradientStop> stops;
     QColor colorAt(double t) const; // padded beyond the first and last stop
