@@ -93,5 +93,15 @@ TEST_F(TextConversion, ClosingBeziersOfGlyphsStay) {
     EXPECT_TRUE(text.Curve().Closed());
 }
 
+TEST_F(TextConversion, PointSizesMeasureInPoints) {
+    // DejaVu Sans draws its "H" 0.729 em tall and advances it 0.752 em; at 72 pt one em is
+    // 25.4 mm. Font pixels read as points made every text a third too large.
+    Shape text = layer.CreateArtisticText(10, 50, u"H"_s, 0, 0, u"DejaVu Sans"_s, 72);
+    const double em = 25.4;
+    EXPECT_NEAR(text.BoundingBox().Width(), 0.752 * em, 0.05 * em);
+    convert(text);
+    EXPECT_NEAR(text.Curve().BoundingBox().Height(), 0.729 * em, 0.02 * em);
+}
+
 } // namespace
 } // namespace qv::draw::test

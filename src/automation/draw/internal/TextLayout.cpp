@@ -8,6 +8,7 @@
 #include "automation/draw/internal/Geometry.h"
 
 #include <QFont>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTransform>
@@ -54,9 +55,22 @@ double maxSize(const TextData& text) {
     return s > 0 ? s : 12;
 }
 
+// Font metrics and glyph paths come in pixels at the font system's resolution (96 dpi
+// on most desktops, not 72), while the layout works in points; the font is asked for the
+// size that makes one of its pixels one point.
+double pixelsPerPoint() {
+    static const double ratio = [] {
+        QFont probe;
+        probe.setPointSizeF(720);
+        const int px = QFontInfo(probe).pixelSize();
+        return px > 0 ? px / 720.0 : 1.0;
+    }();
+    return ratio;
+}
+
 QFont fontOf(const CharFormat& f, double size) {
     QFont font(f.font);
-    font.setPointSizeF(size);
+    font.setPointSizeF(size / pixelsPerPoint());
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline != 0);
