@@ -5,7 +5,7 @@
 #include "automation/draw/formats/Readers.h"
 
 #include <QFile>
-#include <QGuiApplication>
+#include "support/GuiBenchMain.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -55,11 +55,4 @@ BENCHMARK(BM_ImportPlotterFile200000Moves)->Unit(benchmark::kMillisecond)->Itera
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_GUI_BENCHMARK_MAIN()

@@ -4,7 +4,7 @@
 #include "common/B_ColorFunctions.h"
 #include "common/B_GDIFunctions.h"
 
-#include <QGuiApplication>
+#include "support/GuiBenchMain.h"
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -109,13 +109,4 @@ BENCHMARK(BM_MakeImageThumbnail_Png)->Unit(benchmark::kMillisecond)->UseRealTime
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_GUI_BENCHMARK_MAIN()

@@ -5,7 +5,7 @@
 #include "automation/draw/formats/Export.h"
 
 #include <QDir>
-#include <QGuiApplication>
+#include "support/GuiBenchMain.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -69,11 +69,4 @@ BENCHMARK(BM_TextToCurves2000Texts)->Unit(benchmark::kMillisecond)->Iterations(3
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_GUI_BENCHMARK_MAIN()

@@ -4,7 +4,7 @@
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/formats/SvgImport.h"
 
-#include <QGuiApplication>
+#include "support/GuiBenchMain.h"
 #include <benchmark/benchmark.h>
 
 using namespace qv::draw;
@@ -65,11 +65,4 @@ BENCHMARK(BM_ImportEditorDrawing10000Paths)->Unit(benchmark::kMillisecond)->Iter
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_GUI_BENCHMARK_MAIN()
