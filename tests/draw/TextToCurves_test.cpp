@@ -103,5 +103,27 @@ TEST_F(TextConversion, PointSizesMeasureInPoints) {
     EXPECT_NEAR(text.Curve().BoundingBox().Height(), 0.729 * em, 0.02 * em);
 }
 
+TEST_F(TextConversion, RunsOfTwoColoursBecomeAGroupOfTwoCurves) {
+    Shape text = layer.CreateArtisticText(10, 50, u"RedBlue"_s, 0, 0, u"DejaVu Sans"_s, 24);
+    text.Text().Story().Range(0, 3).Fill().ApplyUniformFill(app.CreateRGBColor(255, 0, 0));
+    text.Text().Story().Range(3, 7).Fill().ApplyUniformFill(app.CreateRGBColor(0, 0, 255));
+    const Rect box = convert(text);
+    ASSERT_EQ(text.Type(), 7);
+    ASSERT_EQ(text.Shapes().Count(), 2);
+    Shape red, blue;
+    for (const Shape& s : text.Shapes().All().items()) {
+        ASSERT_EQ(s.Type(), 3);
+        (s.Fill().UniformColor().RGBRed() == 255 ? red : blue) = s;
+    }
+    ASSERT_FALSE(red.IsNull() || blue.IsNull());
+    EXPECT_EQ(blue.Fill().UniformColor().RGBBlue(), 255);
+    EXPECT_LT(red.BoundingBox().Right(), blue.BoundingBox().Left() + 0.5);
+    EXPECT_TRUE(inside(text.BoundingBox(), box));
+
+    doc.Undo();
+    EXPECT_EQ(text.Type(), 6);
+    EXPECT_EQ(text.Text().Story().Text(), u"RedBlue"_s);
+}
+
 } // namespace
 } // namespace qv::draw::test

@@ -4,6 +4,7 @@
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/NodeSet.h"
+#include "automation/draw/internal/TextLayout.h"
 
 #include <algorithm>
 
@@ -183,12 +184,62 @@ ShapePtr duplicateShape(DocNode* doc, const ShapePtr& node, double dxMm, double 
     return copy;
 }
 
+namespace {
+
+// A curve has one fill and one outline; a text whose runs are coloured or outlined apart
+// becomes a group of curves, one per look in order of first use, so no colour is lost.
+// False (nothing done) when every run looks alike.
+bool convertTextOfManyLooks(DocNode* doc, ShapeNode* node) {
+    const auto sameLook = [](const CharFormat& a, const CharFormat& b) {
+        return a.fill == b.fill && a.outline == b.outline;
+    };
+    const TextData& text = node->d.text.get();
+    if (std::all_of(text.runs.begin(), text.runs.end(),
+                    [&](const TextRun& r) { return sameLook(r.format, text.runs.front().format); }))
+        return false;
+    struct Look {
+        const CharFormat* format;
+        QPainterPath path;
+    };
+    std::vector<Look> looks;
+    const std::vector<TextPiece> pieces = textPieces(text);
+    for (const TextPiece& piece : pieces) {
+        auto it = std::find_if(looks.begin(), looks.end(),
+                               [&](const Look& l) { return sameLook(*l.format, *piece.format); });
+        if (it == looks.end()) it = looks.insert(looks.end(), Look{piece.format, {}});
+        it->path.addPath(piece.path);
+    }
+    if (looks.size() < 2) return false;
+    ShapeList curves;
+    for (const Look& look : looks) {
+        ShapePtr c = newShape(doc, TypeCurve);
+        c->d.fill = look.format->fill;
+        c->d.outline = look.format->outline;
+        c->d.curve = Cow<CurveData>(curveFromPath(node->d.xf.map(look.path)));
+        curves.push_back(std::move(c));
+    }
+    saveShape(doc, node);
+    ShapeData& d = node->d;
+    d.type = TypeGroup;
+    d.text.reset();
+    d.fill = FillData();
+    d.outline = OutlineData();
+    d.xf = QTransform();
+    d.rect = QRectF();
+    for (const ShapePtr& c : curves) insertIntoOwner(doc, node, false, c);
+    node->invalidateBox();
+    return true;
+}
+
+} // namespace
+
 void convertToCurves(DocNode* doc, ShapeNode* node) {
     if (node->isGroupLike()) {
         for (auto& c : node->children) convertToCurves(doc, c.get());
         return;
     }
     ShapeData& d = node->d;
+    if (d.type == TypeText && convertTextOfManyLooks(doc, node)) return;
     QPainterPath path;
     switch (d.type) {
     case TypeRectangle:
