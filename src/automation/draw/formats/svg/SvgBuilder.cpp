@@ -25,8 +25,20 @@ const QSet<QString>& basicShapes() {
     return names;
 }
 
-// Deeper chains of <use> than this are taken as a loop the id index cannot see.
-constexpr int maxUseDepth = 64;
+// <use> multiplies the file's own nesting (which the reader bounds); a walk deeper than
+// this would run the stack out, so what lies below it is left out.
+constexpr int maxWalkDepth = 512;
+
+class Deeper {
+public:
+    explicit Deeper(int& depth) : m_depth(++depth) {}
+    ~Deeper() { --m_depth; }
+    Deeper(const Deeper&) = delete;
+    Deeper& operator=(const Deeper&) = delete;
+
+private:
+    int& m_depth;
+};
 
 } // namespace
 
@@ -73,6 +85,8 @@ Shape Builder::element(const Node& e, const Context& parent) {
     const bool drawn = n == u"g"_s || n == u"a"_s || n == u"switch"_s || n == u"svg"_s || n == u"use"_s ||
                        n == u"text"_s || n == u"image"_s || basicShapes().contains(n);
     if (!drawn) return {}; // defs, symbols, gradients, clip paths, ...: only by reference
+    if (m_depth >= maxWalkDepth) return {};
+    const Deeper deeper(m_depth);
     Context ctx;
     ctx.style = ComputeStyle(parent.style, e, parent.viewport);
     if (ctx.style.displayNone) return {};
@@ -137,7 +151,7 @@ Shape Builder::viewport(const Node& e, const Context& outer, const QRectF& port)
 
 Shape Builder::use(const Node& e, const Context& useCtx) {
     const Node* target = m_dom.byId(LocalReference(e.attr(u"href"_s)));
-    if (!target || m_using.contains(target) || m_using.size() >= maxUseDepth) return {};
+    if (!target || m_using.contains(target)) return {};
     m_using.insert(target);
     const QSizeF& vp = useCtx.viewport;
     Context ctx = useCtx;

@@ -63,6 +63,7 @@ private:
     const Dom& m_dom;
     QString m_baseFolder;
     QSet<const Node*> m_using; // <use> targets being drawn (a reference to itself stops)
+    int m_depth = 0;           // elements being drawn, one inside the other
     QHash<const Node*, QPainterPath> m_paths; // outlines of referenced shapes, drawn many times
 };
 

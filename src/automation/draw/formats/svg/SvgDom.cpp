@@ -13,6 +13,10 @@ namespace {
 const QString svgNs = u"http://www.w3.org/2000/svg"_s;
 const QString xlinkNs = u"http://www.w3.org/1999/xlink"_s;
 
+// Drawings are walked, styled and freed recursively; nesting beyond what any editor
+// writes would run the stack out (XML parsers commonly stop at this depth as well).
+constexpr int maxDepth = 256;
+
 // Editors store their own data in elements of other namespaces (Inkscape's named view,
 // Illustrator's private data); only SVG's own elements, or those of a file that declares
 // no namespace at all, draw anything.
@@ -46,6 +50,7 @@ Dom ParseDom(const QByteArray& data) {
     Dom dom;
     QXmlStreamReader xml(data);
     Node* cur = nullptr;
+    int depth = 0;        // of `cur`
     int foreignDepth = 0; // inside an element of another namespace
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
@@ -59,6 +64,7 @@ Dom ParseDom(const QByteArray& data) {
                 xml.skipCurrentElement();
                 continue;
             }
+            if (++depth > maxDepth) throw HostError(u"The SVG file nests its elements too deeply"_s);
             auto node = std::make_unique<Node>();
             node->name = xml.name().toString();
             readAttributes(xml, *node);
@@ -83,6 +89,7 @@ Dom ParseDom(const QByteArray& data) {
                         for (const auto& c : cur->children) dom.styleSheets += c->text + u'\n';
                 }
                 cur = cur->parent;
+                --depth;
             }
             break;
         case QXmlStreamReader::Characters:
