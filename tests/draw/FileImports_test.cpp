@@ -173,6 +173,24 @@ TEST_F(FileImports, HandWrittenPlotterFile) {
     EXPECT_THROW(ImportEx(layer, path(u"up.plt"_qs)).Finish(), HostError);
 }
 
+TEST_F(FileImports, PlotterCoordinatesBeyondAnyPlotterAreRefused) {
+    // 308 nines read as a number near the largest double; two relative moves of it run
+    // past it to infinity, which no box, transform or picture can hold.
+    const QByteArray huge(308, '9');
+    const struct {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"absolute", "IN;SP1;PU0,0;PD" + huge + ",0;"},
+        {"relative past infinity", "IN;SP1;PU0,0;PD;PR" + huge + ",0," + huge + ",0,1,1;"},
+    };
+    for (const auto& c : cases) {
+        write(u"far.plt"_qs, c.text);
+        EXPECT_THROW(ImportEx(layer, path(u"far.plt"_qs)).Finish(), HostError) << c.what;
+    }
+    EXPECT_EQ(layer.Shapes().Count(), 1) << "nothing of them stays on the layer";
+}
+
 TEST(PlotterSniffing, KnowsPlotterTextFromOtherText) {
     const struct {
         const char* head;

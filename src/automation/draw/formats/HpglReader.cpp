@@ -22,6 +22,7 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace qv::draw {
@@ -31,6 +32,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double UnitsPerMm = 40;
+// HPGL/2's coordinate range, some 27 km: what lies beyond is no drawing but a damaged
+// file, and infinities would reach every box and picture made of the curve.
+constexpr double MaxCoordinate = 1 << 30;
 
 // The usual carousel: 1 black, 2 red, 3 green, 4 yellow, 5 blue, 6 magenta, 7 cyan;
 // higher pens repeat the seven.
@@ -170,6 +174,8 @@ private:
     void moves(const QList<double>& p) {
         for (qsizetype i = 0; i + 1 < p.size(); i += 2) {
             const QPointF to = m_absolute ? QPointF(p[i], p[i + 1]) : m_pos + QPointF(p[i], p[i + 1]);
+            if (!(std::abs(to.x()) <= MaxCoordinate && std::abs(to.y()) <= MaxCoordinate))
+                throw HostError(u"The plotter file is damaged: a pen moves past the plotter's range"_s);
             if (m_down && m_pen > 0) {
                 if (m_run.isEmpty()) m_run << m_pos;
                 m_run << to;
@@ -246,7 +252,11 @@ ShapeRange ImportHpglFile(const Layer& layer, const QString& path) {
     if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot read %1"_s.arg(path));
     const QByteArray text = f.readAll();
     Plotter plotter(text);
-    plotter.run();
+    try {
+        plotter.run();
+    } catch (const HostError& e) {
+        throw HostError(u"%1: %2"_s.arg(path, e.message()));
+    }
     const auto drawings = plotter.drawings();
     if (drawings.empty()) throw HostError(u"No plotter drawing found in %1"_s.arg(path));
     const Document doc = layer.Page().Document();
