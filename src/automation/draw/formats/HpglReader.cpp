@@ -240,11 +240,14 @@ bool LooksLikeHpgl(const QByteArray& head) {
            next == '\n' || (next >= '0' && next <= '9');
 }
 
-bool IsPlotterFile(const QString& path) {
+bool IsPlotterFile(const QString& path, const QByteArray& head) {
     static const QStringList extensions = {u"plt"_s, u"hpgl"_s, u"hgl"_s, u"hpg"_s};
-    if (extensions.contains(QFileInfo(path).suffix().toLower())) return true;
+    return extensions.contains(QFileInfo(path).suffix().toLower()) || LooksLikeHpgl(head);
+}
+
+bool IsPlotterFile(const QString& path) {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) && LooksLikeHpgl(f.read(512));
+    return IsPlotterFile(path, f.open(QIODevice::ReadOnly) ? f.read(SniffLength) : QByteArray());
 }
 
 ShapeRange ImportHpglFile(const Layer& layer, const QString& path) {

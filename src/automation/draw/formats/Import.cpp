@@ -49,7 +49,7 @@ Kind sniff(const QString& path, int filter) {
     if (filter == FilterPSD) return Kind::Psd;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot read %1"_s.arg(path));
-    const QByteArray head = f.read(1024);
+    const QByteArray head = f.read(SniffLength);
     if (path.endsWith(QString::fromUtf16(NativeExtension), Qt::CaseInsensitive) && !head.startsWith("\x89PNG"))
         return Kind::Native;
     if (head.startsWith("%PDF-") || (hasSuffix(path, {u"pdf", u"ai"}) && head.contains("%PDF-"))) return Kind::Pdf;
@@ -58,7 +58,7 @@ Kind sniff(const QString& path, int filter) {
     const QByteArray trimmed = head.trimmed();
     if ((trimmed.startsWith("<?xml") || trimmed.startsWith("<svg")) && head.contains("<svg")) return Kind::Svg;
     if (hasSuffix(path, {u"svg"})) return Kind::Svg;
-    if (hasSuffix(path, {u"plt", u"hpgl", u"hgl", u"hpg"}) || LooksLikeHpgl(head)) return Kind::Plotter;
+    if (IsPlotterFile(path, head)) return Kind::Plotter;
     return Kind::Picture;
 }
 

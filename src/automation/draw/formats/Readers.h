@@ -18,7 +18,10 @@ namespace qv::draw {
 ShapeRange ImportHpglFile(const Layer& layer, const QString& path);
 // True when the start of a file reads as plotter instructions.
 bool LooksLikeHpgl(const QByteArray& head);
-// A plotter file by its extension (.plt, .hpgl, .hgl, .hpg) or its contents.
+// A plotter file by its extension (.plt, .hpgl, .hgl, .hpg) or by `head`, the first
+// SniffLength bytes of its contents; the second form reads them itself.
+constexpr qint64 SniffLength = 1024;
+bool IsPlotterFile(const QString& path, const QByteArray& head);
 bool IsPlotterFile(const QString& path);
 
 // A Photoshop file as read: the merged picture with the file's resolution (72 dpi, the
