@@ -2,6 +2,8 @@
 // with what it can draw; none may crash the host.
 #include "SvgImportSupport.h"
 
+#include <cmath>
+
 using namespace qv::draw;
 using namespace qv::draw::test;
 
@@ -61,6 +63,42 @@ TEST_F(SvgRobustness, DeepNestingIsRefusedOrCutNotACrash) {
         }
         const ShapeRange r = importMm(c.body);
         EXPECT_EQ(r.Count(), c.shapes);
+        r.Delete();
+    }
+}
+
+TEST_F(SvgRobustness, NumbersBeyondRangeDrawNothingWhereTheyStand) {
+    struct Case {
+        const char* body;
+        int shapes; // besides a 1 mm square each file ends with
+    };
+    const Case cases[] = {
+        {"<path d='M0 0 L1e999 5 L 10 10' stroke='black'/>", 0}, // path data up to the error
+        {"<path d='M0 0 L10 0 A1e999 1 0 0 1 20 0' stroke='black'/>", 1},
+        {"<path d='M0 0 A1e308 1e308 0 0 1 10 0' stroke='black'/>", 1}, // as good as straight
+        {"<rect width='1e999' height='10'/>", 0},
+        {"<rect width='1e307in' height='10'/>", 0}, // overflows when converted
+        {"<rect width='10' height='10' transform='scale(1e200) scale(1e200)'/>", 0},
+        {"<svg width='10' height='10' viewBox='0 0 1e-320 1' preserveAspectRatio='none'><rect width='1' height='1'/></svg>",
+         0},
+        {"<rect width='10' height='10' opacity='nan' fill-opacity='inf'/>", 1},
+        {"<text x='1e999' y='1e999'>a</text>", 1},
+        {"<text x='1' y='1' font-size='1e999'>a</text>", 1},
+        {"<linearGradient id='g' x2='1e999'><stop stop-color='#f00'/><stop offset='nan' stop-color='#00f'/>"
+         "</linearGradient><rect width='10' height='10' fill='url(#g)'/>",
+         1},
+        {"<rect width='10' height='10' fill='rgb(1e999, nan, 50%)' stroke-width='1e999' stroke='red'/>", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        const ShapeRange r = importMm(QByteArray(c.body) + "<rect x='99' y='99' width='1' height='1'/>");
+        EXPECT_EQ(r.Count(), c.shapes + 1);
+        for (const Shape& s : r.items()) {
+            EXPECT_TRUE(std::isfinite(s.LeftX()) && std::isfinite(s.TopY()) && std::isfinite(s.SizeWidth()) &&
+                        std::isfinite(s.SizeHeight()))
+                << s.LeftX() << ", " << s.TopY() << " " << s.SizeWidth() << " x " << s.SizeHeight();
+            EXPECT_EQ(s.TransparencyUniform(), 0);
+        }
         r.Delete();
     }
 }

@@ -13,6 +13,8 @@
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/ShapeSlots.h"
 
+#include <cmath>
+
 namespace qv::draw::svg {
 
 using namespace Qt::StringLiterals;
@@ -28,6 +30,14 @@ const QSet<QString>& basicShapes() {
 // <use> multiplies the file's own nesting (which the reader bounds); a walk deeper than
 // this would run the stack out, so what lies below it is left out.
 constexpr int maxWalkDepth = 512;
+
+// Transforms that overflow (scales multiplying past a double's range, viewBoxes of next
+// to no size) would put shapes nowhere.
+bool isFinite(const QTransform& t) {
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m13()) && std::isfinite(t.m21()) &&
+           std::isfinite(t.m22()) && std::isfinite(t.m23()) && std::isfinite(t.m31()) && std::isfinite(t.m32()) &&
+           std::isfinite(t.m33());
+}
 
 class Deeper {
 public:
@@ -91,6 +101,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     ctx.style = ComputeStyle(parent.style, e, parent.viewport);
     if (ctx.style.displayNone) return {};
     ctx.toPage = ParseTransform(e.attr(u"transform"_s)) * parent.toPage;
+    if (!isFinite(ctx.toPage)) return {};
     ctx.viewport = parent.viewport;
     Shape made;
     if (n == u"g"_s || n == u"a"_s) {

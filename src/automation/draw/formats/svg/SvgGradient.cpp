@@ -23,7 +23,7 @@ bool isGradient(const Node* n) {
 // length in user space.
 double coordinate(const QString& v, bool objectBox, Axis axis, const QSizeF& vp) {
     const QString t = v.trimmed();
-    if (objectBox) return t.endsWith(u'%') ? t.chopped(1).toDouble() / 100 : ParseLength(t, axis, vp);
+    if (objectBox) return t.endsWith(u'%') ? ParseFraction(t, 0) : ParseLength(t, axis, vp);
     return ParseLength(t, axis, vp);
 }
 
@@ -113,9 +113,7 @@ std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QS
         for (const auto& child : n->children) {
             if (child->name != u"stop"_s) continue;
             const Style s = ComputeStyle(Style(), *child, vp);
-            const QString o = child->attr(u"offset"_s).trimmed();
-            double offset = o.endsWith(u'%') ? o.chopped(1).toDouble() / 100 : o.toDouble();
-            offset = std::max(last, std::clamp(offset, 0.0, 1.0));
+            const double offset = std::max(last, std::clamp(ParseFraction(child->attr(u"offset"_s), 0), 0.0, 1.0));
             last = offset;
             QColor color = s.stopColor;
             color.setAlphaF(float(color.alphaF() * s.stopOpacity));

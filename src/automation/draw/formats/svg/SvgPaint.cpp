@@ -1,6 +1,7 @@
 #include "automation/draw/formats/svg/SvgPaint.h"
 
 #include "automation/draw/formats/svg/SvgDom.h"
+#include "automation/draw/formats/svg/SvgUnits.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -41,15 +42,10 @@ std::optional<QColor> hexColor(QStringView hex) {
 // One channel: a number 0..255 or a percentage.
 double channel(const QString& v) {
     const QString t = v.trimmed();
-    if (t.endsWith(u'%')) return std::clamp(t.chopped(1).toDouble() * 2.55, 0.0, 255.0);
-    return std::clamp(t.toDouble(), 0.0, 255.0);
+    return std::clamp(t.endsWith(u'%') ? ParseFraction(t, 0) * 255 : ParseNumber(t, 0), 0.0, 255.0);
 }
 
-double alphaOf(const QString& v) {
-    const QString t = v.trimmed();
-    if (t.endsWith(u'%')) return std::clamp(t.chopped(1).toDouble() / 100, 0.0, 1.0);
-    return std::clamp(t.toDouble(), 0.0, 1.0);
-}
+double alphaOf(const QString& v) { return std::clamp(ParseFraction(v, 0), 0.0, 1.0); }
 
 std::optional<QColor> functionColor(const QString& name, const QString& args) {
     // "r, g, b, a" and "r g b / a" alike.
@@ -64,7 +60,7 @@ std::optional<QColor> functionColor(const QString& name, const QString& args) {
     } else if (name == u"hsl"_s || name == u"hsla"_s) {
         QString hue = parts[0].trimmed();
         hue.remove(u"deg"_s);
-        const double h = std::fmod(std::fmod(hue.toDouble(), 360) + 360, 360);
+        const double h = std::fmod(std::fmod(ParseNumber(hue, 0), 360) + 360, 360);
         c = QColor::fromHslF(float(h / 360), float(alphaOf(parts[1])), float(alphaOf(parts[2])));
     } else {
         return std::nullopt;

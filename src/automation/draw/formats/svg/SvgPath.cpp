@@ -77,6 +77,12 @@ void AppendArc(QPainterPath& path, const QPointF& from, double rx, double ry, do
     const double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
     if (lambda > 1) rx *= std::sqrt(lambda), ry *= std::sqrt(lambda);
     const double rx2 = rx * rx, ry2 = ry * ry;
+    // Radii too large to square: the short arc is straight at any scale worth drawing, the
+    // long one would leave every page.
+    if (!std::isfinite(rx2 * ry2)) {
+        path.lineTo(to);
+        return;
+    }
     const double den = rx2 * y1 * y1 + ry2 * x1 * x1;
     double coef = den > 0 ? std::sqrt(std::max(0.0, (rx2 * ry2 - den) / den)) : 0;
     if (largeArc == sweep) coef = -coef;

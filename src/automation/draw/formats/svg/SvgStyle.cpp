@@ -23,12 +23,7 @@ const QSet<QString>& presentationAttributes() {
     return names;
 }
 
-double opacityOf(const QString& v, double fallback) {
-    const QString t = v.trimmed();
-    bool ok = false;
-    double o = t.endsWith(u'%') ? t.chopped(1).toDouble(&ok) / 100 : t.toDouble(&ok);
-    return ok ? std::clamp(o, 0.0, 1.0) : fallback;
-}
+double opacityOf(const QString& v, double fallback) { return std::clamp(ParseFraction(v, fallback), 0.0, 1.0); }
 
 double fontSizeOf(const QString& v, double parent, const QSizeF& vp) {
     static const QHash<QString, double> keywords{
@@ -37,7 +32,7 @@ double fontSizeOf(const QString& v, double parent, const QSizeF& vp) {
         {u"smaller"_s, -1 / 1.2}};
     const QString t = v.trimmed();
     if (const auto it = keywords.constFind(t); it != keywords.constEnd()) return *it < 0 ? parent * -*it : *it;
-    if (t.endsWith(u'%')) return parent * t.chopped(1).toDouble() / 100;
+    if (t.endsWith(u'%')) return parent * ParseFraction(t, 0);
     const double s = ParseLength(t, Axis::Y, vp, parent, -1);
     return s >= 0 ? s : parent;
 }

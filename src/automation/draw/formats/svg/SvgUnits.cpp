@@ -28,8 +28,11 @@ bool ReadNumber(QStringView text, qsizetype& i, double& out) {
             j = k;
         }
     }
-    out = text.mid(i, j - i).toDouble();
+    const double v = text.mid(i, j - i).toDouble();
     i = j;
+    // Beyond a double's range: no coordinate to draw at.
+    if (!std::isfinite(v)) return false;
+    out = v;
     return true;
 }
 
@@ -37,11 +40,26 @@ QList<double> ParseNumbers(QStringView text) {
     QList<double> out;
     qsizetype i = 0;
     while (i < text.size()) {
+        const qsizetype at = i;
         double v = 0;
         if (ReadNumber(text, i, v)) out << v;
-        else ++i; // separators and anything else
+        else if (i == at) ++i; // separators and anything else
     }
     return out;
+}
+
+double ParseNumber(QStringView text, double fallback) {
+    const QStringView t = text.trimmed();
+    qsizetype i = 0;
+    double v = 0;
+    return ReadNumber(t, i, v) && i == t.size() ? v : fallback;
+}
+
+double ParseFraction(QStringView text, double fallback) {
+    const QStringView t = text.trimmed();
+    if (!t.endsWith(u'%')) return ParseNumber(t, fallback);
+    const double percent = ParseNumber(t.chopped(1), std::nan(""));
+    return std::isnan(percent) ? fallback : percent / 100;
 }
 
 double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, double fontSize, double fallback) {
@@ -50,21 +68,24 @@ double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, doubl
     double v = 0;
     if (!ReadNumber(t, i, v)) return fallback;
     const QStringView unit = QStringView(t).mid(i).trimmed();
-    if (unit.isEmpty() || unit == u"px") return v;
-    if (unit == u"mm") return v * 96 / 25.4;
-    if (unit == u"cm") return v * 96 / 2.54;
-    if (unit == u"in") return v * 96;
-    if (unit == u"pt") return v * 96 / 72;
-    if (unit == u"pc") return v * 16;
-    if (unit == u"q" || unit == u"Q") return v * 96 / 101.6;
-    if (unit == u"em") return v * fontSize;
-    if (unit == u"ex") return v * fontSize / 2;
-    if (unit == u"%") {
+    double per = 1; // user units per unit
+    if (unit.isEmpty() || unit == u"px") per = 1;
+    else if (unit == u"mm") per = 96 / 25.4;
+    else if (unit == u"cm") per = 96 / 2.54;
+    else if (unit == u"in") per = 96;
+    else if (unit == u"pt") per = 96.0 / 72;
+    else if (unit == u"pc") per = 16;
+    else if (unit == u"q" || unit == u"Q") per = 96 / 101.6;
+    else if (unit == u"em") per = fontSize;
+    else if (unit == u"ex") per = fontSize / 2;
+    else if (unit == u"%") {
         const double w = viewport.width(), h = viewport.height();
-        const double base = axis == Axis::X ? w : axis == Axis::Y ? h : std::sqrt((w * w + h * h) / 2);
-        return v / 100 * base;
+        per = (axis == Axis::X ? w : axis == Axis::Y ? h : std::sqrt((w * w + h * h) / 2)) / 100;
+    } else {
+        return fallback;
     }
-    return fallback;
+    const double length = v * per;
+    return std::isfinite(length) ? length : fallback;
 }
 
 double AbsoluteLengthMm(const QString& text) {

@@ -10,16 +10,22 @@
 
 namespace qv::draw::svg {
 
-// Reads one number at text[i] and moves i past it; false (i unchanged) when none starts there.
+// Reads one number at text[i] and moves i past it; false when none starts there (i
+// unchanged) or the number is beyond a double's range (i past it).
 bool ReadNumber(QStringView text, qsizetype& i, double& out);
 // Numbers in SVG's compact syntax: "1.5.5" is 1.5 and .5, "1e-3" one number, "-1-2" two.
 QList<double> ParseNumbers(QStringView text);
+// The whole text as one number; `fallback` when it is not one.
+double ParseNumber(QStringView text, double fallback);
+// A number, or a percentage as a fraction ("50%" is 0.5); `fallback` when neither.
+double ParseFraction(QStringView text, double fallback);
 
 // Which side of the viewport a percentage is taken of.
 enum class Axis { X, Y, Diagonal };
 
 // A length in user units. Percentages of the viewport (diagonal: √((w² + h²) / 2));
-// em/ex of the font size. A value that is not a length gives `fallback`.
+// em/ex of the font size. A value that is not a length, or none a double can hold, gives
+// `fallback`.
 double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, double fontSize = 16,
                    double fallback = 0);
 // A length to millimetres where it carries an absolute unit (or none: pixels); -1 for a
