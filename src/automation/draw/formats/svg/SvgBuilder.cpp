@@ -209,24 +209,8 @@ QRectF Builder::pageBox(const Shape& s) const {
 }
 
 Shape Builder::curve(const QPainterPath& pagePath) {
-    // Writers end paths with a lone move-to (cairo does after every glyph); it would be a
-    // sub-path of one node.
-    QPainterPath drawn;
-    const int count = pagePath.elementCount();
-    for (int i = 0; i < count; ++i) {
-        const QPainterPath::Element e = pagePath.elementAt(i);
-        if (e.isMoveTo()) {
-            if (i + 1 < count && !pagePath.elementAt(i + 1).isMoveTo()) drawn.moveTo(e.x, e.y);
-        } else if (e.isLineTo()) {
-            drawn.lineTo(e.x, e.y);
-        } else if (e.isCurveTo() && i + 2 < count) {
-            const QPainterPath::Element c2 = pagePath.elementAt(i + 1), p = pagePath.elementAt(i + 2);
-            drawn.cubicTo(QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(p.x, p.y));
-            i += 2;
-        }
-    }
     qv::draw::Curve c = m_doc.CreateCurve();
-    c.slot()->set(internal::curveFromPath(drawn));
+    c.slot()->set(internal::curveFromPath(pagePath));
     return m_layer.CreateCurve(c);
 }
 

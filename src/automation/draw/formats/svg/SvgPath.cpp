@@ -113,9 +113,11 @@ QPainterPath ParsePathData(const QString& d) {
     Reader r(d);
     QPointF cur, start, lastCubicCtrl, lastQuadCtrl;
     QChar cmd, prev;
-    bool open = false; // a sub-path was closed and no moveto followed yet
+    // The current sub-path's start is written only when a segment follows: writers end
+    // paths with a lone move-to (cairo does after every glyph), which draws nothing.
+    bool pending = false;
     auto ensureStart = [&] {
-        if (open) path.moveTo(start), open = false;
+        if (pending) path.moveTo(start), pending = false;
     };
     while (!r.atEnd()) {
         const QChar c = r.command();
@@ -130,8 +132,7 @@ QPainterPath ParsePathData(const QString& d) {
             QPointF p;
             if (!(ok = r.point(p))) break;
             cur = start = base + p;
-            path.moveTo(cur);
-            open = false;
+            pending = true;
             cmd = rel ? u'l' : u'L'; // further pairs are line-tos
             break;
         }
@@ -194,9 +195,9 @@ QPainterPath ParsePathData(const QString& d) {
             break;
         }
         case u'Z':
-            path.closeSubpath();
+            if (!pending) path.closeSubpath();
             cur = start;
-            open = true;
+            pending = true;
             break;
         default: ok = false; break;
         }
