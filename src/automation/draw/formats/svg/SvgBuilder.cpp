@@ -3,6 +3,7 @@
 #include "automation/draw/Curve.h"
 #include "automation/draw/Page.h"
 #include "automation/draw/PowerClip.h"
+#include "automation/draw/Units.h"
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgAreas.h"
 #include "automation/draw/formats/svg/SvgImage.h"
@@ -58,8 +59,8 @@ Builder::Builder(const Layer& layer, const Dom& dom, QString baseFolder)
 
 ShapeRange Builder::build() {
     const Node& root = *m_dom.root;
-    const double pageW = m_doc.ToUnits(m_layer.Page().SizeWidth(), 3);
-    const double pageH = m_doc.ToUnits(m_layer.Page().SizeHeight(), 3);
+    const double pageW = m_doc.ToUnits(m_layer.Page().SizeWidth(), UnitMillimeter);
+    const double pageH = m_doc.ToUnits(m_layer.Page().SizeHeight(), UnitMillimeter);
     const QRectF vb = ParseViewBox(root.attr(u"viewBox"_s));
     double wMm = AbsoluteLengthMm(root.attr(u"width"_s)), hMm = AbsoluteLengthMm(root.attr(u"height"_s));
     const double pxToMm = 25.4 / 96;
@@ -202,11 +203,7 @@ QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize)
     return *it;
 }
 
-QRectF Builder::pageBox(const Shape& s) const {
-    const Rect box = s.BoundingBox();
-    return QRectF(m_doc.ToUnits(box.x(), 3), m_doc.ToUnits(box.y(), 3), m_doc.ToUnits(box.Width(), 3),
-                  m_doc.ToUnits(box.Height(), 3));
-}
+QRectF Builder::pageBox(const Shape& s) const { return internal::shapeBox(*s.node()); }
 
 Shape Builder::curve(const QPainterPath& pagePath) {
     qv::draw::Curve c = m_doc.CreateCurve();

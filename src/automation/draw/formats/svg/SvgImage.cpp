@@ -2,6 +2,7 @@
 
 #include "automation/draw/Document.h"
 #include "automation/draw/Page.h"
+#include "automation/draw/Units.h"
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 
@@ -99,7 +100,7 @@ Shape MakeImage(const Layer& layer, const Node& e, const QTransform& toPage, con
     if (ux.x() * uy.y() - ux.y() * uy.x() > 0) image = image.mirrored(false, true);
     const QPointF c = toPage.map(shown.center());
     const Document doc = layer.Page().Document();
-    auto u = [&](double mm) { return doc.FromUnits(mm, 3); };
+    auto u = [&](double mm) { return doc.FromUnits(mm, UnitMillimeter); };
     Shape s = layer.CreateBitmap(image, u(c.x() - wMm / 2), u(c.y() + hMm / 2), u(c.x() + wMm / 2), u(c.y() - hMm / 2));
     const double angle = std::atan2(ux.y(), ux.x()) * 180 / M_PI;
     if (std::abs(angle) > 0.01) s.RotateEx(angle, u(c.x()), u(c.y()));

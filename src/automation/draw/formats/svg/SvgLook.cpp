@@ -3,6 +3,7 @@
 #include "automation/draw/Color.h"
 #include "automation/draw/Fill.h"
 #include "automation/draw/Outline.h"
+#include "automation/draw/Units.h"
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgGradient.h"
 
@@ -97,7 +98,7 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
     const auto stroke = flatColor(st.stroke, st, look, st.strokeOpacity);
     double strokeAlpha = -1;
     if (stroke && stroke->alpha() > 0 && st.strokeWidth > 0) {
-        outline.SetWidth(look.doc.FromUnits(st.strokeWidth * scale, 3));
+        outline.SetWidth(look.doc.FromUnits(st.strokeWidth * scale, UnitMillimeter));
         outline.Color().RGBAssign(stroke->red(), stroke->green(), stroke->blue());
         outline.SetLineCaps(st.lineCap);
         outline.SetLineJoin(st.lineJoin);

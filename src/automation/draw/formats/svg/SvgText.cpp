@@ -6,6 +6,7 @@
 #include "automation/draw/Document.h"
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Text.h"
+#include "automation/draw/Units.h"
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 
@@ -138,10 +139,10 @@ private:
         const Run& lead = m_chunk.runs.front();
         const QPointF at = m_look.toPage.map(m_chunk.start);
         const Document& doc = m_look.doc;
+        auto u = [&](double mm) { return doc.FromUnits(mm, UnitMillimeter); };
         const int alignment = m_chunk.anchor == 1 ? 3 : m_chunk.anchor == 2 ? 2 : 1;
-        Shape s = m_layer.CreateArtisticText(doc.FromUnits(at.x(), 3), doc.FromUnits(at.y(), 3), all, 0, 0,
-                                             lead.style.fontFamily, points(lead.style), lead.style.bold ? 1 : 0,
-                                             lead.style.italic ? 1 : 0, 0, alignment);
+        Shape s = m_layer.CreateArtisticText(u(at.x()), u(at.y()), all, 0, 0, lead.style.fontFamily, points(lead.style),
+                                             lead.style.bold ? 1 : 0, lead.style.italic ? 1 : 0, 0, alignment);
         TextRange story = s.Text().Story();
         double alpha = -1;
         int from = 0;
@@ -161,10 +162,10 @@ private:
         }
         if (const int amount = TransparencyFor(alpha); amount > 0) s.ApplyUniformTransparency(amount);
         // The next chunk without x starts where this one ends.
-        const double width = doc.ToUnits(s.SizeWidth(), 3) / (m_scale > 0 ? m_scale : 1);
+        const double width = doc.ToUnits(s.SizeWidth(), UnitMillimeter) / (m_scale > 0 ? m_scale : 1);
         const double endFraction = m_chunk.anchor == 1 ? 0.5 : m_chunk.anchor == 2 ? 0 : 1;
         m_pen = m_chunk.start + QPointF(width * endFraction, 0);
-        if (std::abs(m_angle) > 0.01) s.RotateEx(m_angle, doc.FromUnits(at.x(), 3), doc.FromUnits(at.y(), 3));
+        if (std::abs(m_angle) > 0.01) s.RotateEx(m_angle, u(at.x()), u(at.y()));
         m_made.Add(s);
         m_chunk.runs.clear();
     }
