@@ -1,6 +1,7 @@
 // Rendering cost of the heavier looks on a page of 10,000 small shapes at 300 dpi:
 // square fountains (four clipped ramps each), transparent shapes (one offscreen layer
-// each) and dashed outlines, against the same page with uniform fills.
+// each) and dashed outlines, against the same page with uniform fills; and what the
+// offscreen layers cost where the shapes are large.
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/formats/Export.h"
 
@@ -50,6 +51,34 @@ BENCHMARK(BM_RenderPage10000)
     ->Arg(SquareFountain)
     ->Arg(Transparent)
     ->Arg(Dashed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// 200 filled and outlined ellipses of 120 mm on an A4 page at 300 dpi, opaque or 40 %
+// transparent (each through an offscreen layer of some 1700 × 1700 pixels).
+void BM_RenderLargeShapes(benchmark::State& state) {
+    const int transparency = int(state.range(0));
+    Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
+    Document doc = app.CreateDocument();
+    Layer layer = doc.ActiveLayer();
+    doc.BeginCommandGroup(QStringLiteral("fill"));
+    for (int i = 0; i < 200; ++i) {
+        const double x = (i % 10) * 9.0, y = (i / 10) * 8.0;
+        Shape s = layer.CreateEllipse(x, y + 120, x + 120, y);
+        s.Fill().ApplyUniformFill(app.CreateRGBColor(i % 256, (i * 7) % 256, (i * 13) % 256));
+        s.Outline().SetWidth(0.5);
+        if (transparency > 0) s.ApplyUniformTransparency(transparency);
+    }
+    doc.EndCommandGroup();
+    StructExportOptions o;
+    o.ResolutionX = o.ResolutionY = 300;
+    for (auto _ : state) benchmark::DoNotOptimize(RenderExportImage(doc, RangeCurrentPage, o));
+    app.Quit();
+}
+BENCHMARK(BM_RenderLargeShapes)
+    ->ArgName("transparency")
+    ->Arg(0)
+    ->Arg(40)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
