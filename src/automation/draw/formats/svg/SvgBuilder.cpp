@@ -167,9 +167,7 @@ Shape Builder::use(const Node& e, const Context& useCtx) {
     m_using.insert(target);
     const QSizeF& vp = useCtx.viewport;
     Context ctx = useCtx;
-    ctx.toPage = QTransform::fromTranslate(ParseLength(e.attr(u"x"_s), Axis::X, vp),
-                                           ParseLength(e.attr(u"y"_s), Axis::Y, vp)) *
-                 useCtx.toPage;
+    ctx.toPage = useOffset(e, vp) * useCtx.toPage;
     Shape made;
     if (target->name == u"symbol"_s || target->name == u"svg"_s) {
         // The use's width and height size the viewport of a symbol or drawing it shows.
@@ -193,6 +191,11 @@ Shape Builder::use(const Node& e, const Context& useCtx) {
     }
     m_using.remove(target);
     return made;
+}
+
+QTransform Builder::useOffset(const Node& use, const QSizeF& vp) {
+    return QTransform::fromTranslate(ParseLength(use.attr(u"x"_s), Axis::X, vp),
+                                     ParseLength(use.attr(u"y"_s), Axis::Y, vp));
 }
 
 QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize) {

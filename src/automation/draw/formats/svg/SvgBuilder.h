@@ -48,6 +48,8 @@ private:
     QPainterPath clipArea(const Node& parent, const Style& parentStyle, const QTransform& toPage, const QSizeF& vp,
                           double* strength);
     QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize);
+    // Where a <use> puts what it shows: its x and y.
+    static QTransform useOffset(const Node& use, const QSizeF& vp);
     Shape curve(const QPainterPath& pagePath);
     QRectF pageBox(const Shape& s) const; // millimetres
     // A mask that is one picture: the picture and where it lies on the page.

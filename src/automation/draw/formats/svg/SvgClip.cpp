@@ -40,20 +40,24 @@ double maskStrength(const Dom& dom, const Style& s, const QSizeF& vp) {
     return strength * s.fillOpacity * s.opacity;
 }
 
-// Mean lightness times alpha of a picture, taken on a small copy.
+// How much a mask pixel lets through: its luminance (SVG's coefficients) times its alpha.
+double passes(QRgb p) {
+    return (0.2125 * qRed(p) + 0.7154 * qGreen(p) + 0.0721 * qBlue(p)) / 255 * qAlpha(p) / 255;
+}
+
+// What a picture lets through on average, taken on a small copy.
 double pictureStrength(const QImage& picture) {
     const QImage small = picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                              .convertToFormat(QImage::Format_ARGB32);
     double sum = 0;
     for (int y = 0; y < small.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(small.constScanLine(y));
-        for (int x = 0; x < small.width(); ++x)
-            sum += (0.2125 * qRed(row[x]) + 0.7154 * qGreen(row[x]) + 0.0721 * qBlue(row[x])) / 255 * qAlpha(row[x]) / 255;
+        for (int x = 0; x < small.width(); ++x) sum += passes(row[x]);
     }
     return sum / (small.width() * small.height());
 }
 
-// The content's alpha times the mask's luminance (SVG's coefficients), pixel by pixel.
+// The content's alpha times what the mask lets through, pixel by pixel.
 QImage masked(const QImage& content, const QImage& mask) {
     QImage out = content.convertToFormat(QImage::Format_ARGB32);
     const QImage m = mask.size() == out.size()
@@ -63,10 +67,8 @@ QImage masked(const QImage& content, const QImage& mask) {
     for (int y = 0; y < out.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         const QRgb* k = reinterpret_cast<const QRgb*>(m.constScanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            const double lum = (0.2125 * qRed(k[x]) + 0.7154 * qGreen(k[x]) + 0.0721 * qBlue(k[x])) / 255 * qAlpha(k[x]) / 255;
-            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), int(std::lround(qAlpha(row[x]) * lum)));
-        }
+        for (int x = 0; x < out.width(); ++x)
+            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), int(std::lround(qAlpha(row[x]) * passes(k[x]))));
     }
     return out;
 }
@@ -86,10 +88,7 @@ std::optional<Builder::MaskPicture> Builder::maskPicture(const Node& mask, const
     if (only->name == u"use"_s) {
         image = m_dom.byId(LocalReference(only->attr(u"href"_s)));
         if (!image) return std::nullopt;
-        t = ParseTransform(image->attr(u"transform"_s)) *
-            QTransform::fromTranslate(ParseLength(only->attr(u"x"_s), Axis::X, vp),
-                                      ParseLength(only->attr(u"y"_s), Axis::Y, vp)) *
-            t;
+        t = ParseTransform(image->attr(u"transform"_s)) * useOffset(*only, vp) * t;
     }
     if (image->name != u"image"_s) return std::nullopt;
     MaskPicture out;
@@ -121,10 +120,7 @@ QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, con
         if (c->name == u"use"_s) {
             shape = m_dom.byId(LocalReference(c->attr(u"href"_s)));
             if (!shape) continue;
-            t = ParseTransform(shape->attr(u"transform"_s)) *
-                QTransform::fromTranslate(ParseLength(c->attr(u"x"_s), Axis::X, vp),
-                                          ParseLength(c->attr(u"y"_s), Axis::Y, vp)) *
-                t;
+            t = ParseTransform(shape->attr(u"transform"_s)) * useOffset(*c, vp) * t;
             s = ComputeStyle(s, *shape, vp);
         }
         if (s.displayNone || !s.visible || shape->name == u"text"_s) continue;
