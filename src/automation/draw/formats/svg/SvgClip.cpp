@@ -67,8 +67,10 @@ QImage masked(const QImage& content, const QImage& mask) {
     for (int y = 0; y < out.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         const QRgb* k = reinterpret_cast<const QRgb*>(m.constScanLine(y));
-        for (int x = 0; x < out.width(); ++x)
-            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), int(std::lround(qAlpha(row[x]) * passes(k[x]))));
+        for (int x = 0; x < out.width(); ++x) {
+            const int alpha = int(std::lround(qAlpha(row[x]) * passes(k[x])));
+            row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), alpha);
+        }
     }
     return out;
 }
