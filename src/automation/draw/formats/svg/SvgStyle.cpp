@@ -3,7 +3,6 @@
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 
@@ -46,7 +45,7 @@ QString firstFamily(const QString& v) {
 QList<double> dashesOf(const QString& v, const QSizeF& vp, double fontSize) {
     QList<double> out;
     if (v.trimmed() == u"none"_s) return out;
-    for (const QString& part : v.split(QRegularExpression(u"[\\s,]+"_s), Qt::SkipEmptyParts)) {
+    for (const QString& part : SplitList(v)) {
         const double d = ParseLength(part, Axis::Diagonal, vp, fontSize, -1);
         if (d < 0) return {}; // an invalid list draws solid
         out << d;

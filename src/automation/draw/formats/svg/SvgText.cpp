@@ -10,7 +10,6 @@
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 
-#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
@@ -41,8 +40,7 @@ std::optional<double> firstLength(const Node& e, const char16_t* key, Axis axis,
     const QList<double> nums = ParseNumbers(v);
     if (nums.isEmpty()) return std::nullopt;
     // Units of the first entry (lists are rarely anything but user units).
-    const QString first = v.trimmed().section(QRegularExpression(u"[\\s,]+"_s), 0, 0);
-    return ParseLength(first, axis, vp, fontSize, nums.front());
+    return ParseLength(SplitList(v).value(0), axis, vp, fontSize, nums.front());
 }
 
 class TextBuilder {

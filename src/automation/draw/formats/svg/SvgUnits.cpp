@@ -62,6 +62,11 @@ double ParseFraction(QStringView text, double fallback) {
     return std::isnan(percent) ? fallback : percent / 100;
 }
 
+QStringList SplitList(const QString& text) {
+    static const QRegularExpression separators(u"[\\s,]+"_s);
+    return text.split(separators, Qt::SkipEmptyParts);
+}
+
 double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, double fontSize, double fallback) {
     const QString t = text.trimmed();
     qsizetype i = 0;

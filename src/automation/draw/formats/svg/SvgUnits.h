@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QTransform>
 
@@ -19,6 +20,9 @@ QList<double> ParseNumbers(QStringView text);
 double ParseNumber(QStringView text, double fallback);
 // A number, or a percentage as a fraction ("50%" is 0.5); `fallback` when neither.
 double ParseFraction(QStringView text, double fallback);
+
+// The items of a list attribute or property, separated by whitespace and/or commas.
+QStringList SplitList(const QString& text);
 
 // Which side of the viewport a percentage is taken of.
 enum class Axis { X, Y, Diagonal };
