@@ -125,5 +125,31 @@ TEST_F(TextConversion, RunsOfTwoColoursBecomeAGroupOfTwoCurves) {
     EXPECT_EQ(text.Text().Story().Text(), u"RedBlue"_s);
 }
 
+TEST_F(TextConversion, RunsThatDrawNothingMakeNoCurve) {
+    // A space, a line break and a trailing space have looks of their own but no glyphs.
+    Shape text = layer.CreateArtisticText(10, 50, u"Red Blue\r\nRed "_s, 0, 0, u"DejaVu Sans"_s, 24);
+    TextRange all = text.Text().Story().Range(0, 14);
+    all.Fill().ApplyUniformFill(app.CreateRGBColor(255, 0, 0));
+    text.Text().Story().Range(4, 8).Fill().ApplyUniformFill(app.CreateRGBColor(0, 0, 255));
+    text.Text().Story().Range(3, 4).Fill().ApplyUniformFill(app.CreateRGBColor(0, 255, 0));
+    text.Text().Story().Range(8, 10).Fill().ApplyUniformFill(app.CreateRGBColor(0, 255, 0));
+    text.Text().Story().Range(13, 14).Fill().ApplyUniformFill(app.CreateRGBColor(0, 255, 0));
+    convert(text);
+    ASSERT_EQ(text.Type(), 7);
+    EXPECT_EQ(text.Shapes().Count(), 2) << "red and blue; green has no glyph";
+    for (const Shape& s : text.Shapes().All().items()) EXPECT_GT(s.Curve().SubPathCount(), 0);
+
+    // Only one look draws, after a space of another: one curve, in the look that draws.
+    Shape one = layer.CreateArtisticText(10, 80, u" Red"_s, 0, 0, u"DejaVu Sans"_s, 24);
+    one.Text().Story().Range(0, 4).Fill().ApplyUniformFill(app.CreateRGBColor(255, 0, 0));
+    one.Text().Story().Range(0, 1).Fill().ApplyUniformFill(app.CreateRGBColor(0, 255, 0));
+    convert(one);
+    ASSERT_EQ(one.Type(), 3);
+    EXPECT_EQ(one.Fill().UniformColor().RGBRed(), 255);
+    EXPECT_EQ(one.Fill().UniformColor().RGBGreen(), 0);
+    doc.Undo();
+    EXPECT_EQ(one.Type(), 6);
+}
+
 } // namespace
 } // namespace qv::draw::test

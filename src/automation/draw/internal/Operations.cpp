@@ -188,7 +188,9 @@ namespace {
 
 // A curve has one fill and one outline; a text whose runs are coloured or outlined apart
 // becomes a group of curves, one per look in order of first use, so no colour is lost.
-// False (nothing done) when every run looks alike.
+// Spaces and line ends have looks but no outlines: they make no curve, and where only one
+// look draws the text becomes one curve in that look. False (nothing done) when every run
+// looks alike or nothing draws.
 bool convertTextOfManyLooks(DocNode* doc, ShapeNode* node) {
     const auto sameLook = [](const CharFormat& a, const CharFormat& b) {
         return a.fill == b.fill && a.outline == b.outline;
@@ -204,12 +206,13 @@ bool convertTextOfManyLooks(DocNode* doc, ShapeNode* node) {
     std::vector<Look> looks;
     const std::vector<TextPiece> pieces = textPieces(text);
     for (const TextPiece& piece : pieces) {
+        if (piece.path.isEmpty()) continue;
         auto it = std::find_if(looks.begin(), looks.end(),
                                [&](const Look& l) { return sameLook(*l.format, *piece.format); });
         if (it == looks.end()) it = looks.insert(looks.end(), Look{piece.format, {}});
         it->path.addPath(piece.path);
     }
-    if (looks.size() < 2) return false;
+    if (looks.empty()) return false;
     ShapeList curves;
     for (const Look& look : looks) {
         ShapePtr c = newShape(doc, TypeCurve);
@@ -220,13 +223,21 @@ bool convertTextOfManyLooks(DocNode* doc, ShapeNode* node) {
     }
     saveShape(doc, node);
     ShapeData& d = node->d;
-    d.type = TypeGroup;
+    if (curves.size() == 1) {
+        d.type = TypeCurve;
+        d.fill = curves.front()->d.fill;
+        d.outline = curves.front()->d.outline;
+        d.curve = curves.front()->d.curve;
+    } else {
+        d.type = TypeGroup;
+        d.fill = FillData();
+        d.outline = OutlineData();
+    }
     d.text.reset();
-    d.fill = FillData();
-    d.outline = OutlineData();
     d.xf = QTransform();
     d.rect = QRectF();
-    for (const ShapePtr& c : curves) insertIntoOwner(doc, node, false, c);
+    if (curves.size() > 1)
+        for (const ShapePtr& c : curves) insertIntoOwner(doc, node, false, c);
     node->invalidateBox();
     return true;
 }
