@@ -33,6 +33,7 @@ TEST_F(SvgGeometry, PathDataCommandsAndNumberForms) {
         {"M0 50A10 10 0 0 1 20 50", {0, 40, 20, 10}},            // half circle upwards
         {"M0 50a10 10 0 0 0 20 0", {0, 50, 20, 10}},             // the other sweep
         {"M0 50A1 1 0 0 1 20 50", {0, 40, 20, 10}},              // radii too small: grown
+        {"M0 50A1e-300 1e-300 0 0 1 20 50", {0, 40, 20, 10}},    // ... even when their squares vanish
         {"M0 50A10 5 90 0 1 10 50", {0, 40, 10, 10}},            // rotated ellipse
         {"M50 40A10 10 0 1 1 40 50", {40, 40, 20, 20}},          // large arc: three quarters
         {"M0 60a10 10 0 0110 -10", {0, 50, 10, 10}},             // flags written together

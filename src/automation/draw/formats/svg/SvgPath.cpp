@@ -74,8 +74,9 @@ void AppendArc(QPainterPath& path, const QPointF& from, double rx, double ry, do
     const double phi = xAxisRotation * M_PI / 180, cosPhi = std::cos(phi), sinPhi = std::sin(phi);
     const double dx = (from.x() - to.x()) / 2, dy = (from.y() - to.y()) / 2;
     const double x1 = cosPhi * dx + sinPhi * dy, y1 = -sinPhi * dx + cosPhi * dy;
-    const double lambda = x1 * x1 / (rx * rx) + y1 * y1 / (ry * ry);
-    if (lambda > 1) rx *= std::sqrt(lambda), ry *= std::sqrt(lambda);
+    // How far the radii fall short of reaching (√Λ), taken without squaring tiny radii.
+    const double reach = std::hypot(x1 / rx, y1 / ry);
+    if (reach > 1) rx *= reach, ry *= reach;
     const double rx2 = rx * rx, ry2 = ry * ry;
     // Radii too large to square: the short arc is straight at any scale worth drawing, the
     // long one would leave every page.
