@@ -151,5 +151,23 @@ TEST_F(TextConversion, RunsThatDrawNothingMakeNoCurve) {
     EXPECT_EQ(one.Type(), 6);
 }
 
+TEST_F(TextConversion, CharacterSpacingKeepsCharactersBeyondSixteenBits) {
+    // U+20BB7, a name character outside the basic plane, is two UTF-16 units; spaced out
+    // it is still one glyph, not two halves that draw as nothing or as boxes.
+    const QString text = QString::fromUcs4(U"\U00020BB7A\U00020BB7");
+    auto converted = [&](double spacing) {
+        Shape t = layer.CreateArtisticText(10, 50, text, 0, 0, u"Noto Sans CJK SC"_s, 24);
+        t.Text().Story().SetCharSpacing(spacing);
+        const Rect box = convert(t);
+        EXPECT_TRUE(inside(t.Curve().BoundingBox(), box)) << spacing;
+        return t.Curve();
+    };
+    const Curve plain = converted(0), spaced = converted(50);
+    EXPECT_EQ(spaced.SubPathCount(), plain.SubPathCount());
+    EXPECT_EQ(spaced.NodeCount(), plain.NodeCount());
+    // Two gaps of half an em: 24 pt.
+    EXPECT_NEAR(spaced.BoundingBox().Width() - plain.BoundingBox().Width(), 24 * 25.4 / 72, 0.3);
+}
+
 } // namespace
 } // namespace qv::draw::test

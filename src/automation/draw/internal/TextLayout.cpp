@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QStringList>
 #include <QTransform>
 #include <algorithm>
 
@@ -77,9 +78,22 @@ QFont fontOf(const CharFormat& f, double size) {
     return font;
 }
 
+// Characters one by one: a character beyond the basic plane is two UTF-16 units and
+// measures, draws and is spaced as one.
+QStringList charactersOf(const QString& part) {
+    QStringList out;
+    for (qsizetype i = 0; i < part.size();) {
+        const bool pair = part[i].isHighSurrogate() && i + 1 < part.size() && part[i + 1].isLowSurrogate();
+        out << part.mid(i, pair ? 2 : 1);
+        i += pair ? 2 : 1;
+    }
+    return out;
+}
+
 double estimateWidth(const QString& part, double sizePt) {
     double w = 0;
-    for (QChar c : part) w += (c.unicode() >= 0x2E80) ? sizePt : 0.55 * sizePt;
+    for (const QString& c : charactersOf(part))
+        w += (c.size() > 1 || c[0].unicode() >= 0x2E80) ? sizePt : 0.55 * sizePt;
     return w;
 }
 
@@ -121,7 +135,7 @@ Layout layoutOf(const TextData& text) {
             const double pt = sizeOf(run.format);
             const double w = fonts ? QFontMetricsF(fontOf(run.format, pt)).horizontalAdvance(part)
                                    : estimateWidth(part, pt);
-            const double advance = w + spacing * pt * part.size();
+            const double advance = spacing == 0 ? w : w + spacing * pt * double(charactersOf(part).size());
             l.pieces.push_back({s, e, &run.format, advance});
             l.width += advance;
         }
@@ -183,8 +197,8 @@ std::vector<TextPiece> textPieces(const TextData& text) {
             } else {
                 const QFontMetricsF fm(font);
                 double cx = x;
-                for (QChar c : part) {
-                    glyphs.addText(QPointF(cx, y), font, QString(c));
+                for (const QString& c : charactersOf(part)) {
+                    glyphs.addText(QPointF(cx, y), font, c);
                     cx += fm.horizontalAdvance(c) + spacing * sizeOf(*p.format);
                 }
             }
