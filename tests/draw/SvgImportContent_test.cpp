@@ -145,6 +145,26 @@ TEST_F(SvgContent, EmbeddedPicturesAndAspectRatio) {
     EXPECT_EQ(r.Item(1).Bitmap().Image().pixelColor(0, 0), QColor(Qt::red));
 }
 
+TEST_F(SvgContent, PicturesShowUprightUnlessTheirPlacementMirrorsThem) {
+    QImage img(1, 2, QImage::Format_RGB32);
+    img.setPixelColor(0, 0, Qt::red);
+    img.setPixelColor(0, 1, Qt::blue);
+    QBuffer buf;
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    const QByteArray uri = "data:image/png;base64," + buf.data().toBase64();
+    importMm("<image x='10' y='10' width='20' height='20' preserveAspectRatio='none' href='" + uri +
+             "'/>"
+             "<image x='50' y='-30' width='20' height='20' preserveAspectRatio='none' transform='scale(1 -1)' href='" +
+             uri + "'/>");
+    const QImage page = renderPage();
+    auto at = [&](double xMm, double yMm) { return page.pixelColor(int(xMm * 10), int(yMm * 10)); };
+    EXPECT_GT(at(20, 12).red(), 230) << "the picture's top row at the top";
+    EXPECT_GT(at(20, 28).blue(), 230);
+    EXPECT_GT(at(60, 12).blue(), 230) << "turned over by its transform";
+    EXPECT_GT(at(60, 28).red(), 230);
+}
+
 TEST_F(SvgContent, LinkedPicturesOnlyFromTheDrawingsFolder) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"art/sub"_qs));
     savePng(dir.filePath(u"art/pic.png"_qs), 8, 8);

@@ -97,10 +97,7 @@ std::optional<Builder::MaskPicture> Builder::maskPicture(const Node& mask, const
     out.picture = LoadImageHref(image->attr(u"href"_s), m_baseFolder);
     const QRectF port = ImageViewport(*image, out.picture.size(), vp);
     if (out.picture.isNull() || port.isEmpty()) return std::nullopt;
-    // Placed the way MakeImage places pictures: upright unless the axes turn over.
-    const QPointF o = t.map(QPointF(0, 0));
-    const QPointF ux = t.map(QPointF(1, 0)) - o, uy = t.map(QPointF(0, 1)) - o;
-    if (ux.x() * uy.y() - ux.y() * uy.x() > 0) out.picture = out.picture.mirrored(false, true);
+    out.picture = AsPlaced(out.picture, t);
     out.onPage = t.mapRect(port);
     return out;
 }

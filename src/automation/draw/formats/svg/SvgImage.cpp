@@ -64,6 +64,10 @@ QImage LoadImageHref(const QString& href, const QString& baseFolder) {
     return fromFile(h, baseFolder);
 }
 
+QImage AsPlaced(const QImage& picture, const QTransform& toPage) {
+    return toPage.determinant() > 0 ? picture.mirrored(false, true) : picture;
+}
+
 QRectF ImageViewport(const Node& e, const QSize& picture, const QSizeF& vp) {
     const double x = ParseLength(e.attr(u"x"_s), Axis::X, vp), y = ParseLength(e.attr(u"y"_s), Axis::Y, vp);
     double w = ParseLength(e.attr(u"width"_s), Axis::X, vp, 16, -1), h = ParseLength(e.attr(u"height"_s), Axis::Y, vp, 16, -1);
@@ -95,9 +99,7 @@ Shape MakeImage(const Layer& layer, const Node& e, const QTransform& toPage, con
     const QPointF ux = toPage.map(QPointF(1, 0)) - o, uy = toPage.map(QPointF(0, 1)) - o;
     const double wMm = std::hypot(ux.x(), ux.y()) * shown.width(), hMm = std::hypot(uy.x(), uy.y()) * shown.height();
     if (wMm <= 0 || hMm <= 0) return {};
-    // SVG's y runs down and the page's up: the picture is upright when the axes turn the
-    // usual way round, else mirrored.
-    if (ux.x() * uy.y() - ux.y() * uy.x() > 0) image = image.mirrored(false, true);
+    image = AsPlaced(image, toPage);
     const QPointF c = toPage.map(shown.center());
     const Document doc = layer.Page().Document();
     auto u = [&](double mm) { return doc.FromUnits(mm, UnitMillimeter); };

@@ -22,6 +22,10 @@ QImage LoadImageHref(const QString& href, const QString& baseFolder);
 // follows the picture's proportions. Empty when it has no extent.
 QRectF ImageViewport(const Node& image, const QSize& picture, const QSizeF& viewport);
 
+// SVG's y runs down and the page's up: a picture placed by `toPage` shows upright when
+// the axes turn the usual way round, else mirrored. The picture as the page shows it.
+QImage AsPlaced(const QImage& picture, const QTransform& toPage);
+
 // Null when the picture cannot be had or the element has no extent.
 Shape MakeImage(const Layer& layer, const Node& image, const QTransform& toPage, const QSizeF& viewport,
                 const QString& baseFolder);
