@@ -1,10 +1,14 @@
 // SVG import at the scale of real pages: a pdftocairo page of 10,000 glyphs (symbols
-// drawn by <use>, each in its own group, under a page clip) and an editor's drawing of
-// 10,000 paths styled by 200 style-sheet classes with arcs and gradients.
+// drawn by <use>, each in its own group, under a page clip), an editor's drawing of
+// 10,000 paths styled by 200 style-sheet classes with arcs and gradients, and a photo
+// embedded once and shown 200 times by <use>.
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/formats/SvgImport.h"
 
 #include "support/GuiBenchMain.h"
+
+#include <QBuffer>
+#include <QImage>
 #include <benchmark/benchmark.h>
 
 using namespace qv::draw;
@@ -43,6 +47,22 @@ QByteArray editorDrawing() {
     return s + "</svg>";
 }
 
+QByteArray photoUsedOften() {
+    QImage photo(512, 512, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(x / 2, y / 2, (x * y) % 256));
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    photo.save(&png, "PNG");
+    QByteArray s = "<svg xmlns='http://www.w3.org/2000/svg' width='210mm' height='297mm' viewBox='0 0 210 297'>"
+                   "<defs><image id='photo' width='10' height='10' href='data:image/png;base64," +
+                   png.data().toBase64() + "'/></defs>";
+    for (int i = 0; i < 200; ++i)
+        s += "<use href='#photo' x='" + QByteArray::number((i % 20) * 10) + "' y='" + QByteArray::number((i / 20) * 10) +
+             "'/>";
+    return s + "</svg>";
+}
+
 void importEach(benchmark::State& state, const QByteArray& svg) {
     Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
     for (auto _ : state) {
@@ -62,6 +82,9 @@ BENCHMARK(BM_ImportCairoPage10000Glyphs)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_ImportEditorDrawing10000Paths(benchmark::State& state) { importEach(state, editorDrawing()); }
 BENCHMARK(BM_ImportEditorDrawing10000Paths)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportPhotoUsed200Times(benchmark::State& state) { importEach(state, photoUsedOften()); }
+BENCHMARK(BM_ImportPhotoUsed200Times)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

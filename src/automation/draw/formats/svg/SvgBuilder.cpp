@@ -126,7 +126,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     } else if (n == u"text"_s) {
         made = MakeText(m_layer, e, ctx.style, LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, {}, {}});
     } else if (n == u"image"_s) {
-        if (ctx.style.visible) made = MakeImage(m_layer, e, ctx.toPage, ctx.viewport, m_baseFolder);
+        if (ctx.style.visible) made = MakeImage(m_layer, e, picture(e), ctx.toPage, ctx.viewport);
     } else {
         made = shape(e, ctx);
     }
@@ -191,6 +191,12 @@ Shape Builder::use(const Node& e, const Context& useCtx) {
     }
     m_using.remove(target);
     return made;
+}
+
+QImage Builder::picture(const Node& image) {
+    auto it = m_pictures.constFind(&image);
+    if (it == m_pictures.constEnd()) it = m_pictures.insert(&image, LoadImageHref(image.attr(u"href"_s), m_baseFolder));
+    return *it;
 }
 
 QTransform Builder::useOffset(const Node& use, const QSizeF& vp) {

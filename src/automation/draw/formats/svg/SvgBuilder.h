@@ -48,6 +48,8 @@ private:
     QPainterPath clipArea(const Node& parent, const Style& parentStyle, const QTransform& toPage, const QSizeF& vp,
                           double* strength);
     QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize);
+    // The picture of an <image> (null when refused or unreadable).
+    QImage picture(const Node& image);
     // Where a <use> puts what it shows: its x and y.
     static QTransform useOffset(const Node& use, const QSizeF& vp);
     Shape curve(const QPainterPath& pagePath);
@@ -67,6 +69,7 @@ private:
     QSet<const Node*> m_using; // <use> targets being drawn (a reference to itself stops)
     int m_depth = 0;           // elements being drawn, one inside the other
     QHash<const Node*, QPainterPath> m_paths; // outlines of referenced shapes, drawn many times
+    QHash<const Node*, QImage> m_pictures;    // decoded once however often they are used
 };
 
 } // namespace qv::draw::svg

@@ -94,7 +94,7 @@ std::optional<Builder::MaskPicture> Builder::maskPicture(const Node& mask, const
     }
     if (image->name != u"image"_s) return std::nullopt;
     MaskPicture out;
-    out.picture = LoadImageHref(image->attr(u"href"_s), m_baseFolder);
+    out.picture = picture(*image);
     const QRectF port = ImageViewport(*image, out.picture.size(), vp);
     if (out.picture.isNull() || port.isEmpty()) return std::nullopt;
     out.picture = AsPlaced(out.picture, t);
@@ -124,10 +124,10 @@ QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, con
         }
         if (s.displayNone || !s.visible || shape->name == u"text"_s) continue;
         if (mask && shape->name == u"image"_s) {
-            const QImage picture = LoadImageHref(shape->attr(u"href"_s), m_baseFolder);
-            const QRectF port = ImageViewport(*shape, picture.size(), vp);
-            if (picture.isNull() || port.isEmpty()) continue;
-            *strength = std::max(*strength, pictureStrength(picture) * s.opacity);
+            const QImage shown = picture(*shape);
+            const QRectF port = ImageViewport(*shape, shown.size(), vp);
+            if (shown.isNull() || port.isEmpty()) continue;
+            *strength = std::max(*strength, pictureStrength(shown) * s.opacity);
             QPainterPath p;
             p.addRect(port);
             area = UniteAreas(area, t.map(p));

@@ -79,9 +79,7 @@ QRectF ImageViewport(const Node& e, const QSize& picture, const QSizeF& vp) {
     return QRectF(x, y, w, h);
 }
 
-Shape MakeImage(const Layer& layer, const Node& e, const QTransform& toPage, const QSizeF& vp,
-                const QString& baseFolder) {
-    QImage image = LoadImageHref(e.attr(u"href"_s), baseFolder);
+Shape MakeImage(const Layer& layer, const Node& e, QImage image, const QTransform& toPage, const QSizeF& vp) {
     if (image.isNull()) return {};
     const QRectF port = ImageViewport(e, image.size(), vp);
     if (port.isEmpty()) return {};

@@ -26,8 +26,9 @@ QRectF ImageViewport(const Node& image, const QSize& picture, const QSizeF& view
 // the axes turn the usual way round, else mirrored. The picture as the page shows it.
 QImage AsPlaced(const QImage& picture, const QTransform& toPage);
 
-// Null when the picture cannot be had or the element has no extent.
-Shape MakeImage(const Layer& layer, const Node& image, const QTransform& toPage, const QSizeF& viewport,
-                const QString& baseFolder);
+// The <image> element `image` showing `picture`; null when the picture is null or the
+// element has no extent.
+Shape MakeImage(const Layer& layer, const Node& image, QImage picture, const QTransform& toPage,
+                const QSizeF& viewport);
 
 } // namespace qv::draw::svg
