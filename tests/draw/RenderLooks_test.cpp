@@ -220,6 +220,33 @@ TEST_F(Looks, TransparentShapesPaintAsOneLayer) {
     EXPECT_TRUE(near(at(img, 25, 25), 255, 0, 0, 2));
 }
 
+TEST_F(Looks, TransparentShapesKeepTheirMiterTips) {
+    // A sharp wedge with a thick mitred outline reaches past its tip by more than the
+    // outline's width: every pixel it paints opaque, it paints transparent too (its layer
+    // is not cut short).
+    const QImage blank = renderPage(4);
+    Curve c = doc.CreateCurve();
+    SubPath sp = c.CreateSubPath(30, 50);
+    sp.AppendLineSegment(90, 53);
+    sp.AppendLineSegment(90, 47);
+    sp.SetClosed(true);
+    Shape wedge = layer.CreateCurve(c);
+    wedge.Fill().ApplyUniformFill(rgb(0, 0, 255));
+    wedge.Outline().SetWidth(4);
+    const QImage opaque = renderPage(4);
+    wedge.ApplyUniformTransparency(1);
+    const QImage faint = renderPage(4);
+    int left = opaque.width(), lost = 0;
+    for (int y = 0; y < opaque.height(); ++y)
+        for (int x = 0; x < opaque.width(); ++x)
+            if (opaque.pixel(x, y) != blank.pixel(x, y)) {
+                left = std::min(left, x);
+                lost += faint.pixel(x, y) == blank.pixel(x, y);
+            }
+    EXPECT_LT(left, 4 * (30 - 4)) << "the tip reaches more than a width past the corner";
+    EXPECT_EQ(lost, 0);
+}
+
 TEST_F(Looks, PdfPagesKeepSquareFountainsAndTransparency) {
     const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_qs);
     if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";

@@ -18,17 +18,28 @@ using namespace internal;
 
 namespace {
 
-// The widest outline inside the node: how far miters and caps may reach past its box.
-double outlineReach(const ShapeNode& n) {
-    double w = n.d.outline.type != 0 ? n.d.outline.width : 0;
+// What may reach past the node's box when painted: the widest outline inside (miters and
+// caps) and, where there are texts (in tables and symbols too), their glyphs' overhang.
+struct Reach {
+    double outline = 0;
+    bool glyphs = false;
+};
+
+Reach reachOf(const ShapeNode& n) {
+    Reach r{n.d.outline.type != 0 ? n.d.outline.width : 0,
+            n.d.type == TypeText || n.d.type == TypeCustom || n.d.type == TypeSymbol};
     if (n.d.type == TypeText)
-        for (const auto& r : n.d.text->runs) w = std::max(w, r.format.outline.width);
+        for (const auto& run : n.d.text->runs) r.outline = std::max(r.outline, run.format.outline.width);
     if (n.d.type == TypeCustom)
         for (const auto& cell : n.d.table->cells)
-            for (const auto& b : cell.borders) w = std::max(w, b.width);
+            for (const auto& b : cell.borders) r.outline = std::max(r.outline, b.width);
     for (const auto& c : n.children)
-        if (c->alive) w = std::max(w, outlineReach(*c));
-    return w;
+        if (c->alive) {
+            const Reach inner = reachOf(*c);
+            r.outline = std::max(r.outline, inner.outline);
+            r.glyphs |= inner.glyphs;
+        }
+    return r;
 }
 
 } // namespace
@@ -46,7 +57,9 @@ void paintAsLayer(QPainter& p, const ShapeNode& node, double opacity,
     // The node's area on the device, grown for outlines and for glyphs that overhang the
     // text box, cut to the device and the current clip.
     QRectF box = shapeBoxWithOutline(node);
-    const double grow = outlineReach(node) + 0.1 * std::max(box.width(), box.height());
+    // Qt cuts miters at two widths from the corner (its default limit).
+    const Reach reach = reachOf(node);
+    const double grow = 2 * reach.outline + (reach.glyphs ? 0.1 * std::max(box.width(), box.height()) : 0);
     box.adjust(-grow, -grow, grow, grow);
     const QTransform toDevice = p.deviceTransform();
     QRectF area = toDevice.mapRect(box).adjusted(-2, -2, 2, 2);
