@@ -221,30 +221,33 @@ TEST_F(Looks, TransparentShapesPaintAsOneLayer) {
 }
 
 TEST_F(Looks, TransparentShapesKeepTheirMiterTips) {
-    // A sharp wedge with a thick mitred outline reaches past its tip by more than the
-    // outline's width: every pixel it paints opaque, it paints transparent too (its layer
-    // is not cut short).
+    // Sharp wedges with a thick mitred outline reach past their tip by two outline widths:
+    // every pixel a wedge paints opaque, it paints transparent too (its layer is not cut
+    // short), long or short.
     const QImage blank = renderPage(4);
-    Curve c = doc.CreateCurve();
-    SubPath sp = c.CreateSubPath(30, 50);
-    sp.AppendLineSegment(90, 53);
-    sp.AppendLineSegment(90, 47);
-    sp.SetClosed(true);
-    Shape wedge = layer.CreateCurve(c);
-    wedge.Fill().ApplyUniformFill(rgb(0, 0, 255));
-    wedge.Outline().SetWidth(4);
-    const QImage opaque = renderPage(4);
-    wedge.ApplyUniformTransparency(1);
-    const QImage faint = renderPage(4);
-    int left = opaque.width(), lost = 0;
-    for (int y = 0; y < opaque.height(); ++y)
-        for (int x = 0; x < opaque.width(); ++x)
-            if (opaque.pixel(x, y) != blank.pixel(x, y)) {
-                left = std::min(left, x);
-                lost += faint.pixel(x, y) == blank.pixel(x, y);
-            }
-    EXPECT_LT(left, 4 * (30 - 4)) << "the tip reaches more than a width past the corner";
-    EXPECT_EQ(lost, 0);
+    for (const double length : {60.0, 6.0}) {
+        Curve c = doc.CreateCurve();
+        SubPath sp = c.CreateSubPath(30, 50);
+        sp.AppendLineSegment(30 + length, 50 + length / 20);
+        sp.AppendLineSegment(30 + length, 50 - length / 20);
+        sp.SetClosed(true);
+        Shape wedge = layer.CreateCurve(c);
+        wedge.Fill().ApplyUniformFill(rgb(0, 0, 255));
+        wedge.Outline().SetWidth(4);
+        const QImage opaque = renderPage(4);
+        wedge.ApplyUniformTransparency(1);
+        const QImage faint = renderPage(4);
+        int left = opaque.width(), lost = 0;
+        for (int y = 0; y < opaque.height(); ++y)
+            for (int x = 0; x < opaque.width(); ++x)
+                if (opaque.pixel(x, y) != blank.pixel(x, y)) {
+                    left = std::min(left, x);
+                    lost += faint.pixel(x, y) == blank.pixel(x, y);
+                }
+        EXPECT_LT(left, 4 * (30 - 4)) << length << " mm: the tip reaches more than a width past the corner";
+        EXPECT_EQ(lost, 0) << length << " mm";
+        wedge.Delete();
+    }
 }
 
 TEST_F(Looks, PdfPagesKeepSquareFountainsAndTransparency) {
