@@ -1,7 +1,8 @@
 // SVG import at the scale of real pages: a pdftocairo page of 10,000 glyphs (symbols
 // drawn by <use>, each in its own group, under a page clip), an editor's drawing of
-// 10,000 paths styled by 200 style-sheet classes with arcs and gradients, and a photo
-// embedded once and shown 200 times by <use>.
+// 10,000 paths styled by 200 style-sheet classes with arcs and gradients, 10,000 shapes
+// sharing one gradient of 257 stops (as cairo writes them), and a photo embedded once and
+// shown 200 times by <use>.
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/formats/SvgImport.h"
 
@@ -47,6 +48,19 @@ QByteArray editorDrawing() {
     return s + "</svg>";
 }
 
+QByteArray sharedGradient() {
+    QByteArray s = "<svg xmlns='http://www.w3.org/2000/svg' width='210mm' height='297mm' viewBox='0 0 210 297'>"
+                   "<defs><linearGradient id='g'>";
+    for (int i = 0; i <= 256; ++i)
+        s += "<stop offset='" + QByteArray::number(i / 256.0) + "' stop-color='rgb(" + QByteArray::number(i % 256) +
+             ",0," + QByteArray::number(255 - i % 256) + ")'/>";
+    s += "</linearGradient></defs>";
+    for (int i = 0; i < 10000; ++i)
+        s += "<rect width='1' height='1' x='" + QByteArray::number((i % 100) * 2) + "' y='" +
+             QByteArray::number((i / 100) * 2) + "' fill='url(#g)'/>";
+    return s + "</svg>";
+}
+
 QByteArray photoUsedOften() {
     QImage photo(512, 512, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
@@ -82,6 +96,9 @@ BENCHMARK(BM_ImportCairoPage10000Glyphs)->Unit(benchmark::kMillisecond)->Iterati
 
 void BM_ImportEditorDrawing10000Paths(benchmark::State& state) { importEach(state, editorDrawing()); }
 BENCHMARK(BM_ImportEditorDrawing10000Paths)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportSharedGradient10000Shapes(benchmark::State& state) { importEach(state, sharedGradient()); }
+BENCHMARK(BM_ImportSharedGradient10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportPhotoUsed200Times(benchmark::State& state) { importEach(state, photoUsedOften()); }
 BENCHMARK(BM_ImportPhotoUsed200Times)->Unit(benchmark::kMillisecond)->Iterations(3);

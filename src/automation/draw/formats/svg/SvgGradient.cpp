@@ -6,8 +6,10 @@
 
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 namespace qv::draw::svg {
 
@@ -33,15 +35,16 @@ QColor mix(const QColor& a, const QColor& b, double f) {
                             float(a.alphaF() + (b.alphaF() - a.alphaF()) * f));
 }
 
-bool near(const QColor& a, const QColor& b) {
-    constexpr int tolerance = 2; // of 255
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance && std::abs(a.alpha() - b.alpha()) <= tolerance;
-}
+using Channels = std::array<double, 4>; // red, green, blue, alpha 0..255
+
+Channels channelsOf(const QColor& c) { return {double(c.red()), double(c.green()), double(c.blue()), double(c.alpha())}; }
 
 // Stops that lie on the straight blend between the stops kept around them add nothing
-// (cairo writes a gradient as 256 of them); they are left out.
-// Positions are fractions 0..1 along the host's axis, rising.
+// (cairo writes a gradient as 256 of them); they are left out. Positions are fractions
+// 0..1 along the host's axis, rising.
+// A blend from the last stop kept is a slope per channel; every stop passed over narrows
+// the slopes that still run close enough to it, so each stop is looked at once (gradients
+// of hundreds of stops fill thousands of shapes).
 std::vector<std::pair<double, QColor>> withoutInbetweens(const QColor& start,
                                                          const std::vector<std::pair<double, QColor>>& mids,
                                                          const QColor& end) {
@@ -49,17 +52,36 @@ std::vector<std::pair<double, QColor>> withoutInbetweens(const QColor& start,
     all.emplace_back(0, start);
     all.insert(all.end(), mids.begin(), mids.end());
     all.emplace_back(1, end);
+    constexpr double tolerance = 2.5; // of 255: two after rounding
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
     std::vector<std::pair<double, QColor>> kept;
     size_t from = 0; // index into `all` of the last stop kept
+    Channels c0 = channelsOf(start), low, high;
+    low.fill(-unbounded), high.fill(unbounded);
+    bool feasible = true; // some blend from `from` runs close to every stop passed over
     for (size_t i = 1; i + 1 < all.size(); ++i) {
-        const auto& [p0, c0] = all[from];
-        const auto& [p1, c1] = all[i + 1];
-        bool onLine = p1 > p0;
-        for (size_t k = from + 1; k <= i && onLine; ++k)
-            onLine = near(all[k].second, mix(c0, c1, (all[k].first - p0) / (p1 - p0)));
+        const double p0 = all[from].first;
+        const Channels ci = channelsOf(all[i].second), c1 = channelsOf(all[i + 1].second);
+        const double di = all[i].first - p0, d1 = all[i + 1].first - p0;
+        bool onLine = feasible && d1 > 0;
+        for (size_t ch = 0; ch < 4; ++ch) {
+            if (di > 0) {
+                low[ch] = std::max(low[ch], (ci[ch] - tolerance - c0[ch]) / di);
+                high[ch] = std::min(high[ch], (ci[ch] + tolerance - c0[ch]) / di);
+            } else if (std::abs(ci[ch] - c0[ch]) > tolerance) {
+                feasible = onLine = false;
+            }
+            if (onLine) {
+                const double slope = (c1[ch] - c0[ch]) / d1;
+                onLine = slope >= low[ch] && slope <= high[ch];
+            }
+        }
         if (onLine) continue;
         kept.push_back(all[i]);
         from = i;
+        c0 = ci;
+        low.fill(-unbounded), high.fill(unbounded);
+        feasible = true;
     }
     return kept;
 }
