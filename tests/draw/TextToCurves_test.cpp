@@ -125,6 +125,17 @@ TEST_F(TextConversion, RunsOfTwoColoursBecomeAGroupOfTwoCurves) {
     EXPECT_EQ(text.Text().Story().Text(), u"RedBlue"_s);
 }
 
+TEST_F(TextConversion, ATextOfTwoColoursCombinesAsOneCurve) {
+    Shape text = layer.CreateArtisticText(10, 50, u"RedBlue"_s, 0, 0, u"DejaVu Sans"_s, 24);
+    text.Text().Story().Range(0, 3).Fill().ApplyUniformFill(app.CreateRGBColor(255, 0, 0));
+    text.Text().Story().Range(3, 7).Fill().ApplyUniformFill(app.CreateRGBColor(0, 0, 255));
+    Shape box = layer.CreateRectangle(10, 40, 20, 30);
+    const Shape combined = ShapeRange(QList<Shape>{text, box}).Combine();
+    ASSERT_EQ(combined.Type(), 3);
+    EXPECT_GT(combined.Curve().SubPathCount(), 7) << "the glyphs and the rectangle";
+    EXPECT_EQ(layer.Shapes().Count(), 1) << "nothing left out of the combination";
+}
+
 TEST_F(TextConversion, RunsThatDrawNothingMakeNoCurve) {
     // A space, a line break and a trailing space have looks of their own but no glyphs.
     Shape text = layer.CreateArtisticText(10, 50, u"Red Blue\r\nRed "_s, 0, 0, u"DejaVu Sans"_s, 24);

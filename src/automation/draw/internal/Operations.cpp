@@ -244,13 +244,13 @@ bool convertTextOfManyLooks(DocNode* doc, ShapeNode* node) {
 
 } // namespace
 
-void convertToCurves(DocNode* doc, ShapeNode* node) {
+void convertToCurves(DocNode* doc, ShapeNode* node, bool oneCurve) {
     if (node->isGroupLike()) {
-        for (auto& c : node->children) convertToCurves(doc, c.get());
+        for (auto& c : node->children) convertToCurves(doc, c.get(), oneCurve);
         return;
     }
     ShapeData& d = node->d;
-    if (d.type == TypeText && convertTextOfManyLooks(doc, node)) return;
+    if (d.type == TypeText && !oneCurve && convertTextOfManyLooks(doc, node)) return;
     QPainterPath path;
     switch (d.type) {
     case TypeRectangle:
@@ -303,7 +303,7 @@ ShapePtr combineShapes(DocNode* doc, const ShapeList& nodes) {
     ShapeList consumed;
     const ShapeNode* look = nullptr;
     for (const auto& n : nodes) {
-        if (n->d.type != TypeCurve) convertToCurves(doc, n.get());
+        if (n->d.type != TypeCurve) convertToCurves(doc, n.get(), true);
         if (n->d.type != TypeCurve) continue;
         const CurveData c = curveFromPath(n->d.xf.map(curvePath(n->d.curve.get())));
         all.subPaths.insert(all.subPaths.end(), c.subPaths.begin(), c.subPaths.end());

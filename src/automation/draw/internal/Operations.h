@@ -16,7 +16,9 @@ ShapeList ungroupShape(DocNode* doc, const ShapePtr& group);
 // Ungroups nested groups too; answers the leaves.
 ShapeList ungroupAll(DocNode* doc, const ShapePtr& node);
 ShapePtr duplicateShape(DocNode* doc, const ShapePtr& node, double dxMm, double dyMm);
-void convertToCurves(DocNode* doc, ShapeNode* node);
+// A text whose runs look apart becomes a group of one curve per look, unless oneCurve
+// (a curve about to be combined with others, which takes one look anyway).
+void convertToCurves(DocNode* doc, ShapeNode* node, bool oneCurve = false);
 void moveToLayer(DocNode* doc, const ShapePtr& node, LayerNode* layer);
 // Replaces consumed selected shapes by the result in the selection.
 void replaceInSelection(DocNode* doc, const ShapeList& consumed, const ShapeList& results);
