@@ -55,7 +55,7 @@ private:
 
 Builder::Builder(const Layer& layer, const Dom& dom, QString baseFolder)
     : m_layer(layer), m_doc(layer.Page().Document()), m_app(m_doc.Application()), m_dom(dom),
-      m_baseFolder(std::move(baseFolder)) {}
+      m_baseFolder(std::move(baseFolder)), m_gradients(dom) {}
 
 ShapeRange Builder::build() {
     const Node& root = *m_dom.root;
@@ -124,7 +124,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     } else if (n == u"use"_s) {
         made = use(e, ctx);
     } else if (n == u"text"_s) {
-        made = MakeText(m_layer, e, ctx.style, LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, {}, {}});
+        made = MakeText(m_layer, e, ctx.style, LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, {}, {}});
     } else if (n == u"image"_s) {
         if (ctx.style.visible) made = MakeImage(m_layer, e, picture(e), ctx.toPage, ctx.viewport);
     } else {
@@ -231,7 +231,7 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
     // Only fountains need the boxes; finding them costs on drawings of many shapes.
     const bool gradient = ctx.style.fill.kind == Paint::Reference;
     ApplyLook(s, ctx.style,
-              LookContext{m_dom, m_app, m_doc, ctx.viewport, ctx.toPage, gradient ? path.boundingRect() : QRectF(),
+              LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, gradient ? path.boundingRect() : QRectF(),
                           gradient ? pageBox(s) : QRectF()});
     return s;
 }

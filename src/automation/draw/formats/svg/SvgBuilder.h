@@ -7,6 +7,7 @@
 #include "automation/draw/Document.h"
 #include "automation/draw/Layer.h"
 #include "automation/draw/ShapeRange.h"
+#include "automation/draw/formats/svg/SvgGradient.h"
 #include "automation/draw/formats/svg/SvgStyle.h"
 
 #include <QHash>
@@ -66,6 +67,7 @@ private:
     Application m_app;
     const Dom& m_dom;
     QString m_baseFolder;
+    Gradients m_gradients;
     QSet<const Node*> m_using; // <use> targets being drawn (a reference to itself stops)
     int m_depth = 0;           // elements being drawn, one inside the other
     QHash<const Node*, QPainterPath> m_paths; // outlines of referenced shapes, drawn many times

@@ -27,10 +27,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // How much of the masked content a mask shape lets through, 0..1.
-double maskStrength(const Dom& dom, const Style& s, const QSizeF& vp) {
+double maskStrength(Gradients& gradients, const Style& s, const QSizeF& vp) {
     double strength = 0;
     if (s.fill.kind == Paint::Reference) {
-        if (const auto g = ReadGradient(dom, s.fill.reference, vp); g && !g->stops.empty()) {
+        if (const Gradient* g = gradients.find(s.fill.reference, vp); g && !g->stops.empty()) {
             for (const GradientStop& stop : g->stops) strength += stop.color.lightnessF() * stop.color.alphaF();
             strength /= double(g->stops.size());
         }
@@ -134,7 +134,7 @@ QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, con
             continue;
         }
         if (mask) {
-            const double shows = maskStrength(m_dom, s, vp);
+            const double shows = maskStrength(m_gradients, s, vp);
             if (shows < 0.02) continue;
             *strength = std::max(*strength, shows);
         }

@@ -146,6 +146,13 @@ std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QS
     return g;
 }
 
+const Gradient* Gradients::find(const QString& id, const QSizeF& viewport) {
+    const auto key = std::make_tuple(id, viewport.width(), viewport.height());
+    auto it = m_read.find(key);
+    if (it == m_read.end()) it = m_read.emplace(key, ReadGradient(m_dom, id, viewport)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
 FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRectF& userBox, const QRectF& pageBox) {
     FountainSpec f;
     const QTransform box = g.objectBox ? QTransform(userBox.width(), 0, 0, userBox.height(), userBox.x(), userBox.y())

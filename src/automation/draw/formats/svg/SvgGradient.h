@@ -8,7 +8,10 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
+#include <QString>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace qv::draw::svg {
@@ -34,6 +37,19 @@ struct Gradient {
 
 // nullopt when `id` names no gradient.
 std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QSizeF& viewport);
+
+// The gradients of one drawing, each read once for each viewport it is used in: shapes by
+// the thousand share one gradient of hundreds of stops.
+class Gradients {
+public:
+    explicit Gradients(const Dom& dom) : m_dom(dom) {}
+    // Null when `id` names no gradient.
+    const Gradient* find(const QString& id, const QSizeF& viewport);
+
+private:
+    const Dom& m_dom;
+    std::map<std::tuple<QString, double, double>, std::optional<Gradient>> m_read;
+};
 
 struct FountainSpec {
     int type = 1; // 1 linear, 2 radial

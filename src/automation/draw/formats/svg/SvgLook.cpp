@@ -4,7 +4,6 @@
 #include "automation/draw/Fill.h"
 #include "automation/draw/Outline.h"
 #include "automation/draw/Units.h"
-#include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgGradient.h"
 
 #include <algorithm>
@@ -21,7 +20,7 @@ Color hostColor(const Application& app, const QColor& c) { return app.CreateRGBC
 // middle colour.
 std::optional<QColor> flatColor(const Paint& p, const Style& st, const LookContext& look, double opacity) {
     if (p.kind == Paint::Reference) {
-        if (const auto g = ReadGradient(look.dom, p.reference, look.viewport); g && !g->stops.empty()) {
+        if (const Gradient* g = look.gradients.find(p.reference, look.viewport); g && !g->stops.empty()) {
             QColor c = g->colorAt(0.5);
             c.setAlphaF(float(c.alphaF() * opacity));
             return c;
@@ -73,8 +72,8 @@ void FoldOpacity(const Shape& shape, double opacity) {
 
 double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext& look, bool fountains) {
     double fillAlpha = -1; // the fill's opacity, when there is a fill
-    std::optional<Gradient> gradient;
-    if (st.fill.kind == Paint::Reference && fountains) gradient = ReadGradient(look.dom, st.fill.reference, look.viewport);
+    const Gradient* gradient =
+        st.fill.kind == Paint::Reference && fountains ? look.gradients.find(st.fill.reference, look.viewport) : nullptr;
     if (gradient && gradient->stops.size() > 1) {
         const FountainSpec f = ToFountain(*gradient, look.toPage, look.userBox, look.pageBox);
         FountainFill ff = fill.ApplyFountainFill(hostColor(look.app, f.start), hostColor(look.app, f.end), f.type, f.angle);

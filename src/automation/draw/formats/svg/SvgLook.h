@@ -14,10 +14,10 @@
 
 namespace qv::draw::svg {
 
-struct Dom;
+class Gradients;
 
 struct LookContext {
-    const Dom& dom;
+    Gradients& gradients;
     Application app;
     Document doc;
     QSizeF viewport;      // for gradients in user-space units
