@@ -14,6 +14,7 @@
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/ShapeSlots.h"
 
+#include <QScopeGuard>
 #include <cmath>
 
 namespace qv::draw::svg {
@@ -39,17 +40,6 @@ bool isFinite(const QTransform& t) {
            std::isfinite(t.m22()) && std::isfinite(t.m23()) && std::isfinite(t.m31()) && std::isfinite(t.m32()) &&
            std::isfinite(t.m33());
 }
-
-class Deeper {
-public:
-    explicit Deeper(int& depth) : m_depth(++depth) {}
-    ~Deeper() { --m_depth; }
-    Deeper(const Deeper&) = delete;
-    Deeper& operator=(const Deeper&) = delete;
-
-private:
-    int& m_depth;
-};
 
 } // namespace
 
@@ -97,7 +87,8 @@ Shape Builder::element(const Node& e, const Context& parent) {
                        n == u"text"_s || n == u"image"_s || basicShapes().contains(n);
     if (!drawn) return {}; // defs, symbols, gradients, clip paths, ...: only by reference
     if (m_depth >= maxWalkDepth) return {};
-    const Deeper deeper(m_depth);
+    ++m_depth;
+    const auto leave = qScopeGuard([this] { --m_depth; });
     Context ctx;
     ctx.style = ComputeStyle(parent.style, e, parent.viewport);
     if (ctx.style.displayNone) return {};
