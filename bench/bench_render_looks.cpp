@@ -14,6 +14,12 @@ namespace {
 
 enum Look { Uniform, SquareFountain, Transparent, Dashed };
 
+void renderPageAt300Dpi(benchmark::State& state, const Document& doc) {
+    StructExportOptions o;
+    o.ResolutionX = o.ResolutionY = 300;
+    for (auto _ : state) benchmark::DoNotOptimize(RenderExportImage(doc, RangeCurrentPage, o));
+}
+
 void BM_RenderPage10000(benchmark::State& state) {
     const auto look = Look(state.range(0));
     Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
@@ -40,9 +46,7 @@ void BM_RenderPage10000(benchmark::State& state) {
         }
     }
     doc.EndCommandGroup();
-    StructExportOptions o;
-    o.ResolutionX = o.ResolutionY = 300;
-    for (auto _ : state) benchmark::DoNotOptimize(RenderExportImage(doc, RangeCurrentPage, o));
+    renderPageAt300Dpi(state, doc);
     app.Quit();
 }
 BENCHMARK(BM_RenderPage10000)
@@ -70,9 +74,7 @@ void BM_RenderLargeShapes(benchmark::State& state) {
         if (transparency > 0) s.ApplyUniformTransparency(transparency);
     }
     doc.EndCommandGroup();
-    StructExportOptions o;
-    o.ResolutionX = o.ResolutionY = 300;
-    for (auto _ : state) benchmark::DoNotOptimize(RenderExportImage(doc, RangeCurrentPage, o));
+    renderPageAt300Dpi(state, doc);
     app.Quit();
 }
 BENCHMARK(BM_RenderLargeShapes)
