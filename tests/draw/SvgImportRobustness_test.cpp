@@ -67,6 +67,21 @@ TEST_F(SvgRobustness, DeepNestingIsRefusedOrCutNotACrash) {
     }
 }
 
+TEST_F(SvgRobustness, UsesMultiplyingBeyondMillionsAreRefusedAndLeaveNothing) {
+    // Seven levels of ten uses each: ten million rectangles.
+    QByteArray body = "<defs><rect id='l0' width='1' height='1'/>";
+    for (int level = 1; level <= 7; ++level) {
+        body += "<g id='l" + QByteArray::number(level) + "'>";
+        for (int i = 0; i < 10; ++i) body += "<use href='#l" + QByteArray::number(level - 1) + "'/>";
+        body += "</g>";
+    }
+    body += "</defs><rect width='5' height='5'/><use href='#l7'/>";
+    layer.CreateRectangle(0, 10, 10, 0);
+    EXPECT_THROW(importMm(body), HostError);
+    EXPECT_EQ(layer.Shapes().Count(), 1) << "only what was there before";
+    EXPECT_EQ(importMm(body.replace("#l7", "#l4")).Count(), 2) << "ten thousand are drawn";
+}
+
 TEST_F(SvgRobustness, NumbersBeyondRangeDrawNothingWhereTheyStand) {
     struct Case {
         const char* body;

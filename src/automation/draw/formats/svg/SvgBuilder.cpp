@@ -1,8 +1,10 @@
 #include "automation/draw/formats/svg/SvgBuilder.h"
 
 #include "automation/draw/Curve.h"
+#include "automation/draw/HostError.h"
 #include "automation/draw/Page.h"
 #include "automation/draw/PowerClip.h"
+#include "automation/draw/Shapes.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgAreas.h"
@@ -33,6 +35,10 @@ const QSet<QString>& basicShapes() {
 // this would run the stack out, so what lies below it is left out.
 constexpr int maxWalkDepth = 512;
 
+// Each <use> may show others: a few levels of ten uses each are millions of shapes. Beyond
+// this many drawn by reference, on top of the file's own, the file is refused.
+constexpr qsizetype maxRepeated = 1'000'000;
+
 // Transforms that overflow (scales multiplying past a double's range, viewBoxes of next
 // to no size) would put shapes nowhere.
 bool isFinite(const QTransform& t) {
@@ -45,7 +51,7 @@ bool isFinite(const QTransform& t) {
 
 Builder::Builder(const Layer& layer, const Dom& dom, QString baseFolder)
     : m_layer(layer), m_doc(layer.Page().Document()), m_app(m_doc.Application()), m_dom(dom),
-      m_baseFolder(std::move(baseFolder)), m_gradients(dom) {}
+      m_baseFolder(std::move(baseFolder)), m_gradients(dom), m_budget(dom.elements + maxRepeated) {}
 
 ShapeRange Builder::build() {
     const Node& root = *m_dom.root;
@@ -71,11 +77,20 @@ ShapeRange Builder::build() {
     ctx.style = ComputeStyle(Style(), root, ctx.viewport);
     ShapeRange out;
     if (ctx.style.displayNone) return out;
-    for (const auto& c : root.children) {
-        const Shape s = element(*c, ctx);
-        if (s.IsNull()) continue;
-        FoldOpacity(s, ctx.style.opacity);
-        out.Add(s);
+    QSet<const void*> before;
+    for (const Shape& s : m_layer.Shapes().All().items()) before.insert(s.node().get());
+    try {
+        for (const auto& c : root.children) {
+            const Shape s = element(*c, ctx);
+            if (s.IsNull()) continue;
+            FoldOpacity(s, ctx.style.opacity);
+            out.Add(s);
+        }
+    } catch (const HostError&) {
+        // Half a drawing is not left behind.
+        for (const Shape& s : m_layer.Shapes().All().items())
+            if (!before.contains(s.node().get())) s.Delete();
+        throw;
     }
     return out;
 }
@@ -87,6 +102,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
                        n == u"text"_s || n == u"image"_s || basicShapes().contains(n);
     if (!drawn) return {}; // defs, symbols, gradients, clip paths, ...: only by reference
     if (m_depth >= maxWalkDepth) return {};
+    if (--m_budget < 0) throw HostError(u"The SVG drawing repeats its parts more than a million times"_s);
     ++m_depth;
     const auto leave = qScopeGuard([this] { --m_depth; });
     Context ctx;

@@ -70,6 +70,7 @@ private:
     Gradients m_gradients;
     QSet<const Node*> m_using; // <use> targets being drawn (a reference to itself stops)
     int m_depth = 0;           // elements being drawn, one inside the other
+    qsizetype m_budget;        // elements that may still be drawn
     QHash<const Node*, QPainterPath> m_paths; // outlines of referenced shapes, drawn many times
     QHash<const Node*, QImage> m_pictures;    // decoded once however often they are used
 };

@@ -70,6 +70,7 @@ Dom ParseDom(const QByteArray& data) {
             readAttributes(xml, *node);
             node->parent = cur;
             Node* raw = node.get();
+            ++dom.elements;
             if (cur) cur->children.push_back(std::move(node));
             else dom.root = std::move(node);
             const QString id = raw->attr(u"id"_s);

@@ -30,6 +30,7 @@ struct Dom {
     std::unique_ptr<Node> root; // the outermost <svg>
     QHash<QString, Node*> ids;
     QString styleSheets; // the text of all <style> elements, in document order
+    qsizetype elements = 0;
     const Node* byId(const QString& id) const { return ids.value(id); }
 };
 
