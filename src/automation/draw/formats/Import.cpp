@@ -90,19 +90,27 @@ ShapeRange ImportFilter::Finish() {
     return out;
 }
 
-ShapeRange PlacePicture(const Layer& layer, const QImage& image, const QString& name) {
+QRectF PictureBoxOnPage(const Layer& layer, const QImage& image) {
     // Without a resolution in the file Qt reports its default (96 dpi), which is what
     // the size is then taken at.
     const double dpmX = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() : 3780;
     const double dpmY = image.dotsPerMeterY() > 0 ? image.dotsPerMeterY() : 3780;
     const double wMm = image.width() * 1000.0 / dpmX, hMm = image.height() * 1000.0 / dpmY;
-    const Document doc = layer.Page().Document();
     const qv::draw::Page page = layer.Page();
-    const double cx = page.live().width / 2, cy = page.live().height / 2;
+    return QRectF(page.live().width / 2 - wMm / 2, page.live().height / 2 - hMm / 2, wMm, hMm);
+}
+
+Shape PlaceBitmap(const Layer& layer, const QImage& image, const QRectF& box, const QString& name) {
+    const Document doc = layer.Page().Document();
     auto u = [&](double mm) { return doc.FromUnits(mm, 3); };
-    Shape s = layer.CreateBitmap(image, u(cx - wMm / 2), u(cy + hMm / 2), u(cx + wMm / 2), u(cy - hMm / 2));
+    // QRectF's "bottom" is the larger y: the top edge on a y-up page.
+    Shape s = layer.CreateBitmap(image, u(box.left()), u(box.bottom()), u(box.right()), u(box.top()));
     s.SetName(name);
-    return ShapeRange(QList<Shape>{s});
+    return s;
+}
+
+ShapeRange PlacePicture(const Layer& layer, const QImage& image, const QString& name) {
+    return ShapeRange(QList<Shape>{PlaceBitmap(layer, image, PictureBoxOnPage(layer, image), name)});
 }
 
 ImportFilter ImportEx(const Layer& layer, const QString& fileName, int filter, const StructImportOptions& options) {

@@ -4,10 +4,7 @@
 // header that claims a huge picture in a small file is refused instead of allocated.
 #include "automation/draw/formats/Readers.h"
 
-#include "automation/draw/Document.h"
 #include "automation/draw/HostError.h"
-#include "automation/draw/Page.h"
-#include "automation/draw/internal/Nodes.h"
 
 #include <QByteArrayView>
 #include <QFile>
@@ -305,18 +302,14 @@ ShapeRange ImportPsdFile(const Layer& layer, const QString& path, bool maintainL
     if (!maintainLayers || pic.layers.isEmpty()) return PlacePicture(layer, pic.merged, name);
     // The layers keep their places on the canvas, which is centred on the page as the
     // merged picture would be.
-    const Document doc = layer.Page().Document();
+    const QRectF canvas = PictureBoxOnPage(layer, pic.merged);
     const double mmPerPixel = 1000.0 / pic.merged.dotsPerMeterX();
-    const double left0 = layer.Page().live().width / 2 - pic.merged.width() * mmPerPixel / 2;
-    const double top0 = layer.Page().live().height / 2 + pic.merged.height() * mmPerPixel / 2;
-    auto u = [&](double mm) { return doc.FromUnits(mm, 3); };
     ShapeRange shapes;
     for (const PsdLayerImage& l : pic.layers) {
-        const double left = left0 + l.left * mmPerPixel, top = top0 - l.top * mmPerPixel;
-        Shape s = layer.CreateBitmap(l.image, u(left), u(top), u(left + l.image.width() * mmPerPixel),
-                                     u(top - l.image.height() * mmPerPixel));
-        s.SetName(l.name);
-        shapes.Add(s);
+        const double w = l.image.width() * mmPerPixel, h = l.image.height() * mmPerPixel;
+        const double left = canvas.left() + l.left * mmPerPixel;
+        const double top = canvas.top() + canvas.height() - l.top * mmPerPixel; // y up
+        shapes.Add(PlaceBitmap(layer, l.image, QRectF(left, top - h, w, h), l.name));
     }
     Shape group = shapes.Group();
     group.SetName(name);

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QRectF>
 #include <QString>
 
 namespace qv::draw {
@@ -47,5 +48,9 @@ ShapeRange ImportPdfFile(const Layer& layer, const QString& path);
 
 // A picture as a bitmap centred on the layer's page, sized by its resolution.
 ShapeRange PlacePicture(const Layer& layer, const QImage& image, const QString& name);
+// Where PlacePicture puts a picture: page millimetres, y up (x, y the bottom-left corner).
+QRectF PictureBoxOnPage(const Layer& layer, const QImage& image);
+// A bitmap of the picture filling `box` (page millimetres, y up), named.
+Shape PlaceBitmap(const Layer& layer, const QImage& image, const QRectF& box, const QString& name);
 
 } // namespace qv::draw
