@@ -48,7 +48,7 @@ protected:
 };
 
 // A Photoshop file by hand: planes given raw, written raw or PackBits.
-struct PsdSpec {
+struct PsdRecipe {
     int mode = 3;
     int channels = 3;
     int width = 1, height = 1;
@@ -58,8 +58,8 @@ struct PsdSpec {
     int depth = 8;
 };
 
-PsdSpec spec(int mode, int channels, int width, int height, int compression, const QByteArray& planes, double dpi = 0) {
-    PsdSpec s;
+PsdRecipe psdRecipe(int mode, int channels, int width, int height, int compression, const QByteArray& planes, double dpi = 0) {
+    PsdRecipe s;
     s.mode = mode, s.channels = channels, s.width = width, s.height = height;
     s.compression = compression, s.planes = planes, s.dpi = dpi;
     return s;
@@ -81,7 +81,7 @@ QByteArray packRow(const QByteArray& row) {
     return out;
 }
 
-QByteArray buildPsd(const PsdSpec& s) {
+QByteArray buildPsd(const PsdRecipe& s) {
     QByteArray b = "8BPS";
     be16(b, 1);
     b.append(6, '\0');
@@ -263,7 +263,7 @@ TEST_F(FileImports, LayeredPsdComesBackAsAGroupOfLayers) {
 }
 
 TEST_F(FileImports, HandMadePsdModesAndPacking) {
-    const PsdSpec grey = spec(1, 1, 3, 2, 1, QByteArray("\x10\x20\x30\x80\x80\x80", 6), 200);
+    const PsdRecipe grey = psdRecipe(1, 1, 3, 2, 1, QByteArray("\x10\x20\x30\x80\x80\x80", 6), 200);
     const PsdPicture g = ReadPsd(buildPsd(grey));
     ASSERT_EQ(g.merged.size(), QSize(3, 2));
     EXPECT_EQ(qGray(g.merged.pixel(1, 0)), 0x20);
@@ -271,7 +271,7 @@ TEST_F(FileImports, HandMadePsdModesAndPacking) {
     EXPECT_NEAR(g.merged.dotsPerMeterX() * 0.0254, 200, 0.5);
 
     // CMYK stores 255 for no ink: white, then full cyan.
-    const PsdSpec cmyk = spec(4, 4, 2, 1, 0, QByteArray("\xFF\x00" "\xFF\xFF" "\xFF\xFF" "\xFF\xFF", 8));
+    const PsdRecipe cmyk = psdRecipe(4, 4, 2, 1, 0, QByteArray("\xFF\x00" "\xFF\xFF" "\xFF\xFF" "\xFF\xFF", 8));
     const PsdPicture c = ReadPsd(buildPsd(cmyk));
     EXPECT_EQ(c.merged.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(c.merged.pixel(1, 0) & 0xFFFFFF, 0x00FFFFu);
@@ -291,13 +291,13 @@ TEST_F(FileImports, DamagedPsdIsRefused) {
     const QByteArray good = read(u"r.psd"_qs);
     ASSERT_NO_THROW(ReadPsd(good));
 
-    const PsdSpec hugeRaw = spec(3, 3, 30000, 30000, 0, QByteArray(100, '\0'));
-    QByteArray hugePacked = buildPsd(spec(3, 3, 1, 1, 1, "abc"));
+    const PsdRecipe hugeRaw = psdRecipe(3, 3, 30000, 30000, 0, QByteArray(100, '\0'));
+    QByteArray hugePacked = buildPsd(psdRecipe(3, 3, 1, 1, 1, "abc"));
     // The same tiny file claiming 30000 × 30000 pixels of 2-byte rows.
     hugePacked.replace(14, 8, QByteArray("\0\0\x75\x30\0\0\x75\x30", 8));
     QByteArray resources = good;
     resources.replace(30, 4, "\xFF\xFF\xFF\xF0");
-    QByteArray sixteen = buildPsd(spec(3, 3, 1, 1, 0, "abc"));
+    QByteArray sixteen = buildPsd(psdRecipe(3, 3, 1, 1, 0, "abc"));
     sixteen[23] = 16;
     const struct {
         const char* name;
