@@ -85,27 +85,21 @@ void BM_Thumbnail_InMemory_50x50(benchmark::State& state) {
 BENCHMARK(BM_Thumbnail_InMemory_50x50)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole file operation: read, thumbnail, size in millimetres, write a JPEG.
-// JPEG decodes straight at a reduced size.
-void BM_MakeImageThumbnail_Jpeg(benchmark::State& state) {
+// JPEG decodes straight at a reduced size; PNG decodes whole before it is resampled.
+void BM_MakeImageThumbnail(benchmark::State& state, QString Files::*source, const char* outName) {
     const Files& f = files();
-    const QString out = f.dir.filePath(QStringLiteral("thumb_jpeg.jpg"));
+    const QString out = f.dir.filePath(QString::fromLatin1(outName));
     double w = 0, h = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(qv::MakeImageThumbnail(f.jpeg, out, w, h, 50, 50));
+        benchmark::DoNotOptimize(qv::MakeImageThumbnail(f.*source, out, w, h, 50, 50));
     state.SetItemsProcessed(state.iterations() * qint64(kWidth) * kHeight);
 }
-BENCHMARK(BM_MakeImageThumbnail_Jpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// PNG decodes whole before it is resampled.
-void BM_MakeImageThumbnail_Png(benchmark::State& state) {
-    const Files& f = files();
-    const QString out = f.dir.filePath(QStringLiteral("thumb_png.jpg"));
-    double w = 0, h = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(qv::MakeImageThumbnail(f.png, out, w, h, 50, 50));
-    state.SetItemsProcessed(state.iterations() * qint64(kWidth) * kHeight);
-}
-BENCHMARK(BM_MakeImageThumbnail_Png)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MakeImageThumbnail, Jpeg, &Files::jpeg, "thumb_jpeg.jpg")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_MakeImageThumbnail, Png, &Files::png, "thumb_png.jpg")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 
