@@ -1,4 +1,5 @@
 #include "common/B_StrFunctions_URL.h"
+#include "common/HexDigits.h"
 
 #include "common/Cp936.h"
 
@@ -16,20 +17,12 @@ void appendByte(QString& out, quint8 b) {
     out += QLatin1Char(kHex[b & 0xF]);
 }
 
-int hexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    return -1;
-}
-
 // The byte written as two hexadecimal digits at Text[at], or -1.
 int hexByte(const QString& Text, qsizetype at) {
     if (at < 0 || at + 1 >= Text.size())
         return -1;
-    const int hi = hexDigit(Text[at]);
-    const int lo = hexDigit(Text[at + 1]);
+    const int hi = HexDigitValue(Text[at]);
+    const int lo = HexDigitValue(Text[at + 1]);
     return hi < 0 || lo < 0 ? -1 : hi * 16 + lo;
 }
 
@@ -135,7 +128,7 @@ QString DecodeUnicodeEscapes(const QString& Text) {
         int code = 0;
         bool hex = true;
         for (int k = 0; k < 4 && hex; ++k) {
-            const int d = hexDigit(piece[k]);
+            const int d = HexDigitValue(piece[k]);
             hex = d >= 0;
             code = code * 16 + d;
         }

@@ -1,4 +1,5 @@
 #include "common/clsJson.h"
+#include "common/HexDigits.h"
 
 #include "common/clsStringBuilder.h"
 
@@ -24,13 +25,6 @@ bool isNumberChar(QChar c) {
     }
 }
 
-int hexValue(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    return -1;
-}
 } // namespace
 
 // Positions are 0-based here; the error texts give them 1-based.
@@ -283,7 +277,7 @@ private:
                 ++m_i;
                 int code = 0;
                 for (qsizetype k = 0; k < 4 && m_i + k < m_n; ++k) {
-                    const int h = hexValue(m_s[m_i + k]);
+                    const int h = HexDigitValue(m_s[m_i + k]);
                     if (h < 0)
                         break;
                     code = code * 16 + h;
