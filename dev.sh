@@ -3,6 +3,7 @@
 #   ./dev.sh run    install what is missing, build, start the program
 #   ./dev.sh test   install what is missing, build, run every test
 #   ./dev.sh bench  install what is missing, build, run the benchmarks
+#   ./dev.sh build [cmake --build arguments]   install what is missing, build (QV_JOBS jobs)
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -41,12 +42,14 @@ install_packages() {
 }
 
 build() {
-  local generator=()
+  local generator=() launcher=()
   command -v ninja >/dev/null && generator=(-G Ninja)
+  # A compiler cache, where the machine has one, lets several checkouts share their objects.
+  command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   if [[ ! -f $BUILD/CMakeCache.txt ]]; then
-    cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QV_CMAKE_ARGS:-}
+    cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QV_CMAKE_ARGS:-}
   fi
-  cmake --build "$BUILD" -j"$(nproc)"
+  cmake --build "$BUILD" -j"${QV_JOBS:-$(nproc)}" "$@"
 }
 
 case "${1:-}" in
@@ -61,6 +64,11 @@ case "${1:-}" in
     cd "$BUILD"
     ctest --output-on-failure -j"$(nproc)" ${QV_CTEST_ARGS:-}
     ;;
+  build)
+    install_packages
+    shift
+    build "$@"
+    ;;
   bench)
     install_packages
     build
@@ -69,7 +77,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|build" >&2
     exit 2
     ;;
 esac

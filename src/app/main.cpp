@@ -1,14 +1,22 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
+#include "codes/Registration.h"
+#include "colour/Registration.h"
 #include "common/B_CurveFunctions.h"
 #include "common/B_GroupFunctions.h"
 #include "host/A_CheckAppRun.h"
 #include "host/BuiltInDrawHost.h"
 #include "host/CorelDrawVersionList.h"
 #include "host/WindowRegistry.h"
+#include "images/Registration.h"
+#include "output/Registration.h"
+#include "shapes/Registration.h"
 #include "shell/EndWord.h"
 #include "shell/HotKeyConfig.h"
 #include "shell/QuorvillaMain.h"
 #include "shell/ShellSession.h"
+#include "tables/Registration.h"
+#include "text/Registration.h"
+#include "vardata/Registration.h"
 
 #include <QApplication>
 #include <QImageReader>
@@ -35,6 +43,16 @@ int main(int argc, char** argv) {
     qv::RegisterDoorCommand(QStringLiteral("CorelDrawVersionList"), [] { qv::ShowCorelDrawVersionList(false); });
     qv::RegisterDoorCommand(QStringLiteral("CorelDrawVersionList.Modal"),
                             [] { qv::ShowCorelDrawVersionList(true); });
+
+    // The tools of every folder, by name.
+    qv::RegisterColourTools();
+    qv::RegisterShapesTools();
+    qv::RegisterImagesTools();
+    qv::RegisterTextTools();
+    qv::RegisterTablesTools();
+    qv::RegisterCodesTools();
+    qv::RegisterVardataTools();
+    qv::RegisterOutputTools();
 
     // The drawing host the program drives runs beside the shell, as the user's own would.
     qv::StartBuiltInDrawHost();

@@ -1,0 +1,10 @@
+#include "colour/Registration.h"
+
+#include "host/WindowRegistry.h"
+
+namespace qv {
+
+void RegisterColourTools() {
+}
+
+} // namespace qv

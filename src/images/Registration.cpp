@@ -1,0 +1,10 @@
+#include "images/Registration.h"
+
+#include "host/WindowRegistry.h"
+
+namespace qv {
+
+void RegisterImagesTools() {
+}
+
+} // namespace qv

@@ -1,0 +1,10 @@
+#include "tables/Registration.h"
+
+#include "host/WindowRegistry.h"
+
+namespace qv {
+
+void RegisterTablesTools() {
+}
+
+} // namespace qv
