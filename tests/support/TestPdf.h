@@ -1,0 +1,12 @@
+#pragma once
+// Small PDF files for printing tests, written with Qt's PDF writer: each page shows its
+// number in large type.
+#include <QPageSize>
+#include <QString>
+
+namespace qv::test {
+
+// Writes `pages` pages of `size` to `path`; false when it could not be written.
+bool WriteTestPdf(const QString& path, int pages, QPageSize::PageSizeId size = QPageSize::A4);
+
+} // namespace qv::test
