@@ -202,6 +202,20 @@ const char* const JobAttributes[] = {
 
 QString QueueOf(const QString& destination) { return destination.section(u'/', 0, 0); }
 
+std::optional<SpoolerMedia> LookUpMedia(const QString& keyword) {
+    const QByteArray k = keyword.section(u',', 0, 0).trimmed().toUtf8();
+    if (k.isEmpty())
+        return std::nullopt;
+    const pwg_media_t* media = pwgMediaForPWG(k.constData());
+    if (!media)
+        media = pwgMediaForLegacy(k.constData());
+    if (!media)
+        media = pwgMediaForPPD(k.constData());
+    if (!media || media->width <= 0 || media->length <= 0)
+        return std::nullopt;
+    return SpoolerMedia{QString::fromUtf8(media->pwg ? media->pwg : k.constData()), media->width, media->length};
+}
+
 CupsSpooler::CupsSpooler() {
     // Forget a server chosen earlier in this thread: CUPS_SERVER is read afresh.
     cupsSetServer(nullptr);

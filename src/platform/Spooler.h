@@ -154,4 +154,10 @@ std::unique_ptr<Spooler> SetSpooler(std::unique_ptr<Spooler> replacement);
 // The name of a destination's queue: "name/instance" -> "name".
 QString QueueOf(const QString& destination);
 
+// The size of a media keyword as CUPS reads it: a PWG name ("iso_a4_210x297mm"), a
+// legacy or PPD name ("A4", "Letter", "Custom.100x150mm"); the first item of a
+// comma-separated value counts. nullopt when it names no size. `name` of the answer is
+// the PWG name.
+std::optional<SpoolerMedia> LookUpMedia(const QString& keyword);
+
 } // namespace qv::platform

@@ -12,7 +12,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <grp.h>
+#include <sys/prctl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -262,6 +264,8 @@ bool CupsTestServer::start() {
                           QStringLiteral("-s"), root + QStringLiteral("/etc/cups-files.conf")});
     m_cupsd.setStandardOutputFile(root + QStringLiteral("/log/stdout"));
     m_cupsd.setStandardErrorFile(root + QStringLiteral("/log/stderr"));
+    // A test run that is killed must not leave its scheduler behind.
+    m_cupsd.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_cupsd.start();
     if (!m_cupsd.waitForStarted(10000))
         return false;

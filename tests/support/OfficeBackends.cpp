@@ -76,6 +76,7 @@ public:
     office::WordAppPtr AttachWord() override { return m_suite.AttachWord(); }
     office::PowerPointAppPtr AttachPowerPoint() override { return m_suite.AttachPowerPoint(); }
     bool HoldsFile(const QString& path) const override { return m_suite.HoldsFile(path); }
+    bool ConvertToPdf(const QString& path, const QString& pdf) override { return m_suite.ConvertToPdf(path, pdf); }
 
 private:
     office::OfficeSuite& m_suite;

@@ -30,6 +30,16 @@ public:
     // True when a document this suite has open was loaded from or saved to `path`.
     // Never starts or attaches anything.
     virtual bool HoldsFile(const QString& path) const = 0;
+
+    // Writes `pdf` from the document `path` (text, spreadsheet or presentation): a copy of
+    // the file is loaded read-only and hidden, exported and closed, so a document the user
+    // has open stays as it is. False when the suite cannot render documents (the
+    // in-memory model); OfficeError when the office refuses.
+    virtual bool ConvertToPdf(const QString& path, const QString& pdf) {
+        (void)path;
+        (void)pdf;
+        return false;
+    }
 };
 
 // The text the user is shown when no office suite is installed.

@@ -11,6 +11,9 @@
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/Desktop.hpp>
+#include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XStorable.hpp>
+#include <com/sun/star/lang/XServiceInfo.hpp>
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
@@ -19,6 +22,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
@@ -243,6 +247,45 @@ bool LibreOfficeSuite::HoldsFile(const QString& path) const {
     } catch (const css::uno::Exception&) {
     }
     return false;
+}
+
+bool LibreOfficeSuite::ConvertToPdf(const QString& path, const QString& pdf) {
+    if (!QFileInfo(path).isFile())
+        return false;
+    // A copy: the user's own open document (same URL) is never the one loaded and closed.
+    QTemporaryDir work;
+    const QString copy = work.filePath(QFileInfo(path).fileName());
+    if (!work.isValid() || !QFile::copy(path, copy))
+        return false;
+    const auto s = session();
+    return Uno([&] {
+        Reference<css::frame::XComponentLoader> loader(s->desktop, UNO_QUERY_THROW);
+        const css::beans::PropertyValue props[] = {Property("Hidden", css::uno::Any(true)),
+                                                   Property("ReadOnly", css::uno::Any(true))};
+        Reference<css::frame::XModel> model(
+            loader->loadComponentFromURL(FileUrl(copy), OUString("_blank"), 0,
+                                         css::uno::Sequence<css::beans::PropertyValue>(props, 2)),
+            UNO_QUERY);
+        if (!model.is())
+            return false;
+        Reference<css::lang::XServiceInfo> info(model, UNO_QUERY);
+        const char* filter = "writer_pdf_Export";
+        if (info.is() && info->supportsService(OUString("com.sun.star.sheet.SpreadsheetDocument")))
+            filter = "calc_pdf_Export";
+        else if (info.is() && info->supportsService(OUString("com.sun.star.presentation.PresentationDocument")))
+            filter = "impress_pdf_Export";
+        bool stored = false;
+        try {
+            const css::beans::PropertyValue out[] = {Property("FilterName", css::uno::Any(OUString::createFromAscii(filter))),
+                                                     Property("Overwrite", css::uno::Any(true))};
+            Reference<css::frame::XStorable>(model, UNO_QUERY_THROW)
+                ->storeToURL(FileUrl(pdf), css::uno::Sequence<css::beans::PropertyValue>(out, 2));
+            stored = true;
+        } catch (const css::uno::Exception&) {
+        }
+        CloseDocument(model);
+        return stored;
+    });
 }
 
 bool LibreOfficeSuite::StartedOffice() const { return m_started; }

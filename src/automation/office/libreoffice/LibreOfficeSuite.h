@@ -38,6 +38,7 @@ public:
     WordAppPtr AttachWord() override;
     PowerPointAppPtr AttachPowerPoint() override;
     bool HoldsFile(const QString& path) const override;
+    bool ConvertToPdf(const QString& path, const QString& pdf) override;
 
     // Whether the last attach had to start an office (none answered on the pipe).
     bool StartedOffice() const;

@@ -1,0 +1,29 @@
+#pragma once
+// Printing a file "through the shell": on this system the file goes to the spooler
+// directly (docs/printing.md). PDF, PostScript, pictures and plain text are submitted as
+// they are; office documents become PDF through the office link first; other types
+// cannot be printed and answer 0. The "process handle" is the job id.
+#include <QString>
+
+namespace qv {
+
+// Prints `path` on the user's default destination with its stored options; the job id,
+// 0 when the file cannot be printed. `showMode` is kept for the callers; nothing shows.
+qint64 ShellPrintFile(const QString& path, int showMode);
+// A handle of ShellPrintFile is a job, never a program: nothing is ended.
+void KillPrintProcess(qint64 handle);
+// The computer's host name.
+QString GetLocalComputerName();
+// ShellPrintFile without a handle.
+void ShellPrintHidden(const QString& path);
+// Opens the file in the desktop's program for its type; 1 when one took it, else 0.
+qint64 ShellOpenFile(const QString& path, int showMode);
+// The user's logon name.
+QString GetLocalUserName();
+
+// Whether ShellPrintFile takes this extension (lower case) as it is, through the office
+// link, or not at all.
+enum class ShellPrintRoute { Direct, Office, Converter, None };
+ShellPrintRoute ShellPrintRouteOf(const QString& extension);
+
+} // namespace qv
