@@ -43,6 +43,12 @@ public:
     int Find(const QString& text, int from = 0, bool caseSensitive = true) const;
     // The runs of uniform character format.
     Collection<TextRange> EnumRanges() const;
+    // The runs of EnumRanges for which the query holds, in text order. The query reads
+    // each run as a text of that run alone: @fill, @outline and @colors are the run's
+    // look, and @com stands for the run (@com.fill, @com.outline, @com.text.story.text).
+    // "" takes every run. HostError for a query that does not compile, even on an empty
+    // range.
+    Collection<TextRange> FindRanges(const QString& query) const;
 
     // Character format: the first character's; setters apply to the whole range.
     QString Font() const;
