@@ -9,8 +9,11 @@
 // Lengths and points are in the document's unit, which the command wrapper leaves at
 // millimetres.
 #include "automation/draw/Color.h"
+#include "automation/draw/Shape.h"
+#include "automation/draw/ShapeRange.h"
 
 #include <QString>
+#include <optional>
 
 namespace qv {
 
@@ -37,5 +40,76 @@ QString BuildColorQuery(const draw::Color& colour, const QString& kind);
 // model whose every channel lies within the tolerance of the colour's. The tolerance is
 // left as ColorTolerancePlaceholder, once per channel; the caller replaces it.
 QString BuildColorToleranceQuery(const draw::Color& colour, bool isFill);
+
+// ---- Colour replacement ---------------------------------------------------------------------
+//
+// ReplaceColor replaces find by replacement over a range: fills (uniform colours,
+// fountain stops, pattern colours) and outlines of simple shapes (curves, rectangles,
+// ellipses, polygons, perfect shapes, connectors), fills and outlines of the runs of
+// artistic and paragraph texts, fills and texts of table cells, and the contents of
+// PowerClips at any depth. Steps, in order: tables, texts, simple shapes, PowerClips
+// (each PowerClip's contents by a call of its own). A colour matches only when it is the
+// same colour in the same model: an RGB red is not a CMYK red.
+//
+// No colour (findNone, replaceNone):
+//   find  replacement  fills                                  outlines
+//   col   col          matching fills, stops, pattern colours,  matching outlines recoloured
+//                      table cells get the replacement
+//   col   none         matching uniform fills and cells lose   matching outlines of simple
+//                      their fill; in texts, matching fountain  shapes and text runs removed
+//                      stops and pattern colours still take the
+//                      replacement colour
+//   none  col          shapes and text runs without fill and   top-level shapes of the range
+//                      cells without fill get a uniform fill   without outline get a 0.2
+//                                                              outline of the replacement
+//                                                              (when the range holds a simple
+//                                                              shape); text runs likewise
+//   none  none         no change                              no change
+//
+// Flags: recursive (searches enter groups), fill, outline, text (texts and the texts of
+// table cells; cell fills go with fill). The caller opens the command group.
+//
+// The outline template is taken from CDRActiveDoc's CreateOutline before any work; its
+// failure (no document) goes to the caller. After that nothing is thrown: the first
+// failure ends the work on this range (the steps after it, PowerClips included, are
+// skipped) and the work done so far stays. Answers true when the work ran to its end,
+// false when a failure stopped it here or in a PowerClip's contents, so that a window
+// can say the replacement stopped.
+bool ReplaceColor(const draw::ShapeRange& shapes, const draw::Color& find, const draw::Color& replacement,
+                  bool findNone, bool replaceNone, bool recursive, bool fill, bool outline, bool text);
+
+// The steps of ReplaceColor. Host errors go to the caller, except where a step says so.
+//
+// Tables of the range (recursive flag): with text, their cell texts through
+// ReplaceColorInTexts; with fill, every visible cell whose fill matches (see the table
+// above; findNone takes cells with fill type 0). Cell borders are not touched.
+void ReplaceColorInTables(const draw::ShapeRange& shapes, const draw::Color& find, const draw::Color& replacement,
+                          bool findNone, bool replaceNone, bool recursive, bool fill, bool outline, bool text);
+// The artistic and paragraph texts among texts (top level), each over its whole story.
+// With findNone, outline and replaceNone, a text that has runs without outline ends the
+// step for every text after it.
+void ReplaceColorInTexts(const draw::ShapeRange& texts, const draw::Color& find, const draw::Color& replacement,
+                         bool findNone, bool replaceNone, bool fill, bool outline);
+// Uniform fills of the simple shapes (searched recursively), applied to the whole found
+// range in one call.
+void ReplaceUniformFills(const draw::ShapeRange& simpleShapes, const draw::Color& find,
+                         const draw::Color& replacement, bool findNone, bool replaceNone);
+// Fountain stops (start, middle stops, end) equal to find; every failure is ignored and
+// the next statement goes on.
+void ReplaceFountainColors(const draw::ShapeRange& simpleShapes, const draw::Color& find,
+                           const draw::Color& replacement);
+// Pattern front and back colours equal to find; every failure is ignored.
+void ReplacePatternColors(const draw::ShapeRange& simpleShapes, const draw::Color& find,
+                          const draw::Color& replacement);
+
+// A new range of the text shape of every visible cell of a table, in the host's cell
+// order (row-major, a merged block once); nothing for a null shape or one that is no
+// table (type 21).
+std::optional<draw::ShapeRange> GetTableCellTextShapes(const draw::Shape& shape);
+// A new range of every shape inside every visible cell of a table; nothing for a null
+// shape or one that is no table.
+std::optional<draw::ShapeRange> GetTableCellShapes(const draw::Shape& shape);
+// Every colour the shape uses as one text, "|" before each colour's text, trimmed.
+QString GetColorListText(const draw::Shape& shape);
 
 } // namespace qv
