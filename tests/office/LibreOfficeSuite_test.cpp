@@ -1,7 +1,7 @@
 // What only the LibreOffice backend has: attaching to a running office or starting one,
 // the bounded start, and documents written by the office itself.
 #include "support/OfficeBackends.h"
-#include "TestZip.h"
+#include "support/TestZip.h"
 
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/OfficeError.h"

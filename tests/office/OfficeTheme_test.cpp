@@ -1,4 +1,4 @@
-#include "TestZip.h"
+#include "support/TestZip.h"
 
 #include "automation/office/OfficeTheme.h"
 #include "automation/office/ZipReader.h"

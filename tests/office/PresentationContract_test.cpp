@@ -1,5 +1,5 @@
 // The presentation members the print manager calls, run against every backend.
-#include "TestZip.h"
+#include "support/TestZip.h"
 #include "support/OfficeBackends.h"
 
 #include "automation/office/OfficeError.h"

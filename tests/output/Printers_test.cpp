@@ -9,6 +9,7 @@
 #include "support/TestPdf.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -265,6 +266,19 @@ TEST_F(PrintersTest, SetAllPropertiesOnAPrinterThatIsNotThere) {
     EXPECT_FALSE(gone.SetAllProperties(u"单面"_qs, u"纵向"_qs, u"彩色"_qs, 1, u"上纸盒"_qs, u"A4"_qs, 0, 0));
     EXPECT_EQ(ui->messages(),
               QStringList{QStringLiteral("Cannot open the printer specified (make sure the printer name is correct).")});
+}
+
+TEST_F(PrintersTest, ShellPrintFileSubmitsToTheUsersDefault) {
+    platform::spooler().SetUserDefault(QStringLiteral("paused"));
+    const QString caj = dir.filePath(QStringLiteral("a.caj"));
+    QFile::copy(dir.filePath(QStringLiteral("two.pdf")), caj);
+    EXPECT_EQ(ShellPrintFile(caj, 6), 0);
+    const qint64 job = ShellPrintFile(dir.filePath(QStringLiteral("two.pdf")), 6);
+    ASSERT_GT(job, 0);
+    clsPrinterInfo paused;
+    paused.SetDeviceName(QStringLiteral("paused"));
+    EXPECT_TRUE(paused.Jobs().Item(int(job)));
+    EXPECT_EQ(paused.Jobs().Item(int(job))->Document(), QStringLiteral("two.pdf"));
 }
 
 TEST_F(PrintersTest, SetSinglePropertyWritesOneField) {

@@ -1,0 +1,101 @@
+// Page counters, the Office type test and the page-range filter.
+#include "output/PageCounts.h"
+#include "output/ShellPrinting.h"
+#include "support/QtPrinters.h"
+#include "support/TestPdf.h"
+#include "support/TestZip.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+TEST(PageCounts, PdfXpsAndDocx) {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("nine.pdf"));
+    ASSERT_TRUE(test::WriteTestPdf(pdf, 9));
+    EXPECT_EQ(GetPdfPageCount(pdf), 9);
+    EXPECT_EQ(GetPdfPageCount(dir.filePath(QStringLiteral("missing.pdf"))), 0);
+    const QString junk = dir.filePath(QStringLiteral("junk.pdf"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // A raw "/Count" that is no page tree must not be taken for one.
+        f.write("%PDF-1.4\n/Count 12\n");
+    }
+    EXPECT_EQ(GetPdfPageCount(junk), 0);
+
+    // XPS: the highest page of the first increasing run of entry names.
+    const QString xps = dir.filePath(QStringLiteral("a.xps"));
+    ASSERT_TRUE(test::WriteZip(xps,
+                               {{u"Documents/1/Pages/1.fpage"_qs, "<p/>"},
+                                {u"Documents/1/Pages/2.fpage"_qs, "<p/>"},
+                                {u"Documents/1/Pages/3.fpage"_qs, "<p/>"},
+                                {u"Documents/1/Pages/2.fpage.rels"_qs, "<r/>"}},
+                               false));
+    EXPECT_EQ(GetXpsPageCount(xps), 3);
+    EXPECT_EQ(GetXpsPageCount(dir.filePath(QStringLiteral("missing.xps"))), 0);
+
+    const QString docx = dir.filePath(QStringLiteral("five.docx"));
+    ASSERT_TRUE(test::WriteZip(docx,
+                               {{u"docProps/app.xml"_qs,
+                                 "<?xml version=\"1.0\"?><Properties xmlns=\"x\"><Pages>5</Pages><Words>1</Words></Properties>"}},
+                               true));
+    EXPECT_EQ(GetDocPageCount(docx), 5);
+    EXPECT_EQ(GetDocPageCount(dir.filePath(QStringLiteral("missing.docx"))), 0);
+    EXPECT_EQ(GetDocPageCount(pdf), 0);
+}
+
+TEST(PrintFileType, OfficeTypesByExactLowerCaseExtension) {
+    const struct {
+        const char* path;
+        bool office;
+        const char* extension;
+    } cases[] = {{"/a/b.docx", true, "docx"}, {"/a/b.PPT", false, "PPT"}, {"/a/b.pdf", false, "pdf"},
+                 {"/a/b.x.csv", true, "csv"}, {"noext", false, "noext"}};
+    for (const auto& c : cases) {
+        QString ext;
+        EXPECT_EQ(GetPrintFileType(QString::fromLatin1(c.path), ext), c.office) << c.path;
+        EXPECT_EQ(ext, QString::fromLatin1(c.extension)) << c.path;
+    }
+    QString kept = QStringLiteral("kept");
+    EXPECT_FALSE(GetPrintFileType(QString(), kept));
+    EXPECT_EQ(kept, QStringLiteral("kept"));
+}
+
+TEST(PageRangeFilter, CleansTheTextAndJudgesIt) {
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+        bool accepted;
+    } cases[] = {{u"1-3，5_8", u"1-3,5-8", true},
+                 {u"5-2", u"5-2", false},
+                 {u"1-3,", u"1-3,", false},
+                 {u"-3", u"3", true},
+                 {u"1-3,5-8,10a", u"1-3,5-8,10", true},
+                 {u",,1--4,,6", u"1-4,6", true},
+                 {u"1-2-3", u"1-2-3", false},
+                 {u"4-", u"4-", false},
+                 {u"", u"", true},
+                 {u"abc", u"", true}};
+    for (const auto& c : cases) {
+        bool accepted = !c.accepted;
+        EXPECT_EQ(FilterPageRanges(QString::fromUtf16(c.in), accepted), QString::fromUtf16(c.out))
+            << QString::fromUtf16(c.in).toStdString();
+        EXPECT_EQ(accepted, c.accepted) << QString::fromUtf16(c.in).toStdString();
+    }
+}
+
+TEST(ShellPrinting, RoutesByType) {
+    EXPECT_EQ(ShellPrintRouteOf(QStringLiteral("pdf")), ShellPrintRoute::Direct);
+    EXPECT_EQ(ShellPrintRouteOf(QStringLiteral("docx")), ShellPrintRoute::Office);
+    EXPECT_EQ(ShellPrintRouteOf(QStringLiteral("xps")), ShellPrintRoute::Converter);
+    EXPECT_EQ(ShellPrintRouteOf(QStringLiteral("caj")), ShellPrintRoute::None);
+    EXPECT_FALSE(GetLocalComputerName().isEmpty());
+    EXPECT_FALSE(GetLocalUserName().isEmpty());
+}
+
+} // namespace
