@@ -1,0 +1,257 @@
+#pragma once
+// The cut-out editor ("抠图-Trelvan"): the tool window in which the user removes the
+// background of pictures. A single-instance tool window, opened by name ("Knockout")
+// through the window registry; it is listed in OpenFormList while loaded, is not kept on
+// top, stays out of the task bar and has a fixed frame without minimise and maximise
+// boxes. It deletes itself when closed.
+//
+// The window owns its model (KnockoutModel: pictures, areas, state) and shows it in the
+// preview box ImagePreview. Every mouse and key handler dispatches on ToolState; what
+// each state shows is LookOfToolState (KnockoutToolStates.h), applied by
+// ToolStateControl. The view arithmetic is KnockoutView.h, the redraw KnockoutRedraw.h.
+//
+// Files of the window: Knockout.cpp (load, unload, resize, tabs, options, small
+// handlers), Knockout_Layout.cpp (the controls and their places), Knockout_View.cpp
+// (zoom, pan, redraw, brush circle). Handlers are public so that tests drive the window
+// as a user would.
+#include "images/KnockoutModel.h"
+#include "images/KnockoutRedraw.h"
+#include "images/KnockoutToolStates.h"
+
+#include <QImage>
+#include <QWidget>
+#include <array>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QToolButton;
+
+namespace qv {
+
+class FlexGrid;
+class KnockoutOverlay;
+class KnockoutPreviewBox;
+
+class Knockout : public QWidget {
+    Q_OBJECT
+public:
+    // The window's name in the registry and in OpenFormList.
+    static constexpr const char16_t* FormName = u"Knockout";
+    // The progress label's full width, twips (ShowProgress).
+    static constexpr qint32 ProgressFullWidth = 2200;
+
+    // Loads the window (not shown yet): controls, defaults, tool state 11 (file list),
+    // entered in OpenFormList.
+    explicit Knockout(QWidget* parent = nullptr);
+    // Unloads it (Form_Unload) unless that already ran.
+    ~Knockout() override;
+
+    KnockoutModel m;
+
+    // ---- Tool states ----
+    // Applies ToolState: panels, overlays, pointer; the preview takes the focus in
+    // states 2 to 10 when it is visible; the window is repainted.
+    void ToolStateControl();
+    // The pointer the preview shows.
+    KnockoutPointer CurrentPointer() const { return m_pointer; }
+    // The option chosen in the group of eight (None when none is).
+    KnockoutOption ChosenOption() const;
+    // The option's button.
+    QRadioButton* OptionButton(KnockoutOption option) const;
+    // Chooses the option and runs its Click (tool pictures, keys).
+    void ChooseOption(KnockoutOption option);
+    // The Click of an option of the group; it does what that option does when chosen.
+    void Option_Click(KnockoutOption option);
+    // Tabs: 0 "工具", 1 "文件列表", 2 "帮助".
+    void OptionMenu_Click(int Index);
+    // A click on tool picture ToolKnockout(Index).
+    void ToolKnockout_Click(int Index);
+    // Remembers the state (unless already 4) and enters the zoom box.
+    void ScaleRectCLK_Click();
+
+    // ---- View (Knockout_View.cpp) ----
+    // Paints the preview's picture from the model (nothing before the preview is bound).
+    void RedrawPreview();
+    // Preview point to image point (KnockoutView.h); ViewScale recomputed first.
+    void GetRealXY(float vx, float vy, qint32& x, qint32& y, bool PicAreaLimit);
+    // Only with BmpSrc: fit, zoom in or out by 10 %, zoom to a box (preview pixels).
+    // Zooming past the limits says "不能再放大了！" or "不能再缩小了！" and changes nothing.
+    void ScaleFitPreview();
+    void ScaleLargePreview();
+    void ScaleSmallPreview();
+    void ScaleRectPreview(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
+    // The hand (state 3): the press remembers the point; each move with the button down
+    // moves the view by the drag, redraws and remembers the new point.
+    void HandPress(qint32 x, qint32 y);
+    void HandMove(qint32 x, qint32 y);
+    // The zoom box (state 4): press shows SelectRect at the point, moves stretch it, the
+    // release returns to PrevToolState, hides it and zooms to the box.
+    void ZoomBoxPress(qint32 x, qint32 y);
+    void ZoomBoxMove(qint32 x, qint32 y);
+    void ZoomBoxRelease(qint32 x, qint32 y);
+    // In states 7 and 9: PenCircle sized to the brush, centred on the pointer, its border
+    // flipped between white and black.
+    void PenCircleFollow(float x, float y);
+    // PenCircle sized 2 × round(PenRadius × ViewScale) square.
+    void SizePenCircle();
+
+    // ---- Pictures ----
+    // A whole picture enters the editor as a finished crop would leave it: the working
+    // pictures made at its size from it, the brushes and pen, the view fitted, state 1.
+    // A picture that is null or cannot be held in memory is refused with a message and
+    // nothing changes. SourcePath is left as it is.
+    bool UseWholePicture(const QImage& picture);
+    // Releases every picture, surface, area, brush and pen (KnockoutModel::DisposeAll).
+    void DisposeAll();
+    // Shows BmpOri for cropping (window resize in state 8). The crop frame draws it; until
+    // a picture for cropping is loaded there is nothing to show.
+    void ShowImageForCrop();
+
+    // ---- Small handlers ----
+    void KORst_Click();
+    void ShowMask_Click();
+    // Colour dialog on the background colour; a chosen colour becomes the background.
+    void BackGroundColor_Click();
+    // Stores the background in both forms: IsArgb takes Colour as ARGB, otherwise as a
+    // window colour with alpha 255.
+    void SetBackgroundColor(qint32 Colour, bool IsArgb);
+    void PenWidthSlider_Change();
+    void EraserTolerance_Change();
+    // Gives the keyboard focus to the preview when it is visible.
+    void FocusPreview();
+    // Lays out the picture column and the tool column and shows the picture again.
+    void Form_Resize();
+    // Releases the flood fill and the pictures, deletes this window's work files and
+    // leaves OpenFormList. Runs once; the destructor runs it when nobody did.
+    void Form_Unload();
+    // The stamp's feather label reads "羽化:" and the feather value.
+    void ShowStampFeatherValue();
+
+    // ---- Controls ----
+    QLabel* ImageFrame = nullptr; // carries the help sheet
+    KnockoutPreviewBox* ImagePreview = nullptr;
+    KnockoutOverlay* PenCircle = nullptr;
+    KnockoutOverlay* CalcLine = nullptr;
+    KnockoutOverlay* CropArea = nullptr;
+    KnockoutOverlay* SelectRect = nullptr;
+    QFrame* ToolsFrame = nullptr;
+    std::array<QRadioButton*, 3> OptionMenu{};
+    QFrame* FrameKnockout = nullptr;
+    QFrame* FrameCropPic = nullptr;
+    QFrame* FrameFile = nullptr;
+
+    QToolButton* ScaleLarge = nullptr;
+    QToolButton* ScaleSmall = nullptr;
+    QToolButton* ScaleRectCLK = nullptr;
+    QToolButton* ScaleFit = nullptr;
+    QCheckBox* KORst = nullptr;
+    QCheckBox* ShowMask = nullptr;
+    QLabel* BackGroundColor = nullptr;
+    QPushButton* CommandNewStart = nullptr;
+    QPushButton* CommandDeleteArea = nullptr;
+    QPushButton* CommandFillCalcArea = nullptr;
+    QRadioButton* DrawState_MaskKeep = nullptr;
+    QRadioButton* DrawState_MaskDelt = nullptr;
+    QLabel* Label1 = nullptr;
+    QSlider* PenWidthSlider = nullptr;
+    QRadioButton* CalcState_Restore = nullptr;
+    QRadioButton* CalcState_Eraser = nullptr;
+    QLabel* LabelEraserFeather = nullptr;
+    QSlider* EraserFeather = nullptr;
+    QRadioButton* CalcState_Stamp = nullptr;
+    QLabel* LabelStampFeather = nullptr;
+    QSlider* StampFeather = nullptr;
+    QRadioButton* CalcState_MagicEraser = nullptr;
+    QLabel* LabelEraserTolerance = nullptr;
+    QSlider* EraserTolerance = nullptr;
+    QLabel* Label14 = nullptr;
+    QComboBox* RealTimeAreaType = nullptr;
+    QRadioButton* CalcState_ColorDif = nullptr;
+    QRadioButton* CalcState_MaskCalc = nullptr;
+    QPushButton* CommandOneKey = nullptr;
+    std::array<QLabel*, 8> ToolKnockout{};
+
+    QFrame* FrameAlphaCalc = nullptr;
+    QLabel* Label17 = nullptr;
+    QComboBox* ColorDiffSel = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* RefColor = nullptr;
+    QLabel* NearColor = nullptr;
+    QLabel* LabelNear = nullptr;
+    QLineEdit* RealTimeCFN = nullptr;
+    QLabel* FarColor = nullptr;
+    QLabel* LabelFar = nullptr;
+    QLineEdit* RealTimeCFF = nullptr;
+    std::array<QPushButton*, 5> PickColor{};
+
+    QFrame* FrameMaskCalc = nullptr;
+    QLabel* Label10 = nullptr;
+    QComboBox* MaskChannel = nullptr;
+    QLabel* Label15 = nullptr;
+    QLabel* MinTransAssign = nullptr;
+    QLabel* Label16 = nullptr;
+    QLabel* MaxTransAssign = nullptr;
+
+    QLabel* Label3 = nullptr;
+    QLabel* LabelMinTrans = nullptr;
+    QLineEdit* MinTrans = nullptr;
+    QLabel* LabelMaxTrans = nullptr;
+    QLineEdit* MaxTrans = nullptr;
+    QPushButton* CommandCreatRstBMP = nullptr;
+    QPushButton* CommandNextFile = nullptr;
+    QLabel* ProgressBar = nullptr;
+
+    QLabel* Label8 = nullptr;
+    QPushButton* CommandCropPic = nullptr;
+
+    QPushButton* LoadFromClipboard = nullptr;
+    QPushButton* LoadFromCDR = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    FlexGrid* Grid1 = nullptr;
+
+    // Hidden holders of the three pointers of our own: 1 picking, 2 zoom box, 3 hand.
+    std::array<QLabel*, 4> ToolIcon{};
+
+    // The preview starts a drag of the saved result by itself (tool state 10).
+    bool ImagePreviewOleDrag = false;
+
+    // The window colour (0x00BBGGRR) a swatch shows, and setting it.
+    static qint32 SwatchColor(const QLabel* swatch);
+    static void SetSwatchColor(QLabel* swatch, qint32 Rgb);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Builds every control in its place (Knockout_Layout.cpp).
+    void CreateControls();
+    void CreateKnockoutPanel();
+    void CreateCalcPanels();
+    void CreateCropAndFilePanels();
+    // The pointer of a look on the preview.
+    void SetPreviewPointer(KnockoutPointer pointer);
+    // One zoom step in or out; a refused step says `refusal` and changes nothing.
+    void ZoomStep(bool (*step)(KnockoutView&, const KnockoutViewport&), const QString& refusal);
+    // The view's sizes for the arithmetic.
+    KnockoutViewport Viewport() const;
+    // The redraw's choices from the controls and the state.
+    KnockoutRedrawOptions RedrawOptions() const;
+
+    QButtonGroup* m_options = nullptr;
+    KnockoutPointer m_pointer = KnockoutPointer::Arrow;
+    bool m_unloaded = false;
+    qint32 m_handle = 0;
+};
+
+} // namespace qv
