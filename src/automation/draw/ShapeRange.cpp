@@ -187,7 +187,7 @@ ShapeList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firs
     ShapeList out;
     if (d->epoch != deathEpoch()) d->purge();
     // Box queries on large ranges take their candidates from the range's grid.
-    if (indexedSearch(*d, a.Query, criteria, out)) return out;
+    if (indexedSearch(*d, criteria, out)) return out;
     search(orderedItems(d), criteria, out);
     return out;
 }

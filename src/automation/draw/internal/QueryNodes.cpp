@@ -1,6 +1,9 @@
 #include "automation/draw/internal/QueryNodes.h"
 
 #include "automation/draw/HostError.h"
+#include "automation/draw/internal/BoxFilter.h"
+#include "automation/draw/internal/QueryExprs.h"
+#include "automation/draw/internal/QueryLexer.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/Geometry.h"
 
@@ -21,6 +24,8 @@ bool fuzzyEq(double a, double b) {
     return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
 }
 
+} // namespace
+
 bool cmpNumbers(Cmp op, double a, double b) {
     if (std::isnan(a) || std::isnan(b)) return op == Cmp::Ne && !(std::isnan(a) && std::isnan(b));
     const bool eq = fuzzyEq(a, b);
@@ -34,6 +39,8 @@ bool cmpNumbers(Cmp op, double a, double b) {
     }
     return false;
 }
+
+namespace {
 
 bool cmpOrder(Cmp op, int c) {
     switch (op) {
@@ -72,10 +79,6 @@ bool boolOf(const Value& v, bool& ok) {
 
 double dimIn(const Value& v, const EvalCtx& c) {
     return v.aux > 0 ? v.n / MillimetresPerUnit(v.aux) : v.n / c.mmPerUnit;
-}
-
-[[noreturn]] void runtimeError(const QString& what, int pos) {
-    throw HostError(u"Query error at position %1: %2"_s.arg(pos).arg(what), 0, pos);
 }
 
 } // namespace
@@ -181,48 +184,7 @@ bool Expr::truth(const EvalCtx& c) const { return truthOf(eval(c)); }
 
 namespace {
 
-struct Literal : Expr {
-    Value v;
-    Value eval(const EvalCtx&) const override { return v; }
-    double raw(const EvalCtx& c) const override { return v.k == VK::Dim ? v.n : numberOf(v, c); }
-};
-
 Value subject(const EvalCtx& c) { return Value::object(ClsShape, c.shape); }
-
-struct AtProperty : Expr {
-    const Member* m;
-    Value eval(const EvalCtx& c) const override { return m->get(subject(c), c); }
-};
-
-// The box properties run per shape in every box query: no boxing.
-struct BoxProperty : Expr {
-    int which; // 0 left, 1 right, 2 top, 3 bottom, 4 cx, 5 cy, 6 width, 7 height
-    double mm(const EvalCtx& c) const {
-        const QRectF& b = shapeBox(*c.shape);
-        switch (which) {
-        case 0: return b.left();
-        case 1: return b.right();
-        case 2: return b.bottom();
-        case 3: return b.top();
-        case 4: return b.left() + b.width() / 2;
-        case 5: return b.top() + b.height() / 2;
-        case 6: return b.width();
-        default: return b.height();
-        }
-    }
-    Value eval(const EvalCtx& c) const override { return Value::dim(mm(c)); }
-    double raw(const EvalCtx& c) const override { return mm(c); }
-};
-
-struct MemberExpr : Expr {
-    ExprPtr recv;
-    const Member* m;
-    Value eval(const EvalCtx& c) const override {
-        const Value r = recv->eval(c);
-        if (r.isNull()) return r;
-        return m->get(r, c);
-    }
-};
 
 int runtimeClass(const Value& v) {
     if (v.k == VK::Color) return ClsColor;
@@ -230,199 +192,180 @@ int runtimeClass(const Value& v) {
     return ClsNone;
 }
 
-struct DynamicMember : Expr {
-    ExprPtr recv;
-    QString name;
-    Value eval(const EvalCtx& c) const override {
-        const Value r = recv->eval(c);
-        if (r.isNull()) return r;
-        if (const Member* m = findMember(runtimeClass(r), name)) return m->get(r, c);
-        runtimeError(u"\"%1\" has no member \"%2\""_s.arg(textOf(r, c), name), pos);
+// Errors found while a shape is tested name the position in the caller's own text, not
+// in the text the shared program was first compiled from.
+[[noreturn]] void runtimeError(const QString& what, int programPos, const EvalCtx& c) {
+    const int pos = c.query ? c.query->textPosition(programPos) : programPos;
+    throw HostError(u"Query error at position %1: %2"_s.arg(pos).arg(what), 0, pos);
+}
+
+} // namespace
+
+double Literal::raw(const EvalCtx& c) const { return v.k == VK::Dim ? v.n : numberOf(v, c); }
+
+Value AtProperty::eval(const EvalCtx& c) const { return m->get(subject(c), c); }
+
+double BoxProperty::mm(const EvalCtx& c) const {
+    if (c.box) return c.box[which];
+    const QRectF& b = shapeBox(*c.shape);
+    switch (which) {
+    case 0: return b.left();
+    case 1: return b.right();
+    case 2: return b.bottom();
+    case 3: return b.top();
+    case 4: return b.left() + b.width() / 2;
+    case 5: return b.top() + b.height() / 2;
+    case 6: return b.width();
+    default: return b.height();
     }
-};
+}
 
-struct Item : Expr {
-    Value eval(const EvalCtx& c) const override { return c.item ? *c.item : Value(); }
-};
-struct LastEval : Expr {
-    Value eval(const EvalCtx& c) const override { return c.lasteval ? *c.lasteval : Value(); }
-};
-struct BracketSelf : Expr {
-    Value eval(const EvalCtx& c) const override { return c.bracket ? *c.bracket : Value(); }
-};
+Value MemberExpr::eval(const EvalCtx& c) const {
+    const Value r = recv->eval(c);
+    if (r.isNull()) return r;
+    return m->get(r, c);
+}
 
-struct Bracket : Expr {
-    ExprPtr recv, pred;
-    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
-    bool truth(const EvalCtx& c) const override {
-        const Value r = recv->eval(c);
-        if (r.isNull()) return false;
-        EvalCtx inner = c;
-        inner.bracket = &r;
-        return pred->truth(inner);
+Value DynamicMember::eval(const EvalCtx& c) const {
+    const Value r = recv->eval(c);
+    if (r.isNull()) return r;
+    if (const Member* m = findMember(runtimeClass(r), name)) return m->get(r, c);
+    runtimeError(u"\"%1\" has no member \"%2\""_s.arg(textOf(r, c), name), pos, c);
+}
+
+bool Bracket::truth(const EvalCtx& c) const {
+    const Value r = recv->eval(c);
+    if (r.isNull()) return false;
+    EvalCtx inner = c;
+    inner.bracket = &r;
+    return pred->truth(inner);
+}
+
+Value Neg::eval(const EvalCtx& c) const {
+    const Value v = e->eval(c);
+    if (v.k == VK::Dim) {
+        Value d = v;
+        d.n = -d.n;
+        return d;
     }
-};
+    const double n = numberOf(v, c);
+    return std::isnan(n) ? Value() : Value::number(-n);
+}
 
-struct Neg : Expr {
-    ExprPtr e;
-    Value eval(const EvalCtx& c) const override {
-        const Value v = e->eval(c);
-        if (v.k == VK::Dim) {
-            Value d = v;
-            d.n = -d.n;
-            return d;
-        }
-        const double n = numberOf(v, c);
-        return std::isnan(n) ? Value() : Value::number(-n);
+double Arith::apply(double x, double y) const {
+    switch (op) {
+    case '+': return x + y;
+    case '-': return x - y;
+    case '*': return x * y;
+    default: return x / y;
     }
-    double raw(const EvalCtx& c) const override { return -e->raw(c); }
-};
+}
 
-struct Not : Expr {
-    ExprPtr e;
-    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
-    bool truth(const EvalCtx& c) const override { return !e->truth(c); }
-};
-
-struct And : Expr {
-    ExprPtr a, b;
-    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
-    bool truth(const EvalCtx& c) const override { return a->truth(c) && b->truth(c); }
-};
-
-struct Or : Expr {
-    ExprPtr a, b;
-    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
-    bool truth(const EvalCtx& c) const override { return a->truth(c) || b->truth(c); }
-};
-
-struct Arith : Expr {
-    char op;
-    ExprPtr a, b;
-    bool fast = false; // both sides are plain numbers
-    double apply(double x, double y) const {
-        switch (op) {
-        case '+': return x + y;
-        case '-': return x - y;
-        case '*': return x * y;
-        default: return x / y;
-        }
+Value Arith::eval(const EvalCtx& c) const {
+    if (fast) return Value::number(raw(c));
+    const Value x = a->eval(c), y = b->eval(c);
+    if (x.isNull() || y.isNull()) return Value();
+    if (op == '+' && (x.k == VK::Str || y.k == VK::Str || x.k == VK::Color || y.k == VK::Color))
+        return Value::string(textOf(x, c) + textOf(y, c));
+    if ((op == '+' || op == '-') && x.k == VK::Dim && y.k == VK::Dim && x.aux == y.aux) {
+        Value d = x;
+        d.n = apply(x.n, y.n);
+        return d;
     }
-    Value eval(const EvalCtx& c) const override {
-        if (fast) return Value::number(raw(c));
-        const Value x = a->eval(c), y = b->eval(c);
-        if (x.isNull() || y.isNull()) return Value();
-        if (op == '+' && (x.k == VK::Str || y.k == VK::Str || x.k == VK::Color || y.k == VK::Color))
-            return Value::string(textOf(x, c) + textOf(y, c));
-        if ((op == '+' || op == '-') && x.k == VK::Dim && y.k == VK::Dim && x.aux == y.aux) {
-            Value d = x;
-            d.n = apply(x.n, y.n);
-            return d;
-        }
-        const double p = numberOf(x, c), q = numberOf(y, c);
-        if (std::isnan(p) || std::isnan(q)) return Value();
-        return Value::number(apply(p, q));
-    }
-    double raw(const EvalCtx& c) const override {
-        if (fast) return apply(a->raw(c), b->raw(c));
-        return Expr::raw(c);
-    }
-};
+    const double p = numberOf(x, c), q = numberOf(y, c);
+    if (std::isnan(p) || std::isnan(q)) return Value();
+    return Value::number(apply(p, q));
+}
 
-struct Compare : Expr {
-    Cmp op;
-    ExprPtr a, b;
-    bool fast = false; // both sides of one numeric kind
-    Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
-    bool truth(const EvalCtx& c) const override {
-        if (fast) return cmpNumbers(op, a->raw(c), b->raw(c));
-        return compareValues(op, a->eval(c), b->eval(c), c);
+double Arith::raw(const EvalCtx& c) const {
+    if (fast) return apply(a->raw(c), b->raw(c));
+    return Expr::raw(c);
+}
+
+bool Compare::holds(Cmp with, const EvalCtx& c) const {
+    if (fast) return cmpNumbers(with, a->raw(c), b->raw(c));
+    return compareValues(with, a->eval(c), b->eval(c), c);
+}
+
+Value Builtin::eval(const EvalCtx& c) const {
+    const Value r = recv->eval(c);
+    switch (kind) {
+    case IsNull: return Value::boolean(r.isNull());
+    case Empty:
+        if (r.isNull()) return Value::boolean(true);
+        if (r.k == VK::Coll) return Value::boolean(r.list->empty());
+        return Value::boolean(textOf(r, c).isEmpty());
+    case ToString: return Value::string(textOf(r, c));
+    default: break;
     }
-};
-
-// Methods of values (.value, .abs, .tostring, .contains(...), .filter(...), ...).
-struct Builtin : Expr {
-    enum Kind { ValueOf, Abs, Convert, ToString, Length, Contains, Trim, Empty, IsNull, Count, Filter, Foreach, ToArray };
-    Kind kind;
-    ExprPtr recv;
-    std::vector<ExprPtr> args;
-    int unit = 0; // Convert
-
-    Value eval(const EvalCtx& c) const override {
-        const Value r = recv->eval(c);
-        switch (kind) {
-        case IsNull: return Value::boolean(r.isNull());
-        case Empty:
-            if (r.isNull()) return Value::boolean(true);
-            if (r.k == VK::Coll) return Value::boolean(r.list->empty());
-            return Value::boolean(textOf(r, c).isEmpty());
-        case ToString: return Value::string(textOf(r, c));
-        default: break;
-        }
-        if (r.isNull()) return r;
-        switch (kind) {
-        case ValueOf:
-            if (r.k == VK::Dim) return Value::number(dimIn(r, c));
-            return Value::number(numberOf(r, c));
-        case Abs:
-            if (r.k == VK::Dim) {
-                Value d = r;
-                d.n = std::abs(d.n);
-                return d;
-            }
-            return Value::number(std::abs(numberOf(r, c)));
-        case Convert: {
-            if (r.k != VK::Dim) return Value::number(numberOf(r, c) * c.mmPerUnit / MillimetresPerUnit(unit));
+    if (r.isNull()) return r;
+    switch (kind) {
+    case ValueOf:
+        if (r.k == VK::Dim) return Value::number(dimIn(r, c));
+        return Value::number(numberOf(r, c));
+    case Abs:
+        if (r.k == VK::Dim) {
             Value d = r;
-            d.aux = unit;
+            d.n = std::abs(d.n);
             return d;
         }
-        case Length: return Value::number(double(textOf(r, c).size()));
-        case Contains: {
-            const QString what = textOf(args[0]->eval(c), c);
-            return Value::boolean(textOf(r, c).contains(what, Qt::CaseSensitive));
-        }
-        case Trim: return Value::string(textOf(r, c).trimmed());
-        case Count:
-            if (r.k == VK::Coll) return Value::number(double(r.list->size()));
-            if (r.k == VK::Obj && r.cls == ClsCounter) return Value::number(r.aux);
-            return Value::number(1);
-        case ToArray: return r;
-        case Filter: {
-            if (r.k != VK::Coll) runtimeError(u"filter needs a collection"_s, pos);
-            ValueList out;
-            for (const auto& item : *r.list) {
-                EvalCtx inner = c;
-                inner.item = &item;
-                if (args[0]->truth(inner)) out.push_back(item);
-            }
-            return Value::collection(std::move(out), r.cls);
-        }
-        case Foreach: {
-            if (r.k != VK::Coll) runtimeError(u"foreach needs a collection"_s, pos);
-            Value acc = args[0]->eval(c);
-            for (const auto& item : *r.list) {
-                EvalCtx inner = c;
-                inner.item = &item;
-                inner.lasteval = &acc;
-                Value next = args[1]->eval(inner);
-                acc = std::move(next);
-            }
-            return acc;
-        }
-        default: return Value();
-        }
+        return Value::number(std::abs(numberOf(r, c)));
+    case Convert: {
+        if (r.k != VK::Dim) return Value::number(numberOf(r, c) * c.mmPerUnit / MillimetresPerUnit(unit));
+        Value d = r;
+        d.aux = unit;
+        return d;
     }
-    double raw(const EvalCtx& c) const override {
-        if (kind == ValueOf && recv->type.kind == VK::Dim && unit == 0) {
-            const double mm = recv->raw(c);
-            return mm / c.mmPerUnit;
-        }
-        if (kind == ValueOf && recv->type.kind == VK::Num) return recv->raw(c);
-        if (kind == Abs && (recv->type.kind == VK::Num || recv->type.kind == VK::Dim)) return std::abs(recv->raw(c));
-        return Expr::raw(c);
+    case Length: return Value::number(double(textOf(r, c).size()));
+    case Contains: {
+        const QString what = textOf(args[0]->eval(c), c);
+        return Value::boolean(textOf(r, c).contains(what, Qt::CaseSensitive));
     }
-};
+    case Trim: return Value::string(textOf(r, c).trimmed());
+    case Count:
+        if (r.k == VK::Coll) return Value::number(double(r.list->size()));
+        if (r.k == VK::Obj && r.cls == ClsCounter) return Value::number(r.aux);
+        return Value::number(1);
+    case ToArray: return r;
+    case Filter: {
+        if (r.k != VK::Coll) runtimeError(u"filter needs a collection"_s, pos, c);
+        ValueList out;
+        for (const auto& item : *r.list) {
+            EvalCtx inner = c;
+            inner.item = &item;
+            if (args[0]->truth(inner)) out.push_back(item);
+        }
+        return Value::collection(std::move(out), r.cls);
+    }
+    case Foreach: {
+        if (r.k != VK::Coll) runtimeError(u"foreach needs a collection"_s, pos, c);
+        Value acc = args[0]->eval(c);
+        for (const auto& item : *r.list) {
+            EvalCtx inner = c;
+            inner.item = &item;
+            inner.lasteval = &acc;
+            Value next = args[1]->eval(inner);
+            acc = std::move(next);
+        }
+        return acc;
+    }
+    default: return Value();
+    }
+}
+
+double Builtin::raw(const EvalCtx& c) const {
+    // A converted dimension carries its own unit; only a plain one reads in the document's.
+    const auto* converted = dynamic_cast<const Builtin*>(recv.get());
+    if (kind == ValueOf && recv->type.kind == VK::Dim && !(converted && converted->kind == Convert)) {
+        const double mm = recv->raw(c);
+        return mm / c.mmPerUnit;
+    }
+    if (kind == ValueOf && recv->type.kind == VK::Num) return recv->raw(c);
+    if (kind == Abs && (recv->type.kind == VK::Num || recv->type.kind == VK::Dim)) return std::abs(recv->raw(c));
+    return Expr::raw(c);
+}
+
+namespace {
 
 template <class T> std::unique_ptr<T> node(Type t, int pos) {
     auto n = std::make_unique<T>();
@@ -437,6 +380,12 @@ ExprPtr makeLiteral(Value v, int pos) {
     Type t{v.k, v.k == VK::Color ? int(ClsColor) : v.cls};
     auto n = node<Literal>(t, pos);
     n->v = std::move(v);
+    return n;
+}
+
+ExprPtr makeParam(int index, int pos) {
+    auto n = node<Param>(Type{VK::Num, 0}, pos);
+    n->index = index;
     return n;
 }
 
@@ -593,20 +542,73 @@ ExprPtr makeCompare(Cmp op, ExprPtr a, ExprPtr b, int pos) {
     return n;
 }
 
-Value evaluateQuery(const CompiledQuery& q, const ShapeNode& shape) {
-    if (!q.root) return Value::boolean(true);
+QueryProgram::QueryProgram() = default;
+QueryProgram::~QueryProgram() = default;
+CompiledQuery::CompiledQuery() = default;
+CompiledQuery::~CompiledQuery() = default;
+
+int CompiledQuery::textPosition(int programPosition) const {
+    if (!program) return programPosition;
+    const auto& from = program->tokenPositions;
+    const auto it = std::lower_bound(from.begin(), from.end(), programPosition);
+    if (it == from.end() || *it != programPosition) return programPosition;
+    const size_t k = size_t(it - from.begin());
+    return k < tokenPositions.size() ? tokenPositions[k] : programPosition;
+}
+
+std::shared_ptr<const BoxFilter> CompiledQuery::boxFilter(double mmPerUnit) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (const auto& [unit, f] : m_filters)
+        if (unit == mmPerUnit) return f;
+    auto f = std::make_shared<const BoxFilter>(*this, mmPerUnit);
+    // A text runs in few units; keep the last few.
+    if (m_filters.size() >= 4) m_filters.erase(m_filters.begin());
+    m_filters.emplace_back(mmPerUnit, f);
+    return f;
+}
+
+std::shared_ptr<const CompiledQuery> bindQuery(const QString& text, std::shared_ptr<const QueryProgram> program,
+                                               const std::vector<Token>& tokens) {
+    auto q = std::make_shared<CompiledQuery>();
+    q->text = text;
+    q->program = std::move(program);
+    q->tokenPositions.reserve(tokens.size());
+    for (const Token& t : tokens) {
+        q->tokenPositions.push_back(t.pos);
+        if (t.kind == Tok::Number) q->params.push_back(t.number);
+    }
+    return q;
+}
+
+std::shared_ptr<const CompiledQuery> compileQuery(const QString& text) {
+    if (text.trimmed().isEmpty()) {
+        auto q = std::make_shared<CompiledQuery>();
+        q->text = text;
+        return q;
+    }
+    const std::vector<Token> tokens = lexQuery(text);
+    return bindQuery(text, parseQuery(tokens), tokens);
+}
+
+EvalCtx evalContext(const CompiledQuery& q, const ShapeNode& shape) {
     EvalCtx c;
     c.shape = &shape;
     c.mmPerUnit = shape.doc ? MillimetresPerUnit(shape.doc->unit) : 1.0;
-    return q.root->eval(c);
+    c.params = q.params.data();
+    c.query = &q;
+    return c;
+}
+
+Value evaluateQuery(const CompiledQuery& q, const ShapeNode& shape) {
+    const Expr* root = q.root();
+    if (!root) return Value::boolean(true);
+    return root->eval(evalContext(q, shape));
 }
 
 bool queryMatches(const CompiledQuery& q, const ShapeNode& shape) {
-    if (!q.root) return true;
-    EvalCtx c;
-    c.shape = &shape;
-    c.mmPerUnit = shape.doc ? MillimetresPerUnit(shape.doc->unit) : 1.0;
-    return q.root->truth(c);
+    const Expr* root = q.root();
+    if (!root) return true;
+    return root->truth(evalContext(q, shape));
 }
 
 } // namespace qv::draw::internal

@@ -1,6 +1,8 @@
 // Recursive descent over the tokens, precedence low to high: or, and, !/not, comparison,
 // + -, * /, unary minus, postfix (.member, .method(args), [predicate]), primary.
+// Number literals become parameters: the program holds their places, each text their values.
 #include "automation/draw/HostError.h"
+#include "automation/draw/internal/BoxFilter.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/QueryLexer.h"
 #include "automation/draw/internal/QueryNodes.h"
@@ -11,9 +13,17 @@ namespace qv::draw::internal {
 
 namespace {
 
+// Deeper nesting than this (brackets, "!" or "-" chains) is refused: every level is a few
+// calls of the descent, and an endless chain would run the stack out.
+constexpr int kMaxDepth = 1000;
+
 class Parser {
 public:
-    explicit Parser(const QString& text) : m_toks(lexQuery(text)) {}
+    explicit Parser(const std::vector<Token>& toks) : m_toks(toks) {
+        m_paramOf.reserve(toks.size());
+        int params = 0;
+        for (const Token& t : toks) m_paramOf.push_back(t.kind == Tok::Number ? params++ : -1);
+    }
 
     ExprPtr parseAll() {
         ExprPtr e = orExpr();
@@ -22,14 +32,31 @@ public:
     }
 
 private:
-    std::vector<Token> m_toks;
+    const std::vector<Token>& m_toks;
+    std::vector<int> m_paramOf; // parameter index of each number token
     size_t m_i = 0;
+    int m_depth = 0;
     std::vector<Type> m_items;    // $item types of the enclosing lambdas
     std::vector<Type> m_brackets; // object types of the enclosing [ ... ]
 
     [[noreturn]] static void fail(const QString& what, int pos) {
         throw HostError(u"Query error at position %1: %2"_s.arg(pos).arg(what), 0, pos);
     }
+
+    // One level of nesting for as long as it lives.
+    class Nesting {
+    public:
+        Nesting(Parser& p, int pos) : m_p(p) {
+            if (++m_p.m_depth > kMaxDepth)
+                fail(u"the query nests deeper than %1 levels here"_s.arg(kMaxDepth), pos);
+        }
+        ~Nesting() { --m_p.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_p;
+    };
 
     static QString describe(const Token& t) {
         switch (t.kind) {
@@ -54,6 +81,7 @@ private:
     }
 
     ExprPtr orExpr() {
+        const Nesting level(*this, peek().pos);
         ExprPtr e = andExpr();
         while (isKeyword(peek(), u"or")) {
             const int pos = next().pos;
@@ -74,6 +102,7 @@ private:
     // "!a = b" negates the comparison, as the system's queries mean it.
     ExprPtr notExpr() {
         if (peek().kind == Tok::Bang || isKeyword(peek(), u"not")) {
+            const Nesting level(*this, peek().pos);
             const int pos = next().pos;
             return makeNot(notExpr(), pos);
         }
@@ -115,13 +144,12 @@ private:
     }
 
     ExprPtr unary() {
-        if (peek().kind == Tok::Minus) {
+        if (peek().kind == Tok::Minus || peek().kind == Tok::Plus) {
+            const Nesting level(*this, peek().pos);
+            const bool minus = peek().kind == Tok::Minus;
             const int pos = next().pos;
-            return makeNeg(unary(), pos);
-        }
-        if (peek().kind == Tok::Plus) {
-            next();
-            return unary();
+            ExprPtr e = unary();
+            return minus ? makeNeg(std::move(e), pos) : std::move(e);
         }
         return postfix(primary());
     }
@@ -196,9 +224,10 @@ private:
     }
 
     ExprPtr primary() {
-        const Token t = next();
+        const size_t at = m_i;
+        const Token& t = next();
         switch (t.kind) {
-        case Tok::Number: return makeLiteral(Value::number(t.number), t.pos);
+        case Tok::Number: return makeParam(m_paramOf[at], t.pos);
         case Tok::String: return makeLiteral(Value::string(t.text), t.pos);
         case Tok::Dim: return makeLiteral(Value::dim(t.number * MillimetresPerUnit(t.unit)), t.pos);
         case Tok::LParen: {
@@ -246,11 +275,13 @@ private:
 
 } // namespace
 
-std::shared_ptr<const CompiledQuery> compileQuery(const QString& text) {
-    auto q = std::make_shared<CompiledQuery>();
-    q->text = text;
-    if (!text.trimmed().isEmpty()) q->root = Parser(text).parseAll();
-    return q;
+std::shared_ptr<const QueryProgram> parseQuery(const std::vector<Token>& tokens) {
+    auto p = std::make_shared<QueryProgram>();
+    p->tokenPositions.reserve(tokens.size());
+    for (const Token& t : tokens) p->tokenPositions.push_back(t.pos);
+    if (!tokens.empty() && tokens.front().kind != Tok::End) p->root = Parser(tokens).parseAll();
+    p->plan = std::make_unique<const BoxPlan>(planOf(p->root.get()));
+    return p;
 }
 
 } // namespace qv::draw::internal

@@ -89,10 +89,15 @@ struct Value {
     bool isNull() const { return k == VK::Null; }
 };
 
-// Per evaluation: the shape, units and the lambda variables.
+struct CompiledQuery;
+
+// Per evaluation: the shape, units, the numbers of the query text and the lambda variables.
 struct EvalCtx {
     const ShapeNode* shape = nullptr;
     double mmPerUnit = 1;
+    const double* params = nullptr;      // the number literals of the text, in order
+    const double* box = nullptr;         // box values read instead of the shape's (BoxVar order)
+    const CompiledQuery* query = nullptr; // the text, for positions in run-time errors
     const Value* item = nullptr;
     const Value* lasteval = nullptr;
     const Value* bracket = nullptr; // the object of an enclosing [ ... ]

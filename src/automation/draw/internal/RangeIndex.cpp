@@ -1,7 +1,7 @@
 #include "automation/draw/internal/RangeIndex.h"
 
 #include "automation/draw/Units.h"
-#include "automation/draw/internal/BoxQueryBounds.h"
+#include "automation/draw/internal/BoxFilter.h"
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/QueryNodes.h"
@@ -137,21 +137,15 @@ bool jointBox(const RangeData& range, RangeIndex& ix, QRectF& box) {
 
 } // namespace
 
-bool indexedSearch(RangeData& range, const QString& queryText, const SearchCriteria& criteria, ShapeList& out) {
+bool indexedSearch(RangeData& range, const SearchCriteria& criteria, ShapeList& out) {
     if (criteria.recursive || !criteria.query || range.items.size() < kIndexFrom) return false;
-    const QueryBounds q = boundsOfQuery(queryText);
-    if (!q.bounded()) return false;
     RangeIndex* ix = current(range, true);
     if (!ix) return false;
-    // The query reads document units; the grid holds millimetres. A hair of slack keeps
-    // shapes on the bounds whatever the unit conversion rounds.
-    const double k = MillimetresPerUnit(ix->doc ? ix->doc->unit : 3);
-    const auto mm = [&](double v, double dir) {
-        if (std::isinf(v)) return v;
-        const double x = v * k;
-        return x + dir * (1e-9 * (1 + std::abs(x)));
-    };
-    const double qx0 = mm(q.xMin, -1), qx1 = mm(q.xMax, 1), qy0 = mm(q.yMin, -1), qy1 = mm(q.yMax, 1);
+    // The bounds are exact, in millimetres as the grid.
+    const QueryBounds q = criteria.query->boxFilter(MillimetresPerUnit(ix->doc ? ix->doc->unit : 3))->bounds();
+    if (!q.bounded()) return false;
+    if (q.empty) return true;
+    const double qx0 = q.xMin, qx1 = q.xMax, qy0 = q.yMin, qy1 = q.yMax;
     QRectF joint;
     if (!jointBox(range, *ix, joint)) return true; // holds nothing any more
     if (qx0 > joint.right() || qx1 < joint.left() || qy0 > joint.bottom() || qy1 < joint.top()) return true;

@@ -18,7 +18,7 @@ struct SearchCriteria;
 // Runs a top-level search of the range through its grid when the range is large and the
 // query bounds its matches' boxes; appends the matches in the range's order (the first
 // one only with criteria.firstOnly). False when the grid does not serve: the caller scans.
-bool indexedSearch(RangeData& range, const QString& queryText, const SearchCriteria& criteria, ShapeList& out);
+bool indexedSearch(RangeData& range, const SearchCriteria& criteria, ShapeList& out);
 
 // The joint geometric box (millimetres) and document of an indexed range; false when the
 // range holds no valid grid.

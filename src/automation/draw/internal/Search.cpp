@@ -1,5 +1,10 @@
 #include "automation/draw/internal/Search.h"
 
+#include "automation/draw/Units.h"
+#include "automation/draw/internal/BoxFilter.h"
+#include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/QueryNodes.h"
+
 namespace qv::draw::internal {
 
 void forEachMember(const ShapeNode& node, const std::function<void(const ShapePtr&)>& fn) {
@@ -44,14 +49,30 @@ public:
     }
 
 private:
-    bool matches(const ShapeNode& n) const {
+    bool matches(const ShapeNode& n) {
         if (m_criteria.type != 0 && n.d.type != m_criteria.type) return false;
         if (m_criteria.staticId != 0 && n.staticId != m_criteria.staticId) return false;
         if (!m_criteria.name.isEmpty() && n.d.name.compare(m_criteria.name, Qt::CaseInsensitive) != 0) return false;
-        return !m_criteria.query || queryMatches(*m_criteria.query, n);
+        if (!m_criteria.query) return true;
+        // Most shapes are decided by their box values; the rest by the query's tree.
+        if (const BoxFilter* f = filterFor(n)) {
+            const BoxFilter::Verdict v = f->decide(boxValuesOf(shapeBox(n)));
+            if (v != BoxFilter::Maybe) return v == BoxFilter::Yes;
+        }
+        return queryMatches(*m_criteria.query, n);
+    }
+    const BoxFilter* filterFor(const ShapeNode& n) {
+        const double unit = n.doc ? MillimetresPerUnit(n.doc->unit) : 1.0;
+        if (!m_filter || unit != m_unit) {
+            m_filter = m_criteria.query->boxFilter(unit);
+            m_unit = unit;
+        }
+        return m_filter->useful() ? m_filter.get() : nullptr;
     }
     const SearchCriteria& m_criteria;
     ShapeList& m_out;
+    std::shared_ptr<const BoxFilter> m_filter;
+    double m_unit = 0;
 };
 
 } // namespace

@@ -37,6 +37,4 @@ void searchPage(const PageNode* page, const SearchCriteria& criteria, ShapeList&
 void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, ShapeList& out);
 void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria, ShapeList& out);
 
-bool queryMatches(const CompiledQuery& q, const ShapeNode& node);
-
 } // namespace qv::draw::internal

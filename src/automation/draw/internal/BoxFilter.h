@@ -1,0 +1,122 @@
+#pragma once
+// What a query says about the boxes of the shapes it finds, so that a search can decide
+// most shapes from their box values alone (kept in plain arrays beside a layer or range)
+// instead of running the query's tree on each.
+//
+// A comparison of one box value (@left ... @height, through .value, .convert, arithmetic
+// with numbers and at most one .abs) with a number is an "atom": as the box value runs
+// over all doubles, its truth is an interval, or two of them. The filter finds the ends
+// of those intervals by running the atom itself at them, so deciding by the intervals is
+// deciding exactly as the tree does, fuzzy comparison and rounding included. Everything
+// else in a query is "opaque": the tree decides it.
+#include "automation/draw/internal/QueryNodes.h"
+
+#include <QRectF>
+#include <limits>
+
+namespace qv::draw::internal {
+
+struct Compare;
+
+enum BoxVar : int { BoxLeft, BoxRight, BoxTop, BoxBottom, BoxCenterX, BoxCenterY, BoxWidth, BoxHeight, BoxVarCount };
+
+// The box values a query reads, computed from the geometric box exactly as the query does.
+struct BoxValues {
+    double v[BoxVarCount];
+};
+inline BoxValues boxValuesOf(const QRectF& b) {
+    return {{b.left(), b.right(), b.bottom(), b.top(), b.left() + b.width() / 2, b.top() + b.height() / 2, b.width(),
+             b.height()}};
+}
+
+// A rectangle (millimetres) that the box of every match meets.
+struct QueryBounds {
+    static constexpr double Inf = std::numeric_limits<double>::infinity();
+    double xMin = -Inf, xMax = Inf, yMin = -Inf, yMax = Inf; // closed; infinite sides allowed
+    bool empty = false;                                       // no shape can match
+    bool bounded() const { return empty || xMin > -Inf || xMax < Inf || yMin > -Inf || yMax < Inf; }
+    bool meets(const QRectF& b) const {
+        return !empty && b.right() >= xMin && b.left() <= xMax && b.bottom() >= yMin && b.top() <= yMax;
+    }
+};
+
+// Compile time: the query's Boolean structure with every "not" pushed down to the leaves
+// (the order of evaluation kept). An opaque leaf is "hard" when running it may throw: it
+// must then run wherever the tree would have run it.
+struct BoxPlan {
+    struct Node {
+        enum Kind : quint8 { And, Or, Atom, Opaque } kind = Opaque;
+        bool negated = false; // leaves
+        bool hard = false;    // opaque leaves
+        int var = -1;         // atoms: the BoxVar read
+        const Compare* cmp = nullptr;
+        const Expr* varSide = nullptr;  // the side that reads the box value
+        const Expr* absInner = nullptr; // the receiver of the .abs on that side, if any
+        std::vector<int> kids;
+    };
+    std::vector<Node> nodes;
+    int root = -1;
+    bool hasAtoms = false;
+};
+BoxPlan planOf(const Expr* root);
+
+// One text in one document unit.
+class BoxFilter {
+public:
+    enum Verdict : quint8 { No, Yes, Maybe }; // Maybe: the tree must decide
+    BoxFilter(const CompiledQuery& q, double mmPerUnit);
+
+    // False when no atom could be read: every shape goes to the tree.
+    bool useful() const { return m_useful; }
+    Verdict decide(const BoxValues& b) const;
+    const QueryBounds& bounds() const { return m_bounds; }
+
+    // When the query is atoms "and" other parts, and the atoms' truth sets are single
+    // intervals: the intervals per box value. A box outside one is No; inside all, Yes
+    // or (rest) Maybe. Null when the query has no such form.
+    struct Conjunction {
+        double lo[BoxVarCount], hi[BoxVarCount];
+        int vars[BoxVarCount]; // the values tested, count of them in used
+        int used = 0;
+        bool rest = false;
+        Verdict decide(const BoxValues& b) const {
+            for (int i = 0; i < used; ++i) {
+                const double x = b.v[vars[i]];
+                if (!(x >= lo[vars[i]] && x <= hi[vars[i]])) return No;
+            }
+            return rest ? Maybe : Yes;
+        }
+    };
+    const Conjunction* conjunction() const { return m_hasConjunction ? &m_conjunction : nullptr; }
+
+    // A union of closed intervals over the doubles (infinities included) and whether NaN
+    // belongs to it.
+    struct Set {
+        static constexpr int kMax = 6;
+        double lo[kMax], hi[kMax];
+        int n = 0;
+        bool nan = false;
+        bool contains(double x) const {
+            if (x != x) return nan;
+            for (int i = 0; i < n; ++i)
+                if (x >= lo[i] && x <= hi[i]) return true;
+            return false;
+        }
+    };
+
+private:
+    enum class R : quint8 { No, Yes, Soft, Hard };
+    R run(int node, const BoxValues& b) const;
+    void findBounds();
+    void findConjunction();
+
+    const BoxPlan* m_plan = nullptr;
+    std::vector<Set> m_sets;      // per plan node (atoms)
+    std::vector<bool> m_readable; // per plan node: the atom's set is known
+    bool m_useful = false;
+    QueryBounds m_bounds;
+    Conjunction m_conjunction;
+    bool m_hasConjunction = false;
+};
+
+} // namespace qv::draw::internal
