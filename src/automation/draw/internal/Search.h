@@ -2,6 +2,7 @@
 // The walk of FindShapes/FindShape: candidates front to back, a group's members right
 // after the group when recursive (pre-order). PowerClip contents are not entered.
 #include "automation/draw/internal/Nodes.h"
+#include "automation/draw/internal/QueryNodes.h" // queryMatches
 #include "automation/draw/ShapeRange.h"
 
 #include <QString>
