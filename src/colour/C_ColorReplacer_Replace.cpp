@@ -149,11 +149,13 @@ void replaceOutlines(const draw::ShapeRange& shapes, const draw::ShapeRange& sim
         bare.ApplyOutline(tmpl);
         return;
     }
-    const draw::ShapeRange drawn = search(simple, false, kDrawnOutline);
-    if (drawn.Count() == 0) return;
-    // Only outlines of the find colour change, also when they are removed: the user's
-    // other outlines stay.
-    const draw::ShapeRange matching = searchColour(drawn, true, BuildColorQuery(find, u"Outline"_s));
+    // The drawn outlines of the find colour. Only those change, also when they are
+    // removed: the user's other outlines stay. The colour narrows first: on a large page
+    // the few shapes of the find colour are quicker to test for a drawn outline than
+    // every shape is, and the shapes found are the same.
+    const draw::ShapeRange ofColour = searchColour(simple, true, BuildColorQuery(find, u"Outline"_s));
+    if (ofColour.Count() == 0) return;
+    const draw::ShapeRange matching = search(ofColour, false, kDrawnOutline);
     if (matching.Count() == 0) return;
     if (replaceNone) {
         tmpl.SetWidth(0);
