@@ -112,4 +112,56 @@ std::optional<draw::ShapeRange> GetTableCellShapes(const draw::Shape& shape);
 // Every colour the shape uses as one text, "|" before each colour's text, trimmed.
 QString GetColorListText(const draw::Shape& shape);
 
+// ---- The colour under a click ---------------------------------------------------------------
+
+// A point of a page as the user's click gives it: millimetres, y up.
+struct ClickPoint {
+    double X = 0;
+    double Y = 0;
+};
+
+// The kinds of shape that can carry a picked colour (also what the colour replacer takes
+// a colour from in the selection).
+inline constexpr char16_t PickableKindsQuery[] =
+    u"@type= 'text:paragraph'  or @type= 'text:artistic'  or @type= 'plugin:Table'   or @type= 'extrude'  "
+    u"or @type= 'extrude:bevel'  or @type= 'blend'  or @type= 'contour'   or @type= 'dropshadow'  "
+    u"or @type= 'rectangle'  or @type= 'polygon'   or @type= 'ellipse'  or @type= 'curve'  "
+    u"or @type= 'perfectshape'  or @type= 'brush'   or @type= 'dimension'  or @type= 'connector'  "
+    u"or @type= 'symbol'  or @type= 'effect:plugin:Bevel'";
+
+// The shapes of the range (with recursive also the members of its groups) whose box
+// holds the point, edges included, by one host query. Nothing (not an empty range) when
+// the range holds no shape. Host errors go to the caller.
+std::optional<draw::ShapeRange> FindShapesAtPoint(const draw::ShapeRange& shapes, const ClickPoint& point,
+                                                  bool recursive);
+
+// The colour a click at the point means among the candidates: a table cell's fill
+// (GetTableCellColorAtPoint on the first table of the candidates), else the outline
+// colour when the point lies on a filled shape's outline, else its uniform colour, its
+// pattern's front colour or its fountain's start colour. Shapes without fill are passed
+// over (a table is not: its colours are its cells'). The answer is the shape's own, live
+// colour object (callers copy it); with nothing there, or a fill without a single colour,
+// a new CMYK 0,0,0,0 and isNone true.
+// Sets the active document's unit to millimetres. isNone is true from the start, so a
+// caller that ignores a failure still reads "no colour"; nothing for candidates throws.
+draw::Color GetColorAtPoint(const std::optional<draw::ShapeRange>& candidates, const ClickPoint& point,
+                            bool& isNone);
+
+// A new colour: the fill of the table's cell under the point (a copy of its uniform
+// colour, isNone false), or CMYK 0,0,0,0 with isNone true for a cell without fill. A
+// point on the border between two rows belongs to the lower row, between two columns to
+// the right-hand column. A point on the table's bottom or right edge lies in no cell:
+// the host refuses the cell (HostError), and so does this.
+draw::Color GetTableCellColorAtPoint(const draw::Shape& table, const ClickPoint& point, bool& isNone);
+
+// Asks for a click in CDRActiveDoc (time-out 100 seconds, snapping, cursor 326) and
+// points colour at the colour under it among the shapes of the active page, or of the
+// PowerClip the user is editing. Answers isNone: true when no colour was found there.
+// A cancelled or timed-out click answers false and leaves colour alone, exactly like a
+// colour found: callers that must tell the two apart use the second form. Every failure
+// is ignored (colour then stays as it was).
+bool PickColorByClick(draw::Color& colour);
+// The same; clicked tells whether the user completed the click.
+bool PickColorByClick(draw::Color& colour, bool& clicked);
+
 } // namespace qv
