@@ -4,9 +4,11 @@
 
 #include "automation/draw/internal/Nodes.h"
 #include "host/A_CheckAppRun.h"
+#include "FixtureColours.h"
 #include "support/DrawDocumentFixture.h"
 
 using namespace qv;
+using namespace qv::test;
 using namespace Qt::Literals::StringLiterals;
 using draw::Color;
 using draw::ColorValue;
@@ -15,11 +17,6 @@ using draw::ShapeRange;
 using test::namesOf;
 
 namespace {
-
-const ColorValue kRed = ColorValue::cmyk(0, 100, 100, 0), kBlue = ColorValue::cmyk(100, 100, 0, 0),
-                 kYellow = ColorValue::cmyk(0, 0, 100, 0), kGreen = ColorValue::cmyk(100, 0, 100, 0),
-                 kCyan = ColorValue::cmyk(100, 0, 0, 0), kMagenta = ColorValue::cmyk(0, 100, 0, 0),
-                 kNone = ColorValue::cmyk(0, 0, 0, 0), kGray = ColorValue::gray(200);
 
 // The page, in millimetres (y up):
 //   filled    10..30 × 10..30  red, outline blue 1 mm
@@ -74,16 +71,16 @@ TEST_F(ColorUnderAClick, ClickTable) {
         ColorValue colour;
         bool isNone;
     } cases[] = {
-        {"beside every shape", 500, 500, kNone, true},
-        {"inside an unfilled shape", 50, 20, kNone, true},
-        {"on an unfilled shape's outline", 40, 20, kNone, true},
+        {"beside every shape", 500, 500, kWhite, true},
+        {"inside an unfilled shape", 50, 20, kWhite, true},
+        {"on an unfilled shape's outline", 40, 20, kWhite, true},
         {"on a filled shape's outline", 10, 20, kBlue, false},
         {"inside a uniform fill", 20, 20, kRed, false},
         {"inside a pattern fill", 80, 20, kYellow, false},
         {"inside a fountain fill", 110, 20, kGreen, false},
-        {"inside a texture fill", 140, 20, kNone, true},
+        {"inside a texture fill", 140, 20, kWhite, true},
         {"a table cell with a fill", 15, 75, kRed, false},
-        {"a table cell without fill", 25, 75, kNone, true},
+        {"a table cell without fill", 25, 75, kWhite, true},
         {"the border between rows 1 and 2: the lower row", 15, 70, kCyan, false},
         {"the border between columns 1 and 2: the right-hand one", 20, 65, kMagenta, false},
         {"the right-hand part of a merged cell", 35, 55, kGreen, false},

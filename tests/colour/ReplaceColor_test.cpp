@@ -6,11 +6,13 @@
 
 #include "automation/draw/internal/Slots.h"
 #include "host/A_CheckAppRun.h"
+#include "FixtureColours.h"
 #include "support/DrawDocumentFixture.h"
 
 #include <map>
 
 using namespace qv;
+using namespace qv::test;
 using namespace Qt::Literals::StringLiterals;
 using draw::Color;
 using draw::ColorValue;
@@ -18,10 +20,6 @@ using draw::Shape;
 using draw::ShapeRange;
 
 namespace {
-
-const ColorValue kRed = ColorValue::cmyk(0, 100, 100, 0), kBlue = ColorValue::cmyk(100, 100, 0, 0),
-                 kYellow = ColorValue::cmyk(0, 0, 100, 0), kWhite = ColorValue::cmyk(0, 0, 0, 0),
-                 kBlack = ColorValue::cmyk(0, 0, 0, 100), kRgbRed = ColorValue::rgb(255, 0, 0);
 
 QString colourName(const ColorValue& v) {
     const std::pair<const char*, ColorValue> names[] = {{"red", kRed},       {"blue", kBlue},   {"yellow", kYellow},
