@@ -1,0 +1,37 @@
+#pragma once
+// Match collection and rewriting shared by the files of C_StringWork (not part of its
+// interface).
+#include "text/C_StringWork.h"
+
+#include <QRegularExpression>
+#include <vector>
+
+namespace qv::stringwork {
+
+// Every match of `pattern` in `text`, in match order; empty matches only with keepEmpty.
+std::vector<RegexMatchRecord> CollectMatches(const QRegularExpression& pattern, const QString& text,
+                                             bool keepEmpty = false);
+
+// text with each match replaced by replacement(match): the result of rewriting from the
+// last match to the first, built in one pass from the first.
+template <class Replacement>
+QString RewriteMatches(const QString& text, const std::vector<RegexMatchRecord>& matches,
+                       Replacement&& replacement) {
+    if (matches.empty())
+        return text;
+    QString out;
+    out.reserve(text.size() + text.size() / 2);
+    qsizetype done = 0;
+    for (const RegexMatchRecord& m : matches) {
+        out += QStringView(text).mid(done, m.FirstIndex - done);
+        out += replacement(m);
+        done = m.FirstIndex + m.Length;
+    }
+    out += QStringView(text).mid(done);
+    return out;
+}
+
+// A pattern compiled once, without Unicode properties ("\d" is ASCII).
+QRegularExpression CompiledPattern(const char16_t* pattern);
+
+} // namespace qv::stringwork
