@@ -150,7 +150,12 @@ QString ChineseNumbersToArabicInText(const QString& Text, bool Money) {
     static const QRegularExpression money = CompiledPattern(
         u"(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖][兆亿万千百十仟佰拾])*[一二三四五六七八九壹贰叁肆伍陆柒捌玖]?[元圓圆]"
         u"(?:整|(?:(?:[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖]角)?(?:[一二三四五六七八九壹贰叁肆伍陆柒捌玖]分)?)?)");
+    // The plain pattern can match the empty text, and did so at every position of the
+    // text. The lookahead in front lets the engine pass over the positions where no
+    // numeral can begin (every non-empty match begins with a digit, 零, 〇 or 点); the
+    // non-empty matches are the same.
     static const QRegularExpression plain = CompiledPattern(
+        u"(?=[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖点])"
         u"(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖][兆亿万千百十仟佰拾])*[一二三四五六七八九壹贰叁肆伍陆柒捌玖]?"
         u"(?:点[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖]+)?");
     return RewriteMatches(Text, CollectMatches(Money ? money : plain, Text),
@@ -189,6 +194,8 @@ QString ChineseDigitsToArabic(const QString& Text, bool Money) {
     static constexpr char16_t financial[] = u"壹贰叁肆伍陆柒捌玖";
     for (QChar& c : t) {
         const char16_t u = c.unicode();
+        if (u < u'〇') // every character mapped here is a CJK character from U+3007 on
+            continue;
         switch (u) {
         case u'点': c = u'.'; continue;
         case u'零': case u'〇': c = u'0'; continue;

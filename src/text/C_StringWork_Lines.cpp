@@ -6,6 +6,9 @@
 #include "text/C_StringWork.h"
 #include "text/C_StringWork_Matches.h"
 #include "text/clsCalc.h"
+#include "text/clsCalc_Scan.h"
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,6 +23,7 @@ void replaceAll(QString& s, const char16_t* from, const char16_t* to) {
 } // namespace
 
 QString EvaluateLine(const QString& Line, double& Value) {
+    static constexpr calc::AsciiSet operators("+-*/\\");
     const clsCalc calc;
     QString s = Line;
 
@@ -36,37 +40,53 @@ QString EvaluateLine(const QString& Line, double& Value) {
         s = CollapseSpaces(s);
     }
 
-    s.replace(u' ', u'+');
-    s.replace(u'加', u'+');
-    s.replace(u'减', u'-');
-    s.replace(u'×', u'*');
-    s.replace(u'乘', u'*');
-    s.replace(u'除', u'/');
+    // Blanks and the operator words, one character each.
+    for (QChar& c : s) {
+        switch (c.unicode()) {
+        case u' ': case u'加': c = u'+'; break;
+        case u'减': c = u'-'; break;
+        case u'×': case u'乘': c = u'*'; break;
+        case u'除': c = u'/'; break;
+        default: break;
+        }
+    }
 
-    s = GetPinYinByTable(s, false, QString());
-    static const char16_t* const words[][2] = {
-        {u"jian", u"-"},      {u"jia", u"+"},       {u"cheng", u"*"},     {u"chu", u"/"},
-        {u"zuokuohao", u"("}, {u"youkuohao", u")"}, {u"kuohaowan", u")"}, {u"kuohao", u"("},
-    };
-    for (const auto& w : words)
-        replaceAll(s, w[0], w[1]);
+    // Only Chinese characters have pinyin, and only letters can form the words.
+    if (std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() >= 0x80; }))
+        s = GetPinYinByTable(s, false, QString());
+    if (std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'a' && c <= u'z'; })) {
+        static const char16_t* const words[][2] = {
+            {u"jian", u"-"},      {u"jia", u"+"},       {u"cheng", u"*"},     {u"chu", u"/"},
+            {u"zuokuohao", u"("}, {u"youkuohao", u")"}, {u"kuohaowan", u")"}, {u"kuohao", u"("},
+        };
+        for (const auto& w : words)
+            replaceAll(s, w[0], w[1]);
+    }
     s.replace(u'（', u'(');
     s.replace(u'）', u')');
 
     // The last four rules are not the line's own: a blank beside "*" or "/" became a "+"
     // above, and "2 × 3" would be worked as 2 + (×3) = 2.
-    static const char16_t* const signs[][2] = {
-        {u"++", u"+"}, {u"-+", u"-"}, {u"++", u"+"}, {u"--", u"+"}, {u"+-", u"-"},
-        {u"+*", u"*"}, {u"*+", u"*"}, {u"+/", u"/"}, {u"/+", u"/"},
-    };
-    for (const auto& rule : signs)
-        s = calc.ResolveStringCC(s, {QString::fromUtf16(rule[0]), QString::fromUtf16(rule[1])});
+    if (calc::HasAdjacentPair(s, calc::AsciiSet("+-*/"))) {
+        static const char16_t* const signs[][2] = {
+            {u"++", u"+"}, {u"-+", u"-"}, {u"++", u"+"}, {u"--", u"+"}, {u"+-", u"-"},
+            {u"+*", u"*"}, {u"*+", u"*"}, {u"+/", u"/"}, {u"/+", u"/"},
+        };
+        for (const auto& rule : signs)
+            s = calc.ResolveStringCC(s, {QString::fromUtf16(rule[0]), QString::fromUtf16(rule[1])});
+    }
 
-    static const char16_t* const points[][2] = {
-        {u"+.", u"+0."}, {u"-.", u"-0."}, {u"/.", u"/0."}, {u"*.", u"*0."}, {u"\\.", u"\\0."},
-    };
-    for (const auto& p : points)
-        replaceAll(s, p[0], p[1]);
+    // A point right after an operator gets a leading zero ("+." becomes "+0.").
+    if (s.contains(u'.')) {
+        QString withZeros;
+        withZeros.reserve(s.size() + 8);
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            if (s[i] == u'.' && i > 0 && operators(s[i - 1]))
+                withZeros += u'0';
+            withZeros += s[i];
+        }
+        s = withZeros;
+    }
     s.remove(u' ');
 
     static const QRegularExpression oldResult = stringwork::CompiledPattern(u"=(?: *[\\+\\-]? *\\d+(?:\\.\\d*)?)*");
@@ -75,10 +95,11 @@ QString EvaluateLine(const QString& Line, double& Value) {
     QString k;
     k.reserve(s.size());
     bool operatorSeen = false;
+    static constexpr calc::AsciiSet kept("0123456789.+-*\\/()");
     for (QChar c : s) {
-        if (QStringView(u"0123456789.+-*\\/()").contains(c))
+        if (kept(c))
             k += c;
-        if (QStringView(u"+-*/\\").contains(c))
+        if (operators(c))
             operatorSeen = true;
     }
     if (k.isEmpty())

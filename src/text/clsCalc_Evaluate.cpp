@@ -56,8 +56,9 @@ public:
             {u"..", u"."}, {u"++", u"+"}, {u"+-", u"-"}, {u"--", u"-"}, {u"-+", u"-"}, {u"**", u"*"},
             {u"*+", u"*"}, {u"//", u"/"}, {u"/+", u"/"}, {u"^^", u"^"}, {u"^+", u"^"},
         };
-        for (const auto& pair : pairs)
-            text = m_calc.ResolveStringCC(text, {QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1])});
+        if (calc::HasAdjacentPair(text, calc::AsciiSet(".+-*/^")))
+            for (const auto& pair : pairs)
+                text = m_calc.ResolveStringCC(text, {QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1])});
         if (text.count(u'(') != text.count(u')'))
             return kSyntax;
         // Deeper nesting than the evaluator takes is refused before any work, so that a
@@ -191,10 +192,10 @@ private:
     }
 
     // Positions of `op` outside exponent signs.
-    static std::vector<qsizetype> positionsOf(QStringView t, QStringView ops) {
+    static std::vector<qsizetype> positionsOf(QStringView t, const calc::AsciiSet& ops) {
         std::vector<qsizetype> at;
         for (qsizetype k = 0; k < t.size(); ++k)
-            if (ops.contains(t[k]) && !FollowsNumberExponent(t, k))
+            if (ops(t[k]) && !FollowsNumberExponent(t, k))
                 at.push_back(k);
         return at;
     }
@@ -219,7 +220,7 @@ private:
         if (t.contains(u')'))
             return kSyntax;
 
-        std::vector<qsizetype> cuts = positionsOf(t, u"+");
+        std::vector<qsizetype> cuts = positionsOf(t, calc::AsciiSet("+"));
         if (!cuts.empty()) {
             std::vector<double> terms;
             if (const int code = pieceValues(t, cuts, terms))
@@ -248,11 +249,11 @@ private:
             return 0;
         }
 
-        cuts = positionsOf(t, u"*/");
+        cuts = positionsOf(t, calc::AsciiSet("*/"));
         if (!cuts.empty())
             return productsAndQuotients(t, cuts, v);
 
-        cuts = positionsOf(t, u"^");
+        cuts = positionsOf(t, calc::AsciiSet("^"));
         if (!cuts.empty()) {
             std::vector<double> pieces;
             if (const int code = pieceValues(t, cuts, pieces))

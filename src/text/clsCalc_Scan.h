@@ -37,4 +37,27 @@ inline bool FollowsNumberExponent(QStringView text, qsizetype i) {
     return IsNumber(text.mid(start, i - 1 - start));
 }
 
+// A set of ASCII characters, tested without a search through the set.
+struct AsciiSet {
+    bool member[128] = {};
+    constexpr explicit AsciiSet(const char* chars) {
+        for (; *chars; ++chars)
+            member[static_cast<unsigned char>(*chars)] = true;
+    }
+    constexpr bool operator()(QChar c) const { return c.unicode() < 128 && member[c.unicode()]; }
+};
+
+// Whether two characters of `set` stand next to each other somewhere in `text`: a quick
+// test before the replacement of doubled operators, which then has nothing to do.
+inline bool HasAdjacentPair(QStringView text, const AsciiSet& set) {
+    bool previous = false;
+    for (QChar c : text) {
+        const bool in = set(c);
+        if (in && previous)
+            return true;
+        previous = in;
+    }
+    return false;
+}
+
 } // namespace qv::calc
