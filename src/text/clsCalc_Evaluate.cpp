@@ -213,6 +213,26 @@ private:
         return 0;
     }
 
+    // values[first] op (values[first + 1] op (... op values[last])), each step passed on
+    // as the text of its value.
+    template <class Op>
+    static double fromTheRight(const std::vector<double>& values, size_t first, size_t last, Op op) {
+        double acc = values[last];
+        for (size_t k = last; k-- > first;)
+            acc = orZero(op(values[k], acc));
+        return acc;
+    }
+
+    // t cut at `cuts` into the operands of one right-associative operator.
+    template <class Op>
+    int chain(QStringView t, const std::vector<qsizetype>& cuts, double& v, Op op) {
+        std::vector<double> values;
+        if (const int code = pieceValues(t, cuts, values))
+            return code;
+        v = fromTheRight(values, 0, values.size() - 1, op);
+        return 0;
+    }
+
     // A text without parentheses.
     int flat(QStringView t, double& v) {
         if (TextToDouble(t, v))
@@ -221,16 +241,8 @@ private:
             return kSyntax;
 
         std::vector<qsizetype> cuts = positionsOf(t, calc::AsciiSet("+"));
-        if (!cuts.empty()) {
-            std::vector<double> terms;
-            if (const int code = pieceValues(t, cuts, terms))
-                return code;
-            double acc = terms.back();
-            for (size_t k = terms.size() - 1; k-- > 0;)
-                acc = orZero(terms[k] + acc);
-            v = acc;
-            return 0;
-        }
+        if (!cuts.empty())
+            return chain(t, cuts, v, [](double a, double b) { return a + b; });
 
         for (qsizetype k = 0; k < t.size(); ++k) {
             if (t[k] != u'-' || FollowsNumberExponent(t, k))
@@ -254,16 +266,8 @@ private:
             return productsAndQuotients(t, cuts, v);
 
         cuts = positionsOf(t, calc::AsciiSet("^"));
-        if (!cuts.empty()) {
-            std::vector<double> pieces;
-            if (const int code = pieceValues(t, cuts, pieces))
-                return code;
-            double acc = pieces.back();
-            for (size_t k = pieces.size() - 1; k-- > 0;)
-                acc = orZero(std::pow(pieces[k], acc));
-            v = acc;
-            return 0;
-        }
+        if (!cuts.empty())
+            return chain(t, cuts, v, [](double a, double b) { return std::pow(a, b); });
 
         return postfix(t, v);
     }
@@ -290,10 +294,7 @@ private:
         }
         runs.emplace_back(first, factors.size() - 1);
         const auto product = [&factors](std::pair<size_t, size_t> run) {
-            double acc = factors[run.second];
-            for (size_t k = run.second; k-- > run.first;)
-                acc = orZero(factors[k] * acc);
-            return acc;
+            return fromTheRight(factors, run.first, run.second, [](double a, double b) { return a * b; });
         };
         double acc = product(runs.back());
         for (size_t r = runs.size() - 1; r-- > 0;) {
