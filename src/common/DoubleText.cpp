@@ -181,8 +181,10 @@ bool TextToDouble(QStringView text, double& value) {
 }
 
 double RoundToWrittenDigits(double x) {
-    if (!std::isfinite(x) || x == 0)
-        return x == 0 ? 0.0 : x;
+    if (x == 0)
+        return 0;
+    if (!std::isfinite(x))
+        return x;
     char buf[40];
     const auto res = std::to_chars(buf, buf + sizeof buf - 1, x, std::chars_format::scientific, 14);
     *res.ptr = '\0';

@@ -145,10 +145,12 @@ QString NumbersToChineseInText(const QString& Text, bool Simple, bool Money) {
 }
 
 QString ChineseNumbersToArabicInText(const QString& Text, bool Money) {
-    // The money pattern tries "整" before the empty alternative: tried after it, it never
-    // matched, and 一百元整 became 100整.
+    // Two changes to the patterns as first written, both for amounts the converter got
+    // wrong. The last digit may follow a 零 or 〇, as every earlier digit may: without it
+    // 一百零五 matched as 一百 and became 100零5. The money pattern tries "整" before its
+    // empty alternative: after it, "整" never matched and 一百元整 became 100整.
     static const QRegularExpression money = CompiledPattern(
-        u"(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖][兆亿万千百十仟佰拾])*[一二三四五六七八九壹贰叁肆伍陆柒捌玖]?[元圓圆]"
+        u"(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖][兆亿万千百十仟佰拾])*(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖])?[元圓圆]"
         u"(?:整|(?:(?:[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖]角)?(?:[一二三四五六七八九壹贰叁肆伍陆柒捌玖]分)?)?)");
     // The plain pattern can match the empty text, and did so at every position of the
     // text. The lookahead in front lets the engine pass over the positions where no
@@ -156,15 +158,18 @@ QString ChineseNumbersToArabicInText(const QString& Text, bool Money) {
     // non-empty matches are the same.
     static const QRegularExpression plain = CompiledPattern(
         u"(?=[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖点])"
-        u"(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖][兆亿万千百十仟佰拾])*[一二三四五六七八九壹贰叁肆伍陆柒捌玖]?"
+        u"(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖][兆亿万千百十仟佰拾])*(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖])?"
         u"(?:点[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖]+)?");
     return RewriteMatches(Text, CollectMatches(Money ? money : plain, Text),
                           [Money](const RegexMatchRecord& m) { return ChineseNumeralToNumber(m.Value, Money); });
 }
 
 QString ChineseNumeralToNumber(const QString& Numeral, bool Money) {
+    // A section may hold the 0 of a 零 right after 千 or 百 (1千02十, 1百05): without it
+    // the section was cut there and 一千零二十 became 100020. A 0 without a unit before it
+    // stays a digit of its own (二〇二四 is 2024).
     static const QRegularExpression section = CompiledPattern(
-        u"(?:[123456789]千)?(?:[123456789]百)?(?:[123456789]十)?\\d?(?:\\.\\d*){0,1}(?:\\d*)*?");
+        u"(?:[123456789]千0?)?(?:[123456789]百0?)?(?:[123456789]十)?\\d?(?:\\.\\d*){0,1}(?:\\d*)*?");
     const QString s = ChineseDigitsToArabic(Numeral, Money);
     return ApplyBigUnits(RewriteMatches(s, CollectMatches(section, s),
                                         [](const RegexMatchRecord& m) { return ChineseSectionToNumber(m.Value); }));

@@ -148,6 +148,15 @@ TEST(ChineseNumerals, ToArabicInText) {
         {"壹仟贰佰", false, "1200"},
         {"共三百五十本", false, "共350本"},
         {"十二", false, "十2"},  // a bare 十 is not recognised
+        // A 零 inside the numeral, before its last digit or before a unit.
+        {"一百零五", false, "105"},
+        {"一千零一", false, "1001"},
+        {"一千零二十", false, "1020"},
+        {"一万零五百", false, "10500"},
+        {"三万零二", false, "30002"},
+        {"二〇二四年", false, "2024年"},
+        {"零食", false, "零食"},
+        {"一百零五元", true, "105"},
         {"一百元", false, "100元"},
         {"一百二十三元四角五分", true, "123.45"},
         {"三元五角", true, "3.5"},
