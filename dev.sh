@@ -18,6 +18,7 @@ PACKAGES=(
   libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3 ca-certificates
   cups-daemon cups-client cups-filters libpoppler-qt6-dev
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
+  zbar-tools libqrencode-dev libzint-dev
 )
 
 installed() {

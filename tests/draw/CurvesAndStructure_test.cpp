@@ -1,6 +1,10 @@
 // Curves (weld, crossings, boxes) and structural undo on a large layer.
 #include "DrawTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qv::draw::test {
@@ -80,6 +84,47 @@ TEST_F(CurvesAndStructure, DisplayCurveAndSubPathBoxes) {
     text.ConvertToCurves();
     EXPECT_EQ(text.Type(), 3);
     EXPECT_GT(text.Curve().SubPathCount(), 1); // glyph outlines with holes
+}
+
+TEST_F(CurvesAndStructure, CurveOfManyClosedSubPathsPlacedFilledSizedAndSaved) {
+    // A QR code's shape: one curve of 15,000 small squares on a 150 × 100 grid with gaps.
+    Curve c = doc.CreateCurve();
+    for (int i = 0; i < 15000; ++i) {
+        const double x = (i % 150) * 2, y = -(i / 150) * 2;
+        SubPath sp = c.CreateSubPath(x, y);
+        sp.AppendLineSegment(x + 1, y);
+        sp.AppendLineSegment(x + 1, y - 1);
+        sp.AppendLineSegment(x, y - 1);
+        sp.SetClosed(true);
+    }
+    EXPECT_EQ(c.SubPathCount(), 15000);
+    EXPECT_EQ(c.NodeCount(), 60000);
+    EXPECT_DOUBLE_EQ(c.SubPaths().Item(15000).StartX(), 298);
+    EXPECT_DOUBLE_EQ(c.SubPaths().Item(15000).StartY(), -198);
+    EXPECT_TRUE(c.SubPaths().Item(15000).Closed());
+    // The box is the union of the sub-paths' boxes.
+    Rect all = c.SubPaths().Item(1).BoundingBox();
+    for (int i : {150, 151, 14850, 15000}) all = all.Union(c.SubPaths().Item(i).BoundingBox());
+    EXPECT_EQ(c.BoundingBox(), all);
+    EXPECT_EQ(all, Rect(0, -199, 299, 199));
+
+    const Shape s = layer.CreateCurve(c);
+    EXPECT_EQ(s.Curve().SubPathCount(), 15000);
+    s.Fill().ApplyUniformFill(app.CreateCMYKColor(0, 0, 0, 100));
+    s.Outline().SetNoOutline();
+    s.SetSize(29.9, 19.9);
+    EXPECT_DOUBLE_EQ(s.SizeWidth(), 29.9);
+    EXPECT_DOUBLE_EQ(s.SizeHeight(), 19.9);
+    c.CreateSubPath(500, 500).AppendLineSegment(501, 501); // the placed copy stays as it was
+    EXPECT_EQ(s.Curve().SubPathCount(), 15000);
+
+    const QString file = QDir::temp().filePath(u"qv_many_subpaths%1.qvd"_s.arg(QCoreApplication::applicationPid()));
+    doc.SaveAs(file);
+    Document again = app.OpenDocument(file);
+    QFile::remove(file);
+    const Shape back = again.ActivePage().Shapes().Item(1);
+    EXPECT_EQ(back.Curve().SubPathCount(), 15000);
+    EXPECT_NEAR(back.SizeWidth(), 29.9, 1e-6);
 }
 
 } // namespace

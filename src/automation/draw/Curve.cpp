@@ -36,12 +36,16 @@ double pathLength(const QPainterPath& p) { return p.length(); }
 } // namespace
 
 SubPath Curve::CreateSubPath(double x, double y) {
-    CurveData c = need(m_slot)->get();
-    SubPathData sp;
-    sp.elements.push_back({{}, {}, QPointF(mm(m_slot, x), mm(m_slot, y)), false});
-    c.subPaths.push_back(sp);
-    m_slot->set(c);
-    return SubPath(m_slot, int(c.subPaths.size()) - 1);
+    const QPointF start(mm(need(m_slot), x), mm(m_slot, y));
+    int index = 0;
+    m_slot->edit([&](CurveData& c) {
+        SubPathData sp;
+        sp.elements.reserve(4); // most sub-paths have a few nodes: no growing one by one
+        sp.elements.push_back({{}, {}, start, false});
+        c.subPaths.push_back(std::move(sp));
+        index = int(c.subPaths.size()) - 1;
+    });
+    return SubPath(m_slot, index);
 }
 
 Collection<SubPath> Curve::SubPaths() const {
@@ -51,7 +55,11 @@ Collection<SubPath> Curve::SubPaths() const {
     return Collection<SubPath>(out);
 }
 
-int Curve::SubPathCount() const { return int(need(m_slot)->get().subPaths.size()); }
+int Curve::SubPathCount() const {
+    int n = 0;
+    need(m_slot)->read([&](const CurveData& c) { n = int(c.subPaths.size()); });
+    return n;
+}
 
 Collection<CurveNode> Curve::Nodes() const {
     QList<CurveNode> out;
@@ -62,7 +70,9 @@ Collection<CurveNode> Curve::Nodes() const {
 
 int Curve::NodeCount() const {
     int n = 0;
-    for (const auto& sp : need(m_slot)->get().subPaths) n += int(sp.elements.size());
+    need(m_slot)->read([&](const CurveData& c) {
+        for (const auto& sp : c.subPaths) n += int(sp.elements.size());
+    });
     return n;
 }
 
@@ -78,10 +88,8 @@ Rect Curve::BoundingBox() const { return rectOf(m_slot, curvePath(need(m_slot)->
 double Curve::Length() const { return u(m_slot, pathLength(curvePath(need(m_slot)->get()))); }
 
 void Curve::AppendCurve(const Curve& other) {
-    CurveData c = need(m_slot)->get();
     const CurveData o = need(other.m_slot)->get();
-    c.subPaths.insert(c.subPaths.end(), o.subPaths.begin(), o.subPaths.end());
-    m_slot->set(c);
+    need(m_slot)->edit([&](CurveData& c) { c.subPaths.insert(c.subPaths.end(), o.subPaths.begin(), o.subPaths.end()); });
 }
 
 Curve Curve::WeldWith(const Curve& other) const {
@@ -100,57 +108,70 @@ Curve Curve::WeldWith(const Curve& other) const {
     result.subPaths.insert(result.subPaths.end(), open.subPaths.begin(), open.subPaths.end());
     auto out = std::make_shared<FreeCurveSlot>();
     if (DocNode* d = m_slot->document()) out->doc = d->shared_from_this();
-    out->value = result;
+    out->value = Cow<CurveData>(std::move(result));
     return Curve(out);
 }
 
 QPainterPath Curve::path() const { return curvePath(need(m_slot)->get()); }
 
 void SubPath::AppendLineSegment(double x, double y) {
-    CurveData c = need(m_slot)->get();
-    subPathAt(c, m_index);
-    c.subPaths[size_t(m_index)].elements.push_back({{}, {}, QPointF(mm(m_slot, x), mm(m_slot, y)), false});
-    m_slot->set(c);
+    const QPointF p(mm(need(m_slot), x), mm(m_slot, y));
+    m_slot->edit([&](CurveData& c) {
+        subPathAt(c, m_index);
+        c.subPaths[size_t(m_index)].elements.push_back({{}, {}, p, false});
+    });
 }
 
 void SubPath::AppendCurveSegment(double x, double y, double c1x, double c1y, double c2x, double c2y) {
-    CurveData c = need(m_slot)->get();
-    subPathAt(c, m_index);
-    c.subPaths[size_t(m_index)].elements.push_back({QPointF(mm(m_slot, c1x), mm(m_slot, c1y)),
-                                                    QPointF(mm(m_slot, c2x), mm(m_slot, c2y)),
-                                                    QPointF(mm(m_slot, x), mm(m_slot, y)), true});
-    m_slot->set(c);
+    const QPointF c1(mm(need(m_slot), c1x), mm(m_slot, c1y)), c2(mm(m_slot, c2x), mm(m_slot, c2y)),
+        p(mm(m_slot, x), mm(m_slot, y));
+    m_slot->edit([&](CurveData& c) {
+        subPathAt(c, m_index);
+        c.subPaths[size_t(m_index)].elements.push_back({c1, c2, p, true});
+    });
 }
 
-bool SubPath::Closed() const { return subPathAt(need(m_slot)->get(), m_index).closed; }
+bool SubPath::Closed() const {
+    bool closed = false;
+    need(m_slot)->read([&](const CurveData& c) { closed = subPathAt(c, m_index).closed; });
+    return closed;
+}
 
 void SubPath::SetClosed(bool closed) {
-    CurveData c = need(m_slot)->get();
-    subPathAt(c, m_index);
-    c.subPaths[size_t(m_index)].closed = closed;
-    m_slot->set(c);
+    need(m_slot)->edit([&](CurveData& c) {
+        subPathAt(c, m_index);
+        c.subPaths[size_t(m_index)].closed = closed;
+    });
 }
 
-int SubPath::NodeCount() const { return int(subPathAt(need(m_slot)->get(), m_index).elements.size()); }
+int SubPath::NodeCount() const {
+    int n = 0;
+    need(m_slot)->read([&](const CurveData& c) { n = int(subPathAt(c, m_index).elements.size()); });
+    return n;
+}
 
 namespace {
 QPainterPath onePath(const std::shared_ptr<CurveSlot>& s, int index) {
     CurveData one;
-    one.subPaths.push_back(subPathAt(need(s)->get(), index));
+    need(s)->read([&](const CurveData& c) { one.subPaths.push_back(subPathAt(c, index)); });
     return curvePath(one);
+}
+
+// The first point of a sub-path, millimetres; (0, 0) for one without points.
+QPointF startOf(const std::shared_ptr<CurveSlot>& s, int index) {
+    QPointF p;
+    need(s)->read([&](const CurveData& c) {
+        const auto& sp = subPathAt(c, index);
+        if (!sp.elements.empty()) p = sp.elements.front().p;
+    });
+    return p;
 }
 } // namespace
 
 Rect SubPath::BoundingBox() const { return rectOf(m_slot, onePath(m_slot, m_index).boundingRect()); }
 double SubPath::Length() const { return u(m_slot, pathLength(onePath(m_slot, m_index))); }
-double SubPath::StartX() const {
-    const auto& sp = subPathAt(need(m_slot)->get(), m_index);
-    return sp.elements.empty() ? 0 : u(m_slot, sp.elements.front().p.x());
-}
-double SubPath::StartY() const {
-    const auto& sp = subPathAt(need(m_slot)->get(), m_index);
-    return sp.elements.empty() ? 0 : u(m_slot, sp.elements.front().p.y());
-}
+double SubPath::StartX() const { return u(m_slot, startOf(m_slot, m_index).x()); }
+double SubPath::StartY() const { return u(m_slot, startOf(m_slot, m_index).y()); }
 
 namespace {
 double cross(const QPointF& a, const QPointF& b) { return a.x() * b.y() - a.y() * b.x(); }

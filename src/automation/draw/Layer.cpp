@@ -207,7 +207,7 @@ Shape Layer::CreateCurve(const qv::draw::Curve& curve) const {
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Curve"_s);
     auto n = newShape(doc, TypeCurve);
-    n->d.curve = Cow<CurveData>(curve.slot()->get());
+    n->d.curve = curve.slot()->share();
     n->d.outline = defaultOutline();
     return place(l, n);
 }

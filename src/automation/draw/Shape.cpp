@@ -334,7 +334,7 @@ qv::draw::Curve Shape::DisplayCurve() const {
     ShapeNode& n = live();
     auto slot = std::make_shared<FreeCurveSlot>();
     slot->doc = n.doc->shared_from_this();
-    slot->value = curveFromPath(n.d.type == TypeText ? n.d.xf.map(textLocalPath(n.d.text.get())) : docPath(n));
+    slot->value = Cow<CurveData>(curveFromPath(n.d.type == TypeText ? n.d.xf.map(textLocalPath(n.d.text.get())) : docPath(n)));
     return qv::draw::Curve(slot);
 }
 

@@ -120,6 +120,11 @@ struct ShapeCurveSlot : CurveSlot {
         if (n.d.xf.isIdentity()) return n.d.curve.get();
         return curveFromPath(n.d.xf.map(curvePath(n.d.curve.get())));
     }
+    void read(const std::function<void(const CurveData&)>& look) const override {
+        const ShapeNode& n = liveShape(shape);
+        if (n.d.xf.isIdentity()) look(n.d.curve.get());
+        else look(get());
+    }
     void set(const CurveData& v) override {
         ShapeNode& n = liveShape(shape);
         ChangeScope scope(n.doc, u"Edit Curve"_s);

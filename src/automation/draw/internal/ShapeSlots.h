@@ -5,6 +5,7 @@
 #include "automation/draw/internal/Slots.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qv::draw::internal {
@@ -15,13 +16,27 @@ struct CurveSlot {
     virtual CurveData get() const = 0;
     virtual void set(const CurveData& v) = 0;
     virtual DocNode* document() const = 0;
+    // Changes the curve through get and set; a free curve changes in place, so that
+    // building one sub-path after another costs only the points added.
+    virtual void edit(const std::function<void(CurveData&)>& change) {
+        CurveData c = get();
+        change(c);
+        set(c);
+    }
+    // Looks at the curve; a free curve without a copy.
+    virtual void read(const std::function<void(const CurveData&)>& look) const { look(get()); }
+    // The curve as a shape keeps it; a free curve shares its data until either changes.
+    virtual Cow<CurveData> share() const { return Cow<CurveData>(get()); }
 };
 
 struct FreeCurveSlot : CurveSlot {
-    CurveData value;
+    Cow<CurveData> value;
     std::shared_ptr<DocNode> doc;
-    CurveData get() const override { return value; }
-    void set(const CurveData& v) override { value = v; }
+    CurveData get() const override { return value.get(); }
+    void set(const CurveData& v) override { value = Cow<CurveData>(v); }
+    void edit(const std::function<void(CurveData&)>& change) override { change(value.mut()); }
+    void read(const std::function<void(const CurveData&)>& look) const override { look(value.get()); }
+    Cow<CurveData> share() const override { return value; }
     DocNode* document() const override;
 };
 
