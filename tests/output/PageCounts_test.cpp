@@ -13,6 +13,47 @@ using namespace qv;
 
 namespace {
 
+// A PDF written object by object with its cross-reference table; `objects` are the
+// bodies of objects 1, 2, ... and object 1 is the catalog.
+QByteArray handMadePdf(const QList<QByteArray>& objects) {
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// A page tree of two branches, counting 3 and 9 pages under a root that counts 12: the
+// pages are the root's count, not the first "/Count" nor their sum with the branches.
+TEST(PageCounts, NestedPageTreeAnswersTheRootCount) {
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 12 /MediaBox [0 0 595 842] >>",
+                              "", ""};
+    QByteArray first = "<< /Type /Pages /Parent 2 0 R /Count 3 /Kids [", second = "<< /Type /Pages /Parent 2 0 R /Count 9 /Kids [";
+    for (int page = 0; page < 12; ++page) {
+        const int id = 5 + page;
+        (page < 3 ? first : second) += QByteArray::number(id) + " 0 R ";
+        objects << "<< /Type /Page /Parent " + QByteArray(page < 3 ? "3" : "4") + " 0 R >>";
+    }
+    objects[2] = first + "] >>";
+    objects[3] = second + "] >>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tree.pdf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(handMadePdf(objects));
+    file.close();
+    EXPECT_EQ(GetPdfPageCount(path), 12);
+}
+
 TEST(PageCounts, PdfXpsAndDocx) {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("nine.pdf"));
