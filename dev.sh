@@ -16,7 +16,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-noto-cjk poppler-utils
   libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3 ca-certificates
-  cups-daemon cups-client cups-filters libpoppler-qt6-dev
+  cups-daemon cups-client cups-filters libpoppler-qt6-dev libqpdf-dev
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
   zbar-tools libqrencode-dev libzint-dev
 )

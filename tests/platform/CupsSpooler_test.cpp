@@ -43,16 +43,6 @@ protected:
     QTemporaryDir dir;
 };
 
-QString pdfInfo(const QString& path, const QString& field) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {path});
-    p.waitForFinished(10000);
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-        if (line.startsWith(field + u':'))
-            return line.mid(field.size() + 1).trimmed();
-    return {};
-}
-
 TEST_F(CupsSpoolerTest, ListsQueuesAndReadsTheirAttributes) {
     const QStringList names = spooler().Destinations();
     EXPECT_TRUE(names.contains(QStringLiteral("office")));
@@ -114,8 +104,8 @@ TEST_F(CupsSpoolerTest, PrintsWithOptionsAndTheQueueGetsThem) {
     ASSERT_GT(id, 0);
     const QString out = CupsTestServer::Shared().WaitForOutput(QStringLiteral("office"), id);
     ASSERT_FALSE(out.isEmpty());
-    EXPECT_EQ(pdfInfo(out, QStringLiteral("Pages")), QStringLiteral("6"));
-    EXPECT_TRUE(pdfInfo(out, QStringLiteral("Page size")).contains(u"(A3)"));
+    EXPECT_EQ(test::PdfInfo(out, QStringLiteral("Pages")), QStringLiteral("6"));
+    EXPECT_TRUE(test::PdfInfo(out, QStringLiteral("Page size")).contains(u"(A3)"));
 
     EXPECT_EQ(spooler().PrintFile(QStringLiteral("office"), dir.filePath(QStringLiteral("missing.pdf")), {}, {}), 0);
     EXPECT_EQ(spooler().PrintFile(QStringLiteral("no-such-queue"), pdf(), {}, {}), 0);

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 
 namespace qv::test {
 
@@ -22,6 +23,16 @@ bool WriteTestPdf(const QString& path, int pages, QPageSize::PageSizeId size) {
         painter.drawText(QPointF(100, 300), QString::number(page));
     }
     return painter.end();
+}
+
+QString PdfInfo(const QString& path, const QString& field) {
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    p.waitForFinished(10000);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(field + u':'))
+            return line.mid(field.size() + 1).trimmed();
+    return {};
 }
 
 } // namespace qv::test
