@@ -20,4 +20,16 @@ bool WriteDocxWithTheme(const QString& path, const std::vector<const char*>& rgb
 // A minimal OpenDocument presentation with `slides` empty slides.
 bool WriteOdpWithSlides(const QString& path, int slides);
 
+// A minimal .docx of `pages` pages (page breaks between them), each reading "Page N".
+bool WriteDocxWithPages(const QString& path, int pages);
+
+// One sheet of WriteXlsx: `columns` wide columns (40 characters each, about 7.5 cm) of
+// numbers in `rows` rows, and a print area of its own ("" none, else "$A$1:$B$2").
+struct XlsxSheet {
+    int columns = 1;
+    int rows = 1;
+    QString printArea;
+};
+bool WriteXlsx(const QString& path, const std::vector<XlsxSheet>& sheets);
+
 } // namespace qv::test

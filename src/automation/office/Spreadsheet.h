@@ -59,6 +59,21 @@ public:
     virtual WorksheetPtr Parent() const = 0;
 };
 
+// A sheet's page setup as the print run writes it (Excel's PageSetup). Lengths in points.
+// BlackAndWhite is no part of it: printing in black and white is an option of the job.
+struct SheetPageSetup {
+    int orientation = 1; // 1 portrait, 2 landscape
+    double leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;
+    double headerMargin = 0, footerMargin = 0;
+    // Excel's paper number (8 A3, 9 A4, 11 A5, 12 B4, 13 B5, ...); reading answers the
+    // number of the sheet's paper, 0 for a paper of no number. Writing 0 keeps the paper.
+    int paperSize = 0;
+    // False: the pages are scaled to fit fitToPagesWide × fitToPagesTall (0: no limit).
+    bool zoom = true;
+    int fitToPagesWide = 0, fitToPagesTall = 0;
+    bool centerHorizontally = false, centerVertically = false;
+};
+
 class Worksheet {
 public:
     virtual ~Worksheet() = default;
@@ -78,6 +93,18 @@ public:
 
     // The workbook that holds the sheet.
     virtual WorkbookPtr Parent() const = 0;
+
+    virtual SheetPageSetup PageSetup() const = 0;
+    // Writes every field. A workbook's sheets may share one page style (LibreOffice):
+    // writing one sheet's setup may change another's.
+    virtual void SetPageSetup(const SheetPageSetup& setup) = 0;
+    // The sheet's own print area ("$A$1:$D$20"; the first of several), "" when it has none.
+    virtual QString PrintArea() const = 0;
+    // "" removes the print area; OfficeError for a text that is no cell reference.
+    virtual void SetPrintArea(const QString& address) = 0;
+    // Pages.Count: the pages the sheet prints on with its page setup and print area.
+    // OfficeError where the office cannot lay pages out (the in-memory model).
+    virtual int PagesCount() const = 0;
 };
 
 class Workbook {
@@ -104,6 +131,11 @@ public:
     virtual void SaveAs(const QString& path) = 0;
     // Closes without saving. Every handle into it throws afterwards.
     virtual void Close() = 0;
+
+    // Writes the whole workbook as PDF, the sheets in order with their page setups: the
+    // pages of a sheet follow those of the sheets before it. OfficeError where the office
+    // cannot render (the in-memory model) or the file cannot be written.
+    virtual void ExportPdf(const QString& pdf) = 0;
 };
 
 class ExcelApp {
@@ -120,6 +152,10 @@ public:
     WorkbookPtr Workbooks(const QString& name) const;
     // Workbooks.Open: opens the file, or answers the workbook that already holds it.
     virtual WorkbookPtr OpenWorkbook(const QString& path) = 0;
+    // Opens the file read-only and hidden, for printing: changes are never saved and the
+    // file is not locked. Opening a file that is open already may answer that workbook:
+    // print from a copy to keep the user's own workbook out of reach.
+    virtual WorkbookPtr OpenWorkbookReadOnly(const QString& path) = 0;
     // Workbooks.Add: a new workbook with one sheet, which becomes the active one.
     virtual WorkbookPtr AddWorkbook() = 0;
 

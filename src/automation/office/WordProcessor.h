@@ -56,6 +56,13 @@ public:
     virtual void SaveAs(const QString& path) = 0;
     // Closes without saving. Every handle into it throws afterwards.
     virtual void Close() = 0;
+
+    // The pages of the laid-out document (Selection.Information(wdNumberOfPagesInDocument)).
+    // OfficeError where the office cannot lay pages out (the in-memory model).
+    virtual int PagesCount() const = 0;
+    // Writes the pages `pageRanges` names ("1-3,5"; "" all pages) as PDF. OfficeError where
+    // the office cannot render or the file cannot be written.
+    virtual void ExportPdf(const QString& pdf, const QString& pageRanges) = 0;
 };
 using WordDocumentPtr = std::shared_ptr<WordDocument>;
 
@@ -72,6 +79,8 @@ public:
     virtual WordDocumentPtr AddDocument() = 0;
     // Documents.Open: opens the file, or answers the document that already holds it.
     virtual WordDocumentPtr OpenDocument(const QString& path) = 0;
+    // Opens the file read-only and hidden, for printing (see ExcelApp::OpenWorkbookReadOnly).
+    virtual WordDocumentPtr OpenDocumentReadOnly(const QString& path) = 0;
     // Null when no document is open.
     virtual WordDocumentPtr ActiveDocument() const = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "automation/office/libreoffice/LoCommon.h"
 #include "automation/office/libreoffice/LoPresentation.h"
+#include "automation/office/libreoffice/LoPrinting.h"
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 #include "automation/office/libreoffice/LoWordProcessor.h"
 
@@ -257,35 +258,15 @@ bool LibreOfficeSuite::ConvertToPdf(const QString& path, const QString& pdf) {
     const QString copy = work.filePath(QFileInfo(path).fileName());
     if (!work.isValid() || !QFile::copy(path, copy))
         return false;
-    const auto s = session();
-    return Uno([&] {
-        Reference<css::frame::XComponentLoader> loader(s->desktop, UNO_QUERY_THROW);
-        const css::beans::PropertyValue props[] = {Property("Hidden", css::uno::Any(true)),
-                                                   Property("ReadOnly", css::uno::Any(true))};
-        Reference<css::frame::XModel> model(
-            loader->loadComponentFromURL(FileUrl(copy), OUString("_blank"), 0,
-                                         css::uno::Sequence<css::beans::PropertyValue>(props, 2)),
-            UNO_QUERY);
-        if (!model.is())
-            return false;
-        Reference<css::lang::XServiceInfo> info(model, UNO_QUERY);
-        const char* filter = "writer_pdf_Export";
-        if (info.is() && info->supportsService(OUString("com.sun.star.sheet.SpreadsheetDocument")))
-            filter = "calc_pdf_Export";
-        else if (info.is() && info->supportsService(OUString("com.sun.star.presentation.PresentationDocument")))
-            filter = "impress_pdf_Export";
-        bool stored = false;
-        try {
-            const css::beans::PropertyValue out[] = {Property("FilterName", css::uno::Any(OUString::createFromAscii(filter))),
-                                                     Property("Overwrite", css::uno::Any(true))};
-            Reference<css::frame::XStorable>(model, UNO_QUERY_THROW)
-                ->storeToURL(FileUrl(pdf), css::uno::Sequence<css::beans::PropertyValue>(out, 2));
-            stored = true;
-        } catch (const css::uno::Exception&) {
-        }
-        CloseDocument(model);
-        return stored;
-    });
+    const auto model = LoadDocument(*session(), FileUrl(copy), false, "com.sun.star.document.OfficeDocument", true);
+    bool stored = false;
+    try {
+        ExportDocumentPdf(model, pdf);
+        stored = true;
+    } catch (const OfficeError&) {
+    }
+    CloseDocument(model);
+    return stored;
 }
 
 bool LibreOfficeSuite::StartedOffice() const { return m_started; }

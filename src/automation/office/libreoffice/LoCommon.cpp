@@ -100,12 +100,13 @@ Reference<css::frame::XModel> ActiveDocumentOf(Session& session, const char* ser
 }
 
 Reference<css::frame::XModel> LoadDocument(Session& session, const OUString& url, bool visible,
-                                           const char* service) {
+                                           const char* service, bool readOnly) {
     return Uno([&] {
         Reference<css::frame::XComponentLoader> loader(session.desktop, UNO_QUERY_THROW);
         const bool hidden = session.headless || !visible;
-        const css::beans::PropertyValue props[] = {Property("Hidden", css::uno::Any(hidden))};
-        const css::uno::Sequence<css::beans::PropertyValue> args(props, 1);
+        const css::beans::PropertyValue props[] = {Property("Hidden", css::uno::Any(hidden)),
+                                                   Property("ReadOnly", css::uno::Any(true))};
+        const css::uno::Sequence<css::beans::PropertyValue> args(props, readOnly ? 2 : 1);
         Reference<css::frame::XModel> model(loader->loadComponentFromURL(url, OUString("_blank"), 0, args),
                                             UNO_QUERY);
         if (!model.is())

@@ -77,9 +77,10 @@ std::vector<Reference<css::frame::XModel>> DocumentsOf(Session& session, const c
 // the last one this session loaded, else the last one the desktop lists.
 Reference<css::frame::XModel> ActiveDocumentOf(Session& session, const char* service);
 // Loads `url` ("private:factory/scalc" for a new one) hidden unless `visible` (and never
-// visible headless); checks the result supports `service`.
+// visible headless); checks the result supports `service`. A document loaded `readOnly`
+// cannot be stored over its file and leaves no lock beside it.
 Reference<css::frame::XModel> LoadDocument(Session& session, const rtl::OUString& url, bool visible,
-                                           const char* service);
+                                           const char* service, bool readOnly = false);
 // The document already open from `path`, if any.
 Reference<css::frame::XModel> FindOpenDocument(Session& session, const QString& path, const char* service);
 

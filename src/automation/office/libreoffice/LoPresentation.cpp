@@ -1,5 +1,7 @@
 #include "automation/office/libreoffice/LoPresentation.h"
 
+#include "automation/office/libreoffice/LoPrinting.h"
+
 #include <com/sun/star/drawing/XDrawPages.hpp>
 #include <com/sun/star/drawing/XDrawPagesSupplier.hpp>
 
@@ -33,6 +35,19 @@ public:
         CheckOpen(m_model);
         CloseDocument(m_model);
     }
+    void ExportPdf(const QString& pdf, PresentationPdf content) override {
+        CheckOpen(m_model);
+        std::vector<css::beans::PropertyValue> data{Property("ExportHiddenSlides", css::uno::Any(true))};
+        if (content == PresentationPdf::NotesPages) {
+            data.push_back(Property("ExportNotesPages", css::uno::Any(true)));
+            data.push_back(Property("ExportOnlyNotesPages", css::uno::Any(true)));
+        }
+        ExportDocumentPdf(m_model, pdf, data);
+    }
+    std::vector<SlideOutline> Outline() const override {
+        CheckOpen(m_model);
+        return PresentationOutline(m_model);
+    }
 
 private:
     Model m_model;
@@ -60,6 +75,10 @@ public:
             return std::make_shared<LoPresentation>(open);
         return std::make_shared<LoPresentation>(
             LoadDocument(*m_session, FileUrl(path), m_session->powerPointVisible, PresentationService));
+    }
+
+    PresentationPtr OpenPresentationReadOnly(const QString& path) override {
+        return std::make_shared<LoPresentation>(LoadDocument(*m_session, FileUrl(path), false, PresentationService, true));
     }
 
 private:

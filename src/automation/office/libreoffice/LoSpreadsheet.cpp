@@ -1,6 +1,7 @@
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 
 #include "automation/office/CellAddress.h"
+#include "automation/office/libreoffice/LoPrinting.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -275,6 +276,27 @@ public:
         return makeBook(m_session, m_model);
     }
 
+    SheetPageSetup PageSetup() const override {
+        live();
+        return ReadSheetPageSetup(m_model, m_sheet);
+    }
+    void SetPageSetup(const SheetPageSetup& setup) override {
+        live();
+        WriteSheetPageSetup(m_model, m_sheet, setup);
+    }
+    QString PrintArea() const override {
+        live();
+        return SheetPrintArea(m_sheet);
+    }
+    void SetPrintArea(const QString& address) override {
+        live();
+        SetSheetPrintArea(m_sheet, address);
+    }
+    int PagesCount() const override {
+        live();
+        return SheetPagesCount(m_model, m_sheet);
+    }
+
 private:
     void live() const { CheckOpen(m_model); }
 
@@ -339,6 +361,10 @@ public:
         CheckOpen(m_model);
         CloseDocument(m_model);
     }
+    void ExportPdf(const QString& pdf) override {
+        CheckOpen(m_model);
+        ExportDocumentPdf(m_model, pdf);
+    }
 
 private:
     Reference<css::container::XIndexAccess> indexed() const {
@@ -378,6 +404,9 @@ public:
         if (const Model open = FindOpenDocument(*m_session, path, SpreadsheetService); open.is())
             return makeBook(m_session, open);
         return makeBook(m_session, LoadDocument(*m_session, FileUrl(path), m_session->excelVisible, SpreadsheetService));
+    }
+    WorkbookPtr OpenWorkbookReadOnly(const QString& path) override {
+        return makeBook(m_session, LoadDocument(*m_session, FileUrl(path), false, SpreadsheetService, true));
     }
     WorkbookPtr AddWorkbook() override {
         const Model model = LoadDocument(*m_session, OUString("private:factory/scalc"), m_session->excelVisible,

@@ -1,5 +1,7 @@
 #include "automation/office/libreoffice/LoWordProcessor.h"
 
+#include "automation/office/libreoffice/LoPrinting.h"
+
 #include "automation/office/OfficeTheme.h"
 
 #include <com/sun/star/container/XEnumeration.hpp>
@@ -173,6 +175,17 @@ public:
         CheckOpen(m_model);
         CloseDocument(m_model);
     }
+    int PagesCount() const override {
+        CheckOpen(m_model);
+        return TextPagesCount(m_model);
+    }
+    void ExportPdf(const QString& pdf, const QString& pageRanges) override {
+        CheckOpen(m_model);
+        std::vector<css::beans::PropertyValue> data;
+        if (!pageRanges.isEmpty())
+            data.push_back(Property("PageRange", css::uno::Any(toOU(pageRanges))));
+        ExportDocumentPdf(m_model, pdf, data);
+    }
 
 private:
     Reference<css::container::XIndexAccess> tables() const {
@@ -209,6 +222,9 @@ public:
             return std::make_shared<LoDocument>(open);
         return std::make_shared<LoDocument>(
             LoadDocument(*m_session, FileUrl(path), m_session->wordVisible, TextService));
+    }
+    WordDocumentPtr OpenDocumentReadOnly(const QString& path) override {
+        return std::make_shared<LoDocument>(LoadDocument(*m_session, FileUrl(path), false, TextService, true));
     }
     WordDocumentPtr ActiveDocument() const override {
         const Model model = ActiveDocumentOf(*m_session, TextService);

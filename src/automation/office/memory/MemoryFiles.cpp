@@ -45,7 +45,9 @@ void WriteBookFile(const BookNode& book, const QString& path) {
             const int column = int(it.key() & 0xFFFFFFFFu);
             cells.append(QJsonArray{row, column, QJsonValue::fromVariant(it.value())});
         }
-        sheets.append(QJsonObject{{QStringLiteral("name"), sheet->name}, {QStringLiteral("cells"), cells}});
+        sheets.append(QJsonObject{{QStringLiteral("name"), sheet->name},
+                                  {QStringLiteral("cells"), cells},
+                                  {QStringLiteral("printArea"), sheet->printArea}});
     }
     writeJson(QJsonObject{{QStringLiteral("kind"), BookKind}, {QStringLiteral("sheets"), sheets}}, path);
 }
@@ -57,6 +59,7 @@ std::shared_ptr<BookNode> ReadBookFile(const QString& path) {
         auto sheet = std::make_shared<SheetNode>();
         sheet->book = book;
         sheet->name = s.toObject().value(u"name").toString();
+        sheet->printArea = s.toObject().value(u"printArea").toString();
         for (const QJsonValue& c : s.toObject().value(u"cells").toArray()) {
             const QJsonArray cell = c.toArray();
             sheet->setValue(cell.at(0).toInt(), cell.at(1).toInt(), cell.at(2).toVariant());
@@ -124,5 +127,7 @@ void SheetNode::setValue(int row, int column, const QVariant& value) {
     else
         cells.insert(key(row, column), value);
 }
+
+QString CannotLayOutText() { return QStringLiteral("内存中的办公模型不排版，不能计算页数或输出 PDF"); }
 
 } // namespace qv::office::memory

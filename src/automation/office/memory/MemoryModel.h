@@ -4,6 +4,7 @@
 // files) hold shared pointers to these nodes and check that their node is still open.
 #include "automation/office/CellAddress.h"
 #include "automation/office/OfficeTheme.h"
+#include "automation/office/Spreadsheet.h"
 
 #include <QHash>
 #include <QString>
@@ -22,6 +23,8 @@ struct SheetNode {
     QString name;
     QHash<quint64, QVariant> cells; // key: row << 32 | column; empty cells are absent
     CellBlock selection;
+    SheetPageSetup pageSetup{1, 50.4, 50.4, 54, 54, 21.6, 21.6, 9, true, 0, 0, false, false};
+    QString printArea;
 
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
     QVariant value(int row, int column) const { return cells.value(key(row, column)); }
@@ -87,6 +90,9 @@ std::shared_ptr<DocNode> ReadDocFile(const QString& path);
 // The slides of a presentation file: the model's own JSON, or the slide list of an .odp or
 // .pptx file (the model reads nothing else of them).
 std::shared_ptr<ShowNode> ReadShowFile(const QString& path);
+
+// Why the model refuses page counts and PDF: it lays out no pages.
+QString CannotLayOutText();
 
 // Absolute, clean form of a path, so that two spellings of one file compare equal.
 QString CleanFilePath(const QString& path);

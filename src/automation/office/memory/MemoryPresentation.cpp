@@ -39,6 +39,11 @@ public:
         if (const auto state = m_show->office.lock())
             std::erase(state->shows, m_show);
     }
+    void ExportPdf(const QString&, PresentationPdf) override {
+        live();
+        refuse(CannotLayOutText());
+    }
+    std::vector<SlideOutline> Outline() const override { return std::vector<SlideOutline>(size_t(live().slides)); }
 
 private:
     const ShowNode& live() const {
@@ -68,6 +73,10 @@ public:
         for (const auto& s : live()->shows)
             if (s->path + u'/' + s->name == file)
                 return std::make_shared<MemoryPresentation>(s);
+        return OpenPresentationReadOnly(file);
+    }
+    PresentationPtr OpenPresentationReadOnly(const QString& path) override {
+        const QString file = CleanFilePath(path);
         auto show = ReadShowFile(file);
         const QFileInfo info(file);
         show->name = info.fileName();

@@ -163,6 +163,37 @@ public:
 
     WorkbookPtr Parent() const override;
 
+    SheetPageSetup PageSetup() const override {
+        openBook(m_sheet);
+        return m_sheet->pageSetup;
+    }
+    void SetPageSetup(const SheetPageSetup& setup) override {
+        openBook(m_sheet);
+        const int paper = m_sheet->pageSetup.paperSize;
+        m_sheet->pageSetup = setup;
+        if (setup.paperSize == 0)
+            m_sheet->pageSetup.paperSize = paper;
+    }
+    QString PrintArea() const override {
+        openBook(m_sheet);
+        return m_sheet->printArea;
+    }
+    void SetPrintArea(const QString& address) override {
+        openBook(m_sheet);
+        if (address.isEmpty()) {
+            m_sheet->printArea.clear();
+            return;
+        }
+        const auto block = ParseA1(address);
+        if (!block)
+            refuse(QStringLiteral("不是单元格地址：%1").arg(address));
+        m_sheet->printArea = AbsoluteAddress(*block);
+    }
+    int PagesCount() const override {
+        openBook(m_sheet);
+        refuse(CannotLayOutText());
+    }
+
     const std::shared_ptr<SheetNode>& node() const { return m_sheet; }
 
 private:
@@ -215,6 +246,10 @@ public:
         if (const auto state = m_book->office.lock())
             std::erase(state->books, m_book);
     }
+    void ExportPdf(const QString&) override {
+        live();
+        refuse(CannotLayOutText());
+    }
 
 private:
     const BookNode& live() const {
@@ -250,6 +285,14 @@ public:
                 live()->activeBook = b;
                 return makeBook(b);
             }
+        auto book = ReadBookFile(file);
+        const QFileInfo info(file);
+        book->name = info.fileName();
+        book->path = info.absolutePath();
+        return adopt(book);
+    }
+    WorkbookPtr OpenWorkbookReadOnly(const QString& path) override {
+        const QString file = CleanFilePath(path);
         auto book = ReadBookFile(file);
         const QFileInfo info(file);
         book->name = info.fileName();

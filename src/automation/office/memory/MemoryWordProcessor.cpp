@@ -105,6 +105,14 @@ public:
         if (const auto state = m_doc->office.lock())
             std::erase(state->docs, m_doc);
     }
+    int PagesCount() const override {
+        liveDoc(m_doc);
+        refuse(CannotLayOutText());
+    }
+    void ExportPdf(const QString&, const QString&) override {
+        liveDoc(m_doc);
+        refuse(CannotLayOutText());
+    }
 
 private:
     std::shared_ptr<DocNode> m_doc;
@@ -135,6 +143,14 @@ public:
                 live()->activeDoc = d;
                 return std::make_shared<MemoryDocument>(d);
             }
+        auto doc = ReadDocFile(file);
+        const QFileInfo info(file);
+        doc->name = info.fileName();
+        doc->path = info.absolutePath();
+        return adopt(doc);
+    }
+    WordDocumentPtr OpenDocumentReadOnly(const QString& path) override {
+        const QString file = CleanFilePath(path);
         auto doc = ReadDocFile(file);
         const QFileInfo info(file);
         doc->name = info.fileName();
