@@ -84,6 +84,8 @@ private:
 
 } // namespace
 
+std::unique_ptr<office::OfficeSuite> LendSuite(office::OfficeSuite& suite) { return std::make_unique<BorrowedSuite>(suite); }
+
 void OfficeContract::SetUp() {
     ASSERT_TRUE(dir.isValid());
     if (GetParam() == OfficeBackend::Memory) {
@@ -95,7 +97,7 @@ void OfficeContract::SetUp() {
 #endif
     }
     ASSERT_NE(suite, nullptr);
-    m_previous = office::SetSuite(std::make_unique<BorrowedSuite>(*suite));
+    m_previous = office::SetSuite(LendSuite(*suite));
     excel = suite->AttachExcel();
     word = suite->AttachWord();
     ASSERT_TRUE(excel && word);

@@ -24,6 +24,10 @@ office::OfficeSuite& TestLibreOffice();
 QString TestLibreOfficePipe();
 #endif
 
+// A suite that passes every call to `suite`, for office::SetSuite, which wants to own
+// what it holds; `suite` must outlive it.
+std::unique_ptr<office::OfficeSuite> LendSuite(office::OfficeSuite& suite);
+
 // A fixture that gives each test a suite of its backend (also installed as the current
 // suite, so that GetExcelApp and GetWordApp reach it), a temporary folder, and closes
 // every workbook and document still open afterwards (the shared office starts each test

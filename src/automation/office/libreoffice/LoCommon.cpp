@@ -44,6 +44,20 @@ bool supports(const Reference<css::uno::XInterface>& object, const char* service
     return info.is() && info->supportsService(OUString::createFromAscii(service));
 }
 
+// LibreOffice reads a file it cannot recognise as plain text; a damaged .docx or .xlsx
+// would then open as a text of its bytes.
+bool loadedAsPlainText(const Reference<css::frame::XModel>& model, const OUString& url) {
+    const QString path = LocalPath(url);
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (path.isEmpty() || extension == u"txt" || extension == u"csv" || extension.isEmpty())
+        return false;
+    OUString filter;
+    for (const auto& arg : model->getArgs())
+        if (arg.Name == "FilterName")
+            arg.Value >>= filter;
+    return filter.startsWith("Text");
+}
+
 bool sameModel(const Reference<css::frame::XModel>& a, const Reference<css::frame::XModel>& b) {
     // Interface identity: UNO compares the objects behind the references.
     return a == b;
@@ -114,6 +128,10 @@ Reference<css::frame::XModel> LoadDocument(Session& session, const OUString& url
         if (!supports(model, service)) {
             CloseDocument(model);
             throw OfficeError(QStringLiteral("文件的类型不对：") + toQ(url));
+        }
+        if (loadedAsPlainText(model, url)) {
+            CloseDocument(model);
+            throw OfficeError(QStringLiteral("文件已损坏或不是它的扩展名所说的文档：") + toQ(url));
         }
         session.loaded.push_back(model);
         return model;
