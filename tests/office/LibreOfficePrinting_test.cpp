@@ -19,13 +19,7 @@ class LibreOfficePrinting : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     void TearDown() override {
-        OfficeSuite& office = test::TestLibreOffice();
-        for (const auto& book : office.AttachExcel()->Workbooks())
-            book->Close();
-        for (const auto& doc : office.AttachWord()->Documents())
-            doc->Close();
-        for (const auto& show : office.AttachPowerPoint()->Presentations())
-            show->Close();
+        test::CloseAllDocuments(test::TestLibreOffice());
     }
     QString pathOf(const QString& name) const { return dir.filePath(name); }
     OfficeSuite& office = test::TestLibreOffice();

@@ -21,11 +21,7 @@ namespace {
 class LibreOfficeSuiteTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        OfficeSuite& office = test::TestLibreOffice();
-        for (const auto& book : office.AttachExcel()->Workbooks())
-            book->Close();
-        for (const auto& doc : office.AttachWord()->Documents())
-            doc->Close();
+        test::CloseAllDocuments(test::TestLibreOffice());
     }
 };
 

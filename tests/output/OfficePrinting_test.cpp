@@ -73,9 +73,7 @@ protected:
         if (!CupsTestServer::Available())
             return;
         office::SetSuite(std::move(previous));
-        office::OfficeSuite& office = test::TestLibreOffice();
-        for (const auto& doc : office.AttachWord()->Documents())
-            doc->Close();
+        test::CloseAllDocuments(test::TestLibreOffice());
         CupsTestServer::Shared().CancelAllJobs();
     }
     QString pathOf(const QString& name) const { return dir.filePath(name); }

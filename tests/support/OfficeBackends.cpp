@@ -103,17 +103,19 @@ void OfficeContract::SetUp() {
     ASSERT_TRUE(excel && word);
 }
 
+void CloseAllDocuments(office::OfficeSuite& suite) {
+    for (const auto& book : suite.AttachExcel()->Workbooks())
+        book->Close();
+    for (const auto& doc : suite.AttachWord()->Documents())
+        doc->Close();
+    for (const auto& show : suite.AttachPowerPoint()->Presentations())
+        show->Close();
+}
+
 void OfficeContract::TearDown() {
     office::SetSuite(std::move(m_previous));
-    if (excel)
-        for (const auto& book : excel->Workbooks())
-            book->Close();
-    if (word)
-        for (const auto& doc : word->Documents())
-            doc->Close();
     if (suite)
-        for (const auto& show : suite->AttachPowerPoint()->Presentations())
-            show->Close();
+        CloseAllDocuments(*suite);
 }
 
 } // namespace qv::test

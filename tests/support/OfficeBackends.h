@@ -24,6 +24,10 @@ office::OfficeSuite& TestLibreOffice();
 QString TestLibreOfficePipe();
 #endif
 
+// Closes every workbook, document and presentation open in the suite's office, so that a
+// shared office starts the next test empty.
+void CloseAllDocuments(office::OfficeSuite& suite);
+
 // A suite that passes every call to `suite`, for office::SetSuite, which wants to own
 // what it holds; `suite` must outlive it.
 std::unique_ptr<office::OfficeSuite> LendSuite(office::OfficeSuite& suite);

@@ -6,6 +6,7 @@
 #include "automation/office/OfficeTheme.h"
 #include "automation/office/Spreadsheet.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -96,5 +97,14 @@ QString CannotLayOutText();
 
 // Absolute, clean form of a path, so that two spellings of one file compare equal.
 QString CleanFilePath(const QString& path);
+
+// Names a workbook, document or presentation after the (clean) file it was read from or
+// saved to.
+template <class Node>
+void NameAfterFile(Node& node, const QString& file) {
+    const QFileInfo info(file);
+    node.name = info.fileName();
+    node.path = info.absolutePath();
+}
 
 } // namespace qv::office::memory

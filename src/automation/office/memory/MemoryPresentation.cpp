@@ -78,9 +78,7 @@ public:
     PresentationPtr OpenPresentationReadOnly(const QString& path) override {
         const QString file = CleanFilePath(path);
         auto show = ReadShowFile(file);
-        const QFileInfo info(file);
-        show->name = info.fileName();
-        show->path = info.absolutePath();
+        NameAfterFile(*show, file);
         show->office = m_state;
         live()->shows.push_back(show);
         return std::make_shared<MemoryPresentation>(show);

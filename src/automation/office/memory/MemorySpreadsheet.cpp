@@ -236,9 +236,7 @@ public:
         live();
         const QString file = CleanFilePath(path);
         WriteBookFile(*m_book, file);
-        const QFileInfo info(file);
-        m_book->name = info.fileName();
-        m_book->path = info.absolutePath();
+        NameAfterFile(*m_book, file);
     }
     void Close() override {
         live();
@@ -285,18 +283,12 @@ public:
                 live()->activeBook = b;
                 return makeBook(b);
             }
-        auto book = ReadBookFile(file);
-        const QFileInfo info(file);
-        book->name = info.fileName();
-        book->path = info.absolutePath();
-        return adopt(book);
+        return OpenWorkbookReadOnly(file);
     }
     WorkbookPtr OpenWorkbookReadOnly(const QString& path) override {
         const QString file = CleanFilePath(path);
         auto book = ReadBookFile(file);
-        const QFileInfo info(file);
-        book->name = info.fileName();
-        book->path = info.absolutePath();
+        NameAfterFile(*book, file);
         return adopt(book);
     }
     WorkbookPtr AddWorkbook() override {

@@ -95,9 +95,7 @@ public:
         liveDoc(m_doc);
         const QString file = CleanFilePath(path);
         WriteDocFile(*m_doc, file);
-        const QFileInfo info(file);
-        m_doc->name = info.fileName();
-        m_doc->path = info.absolutePath();
+        NameAfterFile(*m_doc, file);
     }
     void Close() override {
         liveDoc(m_doc);
@@ -143,18 +141,12 @@ public:
                 live()->activeDoc = d;
                 return std::make_shared<MemoryDocument>(d);
             }
-        auto doc = ReadDocFile(file);
-        const QFileInfo info(file);
-        doc->name = info.fileName();
-        doc->path = info.absolutePath();
-        return adopt(doc);
+        return OpenDocumentReadOnly(file);
     }
     WordDocumentPtr OpenDocumentReadOnly(const QString& path) override {
         const QString file = CleanFilePath(path);
         auto doc = ReadDocFile(file);
-        const QFileInfo info(file);
-        doc->name = info.fileName();
-        doc->path = info.absolutePath();
+        NameAfterFile(*doc, file);
         return adopt(doc);
     }
     WordDocumentPtr ActiveDocument() const override {
