@@ -318,6 +318,25 @@ void FlexGrid::RemoveItem(int row) {
 
 void FlexGrid::ClearRows() { SetRows(std::min(rowCount(), 1)); }
 
+void FlexGrid::SortRows(int col, bool descending) {
+    if (col < 0 || col >= columnCount() || rowCount() < 3)
+        return;
+    Quiet q(m_quiet);
+    // The model sorts every row: the header row steps out while it does.
+    const int headerHeight = rowHeight(0);
+    const bool headerHidden = isRowHidden(0);
+    QList<QTableWidgetItem*> header;
+    for (int c = 0; c < columnCount(); ++c)
+        header << takeItem(0, c);
+    removeRow(0);
+    sortItems(col, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    insertRow(0);
+    for (int c = 0; c < columnCount(); ++c)
+        setItem(0, c, header[c]);
+    setRowHeight(0, headerHeight);
+    setRowHidden(0, headerHidden);
+}
+
 void FlexGrid::SetAutoRedraw(bool on) {
     m_autoRedraw = on;
     setUpdatesEnabled(on);

@@ -65,6 +65,10 @@ public:
     void RemoveItem(int row);
     // Data rows only: keeps the header row.
     void ClearRows();
+    // Reorders the data rows by the shown text of `col` (code-unit order, case-sensitive),
+    // keeping the header row on top. Stable: rows with equal texts keep their order. A
+    // row's cells, colours, fonts and height move with it.
+    void SortRows(int col, bool descending);
 
     // Drawing.
     void SetAutoRedraw(bool on);

@@ -1,10 +1,18 @@
 #include "text/Registration.h"
 
 #include "host/WindowRegistry.h"
+#include "text/FontFiles.h"
+#include "text/FontManagement.h"
 
 namespace qv {
 
 void RegisterTextTools() {
+    // Before any window asks for fonts: the font list names families as a Chinese
+    // system does.
+    UseChineseFontNames();
+    // The shell loads this resident window hidden at start-up; icon 2 and hot key 9 show
+    // it, and the text and table windows open it as a font picker (text/FontPicker.h).
+    RegisterFormFactory(QString::fromUtf16(FontManagement::FormName), [] { return new FontManagement; });
 }
 
 } // namespace qv

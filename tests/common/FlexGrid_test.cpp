@@ -180,4 +180,33 @@ TEST_F(GridFixture, RedrawOffAndOn) {
     EXPECT_EQ(grid.CellText(1, 1), "while frozen");
 }
 
+TEST_F(GridFixture, SortRowsKeepsTheHeaderAndMovesWholeRowsStably) {
+    grid.SetCellTag(0, 1, "NameKey");
+    grid.SetRowHeight(0, 31);
+    for (const char* row : {"b\t0", "a\t1", "c\t0", "d\t1", "e\t0"})
+        grid.AddItem(row);
+    grid.SetCellBackColor(3, 1, QColor(220, 255, 220)); // "c"
+    QSignalSpy edits(&grid, &FlexGrid::CellChange);
+
+    grid.SortRows(2, true);
+    QStringList names;
+    for (int r = 1; r < grid.Rows(); ++r)
+        names << grid.CellText(r, 1) + grid.CellText(r, 2);
+    EXPECT_EQ(names, QStringList({"a1", "d1", "b0", "c0", "e0"})) << "equal marks keep their order";
+    EXPECT_EQ(grid.CellText(0, 1), "Name");
+    EXPECT_EQ(grid.CellTag(0, 1), "NameKey");
+    EXPECT_EQ(grid.RowHeight(0), 31);
+    EXPECT_FALSE(grid.item(0, 1)->flags() & Qt::ItemIsEditable) << "the header row stays fixed";
+    EXPECT_EQ(grid.CellBackColor(4, 1), QColor(220, 255, 220)) << "the colour moved with its row";
+    EXPECT_EQ(edits.count(), 0);
+
+    grid.SortRows(1, false);
+    names.clear();
+    for (int r = 1; r < grid.Rows(); ++r)
+        names << grid.CellText(r, 1);
+    EXPECT_EQ(names, QStringList({"a", "b", "c", "d", "e"}));
+    grid.SortRows(9, false); // no such column: nothing
+    EXPECT_EQ(grid.CellText(1, 1), "a");
+}
+
 } // namespace
