@@ -58,7 +58,6 @@ TEST(FontSetProcess, FontSetTestsPassInTheirOwnFontSet) {
     ASSERT_TRUE(child.waitForStarted());
     ASSERT_TRUE(child.waitForFinished(600000));
     const QString output = QString::fromUtf8(child.readAll());
-    if (qEnvironmentVariableIsSet("QV_TEST_SHOW_CHILD")) printf("%s\n", qPrintable(output));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_FALSE(output.contains(QStringLiteral("[  SKIPPED ]"))) << output.toStdString();
