@@ -7,6 +7,8 @@
 #include "support/CupsTestServer.h"
 #include "support/TestPdf.h"
 
+#include <cups/cups.h>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -71,6 +73,24 @@ void BM_SpoolerRequestsFloor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SpoolerRequestsFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One request for the jobs of every queue at once (libcups' own job list), beside the
+// request a queue that the refresh makes: what a server-wide job list would save.
+void BM_AllJobsInOneRequest(benchmark::State& state) {
+    if (!prepared()) {
+        state.SkipWithError("a private CUPS server needs cupsd, cups-filters and root");
+        return;
+    }
+    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    for (auto _ : state) {
+        cups_job_t* jobs = nullptr;
+        const int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ACTIVE);
+        benchmark::DoNotOptimize(count);
+        cupsFreeJobs(count, jobs);
+    }
+    httpClose(http);
+}
+BENCHMARK(BM_AllJobsInOneRequest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
