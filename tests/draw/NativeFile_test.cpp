@@ -114,7 +114,12 @@ protected:
             internal::ChangeScope scope(d, u"Contour"_s);
             auto part = internal::newShape(d, internal::TypeRectangle);
             part->d.rect = QRectF(1, 1, 2, 2);
-            internal::makeEffectGroup(d, e.node(), EffectContour, 2, {part});
+            auto contour = internal::makeEffectGroup(d, e.node(), EffectContour, 2, {part});
+            contour->d.effect.cornerType = 3;
+            contour->d.effect.endCapType = 2;
+            // A lens and a distortion, carried by the shape itself.
+            internal::addOwnEffect(d, bm.node().get(), internal::EffectData{EffectLens, 4});
+            internal::addOwnEffect(d, bm.node().get(), internal::EffectData{EffectDistortion, 1});
         }
         layer.CreateGuideAngle(0, 50, 90);
         doc.ActivePage().DesktopLayer().CreateRectangle(-20, 10, -10, 0);
@@ -147,6 +152,11 @@ TEST_F(NativeFile, EverythingTheModelHoldsRoundTrips) {
     EXPECT_EQ(again.CreateFill(u"CellFill"_s).UniformColor().CMYKBlack(), 5);
     EXPECT_EQ(r.Fill().Fountain().Colors().Item(1).Position(), 40);
     EXPECT_EQ(again.Pages(1).Shapes().FindShapes({.Query = u"@com.effects.count=1"_s}).Count(), 1);
+    EXPECT_EQ(again.Pages(1).Shapes().FindShapes({.Query = u"@com.effects.contoureffect.contour.cornertype=3 and "
+                                                           u"@com.effects.contoureffect.contour.endcaptype=2"_s})
+                  .Count(),
+              1);
+    EXPECT_EQ(again.Pages(1).Shapes().FindShapes({.Query = u"@com.effects.lenseffect.lens.type=4"_s}).Count(), 1);
     Shape sym = again.Pages(1).Shapes().FindShape({.Query = u"@type='symbol'"_s});
     EXPECT_EQ(sym.Symbol().RevertToShapes().Count(), 1);
 

@@ -46,16 +46,39 @@ ShapeList effectsOf(const ShapeNode& control) {
     return out;
 }
 
+void addOwnEffect(DocNode* doc, ShapeNode* shape, const EffectData& effect) {
+    saveShape(doc, shape);
+    shape->d.ownEffects.push_back(effect);
+}
+
 } // namespace internal
 
-int Effect::Type() const { return liveShape(m_group).d.effect.kind; }
-int Effect::SubType() const { return liveShape(m_group).d.effect.subType; }
+const EffectData& Effect::data() const {
+    if (!m_shape) return liveShape(m_group).d.effect;
+    const ShapeNode& s = liveShape(m_shape);
+    if (m_index < 0 || m_index >= int(s.d.ownEffects.size())) throw HostError(u"The effect no longer exists"_s);
+    return s.d.ownEffects[size_t(m_index)];
+}
+
+int Effect::Type() const { return data().kind; }
+int Effect::SubType() const { return data().subType; }
+int Effect::CornerType() const { return data().cornerType; }
+int Effect::EndCapType() const { return data().endCapType; }
+
 Shape Effect::Group() const {
+    if (m_shape) {
+        data();
+        return Shape();
+    }
     liveShape(m_group);
     return Shape(m_group);
 }
 
 Shape Effect::Control() const {
+    if (m_shape) {
+        data();
+        return Shape(m_shape);
+    }
     const ShapeNode& g = liveShape(m_group);
     if (!g.layer) return Shape();
     for (const auto& s : g.layer->shapes)
@@ -67,6 +90,10 @@ Shape Effect::Control() const {
 }
 
 ShapeRange Effect::Separate() {
+    if (m_shape) {
+        data();
+        throw HostError(u"A lens or a distortion has no shapes to separate"_s);
+    }
     ShapeNode& g = liveShape(m_group);
     ChangeScope scope(g.doc, u"Separate"_s);
     const ShapeList parts = g.children;
@@ -86,8 +113,10 @@ ShapeRange Effect::Separate() {
 }
 
 QList<Effect> Effects::list() const {
+    const ShapeNode& s = liveShape(m_shape);
     QList<Effect> out;
-    for (const auto& g : effectsOf(liveShape(m_shape))) out << Effect(g);
+    for (const auto& g : effectsOf(s)) out << Effect(g);
+    for (int i = 0; i < int(s.d.ownEffects.size()); ++i) out << Effect(m_shape, i);
     return out;
 }
 

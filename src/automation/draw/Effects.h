@@ -1,6 +1,7 @@
 #pragma once
 // Effects applied to a shape (blend, extrude, contour, drop shadow, ...) and the effect
-// groups (types 10, 11, 13, 16) that hold their generated shapes.
+// groups (types 10, 11, 13, 16) that hold their generated shapes. A lens or a distortion
+// generates no shapes: the shape itself carries it, and its Effect has no group.
 #include "automation/draw/Collection.h"
 #include "automation/draw/Shape.h"
 #include "automation/draw/ShapeRange.h"
@@ -11,6 +12,7 @@ namespace qv::draw {
 
 namespace internal {
 struct ShapeNode;
+struct EffectData;
 }
 
 // Effect kinds as ClearEffect numbers them.
@@ -31,16 +33,26 @@ class Effect {
 public:
     Effect() = default;
     explicit Effect(std::shared_ptr<internal::ShapeNode> group) : m_group(std::move(group)) {}
-    bool IsNull() const { return !m_group; }
+    // The shape's own effect number `index` (0-based) of a lens or distortion.
+    Effect(std::shared_ptr<internal::ShapeNode> shape, int index) : m_shape(std::move(shape)), m_index(index) {}
+    bool IsNull() const { return !m_group && !m_shape; }
     int Type() const;    // EffectKind
-    int SubType() const; // extrude type, contour direction, drop-shadow type
-    Shape Group() const; // the effect group shape
+    // Extrude type, contour direction, drop-shadow type, lens type, distortion type.
+    int SubType() const;
+    // Contours: the corner type and the end-cap type of the contour lines (0 elsewhere).
+    int CornerType() const;
+    int EndCapType() const;
+    Shape Group() const; // the effect group shape; null for a lens or a distortion
     Shape Control() const;
     // Breaks the effect apart: its generated shapes go onto the layer; answers them.
+    // HostError for a lens or a distortion, which generate no shapes.
     ShapeRange Separate();
 
 private:
+    const internal::EffectData& data() const;
     std::shared_ptr<internal::ShapeNode> m_group;
+    std::shared_ptr<internal::ShapeNode> m_shape; // the carrier of an own effect
+    int m_index = 0;
 };
 
 class Effects {

@@ -12,5 +12,8 @@ int effectGroupType(int kind);
 ShapePtr makeEffectGroup(DocNode* doc, const ShapePtr& control, int kind, int subType, const ShapeList& generated);
 // The live effect groups the shape controls.
 ShapeList effectsOf(const ShapeNode& control);
+// Gives the shape an effect that generates no shapes (a lens, a distortion): the shape
+// carries it. REQUIRES: inside a ChangeScope.
+void addOwnEffect(DocNode* doc, ShapeNode* shape, const EffectData& effect);
 
 } // namespace qv::draw::internal

@@ -204,7 +204,14 @@ QCborValue encodeShape(const ShapeNode& n) {
     default: break;
     }
     if (d.effect.kind >= 0)
-        m[K("effect")] = QCborArray{d.effect.kind, d.effect.subType, d.effect.offset, d.effect.steps, d.effect.controlId};
+        m[K("effect")] = QCborArray{d.effect.kind,       d.effect.subType,    d.effect.offset,
+                                    d.effect.steps,      d.effect.controlId, d.effect.cornerType,
+                                    d.effect.endCapType};
+    if (!d.ownEffects.empty()) {
+        QCborArray own;
+        for (const auto& e : d.ownEffects) own << QCborArray{e.kind, e.subType};
+        m[K("ownEffects")] = own;
+    }
     if (d.curve) {
         QCborArray sps;
         for (const auto& sp : d.curve->subPaths) {
@@ -332,9 +339,14 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
     if (const QCborArray a = v[K("guide")].toArray(); a.size() == 3)
         d.guide = GuideData{QPointF(a[0].toDouble(), a[1].toDouble()), a[2].toDouble()};
     d.symbolId = qint32(v[K("symbol")].toInteger());
-    if (const QCborArray a = v[K("effect")].toArray(); a.size() == 5)
+    // Files written before contours kept their corner and end-cap types hold five numbers.
+    if (const QCborArray a = v[K("effect")].toArray(); a.size() >= 5)
         d.effect = EffectData{int(a[0].toInteger()), int(a[1].toInteger()), a[2].toDouble(), int(a[3].toInteger()),
-                              qint32(a[4].toInteger())};
+                              qint32(a[4].toInteger()),  int(a[5].toInteger()), int(a[6].toInteger())};
+    for (const auto& e : v[K("ownEffects")].toArray()) {
+        const QCborArray a = e.toArray();
+        if (a.size() == 2) d.ownEffects.push_back(EffectData{int(a[0].toInteger()), int(a[1].toInteger())});
+    }
     if (v[K("curve")].isArray()) {
         CurveData& c = d.curve.mut();
         for (const auto& spv : v[K("curve")].toArray()) {

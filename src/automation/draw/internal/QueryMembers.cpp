@@ -81,10 +81,17 @@ QString colorTypeName(int model) {
 
 ShapePtr shapePtr(const ShapeNode& n) { return const_cast<ShapeNode&>(n).shared_from_this(); }
 
+// An effect value is its effect group, or the shape itself with the own effect (lens,
+// distortion) in ptr.
 Value effectOf(const ShapeNode& n, int kind) {
     for (const auto& g : effectsOf(n))
         if (g->d.effect.kind == kind) return O(ClsEffect, g.get());
+    for (const auto& e : n.d.ownEffects)
+        if (e.kind == kind) return O(ClsEffect, &n, &e);
     return {};
+}
+const EffectData& effectData(const Value& v) {
+    return v.ptr ? *static_cast<const EffectData*>(v.ptr) : S(v).d.effect;
 }
 
 // ---- @com: the shape ----------------------------------------------------------------------
@@ -365,11 +372,13 @@ const Member kPowerClip[] = {
 
 // ---- effects --------------------------------------------------------------------------------------
 const Member kEffects[] = {
-    {"count", tNum, [](const Value& v, const EvalCtx&) { return N(double(effectsOf(S(v)).size())); }},
+    {"count", tNum,
+     [](const Value& v, const EvalCtx&) { return N(double(effectsOf(S(v)).size() + S(v).d.ownEffects.size())); }},
     {"extrudeeffect", obj(ClsEffect), [](const Value& v, const EvalCtx&) { return effectOf(S(v), EffectExtrude); }},
     {"contoureffect", obj(ClsEffect), [](const Value& v, const EvalCtx&) { return effectOf(S(v), EffectContour); }},
     {"dropshadoweffect", obj(ClsEffect),
      [](const Value& v, const EvalCtx&) { return effectOf(S(v), EffectDropShadow); }},
+    {"lenseffect", obj(ClsEffect), [](const Value& v, const EvalCtx&) { return effectOf(S(v), EffectLens); }},
     {"blendeffects", coll(ClsEffect),
      [](const Value& v, const EvalCtx&) {
          ValueList out;
@@ -381,23 +390,29 @@ const Member kEffects[] = {
      [](const Value& v, const EvalCtx&) {
          ValueList out;
          for (const auto& g : effectsOf(S(v))) out.push_back(O(ClsEffect, g.get()));
+         for (const auto& e : S(v).d.ownEffects) out.push_back(O(ClsEffect, v.shape, &e));
          return Value::collection(std::move(out), ClsEffect);
      }},
 };
 
 Value detail(const Value& v, int kind) {
-    return S(v).d.effect.kind == kind ? O(ClsEffectDetail, v.shape) : Value();
+    return effectData(v).kind == kind ? O(ClsEffectDetail, v.shape, v.ptr) : Value();
 }
 const Member kEffect[] = {
-    {"type", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.effect.kind); }},
+    {"type", tNum, [](const Value& v, const EvalCtx&) { return N(effectData(v).kind); }},
     {"extrude", obj(ClsEffectDetail), [](const Value& v, const EvalCtx&) { return detail(v, EffectExtrude); }},
     {"contour", obj(ClsEffectDetail), [](const Value& v, const EvalCtx&) { return detail(v, EffectContour); }},
     {"dropshadow", obj(ClsEffectDetail), [](const Value& v, const EvalCtx&) { return detail(v, EffectDropShadow); }},
     {"blend", obj(ClsEffectDetail), [](const Value& v, const EvalCtx&) { return detail(v, EffectBlend); }},
+    {"lens", obj(ClsEffectDetail), [](const Value& v, const EvalCtx&) { return detail(v, EffectLens); }},
+    {"distortion", obj(ClsEffectDetail), [](const Value& v, const EvalCtx&) { return detail(v, EffectDistortion); }},
 };
+// One class for the details of every kind: a member another kind lacks reads 0.
 const Member kEffectDetail[] = {
-    {"type", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.effect.subType); }},
-    {"direction", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.effect.subType); }},
+    {"type", tNum, [](const Value& v, const EvalCtx&) { return N(effectData(v).subType); }},
+    {"direction", tNum, [](const Value& v, const EvalCtx&) { return N(effectData(v).subType); }},
+    {"cornertype", tNum, [](const Value& v, const EvalCtx&) { return N(effectData(v).cornerType); }},
+    {"endcaptype", tNum, [](const Value& v, const EvalCtx&) { return N(effectData(v).endCapType); }},
 };
 
 // ---- colours -------------------------------------------------------------------------------------

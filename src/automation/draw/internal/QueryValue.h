@@ -25,7 +25,7 @@ enum Cls : int {
     ClsComPattern,
     ClsEffects,
     ClsEffect,
-    ClsEffectDetail, // .Extrude, .Contour, .DropShadow of an effect
+    ClsEffectDetail, // .Extrude, .Contour, .DropShadow, .Blend, .Lens, .Distortion of an effect
     ClsTransparency,
     ClsBitmap,
     ClsText,

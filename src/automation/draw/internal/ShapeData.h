@@ -223,10 +223,12 @@ struct GuideData {
 // shadow, 6 contour, ...).
 struct EffectData {
     int kind = -1;
-    int subType = 0; // extrude type, contour direction, drop-shadow type
+    int subType = 0; // extrude type, contour direction, drop-shadow type, lens type, distortion type
     double offset = 0;
     int steps = 1;
     qint32 controlId = 0; // static id of the control shape
+    int cornerType = 0;   // contours: the corners of the contour lines
+    int endCapType = 0;   // contours: the ends of open contour lines
 };
 
 using PropertyMap = QMap<QString, QMap<int, QVariant>>; // name → index → value
@@ -253,6 +255,9 @@ struct ShapeData {
     GuideData guide;
     qint32 symbolId = 0;
     EffectData effect;
+    // Effects that change the shape itself and generate no shapes (lens, distortion):
+    // no effect group holds them, the shape carries them.
+    std::vector<EffectData> ownEffects;
     Cow<CurveData> curve;
     Cow<TextData> text;
     Cow<TableData> table;
