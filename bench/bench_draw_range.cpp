@@ -1,6 +1,17 @@
-// ShapeRange::Add of 100,000 shapes, every one added twice: membership is a hash, so the
-// cost grows linearly (compare 25,000 / 50,000 / 100,000).
+// Ranges at scale on the built-in drawing host.
+//
+// BM_RangeAddWithDuplicates: Add of n shapes, every one added twice (membership is a
+// flat table: linear in n).
+// BM_MoveThenQuery / BM_OtherDocumentDeleteThenQuery: a range of n shapes; each step
+// changes one shape (moves one of the range, or deletes one in another document or undoes
+// that) and then
+// runs a touch box query around it on the range, the way the engines alternate. Goal:
+// each step within 20 µs at 10,000 and 100,000 alike (the index follows the change, it
+// is not rebuilt).
+// BM_EmptyByDeletingFirst: a range of n shapes emptied by deleting its first member and
+// reading Count() until empty. Goal: time(100k) / time(10k) <= 15.
 #include "automation/draw/DrawHost.h"
+#include "common/B_GroupFunctions.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,21 +19,27 @@ using namespace qv::draw;
 
 namespace {
 
-QList<Shape>& shapes() {
-    static QList<Shape> list = [] {
-        Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
-        Document doc = app.CreateDocument();
-        Layer layer = doc.ActiveLayer();
-        doc.BeginCommandGroup(QStringLiteral("fill"));
-        for (int i = 0; i < 100000; ++i) layer.CreateRectangle(i, 1, i + 1, 0);
-        doc.EndCommandGroup();
-        return doc.ActivePage().Shapes().All().items();
-    }();
-    return list;
+Application& host() {
+    static Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
+    return app;
+}
+
+// n 4 × 4 squares in rows of 400 (5 apart), in one command group.
+Document squares(int n) {
+    Document doc = host().CreateDocument();
+    Layer layer = doc.ActiveLayer();
+    doc.BeginCommandGroup(QStringLiteral("fill"));
+    for (int i = 0; i < n; ++i) {
+        const double x = (i % 400) * 5, y = (i / 400) * 5;
+        layer.CreateRectangle(x, y + 4, x + 4, y);
+    }
+    doc.EndCommandGroup();
+    return doc;
 }
 
 void BM_RangeAddWithDuplicates(benchmark::State& state) {
-    const QList<Shape>& all = shapes();
+    static Document doc = squares(100000);
+    static const QList<Shape> all = doc.ActivePage().Shapes().All().items();
     const int n = int(state.range(0));
     for (auto _ : state) {
         ShapeRange r;
@@ -34,19 +51,68 @@ void BM_RangeAddWithDuplicates(benchmark::State& state) {
 }
 BENCHMARK(BM_RangeAddWithDuplicates)->Arg(25000)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_RangeRemoveRange(benchmark::State& state) {
-    const QList<Shape>& all = shapes();
+// The touch query of the grouping engines around a box.
+QString touchQuery(double l, double t, double r, double b) { return qv::BoxQuery(l, t, r, b, true); }
+
+void BM_MoveThenQuery(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Document doc = squares(n);
+    ShapeRange range = doc.ActivePage().Shapes().All();
+    const QList<Shape> all = range.items();
+    range.FindShapes({.Query = touchQuery(0, 10, 10, 0)}); // the index exists before the loop
+    int step = 0, found = 0;
+    for (auto _ : state) {
+        const Shape& s = all[(step * 7919) % n];
+        const double dx = step % 2 ? 0.5 : -0.5;
+        s.Move(dx, 0);
+        const double x = s.LeftX(), y = s.BottomY();
+        found += range.FindShapes({.Query = touchQuery(x - 1, y + 5, x + 5, y - 1)}).Count();
+        ++step;
+    }
+    state.counters["found/step"] = double(found) / double(std::max(step, 1));
+    doc.Close();
+}
+BENCHMARK(BM_MoveThenQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_OtherDocumentDeleteThenQuery(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Document doc = squares(n);
+    ShapeRange range = doc.ActivePage().Shapes().All();
+    range.FindShapes({.Query = touchQuery(0, 10, 10, 0)});
+    Document other = squares(2000);
+    const QList<Shape> victims = other.ActivePage().Shapes().All().items();
+    int step = 0, found = 0;
+    for (auto _ : state) {
+        // Deleted, then brought back by an undo: a change of the other document each step.
+        if (step % 2 == 0) victims[(step / 2) % victims.size()].Delete();
+        else other.Undo();
+        const double x = (step * 37 % 400) * 5, y = (step * 11 % (n / 400 + 1)) * 5;
+        found += range.FindShapes({.Query = touchQuery(x - 1, y + 5, x + 5, y - 1)}).Count();
+        ++step;
+    }
+    state.counters["found/step"] = double(found) / double(std::max(step, 1));
+    other.Close();
+    doc.Close();
+}
+BENCHMARK(BM_OtherDocumentDeleteThenQuery)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void BM_EmptyByDeletingFirst(benchmark::State& state) {
+    const int n = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        ShapeRange r(all), half;
-        for (int i = 0; i < all.size(); i += 2) half.Add(all[i]);
+        Document doc = squares(n);
+        ShapeRange range = doc.ActivePage().Shapes().All();
         state.ResumeTiming();
-        r.RemoveRange(half);
-        benchmark::DoNotOptimize(r.Count());
+        while (range.Count() > 0) range.Shapes(1).Delete();
+        state.PauseTiming();
+        doc.Close();
+        state.ResumeTiming();
     }
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_RangeRemoveRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyByDeletingFirst)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 } // namespace
+
 
 BENCHMARK_MAIN();

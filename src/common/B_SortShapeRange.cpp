@@ -1,6 +1,7 @@
 #include "common/B_SortShapeRange.h"
 
 #include <QList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -12,27 +13,60 @@ namespace qv {
 using draw::Shape;
 using draw::ShapeRange;
 
-QString PlainDecimalText(double x) {
-    if (!std::isfinite(x)) return QString::number(x);
+namespace {
+// The plain decimal text of |x| (finite) into out, which holds 400 characters; answers the
+// length. Engines write several numbers into every query: no allocation until the end.
+int plainDecimal(double x, char* out) {
     x = std::fabs(x);
-    if (x == 0) return u"0"_s;
+    if (x == 0) {
+        out[0] = '0';
+        return 1;
+    }
     // "d.dddddddddddddde±X": fifteen significant digits, whatever the locale (to_chars is
     // the C locale's and far quicker than a Qt round trip for every number of a query).
-    char buf[32];
-    const auto end = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14).ptr;
-    const QString e = QString::fromLatin1(buf, end - buf);
-    const qsizetype at = e.indexOf(u'e');
-    QString digits = e.left(1) + e.mid(2, at - 2);
-    const int exponent = e.mid(at + 1).toInt();
-    while (digits.size() > 1 && digits.endsWith(u'0')) digits.chop(1);
+    char sci[32];
+    const char* end = std::to_chars(sci, sci + sizeof sci, x, std::chars_format::scientific, 14).ptr;
+    const char* e = std::find(static_cast<const char*>(sci), end, 'e');
+    char digits[16];
+    int nd = 0;
+    digits[nd++] = sci[0];
+    for (const char* p = sci + 2; p < e; ++p) digits[nd++] = *p;
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), end, exponent);
+    while (nd > 1 && digits[nd - 1] == '0') --nd;
     const int before = exponent + 1; // digits in front of the point
-    if (before <= 0) return u"0."_s + QString(-before, u'0') + digits;
-    if (before >= digits.size()) return digits + QString(before - digits.size(), u'0');
-    return digits.left(before) + u'.' + digits.mid(before);
+    int n = 0;
+    if (before <= 0) {
+        out[n++] = '0';
+        out[n++] = '.';
+        for (int i = 0; i < -before; ++i) out[n++] = '0';
+        for (int i = 0; i < nd; ++i) out[n++] = digits[i];
+    } else if (before >= nd) {
+        for (int i = 0; i < nd; ++i) out[n++] = digits[i];
+        for (int i = nd; i < before; ++i) out[n++] = '0';
+    } else {
+        for (int i = 0; i < before; ++i) out[n++] = digits[i];
+        out[n++] = '.';
+        for (int i = before; i < nd; ++i) out[n++] = digits[i];
+    }
+    return n;
+}
+} // namespace
+
+QString PlainDecimalText(double x) {
+    if (!std::isfinite(x)) return QString::number(x);
+    char buf[400];
+    return QString::fromLatin1(buf, plainDecimal(x, buf));
 }
 
 QString QueryNumberText(double x) {
-    return (x < 0 ? u"-0"_s : u"0"_s) + PlainDecimalText(x);
+    if (!std::isfinite(x)) return (x < 0 ? u"-0"_s : u"0"_s) + PlainDecimalText(x);
+    char buf[404];
+    int n = 0;
+    if (x < 0) buf[n++] = '-';
+    buf[n++] = '0';
+    n += plainDecimal(x, buf + n);
+    return QString::fromLatin1(buf, n);
 }
 
 void CheckReadingOrder(qint32 order) {

@@ -320,6 +320,7 @@ DocNode* FreeOutlineSlot::document() const { return doc && doc->alive ? doc.get(
 
 namespace {
 void killTree(ShapeNode* n) {
+    if (n->alive && n->doc) n->doc->changes->died(n);
     n->alive = false;
     n->doc = nullptr;
     for (auto& c : n->children) killTree(c.get());
@@ -345,7 +346,6 @@ void tearDown(DocNode* doc) {
     doc->selected.clear();
     doc->undo = UndoState{};
     doc->listeners.clear();
-    bumpDeathEpoch();
 }
 
 } // namespace internal

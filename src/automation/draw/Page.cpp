@@ -68,7 +68,6 @@ void Page::Delete() const {
         }
     };
     setAlive(&p, false);
-    bumpDeathEpoch();
     const int oldActive = doc->activePage;
     if (doc->activePage >= index && doc->activePage > 0) --doc->activePage;
     recordUndo(doc, [docKeep = doc->shared_from_this(), page = m_node, index, oldActive, setAlive]() {

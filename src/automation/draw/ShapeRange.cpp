@@ -23,60 +23,8 @@ namespace qv::draw {
 
 using namespace internal;
 
-namespace internal {
-void RangeData::purge() {
-    const quint64 now = deathEpoch();
-    if (epoch != now) {
-        epoch = now;
-        bool anyDead = false;
-        for (const auto& p : items)
-            if (!p->alive && members.contains(p.get())) {
-                members.remove(p.get());
-                anyDead = true;
-            }
-        if (anyDead) ++membership;
-    }
-    if (items.size() != size_t(members.size())) compact();
-}
-
-void RangeData::compact() {
-    if (items.size() == size_t(members.size())) return;
-    ShapeList kept;
-    kept.reserve(size_t(members.size()));
-    for (auto& p : items)
-        if (members.contains(p.get())) kept.push_back(std::move(p));
-    items = std::move(kept);
-}
-
-bool RangeData::add(const ShapePtr& node) {
-    if (members.contains(node.get())) return false;
-    // A shape removed but not compacted away yet must not appear twice.
-    if (items.size() != size_t(members.size())) compact();
-    members.insert(node.get());
-    items.push_back(node);
-    ++addSerial;
-    ++membership;
-    return true;
-}
-
-bool RangeData::remove(ShapeNode* node) {
-    if (!members.remove(node)) return false;
-    ++membership;
-    return true;
-}
-} // namespace internal
-
 namespace {
-ShapeList aliveItems(const std::shared_ptr<RangeData>& d) {
-    d->purge();
-    return d->items;
-}
-
-// The shapes in order without copying them (valid until the range changes).
-const ShapeList& orderedItems(const std::shared_ptr<RangeData>& d) {
-    d->purge();
-    return d->items;
-}
+ShapeList aliveItems(const std::shared_ptr<RangeData>& d) { return d->liveItems(); }
 
 DocNode* docOf(const ShapeList& items) {
     for (const auto& n : items)
@@ -98,66 +46,65 @@ ShapeRange rangeOf(const ShapeList& nodes) {
     for (const auto& n : nodes) r.data()->add(n);
     return r;
 }
+
+// A range of shapes known to be alive and distinct (null doc: read each shape's own).
+ShapeRange adopted(ShapeList&& nodes, DocNode* doc) {
+    ShapeRange r;
+    r.data()->adopt(std::move(nodes), doc);
+    return r;
+}
+
+void checkRank(RangeData& d, int i) {
+    const size_t n = d.count();
+    if (i < 1 || size_t(i) > n) throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(n));
+}
 } // namespace
 
-ShapeRange::ShapeRange() : m_data(std::make_shared<RangeData>()) { m_data->epoch = deathEpoch(); }
+ShapeRange::ShapeRange() : m_data(std::make_shared<RangeData>()) {}
 
 ShapeRange::ShapeRange(const QList<Shape>& shapes) : ShapeRange() {
     for (const auto& s : shapes) Add(s);
 }
 
-int ShapeRange::Count() const {
-    // Dead shapes are dropped from the membership without compacting the vector.
-    const quint64 now = deathEpoch();
-    if (m_data->epoch != now) m_data->purge();
-    return int(m_data->members.size());
-}
+int ShapeRange::Count() const { return int(m_data->count()); }
 
 Shape ShapeRange::Shapes(int i) const {
-    m_data->purge();
-    if (i < 1 || i > int(m_data->items.size()))
-        throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(m_data->items.size()));
-    return Shape(m_data->items[size_t(i - 1)]);
+    checkRank(*m_data, i);
+    return Shape(m_data->at(size_t(i - 1)));
 }
 
 Shape ShapeRange::FirstShape() const { return Count() ? Shapes(1) : Shape(); }
 Shape ShapeRange::LastShape() const { return Count() ? Shapes(Count()) : Shape(); }
 
-bool ShapeRange::Contains(const Shape& s) const {
-    if (m_data->epoch != deathEpoch()) m_data->purge();
-    return s.node() && m_data->members.contains(s.node().get());
-}
+bool ShapeRange::Contains(const Shape& s) const { return m_data->positionOf(s.node().get()) >= 0; }
 
 int ShapeRange::IndexOf(const Shape& s) const {
-    if (!Contains(s)) return 0;
-    const auto& items = orderedItems(m_data);
-    return int(std::find(items.begin(), items.end(), s.node()) - items.begin()) + 1;
+    const int pos = m_data->positionOf(s.node().get());
+    return pos < 0 ? 0 : int(m_data->rankOf(size_t(pos))) + 1;
 }
 
 QList<Shape> ShapeRange::items() const {
     QList<Shape> out;
-    for (const auto& n : aliveItems(m_data)) out << Shape(n);
+    const ShapeList& positions = m_data->positions();
+    out.reserve(qsizetype(m_data->count()));
+    for (const auto& n : positions)
+        if (n) out << Shape(n);
     return out;
 }
 
 void ShapeRange::Add(const Shape& s) {
     liveShape(s.node());
-    if (m_data->epoch != deathEpoch()) m_data->purge();
     m_data->add(s.node());
 }
 
 void ShapeRange::AddRange(const ShapeRange& other) {
     if (other.m_data == m_data) return;
-    m_data->purge();
-    for (const auto& n : orderedItems(other.m_data)) m_data->add(n);
+    for (const auto& n : other.m_data->liveItems()) m_data->add(n);
 }
 
 void ShapeRange::Remove(int i) {
-    m_data->purge();
-    if (i < 1 || i > int(m_data->items.size()))
-        throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(m_data->items.size()));
-    m_data->remove(m_data->items[size_t(i - 1)].get());
-    m_data->items.erase(m_data->items.begin() + (i - 1));
+    checkRank(*m_data, i);
+    m_data->removeRank(size_t(i - 1));
 }
 
 void ShapeRange::RemoveRange(const ShapeRange& other) {
@@ -165,42 +112,49 @@ void ShapeRange::RemoveRange(const ShapeRange& other) {
         RemoveAll();
         return;
     }
-    // Only the membership changes here; the order vector is compacted when next needed.
-    other.m_data->purge();
-    for (const auto& n : other.m_data->items) m_data->remove(n.get());
+    for (const auto& n : other.m_data->positions())
+        if (n) m_data->remove(n.get());
 }
 
-void ShapeRange::RemoveAll() {
-    m_data->items.clear();
-    m_data->members.clear();
-    ++m_data->membership;
-}
+void ShapeRange::RemoveAll() { m_data->clear(); }
 
-ShapeRange ShapeRange::Clone() const { return rangeOf(aliveItems(m_data)); }
+ShapeRange ShapeRange::Clone() const { return adopted(m_data->liveItems(), nullptr); }
 
 // ---- searches --------------------------------------------------------------------------
 
 namespace {
-ShapeList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstOnly) {
+ShapeList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstOnly, DocNode*& doc) {
     const Query q = Query::Compile(a.Query);
     const SearchCriteria criteria = criteriaOf(a, q.compiled().get(), firstOnly);
     ShapeList out;
-    if (d->epoch != deathEpoch()) d->purge();
-    // Box queries on large ranges take their candidates from the range's grid.
-    if (indexedSearch(*d, criteria, out)) return out;
-    search(orderedItems(d), criteria, out);
+    // Large ranges search their box arrays and grid.
+    if (RangeIndex* ix = d->index(bool(criteria.query))) {
+        doc = ix->document();
+        if (ix->search(d->positions(), criteria, out)) return out;
+    }
+    doc = nullptr;
+    search(d->positions(), criteria, out);
     return out;
 }
+
 } // namespace
 
-ShapeRange ShapeRange::FindShapes(const FindArgs& args) const { return rangeOf(find(m_data, args, false)); }
+ShapeRange ShapeRange::FindShapes(const FindArgs& args) const {
+    DocNode* doc = nullptr;
+    ShapeList found = find(m_data, args, false, doc);
+    // A range may hold a group and one of its members: a recursive search meets that
+    // member twice, and a range holds it once.
+    if (args.Recursive) return rangeOf(found);
+    return adopted(std::move(found), doc);
+}
 
 ShapeRange ShapeRange::FindShapes(const QString& Name, int Type, bool Recursive, const QString& Query) const {
     return FindShapes(FindArgs{Name, Type, 0, Recursive, Query});
 }
 
 Shape ShapeRange::FindShape(const FindArgs& args) const {
-    const ShapeList found = find(m_data, args, true);
+    DocNode* doc = nullptr;
+    const ShapeList found = find(m_data, args, true, doc);
     return found.empty() ? Shape() : Shape(found.front());
 }
 
@@ -210,30 +164,29 @@ Shape ShapeRange::FindShape(const QString& Name, int Type, qint32 StaticID, bool
 }
 
 ShapeRange ShapeRange::FindAnyOfType(std::initializer_list<int> types) const {
-    ShapeRange r;
-    for (const auto& n : aliveItems(m_data))
-        if (std::find(types.begin(), types.end(), n->d.type) != types.end()) r.data()->add(n);
-    return r;
+    ShapeList out;
+    for (const auto& n : m_data->positions())
+        if (n && std::find(types.begin(), types.end(), n->d.type) != types.end()) out.push_back(n);
+    return adopted(std::move(out), nullptr);
 }
 
 // ---- box -------------------------------------------------------------------------------
 
 namespace {
-// The joint box, kept while neither the membership nor any geometry changes.
+// The joint box: from the sides kept beside a large range, else counted and kept while
+// neither the membership nor a member's box changes.
 QRectF box(const std::shared_ptr<RangeData>& d) {
-    if (d->epoch != deathEpoch()) d->purge();
-    if (d->boxGeometry == geometryEpoch() && d->boxMembership == d->membership) return d->box;
     QRectF b;
-    if (!indexedBox(*d, b)) b = unitedBox(orderedItems(d));
-    d->box = b;
-    d->boxGeometry = geometryEpoch();
-    d->boxMembership = d->membership;
+    if (RangeIndex* ix = d->index(true)) {
+        if (!ix->jointBox(b)) b = QRectF();
+        return b;
+    }
+    if (d->keptBox(b)) return b;
+    b = unitedBox(d->positions());
+    d->keepBox(b);
     return b;
 }
-DocNode* firstDoc(const std::shared_ptr<RangeData>& d) {
-    if (DocNode* doc = indexedDocument(*d)) return doc;
-    return docOf(orderedItems(d));
-}
+DocNode* firstDoc(const std::shared_ptr<RangeData>& d) { return d->firstDoc(); }
 double u(const std::shared_ptr<RangeData>& d, double mm) { return fromMm(firstDoc(d), mm); }
 
 void moveAll(const std::shared_ptr<RangeData>& d, double dx, double dy) {
@@ -306,7 +259,7 @@ void ShapeRange::SetPositionEx(int referencePoint, double x, double y) const {
     moveAll(m_data, mm(m_data, x) - a.x(), mm(m_data, y) - a.y());
 }
 void ShapeRange::GetBoundingBox(double& x, double& y, double& width, double& height, bool includeOutline) const {
-    const QRectF b = unitedBox(aliveItems(m_data), includeOutline);
+    const QRectF b = includeOutline ? unitedBox(aliveItems(m_data), true) : box(m_data);
     x = u(m_data, b.left()), y = u(m_data, b.top()), width = u(m_data, b.width()), height = u(m_data, b.height());
 }
 Rect ShapeRange::BoundingBox() const {

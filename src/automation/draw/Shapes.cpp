@@ -89,7 +89,7 @@ ShapeRange Shapes::All() const {
     ShapeList out;
     run(m_kind, m_page, m_layer, m_shape, criteria, out);
     ShapeRange r;
-    for (const auto& n : out) r.data()->add(n);
+    r.data()->adopt(std::move(out), nullptr);
     return r;
 }
 
@@ -99,10 +99,7 @@ ShapeRange Shapes::FindShapes(const FindArgs& a) const {
     ShapeList out;
     run(m_kind, m_page, m_layer, m_shape, criteria, out);
     ShapeRange r;
-    auto& d = *r.data();
-    d.items.reserve(out.size());
-    d.members.reserve(qsizetype(out.size()));
-    for (const auto& n : out) d.add(n);
+    r.data()->adopt(std::move(out), nullptr);
     return r;
 }
 

@@ -46,8 +46,7 @@ ShapeRange Symbol::RevertToShapes() {
 }
 
 Shape ShapeRange::ConvertToSymbol(const QString& name) const {
-    m_data->purge();
-    ShapeList items = m_data->items;
+    ShapeList items = m_data->liveItems();
     if (items.empty()) throw HostError(u"Cannot make a symbol of an empty range"_s);
     DocNode* doc = items.front()->doc;
     for (const auto& s : doc->symbols)

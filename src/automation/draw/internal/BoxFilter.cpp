@@ -473,8 +473,9 @@ void BoxFilter::findBounds() {
         switch (n.kind) {
         case BoxPlan::Node::Atom: {
             if (!m_readable[size_t(id)]) return h;
+            // NaN is left out: a box with a value that is no number has no place in a grid,
+            // and the searches look at every such box whatever the bounds.
             const Set& s = m_sets[size_t(id)];
-            if (s.nan) return h; // a box of NaN has no place to look for it
             if (s.n == 0) {
                 h.none = true;
                 return h;
@@ -547,6 +548,7 @@ void BoxFilter::findConjunction() {
     Conjunction c;
     std::fill(std::begin(c.lo), std::end(c.lo), -kInf);
     std::fill(std::begin(c.hi), std::end(c.hi), kInf);
+    std::fill(std::begin(c.nan), std::end(c.nan), true);
     bool seen[BoxVarCount] = {};
     bool hardSeen = false;
     for (int k : kids) {
@@ -554,7 +556,8 @@ void BoxFilter::findConjunction() {
         if (n.kind == BoxPlan::Node::Atom && m_readable[size_t(k)]) {
             const Set& s = m_sets[size_t(k)];
             // An atom after a part that may throw: the tree runs that part first.
-            if (hardSeen || s.nan || s.n > 1) return;
+            if (hardSeen || s.n > 1) return;
+            c.nan[n.var] = s.nan && (!seen[n.var] || c.nan[n.var]);
             if (s.n == 0) {
                 c.lo[n.var] = kInf, c.hi[n.var] = -kInf;
             } else {

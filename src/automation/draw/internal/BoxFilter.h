@@ -29,14 +29,17 @@ inline BoxValues boxValuesOf(const QRectF& b) {
              b.height()}};
 }
 
-// A rectangle (millimetres) that the box of every match meets.
+// A rectangle (millimetres) that the box of every match meets, unless the box holds a
+// value that is no number (searches look at those whatever the bounds).
 struct QueryBounds {
     static constexpr double Inf = std::numeric_limits<double>::infinity();
     double xMin = -Inf, xMax = Inf, yMin = -Inf, yMax = Inf; // closed; infinite sides allowed
     bool empty = false;                                       // no shape can match
     bool bounded() const { return empty || xMin > -Inf || xMax < Inf || yMin > -Inf || yMax < Inf; }
-    bool meets(const QRectF& b) const {
-        return !empty && b.right() >= xMin && b.left() <= xMax && b.bottom() >= yMin && b.top() <= yMax;
+    bool meets(double left, double bottom, double right, double top) const {
+        if (empty) return false;
+        const bool nan = left != left || bottom != bottom || right != right || top != top;
+        return nan || (right >= xMin && left <= xMax && top >= yMin && bottom <= yMax);
     }
 };
 
@@ -76,13 +79,15 @@ public:
     // or (rest) Maybe. Null when the query has no such form.
     struct Conjunction {
         double lo[BoxVarCount], hi[BoxVarCount];
-        int vars[BoxVarCount]; // the values tested, count of them in used
+        bool nan[BoxVarCount];  // NaN passes
+        int vars[BoxVarCount];  // the values tested, count of them in used
         int used = 0;
         bool rest = false;
         Verdict decide(const BoxValues& b) const {
             for (int i = 0; i < used; ++i) {
-                const double x = b.v[vars[i]];
-                if (!(x >= lo[vars[i]] && x <= hi[vars[i]])) return No;
+                const int v = vars[i];
+                const double x = b.v[v];
+                if (!(x >= lo[v] && x <= hi[v]) && !(x != x && nan[v])) return No;
             }
             return rest ? Maybe : Yes;
         }

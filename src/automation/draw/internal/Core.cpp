@@ -3,7 +3,6 @@
 #include "automation/draw/HostError.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/NodeSet.h"
-#include "automation/draw/internal/RangeIndex.h"
 
 #include <algorithm>
 #include <unordered_set>
@@ -22,7 +21,6 @@ std::unordered_set<qint32>& usedIds() {
 qint32 g_nextId = 1;
 qint32 g_nextWindow = 0x10010;
 QSet<qint32> g_liveWindows;
-quint64 g_deathEpoch = 1;
 } // namespace
 
 bool ShapeNode::isGroupLike() const {
@@ -41,14 +39,13 @@ bool ShapeNode::isGroupLike() const {
 }
 
 void ShapeNode::invalidateBox() {
-    // Only a box someone may have read (it was valid) makes caches and grids stale; a new
-    // group's box, never computed, does not, so grouping keeps a range's grid.
-    bool was = false;
+    // Only a box someone may have read (it was valid) can be held by an index; a new
+    // group's box, never computed, cannot, so grouping tells no index anything.
     for (ShapeNode* n = this; n; n = n->parent) {
-        was |= n->boxValid;
+        if (!n->boxValid) continue;
         n->boxValid = false;
+        if (n->doc) n->doc->changes->moved(n);
     }
-    if (was) bumpGeometryEpoch();
 }
 
 bool LayerNode::isMaster() const { return page && page->master; }
@@ -77,8 +74,6 @@ qint32 NewWindowHandle() {
 void ReleaseWindowHandle(qint32 handle) { g_liveWindows.remove(handle); }
 bool IsWindowHandleAlive(qint32 handle) { return handle != 0 && g_liveWindows.contains(handle); }
 
-quint64 deathEpoch() { return g_deathEpoch; }
-void bumpDeathEpoch() { ++g_deathEpoch; }
 
 void throwNull(const char16_t* what) {
     throw HostError(u"%1 is Nothing or no longer exists"_s.arg(QString::fromUtf16(what)));
@@ -136,8 +131,22 @@ ChangeScope::ChangeScope(DocNode* doc, const QString& name) : m_doc(doc), m_gene
     if (u.changeDepth++ == 0 && u.groupDepth == 0 && !u.stepOpen) openStep(doc, name);
 }
 
+namespace {
+// The shapes that died during the call and are still dead go into the document's changes.
+void settleDeaths(DocNode* doc) {
+    if (doc->dying.empty()) return;
+    std::vector<ShapePtr> dying;
+    dying.swap(doc->dying);
+    const quint64 from = doc->changes->end();
+    for (const ShapePtr& n : dying)
+        if (!n->alive && n->diedAt < from) doc->changes->died(n.get()); // once each
+
+}
+} // namespace
+
 ChangeScope::~ChangeScope() {
     UndoState& u = m_doc->undo;
+    if (u.changeDepth == 1) settleDeaths(m_doc);
     // Inside a command group the listeners hear of the changes when it ends.
     if (--u.changeDepth == 0 && u.groupDepth == 0) {
         closeStep(m_doc);
@@ -202,9 +211,9 @@ void undo(DocNode* doc, int levels) {
         any = true;
     }
     u.undoing = false;
+    settleDeaths(doc);
     if (any) {
         markChanged(doc);
-        bumpDeathEpoch();
         purgeSelection(doc);
         notify(doc, DocumentEvent::Changed);
     }
@@ -236,6 +245,11 @@ int indexInContainer(ShapeNode* node) {
 }
 
 void setAliveRecursive(ShapeNode* node, bool alive) {
+    if (node->alive && !alive && node->doc) {
+        DocNode* doc = node->doc;
+        if (doc->undo.changeDepth > 0 || doc->undo.undoing) doc->dying.push_back(node->shared_from_this());
+        else doc->changes->died(node);
+    }
     node->alive = alive;
     for (auto& c : node->children) setAliveRecursive(c.get(), alive);
     for (auto& c : node->clip) setAliveRecursive(c.get(), alive);
@@ -368,10 +382,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
             n->layer = nullptr;
             if (kill) setAliveRecursive(n, false);
         }
-    if (kill) {
-        removeFromSelection(doc, taking);
-        bumpDeathEpoch();
-    }
+    if (kill) removeFromSelection(doc, taking);
     recordUndo(doc, [containers = std::move(containers)]() {
         for (const auto& c : containers)
             for (const auto& place : c.removed) {

@@ -70,10 +70,6 @@ void removeFromSelection(DocNode* doc, const QSet<ShapeNode*>& nodes);
 void clearSelection(DocNode* doc);
 void purgeSelection(DocNode* doc);
 
-// Bumps whenever shapes are deleted or documents close; ranges purge dead shapes lazily.
-quint64 deathEpoch();
-void bumpDeathEpoch();
-
 // A new shape node of the document with a new static id, not yet placed.
 ShapePtr newShape(DocNode* doc, int type);
 // Deep copy with new static ids (children and PowerClip contents too), not placed.

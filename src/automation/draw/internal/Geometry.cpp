@@ -243,7 +243,7 @@ QRectF unitedBox(const ShapeList& nodes, bool withOutline) {
     bool first = true;
     double l = 0, b = 0, r = 0, t = 0;
     for (const auto& n : nodes) {
-        if (!n->alive) continue;
+        if (!n || !n->alive) continue;
         const QRectF x = withOutline ? shapeBoxWithOutline(*n) : shapeBox(*n);
         if (first) {
             l = x.left(), b = x.top(), r = x.right(), t = x.bottom();

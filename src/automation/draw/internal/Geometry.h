@@ -18,6 +18,7 @@ QPainterPath docPath(const ShapeNode& node);
 const QRectF& shapeBox(const ShapeNode& node);
 // The box grown by half the outline width where there is an outline.
 QRectF shapeBoxWithOutline(const ShapeNode& node);
+// Null and dead entries are passed over.
 QRectF unitedBox(const ShapeList& nodes, bool withOutline = false);
 
 // Applies a document-space transform to the shape (and everything inside it).

@@ -42,11 +42,40 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     bool inClip = false;         // held in parent->clip
     bool alive = false;
     quint64 touchSerial = 0; // undo step that last saved d
+    quint64 diedAt = 0;      // its document's change serial when it last died; 0: never
     mutable QRectF box;
     mutable bool boxValid = false;
 
     bool isGroupLike() const; // children make its box
-    void invalidateBox();     // this and its ancestors
+    // This and its ancestors; every box that was read goes into the document's changes.
+    void invalidateBox();
+};
+
+// Per document, in order, the shapes whose box changed (after it was read) or that died:
+// the indexes kept beside ranges catch up from it, change by change, instead of being
+// rebuilt whenever anything anywhere changed. A follower that fell behind the kept part
+// checks everything once.
+struct ChangeLog {
+    static constexpr size_t kKeep = size_t(1) << 15;
+    std::vector<quintptr> entries; // a node's address, + 1 when it died
+    quint64 base = 1;              // serial of entries[0]
+    quint64 end() const { return base + entries.size(); }
+    void moved(const ShapeNode* n) { push(quintptr(n)); }
+    void died(ShapeNode* n) {
+        n->diedAt = end();
+        push(quintptr(n) | 1);
+    }
+    static ShapeNode* nodeOf(quintptr e) { return reinterpret_cast<ShapeNode*>(e & ~quintptr(1)); }
+    static bool isDeath(quintptr e) { return e & 1; }
+
+private:
+    void push(quintptr e) {
+        entries.push_back(e);
+        if (entries.size() >= 2 * kKeep) {
+            entries.erase(entries.begin(), entries.begin() + ptrdiff_t(kKeep));
+            base += kKeep;
+        }
+    }
 };
 
 // Special layers of the master page.
@@ -125,6 +154,11 @@ struct DocNode : std::enable_shared_from_this<DocNode> {
     double viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0; // active view, mm
     bool alive = false;
     quint64 generation = 0; // bumps on every change
+    std::shared_ptr<ChangeLog> changes = std::make_shared<ChangeLog>(); // outlives the document for its ranges
+    // Shapes that died during the member call (or undo) under way: logged at its end if
+    // they are still dead, so that a shape only passing through (a group's members while
+    // it is built or undone) never counts as deleted.
+    std::vector<std::shared_ptr<ShapeNode>> dying;
     std::vector<std::pair<int, std::function<void(const DocumentEvent&)>>> listeners;
     int nextListenerId = 1;
 };

@@ -108,7 +108,8 @@ struct Builtin : Expr {
     Kind kind = ValueOf;
     ExprPtr recv;
     std::vector<ExprPtr> args;
-    int unit = 0; // Convert
+    int unit = 0;                // Convert
+    bool recvConverted = false;  // recv is a Convert: a dimension in its own unit
     Value eval(const EvalCtx& c) const override;
     double raw(const EvalCtx& c) const override;
 };

@@ -3,6 +3,8 @@
 #include "automation/draw/HostError.h"
 #include "automation/draw/Units.h"
 
+#include <charconv>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qv::draw::internal {
@@ -50,11 +52,22 @@ int scanNumber(const QString& s, int i, double& out) {
             i = j;
         }
     }
-    QString t = s.mid(start, i - start);
-    if (t.endsWith(u'.')) t.chop(1);
-    if (t.startsWith(u'.')) t.prepend(u'0');
+    // The digits as Latin-1 ("12." as "12", ".5" as "0.5"); short ones need no allocation.
+    int from = start, to = i;
+    if (to > from && s[to - 1] == u'.') --to;
+    char buf[72];
+    int len = 0;
     bool ok = false;
-    out = t.toDouble(&ok);
+    if (to - from < int(sizeof buf) - 2) {
+        if (from < to && s[from] == u'.') buf[len++] = '0';
+        for (int k = from; k < to; ++k) buf[len++] = char(s[k].unicode());
+        const auto r = std::from_chars(buf, buf + len, out);
+        ok = r.ec == std::errc() && r.ptr == buf + len;
+    } else {
+        QString t = s.mid(from, to - from);
+        if (t.startsWith(u'.')) t.prepend(u'0');
+        out = t.toDouble(&ok);
+    }
     if (!ok) fail(u"\"%1\" is not a number"_s.arg(s.mid(start, i - start)), start);
     return i;
 }
@@ -75,6 +88,7 @@ int unitCode(const QString& name) {
 
 std::vector<Token> lexQuery(const QString& s) {
     std::vector<Token> toks;
+    toks.reserve(size_t(s.size()) / 3 + 2);
     const int n = int(s.size());
     int i = 0;
     auto push = [&](Tok k, int pos, int len) {

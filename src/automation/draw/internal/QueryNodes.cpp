@@ -355,8 +355,7 @@ Value Builtin::eval(const EvalCtx& c) const {
 
 double Builtin::raw(const EvalCtx& c) const {
     // A converted dimension carries its own unit; only a plain one reads in the document's.
-    const auto* converted = dynamic_cast<const Builtin*>(recv.get());
-    if (kind == ValueOf && recv->type.kind == VK::Dim && !(converted && converted->kind == Convert)) {
+    if (kind == ValueOf && recv->type.kind == VK::Dim && !recvConverted) {
         const double mm = recv->raw(c);
         return mm / c.mmPerUnit;
     }
@@ -461,6 +460,8 @@ ExprPtr makeBuiltin(ExprPtr recv, const QString& name, std::vector<ExprPtr> args
     }
     auto n = node<Builtin>(t, pos);
     n->kind = Builtin::Kind(builtin->kind);
+    const auto* inner = dynamic_cast<const Builtin*>(recv.get());
+    n->recvConverted = inner && inner->kind == Builtin::Convert;
     n->recv = std::move(recv);
     if (builtin->kind == Builtin::Convert) {
         auto* lit = dynamic_cast<Literal*>(args[0].get());

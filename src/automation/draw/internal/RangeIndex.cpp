@@ -2,10 +2,7 @@
 
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/BoxFilter.h"
-#include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
-#include "automation/draw/internal/QueryNodes.h"
-#include "automation/draw/internal/RangeData.h"
 #include "automation/draw/internal/Search.h"
 
 #include <algorithm>
@@ -14,179 +11,265 @@
 namespace qv::draw::internal {
 
 namespace {
-
-// Ranges below this size are scanned: a grid would not pay for itself.
-constexpr size_t kIndexFrom = 256;
-
-quint64 g_geometryEpoch = 1;
-
-struct Entry {
-    ShapeNode* node; // compared by address until it is known to be a member still
-    double left, bottom, right, top;
-};
-
+// A box over more cells than this is kept in a list of its own, looked at by every query.
+constexpr int64_t kMaxCells = 64;
 } // namespace
 
-quint64 geometryEpoch() { return g_geometryEpoch; }
-void bumpGeometryEpoch() { ++g_geometryEpoch; }
-
-struct RangeIndex {
-    quint64 geometry = 0, deaths = 0, adds = 0;
-    DocNode* doc = nullptr;
-    std::vector<Entry> entries; // in the range's order when built
-    // The grid: cell (cx, cy) lists the entries whose box meets it (CSR layout).
-    double x0 = 0, y0 = 0, cellW = 1, cellH = 1;
-    int nx = 1, ny = 1;
-    std::vector<int> cellStart, cellItems;
-    std::vector<quint32> seen;
-    quint32 stamp = 0;
-    // Entries by each side, outermost first, and how far the outermost still-held one lies.
-    std::vector<int> byLeft, byRight, byTop, byBottom;
-    size_t atLeft = 0, atRight = 0, atTop = 0, atBottom = 0;
-
-    bool validFor(const RangeData& r) const {
-        return geometry == g_geometryEpoch && deaths == deathEpoch() && adds == r.addSerial;
-    }
-    int cellX(double x) const { return std::clamp(int(std::floor((x - x0) / cellW)), 0, nx - 1); }
-    int cellY(double y) const { return std::clamp(int(std::floor((y - y0) / cellH)), 0, ny - 1); }
-};
-
-namespace {
-
-bool held(const RangeData& r, const Entry& e) { return r.members.contains(e.node) && e.node->alive; }
-
-// Builds the grid of the range; null when the range is small or spans documents.
-std::shared_ptr<RangeIndex> build(RangeData& r) {
-    r.purge();
-    if (r.items.size() < kIndexFrom) return nullptr;
-    auto ix = std::make_shared<RangeIndex>();
-    ix->geometry = g_geometryEpoch;
-    ix->deaths = deathEpoch();
-    ix->adds = r.addSerial;
-    ix->entries.reserve(r.items.size());
-    double l = std::numeric_limits<double>::infinity(), b = l, rt = -l, t = -l;
-    for (const auto& p : r.items) {
-        if (!ix->doc) ix->doc = p->doc;
-        if (p->doc != ix->doc) return nullptr;
-        const QRectF& box = shapeBox(*p);
-        ix->entries.push_back({p.get(), box.left(), box.top(), box.right(), box.bottom()});
-        l = std::min(l, box.left()), b = std::min(b, box.top());
-        rt = std::max(rt, box.right()), t = std::max(t, box.bottom());
-    }
-    const int n = int(ix->entries.size());
-    // About one cell per shape, square cells over the joint box.
-    const double w = std::max(rt - l, 1e-6), h = std::max(t - b, 1e-6);
-    const double side = std::sqrt(w * h / n);
-    ix->nx = std::clamp(int(std::ceil(w / side)), 1, 4 * n);
-    ix->ny = std::clamp(int(std::ceil(h / side)), 1, 4 * n);
-    ix->x0 = l, ix->y0 = b;
-    ix->cellW = w / ix->nx, ix->cellH = h / ix->ny;
-    const size_t cells = size_t(ix->nx) * size_t(ix->ny);
-    std::vector<int> counts(cells + 1, 0);
-    const auto forCells = [&](const Entry& e, auto fn) {
-        const int cx0 = ix->cellX(e.left), cx1 = ix->cellX(e.right);
-        const int cy0 = ix->cellY(e.bottom), cy1 = ix->cellY(e.top);
-        for (int cy = cy0; cy <= cy1; ++cy)
-            for (int cx = cx0; cx <= cx1; ++cx) fn(size_t(cy) * size_t(ix->nx) + size_t(cx));
-    };
-    for (const Entry& e : ix->entries) forCells(e, [&](size_t c) { ++counts[c + 1]; });
-    for (size_t c = 0; c < cells; ++c) counts[c + 1] += counts[c];
-    ix->cellStart = counts;
-    ix->cellItems.resize(size_t(counts[cells]));
-    for (int i = 0; i < n; ++i) forCells(ix->entries[size_t(i)], [&](size_t c) { ix->cellItems[size_t(counts[c]++)] = i; });
-    ix->seen.assign(size_t(n), 0);
-
-    const auto order = [&](auto key) {
-        std::vector<int> ids(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) ids[size_t(i)] = i;
-        std::stable_sort(ids.begin(), ids.end(), [&](int a, int c) { return key(ix->entries[size_t(a)]) < key(ix->entries[size_t(c)]); });
-        return ids;
-    };
-    ix->byLeft = order([](const Entry& e) { return e.left; });
-    ix->byRight = order([](const Entry& e) { return -e.right; });
-    ix->byBottom = order([](const Entry& e) { return e.bottom; });
-    ix->byTop = order([](const Entry& e) { return -e.top; });
-    return ix;
-}
-
-RangeIndex* current(RangeData& r, bool mayBuild) {
-    if (r.index && r.index->validFor(r)) return r.index.get();
-    r.index.reset();
-    if (!mayBuild) return nullptr;
-    r.index = build(r);
-    return r.index.get();
-}
-
-// The first entry along `ids` from `at` that the range still holds; moves `at` there for
-// good, since a range under a valid grid only loses shapes.
-const Entry* outermost(const RangeData& r, RangeIndex& ix, const std::vector<int>& ids, size_t& at) {
-    while (at < ids.size() && !held(r, ix.entries[size_t(ids[at])])) ++at;
-    return at < ids.size() ? &ix.entries[size_t(ids[at])] : nullptr;
-}
-
-// The joint box of the shapes the range still holds; false when it holds none.
-bool jointBox(const RangeData& range, RangeIndex& ix, QRectF& box) {
-    const Entry* l = outermost(range, ix, ix.byLeft, ix.atLeft);
-    if (!l) return false;
-    const Entry* r = outermost(range, ix, ix.byRight, ix.atRight);
-    const Entry* b = outermost(range, ix, ix.byBottom, ix.atBottom);
-    const Entry* t = outermost(range, ix, ix.byTop, ix.atTop);
-    box = QRectF(l->left, b->bottom, r->right - l->left, t->top - b->bottom);
-    return true;
-}
-
-} // namespace
-
-bool indexedSearch(RangeData& range, const SearchCriteria& criteria, ShapeList& out) {
-    if (criteria.recursive || !criteria.query || range.items.size() < kIndexFrom) return false;
-    RangeIndex* ix = current(range, true);
-    if (!ix) return false;
-    // The bounds are exact, in millimetres as the grid.
-    const QueryBounds q = criteria.query->boxFilter(MillimetresPerUnit(ix->doc ? ix->doc->unit : 3))->bounds();
-    if (!q.bounded()) return false;
-    if (q.empty) return true;
-    const double qx0 = q.xMin, qx1 = q.xMax, qy0 = q.yMin, qy1 = q.yMax;
-    QRectF joint;
-    if (!jointBox(range, *ix, joint)) return true; // holds nothing any more
-    if (qx0 > joint.right() || qx1 < joint.left() || qy0 > joint.bottom() || qy1 < joint.top()) return true;
-    const int cx0 = ix->cellX(std::max(qx0, joint.left())), cx1 = ix->cellX(std::min(qx1, joint.right()));
-    const int cy0 = ix->cellY(std::max(qy0, joint.top())), cy1 = ix->cellY(std::min(qy1, joint.bottom()));
-    if (++ix->stamp == 0) {
-        std::fill(ix->seen.begin(), ix->seen.end(), 0);
-        ix->stamp = 1;
-    }
-    std::vector<int> found;
-    for (int cy = cy0; cy <= cy1; ++cy)
-        for (int cx = cx0; cx <= cx1; ++cx) {
-            const size_t c = size_t(cy) * size_t(ix->nx) + size_t(cx);
-            for (int at = ix->cellStart[c]; at < ix->cellStart[c + 1]; ++at) {
-                const int id = ix->cellItems[size_t(at)];
-                if (ix->seen[size_t(id)] == ix->stamp) continue;
-                ix->seen[size_t(id)] = ix->stamp;
-                const Entry& e = ix->entries[size_t(id)];
-                if (e.right < qx0 || e.left > qx1 || e.top < qy0 || e.bottom > qy1) continue;
-                if (held(range, e)) found.push_back(id);
-            }
+RangeIndex::RangeIndex(const ShapeList& positions, DocNode* doc) : m_doc(doc) {
+    grow(positions.size() ? positions.size() - 1 : 0);
+    for (size_t pos = 0; pos < positions.size(); ++pos)
+        if (positions[pos]) {
+            setBox(pos, shapeBox(*positions[pos]));
+            m_bin[pos].x0 = 0; // held; binned by the grid's build
+            ++m_live;
         }
-    std::sort(found.begin(), found.end());
-    // The search itself decides each candidate, in the range's order.
-    ShapeList candidates;
-    candidates.reserve(found.size());
-    for (int id : found) candidates.push_back(ix->entries[size_t(id)].node->shared_from_this());
-    search(candidates, criteria, out);
+    rebuildGrid();
+    rebuildSides();
+}
+
+void RangeIndex::grow(size_t pos) {
+    if (pos < m_x.size()) return;
+    const size_t n = pos + 1;
+    m_x.resize(n), m_y.resize(n), m_w.resize(n), m_h.resize(n);
+    m_bin.resize(n);
+    m_ver.resize(n, 0);
+    m_seen.resize(n, 0);
+}
+
+void RangeIndex::setBox(size_t pos, const QRectF& b) {
+    m_x[pos] = b.x(), m_y[pos] = b.y(), m_w[pos] = b.width(), m_h[pos] = b.height();
+}
+
+int RangeIndex::cellX(double x) const {
+    const double t = (x - m_gx) / m_cellW;
+    if (!(t >= 0)) return 0;
+    return t >= m_nx ? m_nx - 1 : int(t);
+}
+int RangeIndex::cellY(double y) const {
+    const double t = (y - m_gy) / m_cellH;
+    if (!(t >= 0)) return 0;
+    return t >= m_ny ? m_ny - 1 : int(t);
+}
+
+RangeIndex::Bin RangeIndex::binOf(size_t pos) const {
+    const double l = m_x[pos], b = m_y[pos], r = l + m_w[pos], t = b + m_h[pos];
+    Bin bin;
+    if (!std::isfinite(l) || !std::isfinite(b) || !std::isfinite(r) || !std::isfinite(t)) {
+        bin.x0 = kBig;
+        return bin;
+    }
+    bin = {cellX(l), cellY(b), cellX(r), cellY(t)};
+    if (int64_t(bin.x1 - bin.x0 + 1) * int64_t(bin.y1 - bin.y0 + 1) > kMaxCells) bin = Bin{kBig, 0, 0, 0};
+    return bin;
+}
+
+// Bins a held position into the cells (since the build) or the list of big boxes.
+void RangeIndex::place(size_t pos) {
+    m_bin[pos] = binOf(pos);
+    const Bin& b = m_bin[pos];
+    if (b.x0 == kBig) {
+        m_big.push_back(uint32_t(pos));
+        return;
+    }
+    if (m_extra.empty()) m_extra.resize(size_t(m_nx) * size_t(m_ny));
+    for (int cy = b.y0; cy <= b.y1; ++cy)
+        for (int cx = b.x0; cx <= b.x1; ++cx) m_extra[size_t(cy) * size_t(m_nx) + size_t(cx)].push_back(uint32_t(pos));
+}
+
+bool RangeIndex::holds(size_t pos, int cx, int cy) const {
+    const Bin& b = m_bin[pos];
+    return b.x0 >= 0 && cx >= b.x0 && cx <= b.x1 && cy >= b.y0 && cy <= b.y1;
+}
+
+void RangeIndex::pushSides(size_t pos) {
+    const uint32_t p = uint32_t(pos), v = m_ver[pos];
+    const double l = m_x[pos], b = m_y[pos], r = l + m_w[pos], t = b + m_h[pos];
+    const double keys[4] = {-l, -b, r, t};
+    for (int s = 0; s < 4; ++s) {
+        m_sides[s].push_back({keys[s], p, v});
+        std::push_heap(m_sides[s].begin(), m_sides[s].end());
+    }
+}
+
+void RangeIndex::rebuildSides() {
+    for (auto& heap : m_sides) heap.clear();
+    for (size_t pos = 0; pos < m_bin.size(); ++pos) {
+        if (m_bin[pos].x0 == kGone) continue;
+        const double l = m_x[pos], b = m_y[pos], r = l + m_w[pos], t = b + m_h[pos];
+        const double keys[4] = {-l, -b, r, t};
+        for (int s = 0; s < 4; ++s) m_sides[s].push_back({keys[s], uint32_t(pos), m_ver[pos]});
+    }
+    for (auto& heap : m_sides) std::make_heap(heap.begin(), heap.end());
+}
+
+void RangeIndex::rebuildGrid() {
+    // About one cell per shape, square cells over the held boxes' joint extent.
+    double l = std::numeric_limits<double>::infinity(), b = l, r = -l, t = -l;
+    for (size_t pos = 0; pos < m_bin.size(); ++pos) {
+        if (m_bin[pos].x0 == kGone) continue;
+        const double x0 = m_x[pos], y0 = m_y[pos], x1 = x0 + m_w[pos], y1 = y0 + m_h[pos];
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) continue;
+        l = std::min(l, x0), b = std::min(b, y0), r = std::max(r, x1), t = std::max(t, y1);
+    }
+    if (!(l <= r)) l = r = b = t = 0;
+    const double n = double(std::max<size_t>(m_live, 1));
+    const double w = std::max(r - l, 1e-6), h = std::max(t - b, 1e-6);
+    const double side = std::sqrt(w * h / n);
+    m_nx = int(std::clamp(std::ceil(w / side), 1.0, n));
+    m_ny = int(std::clamp(std::ceil(h / side), 1.0, n));
+    while (double(m_nx) * double(m_ny) > 2 * n + 16) {
+        m_nx = std::max(1, m_nx / 2);
+        m_ny = std::max(1, m_ny / 2);
+    }
+    m_gx = l, m_gy = b;
+    m_cellW = w / m_nx, m_cellH = h / m_ny;
+
+    const size_t cells = size_t(m_nx) * size_t(m_ny);
+    std::vector<uint32_t> counts(cells + 1, 0);
+    m_big.clear();
+    m_extra.clear();
+    m_stale = 0;
+    for (size_t pos = 0; pos < m_bin.size(); ++pos) {
+        if (m_bin[pos].x0 == kGone) continue;
+        m_bin[pos] = binOf(pos);
+        const Bin& bin = m_bin[pos];
+        if (bin.x0 == kBig) {
+            m_big.push_back(uint32_t(pos));
+            continue;
+        }
+        for (int cy = bin.y0; cy <= bin.y1; ++cy)
+            for (int cx = bin.x0; cx <= bin.x1; ++cx) ++counts[size_t(cy) * size_t(m_nx) + size_t(cx) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) counts[c + 1] += counts[c];
+    m_cellStart = counts;
+    m_cellItems.assign(counts[cells], 0);
+    for (size_t pos = 0; pos < m_bin.size(); ++pos) {
+        const Bin& bin = m_bin[pos];
+        if (bin.x0 < 0) continue;
+        for (int cy = bin.y0; cy <= bin.y1; ++cy)
+            for (int cx = bin.x0; cx <= bin.x1; ++cx)
+                m_cellItems[counts[size_t(cy) * size_t(m_nx) + size_t(cx)]++] = uint32_t(pos);
+    }
+}
+
+bool RangeIndex::added(size_t pos, const ShapeNode& n) {
+    if (n.doc != m_doc) return false;
+    grow(pos);
+    setBox(pos, shapeBox(n));
+    ++m_live;
+    place(pos);
+    pushSides(pos);
     return true;
 }
 
-bool indexedBox(RangeData& range, QRectF& box) {
-    RangeIndex* ix = current(range, false);
-    if (!ix) return false;
-    if (!jointBox(range, *ix, box)) box = QRectF();
+void RangeIndex::removed(size_t pos) {
+    if (pos >= m_bin.size() || m_bin[pos].x0 == kGone) return;
+    m_bin[pos].x0 = kGone;
+    ++m_ver[pos];
+    --m_live;
+    if (++m_stale > m_live + 1024) rebuildGrid();
+}
+
+void RangeIndex::moved(size_t pos, const ShapeNode& n) {
+    if (pos >= m_bin.size() || m_bin[pos].x0 == kGone) return;
+    const QRectF b = shapeBox(n);
+    if (b.x() == m_x[pos] && b.y() == m_y[pos] && b.width() == m_w[pos] && b.height() == m_h[pos]) return;
+    const Bin old = m_bin[pos];
+    setBox(pos, b);
+    ++m_ver[pos];
+    pushSides(pos);
+    const Bin now = binOf(pos);
+    if (now.x0 == old.x0 && now.y0 == old.y0 && now.x1 == old.x1 && now.y1 == old.y1) return;
+    place(pos); // the old cells' entries no longer apply
+    m_stale += old.x0 == kBig ? 1 : size_t(old.x1 - old.x0 + 1) * size_t(old.y1 - old.y0 + 1);
+    if (m_stale > m_live + 1024) rebuildGrid();
+    if (m_sides[0].size() > 3 * m_live + 64) rebuildSides();
+}
+
+bool RangeIndex::jointBox(QRectF& box) {
+    if (m_live == 0) return false;
+    double v[4];
+    for (int s = 0; s < 4; ++s) {
+        auto& heap = m_sides[s];
+        // Entries of shapes that left or moved since are dropped as they come up.
+        while (!heap.empty() && (m_bin[heap.front().pos].x0 == kGone || m_ver[heap.front().pos] != heap.front().ver)) {
+            std::pop_heap(heap.begin(), heap.end());
+            heap.pop_back();
+        }
+        if (heap.empty()) return false;
+        v[s] = heap.front().key;
+    }
+    const double l = -v[0], b = -v[1], r = v[2], t = v[3];
+    box = QRectF(l, b, r - l, t - b);
     return true;
 }
 
-DocNode* indexedDocument(RangeData& range) {
-    RangeIndex* ix = current(range, false);
-    return ix ? ix->doc : nullptr;
+bool RangeIndex::search(const ShapeList& positions, const SearchCriteria& criteria, ShapeList& out) {
+    if (!criteria.query) return false;
+    const auto filter = criteria.query->boxFilter(MillimetresPerUnit(m_doc ? m_doc->unit : UnitMillimeter));
+    const QueryBounds& q = filter->bounds();
+    if (q.empty) return true;
+    const BoxFilter* f = filter->useful() ? filter.get() : nullptr;
+
+    std::vector<uint32_t> found;
+    bool inOrder = !q.bounded();
+    int cx0 = 0, cx1 = 0, cy0 = 0, cy1 = 0;
+    if (!inOrder) {
+        cx0 = cellX(q.xMin), cx1 = cellX(q.xMax), cy0 = cellY(q.yMin), cy1 = cellY(q.yMax);
+        // A query over much of the grid reads the arrays in order instead.
+        inOrder = double(cx1 - cx0 + 1) * double(cy1 - cy0 + 1) * 8 > double(m_nx) * double(m_ny);
+    }
+    if (!inOrder) {
+        if (++m_stamp == 0) {
+            std::fill(m_seen.begin(), m_seen.end(), 0);
+            m_stamp = 1;
+        }
+        const auto take = [&](uint32_t pos) {
+            if (m_seen[pos] == m_stamp) return;
+            m_seen[pos] = m_stamp;
+            found.push_back(pos);
+        };
+        for (uint32_t pos : m_big)
+            if (m_bin[pos].x0 == kBig) take(pos);
+        for (int cy = cy0; cy <= cy1; ++cy)
+            for (int cx = cx0; cx <= cx1; ++cx) {
+                const size_t c = size_t(cy) * size_t(m_nx) + size_t(cx);
+                for (uint32_t at = m_cellStart[c]; at < m_cellStart[c + 1]; ++at)
+                    if (holds(m_cellItems[at], cx, cy)) take(m_cellItems[at]);
+                if (!m_extra.empty())
+                    for (uint32_t pos : m_extra[c])
+                        if (holds(pos, cx, cy)) take(pos);
+            }
+        std::sort(found.begin(), found.end());
+    }
+
+    Walker walker(criteria, out);
+    const auto visit = [&](size_t pos) {
+        const double l = m_x[pos], b = m_y[pos], r = l + m_w[pos], t = b + m_h[pos];
+        const bool meets = q.meets(l, b, r, t);
+        const ShapePtr& node = positions[pos];
+        if (criteria.recursive) {
+            // A group's members lie inside its box: a group that misses the bounds holds no
+            // match. A table's cell texts may stand out of it: it is always entered.
+            if (!meets && (node->children.empty() || node->isGroupLike())) return;
+            walker.visit(node);
+            return;
+        }
+        if (!meets) return;
+        const BoxValues v{{l, r, t, b, l + m_w[pos] / 2, b + m_h[pos] / 2, m_w[pos], m_h[pos]}};
+        if (f && f->decide(v) == BoxFilter::No) return;
+        walker.visit(node, &v);
+    };
+    if (inOrder) {
+        for (size_t pos = 0; pos < m_bin.size() && !walker.done(); ++pos)
+            if (m_bin[pos].x0 != kGone) visit(pos);
+    } else {
+        for (uint32_t pos : found) {
+            if (walker.done()) break;
+            visit(pos);
+        }
+    }
+    return true;
 }
 
 } // namespace qv::draw::internal

@@ -34,48 +34,34 @@ std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page) {
     return out;
 }
 
-namespace {
+void Walker::visit(const ShapePtr& node, const BoxValues* box) {
+    if (done() || !node || !node->alive) return;
+    if (matches(*node, box)) m_out.push_back(node);
+    if (m_criteria.recursive && !node->children.empty())
+        forEachMember(*node, [this](const ShapePtr& c) { visit(c); });
+}
 
-class Walker {
-public:
-    Walker(const SearchCriteria& criteria, ShapeList& out) : m_criteria(criteria), m_out(out) {}
-    bool done() const { return m_criteria.firstOnly && !m_out.empty(); }
-
-    void visit(const ShapePtr& node) {
-        if (done() || !node->alive) return;
-        if (matches(*node)) m_out.push_back(node);
-        if (m_criteria.recursive && !node->children.empty())
-            forEachMember(*node, [this](const ShapePtr& c) { visit(c); });
+bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
+    if (m_criteria.type != 0 && n.d.type != m_criteria.type) return false;
+    if (m_criteria.staticId != 0 && n.staticId != m_criteria.staticId) return false;
+    if (!m_criteria.name.isEmpty() && n.d.name.compare(m_criteria.name, Qt::CaseInsensitive) != 0) return false;
+    if (!m_criteria.query) return true;
+    // Most shapes are decided by their box values; the rest by the query's tree.
+    if (const BoxFilter* f = filterFor(n)) {
+        const BoxFilter::Verdict v = f->decide(box ? *box : boxValuesOf(shapeBox(n)));
+        if (v != BoxFilter::Maybe) return v == BoxFilter::Yes;
     }
+    return queryMatches(*m_criteria.query, n);
+}
 
-private:
-    bool matches(const ShapeNode& n) {
-        if (m_criteria.type != 0 && n.d.type != m_criteria.type) return false;
-        if (m_criteria.staticId != 0 && n.staticId != m_criteria.staticId) return false;
-        if (!m_criteria.name.isEmpty() && n.d.name.compare(m_criteria.name, Qt::CaseInsensitive) != 0) return false;
-        if (!m_criteria.query) return true;
-        // Most shapes are decided by their box values; the rest by the query's tree.
-        if (const BoxFilter* f = filterFor(n)) {
-            const BoxFilter::Verdict v = f->decide(boxValuesOf(shapeBox(n)));
-            if (v != BoxFilter::Maybe) return v == BoxFilter::Yes;
-        }
-        return queryMatches(*m_criteria.query, n);
+const BoxFilter* Walker::filterFor(const ShapeNode& n) {
+    const double unit = n.doc ? MillimetresPerUnit(n.doc->unit) : 1.0;
+    if (!m_filter || unit != m_unit) {
+        m_filter = m_criteria.query->boxFilter(unit);
+        m_unit = unit;
     }
-    const BoxFilter* filterFor(const ShapeNode& n) {
-        const double unit = n.doc ? MillimetresPerUnit(n.doc->unit) : 1.0;
-        if (!m_filter || unit != m_unit) {
-            m_filter = m_criteria.query->boxFilter(unit);
-            m_unit = unit;
-        }
-        return m_filter->useful() ? m_filter.get() : nullptr;
-    }
-    const SearchCriteria& m_criteria;
-    ShapeList& m_out;
-    std::shared_ptr<const BoxFilter> m_filter;
-    double m_unit = 0;
-};
-
-} // namespace
+    return m_filter->useful() ? m_filter.get() : nullptr;
+}
 
 void search(const ShapeList& candidates, const SearchCriteria& criteria, ShapeList& out) {
     Walker w(criteria, out);

@@ -31,7 +31,28 @@ void forEachMember(const ShapeNode& node, const std::function<void(const ShapePt
 // Layers whose shapes a page shows, front to back.
 std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page);
 
-// Appends the matches among the top-level candidates (front to back) to out.
+struct BoxValues;
+class BoxFilter;
+
+// One search's walk: the criteria tested on each shape visited, matches appended to out
+// (pre-order when recursive). A shape whose box values are at hand passes them.
+class Walker {
+public:
+    Walker(const SearchCriteria& criteria, ShapeList& out) : m_criteria(criteria), m_out(out) {}
+    bool done() const { return m_criteria.firstOnly && !m_out.empty(); }
+    void visit(const ShapePtr& node, const BoxValues* box = nullptr);
+    bool matches(const ShapeNode& n, const BoxValues* box = nullptr);
+
+private:
+    const BoxFilter* filterFor(const ShapeNode& n);
+    const SearchCriteria& m_criteria;
+    ShapeList& m_out;
+    std::shared_ptr<const BoxFilter> m_filter;
+    double m_unit = 0;
+};
+
+// Appends the matches among the top-level candidates (front to back) to out; null
+// candidates (places a shape left) are passed over.
 void search(const ShapeList& candidates, const SearchCriteria& criteria, ShapeList& out);
 // Same over a page's or layer's shapes without copying them first.
 void searchPage(const PageNode* page, const SearchCriteria& criteria, ShapeList& out);

@@ -1,0 +1,203 @@
+#include "automation/draw/internal/RangeData.h"
+
+#include "automation/draw/internal/RangeIndex.h"
+
+namespace qv::draw::internal {
+
+RangeData::RangeData() = default;
+RangeData::~RangeData() = default;
+
+void RangeData::follow(DocNode* doc) {
+    if (!doc) return;
+    for (const Follow& f : m_follows)
+        if (f.log == doc->changes) return;
+    // Changes before it held a shape of the document are none of its business.
+    m_follows.push_back({doc->changes, doc->changes->end()});
+}
+
+void RangeData::sync() {
+    for (Follow& f : m_follows) {
+        const ChangeLog& log = *f.log;
+        const quint64 end = log.end();
+        if (f.at == end) continue;
+        // Fallen behind what the log keeps, or more changes than members: look at each.
+        if (f.at < log.base || (!m_slotsBuilt && end - f.at >= m_live)) {
+            checkAll(f);
+            f.at = end;
+            continue;
+        }
+        buildSlots();
+        for (quint64 s = f.at; s < end; ++s) {
+            const quintptr e = log.entries[size_t(s - log.base)];
+            const uint32_t pos = m_slots.find(ChangeLog::nodeOf(e));
+            if (pos == PtrSlots::kAbsent) continue;
+            if (ChangeLog::isDeath(e)) {
+                dropAt(pos);
+            } else {
+                ++m_version;
+                if (m_index) m_index->moved(pos, *m_items[pos]);
+            }
+        }
+        f.at = end;
+    }
+    compactIfSparse();
+}
+
+void RangeData::checkAll(const Follow& f) {
+    ++m_version;
+    for (size_t pos = 0; pos < m_items.size(); ++pos) {
+        const ShapePtr& n = m_items[pos];
+        if (!n) continue;
+        // A shape that died since the range last looked leaves it, even if an undo has
+        // brought it back since: as if the range had looked at every change.
+        const bool ofThis = n->doc && n->doc->changes == f.log;
+        if (!n->alive || (ofThis && n->diedAt >= f.at)) dropAt(pos);
+        else if (m_index) m_index->moved(pos, *n);
+    }
+}
+
+void RangeData::buildSlots() {
+    if (m_slotsBuilt) return;
+    m_slots.clear();
+    m_slots.reserve(m_live);
+    for (size_t pos = 0; pos < m_items.size(); ++pos)
+        if (m_items[pos]) m_slots.insert(m_items[pos].get(), uint32_t(pos));
+    m_slotsBuilt = true;
+}
+
+void RangeData::dropAt(size_t pos) {
+    if (m_slotsBuilt) m_slots.erase(m_items[pos].get());
+    m_items[pos].reset();
+    --m_live;
+    ++m_version;
+    if (!m_ranks.empty()) m_ranks.add(pos, -1);
+    if (m_index) m_index->removed(pos);
+}
+
+void RangeData::compactIfSparse() {
+    const size_t holes = m_items.size() - m_live;
+    if (holes <= 32 || holes <= m_live) return;
+    ShapeList kept;
+    kept.reserve(m_live);
+    for (auto& n : m_items)
+        if (n) kept.push_back(std::move(n));
+    m_items = std::move(kept);
+    m_slotsBuilt = false;
+    m_slots.clear();
+    m_ranks.clear();
+    m_index.reset();
+}
+
+const ShapePtr& RangeData::at(size_t i) {
+    sync();
+    if (m_live == m_items.size()) return m_items[i];
+    if (m_ranks.empty()) {
+        std::vector<uint8_t> held(m_items.size());
+        for (size_t p = 0; p < m_items.size(); ++p) held[p] = m_items[p] != nullptr;
+        m_ranks.assign(held);
+    }
+    return m_items[m_ranks.kth(int(i))];
+}
+
+size_t RangeData::rankOf(size_t position) {
+    if (m_live == m_items.size()) return position;
+    at(0); // builds the ranks
+    return size_t(m_ranks.prefix(position));
+}
+
+int RangeData::positionOf(const ShapeNode* n) {
+    sync();
+    if (!n || m_live == 0) return -1;
+    buildSlots();
+    const uint32_t pos = m_slots.find(n);
+    return pos == PtrSlots::kAbsent ? -1 : int(pos);
+}
+
+bool RangeData::add(const ShapePtr& n) {
+    sync();
+    buildSlots();
+    if (m_slots.find(n.get()) != PtrSlots::kAbsent) return false;
+    follow(n->doc);
+    const size_t pos = m_items.size();
+    m_items.push_back(n);
+    m_slots.insert(n.get(), uint32_t(pos));
+    if (!m_ranks.empty()) m_ranks.push(1);
+    ++m_live;
+    ++m_version;
+    if (m_index && !m_index->added(pos, *n)) m_index.reset();
+    return true;
+}
+
+void RangeData::adopt(ShapeList&& nodes, DocNode* doc) {
+    sync();
+    if (doc) follow(doc);
+    DocNode* last = nullptr;
+    const size_t from = m_items.size();
+    if (m_items.empty()) m_items = std::move(nodes);
+    else m_items.insert(m_items.end(), std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
+    for (size_t pos = from; pos < m_items.size(); ++pos) {
+        ShapeNode* n = m_items[pos].get();
+        if (!doc && n->doc != last) follow(last = n->doc);
+        if (m_slotsBuilt) m_slots.insert(n, uint32_t(pos));
+        if (!m_ranks.empty()) m_ranks.push(1);
+        if (m_index && !m_index->added(pos, *n)) m_index.reset();
+    }
+    m_live += m_items.size() - from;
+    ++m_version;
+}
+
+bool RangeData::remove(const ShapeNode* n) {
+    const int pos = positionOf(n);
+    if (pos < 0) return false;
+    dropAt(size_t(pos));
+    compactIfSparse();
+    return true;
+}
+
+void RangeData::removeRank(size_t i) {
+    const ShapePtr& n = at(i);
+    remove(n.get());
+}
+
+void RangeData::clear() {
+    m_items.clear();
+    m_live = 0;
+    ++m_version;
+    m_slots.clear();
+    m_slotsBuilt = false;
+    m_ranks.clear();
+    m_index.reset();
+}
+
+ShapeList RangeData::liveItems() {
+    sync();
+    ShapeList out;
+    out.reserve(m_live);
+    for (const auto& n : m_items)
+        if (n) out.push_back(n);
+    return out;
+}
+
+DocNode* RangeData::firstDoc() {
+    sync();
+    if (m_index) return m_index->document();
+    for (const auto& n : m_items)
+        if (n) return n->doc;
+    return nullptr;
+}
+
+RangeIndex* RangeData::index(bool mayBuild) {
+    sync();
+    if (m_index || !mayBuild || m_live < RangeIndex::kFrom) return m_index.get();
+    // One document's shapes only: the grid reads one unit.
+    DocNode* doc = nullptr;
+    for (const auto& n : m_items) {
+        if (!n) continue;
+        if (!doc) doc = n->doc;
+        if (n->doc != doc) return nullptr;
+    }
+    m_index = std::make_unique<RangeIndex>(m_items, doc);
+    return m_index.get();
+}
+
+} // namespace qv::draw::internal
