@@ -5,13 +5,23 @@
 // - the Code 128 module string beside zint's Code 128 encoding of the same 10,000 texts of
 //   10 to 40 characters (set B; texts of digits in set C);
 // - GeneralQR of a version-40 symbol into the host beside building and placing a free
-//   curve of as many four-point sub-paths directly.
+//   curve of as many four-point sub-paths directly;
+// - a free curve of 15,000 to 60,000 closed squares built, placed, filled and resized,
+//   saved, and rendered beside a QPainterPath of the same squares filled from plain
+//   arrays: each step's time grows with the points alone.
 #include "automation/draw/DrawHost.h"
 #include "codes/B_BarCode.h"
 #include "codes/clsQRCode.h"
 #include "host/A_CheckAppRun.h"
 
+#include "automation/draw/render/ShapeRenderer.h"
+#include "support/GuiBenchMain.h"
+
 #include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <qrencode.h>
 #include <random>
@@ -202,6 +212,113 @@ void BM_GeneralQR_Version40_FreeCurveDirectly(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneralQR_Version40_FreeCurveDirectly)->Unit(benchmark::kMillisecond);
 
+// The squares of a free curve: n unit squares on a grid of 150 columns with a gap of one
+// unit between them, as a QR code's modules lie.
+struct Square {
+    double x, y;
+};
+std::vector<Square> gridSquares(qint64 n) {
+    std::vector<Square> out;
+    out.reserve(size_t(n));
+    for (qint64 i = 0; i < n; ++i) out.push_back({double(i % 150) * 2, -double(i / 150) * 2});
+    return out;
+}
+
+draw::Shape placeSquares(const std::vector<Square>& squares) {
+    draw::Curve curve = CDRActiveDoc.CreateCurve();
+    for (const Square& q : squares) {
+        draw::SubPath sp = curve.CreateSubPath(q.x, q.y);
+        sp.AppendLineSegment(q.x + 1, q.y);
+        sp.AppendLineSegment(q.x + 1, q.y - 1);
+        sp.AppendLineSegment(q.x, q.y - 1);
+        sp.SetClosed(true);
+    }
+    return CDRActiveDoc.ActiveLayer().CreateCurve(curve);
+}
+
+void BM_FreeCurve_BuildPlaceFillSize(benchmark::State& state) {
+    Host host;
+    const auto squares = gridSquares(state.range(0));
+    draw::Color black;
+    black.CMYKAssign(0, 0, 0, 100);
+    for (auto _ : state) {
+        const draw::Shape s = placeSquares(squares);
+        s.Outline().SetNoOutline();
+        s.Fill().ApplyUniformFill(black);
+        s.SetSize(30, 30);
+        state.PauseTiming();
+        s.Delete();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FreeCurve_BuildPlaceFillSize)->Arg(15000)->Arg(30000)->Arg(60000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void BM_FreeCurve_SaveAs(benchmark::State& state) {
+    Host host;
+    const draw::Shape s = placeSquares(gridSquares(state.range(0)));
+    draw::Color black;
+    black.CMYKAssign(0, 0, 0, 100);
+    s.Outline().SetNoOutline();
+    s.Fill().ApplyUniformFill(black);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("curve.qvd"));
+    for (auto _ : state) CDRActiveDoc.SaveAs(file);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FreeCurve_SaveAs)->Arg(15000)->Arg(30000)->Arg(60000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+// Both renders paint the squares at 4 pixels a unit into a picture of the curve's box.
+constexpr double RenderScale = 4;
+QImage renderTarget(qint64 n) {
+    const qint64 rows = (n + 149) / 150;
+    QImage img(int(300 * RenderScale), int(double(2 * rows) * RenderScale), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    return img;
+}
+
+void BM_FreeCurve_Render_Host(benchmark::State& state) {
+    Host host;
+    const draw::Shape s = placeSquares(gridSquares(state.range(0)));
+    draw::Color black;
+    black.CMYKAssign(0, 0, 0, 100);
+    s.Outline().SetNoOutline();
+    s.Fill().ApplyUniformFill(black);
+    draw::ShapeRange one;
+    one.Add(s);
+    QImage img = renderTarget(state.range(0));
+    const draw::ShapeRenderer renderer(QTransform(RenderScale, 0, 0, -RenderScale, 0, 0));
+    for (auto _ : state) {
+        QPainter p(&img);
+        renderer.paintShapes(p, one, true);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FreeCurve_Render_Host)->Arg(15000)->Arg(30000)->Arg(60000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
+void BM_FreeCurve_Render_QPainterPath(benchmark::State& state) {
+    const auto squares = gridSquares(state.range(0));
+    QImage img = renderTarget(state.range(0));
+    const QTransform toDevice(RenderScale, 0, 0, -RenderScale, 0, 0);
+    for (auto _ : state) {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        for (const Square& q : squares) {
+            path.moveTo(q.x, q.y);
+            path.lineTo(q.x + 1, q.y);
+            path.lineTo(q.x + 1, q.y - 1);
+            path.lineTo(q.x, q.y - 1);
+            path.closeSubpath();
+        }
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setTransform(toDevice);
+        p.fillPath(path, Qt::black);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FreeCurve_Render_QPainterPath)->Arg(15000)->Arg(30000)->Arg(60000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+QV_GUI_BENCHMARK_MAIN();

@@ -1,9 +1,12 @@
 // Curves (weld, crossings, boxes) and structural undo on a large layer.
 #include "DrawTestSupport.h"
+#include "automation/draw/render/ShapeRenderer.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -117,6 +120,35 @@ TEST_F(CurvesAndStructure, CurveOfManyClosedSubPathsPlacedFilledSizedAndSaved) {
     EXPECT_DOUBLE_EQ(s.SizeHeight(), 19.9);
     c.CreateSubPath(500, 500).AppendLineSegment(501, 501); // the placed copy stays as it was
     EXPECT_EQ(s.Curve().SubPathCount(), 15000);
+
+    // Rendered at 40 pixels a millimetre: every square (now 0.1 mm on a 0.2 mm pitch) is
+    // dark at its centre and the gaps between them stay white; separate squares of one
+    // curve fill even-odd without holes.
+    double bx = 0, by = 0, bw = 0, bh = 0;
+    s.GetBoundingBox(bx, by, bw, bh);
+    constexpr double px = 40;
+    QImage img(int(std::ceil(bw * px)), int(std::ceil(bh * px)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        ShapeRange one;
+        one.Add(s);
+        ShapeRenderer(QTransform(px, 0, 0, -px, -bx * px, (by + bh) * px)).paintShapes(p, one, false);
+    }
+    auto pixel = [&](double xOriginal, double yOriginal) { // in the units the squares were drawn in
+        const double x = bx + xOriginal * 0.1, y = by + (yOriginal + 199) * 0.1;
+        return qGray(img.pixel(int(x * px - bx * px), int((by + bh - y) * px)));
+    };
+    for (int i : {0, 1, 149, 150, 7577, 14850, 14999}) {
+        const double x = (i % 150) * 2, y = -(i / 150) * 2;
+        EXPECT_LT(pixel(x + 0.5, y - 0.5), 40) << "square " << i;
+        if (i % 150 != 149) {
+            EXPECT_GT(pixel(x + 1.5, y - 0.5), 215) << "gap after square " << i;
+        }
+        if (i < 14850) {
+            EXPECT_GT(pixel(x + 0.5, y - 1.5), 215) << "gap below square " << i;
+        }
+    }
 
     const QString file = QDir::temp().filePath(u"qv_many_subpaths%1.qvd"_s.arg(QCoreApplication::applicationPid()));
     doc.SaveAs(file);

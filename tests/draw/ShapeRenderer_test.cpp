@@ -115,3 +115,67 @@ TEST_F(Render, BitmapTransparencyShowsThrough) {
     EXPECT_TRUE(near(at(img, 14, 20), 255, 0, 255)) << "opaque left half";
     EXPECT_TRUE(near(at(img, 26, 20), 0, 0, 0)) << "the black rectangle through the clear half";
 }
+
+TEST_F(Render, CurveOfThousandsOfSubPathsPaintsAsOneFill) {
+    // Squares on a grid, squares overlapping them (even-odd holes), a frame around all
+    // and a Bézier ring across many rows: filled band by band, the picture must be that
+    // of one fill of the same outline.
+    doc.SetUnit(UnitMillimeter);
+    Curve c = doc.CreateCurve();
+    QPainterPath reference;
+    reference.setFillRule(Qt::OddEvenFill);
+    auto square = [&](double x, double y, double side) {
+        SubPath sp = c.CreateSubPath(x, y);
+        sp.AppendLineSegment(x + side, y);
+        sp.AppendLineSegment(x + side, y + side);
+        sp.AppendLineSegment(x, y + side);
+        sp.SetClosed(true);
+        reference.moveTo(x, y);
+        reference.lineTo(x + side, y);
+        reference.lineTo(x + side, y + side);
+        reference.lineTo(x, y + side);
+        reference.closeSubpath();
+    };
+    for (int i = 0; i < 6000; ++i) square((i % 100) * 1.5 + 2, (i / 100) * 1.5 + 2, 1);
+    for (int i = 0; i < 6000; i += 7) square((i % 100) * 1.5 + 2.5, (i / 100) * 1.5 + 2.3, 1.2);
+    square(0.5, 0.5, 155);
+    SubPath ring = c.CreateSubPath(40, 80);
+    ring.AppendCurveSegment(110, 80, 40, 130, 110, 130);
+    ring.AppendCurveSegment(40, 80, 110, 30, 40, 30);
+    ring.SetClosed(true);
+    reference.moveTo(40, 80);
+    reference.cubicTo(40, 130, 110, 130, 110, 80);
+    reference.cubicTo(110, 30, 40, 30, 40, 80);
+    reference.closeSubpath();
+    Shape s = layer.CreateCurve(c);
+    s.Fill().ApplyUniformFill(rgb(0, 0, 0));
+    s.Outline().SetNoOutline();
+
+    // 4 pixels a millimetre, y up, the page's bottom-left 160 × 160 mm.
+    const QTransform toDevice(4, 0, 0, -4, 0, 640);
+    QImage banded(640, 640, QImage::Format_RGB32), whole(640, 640, QImage::Format_RGB32);
+    banded.fill(Qt::white);
+    whole.fill(Qt::white);
+    {
+        QPainter p(&banded);
+        ShapeRange one;
+        one.Add(s);
+        ShapeRenderer(toDevice).paintShapes(p, one, true);
+    }
+    {
+        QPainter p(&whole);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setTransform(toDevice);
+        p.fillPath(reference, Qt::black);
+    }
+    int differing = 0, worst = 0, dark = 0;
+    for (int y = 0; y < 640; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const int d = std::abs(qGray(banded.pixel(x, y)) - qGray(whole.pixel(x, y)));
+            differing += d > 2;
+            worst = std::max(worst, d);
+            dark += qGray(whole.pixel(x, y)) < 128;
+        }
+    EXPECT_EQ(differing, 0) << "worst difference " << worst;
+    EXPECT_GT(dark, 640 * 640 / 5); // the picture holds something to compare
+}
