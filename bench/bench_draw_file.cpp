@@ -1,20 +1,51 @@
 // Saving and opening a native document of 100,000 shapes (rectangles with fills and
-// outlines, a few texts and groups).
+// outlines, a few names), beside writing and reading the same bytes plainly with
+// QSaveFile / QFile (goal: within 3×).
+//
+// Counters: heldMB is what the document holds in memory (resident size grown while it was
+// built); peakAboveMB is how far the resident size rose above where it stood while one
+// save or open ran; an open's peak includes the document it makes (goal: the save's at most
+// 0.3 × heldMB, the open's at most 1.3 × heldMB). Free memory goes back to the system and
+// the peak is reset through /proc/self/clear_refs before each run.
 #include "automation/draw/DrawHost.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <fstream>
+#include <malloc.h>
+#include <string>
 
 using namespace qv::draw;
 
 namespace {
 
+// Resident and peak resident size in MB.
+double statusMB(const char* field) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(f, line))
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size())) / 1024.0;
+    return 0;
+}
+// Memory the allocator holds free goes back first, so that a peak is memory in use.
+void resetPeak() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
 struct Fixture {
     QTemporaryDir dir;
     Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
-    Document doc = app.CreateDocument();
+    Document doc;
     QString path = dir.filePath(QStringLiteral("big") + QString::fromUtf16(NativeExtension));
+    QString plain = dir.filePath(QStringLiteral("plain.bin"));
+    double heldMB = 0;
     Fixture() {
+        const double before = statusMB("VmRSS");
+        doc = app.CreateDocument();
         Layer layer = doc.ActiveLayer();
         doc.BeginCommandGroup(QStringLiteral("fill"));
         const Color red = app.CreateCMYKColor(0, 100, 100, 0);
@@ -25,6 +56,7 @@ struct Fixture {
             if (i % 1000 == 0) s.SetName(QStringLiteral("item %1").arg(i));
         }
         doc.EndCommandGroup();
+        heldMB = statusMB("VmRSS") - before;
         doc.SaveAs(path);
     }
 };
@@ -36,22 +68,69 @@ Fixture& fixture() {
 
 void BM_SaveNative100k(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state) f.doc.SaveAs(f.path);
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeak();
+        const double base = statusMB("VmRSS");
+        state.ResumeTiming();
+        f.doc.SaveAs(f.path);
+        state.PauseTiming();
+        peak = std::max(peak, statusMB("VmHWM") - base);
+        state.ResumeTiming();
+    }
     state.counters["bytes"] = double(QFileInfo(f.path).size());
+    state.counters["heldMB"] = f.heldMB;
+    state.counters["peakAboveMB"] = peak;
 }
-BENCHMARK(BM_SaveNative100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveNative100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The same bytes through QSaveFile.
+void BM_WriteSameBytes(benchmark::State& state) {
+    Fixture& f = fixture();
+    QFile in(f.path);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    for (auto _ : state) {
+        QSaveFile out(f.plain);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        benchmark::DoNotOptimize(out.commit());
+    }
+}
+BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 void BM_OpenNative100k(benchmark::State& state) {
     Fixture& f = fixture();
+    double peak = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        resetPeak();
+        const double base = statusMB("VmRSS");
+        state.ResumeTiming();
         Document d = f.app.OpenDocument(f.path);
         benchmark::DoNotOptimize(d.PageCount());
         state.PauseTiming();
+        // What the opened document holds is part of the peak; the goal is about the rest.
+        peak = std::max(peak, statusMB("VmHWM") - base);
         d.Close();
         state.ResumeTiming();
     }
+    state.counters["heldMB"] = f.heldMB;
+    state.counters["peakAboveMB"] = peak;
 }
-BENCHMARK(BM_OpenNative100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenNative100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The same bytes through QFile.
+void BM_ReadSameBytes(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        QFile in(f.path);
+        in.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(in.readAll().size());
+    }
+}
+BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 } // namespace
 

@@ -9,6 +9,8 @@
 #include <QCborValue>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -233,6 +235,181 @@ TEST_F(NativeFile, FailuresAreHostErrors) {
     EXPECT_THROW(app.OpenDocument(junk.fileName()), HostError);
     EXPECT_THROW(doc.SaveAs(dir.filePath(u"no/such/folder/x.qvd"_s)), HostError);
     EXPECT_THROW(doc.Save(), HostError); // never saved
+}
+
+// A document saved before the file was written as a stream (the rich document above):
+// it opens to the same content, and today's writer writes the same tree.
+TEST_F(NativeFile, FilesOfTheEarlierWriterOpenUnchanged) {
+    const QString fixture = QStringLiteral(QV_SOURCE_DIR_PATH "/tests/draw/data/rich-before-streaming.qvd");
+    QFile f(fixture);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray old = f.readAll();
+    buildRichDocument();
+    Document opened = app.OpenDocument(fixture);
+    EXPECT_EQ(snapshot(opened), snapshot(doc));
+
+    doc.SaveAs(path(u"now"_s));
+    QFile g(path(u"now"_s));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    QCborMap a = QCborValue::fromCbor(old).toMap(), b = QCborValue::fromCbor(g.readAll()).toMap();
+    a.remove(QLatin1String("name")), b.remove(QLatin1String("name"));
+    EXPECT_EQ(maskIds(a).toCbor(), maskIds(b).toCbor());
+}
+
+// Cut anywhere, a file gives a clear error and no document.
+TEST_F(NativeFile, ACutFileIsRefusedWhole) {
+    buildRichDocument();
+    doc.SaveAs(path(u"whole"_s));
+    QFile f(path(u"whole"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const int documents = app.Documents().Count();
+    for (qsizetype cut = 97; cut < bytes.size(); cut += 97) {
+        QFile part(path(u"cut"_s));
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        part.write(bytes.left(cut));
+        part.close();
+        try {
+            app.OpenDocument(part.fileName());
+            ADD_FAILURE() << "opened when cut at " << cut;
+        } catch (const HostError& e) {
+            EXPECT_TRUE(e.message().contains(part.fileName())) << qPrintable(e.message());
+        }
+        EXPECT_THROW(ImportNativeFile(layer, part.fileName()), HostError) << cut;
+    }
+    EXPECT_EQ(app.Documents().Count(), documents);
+    QFile tail(path(u"tail"_s));
+    ASSERT_TRUE(tail.open(QIODevice::WriteOnly));
+    tail.write(bytes + QByteArray("\x01", 1)); // something after the document
+    tail.close();
+    EXPECT_THROW(app.OpenDocument(tail.fileName()), HostError);
+}
+
+// Fields the reader takes as whole numbers, units and reference points out of their range:
+// a clear error naming the field, never a conversion out of range.
+TEST_F(NativeFile, FieldsOutOfTheirRangeAreRefusedByName) {
+    layer.CreateEllipse(0, 10, 10, 0);
+    doc.SaveAs(path(u"base"_s));
+    QFile f(path(u"base"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QCborMap base = QCborValue::fromCbor(f.readAll()).toMap();
+    using Edit = std::function<void(QCborMap&)>;
+    const auto firstShape = [](QCborMap& root, const std::function<void(QCborMap&)>& edit) {
+        QCborArray pages = root[QLatin1String("pages")].toArray();
+        QCborMap page = pages[0].toMap();
+        QCborArray layers = page[QLatin1String("layers")].toArray();
+        for (qsizetype i = 0; i < layers.size(); ++i) {
+            QCborMap l = layers[i].toMap();
+            QCborArray shapes = l[QLatin1String("shapes")].toArray();
+            if (shapes.isEmpty()) continue;
+            QCborMap s = shapes[0].toMap();
+            edit(s);
+            shapes[0] = s;
+            l[QLatin1String("shapes")] = shapes;
+            layers[i] = l;
+            break;
+        }
+        page[QLatin1String("layers")] = layers;
+        pages[0] = page;
+        root[QLatin1String("pages")] = pages;
+    };
+    const struct {
+        const char* field;
+        Edit edit;
+    } cases[] = {
+        {"version", [](QCborMap& r) { r[QLatin1String("version")] = 1e39; }},
+        {"version", [](QCborMap& r) { r[QLatin1String("version")] = qQNaN(); }},
+        {"unit", [](QCborMap& r) { r[QLatin1String("unit")] = 99; }},
+        {"unit", [](QCborMap& r) { r[QLatin1String("unit")] = 3.5; }},
+        {"reference point", [](QCborMap& r) { r[QLatin1String("referencePoint")] = 42; }},
+        {"activePage", [](QCborMap& r) { r[QLatin1String("activePage")] = -1e300; }},
+        {"id", [&](QCborMap& r) { firstShape(r, [](QCborMap& s) { s[QLatin1String("id")] = 1e39; }); }},
+        {"id", [&](QCborMap& r) { firstShape(r, [](QCborMap& s) { s[QLatin1String("id")] = qint64(1) << 40; }); }},
+        {"type", [&](QCborMap& r) { firstShape(r, [](QCborMap& s) { s[QLatin1String("type")] = u"two"_s; }); }},
+        {"ellipse type",
+         [&](QCborMap& r) {
+             firstShape(r, [](QCborMap& s) { s[QLatin1String("ellipse")] = QCborArray{1e39, 0.0, 90.0}; });
+         }},
+        {"outline type",
+         [&](QCborMap& r) {
+             firstShape(r, [](QCborMap& s) {
+                 s[QLatin1String("outline")] = QCborArray{1e20, 1.0, QCborArray{2, 0, 0, 0, 100}, 0, false, false, 0, 0};
+             });
+         }},
+    };
+    const int documents = app.Documents().Count();
+    for (const auto& c : cases) {
+        QCborMap root = base;
+        c.edit(root);
+        QFile out(path(u"edited"_s));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QCborValue(root).toCbor());
+        out.close();
+        try {
+            app.OpenDocument(out.fileName());
+            ADD_FAILURE() << "opened with a bad " << c.field;
+        } catch (const HostError& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.field), Qt::CaseInsensitive)) << qPrintable(e.message());
+        }
+    }
+    EXPECT_EQ(app.Documents().Count(), documents);
+    // The smallest file that once reached the conversion.
+    QFile tiny(path(u"tiny"_s));
+    ASSERT_TRUE(tiny.open(QIODevice::WriteOnly));
+    tiny.write(QCborValue(QCborMap{{QLatin1String("format"), QLatin1String("QuorvillaDrawing")},
+                                   {QLatin1String("version"), 1e39}})
+                   .toCbor());
+    tiny.close();
+    EXPECT_THROW(app.OpenDocument(tiny.fileName()), HostError);
+}
+
+// A symbol whose definition holds an instance of itself, directly or through another.
+TEST_F(NativeFile, SymbolsContainingThemselvesAreRefused) {
+    ShapeRange a, b;
+    a.Add(layer.CreateRectangle(0, 10, 10, 0));
+    a.ConvertToSymbol(u"a"_s);
+    b.Add(layer.CreateRectangle(20, 10, 30, 0));
+    b.ConvertToSymbol(u"b"_s);
+    doc.SaveAs(path(u"symbols"_s));
+    QFile f(path(u"symbols"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QCborMap base = QCborValue::fromCbor(f.readAll()).toMap();
+    const qint64 idA = base[QLatin1String("symbols")].toArray()[0].toMap()[QLatin1String("id")].toInteger();
+    const qint64 idB = base[QLatin1String("symbols")].toArray()[1].toMap()[QLatin1String("id")].toInteger();
+    // Definition i gets an instance of the symbol with the given id, inside a group.
+    const auto withInstance = [&](QCborMap root, int i, qint64 id) {
+        QCborArray symbols = root[QLatin1String("symbols")].toArray();
+        QCborMap def = symbols[i].toMap();
+        QCborArray shapes = def[QLatin1String("shapes")].toArray();
+        const QCborMap instance{{QLatin1String("id"), 0}, {QLatin1String("type"), 23}, {QLatin1String("symbol"), id}};
+        shapes.append(QCborMap{{QLatin1String("id"), 0}, {QLatin1String("type"), 7},
+                               {QLatin1String("children"), QCborArray{instance}}});
+        def[QLatin1String("shapes")] = shapes;
+        symbols[i] = def;
+        root[QLatin1String("symbols")] = symbols;
+        return root;
+    };
+    const QCborMap direct = withInstance(base, 0, idA);
+    const QCborMap throughOther = withInstance(withInstance(base, 0, idB), 1, idA);
+    const QCborMap nested = withInstance(base, 0, idB); // a holds b: allowed
+    for (const auto& [root, refused] : {std::pair{direct, true}, {throughOther, true}, {nested, false}}) {
+        QFile out(path(u"edited"_s));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(QCborValue(root).toCbor());
+        out.close();
+        if (refused) {
+            EXPECT_THROW(app.OpenDocument(out.fileName()), HostError);
+            Document other = app.CreateDocument();
+            EXPECT_THROW(ImportNativeFile(other.ActiveLayer(), out.fileName()), HostError);
+            EXPECT_EQ(other.ActivePage().Shapes().Count(), 0);
+        } else {
+            // The instance of a now holds b's rectangle too (b's definition lies at 20..30).
+            Document d = app.OpenDocument(out.fileName());
+            const Shape first = d.Pages(1).Shapes().FindShape({.Query = u"@type='symbol' and @left.value < 5"_s});
+            ASSERT_FALSE(first.IsNull());
+            EXPECT_GT(first.SizeWidth(), 0);
+        }
+    }
 }
 
 } // namespace

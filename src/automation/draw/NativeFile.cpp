@@ -3,15 +3,21 @@
 #include "automation/draw/Application.h"
 #include "automation/draw/HostError.h"
 #include "automation/draw/Layer.h"
+#include "automation/draw/Units.h"
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/NativeCodec.h"
 #include "automation/draw/internal/Operations.h"
 #include "automation/draw/internal/RangeData.h"
 
+#include <QBuffer>
 #include <QCborStreamReader>
+#include <QCborStreamWriter>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <functional>
+#include <limits>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,43 +27,96 @@ using namespace internal;
 
 namespace {
 
-QLatin1String K(const char* k) { return QLatin1String(k); }
+// ---- writing: one shape's tree at a time, straight into the file ------------------------
 
-QCborMap encodeLayer(const LayerNode& l, const ShapeList& shapes) {
-    QCborMap m;
-    m[K("name")] = l.name;
-    m[K("kind")] = l.kind;
-    m[K("printable")] = l.printable;
-    m[K("visible")] = l.visible;
-    m[K("editable")] = l.editable;
-    QCborArray a;
+class FileWriter {
+public:
+    explicit FileWriter(const QString& path) : m_file(path), m_path(path), m_w(&m_chunk) {
+        if (!m_file.open(QIODevice::WriteOnly)) fail();
+        m_chunk.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    // The encoder writes many small pieces: they gather in memory and go to the file a
+    // chunk at a time.
+    void flushIfFull() {
+        if (m_chunk.pos() >= kChunk) flush();
+    }
+    QCborStreamWriter& w() { return m_w; }
+    void key(const char* k) { m_w.append(QLatin1StringView(k)); }
+    void entry(const char* k, const QString& v) { key(k), m_w.append(v); }
+    void entry(const char* k, qint64 v) { key(k), m_w.append(v); }
+    void entry(const char* k, double v) { key(k), m_w.append(v); }
+    void entry(const char* k, bool v) { key(k), m_w.append(v); }
+    void entry(const char* k, const QCborValue& v) { key(k), v.toCbor(m_w); }
+    void commit() {
+        flush();
+        if (m_file.error() != QFileDevice::NoError || !m_file.commit()) fail();
+    }
+
+private:
+    static constexpr qint64 kChunk = qint64(1) << 20;
+    QSaveFile m_file;
+    QString m_path;
+    QBuffer m_chunk;
+    QCborStreamWriter m_w;
+    void flush() {
+        const QByteArray& bytes = m_chunk.data();
+        if (m_chunk.pos() > 0 && m_file.write(bytes.constData(), m_chunk.pos()) != m_chunk.pos()) fail();
+        m_chunk.seek(0);
+    }
+    [[noreturn]] void fail() { throw HostError(u"Cannot write \"%1\": %2"_s.arg(m_path, m_file.errorString())); }
+};
+
+void writeShapes(FileWriter& out, const ShapeList& shapes, bool aliveOnly) {
+    qsizetype n = 0;
+    for (const auto& s : shapes) n += !aliveOnly || s->alive;
+    out.w().startArray(quint64(n));
     for (const auto& s : shapes)
-        if (s->alive) a << encodeShape(*s);
-    m[K("shapes")] = a;
-    return m;
+        if (!aliveOnly || s->alive) {
+            encodeShape(*s).toCbor(out.w());
+            out.flushIfFull();
+        }
+    out.w().endArray();
 }
 
-QCborMap encodePage(const PageNode& p) {
-    QCborMap m;
-    m[K("width")] = p.width;
-    m[K("height")] = p.height;
-    if (!p.name.isEmpty()) m[K("name")] = p.name;
-    m[K("activeLayer")] = p.activeLayer;
-    QCborArray layers;
-    for (const auto& l : p.layers) layers << encodeLayer(*l, l->shapes);
-    m[K("layers")] = layers;
-    return m;
+void writeLayer(FileWriter& out, const LayerNode& l, const ShapeList& shapes) {
+    out.w().startMap(6);
+    out.entry("name", l.name);
+    out.entry("kind", qint64(l.kind));
+    out.entry("printable", l.printable);
+    out.entry("visible", l.visible);
+    out.entry("editable", l.editable);
+    out.key("shapes");
+    writeShapes(out, shapes, true);
+    out.w().endMap();
 }
 
-QCborArray encodeSymbols(const DocNode& d, const QSet<qint32>* only) {
-    QCborArray a;
+void writePage(FileWriter& out, const PageNode& p) {
+    out.w().startMap(p.name.isEmpty() ? 4 : 5);
+    out.entry("width", p.width);
+    out.entry("height", p.height);
+    if (!p.name.isEmpty()) out.entry("name", p.name);
+    out.entry("activeLayer", qint64(p.activeLayer));
+    out.key("layers");
+    out.w().startArray(quint64(p.layers.size()));
+    for (const auto& l : p.layers) writeLayer(out, *l, l->shapes);
+    out.w().endArray();
+    out.w().endMap();
+}
+
+void writeSymbols(FileWriter& out, const DocNode& d, const QSet<qint32>* only) {
+    qsizetype n = 0;
+    for (const auto& s : d.symbols) n += !only || only->contains(s.id);
+    out.w().startArray(quint64(n));
     for (const auto& s : d.symbols) {
         if (only && !only->contains(s.id)) continue;
-        QCborArray shapes;
-        for (const auto& n : s.shapes) shapes << encodeShape(*n);
-        a.append(QCborMap{{K("id"), s.id}, {K("name"), s.name}, {K("shapes"), shapes}});
+        out.w().startMap(3);
+        out.entry("id", qint64(s.id));
+        out.entry("name", s.name);
+        out.key("shapes");
+        writeShapes(out, s.shapes, false);
+        out.w().endMap();
     }
-    return a;
+    out.w().endArray();
 }
 
 void collectSymbolIds(const DocNode& d, const ShapeNode& n, QSet<qint32>& ids) {
@@ -71,23 +130,283 @@ void collectSymbolIds(const DocNode& d, const ShapeNode& n, QSet<qint32>& ids) {
     for (const auto& c : n.clip) collectSymbolIds(d, *c, ids);
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) throw HostError(u"Cannot write \"%1\": %2"_s.arg(path, f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        throw HostError(u"Cannot write \"%1\": %2"_s.arg(path, f.errorString()));
+// ---- reading: the file walked as a stream, one shape's tree at a time -----------------
+
+class FileReader {
+public:
+    explicit FileReader(const QString& path) : m_file(path), m_path(path) {
+        if (!m_file.open(QIODevice::ReadOnly))
+            throw HostError(u"Cannot open \"%1\": %2"_s.arg(path, m_file.errorString()));
+        // Mapped, the file is read from the system's cache in place: no copy of it is made,
+        // and the reader need not ask the file for a few bytes at a time.
+        const qint64 size = m_file.size();
+        if (size > 0) m_map = m_file.map(0, size);
+        if (m_map) m_r = std::make_unique<QCborStreamReader>(reinterpret_cast<const char*>(m_map), qsizetype(size));
+        else m_r = std::make_unique<QCborStreamReader>(&m_file);
+    }
+    const QString& path() const { return m_path; }
+
+    [[noreturn]] void notOurs() const { throw HostError(u"\"%1\" is not a drawing of this program"_s.arg(m_path)); }
+    [[noreturn]] void damaged() const {
+        throw HostError(u"\"%1\" is damaged: it ends early or holds broken data"_s.arg(m_path));
+    }
+    void check() {
+        if (m_r->lastError() != QCborError::NoError) damaged();
+    }
+    bool isMap() const { return m_r->isMap(); }
+    bool isArray() const { return m_r->isArray(); }
+    void enter() {
+        if (!m_r->enterContainer()) damaged();
+    }
+    bool more() {
+        check();
+        return m_r->hasNext();
+    }
+    void leave() {
+        check();
+        if (!m_r->leaveContainer()) damaged();
+    }
+    QString key() {
+        if (!m_r->isString()) damaged();
+        QString s;
+        auto part = m_r->readString();
+        while (part.status == QCborStreamReader::Ok) {
+            s += part.data;
+            part = m_r->readString();
+        }
+        if (part.status == QCborStreamReader::Error) damaged();
+        return s;
+    }
+    QCborValue value() {
+        QCborValue v = QCborValue::fromCbor(*m_r);
+        check();
+        return v;
+    }
+    void skip() {
+        if (!m_r->next()) damaged();
+        check();
+    }
+    // The whole file was one item and nothing follows it.
+    void finish() {
+        check();
+        if (m_map ? m_r->currentOffset() != m_file.size() : m_r->isValid() || !m_file.atEnd()) damaged();
+    }
+
+private:
+    QFile m_file;
+    uchar* m_map = nullptr;
+    QString m_path;
+    std::unique_ptr<QCborStreamReader> m_r;
+};
+
+struct StoredSymbol {
+    qint32 stored = 0;
+    qint32 id = 0; // in the document; 0 until given
+    QString name;
+    ShapeList shapes;
+    bool shapesRead = false;
+};
+
+// What a file holds, its shapes decoded and not yet placed.
+struct Content {
+    int unit = 3;
+    int referencePoint = 9;
+    int activePage = 0;
+    std::shared_ptr<PageNode> master;
+    std::vector<std::shared_ptr<PageNode>> pages;
+    std::vector<StoredSymbol> symbols;
+    QCborValue properties, namedFills, namedOutlines;
+};
+
+// How the symbols of a file join the document: ReadNativeFile keeps stored ids where it
+// can; ImportNativeFile maps a name the document has onto its definition and skips it.
+enum class SymbolMode { Keep, Import };
+
+void readShapes(FileReader& in, DecodeContext& ctx, ShapeList& out) {
+    if (!in.isArray()) {
+        in.skip();
+        return;
+    }
+    in.enter();
+    while (in.more()) out.push_back(decodeShape(in.value(), ctx));
+    in.leave();
 }
 
-QCborMap readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot open \"%1\": %2"_s.arg(path, f.errorString()));
-    QCborParserError err;
-    const QCborValue v = QCborValue::fromCbor(f.readAll(), &err);
-    if (err.error != QCborError::NoError || !v.isMap() || v[K("format")].toString() != QLatin1String(kNativeMagic))
-        throw HostError(u"\"%1\" is not a drawing of this program"_s.arg(path));
-    if (v[K("version")].toInteger() > kNativeVersion)
-        throw HostError(u"\"%1\" was written by a newer version"_s.arg(path));
-    return v.toMap();
+void readLayer(FileReader& in, PageNode* page, DecodeContext& ctx) {
+    auto l = std::make_shared<LayerNode>();
+    l->page = page;
+    l->alive = true;
+    if (!in.isMap()) in.damaged();
+    in.enter();
+    while (in.more()) {
+        const QString k = in.key();
+        if (k == "shapes"_L1) {
+            readShapes(in, ctx, l->shapes);
+            continue;
+        }
+        const QCborValue v = in.value();
+        if (k == "name"_L1) l->name = v.toString();
+        else if (k == "kind"_L1) l->kind = readInt(v, "kind");
+        else if (k == "printable"_L1) l->printable = v.toBool(true);
+        else if (k == "visible"_L1) l->visible = v.toBool(true);
+        else if (k == "editable"_L1) l->editable = v.toBool(true);
+    }
+    in.leave();
+    page->layers.push_back(l);
+}
+
+std::shared_ptr<PageNode> readPage(FileReader& in, DocNode* doc, bool master, DecodeContext& ctx) {
+    auto p = std::make_shared<PageNode>();
+    p->doc = doc;
+    p->master = master;
+    p->alive = true;
+    p->activeLayer = 0;
+    if (!in.isMap()) in.damaged();
+    in.enter();
+    while (in.more()) {
+        const QString k = in.key();
+        if (k == "layers"_L1 && in.isArray()) {
+            in.enter();
+            while (in.more()) readLayer(in, p.get(), ctx);
+            in.leave();
+            continue;
+        }
+        const QCborValue v = in.value();
+        if (k == "width"_L1) p->width = v.toDouble(210);
+        else if (k == "height"_L1) p->height = v.toDouble(297);
+        else if (k == "name"_L1) p->name = v.toString();
+        else if (k == "activeLayer"_L1) p->activeLayer = readInt(v, "activeLayer");
+    }
+    in.leave();
+    return p;
+}
+
+void readSymbol(FileReader& in, const DocNode* doc, SymbolMode mode, DecodeContext& ctx, Content& c) {
+    StoredSymbol s;
+    bool skipShapes = false;
+    size_t madeAt = ctx.made.size();
+    if (!in.isMap()) in.damaged();
+    in.enter();
+    while (in.more()) {
+        const QString k = in.key();
+        if (k == "shapes"_L1) {
+            if (skipShapes || s.shapesRead) {
+                in.skip();
+                continue;
+            }
+            madeAt = ctx.made.size();
+            readShapes(in, ctx, s.shapes);
+            s.shapesRead = true;
+            continue;
+        }
+        const QCborValue v = in.value();
+        if (k == "id"_L1) {
+            s.stored = readInt(v, "symbol id");
+            if (mode == SymbolMode::Keep) s.id = ClaimStaticId(s.stored);
+        } else if (k == "name"_L1) {
+            s.name = v.toString();
+            if (mode == SymbolMode::Import)
+                for (const auto& d : doc->symbols)
+                    if (d.name.compare(s.name, Qt::CaseInsensitive) == 0) {
+                        s.id = d.id;
+                        skipShapes = true;
+                    }
+        }
+    }
+    in.leave();
+    if (skipShapes) {
+        // Shapes read before the name told that the document has the definition go again.
+        ctx.made.resize(madeAt);
+        s.shapes.clear();
+    }
+    c.symbols.push_back(std::move(s));
+}
+
+// The whole file; shapes are decoded into ctx as they come.
+Content readContent(FileReader& in, DocNode* doc, SymbolMode mode, DecodeContext& ctx) {
+    Content c;
+    if (!in.isMap()) in.notOurs();
+    in.enter();
+    bool first = true;
+    while (in.more()) {
+        const QString k = in.key();
+        // The mark comes first: nothing of another kind of file is decoded.
+        if (first != (k == "format"_L1)) in.notOurs();
+        first = false;
+        if (k == "master"_L1 && in.isMap()) {
+            c.master = readPage(in, doc, true, ctx);
+        } else if (k == "pages"_L1 && in.isArray()) {
+            in.enter();
+            while (in.more()) c.pages.push_back(readPage(in, doc, false, ctx));
+            in.leave();
+        } else if (k == "symbols"_L1 && in.isArray()) {
+            in.enter();
+            while (in.more()) readSymbol(in, doc, mode, ctx, c);
+            in.leave();
+        } else {
+            const QCborValue v = in.value();
+            if (k == "format"_L1) {
+                if (v.toString() != QLatin1String(kNativeMagic)) in.notOurs();
+            } else if (k == "version"_L1) {
+                if (readInteger(v, "version", 0, 0, std::numeric_limits<qint64>::max()) > kNativeVersion)
+                    throw HostError(u"\"%1\" was written by a newer version"_s.arg(in.path()));
+            } else if (k == "unit"_L1) {
+                c.unit = readInt(v, "unit", 3);
+                if (!IsKnownUnit(c.unit)) throw HostError(u"The file's unit %1 is not a unit"_s.arg(c.unit));
+            } else if (k == "referencePoint"_L1) {
+                c.referencePoint = readInt(v, "referencePoint", 9);
+                if (c.referencePoint < 0 || c.referencePoint > 9)
+                    throw HostError(u"The file's reference point %1 is not 0 to 9"_s.arg(c.referencePoint));
+            } else if (k == "activePage"_L1) {
+                c.activePage = readInt(v, "activePage");
+            } else if (k == "properties"_L1) {
+                c.properties = v;
+            } else if (k == "namedFills"_L1) {
+                c.namedFills = v;
+            } else if (k == "namedOutlines"_L1) {
+                c.namedOutlines = v;
+            }
+        }
+    }
+    if (first) in.notOurs();
+    in.leave();
+    in.finish();
+    return c;
+}
+
+// The symbols whose definitions hold instances of themselves, directly or through others:
+// drawing or measuring one would never end.
+bool symbolContainsItself(const std::vector<SymbolDef>& defs) {
+    QHash<qint32, const SymbolDef*> byId;
+    for (const auto& s : defs) byId.insert(s.id, &s);
+    QHash<qint32, int> state; // 1 being walked, 2 done
+    std::function<bool(qint32)> walkSymbol;
+    std::function<bool(const ShapeNode&)> walkShape = [&](const ShapeNode& n) {
+        if (n.d.type == TypeSymbol && byId.contains(n.d.symbolId) && walkSymbol(n.d.symbolId)) return true;
+        for (const auto& c : n.children)
+            if (walkShape(*c)) return true;
+        for (const auto& c : n.clip)
+            if (walkShape(*c)) return true;
+        return false;
+    };
+    walkSymbol = [&](qint32 id) {
+        const int st = state.value(id);
+        if (st == 1) return true;
+        if (st == 2) return false;
+        state.insert(id, 1);
+        for (const auto& s : byId.value(id)->shapes)
+            if (walkShape(*s)) return true;
+        state.insert(id, 2);
+        return false;
+    };
+    for (const auto& s : defs)
+        if (walkSymbol(s.id)) return true;
+    return false;
+}
+
+void refuseSelfContainingSymbols(const std::vector<SymbolDef>& defs) {
+    if (symbolContainsItself(defs))
+        throw HostError(u"The file holds a symbol that contains itself (directly or through other symbols)"_s);
 }
 
 // Hooks effect groups to their control shapes once every node exists.
@@ -99,15 +418,7 @@ void linkEffects(DecodeContext& ctx) {
             if (ShapeNode* c = byId.value(n->d.effect.controlId)) c->effects.push_back(n->shared_from_this());
 }
 
-ShapeList decodeShapes(const QCborArray& a, DecodeContext& ctx) {
-    ShapeList out;
-    out.reserve(size_t(a.size()));
-    for (const auto& v : a) out.push_back(decodeShape(v, ctx));
-    return out;
-}
-
-void placeAll(LayerNode* layer, const ShapeList& shapes) {
-    layer->shapes = shapes;
+void placeAll(LayerNode* layer) {
     for (auto& s : layer->shapes) {
         s->parent = nullptr;
         setLayerRecursive(s.get(), layer);
@@ -115,42 +426,28 @@ void placeAll(LayerNode* layer, const ShapeList& shapes) {
     }
 }
 
-std::shared_ptr<PageNode> decodePage(const QCborValue& v, DocNode* doc, bool master, DecodeContext& ctx) {
-    auto p = std::make_shared<PageNode>();
-    p->doc = doc;
-    p->master = master;
-    p->alive = true;
-    p->width = v[K("width")].toDouble(210);
-    p->height = v[K("height")].toDouble(297);
-    p->name = v[K("name")].toString();
-    p->activeLayer = int(v[K("activeLayer")].toInteger(0));
-    for (const auto& lv : v[K("layers")].toArray()) {
-        auto l = std::make_shared<LayerNode>();
-        l->page = p.get();
-        l->alive = true;
-        l->name = lv[K("name")].toString();
-        l->kind = int(lv[K("kind")].toInteger());
-        l->printable = lv[K("printable")].toBool(true);
-        l->visible = lv[K("visible")].toBool(true);
-        l->editable = lv[K("editable")].toBool(true);
-        placeAll(l.get(), decodeShapes(lv[K("shapes")].toArray(), ctx));
-        p->layers.push_back(l);
+// A failure of a field names the file too.
+template <class F> auto withPath(const QString& path, F&& f) {
+    try {
+        return f();
+    } catch (const HostError& e) {
+        const QString m = e.message();
+        if (m.contains(path)) throw;
+        throw HostError(u"\"%1\": %2"_s.arg(path, m));
     }
-    if (p->layers.empty()) throw HostError(u"The file holds a page without layers"_s);
-    p->activeLayer = std::clamp(p->activeLayer, 0, int(p->layers.size()) - 1);
-    return p;
 }
 
 } // namespace
 
 void WriteNativeFile(const Document& document, const QString& path, const ShapeRange* range) {
     const DocNode& d = document.live();
-    QCborMap root;
-    root[K("format")] = QLatin1String(kNativeMagic);
-    root[K("version")] = kNativeVersion;
-    root[K("name")] = d.name;
-    root[K("unit")] = d.unit;
-    root[K("referencePoint")] = d.referencePoint;
+    FileWriter out(path);
+    out.w().startMap(range ? 8 : 12);
+    out.entry("format", QString::fromLatin1(kNativeMagic));
+    out.entry("version", qint64(kNativeVersion));
+    out.entry("name", d.name);
+    out.entry("unit", qint64(d.unit));
+    out.entry("referencePoint", qint64(d.referencePoint));
     if (range) {
         // The shapes of the range on one page of the active page's size.
         ShapeList items;
@@ -159,74 +456,98 @@ void WriteNativeFile(const Document& document, const QString& path, const ShapeR
         const PageNode* active = activePageOf(const_cast<DocNode*>(&d));
         LayerNode layer;
         layer.name = u"Layer 1"_s;
-        QCborMap page;
-        page[K("width")] = active->width;
-        page[K("height")] = active->height;
-        page[K("activeLayer")] = 0;
-        page[K("layers")] = QCborArray{encodeLayer(layer, items)};
-        root[K("pages")] = QCborArray{page};
-        root[K("activePage")] = 0;
+        out.key("pages");
+        out.w().startArray(1);
+        out.w().startMap(4);
+        out.entry("width", active->width);
+        out.entry("height", active->height);
+        out.entry("activeLayer", qint64(0));
+        out.key("layers");
+        out.w().startArray(1);
+        writeLayer(out, layer, items);
+        out.w().endArray();
+        out.w().endMap();
+        out.w().endArray();
+        out.entry("activePage", qint64(0));
         QSet<qint32> used;
         for (const auto& s : items) collectSymbolIds(d, *s, used);
-        root[K("symbols")] = encodeSymbols(d, &used);
+        out.key("symbols");
+        writeSymbols(out, d, &used);
     } else {
-        root[K("master")] = encodePage(*d.masterPage);
-        QCborArray pages;
-        for (const auto& p : d.pages) pages << encodePage(*p);
-        root[K("pages")] = pages;
-        root[K("activePage")] = d.activePage;
-        root[K("symbols")] = encodeSymbols(d, nullptr);
+        out.key("master");
+        writePage(out, *d.masterPage);
+        out.key("pages");
+        out.w().startArray(quint64(d.pages.size()));
+        for (const auto& p : d.pages) writePage(out, *p);
+        out.w().endArray();
+        out.entry("activePage", qint64(d.activePage));
+        out.key("symbols");
+        writeSymbols(out, d, nullptr);
         QCborArray props;
         for (const auto& p : d.properties) props.append(QCborArray{p.name, p.id, p.value});
-        root[K("properties")] = props;
+        out.entry("properties", props);
         QCborMap fills, outlines;
         for (auto it = d.namedFills.begin(); it != d.namedFills.end(); ++it) fills[it.key()] = encodeFill(it.value());
         for (auto it = d.namedOutlines.begin(); it != d.namedOutlines.end(); ++it)
             outlines[it.key()] = encodeOutline(it.value());
-        root[K("namedFills")] = fills;
-        root[K("namedOutlines")] = outlines;
+        out.entry("namedFills", fills);
+        out.entry("namedOutlines", outlines);
     }
-    writeFile(path, QCborValue(root).toCbor());
+    out.w().endMap();
+    out.commit();
 }
 
 Document ReadNativeFile(const Application& app, const QString& path) {
     AppNode& a = app.live();
-    const QCborMap root = readFile(path);
+    FileReader in(path);
     auto doc = makeDocument(&a, QFileInfo(path).fileName());
-    DecodeContext ctx;
-    ctx.doc = doc.get();
-    ctx.keepIds = true;
-    doc->unit = int(root[K("unit")].toInteger(3));
-    doc->referencePoint = int(root[K("referencePoint")].toInteger(9));
-    if (root[K("master")].isMap()) {
-        auto master = decodePage(root[K("master")], doc.get(), true, ctx);
-        doc->masterPage = master;
+    try {
+        withPath(path, [&] {
+            DecodeContext ctx;
+            ctx.doc = doc.get();
+            ctx.keepIds = true;
+            Content c = readContent(in, doc.get(), SymbolMode::Keep, ctx);
+            doc->unit = c.unit;
+            doc->referencePoint = c.referencePoint;
+            if (c.master) doc->masterPage = c.master;
+            if (c.pages.empty()) throw HostError(u"\"%1\" holds no page"_s.arg(path));
+            auto pagesOf = c.pages;
+            if (c.master) pagesOf.push_back(c.master);
+            for (const auto& p : pagesOf) {
+                if (p->layers.empty()) throw HostError(u"The file holds a page without layers"_s);
+                p->activeLayer = std::clamp(p->activeLayer, 0, int(p->layers.size()) - 1);
+                for (const auto& l : p->layers) placeAll(l.get());
+            }
+            doc->pages = c.pages;
+            doc->activePage = std::clamp(c.activePage, 0, int(doc->pages.size()) - 1);
+            for (auto& stored : c.symbols) {
+                SymbolDef s;
+                s.id = stored.id ? stored.id : ClaimStaticId(stored.stored);
+                if (s.id != stored.stored) ctx.idMap.insert(stored.stored, s.id);
+                s.name = stored.name;
+                s.shapes = std::move(stored.shapes);
+                for (auto& n : s.shapes) setAliveRecursive(n.get(), true);
+                doc->symbols.push_back(std::move(s));
+            }
+            for (const auto& pv : c.properties.toArray()) {
+                const QCborArray p = pv.toArray();
+                doc->properties.push_back(DocProperty{p[0].toString(), readInt(p[1], "properties"), p[2].toString()});
+            }
+            const QCborMap fills = c.namedFills.toMap();
+            for (auto it = fills.begin(); it != fills.end(); ++it)
+                doc->namedFills.insert(it.key().toString(), decodeFill(it.value()));
+            const QCborMap outlines = c.namedOutlines.toMap();
+            for (auto it = outlines.begin(); it != outlines.end(); ++it)
+                doc->namedOutlines.insert(it.key().toString(), decodeOutline(it.value()));
+            remapIds(ctx);
+            refuseSelfContainingSymbols(doc->symbols);
+            linkEffects(ctx);
+            return 0;
+        });
+    } catch (...) {
+        ReleaseWindowHandle(doc->windowHandle);
+        throw;
     }
-    doc->pages.clear();
-    for (const auto& pv : root[K("pages")].toArray()) doc->pages.push_back(decodePage(pv, doc.get(), false, ctx));
-    if (doc->pages.empty()) throw HostError(u"\"%1\" holds no page"_s.arg(path));
-    doc->activePage = std::clamp(int(root[K("activePage")].toInteger()), 0, int(doc->pages.size()) - 1);
-    for (const auto& sv : root[K("symbols")].toArray()) {
-        SymbolDef s;
-        const qint32 stored = qint32(sv[K("id")].toInteger());
-        s.id = ClaimStaticId(stored);
-        if (s.id != stored) ctx.idMap.insert(stored, s.id);
-        s.name = sv[K("name")].toString();
-        s.shapes = decodeShapes(sv[K("shapes")].toArray(), ctx);
-        for (auto& n : s.shapes) setAliveRecursive(n.get(), true);
-        doc->symbols.push_back(s);
-    }
-    for (const auto& pv : root[K("properties")].toArray()) {
-        const QCborArray p = pv.toArray();
-        doc->properties.push_back(DocProperty{p[0].toString(), int(p[1].toInteger()), p[2].toString()});
-    }
-    const QCborMap fills = root[K("namedFills")].toMap();
-    for (auto it = fills.begin(); it != fills.end(); ++it) doc->namedFills.insert(it.key().toString(), decodeFill(it.value()));
-    const QCborMap outlines = root[K("namedOutlines")].toMap();
-    for (auto it = outlines.begin(); it != outlines.end(); ++it)
-        doc->namedOutlines.insert(it.key().toString(), decodeOutline(it.value()));
-    remapIds(ctx);
-    linkEffects(ctx);
     doc->fullFileName = QFileInfo(path).absoluteFilePath();
     doc->dirty = false;
     addDocument(&a, doc);
@@ -236,39 +557,37 @@ Document ReadNativeFile(const Application& app, const QString& path) {
 ShapeRange ImportNativeFile(const Layer& layer, const QString& path) {
     LayerNode& l = layer.live();
     DocNode* doc = l.page->doc;
-    const QCborMap root = readFile(path);
+    FileReader in(path);
     DecodeContext ctx;
     ctx.doc = doc;
     ctx.keepIds = false;
-    // Symbols come along under new ids; a definition whose name exists keeps the existing one.
-    QHash<qint32, qint32> symbolMap;
-    std::vector<SymbolDef> newSymbols;
-    for (const auto& sv : root[K("symbols")].toArray()) {
-        const QString name = sv[K("name")].toString();
-        const qint32 stored = qint32(sv[K("id")].toInteger());
-        qint32 existing = 0;
-        for (const auto& s : doc->symbols)
-            if (s.name.compare(name, Qt::CaseInsensitive) == 0) existing = s.id;
-        if (existing) {
-            ctx.idMap.insert(stored, existing);
-            continue;
-        }
-        SymbolDef s;
-        s.id = NewStaticId();
-        ctx.idMap.insert(stored, s.id);
-        s.name = name;
-        s.shapes = decodeShapes(sv[K("shapes")].toArray(), ctx);
-        for (auto& n : s.shapes) setAliveRecursive(n.get(), true);
-        newSymbols.push_back(s);
-    }
     ShapeList shapes;
-    for (const auto& pv : root[K("pages")].toArray())
-        for (const auto& lv : pv[K("layers")].toArray()) {
-            const ShapeList part = decodeShapes(lv[K("shapes")].toArray(), ctx);
-            shapes.insert(shapes.end(), part.begin(), part.end());
+    std::vector<SymbolDef> newSymbols;
+    withPath(path, [&] {
+        Content c = readContent(in, doc, SymbolMode::Import, ctx);
+        // Symbols come along under new ids; a definition whose name exists keeps the existing one.
+        for (auto& stored : c.symbols) {
+            if (stored.id) {
+                ctx.idMap.insert(stored.stored, stored.id);
+                continue;
+            }
+            SymbolDef s;
+            s.id = NewStaticId();
+            ctx.idMap.insert(stored.stored, s.id);
+            s.name = stored.name;
+            s.shapes = std::move(stored.shapes);
+            for (auto& n : s.shapes) setAliveRecursive(n.get(), true);
+            newSymbols.push_back(std::move(s));
         }
-    remapIds(ctx);
-    linkEffects(ctx);
+        for (const auto& p : c.pages)
+            for (const auto& pl : p->layers) shapes.insert(shapes.end(), pl->shapes.begin(), pl->shapes.end());
+        remapIds(ctx);
+        std::vector<SymbolDef> all = doc->symbols;
+        all.insert(all.end(), newSymbols.begin(), newSymbols.end());
+        refuseSelfContainingSymbols(all);
+        linkEffects(ctx);
+        return 0;
+    });
     ChangeScope scope(doc, u"Import"_s);
     for (auto& s : newSymbols) doc->symbols.push_back(s);
     for (const auto& s : shapes) insertIntoLayer(doc, &l, s);

@@ -3,6 +3,7 @@
 #include "automation/draw/internal/Core.h"
 
 #include <QLineF>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cmath>
 
@@ -146,7 +147,12 @@ QRectF guideBox(const ShapeNode& node) {
 }
 
 QRectF symbolLocalBox(const ShapeNode& node) {
-    if (!node.doc) return {};
+    // A definition holding an instance of itself would be measured without end: files
+    // with one are refused, and the walk stops here all the same.
+    static thread_local int depth = 0;
+    if (!node.doc || depth >= kSymbolNesting) return {};
+    ++depth;
+    const auto leave = qScopeGuard([] { --depth; });
     for (const auto& s : node.doc->symbols)
         if (s.id == node.d.symbolId) return unitedBox(s.shapes);
     return {};

@@ -8,6 +8,10 @@
 
 namespace qv::draw::internal {
 
+// How deep symbol instances inside symbol definitions are followed when measuring or
+// drawing; a definition may not hold itself, so only a damaged model reaches it.
+inline constexpr int kSymbolNesting = 64;
+
 QPainterPath curvePath(const CurveData& curve);
 CurveData curveFromPath(const QPainterPath& path);
 // Outline of a leaf shape in its local space (before xf).

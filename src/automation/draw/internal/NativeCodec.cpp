@@ -4,6 +4,8 @@
 #include "automation/draw/internal/Core.h"
 
 #include <QBuffer>
+#include <climits>
+#include <cmath>
 #include <QImageReader>
 #include <QImageWriter>
 
@@ -19,7 +21,6 @@ QCborArray numbers(std::initializer_list<double> xs) {
     return a;
 }
 double num(const QCborValue& v, double fallback = 0) { return v.isUndefined() || v.isNull() ? fallback : v.toDouble(fallback); }
-int inum(const QCborValue& v, int fallback = 0) { return v.isUndefined() || v.isNull() ? fallback : int(v.toInteger(fallback)); }
 QString str(const QCborValue& v) { return v.toString(); }
 QLatin1String K(const char* k) { return QLatin1String(k); }
 
@@ -36,7 +37,10 @@ QCborValue encodeVariant(const QVariant& v) {
 }
 QVariant decodeVariant(const QCborValue& v) {
     if (v.isBool()) return v.toBool();
-    if (v.isInteger()) return QVariant(int(v.toInteger()));
+    if (v.isInteger()) {
+        const qint64 x = v.toInteger();
+        return x >= INT_MIN && x <= INT_MAX ? QVariant(int(x)) : QVariant(x);
+    }
     if (v.isDouble()) return v.toDouble();
     if (v.isByteArray()) return v.toByteArray();
     return v.toString();
@@ -61,9 +65,9 @@ CharFormat decodeFormat(const QCborValue& v) {
     f.size = num(v[K("size")], 24);
     f.bold = v[K("bold")].toBool();
     f.italic = v[K("italic")].toBool();
-    f.underline = inum(v[K("underline")]);
-    f.charSet = inum(v[K("charSet")]);
-    f.languageId = inum(v[K("language")]);
+    f.underline = readInt(v[K("underline")], "underline");
+    f.charSet = readInt(v[K("charSet")], "charSet");
+    f.languageId = readInt(v[K("language")], "language");
     f.fill = decodeFill(v[K("fill")]);
     f.outline = decodeOutline(v[K("outline")]);
     return f;
@@ -78,6 +82,27 @@ QRectF arrayRect(const QCborValue& v) {
 
 } // namespace
 
+qint64 readInteger(const QCborValue& v, const char* field, qint64 fallback, qint64 lo, qint64 hi) {
+    if (v.isUndefined() || v.isNull()) return fallback;
+    const auto bad = [&] {
+        return HostError(u"The file holds a damaged value in \"%1\" (not a whole number from %2 to %3)"_s.arg(
+            QLatin1String(field), QString::number(lo), QString::number(hi)));
+    };
+    qint64 x = 0;
+    if (v.isInteger()) {
+        x = v.toInteger();
+    } else if (v.isDouble()) {
+        // Compared as a double before any conversion: huge values and NaN never reach one.
+        const double d = v.toDouble();
+        if (!(d >= double(lo) && d <= double(hi)) || d != std::trunc(d)) throw bad();
+        x = qint64(d);
+    } else {
+        throw bad();
+    }
+    if (x < lo || x > hi) throw bad();
+    return x;
+}
+
 QCborValue encodeColor(const ColorValue& c) {
     QCborArray a{c.model, c.v[0], c.v[1], c.v[2], c.v[3]};
     if (c.tint != 100 || !c.name.isEmpty()) a << c.tint << c.name;
@@ -88,9 +113,9 @@ ColorValue decodeColor(const QCborValue& v) {
     const QCborArray a = v.toArray();
     ColorValue c;
     if (a.size() < 5) return c;
-    c.model = int(a[0].toInteger());
-    for (int i = 0; i < 4; ++i) c.v[i] = int(a[i + 1].toInteger());
-    if (a.size() >= 7) c.tint = int(a[5].toInteger()), c.name = a[6].toString();
+    c.model = readInt(a[0], "colour model");
+    for (int i = 0; i < 4; ++i) c.v[i] = readInt(a[i + 1], "colour value");
+    if (a.size() >= 7) c.tint = readInt(a[5], "tint"), c.name = a[6].toString();
     return c;
 }
 
@@ -122,23 +147,23 @@ QCborValue encodeFill(const FillData& f) {
 FillData decodeFill(const QCborValue& v) {
     FillData f;
     if (!v.isMap()) return f;
-    f.type = inum(v[K("type")]);
+    f.type = readInt(v[K("type")], "fill type");
     f.uniform = decodeColor(v[K("color")]);
     const QCborValue fv = v[K("fountain")];
     if (fv.isMap()) {
         FountainData& d = f.fountain.mut();
-        d.type = inum(fv[K("type")], 1);
+        d.type = readInt(fv[K("type")], "fountain type", 1);
         d.angle = num(fv[K("angle")]);
-        d.steps = inum(fv[K("steps")], 256);
-        d.edgePad = inum(fv[K("edgePad")]);
-        d.midPoint = inum(fv[K("midPoint")], 50);
-        d.blendType = inum(fv[K("blendType")]);
+        d.steps = readInt(fv[K("steps")], "steps", 256);
+        d.edgePad = readInt(fv[K("edgePad")], "edgePad");
+        d.midPoint = readInt(fv[K("midPoint")], "midPoint", 50);
+        d.blendType = readInt(fv[K("blendType")], "blendType");
         const QCborArray c = fv[K("center")].toArray();
         if (c.size() == 2) d.centerOffsetX = c[0].toDouble(), d.centerOffsetY = c[1].toDouble();
         d.start = decodeColor(fv[K("start")]);
         d.end = decodeColor(fv[K("end")]);
         for (const auto& s : fv[K("mids")].toArray())
-            d.mids.push_back(FountainStop{decodeColor(s.toArray()[0]), int(s.toArray()[1].toInteger())});
+            d.mids.push_back(FountainStop{decodeColor(s.toArray()[0]), readInt(s.toArray()[1], "stop position")});
     }
     const QCborArray p = v[K("pattern")].toArray();
     if (p.size() == 2) {
@@ -157,14 +182,14 @@ OutlineData decodeOutline(const QCborValue& v) {
     OutlineData o;
     const QCborArray a = v.toArray();
     if (a.size() < 8) return o;
-    o.type = int(a[0].toInteger());
+    o.type = readInt(a[0], "outline type");
     o.width = a[1].toDouble();
     o.color = decodeColor(a[2]);
-    o.dashStyle = int(a[3].toInteger());
+    o.dashStyle = readInt(a[3], "dash style");
     o.scaleWithShape = a[4].toBool();
     o.behindFill = a[5].toBool();
-    o.lineCaps = int(a[6].toInteger());
-    o.lineJoin = int(a[7].toInteger());
+    o.lineCaps = readInt(a[6], "line caps");
+    o.lineJoin = readInt(a[7], "line join");
     return o;
 }
 
@@ -304,15 +329,15 @@ QCborValue encodeShape(const ShapeNode& n) {
 ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
     if (!v.isMap()) throw HostError(u"The file holds a damaged shape"_s);
     auto n = std::make_shared<ShapeNode>();
-    const qint32 stored = qint32(v[K("id")].toInteger());
+    const qint32 stored = readInt(v[K("id")], "id");
     n->staticId = ctx.keepIds ? ClaimStaticId(stored) : NewStaticId();
     if (stored != 0 && n->staticId != stored) ctx.idMap.insert(stored, n->staticId);
     n->doc = ctx.doc;
     ctx.made.push_back(n.get());
     ShapeData& d = n->d;
-    d.type = inum(v[K("type")]);
+    d.type = readInt(v[K("type")], "type");
     d.artistic = !v[K("paragraph")].toBool();
-    d.subKind = inum(v[K("subKind")]);
+    d.subKind = readInt(v[K("subKind")], "subKind");
     d.name = str(v[K("name")]);
     d.locked = v[K("locked")].toBool();
     const QCborArray xf = v[K("xf")].toArray();
@@ -325,27 +350,28 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
     if (rc.size() == 2) d.hasRotationCenter = true, d.rotationCenter = QPointF(rc[0].toDouble(), rc[1].toDouble());
     d.fill = decodeFill(v[K("fill")]);
     d.outline = decodeOutline(v[K("outline")]);
-    d.transparencyType = inum(v[K("transparency")]);
-    d.transparencyUniform = std::clamp(inum(v[K("transparencyAmount")], 50), 0, 100);
+    d.transparencyType = readInt(v[K("transparency")], "transparency");
+    d.transparencyUniform = std::clamp(readInt(v[K("transparencyAmount")], "transparencyAmount", 50), 0, 100);
     if (const QCborArray a = v[K("corners")].toArray(); a.size() == 5) {
         for (int i = 0; i < 4; ++i) d.rectangle.radius[i] = a[i].toDouble();
-        d.rectangle.cornerType = int(a[4].toInteger());
+        d.rectangle.cornerType = readInt(a[4], "corner type");
     }
     if (const QCborArray a = v[K("ellipse")].toArray(); a.size() == 3)
-        d.ellipse = EllipseData{int(a[0].toDouble()), a[1].toDouble(), a[2].toDouble()};
+        d.ellipse = EllipseData{readInt(a[0], "ellipse type"), a[1].toDouble(), a[2].toDouble()};
     if (const QCborArray a = v[K("polygon")].toArray(); a.size() == 3)
-        d.polygon = PolygonData{int(a[0].toInteger()), int(a[1].toInteger()), int(a[2].toInteger())};
+        d.polygon = PolygonData{readInt(a[0], "polygon type"), readInt(a[1], "sides"), readInt(a[2], "sharpness")};
     d.perfectShapeKind = str(v[K("perfectShape")]);
     if (const QCborArray a = v[K("guide")].toArray(); a.size() == 3)
         d.guide = GuideData{QPointF(a[0].toDouble(), a[1].toDouble()), a[2].toDouble()};
-    d.symbolId = qint32(v[K("symbol")].toInteger());
+    d.symbolId = readInt(v[K("symbol")], "symbol");
     // Files written before contours kept their corner and end-cap types hold five numbers.
     if (const QCborArray a = v[K("effect")].toArray(); a.size() >= 5)
-        d.effect = EffectData{int(a[0].toInteger()), int(a[1].toInteger()), a[2].toDouble(), int(a[3].toInteger()),
-                              qint32(a[4].toInteger()),  int(a[5].toInteger()), int(a[6].toInteger())};
+        d.effect = EffectData{readInt(a[0], "effect"),      readInt(a[1], "effect"),      a[2].toDouble(),
+                              readInt(a[3], "effect"),      readInt(a[4], "effect"),      readInt(a[5], "effect"),
+                              readInt(a[6], "effect")};
     for (const auto& e : v[K("ownEffects")].toArray()) {
         const QCborArray a = e.toArray();
-        if (a.size() == 2) d.ownEffects.push_back(EffectData{int(a[0].toInteger()), int(a[1].toInteger())});
+        if (a.size() == 2) d.ownEffects.push_back(EffectData{readInt(a[0], "ownEffects"), readInt(a[1], "ownEffects")});
     }
     if (v[K("curve")].isArray()) {
         CurveData& c = d.curve.mut();
@@ -356,7 +382,7 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
             const QCborArray els = spa[1].toArray();
             for (qsizetype i = 0; i < els.size();) {
                 PathElement e;
-                e.cubic = els[i++].toInteger() == 1;
+                e.cubic = readInt(els[i++], "curve") == 1;
                 if (e.cubic) {
                     if (i + 6 > els.size()) break;
                     e.c1 = QPointF(els[i].toDouble(), els[i + 1].toDouble());
@@ -376,17 +402,17 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
         t.text = str(tv[K("text")]);
         for (const auto& r : tv[K("runs")].toArray()) {
             const QCborArray ra = r.toArray();
-            t.runs.push_back(TextRun{int(ra[0].toInteger()), int(ra[1].toInteger()), decodeFormat(ra[2])});
+            t.runs.push_back(TextRun{readInt(ra[0], "runs"), readInt(ra[1], "runs"), decodeFormat(ra[2])});
         }
         if (t.runs.empty()) t.runs.push_back(TextRun{0, int(t.text.size()), CharFormat{}});
-        t.alignment = inum(tv[K("alignment")], 1);
+        t.alignment = readInt(tv[K("alignment")], "alignment", 1);
         t.charSpacing = num(tv[K("charSpacing")]);
-        t.verticalAlignment = inum(tv[K("verticalAlignment")]);
+        t.verticalAlignment = readInt(tv[K("verticalAlignment")], "verticalAlignment");
         const QCborArray o = tv[K("origin")].toArray();
         if (o.size() == 2) t.origin = QPointF(o[0].toDouble(), o[1].toDouble());
         t.paragraph = tv[K("frame")].isArray();
         t.frame = arrayRect(tv[K("frame")]);
-        t.containerId = qint32(tv[K("container")].toInteger());
+        t.containerId = readInt(tv[K("container")], "container");
         t.fittedToPath = tv[K("fittedToPath")].toBool();
     }
     if (const QCborValue tv = v[K("table")]; tv.isMap()) {
@@ -397,8 +423,8 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
             const QCborArray a = cv.toArray();
             TableCellData c;
             c.fill = decodeFill(a[0]);
-            c.colSpan = int(a[1].toInteger(1)), c.rowSpan = int(a[2].toInteger(1));
-            c.ownerCol = int(a[3].toInteger(-1)), c.ownerRow = int(a[4].toInteger(-1));
+            c.colSpan = readInt(a[1], "colSpan", 1), c.rowSpan = readInt(a[2], "rowSpan", 1);
+            c.ownerCol = readInt(a[3], "ownerCol", -1), c.ownerRow = readInt(a[4], "ownerRow", -1);
             const QCborArray mg = a[5].toArray();
             for (int i = 0; i < 4 && i < mg.size(); ++i) c.margins[i] = mg[i].toDouble();
             const QCborArray bs = a[6].toArray();
@@ -413,10 +439,10 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
     if (const QCborValue bv = v[K("bitmap")]; bv.isMap()) {
         BitmapData& b = d.bitmap.mut();
         b.image = QImage::fromData(bv[K("png")].toByteArray(), "png");
-        b.mode = inum(bv[K("mode")], 4);
+        b.mode = readInt(bv[K("mode")], "mode", 4);
         const QCborArray r = bv[K("resolution")].toArray();
         if (r.size() == 2) b.resolutionX = r[0].toDouble(), b.resolutionY = r[1].toDouble();
-        const int flags = inum(bv[K("flags")]);
+        const int flags = readInt(bv[K("flags")], "flags");
         b.transparent = flags & 1, b.watermarked = flags & 2, b.cropped = flags & 4, b.externallyLinked = flags & 8;
         b.linkFileName = str(bv[K("link")]);
     }
@@ -424,7 +450,7 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
         PropertyMap& pm = d.properties.mut();
         for (const auto& p : props) {
             const QCborArray a = p.toArray();
-            pm[a[0].toString()][int(a[1].toInteger())] = decodeVariant(a[2]);
+            pm[a[0].toString()][readInt(a[1], "properties")] = decodeVariant(a[2]);
         }
     }
     for (const auto& c : v[K("children")].toArray()) {

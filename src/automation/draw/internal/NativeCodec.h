@@ -6,11 +6,19 @@
 #include <QCborMap>
 #include <QCborValue>
 #include <QHash>
+#include <climits>
 
 namespace qv::draw::internal {
 
 inline constexpr const char* kNativeMagic = "QuorvillaDrawing";
 inline constexpr int kNativeVersion = 1;
+
+// An integer field of the file: absent or null gives fallback; an integer, or a number of
+// integral value, from lo to hi its value; anything else a HostError naming the field.
+qint64 readInteger(const QCborValue& v, const char* field, qint64 fallback, qint64 lo, qint64 hi);
+inline int readInt(const QCborValue& v, const char* field, int fallback = 0) {
+    return int(readInteger(v, field, fallback, INT_MIN, INT_MAX));
+}
 
 QCborValue encodeColor(const ColorValue& c);
 ColorValue decodeColor(const QCborValue& v);

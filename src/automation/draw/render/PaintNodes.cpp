@@ -7,6 +7,7 @@
 #include "automation/draw/internal/Geometry.h"
 
 #include <QPainter>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace qv::draw::render {
@@ -91,7 +92,10 @@ void paintTable(QPainter& p, const ShapeNode& n) {
 }
 
 void paintSymbol(QPainter& p, const ShapeNode& n) {
-    if (!n.doc) return;
+    static thread_local int depth = 0;
+    if (!n.doc || depth >= kSymbolNesting) return;
+    ++depth;
+    const auto leave = qScopeGuard([] { --depth; });
     for (const auto& def : n.doc->symbols) {
         if (def.id != n.d.symbolId) continue;
         p.save();
