@@ -217,17 +217,20 @@ TEST(QRMatrix, VersionsLevelsAndCodewords) {
 TEST(QRMatrix, TerminatorAtTheCapacity) {
     clsQRCode qr;
     struct Case {
-        int digits, level;
+        int digits, version, level, left; // left: bits of the capacity after the data
     } cases[] = {
-        {34, 2}, // 128 of 128 bits at 1-M: no terminator, no pad
-        {41, 1}, // 151 of 152 bits at 1-L: one bit of the terminator
-        {15, 4}, // 64 of 72 bits at 1-H: the whole terminator, then a pad
+        {34, 1, 2, 0}, // 128 of 128 bits at 1-M: no terminator, no pad
+        {41, 1, 1, 1}, // 151 of 152 bits at 1-L: one bit of the terminator
+        {48, 2, 3, 2}, // 174 of 176 bits at 2-Q: two bits of it
+        {26, 1, 3, 3}, // 101 of 104 bits at 1-Q: three bits of it
+        {15, 1, 4, 8}, // 64 of 72 bits at 1-H: the whole terminator, then a pad
     };
     for (const Case& c : cases) {
         const QByteArray digits = QByteArray("31415926535897932384626433832795028841971693993751").left(c.digits);
-        ASSERT_TRUE(qr.EncodeQRMatrix(digits, 1, c.level, 0)) << c.digits;
+        ASSERT_TRUE(qr.EncodeQRMatrix(digits, c.version, c.level, 0)) << c.digits;
         std::vector<quint8> bits = numericBits(digits);
-        const size_t capacity = size_t(clsQRCode::GetQRDataCodewords(1, c.level)) * 8;
+        const size_t capacity = size_t(clsQRCode::GetQRDataCodewords(c.version, c.level)) * 8;
+        ASSERT_EQ(capacity - bits.size(), size_t(c.left)) << c.digits;
         bits.resize(std::min(capacity, bits.size() + 4), 0); // the terminator, cut at the end
         while (bits.size() % 8) bits.push_back(0);
         std::vector<quint8> expect = bytesOf(bits);
