@@ -158,6 +158,15 @@ public:
     // shapes and texts become curves.
     void ConvertToCurves() const;
 
+    // Break apart: a curve of several sub-paths becomes one curve per sub-path; a text of
+    // several lines falls apart into its lines (a paragraph's lines as wrapped in its
+    // frame), a text of one line into its words, a word into its characters, each piece a
+    // new artistic text standing where it was drawn. The pieces are new shapes in the
+    // shape's place and the shape is deleted; a shape that does not fall apart stays.
+    // BreakApartEx answers the pieces (or the shape itself when it stayed).
+    void BreakApart() const;
+    ShapeRange BreakApartEx() const;
+
     // PowerClip: puts this shape into container's contents.
     void AddToPowerClip(const Shape& container, bool centre = false) const;
 

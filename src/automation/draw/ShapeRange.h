@@ -97,8 +97,11 @@ public:
     // Structure. Group: HostError on an empty range; one shape makes a group of one; the
     // group takes the stacking place of its front-most member.
     Shape Group() const;
-    // Curves (and shapes convertible to curves) into one curve with all sub-paths; the
-    // survivor is the first shape's place. Texts are combined by the text engine.
+    // Curves (and shapes convertible to curves) into one curve with all sub-paths, in the
+    // first shape's place; texts among other shapes become curves first. A range of texts
+    // only combines into one text: the range's second shape survives (its place, position,
+    // static id and formats) and its story is followed by the first's, then the third's
+    // and so on, each run keeping its format; the others are deleted.
     Shape Combine() const;
     void Ungroup() const;
     void UngroupAll() const;

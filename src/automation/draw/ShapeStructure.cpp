@@ -4,6 +4,7 @@
 #include "automation/draw/Shape.h"
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/HostError.h"
+#include "automation/draw/internal/BreakApart.h"
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/Operations.h"
@@ -131,6 +132,14 @@ void Shape::ConvertToCurves() const {
     ShapeNode& n = live();
     ChangeScope scope(n.doc, u"Convert To Curves"_s);
     convertToCurves(n.doc, &n);
+}
+
+void Shape::BreakApart() const { BreakApartEx(); }
+
+ShapeRange Shape::BreakApartEx() const {
+    ShapeNode& n = live();
+    ChangeScope scope(n.doc, u"Break Apart"_s);
+    return rangeOf(breakApart(n.doc, m_node));
 }
 
 void Shape::AddToPowerClip(const Shape& container, bool centre) const {

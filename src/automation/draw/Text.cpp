@@ -5,6 +5,7 @@
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/ShapeSlots.h"
+#include "automation/draw/internal/TextLayout.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -100,9 +101,20 @@ int TextRange::WordsCount() const {
 }
 
 int TextRange::LinesCount() const {
+    const TextData& t = textOf(m_shape);
+    if (t.paragraph) {
+        // The lines laid out in the frame that the range reaches.
+        const int s = Start(), e = std::max(End(), Start() + 1);
+        int n = 0;
+        for (const auto& [a, b] : textLines(t))
+            if (a < e && std::max(b, a + 1) > s) ++n;
+        return std::max(n, 1);
+    }
     const QString s = Text();
     if (s.isEmpty()) return 1;
-    return int(s.split(QRegularExpression(u"[\\r\\n\\x{000B}]"_s)).size());
+    // CR LF is one break, as the layout takes it.
+    static const QRegularExpression breaks(u"\\r\\n|[\\r\\n\\x{000B}]"_s);
+    return int(s.split(breaks).size());
 }
 
 TextRange TextRange::Range(int start, int end) const {
@@ -279,14 +291,7 @@ bool Text::IsArtistic() const {
 }
 
 bool Text::Overflow() const {
-    const TextData& t = textOf(m_shape);
-    if (!t.paragraph) return false;
-    TextData probe = t;
-    probe.paragraph = false;
-    probe.alignment = 1;
-    // The laid-out height of the lines against the frame's height; lines are not wrapped
-    // here (the text engine wraps them).
-    return textLocalBox(probe).height() > t.frame.height() + 1e-9;
+    return textOverflows(textOf(m_shape));
 }
 
 bool Text::IsEditing() const { return textOf(m_shape).editing; }
@@ -311,8 +316,19 @@ void Text::ConvertToArtistic() {
     ShapeNode& n = liveShape(m_shape);
     if (n.d.artistic) return;
     editText(m_shape, u"Convert To Artistic Text"_s, [&](TextData& t) {
+        // The text keeps its look: each line wrapped in the frame ends in a paragraph
+        // break instead of the blanks it wrapped at, and the lines hang from where the
+        // frame's alignment put them.
+        const QPointF origin = textArtisticOrigin(t);
+        const auto lines = textLines(t);
+        for (size_t i = lines.size(); i-- > 1;) {
+            const int end = lines[i - 1].second, next = lines[i].first;
+            const QString between = t.text.mid(end, next - end);
+            if (between.contains(u'\r') || between.contains(u'\n') || between.contains(QChar(0x000B))) continue;
+            replaceChars(t, end, next, u"\r"_s);
+        }
         t.paragraph = false;
-        t.origin = QPointF(t.frame.left(), t.frame.bottom() - pointsToMm(formatAt(t, 0).size));
+        t.origin = origin;
         n.d.artistic = true;
     });
 }

@@ -4,6 +4,7 @@
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/NodeSet.h"
+#include "automation/draw/internal/ShapeSlots.h"
 #include "automation/draw/internal/TextLayout.h"
 
 #include <algorithm>
@@ -297,8 +298,40 @@ void replaceInSelection(DocNode* doc, const ShapeList& consumed, const ShapeList
     selectOnly(doc, next);
 }
 
+namespace {
+// Texts combine into one text, so the words stay editable: the range's second text
+// survives in its place with its position and formats, and the stories of the others
+// follow its own in range order (first, third, ...), each run with its format.
+ShapePtr combineTexts(DocNode* doc, const ShapeList& nodes) {
+    const ShapePtr survivor = nodes.size() > 1 ? nodes[1] : nodes[0];
+    ShapeList consumed;
+    for (const auto& n : nodes)
+        if (n != survivor) consumed.push_back(n);
+    if (consumed.empty()) return survivor;
+    saveShape(doc, survivor.get());
+    TextData& t = survivor->d.text.mut();
+    for (const auto& n : consumed) {
+        const TextData& other = n->d.text.get();
+        const int offset = int(t.text.size());
+        t.text += other.text;
+        for (TextRun run : other.runs) {
+            run.start += offset;
+            t.runs.push_back(std::move(run));
+        }
+    }
+    mergeRuns(t);
+    survivor->invalidateBox();
+    replaceInSelection(doc, consumed, {survivor});
+    deleteMany(doc, consumed);
+    setActiveShape(doc, survivor);
+    return survivor;
+}
+} // namespace
+
 ShapePtr combineShapes(DocNode* doc, const ShapeList& nodes) {
     if (nodes.empty()) throw HostError(u"Cannot combine an empty range"_s);
+    if (std::all_of(nodes.begin(), nodes.end(), [](const ShapePtr& n) { return n->d.type == TypeText; }))
+        return combineTexts(doc, nodes);
     CurveData all;
     ShapeList consumed;
     const ShapeNode* look = nullptr;

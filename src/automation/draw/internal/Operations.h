@@ -22,7 +22,8 @@ void convertToCurves(DocNode* doc, ShapeNode* node, bool oneCurve = false);
 void moveToLayer(DocNode* doc, const ShapePtr& node, LayerNode* layer);
 // Replaces consumed selected shapes by the result in the selection.
 void replaceInSelection(DocNode* doc, const ShapeList& consumed, const ShapeList& results);
-// Curves (and convertible shapes) into one curve at the first's place.
+// Curves (and convertible shapes) into one curve at the first's place; a range of texts
+// only into one text, the second surviving with the others' stories appended.
 ShapePtr combineShapes(DocNode* doc, const ShapeList& nodes);
 
 } // namespace qv::draw::internal

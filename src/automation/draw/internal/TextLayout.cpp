@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QTransform>
 #include <algorithm>
 
@@ -104,6 +105,7 @@ struct Piece {
 };
 
 struct LaidLine {
+    int start = 0, end = 0; // [start, end) in the text; a wrapped line ends before its blanks
     double x = 0;     // left end (points) from the origin or the frame's left edge
     double width = 0; // points
     std::vector<Piece> pieces;
@@ -113,6 +115,83 @@ struct Layout {
     double ascent = 0, descent = 0, lineHeight = 0; // points
     std::vector<LaidLine> lines;
 };
+
+// The advance of [s, e) inside one run, letter spacing included (points).
+double runAdvance(const TextData& text, const TextRun& run, int s, int e, bool fonts) {
+    const QString part = text.text.mid(s, e - s);
+    const double pt = sizeOf(run.format);
+    const double w = fonts ? QFontMetricsF(fontOf(run.format, pt)).horizontalAdvance(part) : estimateWidth(part, pt);
+    const double spacing = text.charSpacing / 100;
+    return spacing == 0 ? w : w + spacing * pt * double(charactersOf(part).size());
+}
+
+// The advance of [s, e) across runs (points).
+double spanAdvance(const TextData& text, int s, int e, bool fonts) {
+    double w = 0;
+    for (const auto& run : text.runs) {
+        const int a = std::max(s, run.start), b = std::min(e, run.start + run.length);
+        if (a < b) w += runAdvance(text, run, a, b, fonts);
+    }
+    return w;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == QChar(0x3000) || c == u'\t'; }
+
+// A paragraph's hard line cut into the lines that fit the frame's width, at the break
+// opportunities of the Unicode line-breaking rules (after blanks, between CJK
+// characters). A line ends before the blanks at which it wraps; a word wider than the
+// frame is cut between characters; a line always takes at least one character.
+void wrapLine(const TextData& text, const Line& line, double width, bool fonts, std::vector<Line>& out) {
+    const QString& t = text.text;
+    if (width <= 0 || line.end - line.start <= 1) {
+        out.push_back(line);
+        return;
+    }
+    const QString part = t.mid(line.start, line.end - line.start);
+    std::vector<int> breaks; // absolute positions after which a line may end
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, part);
+    for (qsizetype b = finder.toNextBoundary(); b > 0; b = finder.toNextBoundary()) breaks.push_back(line.start + int(b));
+    if (breaks.empty() || breaks.back() != line.end) breaks.push_back(line.end);
+    const double fit = width + 1e-6;
+    int start = line.start;
+    double used = 0;     // advance of [start, segment start)
+    int contentEnd = start;
+    int segStart = start;
+    for (const int segEnd : breaks) {
+        int trimmed = segEnd;
+        while (trimmed > segStart && isBlank(t[trimmed - 1])) --trimmed;
+        const double body = spanAdvance(text, segStart, trimmed, fonts);
+        if (used + body > fit && contentEnd > start) {
+            out.push_back({start, contentEnd});
+            start = segStart;
+            used = 0;
+        }
+        if (body > fit && start == segStart) {
+            // A word wider than the frame: as many characters as fit on each line.
+            int s = segStart;
+            double w = 0;
+            for (const QString& c : charactersOf(t.mid(segStart, trimmed - segStart))) {
+                const double cw = spanAdvance(text, s, s + int(c.size()), fonts);
+                if (w + cw > fit && s > start) {
+                    out.push_back({start, s});
+                    start = s;
+                    w = 0;
+                }
+                w += cw;
+                s += int(c.size());
+            }
+            used = w + spanAdvance(text, trimmed, segEnd, fonts);
+            contentEnd = trimmed;
+            segStart = segEnd;
+            continue;
+        }
+        used += spanAdvance(text, segStart, segEnd, fonts);
+        contentEnd = trimmed;
+        segStart = segEnd;
+    }
+    // The last line keeps its trailing blanks, as a line that never wraps does.
+    out.push_back({start, line.end});
+}
 
 Layout layoutOf(const TextData& text) {
     const bool fonts = haveFonts();
@@ -124,18 +203,20 @@ Layout layoutOf(const TextData& text) {
     } else {
         out.ascent = 0.8 * size, out.descent = 0.2 * size, out.lineHeight = 1.2 * size;
     }
-    const double spacing = text.charSpacing / 100;
     const double frameWidth = text.frame.width() * 72.0 / 25.4;
+    std::vector<Line> lines;
     for (const Line& line : splitLines(text.text)) {
+        if (text.paragraph) wrapLine(text, line, frameWidth, fonts, lines);
+        else lines.push_back(line);
+    }
+    for (const Line& line : lines) {
         LaidLine l;
+        l.start = line.start;
+        l.end = line.end;
         for (const auto& run : text.runs) {
             const int s = std::max(line.start, run.start), e = std::min(line.end, run.start + run.length);
             if (s >= e) continue;
-            const QString part = text.text.mid(s, e - s);
-            const double pt = sizeOf(run.format);
-            const double w = fonts ? QFontMetricsF(fontOf(run.format, pt)).horizontalAdvance(part)
-                                   : estimateWidth(part, pt);
-            const double advance = spacing == 0 ? w : w + spacing * pt * double(charactersOf(part).size());
+            const double advance = runAdvance(text, run, s, e, fonts);
             l.pieces.push_back({s, e, &run.format, advance});
             l.width += advance;
         }
@@ -208,6 +289,76 @@ std::vector<TextPiece> textPieces(const TextData& text) {
             out.push_back({std::move(local), p.format});
         }
         y += lay.lineHeight;
+    }
+    return out;
+}
+
+std::vector<std::pair<int, int>> textLines(const TextData& text) {
+    std::vector<std::pair<int, int>> out;
+    for (const LaidLine& l : layoutOf(text).lines) out.emplace_back(l.start, l.end);
+    return out;
+}
+
+bool textOverflows(const TextData& text) {
+    if (!text.paragraph) return false;
+    const Layout lay = layoutOf(text);
+    const double height = lay.ascent + lay.descent + lay.lineHeight * double(lay.lines.size() - 1);
+    return pointsToMm(height) > text.frame.height() + 1e-9;
+}
+
+namespace {
+// Where a one-line artistic text with the text's alignment must stand to draw a piece
+// whose left end is x and whose advance is w (points, on the line's baseline).
+double anchorOf(int alignment, double x, double w) {
+    if (alignment == 2) return x + w;
+    if (alignment == 3) return x + w / 2;
+    return x;
+}
+} // namespace
+
+QPointF textArtisticOrigin(const TextData& text) {
+    const Layout lay = layoutOf(text);
+    const double frameWidth = text.frame.width() * 72.0 / 25.4;
+    const double x = text.paragraph ? anchorOf(text.alignment, 0, frameWidth) : 0;
+    return pointsToLocal(text, lay).map(QPointF(x, 0));
+}
+
+std::vector<TextSpan> textBreakSpans(const TextData& text, int level) {
+    const bool fonts = haveFonts();
+    const Layout lay = layoutOf(text);
+    const QTransform toLocal = pointsToLocal(text, lay);
+    std::vector<TextSpan> out;
+    const QString& t = text.text;
+    for (size_t i = 0; i < lay.lines.size(); ++i) {
+        const LaidLine& line = lay.lines[i];
+        const double y = lay.lineHeight * double(i);
+        auto add = [&](int s, int e) {
+            const double x = line.x + spanAdvance(text, line.start, s, fonts);
+            const double w = spanAdvance(text, s, e, fonts);
+            out.push_back({s, e, toLocal.map(QPointF(anchorOf(text.alignment, x, w), y))});
+        };
+        if (level == 0) {
+            int s = line.start, e = line.end;
+            while (s < e && isBlank(t[s])) ++s;
+            while (e > s && isBlank(t[e - 1])) --e;
+            if (s < e) add(line.start, line.end);
+            continue;
+        }
+        int pos = line.start;
+        while (pos < line.end) {
+            if (isBlank(t[pos])) {
+                ++pos;
+                continue;
+            }
+            int end = pos + 1;
+            if (level == 1) {
+                while (end < line.end && !isBlank(t[end])) ++end;
+            } else if (t[pos].isHighSurrogate() && end < line.end && t[end].isLowSurrogate()) {
+                ++end;
+            }
+            add(pos, end);
+            pos = end;
+        }
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "automation/draw/internal/ShapeData.h"
 
 #include <QPainterPath>
+#include <utility>
 #include <vector>
 
 namespace qv::draw::internal {
@@ -18,5 +19,27 @@ struct TextPiece {
 // Every run piece of every line in text order. Empty without a GUI application, which
 // alone gives access to fonts.
 std::vector<TextPiece> textPieces(const TextData& text);
+
+// The laid-out lines, [start, end) in the text, in order: an artistic text's lines end at
+// its line breaks; a paragraph text's also wrap inside the frame's width, a wrapped line
+// ending before the blanks at which it wraps.
+std::vector<std::pair<int, int>> textLines(const TextData& text);
+
+// A paragraph text whose laid-out lines are taller than its frame.
+bool textOverflows(const TextData& text);
+
+// Where the first baseline's anchor of an artistic text must lie (text-local mm) for it
+// to draw as the text does with the same alignment.
+QPointF textArtisticOrigin(const TextData& text);
+
+// The pieces a break-apart makes: level 0 the lines holding more than blanks (whole),
+// 1 the words (runs of non-blanks), 2 the characters other than blanks (a surrogate pair
+// one character). Each with the origin (text-local mm) of a one-line artistic text of
+// the same alignment that draws it where it stands now.
+struct TextSpan {
+    int start = 0, end = 0;
+    QPointF origin;
+};
+std::vector<TextSpan> textBreakSpans(const TextData& text, int level);
 
 } // namespace qv::draw::internal
