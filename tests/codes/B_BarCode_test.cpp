@@ -197,6 +197,8 @@ TEST_F(BarCodeDrawing, Code128Decodes) {
         {QStringLiteral("hello-world 42"), QStringLiteral("Code128A"), QStringLiteral("HELLO-WORLD 42")},
         {QStringLiteral("hello-world 42"), QStringLiteral("Something"), QStringLiteral("HELLO-WORLD 42")},
         {allOfB, QStringLiteral("Code128B"), allOfB},
+        // Set A's control characters (values 64 to 95), the last of them at value 95.
+        {QStringLiteral("A\tB\x1b\x1f\x01"), QStringLiteral("Code128A"), QStringLiteral("A\tB\x1b\x1f\x01")},
         {QString(40, QLatin1Char('q')), QStringLiteral("Code128B"), QString(40, QLatin1Char('q'))},
         {allPairs, QStringLiteral("Code128C"), allPairs},
         {QStringLiteral("20240521"), QStringLiteral("EAN128"), QStringLiteral("20240521")},
