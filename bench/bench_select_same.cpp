@@ -95,6 +95,20 @@ void BM_SelectByQuery(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectByQuery)->Unit(benchmark::kMillisecond);
 
+// The host's part of it: the same query text searched over the page, nothing selected.
+void BM_FindShapesOfTheQuery(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QString query = f.form->SelectQuery();
+    const Shapes page = f.doc.ActivePage().Shapes();
+    int found = 0;
+    for (auto _ : state)
+        found = page.FindShapes(QString(), 0, true, query).Count();
+    state.counters["found"] = found;
+    state.SetLabel(query.toStdString());
+    state.SetItemsProcessed(state.iterations() * kShapes);
+}
+BENCHMARK(BM_FindShapesOfTheQuery)->Unit(benchmark::kMillisecond);
+
 struct Plain {
     int type;
     double width;
@@ -131,8 +145,7 @@ BENCHMARK(BM_ReadIntoArraysAndTest)->Unit(benchmark::kMillisecond);
 
 // One shape of every kind the catalogue has rows for.
 void BM_GetShpInfoListOfEveryKind(benchmark::State& state) {
-    Application app = Application::Start(QStringLiteral("CorelDRAW 2021 kinds"));
-    Document doc = app.CreateDocument();
+    Document doc = fixture().app.CreateDocument();
     CDRActiveDoc = doc;
     Layer layer = doc.ActiveLayer();
     std::vector<Shape> kinds;
@@ -169,7 +182,6 @@ void BM_GetShpInfoListOfEveryKind(benchmark::State& state) {
             benchmark::DoNotOptimize(SelectSame::GetShpInfoList(s));
     state.counters["kinds"] = double(kinds.size());
     state.SetItemsProcessed(state.iterations() * int64_t(kinds.size()));
-    app.Quit();
 }
 BENCHMARK(BM_GetShpInfoListOfEveryKind)->Unit(benchmark::kMicrosecond);
 
