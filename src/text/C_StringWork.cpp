@@ -2,6 +2,7 @@
 #include "text/C_StringWork.h"
 
 #include "text/C_StringWork_Matches.h"
+#include "text/RegExpDialect.h"
 
 #include <algorithm>
 
@@ -12,8 +13,8 @@ namespace stringwork {
 std::vector<RegexMatchRecord> CollectMatches(const QRegularExpression& pattern, const QString& text,
                                              bool keepEmpty) {
     std::vector<RegexMatchRecord> matches;
-    for (auto it = pattern.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
+    for (regexp::MatchIterator it(pattern, text); it.Next();) {
+        const QRegularExpressionMatch& m = it.Match();
         if (m.capturedLength() == 0 && !keepEmpty)
             continue;
         matches.push_back({qint32(m.capturedStart()), qint32(m.capturedLength()), m.captured(), QString()});
@@ -22,9 +23,7 @@ std::vector<RegexMatchRecord> CollectMatches(const QRegularExpression& pattern, 
 }
 
 QRegularExpression CompiledPattern(const char16_t* pattern) {
-    QRegularExpression re(QString::fromUtf16(pattern));
-    re.optimize();
-    return re;
+    return regexp::CompilePattern(QString::fromUtf16(pattern));
 }
 
 } // namespace stringwork

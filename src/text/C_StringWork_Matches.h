@@ -8,7 +8,8 @@
 
 namespace qv::stringwork {
 
-// Every match of `pattern` in `text`, in match order; empty matches only with keepEmpty.
+// Every match of `pattern` in `text` (regexp::MatchIterator), in match order; empty
+// matches only with keepEmpty.
 std::vector<RegexMatchRecord> CollectMatches(const QRegularExpression& pattern, const QString& text,
                                              bool keepEmpty = false);
 
@@ -31,7 +32,8 @@ QString RewriteMatches(const QString& text, const std::vector<RegexMatchRecord>&
     return out;
 }
 
-// A pattern compiled once, without Unicode properties ("\d" is ASCII).
+// A pattern compiled once through the dialect layer (RegExpDialect.h): without Unicode
+// properties ("\d" is ASCII), matched with the older engine's step after an empty match.
 QRegularExpression CompiledPattern(const char16_t* pattern);
 
 } // namespace qv::stringwork
