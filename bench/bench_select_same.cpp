@@ -79,13 +79,18 @@ void chooseIn(SelectSame* form, const QString& label, const QString& condition, 
     }
 }
 
-void BM_SelectByQuery(benchmark::State& state) {
-    Fixture& f = fixture();
+// The sample's type, its width within 1.5 mm and its fill colour.
+void chooseConditions(Fixture& f) {
     f.sample.CreateSelection();
     f.form->CommandGet_Click();
     chooseIn(f.form, QStringLiteral("CQL类型"), QStringLiteral("相同"));
     chooseIn(f.form, QStringLiteral("宽"), QStringLiteral("容差"), QStringLiteral("1.5"));
     chooseIn(f.form, QStringLiteral("均匀填充色"), QStringLiteral("相同"));
+}
+
+void BM_SelectByQuery(benchmark::State& state) {
+    Fixture& f = fixture();
+    chooseConditions(f);
     for (auto _ : state) {
         f.doc.ClearSelection();
         f.form->SelectByQuery();
@@ -98,6 +103,7 @@ BENCHMARK(BM_SelectByQuery)->Unit(benchmark::kMillisecond);
 // The host's part of it: the same query text searched over the page, nothing selected.
 void BM_FindShapesOfTheQuery(benchmark::State& state) {
     Fixture& f = fixture();
+    chooseConditions(f);
     const QString query = f.form->SelectQuery();
     const Shapes page = f.doc.ActivePage().Shapes();
     int found = 0;
