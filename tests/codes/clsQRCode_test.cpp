@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QString>
 #include <vector>
 
 using namespace qv;
@@ -76,6 +77,22 @@ std::vector<quint8> bytesOf(const std::vector<quint8>& bits) {
     for (size_t i = 0; i < bits.size(); ++i)
         if (bits[i]) out[i / 8] |= quint8(0x80 >> (i % 8));
     return out;
+}
+
+TEST(QRSegments, BytesOfTheText) {
+    struct Case {
+        QString text, encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("中文 A1"), QStringLiteral("UTF-8"), QByteArray("\xe4\xb8\xad\xe6\x96\x87 A1")},
+        {QStringLiteral("中文 A1"), QStringLiteral("ANSI"), QByteArray("\xd6\xd0\xce\xc4 A1")},
+        // Only "UTF-8" as written asks for UTF-8; code page 936 lacks the emoji and Hangul.
+        {QStringLiteral("中"), QStringLiteral("utf-8"), QByteArray("\xd6\xd0")},
+        {QStringLiteral("x😀한y"), QStringLiteral("ANSI"), QByteArray("x??y")},
+        {QString(), QStringLiteral("ANSI"), QByteArray()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(clsQRCode::QRBytes(c.text, c.encoding), c.bytes) << c.text.toStdString() << " " << c.encoding.toStdString();
 }
 
 TEST(QRSegments, CostsOfTheCheapestSegmentation) {
