@@ -82,4 +82,35 @@ TEST_F(CombineTexts, NoTextsGiveAnEmptyRange) {
     EXPECT_EQ(pageShapes().Count(), 1);
 }
 
+TEST_F(CombineTexts, BreakKindAndOneBasedFind) {
+    struct Kind {
+        QString story;
+        bool paragraph;
+        qint32 kind;
+    };
+    const Kind kinds[] = {
+        {u"a b\rc"_s, false, 1},
+        {u"a\u000Bb"_s, false, 1},
+        {u" a b "_s, false, 2},
+        {u"  word  "_s, false, 0},
+        {u"a\u3000b"_s, false, 0},
+        {QString(), false, 0},
+        // A paragraph's lines are those wrapped in its frame.
+        {u"alpha beta gamma delta epsilon"_s, true, 1},
+    };
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.story.toStdString());
+        const draw::Shape text = k.paragraph
+                                     ? layer.CreateParagraphText(10, 100, 30, 50, k.story, 0, 0, u"DejaVu Sans"_s, 12)
+                                     : layer.CreateArtisticText(10, 10, k.story, 0, 0, u"DejaVu Sans"_s, 12);
+        EXPECT_EQ(GetTextBreakKind(text), k.kind);
+    }
+
+    const draw::TextRange story = layer.CreateArtisticText(10, 10, u"xAbxab"_s).Text().Story();
+    EXPECT_EQ(StoryFindFrom(story, u"ab"_s, 1), 2);
+    EXPECT_EQ(StoryFindFrom(story, u"ab"_s, 3), 5) << "found from the 1-based position, case ignored";
+    EXPECT_EQ(StoryFindFrom(story, u"ab"_s, 6), 0);
+    EXPECT_EQ(StoryFindFrom(story, u"q"_s, 1), 0);
+}
+
 } // namespace
