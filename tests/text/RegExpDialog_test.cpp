@@ -312,6 +312,26 @@ TEST_F(RegExpBuilder, CollapseBoxAndMenuKeepRowsInPreOrder) {
     EXPECT_EQ(dialog->RowNode(2)->Level(), 2);
 }
 
+TEST_F(RegExpBuilder, RealClicksOnTheTreeGrid) {
+    type(u"a(b(c)d)e|f"_s);
+    QApplication::setActiveWindow(dialog);
+    // A row selected first: the pattern box has the focus when the next press comes.
+    grid()->SetActiveCell(2, 1);
+    ASSERT_TRUE(dialog->IsTextBoxFocused());
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, boxPoint(3));
+    EXPECT_FALSE(dialog->RowNode(3)->Expanded());
+    EXPECT_EQ(grid()->RowHeight(4), 0);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, Qt::NoModifier, boxPoint(3));
+    EXPECT_TRUE(dialog->RowNode(3)->Expanded());
+    EXPECT_GT(grid()->RowHeight(4), 0);
+
+    QTest::mouseClick(grid()->viewport(), Qt::RightButton, Qt::NoModifier, boxPoint(5) + QPoint(30, 0));
+    EXPECT_EQ(grid()->ActiveRow(), 5);
+    EXPECT_TRUE(dialog->mnuTree->isVisible());
+    EXPECT_TRUE(dialog->mnuLevelUp->isEnabled());
+    dialog->mnuTree->hide();
+}
+
 TEST_F(RegExpBuilder, SelectionsAndEditsWorkOnThePattern) {
     type(u"ab(c)+d"_s);
     // Rows: header, ab, (c)+, c, d.
