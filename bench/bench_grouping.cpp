@@ -1,17 +1,24 @@
 // The shape-range engines at scale, on the built-in drawing host.
 //
-// BM_ChainGrouping: GroupByChainIntersection over a page of n loose shapes, business cards
-// of four shapes each (background, name, logo, footer), inside one command group as the
-// group command runs it. Args: n, cards per row (0: a square sheet). The goal is
-// time(10,000) / time(1,000) <= 15 for the same layout.
+// BM_Grouping: chain, union and containment grouping over a page of n loose shapes, inside
+// one command group as the group command runs them. Layouts: business cards of four shapes
+// (background, name, logo, footer) in rows of 10, cards on a square sheet, and random
+// overlapping shapes. Goal: time(10,000) / time(1,000) <= 15 for the same engine and layout.
 //
 // BM_ReadingOrderDrain: GetFirstShapeInOrder(order 1) asked until the range is empty, the
-// way every caller reads a whole range, over n squares in a square grid. Args: n, range
-// order (0: the page's order, front to back; 1: reading order).
+// way every caller reads a whole range. Args: n, layout, range order (0: the page's order,
+// front to back; 1: creation order). Goal as above.
+//
+// BM_SortByArea: SortShapesByArea over n rectangles of ascending, descending and random
+// areas. Goal: time(20,000) / time(2,000) <= 15 for each.
+//
+// BM_GroupFour: Group of four shapes on a layer of n shapes (then undone). Goal:
+// time(100,000) / time(10,000) <= 2.
 #include "automation/draw/DrawHost.h"
 #include "common/B_GroupFunctions.h"
 #include "common/B_SortShapeRange.h"
 
+#include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <cmath>
 
@@ -25,35 +32,55 @@ Application& host() {
     return app;
 }
 
-// A new document holding n / 4 cards laid out in rows, created in reading order.
-Document cardPage(int shapes, int perRow) {
+enum Layout { CardsInRows = 0, CardsOnSquareSheet = 1, RandomOverlapping = 2 };
+enum Engine { Chain = 0, Union = 1, Containment = 2 };
+
+// A new document holding about n shapes in the layout, created in reading order.
+Document layoutPage(int shapes, int layout, QList<Shape>* created = nullptr) {
     Document doc = host().CreateDocument();
     Layer layer = doc.ActiveLayer();
-    const int cards = shapes / 4;
-    if (perRow <= 0) perRow = std::max(1, int(std::lround(std::sqrt(double(cards)))));
-    doc.BeginCommandGroup(QStringLiteral("cards"));
-    for (int i = 0; i < cards; ++i) {
-        const double left = (i % perRow) * 100.0, top = -(i / perRow) * 64.0;
-        layer.CreateRectangle(left, top, left + 90, top - 54);
-        layer.CreateRectangle(left + 5, top - 5, left + 50, top - 15);
-        layer.CreateEllipse(left + 65, top - 5, left + 85, top - 25);
-        layer.CreateRectangle(left + 5, top - 44, left + 85, top - 46);
+    doc.BeginCommandGroup(QStringLiteral("fill"));
+    const auto keep = [&](const Shape& s) {
+        if (created) *created << s;
+    };
+    if (layout == RandomOverlapping) {
+        // Squares of 2 to 12 mm at random on a sheet whose side grows with √n (about two
+        // overlaps a shape).
+        QRandomGenerator rng(17);
+        const double side = std::sqrt(double(shapes)) * 9;
+        for (int i = 0; i < shapes; ++i) {
+            const double x = rng.generateDouble() * side, y = -rng.generateDouble() * side;
+            const double w = 2 + rng.generateDouble() * 10;
+            keep(layer.CreateRectangle(x, y, x + w, y - w));
+        }
+    } else {
+        const int cards = shapes / 4;
+        const int perRow = layout == CardsInRows ? 10 : std::max(1, int(std::lround(std::sqrt(double(cards)))));
+        for (int i = 0; i < cards; ++i) {
+            const double left = (i % perRow) * 100.0, top = -(i / perRow) * 64.0;
+            keep(layer.CreateRectangle(left, top, left + 90, top - 54));
+            keep(layer.CreateRectangle(left + 5, top - 5, left + 50, top - 15));
+            keep(layer.CreateEllipse(left + 65, top - 5, left + 85, top - 25));
+            keep(layer.CreateRectangle(left + 5, top - 44, left + 85, top - 46));
+        }
     }
     doc.EndCommandGroup();
     return doc;
 }
 
-void BM_ChainGrouping(benchmark::State& state) {
-    const int n = int(state.range(0)), perRow = int(state.range(1));
+void BM_Grouping(benchmark::State& state) {
+    const int n = int(state.range(0)), layout = int(state.range(1)), engine = int(state.range(2));
     qint64 groups = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        Document doc = cardPage(n, perRow);
+        Document doc = layoutPage(n, layout);
         ShapeRange shapes = doc.ActivePage().Shapes().All();
         state.ResumeTiming();
         host().SetOptimization(true);
-        doc.BeginCommandGroup(QStringLiteral("相交群组"));
-        const auto result = GroupByChainIntersection(shapes, 0, 0, 0, 0, false);
+        doc.BeginCommandGroup(QStringLiteral("群组"));
+        const auto result = engine == Chain   ? GroupByChainIntersection(shapes, 0, 0, 0, 0, false)
+                            : engine == Union ? GroupByUnionIntersection(shapes, 0, 0, 0, 0, false)
+                                              : GroupByContainment(shapes, 0, 0, 0, 0, false);
         doc.EndCommandGroup();
         host().SetOptimization(false);
         state.PauseTiming();
@@ -63,27 +90,19 @@ void BM_ChainGrouping(benchmark::State& state) {
     }
     state.counters["groups"] = double(groups);
 }
-BENCHMARK(BM_ChainGrouping)
-    ->Args({1000, 10})
-    ->Args({10000, 10})
-    ->Args({1000, 0})
-    ->Args({10000, 0})
-    ->Unit(benchmark::kMillisecond);
+void groupingArgs(benchmark::internal::Benchmark* b) {
+    for (int engine : {Chain, Union, Containment})
+        for (int layout : {CardsInRows, CardsOnSquareSheet, RandomOverlapping})
+            for (int n : {1000, 10000}) b->Args({n, layout, engine});
+}
+BENCHMARK(BM_Grouping)->Apply(groupingArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_ReadingOrderDrain(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const bool readingOrder = state.range(1) != 0;
-    Document doc = host().CreateDocument();
-    Layer layer = doc.ActiveLayer();
-    const int side = int(std::ceil(std::sqrt(double(n))));
+    const int n = int(state.range(0)), layout = int(state.range(1));
+    const bool creationOrder = state.range(2) != 0;
     QList<Shape> created;
-    doc.BeginCommandGroup(QStringLiteral("grid"));
-    for (int i = 0; i < n; ++i) {
-        const double left = (i % side) * 15.0, top = -(i / side) * 15.0;
-        created << layer.CreateRectangle(left, top, left + 10, top - 10);
-    }
-    doc.EndCommandGroup();
-    const ShapeRange page = readingOrder ? ShapeRange(created) : doc.ActivePage().Shapes().All();
+    Document doc = layoutPage(n, layout, &created);
+    const ShapeRange page = creationOrder ? ShapeRange(created) : doc.ActivePage().Shapes().All();
     for (auto _ : state) {
         ShapeRange r = page.Clone();
         while (r.Count() > 0) r.RemoveRange(ShapeRange({GetFirstShapeInOrder(r, 1, 0)}));
@@ -91,12 +110,69 @@ void BM_ReadingOrderDrain(benchmark::State& state) {
     doc.Close();
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_ReadingOrderDrain)
-    ->Args({1000, 0})
-    ->Args({10000, 0})
-    ->Args({1000, 1})
-    ->Args({10000, 1})
-    ->Unit(benchmark::kMillisecond);
+void drainArgs(benchmark::internal::Benchmark* b) {
+    for (int layout : {CardsInRows, CardsOnSquareSheet, RandomOverlapping})
+        for (int order : {0, 1})
+            for (int n : {1000, 10000}) b->Args({n, layout, order});
+}
+BENCHMARK(BM_ReadingOrderDrain)->Apply(drainArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+enum AreaOrder { Ascending = 0, Descending = 1, Random = 2 };
+
+void BM_SortByArea(benchmark::State& state) {
+    const int n = int(state.range(0)), order = int(state.range(1));
+    Document doc = host().CreateDocument();
+    Layer layer = doc.ActiveLayer();
+    QList<Shape> created;
+    QRandomGenerator rng(5);
+    doc.BeginCommandGroup(QStringLiteral("fill"));
+    for (int i = 0; i < n; ++i) {
+        const int k = order == Ascending ? i : order == Descending ? n - i : int(rng.bounded(n));
+        const double x = (i % 200) * 12, y = (i / 200) * 12, w = 1 + 10.0 * k / n;
+        created << layer.CreateRectangle(x, y + 1, x + w, y);
+    }
+    doc.EndCommandGroup();
+    const ShapeRange input(created);
+    for (auto _ : state) {
+        state.PauseTiming();
+        ShapeRange r = input.Clone();
+        state.ResumeTiming();
+        SortShapesByArea(r);
+    }
+    doc.Close();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_SortByArea)
+    ->ArgsProduct({{2000, 20000}, {Ascending, Descending, Random}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
+void BM_GroupFour(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Document doc = host().CreateDocument();
+    Layer layer = doc.ActiveLayer();
+    QList<Shape> created;
+    doc.BeginCommandGroup(QStringLiteral("fill"));
+    for (int i = 0; i < n; ++i) {
+        const double x = (i % 400) * 5, y = (i / 400) * 5;
+        created << layer.CreateRectangle(x, y + 4, x + 4, y);
+    }
+    doc.EndCommandGroup();
+    int step = 0;
+    for (auto _ : state) {
+        // Four neighbours somewhere in the middle of the layer's order.
+        const int at = (n / 2 + step * 7919) % (n - 4);
+        ShapeRange four({created[at], created[at + 1], created[at + 2], created[at + 3]});
+        benchmark::DoNotOptimize(four.Group());
+        state.PauseTiming();
+        doc.Undo();
+        ++step;
+        state.ResumeTiming();
+    }
+    doc.Close();
+}
+BENCHMARK(BM_GroupFour)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 } // namespace
 

@@ -123,6 +123,16 @@ QString narrowingQuery(qint32 order, double left, double top, double right, doub
     }
 }
 
+Shape medianByArea(const ShapeRange& r) {
+    const int n = r.Count();
+    const Shape a = r.Shapes(1), b = r.Shapes((n + 1) / 2), c = r.Shapes(n);
+    const auto area = [](const Shape& s) { return s.SizeWidth() * s.SizeHeight(); };
+    const double x = area(a), y = area(b), z = area(c);
+    if ((x <= y && y <= z) || (z <= y && y <= x)) return b;
+    if ((y <= x && x <= z) || (z <= x && x <= y)) return a;
+    return c;
+}
+
 ShapeRange single(const Shape& s) {
     ShapeRange r;
     r.Add(s);
@@ -153,9 +163,12 @@ Shape GetFirstShapeInOrder(const ShapeRange& Range, qint32 Order, double Toleran
     if (n == 1) return Range.Shapes(1);
     // Narrowing the caller's range first and dropping the seed from the answer finds the
     // same shapes as dropping the seed from a copy first, without copying a large range.
+    // The seed is the corner shape of what is left (on the order's edge, and of those the
+    // one on the next edge), so the answer does not depend on the order the range holds
+    // its shapes in, and a row is not walked one shape a query from its far end.
     ShapeRange candidates = Range;
     for (;;) {
-        const Shape seed = FindShapeOnRangeEdge(candidates, Order, u"0.01"_s);
+        const Shape seed = FindCornerShape(candidates, Order, u"0.01"_s);
         if (seed.IsNull()) throw std::runtime_error("no shape lies on the range's edge");
         const QString query =
             narrowingQuery(Order, seed.LeftX(), seed.TopY(), seed.RightX(), seed.BottomY(), Tolerance);
@@ -183,12 +196,15 @@ void SortShapesByArea(ShapeRange& Range) {
             continue;
         }
         ShapeRange& r = part.shapes;
-        const Shape pivot = r.Shapes(1);
+        // The median of the first, middle and last areas: no input order makes the sort
+        // quadratic (the first shape as pivot did so on sorted ranges).
+        const Shape pivot = medianByArea(r);
         const QString area = PlainDecimalText(pivot.SizeWidth() * pivot.SizeHeight());
-        r.Remove(1);
-        ShapeRange equal = single(pivot);
+        // The pivot and the shapes of its area, in the range's order: ties keep their order.
+        ShapeRange equal = r.FindShapes(draw::FindArgs{.Query = u"(@width.value * @height.value - 0"_s + area +
+                                                                u").abs<=0 or @com.staticid="_s +
+                                                                QString::number(pivot.StaticID())});
         ShapeRange greater = r.FindShapes(draw::FindArgs{.Query = u"@width.value * @height.value> 0"_s + area});
-        equal.AddRange(r.FindShapes(draw::FindArgs{.Query = u"(@width.value * @height.value - 0"_s + area + u").abs<=0"_s}));
         greater.RemoveRange(equal);
         r.RemoveRange(greater);
         r.RemoveRange(equal);

@@ -2,10 +2,12 @@
 
 #include "support/DrawDocumentFixture.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
 using namespace qv;
+using namespace Qt::Literals::StringLiterals;
 using draw::Shape;
 using draw::ShapeRange;
 using test::namesOf;
@@ -163,6 +165,55 @@ TEST_F(ReadingOrder, SortByAreaOfALongSortedRangeNeedsNoDeepRecursion) {
     ASSERT_EQ(r.Count(), 400);
     EXPECT_EQ(r.Shapes(1).Name(), QStringLiteral("400"));
     EXPECT_EQ(r.Shapes(400).Name(), QStringLiteral("1"));
+}
+
+// Ascending, descending, random and tied areas: the largest first, equal areas in the
+// order the range held them (a stable sort), whatever the input order.
+TEST_F(ReadingOrder, SortByAreaIsAStableDescendingSortForEveryInputOrder) {
+    const std::vector<double> ascending = [] {
+        std::vector<double> v;
+        for (int i = 1; i <= 60; ++i) v.push_back(i);
+        return v;
+    }();
+    const std::vector<double> descending(ascending.rbegin(), ascending.rend());
+    const std::vector<double> tied = {3, 1, 3, 2, 3, 1, 2, 3, 5, 1, 1, 5, 2, 3, 3, 4, 1, 4, 2, 5};
+    std::vector<double> shuffled = ascending;
+    for (size_t i = 0; i < shuffled.size(); ++i) std::swap(shuffled[i], shuffled[(i * 37 + 11) % shuffled.size()]);
+    for (const std::vector<double>* widths : {&ascending, &descending, &tied, static_cast<const std::vector<double>*>(&shuffled)}) {
+        ShapeRange r;
+        std::vector<std::pair<double, QString>> expected;
+        for (size_t i = 0; i < widths->size(); ++i) {
+            const QString name = u"s"_s + QString::number(i);
+            r.Add(rect(name, 0, 0, (*widths)[i], 2));
+            expected.emplace_back((*widths)[i], name);
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList want;
+        for (const auto& e : expected) want << e.second;
+        SortShapesByArea(r);
+        EXPECT_EQ(namesOf(r), want);
+    }
+}
+
+// Cards of three shapes: the range in creation order, reversed or interleaved reads the
+// same first shape in every order.
+TEST_F(ReadingOrder, FirstShapeDoesNotDependOnTheRangesOrder) {
+    QList<Shape> created;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 4; ++col) {
+            const double l = col * 20, b = -row * 15;
+            const QString n = QString::number(row) + QString::number(col);
+            created << rect(u"bg"_s + n, l, b, l + 18, b + 12);
+            created << rect(u"name"_s + n, l + 2, b + 8, l + 10, b + 10);
+            created << rect(u"foot"_s + n, l + 2, b + 1, l + 16, b + 2);
+        }
+    QList<Shape> reversed(created.rbegin(), created.rend()), mixed;
+    for (qsizetype i = 0; i < created.size(); ++i) mixed << created[(i * 7) % created.size()];
+    for (int order = 0; order < 8; ++order) {
+        const QStringList want = drain(ShapeRange(created), order);
+        EXPECT_EQ(drain(ShapeRange(reversed), order), want) << order;
+        EXPECT_EQ(drain(ShapeRange(mixed), order), want) << order;
+    }
 }
 
 TEST_F(ReadingOrder, CornerShape) {
