@@ -1,8 +1,17 @@
-// A box query over 100,000 shapes on one page: FindShapes with the query text beside a
-// hand-written loop over the same boxes through the same handles (goal: within 3×).
+// Box queries over 100,000 shapes (a quarter of them match), on the page and on a range of
+// all of them, beside the references the goal is set against (within 3× of the first):
+//
+// BM_PlainArrayBoxLoop: the boxes read once into plain arrays (left, right, top, bottom),
+// the same test over them, hits collected into a std::vector. The limit.
+// BM_HandleBoxLoop: the same test through the shapes' handles, hits added to a ShapeRange.
+//
+// The mixed query tests the box and the fill colour; its plain loop tests both over arrays
+// read once. The tolerance query is the engines' edge form with arithmetic, .abs and a
+// doubled minus.
 #include "automation/draw/DrawHost.h"
 
 #include <benchmark/benchmark.h>
+#include <vector>
 
 using namespace qv::draw;
 
@@ -10,17 +19,34 @@ namespace {
 
 constexpr int kShapes = 100000;
 
+// The engines' "inside" box query: shapes lying within x 0..1000, y 0..625 (200 columns of 125 rows).
+const QString kQuery = QStringLiteral(
+    "@bottom.value-00>=0 and  @top.value-0625<=0 and @right.value-01000<=0 and @left.value-00>=0");
+
 struct Fixture {
     Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
     Document doc = app.CreateDocument();
+    ShapeRange all;
+    std::vector<double> left, right, top, bottom;
+    std::vector<char> red;
+    QString mixed; // the box and the fill colour
     Fixture() {
         Layer layer = doc.ActiveLayer();
+        const Color redColour = app.CreateCMYKColor(0, 100, 100, 0);
         doc.BeginCommandGroup(QStringLiteral("fill"));
         for (int i = 0; i < kShapes; ++i) {
             const double x = (i % 400) * 5, y = (i / 400) * 5;
-            layer.CreateRectangle(x, y + 4, x + 4, y);
+            Shape s = layer.CreateRectangle(x, y + 4, x + 4, y);
+            if (i % 2) s.ApplyUniformFill(redColour);
         }
         doc.EndCommandGroup();
+        mixed = kQuery + QStringLiteral(" and @fill.color = '") + redColour.ToString() + QStringLiteral("'");
+        all = doc.ActivePage().Shapes().All();
+        for (const Shape& s : all.items()) {
+            left.push_back(s.LeftX()), right.push_back(s.RightX()), top.push_back(s.TopY()),
+                bottom.push_back(s.BottomY());
+            red.push_back(s.Fill().Type() == 1 && s.Fill().UniformColor().CMYKMagenta() == 100);
+        }
     }
 };
 
@@ -29,43 +55,93 @@ Fixture& fixture() {
     return f;
 }
 
-// The box of 1.116's "inside" form: shapes lying within x 100..600, y 100..600.
-const QString kQuery = QStringLiteral(
-    "@bottom.value-0100>=0 and  @top.value-0600<=0 and @right.value-0600<=0 and @left.value-0100>=0");
+
+bool inBox(double l, double r, double t, double b) { return b - 0 >= 0 && t - 625 <= 0 && r - 1000 <= 0 && l - 0 >= 0; }
 
 void BM_FindShapesBoxQuery(benchmark::State& state) {
     Fixture& f = fixture();
     const Shapes shapes = f.doc.ActivePage().Shapes();
     int found = 0;
     for (auto _ : state) {
-        const ShapeRange r = shapes.FindShapes({.Recursive = false, .Query = kQuery});
-        found = r.Count();
+        found = shapes.FindShapes({.Recursive = false, .Query = kQuery}).Count();
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = found;
     state.SetItemsProcessed(state.iterations() * kShapes);
 }
-BENCHMARK(BM_FindShapesBoxQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindShapesBoxQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-void BM_HandWrittenBoxLoop(benchmark::State& state) {
+void BM_RangeFindShapesBoxQuery(benchmark::State& state) {
     Fixture& f = fixture();
-    const ShapeRange all = f.doc.ActivePage().Shapes().All();
-    const QList<Shape> items = all.items();
+    int found = 0;
+    for (auto _ : state) {
+        found = f.all.FindShapes({.Query = kQuery}).Count();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found;
+    state.SetItemsProcessed(state.iterations() * kShapes);
+}
+BENCHMARK(BM_RangeFindShapesBoxQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_PlainArrayBoxLoop(benchmark::State& state) {
+    Fixture& f = fixture();
+    size_t found = 0;
+    for (auto _ : state) {
+        std::vector<int> hits;
+        for (int i = 0; i < kShapes; ++i)
+            if (inBox(f.left[i], f.right[i], f.top[i], f.bottom[i])) hits.push_back(i);
+        found = hits.size();
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["found"] = double(found);
+    state.SetItemsProcessed(state.iterations() * kShapes);
+}
+BENCHMARK(BM_PlainArrayBoxLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_HandleBoxLoop(benchmark::State& state) {
+    Fixture& f = fixture();
+    const QList<Shape> items = f.all.items();
     int found = 0;
     for (auto _ : state) {
         ShapeRange r;
         for (const Shape& s : items)
-            if (s.BottomY() - 100 >= 0 && s.TopY() - 600 <= 0 && s.RightX() - 600 <= 0 && s.LeftX() - 100 >= 0)
-                r.Add(s);
+            if (inBox(s.LeftX(), s.RightX(), s.TopY(), s.BottomY())) r.Add(s);
         found = r.Count();
         benchmark::DoNotOptimize(found);
     }
     state.counters["found"] = found;
     state.SetItemsProcessed(state.iterations() * kShapes);
 }
-BENCHMARK(BM_HandWrittenBoxLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandleBoxLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// 1.115's tolerance form: arithmetic, .abs and a doubled minus.
+void BM_FindShapesMixedQuery(benchmark::State& state) {
+    Fixture& f = fixture();
+    const Shapes shapes = f.doc.ActivePage().Shapes();
+    int found = 0;
+    for (auto _ : state) {
+        found = shapes.FindShapes({.Recursive = false, .Query = f.mixed}).Count();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["found"] = found;
+    state.SetItemsProcessed(state.iterations() * kShapes);
+}
+BENCHMARK(BM_FindShapesMixedQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+void BM_PlainArrayMixedLoop(benchmark::State& state) {
+    Fixture& f = fixture();
+    size_t found = 0;
+    for (auto _ : state) {
+        std::vector<int> hits;
+        for (int i = 0; i < kShapes; ++i)
+            if (inBox(f.left[i], f.right[i], f.top[i], f.bottom[i]) && f.red[i]) hits.push_back(i);
+        found = hits.size();
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["found"] = double(found);
+    state.SetItemsProcessed(state.iterations() * kShapes);
+}
+BENCHMARK(BM_PlainArrayMixedLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
 void BM_FindShapesToleranceQuery(benchmark::State& state) {
     Fixture& f = fixture();
     const Shapes shapes = f.doc.ActivePage().Shapes();
@@ -73,7 +149,7 @@ void BM_FindShapesToleranceQuery(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(shapes.FindShapes({.Recursive = false, .Query = q}).Count());
     state.SetItemsProcessed(state.iterations() * kShapes);
 }
-BENCHMARK(BM_FindShapesToleranceQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindShapesToleranceQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 

@@ -546,26 +546,13 @@ void BoxFilter::findConjunction() {
     else if (root.kind == BoxPlan::Node::Atom) kids = {m_plan->root};
     else return;
     Conjunction c;
-    std::fill(std::begin(c.lo), std::end(c.lo), -kInf);
-    std::fill(std::begin(c.hi), std::end(c.hi), kInf);
-    std::fill(std::begin(c.nan), std::end(c.nan), true);
-    bool seen[BoxVarCount] = {};
     bool hardSeen = false;
     for (int k : kids) {
         const BoxPlan::Node& n = m_plan->nodes[size_t(k)];
         if (n.kind == BoxPlan::Node::Atom && m_readable[size_t(k)]) {
-            const Set& s = m_sets[size_t(k)];
             // An atom after a part that may throw: the tree runs that part first.
-            if (hardSeen || s.n > 1) return;
-            c.nan[n.var] = s.nan && (!seen[n.var] || c.nan[n.var]);
-            if (s.n == 0) {
-                c.lo[n.var] = kInf, c.hi[n.var] = -kInf;
-            } else {
-                c.lo[n.var] = std::max(c.lo[n.var], s.lo[0]);
-                c.hi[n.var] = std::min(c.hi[n.var], s.hi[0]);
-            }
-            if (!seen[n.var]) c.vars[c.used++] = n.var;
-            seen[n.var] = true;
+            if (hardSeen || c.used == Conjunction::kMaxTests) return;
+            c.tests[c.used++] = {n.var, m_sets[size_t(k)]};
             continue;
         }
         if (n.kind == BoxPlan::Node::Atom || n.kind == BoxPlan::Node::Opaque) {

@@ -74,26 +74,6 @@ public:
     Verdict decide(const BoxValues& b) const;
     const QueryBounds& bounds() const { return m_bounds; }
 
-    // When the query is atoms "and" other parts, and the atoms' truth sets are single
-    // intervals: the intervals per box value. A box outside one is No; inside all, Yes
-    // or (rest) Maybe. Null when the query has no such form.
-    struct Conjunction {
-        double lo[BoxVarCount], hi[BoxVarCount];
-        bool nan[BoxVarCount];  // NaN passes
-        int vars[BoxVarCount];  // the values tested, count of them in used
-        int used = 0;
-        bool rest = false;
-        Verdict decide(const BoxValues& b) const {
-            for (int i = 0; i < used; ++i) {
-                const int v = vars[i];
-                const double x = b.v[v];
-                if (!(x >= lo[v] && x <= hi[v]) && !(x != x && nan[v])) return No;
-            }
-            return rest ? Maybe : Yes;
-        }
-    };
-    const Conjunction* conjunction() const { return m_hasConjunction ? &m_conjunction : nullptr; }
-
     // A union of closed intervals over the doubles (infinities included) and whether NaN
     // belongs to it.
     struct Set {
@@ -108,6 +88,26 @@ public:
             return false;
         }
     };
+
+    // When the query is atoms "and" other parts: each atom's set of values, tested in
+    // turn. A box outside one is No; inside all, Yes or (rest) Maybe. Null when the query
+    // has no such form.
+    struct Conjunction {
+        static constexpr int kMaxTests = 16;
+        struct Test {
+            int var;
+            Set set;
+        };
+        Test tests[kMaxTests];
+        int used = 0;
+        bool rest = false;
+        Verdict decide(const BoxValues& b) const {
+            for (int i = 0; i < used; ++i)
+                if (!tests[i].set.contains(b.v[tests[i].var])) return No;
+            return rest ? Maybe : Yes;
+        }
+    };
+    const Conjunction* conjunction() const { return m_hasConjunction ? &m_conjunction : nullptr; }
 
 private:
     enum class R : quint8 { No, Yes, Soft, Hard };

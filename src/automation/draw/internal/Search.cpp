@@ -55,6 +55,11 @@ bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
 }
 
 const BoxFilter* Walker::filterFor(const ShapeNode& n) {
+    // Shapes of one document come one after another: its unit is looked up once.
+    if (m_filter && n.doc == m_doc && (!n.doc || n.doc->unit == m_docUnit))
+        return m_filter->useful() ? m_filter.get() : nullptr;
+    m_doc = n.doc;
+    m_docUnit = n.doc ? n.doc->unit : 0;
     const double unit = n.doc ? MillimetresPerUnit(n.doc->unit) : 1.0;
     if (!m_filter || unit != m_unit) {
         m_filter = m_criteria.query->boxFilter(unit);

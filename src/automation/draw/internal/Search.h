@@ -49,6 +49,8 @@ private:
     ShapeList& m_out;
     std::shared_ptr<const BoxFilter> m_filter;
     double m_unit = 0;
+    const DocNode* m_doc = nullptr;
+    int m_docUnit = 0;
 };
 
 // Appends the matches among the top-level candidates (front to back) to out; null
