@@ -119,6 +119,7 @@ TEST_F(Window, TakingTheSampleFillsTheGridWithoutChangingAnythingElse) {
 
     draw::Shape r = rect(u"r"_s, 0, 0, 10, 10);
     r.CreateSelection();
+    const QStringList undo = doc.UndoList();
     form->CommandGet->click();
     FlexGrid* g = form->Grid1;
     const QStringList rows = SelectSame::GetShpInfoList(r).split(QChar(0));
@@ -139,6 +140,12 @@ TEST_F(Window, TakingTheSampleFillsTheGridWithoutChangingAnythingElse) {
     EXPECT_EQ(g->CellText(2, 3), u"---"_s);
     EXPECT_EQ(g->CellText(2, 5), u"---|相同|不同"_s);
     EXPECT_EQ(doc.SelectionRange().Count(), 1);
+    // Reading and selecting change nothing that could be undone.
+    doc.ClearSelection();
+    form->CommandSel->click();
+    EXPECT_EQ(doc.SelectionRange().Count(), 1);
+    EXPECT_EQ(doc.UndoList(), undo);
+    EXPECT_EQ(doc.CommandGroupDepth(), 0);
 }
 
 TEST_F(Window, TheConditionListOpensOnConditionCellsOnly) {
