@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRandomGenerator>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextCursor>
@@ -330,6 +331,47 @@ TEST_F(RegExpBuilder, RealClicksOnTheTreeGrid) {
     EXPECT_TRUE(dialog->mnuTree->isVisible());
     EXPECT_TRUE(dialog->mnuLevelUp->isEnabled());
     dialog->mnuTree->hide();
+}
+
+TEST_F(RegExpBuilder, RandomMenuCommandsKeepRowsInPreOrder) {
+    type(u"a(b(c)(d|e)+[f-h]x)y|(?:z(w))v|q"_s);
+    nameNodes();
+    QRandomGenerator rng(34);
+    using Command = void (RegExpDialog::*)();
+    const std::pair<QAction* RegExpDialog::*, Command> commands[] = {
+        {&RegExpDialog::mnuExpand, &RegExpDialog::mnuExpand_Click},
+        {&RegExpDialog::mnuCollapse, &RegExpDialog::mnuCollapse_Click},
+        {&RegExpDialog::mnuAdd, &RegExpDialog::mnuAdd_Click},
+        {&RegExpDialog::mnuRemove, &RegExpDialog::mnuRemove_Click},
+        {&RegExpDialog::mnuLevelUp, &RegExpDialog::mnuLevelUp_Click},
+        {&RegExpDialog::mnuLevelDown, &RegExpDialog::mnuLevelDown_Click},
+        {&RegExpDialog::mnuMoveUp, &RegExpDialog::mnuMoveUp_Click},
+        {&RegExpDialog::mnuMoveDown, &RegExpDialog::mnuMoveDown_Click},
+    };
+    int ran = 0;
+    for (int step = 0; step < 400; ++step) {
+        std::vector<int> shown;
+        for (int r = 1; r < grid()->Rows(); ++r)
+            if (grid()->RowHeight(r) > 0)
+                shown.push_back(r);
+        const int row = shown[size_t(rng.bounded(int(shown.size())))];
+        dialog->EnableTreeMenu(row);
+        const auto& [action, command] = commands[rng.bounded(8)];
+        if (!(dialog->*action)->isEnabled() || (command == &RegExpDialog::mnuRemove_Click && grid()->Rows() < 12))
+            continue;
+        runMenu(row, command);
+        ++ran;
+        if (command == &RegExpDialog::mnuAdd_Click) {
+            const int added = row + dialog->RowNode(row)->ChildrenCount();
+            dialog->RowNode(added)->SetText(rowId(added));
+        }
+        expectRowsFollowTree();
+        if (HasFailure()) {
+            ADD_FAILURE() << "after step " << step;
+            return;
+        }
+    }
+    EXPECT_GT(ran, 100);
 }
 
 TEST_F(RegExpBuilder, SelectionsAndEditsWorkOnThePattern) {

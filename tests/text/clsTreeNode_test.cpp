@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 #include "text/clsTreeNode.h"
 
+#include <QRandomGenerator>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -198,6 +199,57 @@ TEST(clsTreeNode, ScriptedEdits) {
     EXPECT_EQ(check(&root), (QStringList{u"H1"_s, u"e"_s, QString(), QString(), u"H2"_s, u"d"_s}));
     root.ExpandAll();
     check(&root);
+}
+
+TEST(clsTreeNode, RandomEditsKeepTheCounts) {
+    // Every operation at random places, the whole tree recounted after each.
+    QRandomGenerator rng(34);
+    clsTreeNode root;
+    int made = 0;
+    for (int h = 0; h < 3; ++h)
+        root.Nodes()->Add(QString::number(++made));
+    for (int step = 0; step < 1500; ++step) {
+        std::vector<clsTreeNode*> order;
+        preOrder(&root, order);
+        clsTreeNode* n = order[size_t(1 + rng.bounded(int(order.size()) - 1))];
+        switch (rng.bounded(10)) {
+        case 0:
+        case 1:
+            n->Nodes()->Add(QString::number(++made));
+            break;
+        case 2:
+            if (n->ParentNode())
+                n->ParentNode()->Nodes()->InsertBefore(n->key(), QString::number(++made));
+            break;
+        case 3:
+            if (n->ParentNode())
+                n->ParentNode()->Nodes()->InsertAfter(n->key(), QString::number(++made));
+            break;
+        case 4:
+            if (n->Level() > 1 && order.size() > 20)
+                n->ParentNode()->Nodes()->Remove(n->key());
+            break;
+        case 5:
+            n->Expanded() ? n->Collapse() : n->Expand();
+            break;
+        case 6:
+            n->MoveUp();
+            break;
+        case 7:
+            n->MoveDown();
+            break;
+        case 8:
+            n->LevelDown();
+            break;
+        default:
+            n->LevelUp();
+        }
+        check(&root);
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "after step " << step;
+            return;
+        }
+    }
 }
 
 TEST(clsTreeNode, MissingKeysDoNothing) {
