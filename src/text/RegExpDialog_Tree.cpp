@@ -148,8 +148,8 @@ void RegExpDialog::Grid1_Click(const QPoint& ViewportPos) {
     clsTreeNode* node = RowNode(hit.row);
     if (!node || node->ChildrenCount() == 0)
         return;
-    const QRect cell(Grid1->columnViewportPosition(ColTree), Grid1->rowViewportPosition(hit.row),
-                     Grid1->columnWidth(ColTree), Grid1->rowHeight(hit.row));
+    // The cell as the delegate is given it (without the grid line).
+    const QRect cell = Grid1->visualRect(Grid1->model()->index(hit.row, ColTree));
     const QRect box = TreeBox(cell, node->Level());
     // Both edges of the box count.
     if (ViewportPos.x() < box.left() || ViewportPos.x() > box.left() + 9 || ViewportPos.y() < box.top() ||

@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextCursor>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -87,9 +88,8 @@ protected:
     QPoint boxPoint(int row) const {
         const int level = dialog->RowNode(row)->Level();
         const int indent = dialog->Check1->isChecked() ? 20 : 10;
-        const int x = grid()->columnViewportPosition(1) + indent * (level - 1) + 2 + 4;
-        const int y = grid()->rowViewportPosition(row) + grid()->rowHeight(row) / 2;
-        return {x, y};
+        const QRect cell = grid()->visualRect(grid()->model()->index(row, 1));
+        return {cell.left() + indent * (level - 1) + 2 + 4, cell.top() + cell.height() / 2};
     }
     void click(int row) {
         grid()->setFocus(); // a press gives the grid the focus first
@@ -372,6 +372,37 @@ TEST_F(RegExpBuilder, RandomMenuCommandsKeepRowsInPreOrder) {
         }
     }
     EXPECT_GT(ran, 100);
+}
+
+TEST_F(RegExpBuilder, DrawsTheTreeColumn) {
+    type(u"(ab)c"_s); // header, (ab), ab, c
+    auto boxAt = [this](int row) {
+        const int level = dialog->RowNode(row)->Level();
+        const int indent = dialog->Check1->isChecked() ? 20 : 10;
+        const QRect cell = grid()->visualRect(grid()->model()->index(row, 1));
+        return QPoint(cell.left() + indent * (level - 1) + 2, cell.top() + int(std::lround((cell.height() - 9) / 2.0)));
+    };
+    auto pixel = [this](QPoint p) { return grid()->viewport()->grab().toImage().pixelColor(p); };
+    for (const bool icons : {true, false}) {
+        dialog->Check1->setChecked(icons);
+        dialog->Check1_Click();
+        const QPoint box = boxAt(2); // the group has a box; its element has none
+        EXPECT_EQ(pixel(box), QColor(Qt::black)) << icons;
+        EXPECT_EQ(pixel(box + QPoint(8, 8)), QColor(Qt::black));
+        EXPECT_EQ(pixel(box + QPoint(1, 1)), QColor(Qt::white));
+        EXPECT_EQ(pixel(box + QPoint(3, 4)), QColor(Qt::black)) << "minus";
+        EXPECT_EQ(pixel(box + QPoint(4, 3)), QColor(Qt::white)) << "no plus while expanded";
+        EXPECT_NE(pixel(boxAt(3)), QColor(Qt::black)) << "a leaf has no box";
+        // A click counts inside the box, both edges included.
+        grid()->setFocus();
+        dialog->Grid1_Click(box + QPoint(10, 4));
+        EXPECT_TRUE(dialog->RowNode(2)->Expanded());
+        dialog->Grid1_Click(box + QPoint(9, 9));
+        EXPECT_FALSE(dialog->RowNode(2)->Expanded());
+        EXPECT_EQ(pixel(box + QPoint(4, 3)), QColor(Qt::black)) << "plus";
+        dialog->Grid1_Click(box);
+        EXPECT_TRUE(dialog->RowNode(2)->Expanded());
+    }
 }
 
 TEST_F(RegExpBuilder, SelectionsAndEditsWorkOnThePattern) {
