@@ -296,6 +296,25 @@ void BM_FreeCurve_Render_Host(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeCurve_Render_Host)->Arg(15000)->Arg(30000)->Arg(60000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
+void BM_FreeCurve_Render_HostOutlined(benchmark::State& state) {
+    Host host;
+    const draw::Shape s = placeSquares(gridSquares(state.range(0)));
+    draw::Color black;
+    black.CMYKAssign(0, 0, 0, 100);
+    s.Outline().SetWidth(1);
+    s.Fill().ApplyUniformFill(black);
+    draw::ShapeRange one;
+    one.Add(s);
+    QImage img = renderTarget(state.range(0));
+    const draw::ShapeRenderer renderer(QTransform(RenderScale, 0, 0, -RenderScale, 0, 0));
+    for (auto _ : state) {
+        QPainter p(&img);
+        renderer.paintShapes(p, one, true);
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FreeCurve_Render_HostOutlined)->Arg(15000)->Arg(30000)->Arg(60000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+
 void BM_FreeCurve_Render_QPainterPath(benchmark::State& state) {
     const auto squares = gridSquares(state.range(0));
     QImage img = renderTarget(state.range(0));

@@ -148,34 +148,45 @@ TEST_F(Render, CurveOfThousandsOfSubPathsPaintsAsOneFill) {
     reference.cubicTo(110, 30, 40, 30, 40, 80);
     reference.closeSubpath();
     Shape s = layer.CreateCurve(c);
-    s.Fill().ApplyUniformFill(rgb(0, 0, 0));
+    s.Fill().ApplyUniformFill(rgb(0, 0, 255));
     s.Outline().SetNoOutline();
 
-    // 4 pixels a millimetre, y up, the page's bottom-left 160 × 160 mm.
+    // 4 pixels a millimetre, y up, the page's bottom-left 160 × 160 mm; filled, then also
+    // outlined (a thick mitred outline reaches into the neighbouring bands).
     const QTransform toDevice(4, 0, 0, -4, 0, 640);
-    QImage banded(640, 640, QImage::Format_RGB32), whole(640, 640, QImage::Format_RGB32);
-    banded.fill(Qt::white);
-    whole.fill(Qt::white);
-    {
-        QPainter p(&banded);
-        ShapeRange one;
-        one.Add(s);
-        ShapeRenderer(toDevice).paintShapes(p, one, true);
-    }
-    {
-        QPainter p(&whole);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setTransform(toDevice);
-        p.fillPath(reference, Qt::black);
-    }
-    int differing = 0, worst = 0, dark = 0;
-    for (int y = 0; y < 640; ++y)
-        for (int x = 0; x < 640; ++x) {
-            const int d = std::abs(qGray(banded.pixel(x, y)) - qGray(whole.pixel(x, y)));
-            differing += d > 2;
-            worst = std::max(worst, d);
-            dark += qGray(whole.pixel(x, y)) < 128;
+    for (const double outline : {0.0, 0.6}) {
+        QPen pen(Qt::NoPen);
+        if (outline > 0) {
+            s.Outline().SetWidth(outline);
+            s.Outline().SetLineJoin(0);
+            s.Outline().Color().RGBAssign(0, 0, 0);
+            pen = QPen(Qt::black, outline, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         }
-    EXPECT_EQ(differing, 0) << "worst difference " << worst;
-    EXPECT_GT(dark, 640 * 640 / 5); // the picture holds something to compare
+        QImage banded(640, 640, QImage::Format_RGB32), whole(640, 640, QImage::Format_RGB32);
+        banded.fill(Qt::white);
+        whole.fill(Qt::white);
+        {
+            QPainter p(&banded);
+            ShapeRange one;
+            one.Add(s);
+            ShapeRenderer(toDevice).paintShapes(p, one, true);
+        }
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing, true);
+            p.setTransform(toDevice);
+            p.fillPath(reference, QColor(0, 0, 255));
+            if (outline > 0) p.strokePath(reference, pen);
+        }
+        int differing = 0, worst = 0, dark = 0;
+        for (int y = 0; y < 640; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const int d = std::abs(qGray(banded.pixel(x, y)) - qGray(whole.pixel(x, y)));
+                differing += d > 2;
+                worst = std::max(worst, d);
+                dark += qGray(whole.pixel(x, y)) < 128;
+            }
+        EXPECT_EQ(differing, 0) << "outline " << outline << ", worst difference " << worst;
+        EXPECT_GT(dark, 640 * 640 / 10); // the picture holds something to compare
+    }
 }

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cmath>
 
 namespace qv::draw::render {
 
@@ -16,10 +17,24 @@ using namespace internal;
 
 namespace {
 
+// Solid outlines of thousands of sub-paths go band by band like fills (Bands.cpp); a band
+// takes the sub-paths whose stroke reaches it: half the width, or the miter's reach.
+// Dashes run on along a sub-path, so dashed outlines are stroked whole.
+void stroke(QPainter& p, const QPainterPath& path, const QPen& pen) {
+    if (pen.style() == Qt::SolidLine) {
+        const QTransform& t = p.worldTransform();
+        const double scale = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22());
+        const double width = pen.isCosmetic() || pen.widthF() <= 0 ? 1 : pen.widthF() * scale;
+        const double reach = width * (pen.joinStyle() == Qt::MiterJoin ? std::max(1.0, pen.miterLimit()) : 1.0) + 2;
+        if (paintInBands(p, path, reach, [&](const QPainterPath& part) { p.strokePath(part, pen); })) return;
+    }
+    p.strokePath(path, pen);
+}
+
 void fillAndStroke(QPainter& p, const QPainterPath& path, const FillData& fill, const OutlineData& outline,
                    const QRectF& box, const ShapeList* clip) {
     const QPen pen = outlinePen(outline);
-    if (outline.behindFill && pen.style() != Qt::NoPen) p.strokePath(path, pen);
+    if (outline.behindFill && pen.style() != Qt::NoPen) stroke(p, path, pen);
     paintFill(p, path, fill, box);
     if (clip && !clip->empty()) {
         p.save();
@@ -28,7 +43,7 @@ void fillAndStroke(QPainter& p, const QPainterPath& path, const FillData& fill, 
             if (c->alive) paintNode(p, *c);
         p.restore();
     }
-    if (!outline.behindFill && pen.style() != Qt::NoPen) p.strokePath(path, pen);
+    if (!outline.behindFill && pen.style() != Qt::NoPen) stroke(p, path, pen);
 }
 
 void paintText(QPainter& p, const ShapeNode& n) {

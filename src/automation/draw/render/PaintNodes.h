@@ -21,6 +21,13 @@ void paintNode(QPainter& painter, const internal::ShapeNode& node);
 void paintFill(QPainter& painter, const QPainterPath& path, const internal::FillData& fill, const QRectF& box);
 void paintFountain(QPainter& painter, const QPainterPath& path, const internal::FountainData& fountain,
                    const QRectF& box);
+// Paints a path of thousands of sub-paths on a raster device band by band of device rows,
+// `paint` called with each band's sub-paths (those within `marginPx` device pixels of its
+// rows) under a clip to those rows; the picture is that of one paint of the whole path.
+// False, with nothing painted, when the path is too small to gain or the device is not
+// raster: the caller paints the whole path.
+bool paintInBands(QPainter& painter, const QPainterPath& path, double marginPx,
+                  const std::function<void(const QPainterPath&)>& paint);
 // The pen of an outline; Qt::NoPen for none.
 QPen outlinePen(const internal::OutlineData& outline);
 // Dashes and gaps of a dash style in outline widths as Qt takes them for the caps;
