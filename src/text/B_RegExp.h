@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
+#include <utility>
 #include <vector>
 
 namespace qv::B_RegExp {
@@ -82,6 +83,14 @@ QString RegExpReplaceInText(const QString& Text, const QString& Pattern, const Q
 // the suffix of Affix (prefix CR LF suffix).
 QString RegExpNumberInText(const QString& Text, const QString& Pattern, const QString& Affix, qint32 Group,
                            qint32 Style, qint32 StartNumber);
+
+// Where the chosen group of each non-empty match lies: (start, length) in text order,
+// by the engine's own offsets of the group in the match (nested groups included); a
+// group that took no part is an empty place at the start of its match. Group 0 is the
+// whole match. False when the pattern is refused or lacks the group. The text actions
+// above and the document sources of the text window place groups with it.
+bool GetGroupPlaces(const QString& Text, const QString& Pattern, qint32 Group,
+                    std::vector<std::pair<qsizetype, qsizetype>>& Places);
 
 // Case ignored unless MatchCase. Without Index the texts of all matches; with Index, "0"
 // the last match, "1" … the n-th, anything else "". Nothing calls it.

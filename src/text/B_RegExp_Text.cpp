@@ -21,45 +21,19 @@ QString withPlainSpaces(const QString& Text) {
     return t;
 }
 
-// One place the actions work at: the match and the chosen group inside it.
-struct Place {
-    qsizetype groupStart = 0;
-    qsizetype groupLength = 0;
-};
-
-// The chosen group of every non-empty match. A group that took no part is an empty text
-// at the start of its match. False when the pattern is refused or lacks the group.
-bool collectPlaces(const QString& Text, const QString& Pattern, int Group, std::vector<Place>& places) {
-    const QRegularExpression re = regexp::CompilePattern(Pattern);
-    if (!re.isValid() || Group > re.captureCount())
-        return false;
-    regexp::MatchIterator it(re, Text);
-    while (it.Next()) {
-        const QRegularExpressionMatch& m = it.Match();
-        if (m.capturedLength(0) == 0)
-            continue;
-        Place p;
-        p.groupStart = m.capturedStart(Group);
-        if (p.groupStart < 0)
-            p.groupStart = m.capturedStart(0);
-        else
-            p.groupLength = m.capturedLength(Group);
-        places.push_back(p);
-    }
-    return true;
-}
+using PlaceList = std::vector<std::pair<qsizetype, qsizetype>>;
 
 // Text with `piece(k, group text)` put in place of the chosen group of place k.
 template <class Piece>
-QString rewriteGroups(const QString& Text, const std::vector<Place>& places, Piece&& piece) {
+QString rewriteGroups(const QString& Text, const PlaceList& places, Piece&& piece) {
     QString out;
     out.reserve(Text.size() + Text.size() / 2);
     qsizetype done = 0;
     for (size_t k = 0; k < places.size(); ++k) {
-        const Place& p = places[k];
-        out += QStringView(Text).mid(done, p.groupStart - done);
-        out += piece(k, QStringView(Text).mid(p.groupStart, p.groupLength));
-        done = p.groupStart + p.groupLength;
+        const auto [start, length] = places[k];
+        out += QStringView(Text).mid(done, start - done);
+        out += piece(k, QStringView(Text).mid(start, length));
+        done = start + length;
     }
     out += QStringView(Text).mid(done);
     return out;
@@ -86,6 +60,25 @@ QString numberText(qint64 n, qint32 Style, int width) {
 }
 
 } // namespace
+
+bool GetGroupPlaces(const QString& Text, const QString& Pattern, qint32 Group, PlaceList& Places) {
+    Places.clear();
+    const QRegularExpression re = regexp::CompilePattern(Pattern);
+    if (!re.isValid() || Group < 0 || Group > re.captureCount())
+        return false;
+    regexp::MatchIterator it(re, Text);
+    while (it.Next()) {
+        const QRegularExpressionMatch& m = it.Match();
+        if (m.capturedLength(0) == 0)
+            continue;
+        const qsizetype start = m.capturedStart(Group);
+        if (start < 0)
+            Places.emplace_back(m.capturedStart(0), 0);
+        else
+            Places.emplace_back(start, m.capturedLength(Group));
+    }
+    return true;
+}
 
 void ExtractRegExpMatches(const QString& Text, const QString& Pattern, const QString& Groups, QStringList& Results) {
     const QString text = withPlainSpaces(Text);
@@ -161,8 +154,8 @@ QString RegExpReplaceInText(const QString& Text, const QString& Pattern, const Q
         return regexp::ReplaceAll(text, wrapped, tmpl);
     }
 
-    std::vector<Place> places;
-    if (!collectPlaces(text, Pattern, Group, places) || places.empty())
+    PlaceList places;
+    if (!GetGroupPlaces(text, Pattern, Group, places) || places.empty())
         return text;
     return rewriteGroups(text, places, [&](size_t, QStringView g) -> QString {
         if (replace)
@@ -176,8 +169,8 @@ QString RegExpNumberInText(const QString& Text, const QString& Pattern, const QS
     const QString text = withPlainSpaces(Text);
     const bool whole = Group <= 0;
     const QString pattern = whole ? QChar(u'(') + Pattern + QChar(u')') : Pattern;
-    std::vector<Place> places;
-    if (!collectPlaces(text, pattern, whole ? 1 : Group, places) || places.empty())
+    PlaceList places;
+    if (!GetGroupPlaces(text, pattern, whole ? 1 : Group, places) || places.empty())
         return text;
 
     QString prefix, suffix;

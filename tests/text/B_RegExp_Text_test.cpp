@@ -142,6 +142,20 @@ TEST(RegExpNumberInText, StylesAffixesAndGroups) {
               NumberToChinese(u"9"_s, true, false) + u"a "_s + NumberToChinese(u"10"_s, true, false) + u"b"_s);
 }
 
+TEST(GetGroupPlaces, TheEnginesOwnOffsets) {
+    using Places = std::vector<std::pair<qsizetype, qsizetype>>;
+    Places places;
+    EXPECT_TRUE(GetGroupPlaces(u"xabc abc"_s, u"(a(b)c)"_s, 2, places));
+    EXPECT_EQ(places, (Places{{2, 1}, {6, 1}}));
+    EXPECT_TRUE(GetGroupPlaces(u"-ab"_s, u"(x)?a(b)"_s, 1, places));
+    EXPECT_EQ(places, (Places{{1, 0}}));
+    EXPECT_TRUE(GetGroupPlaces(u"a1b22"_s, u"\\d*"_s, 0, places));
+    EXPECT_EQ(places, (Places{{1, 1}, {3, 2}})) << "non-empty matches only";
+    EXPECT_FALSE(GetGroupPlaces(u"ab"_s, u"(a)"_s, 2, places));
+    EXPECT_FALSE(GetGroupPlaces(u"ab"_s, u"(a"_s, 0, places));
+    EXPECT_TRUE(places.empty());
+}
+
 TEST(GetRegExpMatch, CaseAndIndex) {
     EXPECT_EQ(GetRegExpMatch(u"aA"_s, u"a"_s), (QStringList{u"a"_s, u"A"_s}));
     EXPECT_EQ(GetRegExpMatch(u"aA"_s, u"a"_s, true), QStringList{u"a"_s});
