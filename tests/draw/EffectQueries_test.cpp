@@ -111,5 +111,25 @@ TEST_F(EffectQueries, UndoTakesAnOwnEffectAway) {
     EXPECT_EQ(plain.Evaluate(u"!@com.Effects.LensEffect.IsNull"_s), u"false"_s);
 }
 
+TEST_F(EffectQueries, LinkedShapesOfType8AreTheShadowContourAndExtrudeGroups) {
+    Shape shadowed = rect(u"shadowed"_s, 120, 0, 130, 10);
+    Shape blended = rect(u"blended"_s, 140, 0, 150, 10);
+    {
+        internal::DocNode* d = doc.node().get();
+        internal::ChangeScope scope(d, u"More effects"_s);
+        group(internal::makeEffectGroup(d, shadowed.node(), EffectDropShadow, 1, {part(d)}), 0, 0, u"DS"_s);
+        group(internal::makeEffectGroup(d, shadowed.node(), EffectContour, 1, {part(d)}), 0, 0, u"CT3"_s);
+        group(internal::makeEffectGroup(d, blended.node(), EffectBlend, 0, {part(d)}), 0, 0, u"BL"_s);
+    }
+    EXPECT_EQ(names(shadowed.GetLinkedShapes(8)), (QStringList{u"DS"_s, u"CT3"_s}));
+    EXPECT_EQ(names(extruded.GetLinkedShapes(8)), QStringList{u"EX"_s});
+    // A blend and the effects a shape carries itself generate nothing to link.
+    EXPECT_EQ(blended.GetLinkedShapes(8).Count(), 0);
+    EXPECT_EQ(lens1.GetLinkedShapes(8).Count(), 0);
+    EXPECT_EQ(plain.GetLinkedShapes(8).Count(), 0);
+    EXPECT_EQ(shadowed.GetLinkedShapes(1).Count(), 0);
+    EXPECT_THROW(Shape().GetLinkedShapes(8), HostError);
+}
+
 } // namespace
 } // namespace qv::draw::test

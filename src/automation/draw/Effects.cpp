@@ -112,6 +112,17 @@ ShapeRange Effect::Separate() {
     return out;
 }
 
+ShapeRange Shape::GetLinkedShapes(int linkType) const {
+    const ShapeNode& s = live();
+    ShapeRange out;
+    if (linkType != 8) return out;
+    for (const auto& g : effectsOf(s)) {
+        const int kind = g->d.effect.kind;
+        if (kind == EffectDropShadow || kind == EffectContour || kind == EffectExtrude) out.Add(Shape(g));
+    }
+    return out;
+}
+
 QList<Effect> Effects::list() const {
     const ShapeNode& s = liveShape(m_shape);
     QList<Effect> out;

@@ -134,6 +134,10 @@ public:
     qv::draw::Bitmap Bitmap() const;      // bitmaps
     qv::draw::PowerClip PowerClip() const; // null when it holds no PowerClip contents
     qv::draw::Effects Effects() const;
+    // Shapes linked to this one, by link type. 8: the effect groups that its drop-shadow,
+    // contour and extrude effects generated, in the order they were applied. Any other type:
+    // an empty range.
+    ShapeRange GetLinkedShapes(int linkType) const;
     qv::draw::Symbol Symbol() const;      // symbol instances
     qv::draw::ShapeProperties Properties() const;
 
