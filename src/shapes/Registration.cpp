@@ -1,6 +1,7 @@
 #include "shapes/Registration.h"
 
 #include "host/WindowRegistry.h"
+#include "shapes/EasyAlign.h"
 #include "shapes/SelectSame.h"
 
 namespace qv {
@@ -8,6 +9,8 @@ namespace qv {
 void RegisterShapesTools() {
     // Icon 18 and hot keys 12 and 13 open it by this name.
     RegisterFormFactory(QString::fromUtf16(SelectSame::FormName), [] { return new SelectSame; });
+    // Icon 4 and hot key 16 open the smart-centring window by this name.
+    RegisterFormFactory(QString::fromUtf16(EasyAlign::FormName), [] { return new EasyAlign; });
 }
 
 } // namespace qv
