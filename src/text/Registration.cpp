@@ -3,6 +3,8 @@
 #include "host/WindowRegistry.h"
 #include "text/FontFiles.h"
 #include "text/FontManagement.h"
+#include "text/SmartTextAlign.h"
+#include "text/TextShapeWork.h"
 
 namespace qv {
 
@@ -13,6 +15,8 @@ void RegisterTextTools() {
     // The shell loads this resident window hidden at start-up; icon 2 and hot key 9 show
     // it, and the text and table windows open it as a font picker (text/FontPicker.h).
     RegisterFormFactory(QString::fromUtf16(FontManagement::FormName), [] { return new FontManagement; });
+    // The text-object panel's "文本对齐" opens a new picker on every click.
+    NewTextAlignPicker = [] { return new SmartTextAlign; };
 }
 
 } // namespace qv

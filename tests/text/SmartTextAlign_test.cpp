@@ -6,11 +6,14 @@
 #include "automation/draw/Text.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
+#include "text/Registration.h"
+#include "text/TextShapeWork.h"
 #include "support/DrawDocumentFixture.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace qv;
 using namespace qv::test;
@@ -145,6 +148,21 @@ TEST_F(SmartTextAlignWindow, AnEmptySelectionIsToldAndChangesNothing) {
     EXPECT_EQ(ui->messages(), QStringList{u"没有选中任何对象"_s});
     EXPECT_EQ(t.Text().Story().Alignment(), alignment);
     EXPECT_EQ(int(doc.UndoList().size()), before);
+}
+
+TEST_F(SmartTextAlignWindow, TheTextObjectPanelOpensANewPickerOnEveryClick) {
+    RegisterTextTools();
+    auto panel = std::make_unique<TextShapeWork>();
+    QPointer<QWidget> first = panel->CommandTextAlign_Click();
+    QPointer<QWidget> second = panel->CommandTextAlign_Click();
+    ASSERT_NE(qobject_cast<SmartTextAlign*>(first), nullptr);
+    ASSERT_NE(qobject_cast<SmartTextAlign*>(second), nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->windowTitle(), u"智能段落文本对齐设置"_s);
+    EXPECT_TRUE(first->isVisible());
+    delete first.data();
+    delete second.data();
+    NewTextAlignPicker = nullptr;
 }
 
 } // namespace
