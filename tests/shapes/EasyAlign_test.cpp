@@ -244,7 +244,10 @@ TEST_F(EasyAlignWindow, AClickOnEmptyPaperRearrangesInPlaceAndAClickOnAShapeTarg
     const Shape target = rect(u"target"_s, 100, 100, 140, 160);
     select({a, b});
     input->click(120, 130);
+    const int before = undoSteps();
     form->CMDAlign_Click(2);
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_EQ(doc.UndoList().last(), u"选定对象居中分布"_s);
     EXPECT_NEAR(ShapeRange({a, b}).CenterX(), 120, 1e-9);
     EXPECT_NEAR(ShapeRange({a, b}).CenterY(), 130, 1e-9);
 }
