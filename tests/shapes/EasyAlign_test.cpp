@@ -163,6 +163,23 @@ TEST_F(EasyAlignWindow, AutoCentreMovesTheSelectionButNotItsGuideline) {
     EXPECT_EQ(doc.UndoList().last(), u"指定对象居中"_s);
 }
 
+TEST_F(EasyAlignWindow, LinesInsideAPowerClipAreFramesOnlyWithTheOption) {
+    const Shape holder = rect(u"holder"_s, 0, 0, 100, 50);
+    line(u"divider"_s, 50, 0, 50, 50).AddToPowerClip(holder);
+    const Shape t = text(u"t"_s, 60, 20);
+    select({t});
+    form->CMDAlign_Click(0);
+    EXPECT_NEAR(t.CenterX(), 50, 1e-9);
+    EXPECT_NEAR(t.CenterY(), 25, 1e-9);
+
+    t.Move(12, 0);
+    select({t});
+    form->CheckPowerClip->setChecked(true);
+    form->CMDAlign_Click(0);
+    EXPECT_NEAR(t.CenterX(), 75, 1e-9);
+    EXPECT_NEAR(t.CenterY(), 25, 1e-9);
+}
+
 TEST_F(EasyAlignWindow, AutoCentreOnASelectedTableCentresItsCellTextsInPlace) {
     const Shape table = layer.CreateCustomShape(u"Table"_s, 10, 40, 50, 10, 2, 2);
     rect(u"around"_s, 0, 0, 100, 100);
