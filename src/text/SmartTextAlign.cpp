@@ -33,18 +33,22 @@ SmartTextAlign::SmartTextAlign(QWidget* parent)
     Label16->setFont(bold);
     Label16->setGeometry(8, 4, 80, 18);
     HAlign = new QLabel(this);
-    HAlign->setGeometry(8, 24, 80, 18);
+    HAlign->setGeometry(8, 24, 78, 18);
     HAlign->setAlignment(Qt::AlignCenter);
     HAlign->setStyleSheet(QStringLiteral("background-color: rgb(0, 0, 255); color: rgb(255, 255, 255);"));
     VAlign = new QLabel(this);
-    VAlign->setGeometry(96, 24, 80, 18);
+    VAlign->setGeometry(92, 24, 78, 18);
     VAlign->setAlignment(Qt::AlignCenter);
     VAlign->setStyleSheet(QStringLiteral("background-color: rgb(0, 255, 0);"));
+    QFont small = font();
+    small.setPixelSize(11);
     Label17 = new QLabel(QStringLiteral("1、可选中部分单元格设置文本对齐方式；"), this);
-    Label17->setGeometry(8, 48, 170, 18);
+    Label17->setFont(small);
+    Label17->setGeometry(8, 45, 168, 26);
     Label17->setWordWrap(true);
     Label18 = new QLabel(QStringLiteral("2、可以同时对多个表格进行设置。"), this);
-    Label18->setGeometry(8, 70, 170, 18);
+    Label18->setFont(small);
+    Label18->setGeometry(8, 72, 168, 26);
     Label18->setWordWrap(true);
 
     GridAlign = new FlexGrid(this);
@@ -62,6 +66,9 @@ SmartTextAlign::SmartTextAlign(QWidget* parent)
     GridAlign->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridAlign->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     GridAlign->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The squares' own colours show the choice: the current square is not drawn selected.
+    GridAlign->setSelectionMode(QAbstractItemView::NoSelection);
+    GridAlign->setFocusPolicy(Qt::NoFocus);
     GridAlign->setGeometry(width() - 96 - 6, 2, 96, 96);
     GridAlign->EndLoad();
 
@@ -79,7 +86,7 @@ SmartTextAlign::~SmartTextAlign() = default;
 void SmartTextAlign::Paint(int Row, int Col) {
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c)
-            GridAlign->SetCellBackColor(r, c, QColor());
+            GridAlign->SetCellBackColor(r, c, Qt::white);
     for (int i = 1; i <= 3; ++i)
         GridAlign->SetCellBackColor(i, Col, ColumnColor);
     for (int i = 1; i <= 3; ++i)

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -144,7 +145,13 @@ TEST_F(SmartTextAlignWindow, AnEmptySelectionIsToldAndChangesNothing) {
     ui->autoOk = true;
     const int before = int(doc.UndoList().size());
     const int alignment = t.Text().Story().Alignment();
-    click(1, 3);
+    // A real click on the top-right square.
+    form->show();
+    const QRect square = form->GridAlign->visualRect(form->GridAlign->model()->index(1, 3));
+    QTest::mouseClick(form->GridAlign->viewport(), Qt::LeftButton, {}, square.center());
+    EXPECT_EQ(form->HAlign->text(), u"水平右对齐"_s);
+    EXPECT_EQ(form->VAlign->text(), u"垂直顶对齐"_s);
+    EXPECT_EQ(colours(), u"BBB|..G|..G"_s);
     EXPECT_EQ(ui->messages(), QStringList{u"没有选中任何对象"_s});
     EXPECT_EQ(t.Text().Story().Alignment(), alignment);
     EXPECT_EQ(int(doc.UndoList().size()), before);
