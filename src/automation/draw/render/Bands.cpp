@@ -1,9 +1,9 @@
-// Painting of paths of thousands of sub-paths (a code's modules) band by band of device
-// rows. The raster engine's scan converter, once its cell pool overflows, splits the
-// picture into bands of its own and walks the whole outline again for each, so one fill
-// or stroke of such a path costs the square of its sub-paths. Here each band gets only
-// the sub-paths that reach its rows (with a margin for smoothing and stroke width) and is
-// clipped to its rows: every pixel row sees all the sub-paths that touch it, so the
+// Painting of paths of thousands of sub-paths (a code's modules) tile by tile of the
+// device, 64 × 64 pixels. The raster engine's scan converter, once its cell pool
+// overflows, splits the picture into bands of its own and walks the whole outline again
+// for each, so one fill or stroke of such a path costs the square of its sub-paths. Here
+// each tile gets only the sub-paths that reach it (with a margin for smoothing and stroke
+// width) and is clipped to it: every pixel sees all the sub-paths that touch it, so the
 // picture, the even-odd rule included, is that of one paint, and the time grows with the
 // points.
 #include "automation/draw/render/PaintNodes.h"
@@ -20,11 +20,12 @@ namespace qv::draw::render {
 namespace {
 
 constexpr int BandMinElements = 4096;
-constexpr int BandRows = 32;
+constexpr int BandRows = 64;
+constexpr int BandColumns = 64;
 
 struct SubRange {
-    int first, last; // elements [first, last)
-    double top, bottom; // device rows
+    int first, last;                  // elements [first, last)
+    double left, top, right, bottom;  // device pixels
 };
 
 } // namespace
@@ -33,61 +34,73 @@ bool paintInBands(QPainter& p, const QPainterPath& path, double marginPx,
                   const std::function<void(const QPainterPath&)>& paint) {
     const int count = path.elementCount();
     if (count < BandMinElements || !p.paintEngine() || p.paintEngine()->type() != QPaintEngine::Raster ||
-        p.viewTransformEnabled())
+        p.viewTransformEnabled() || !p.device())
         return false;
     const QTransform toDevice = p.worldTransform();
+    constexpr double Far = std::numeric_limits<double>::max();
     std::vector<SubRange> subs;
-    double top = std::numeric_limits<double>::max(), bottom = std::numeric_limits<double>::lowest();
-    double left = top, right = bottom;
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        if (e.isMoveTo() || subs.empty())
-            subs.push_back({i, i, std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest()});
+        if (e.isMoveTo() || subs.empty()) subs.push_back({i, i, Far, Far, -Far, -Far});
         SubRange& s = subs.back();
         s.last = i + 1;
         // Control points bound a Bézier segment, so their box holds it.
         const QPointF d = toDevice.map(QPointF(e.x, e.y));
+        s.left = std::min(s.left, d.x());
+        s.right = std::max(s.right, d.x());
         s.top = std::min(s.top, d.y());
         s.bottom = std::max(s.bottom, d.y());
-        left = std::min(left, d.x());
-        right = std::max(right, d.x());
     }
-    // The rows painted: the sub-paths' rows and the margin around them.
-    for (const SubRange& s : subs) {
-        top = std::min(top, s.top - marginPx);
-        bottom = std::max(bottom, s.bottom + marginPx);
+    // The pixels painted: the sub-paths' boxes with the margin around them, on the device.
+    double left = Far, top = Far, right = -Far, bottom = -Far;
+    for (SubRange& s : subs) {
+        s.left -= marginPx, s.top -= marginPx, s.right += marginPx, s.bottom += marginPx;
+        left = std::min(left, s.left), top = std::min(top, s.top);
+        right = std::max(right, s.right), bottom = std::max(bottom, s.bottom);
     }
-    // Only the device's rows are banded: sub-paths above or below it draw nothing there.
-    const int deviceRows = p.device() ? p.device()->height() : 0;
-    top = std::max(top, -2.0);
-    bottom = std::min(bottom, double(deviceRows) + 2);
-    left = std::max(left, -2.0);
-    right = std::min(right, double(p.device() ? p.device()->width() : 0) + 2);
+    left = std::max(left, -2.0), top = std::max(top, -2.0);
+    right = std::min(right, double(p.device()->width()) + 2);
+    bottom = std::min(bottom, double(p.device()->height()) + 2);
     if (!(bottom - top > BandRows) || !(right > left)) return false;
 
-    const double first = std::floor(top) - 1;
-    const int bands = int((std::ceil(bottom) + 1 - first) / BandRows) + 1;
-    // Sub-paths by band, counted first so that one array holds them all.
-    std::vector<int> starts(size_t(bands) + 1, 0);
-    auto bandOf = [&](double y) { return std::clamp(int((y - first) / BandRows), 0, bands - 1); };
-    auto outside = [&](const SubRange& s) { return s.bottom + marginPx < top || s.top - marginPx > bottom; };
+    // Tiles of BandRows × BandColumns pixels from (x0, y0); each sub-path belongs to every
+    // tile its box reaches.
+    const int x0 = int(std::floor(left)) - 1, y0 = int(std::floor(top)) - 1;
+    const int rows = int((std::ceil(bottom) + 1 - y0) / BandRows) + 1;
+    const int cols = int((std::ceil(right) + 1 - x0) / BandColumns) + 1;
+    auto rowOf = [&](double y) { return std::clamp(int((y - y0) / BandRows), 0, rows - 1); };
+    auto colOf = [&](double x) { return std::clamp(int((x - x0) / BandColumns), 0, cols - 1); };
+    auto visible = [&](const SubRange& s) { return s.bottom >= top && s.top <= bottom && s.right >= left && s.left <= right; };
+    // Tiles pay only where sub-paths are many and small: when the elements the tiles would
+    // copy pass four times the path's, large sub-paths span too many of them and the path
+    // is painted whole.
+    qint64 copies = 0;
     for (const SubRange& s : subs)
-        if (!outside(s))
-            for (int b = bandOf(s.top - marginPx); b <= bandOf(s.bottom + marginPx); ++b) ++starts[size_t(b) + 1];
-    for (int b = 0; b < bands; ++b) starts[size_t(b) + 1] += starts[size_t(b)];
-    std::vector<int> members(size_t(starts[size_t(bands)]));
+        if (visible(s))
+            copies += qint64(rowOf(s.bottom) - rowOf(s.top) + 1) * (colOf(s.right) - colOf(s.left) + 1) * (s.last - s.first);
+    if (copies > 4 * qint64(count)) return false;
+    const size_t tiles = size_t(rows) * size_t(cols);
+    std::vector<int> starts(tiles + 1, 0);
+    for (const SubRange& s : subs)
+        if (visible(s))
+            for (int r = rowOf(s.top); r <= rowOf(s.bottom); ++r)
+                for (int c = colOf(s.left); c <= colOf(s.right); ++c) ++starts[size_t(r) * size_t(cols) + size_t(c) + 1];
+    for (size_t t = 0; t < tiles; ++t) starts[t + 1] += starts[t];
+    std::vector<int> members(size_t(starts[tiles]));
     std::vector<int> fillAt(starts.begin(), starts.end() - 1);
-    for (int k = 0; k < int(subs.size()); ++k)
-        if (!outside(subs[size_t(k)]))
-            for (int b = bandOf(subs[size_t(k)].top - marginPx); b <= bandOf(subs[size_t(k)].bottom + marginPx); ++b)
-                members[size_t(fillAt[size_t(b)]++)] = k;
+    for (int k = 0; k < int(subs.size()); ++k) {
+        const SubRange& s = subs[size_t(k)];
+        if (visible(s))
+            for (int r = rowOf(s.top); r <= rowOf(s.bottom); ++r)
+                for (int c = colOf(s.left); c <= colOf(s.right); ++c)
+                    members[size_t(fillAt[size_t(r) * size_t(cols) + size_t(c)]++)] = k;
+    }
 
-    const int x0 = int(std::floor(left - marginPx)) - 2, x1 = int(std::ceil(right + marginPx)) + 2;
-    for (int b = 0; b < bands; ++b) {
-        if (starts[size_t(b)] == starts[size_t(b) + 1]) continue;
+    for (size_t t = 0; t < tiles; ++t) {
+        if (starts[t] == starts[t + 1]) continue;
         QPainterPath part;
         part.setFillRule(path.fillRule());
-        for (int m = starts[size_t(b)]; m < starts[size_t(b) + 1]; ++m) {
+        for (int m = starts[t]; m < starts[t + 1]; ++m) {
             const SubRange& s = subs[size_t(members[size_t(m)])];
             for (int i = s.first; i < s.last; ++i) {
                 const QPainterPath::Element e = path.elementAt(i);
@@ -100,9 +113,10 @@ bool paintInBands(QPainter& p, const QPainterPath& path, double marginPx,
                 }
             }
         }
+        const int r = int(t / size_t(cols)), c = int(t % size_t(cols));
         p.save();
         p.setWorldTransform(QTransform());
-        p.setClipRect(QRect(x0, int(first) + b * BandRows, x1 - x0, BandRows), Qt::IntersectClip);
+        p.setClipRect(QRect(x0 + c * BandColumns, y0 + r * BandRows, BandColumns, BandRows), Qt::IntersectClip);
         p.setWorldTransform(toDevice);
         paint(part);
         p.restore();

@@ -1,7 +1,7 @@
 // Fills of paths. A pattern's back colour goes under its front pattern (an unassigned
 // back colour leaves the back clear); fills the renderer has no picture of (texture,
-// PostScript, mesh) show as light grey. Paths of thousands of sub-paths are filled in
-// bands of device rows (Bands.cpp).
+// PostScript, mesh) show as light grey. Paths of thousands of sub-paths are filled tile
+// by tile of the device (Bands.cpp).
 #include "automation/draw/render/PaintNodes.h"
 
 #include "automation/draw/ColorValue.h"

@@ -17,7 +17,7 @@ using namespace internal;
 
 namespace {
 
-// Solid outlines of thousands of sub-paths go band by band like fills (Bands.cpp); a band
+// Solid outlines of thousands of sub-paths go tile by tile like fills (Bands.cpp); a tile
 // takes the sub-paths whose stroke reaches it: half the width, or the miter's reach.
 // Dashes run on along a sub-path, so dashed outlines are stroked whole.
 void stroke(QPainter& p, const QPainterPath& path, const QPen& pen) {

@@ -21,11 +21,11 @@ void paintNode(QPainter& painter, const internal::ShapeNode& node);
 void paintFill(QPainter& painter, const QPainterPath& path, const internal::FillData& fill, const QRectF& box);
 void paintFountain(QPainter& painter, const QPainterPath& path, const internal::FountainData& fountain,
                    const QRectF& box);
-// Paints a path of thousands of sub-paths on a raster device band by band of device rows,
-// `paint` called with each band's sub-paths (those within `marginPx` device pixels of its
-// rows) under a clip to those rows; the picture is that of one paint of the whole path.
-// False, with nothing painted, when the path is too small to gain or the device is not
-// raster: the caller paints the whole path.
+// Paints a path of thousands of small sub-paths on a raster device tile by tile, `paint`
+// called with each tile's sub-paths (those within `marginPx` device pixels of it) under a
+// clip to the tile; the picture is that of one paint of the whole path. False, with
+// nothing painted, when the path is too small to gain, its sub-paths too large, or the
+// device not raster: the caller paints the whole path.
 bool paintInBands(QPainter& painter, const QPainterPath& path, double marginPx,
                   const std::function<void(const QPainterPath&)>& paint);
 // The pen of an outline; Qt::NoPen for none.
