@@ -480,8 +480,16 @@ void BoxFilter::findBounds() {
                 h.none = true;
                 return h;
             }
-            h.lo[n.var] = s.lo[0];
-            h.hi[n.var] = s.hi[s.n - 1];
+            // So are infinities taken alone: fuzzy comparison makes an infinite value equal
+            // to any number, so most atoms hold at one of them, which would leave every
+            // query unbounded. Boxes with such a value are looked at whatever the bounds.
+            const auto point = [](double lo, double hi) { return lo == hi && std::isinf(lo); };
+            int first = 0, last = s.n - 1;
+            while (first <= last && point(s.lo[first], s.hi[first])) ++first;
+            while (last >= first && point(s.lo[last], s.hi[last])) --last;
+            if (first > last) return h;
+            h.lo[n.var] = s.lo[first];
+            h.hi[n.var] = s.hi[last];
             return h;
         }
         case BoxPlan::Node::Opaque: return h;

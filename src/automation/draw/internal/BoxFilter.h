@@ -12,6 +12,7 @@
 #include "automation/draw/internal/QueryNodes.h"
 
 #include <QRectF>
+#include <cmath>
 #include <limits>
 
 namespace qv::draw::internal {
@@ -30,7 +31,7 @@ inline BoxValues boxValuesOf(const QRectF& b) {
 }
 
 // A rectangle (millimetres) that the box of every match meets, unless the box holds a
-// value that is no number (searches look at those whatever the bounds).
+// value that is no finite number (searches look at those whatever the bounds).
 struct QueryBounds {
     static constexpr double Inf = std::numeric_limits<double>::infinity();
     double xMin = -Inf, xMax = Inf, yMin = -Inf, yMax = Inf; // closed; infinite sides allowed
@@ -38,8 +39,8 @@ struct QueryBounds {
     bool bounded() const { return empty || xMin > -Inf || xMax < Inf || yMin > -Inf || yMax < Inf; }
     bool meets(double left, double bottom, double right, double top) const {
         if (empty) return false;
-        const bool nan = left != left || bottom != bottom || right != right || top != top;
-        return nan || (right >= xMin && left <= xMax && top >= yMin && bottom <= yMax);
+        const bool odd = !std::isfinite(left) || !std::isfinite(bottom) || !std::isfinite(right) || !std::isfinite(top);
+        return odd || (right >= xMin && left <= xMax && top >= yMin && bottom <= yMax);
     }
 };
 

@@ -236,12 +236,27 @@ ShapeList& containerList(ShapeNode* node) {
     return node->layer->shapes;
 }
 
+int findInList(const ShapeList& list, const ShapeNode* node) {
+    constexpr size_t kNear = 64;
+    const size_t n = list.size();
+    if (n == 0) return -1;
+    const size_t h = std::min(node->slotHint, n - 1);
+    for (size_t d = 0; d <= kNear; ++d) {
+        if (h + d < n && list[h + d].get() == node) return int(node->slotHint = h + d);
+        if (d <= h && list[h - d].get() == node) return int(node->slotHint = h - d);
+        if (h + d >= n && d > h) break;
+    }
+    int found = -1;
+    for (size_t i = 0; i < n; ++i) {
+        list[i]->slotHint = i;
+        if (list[i].get() == node) found = int(i);
+    }
+    return found;
+}
+
 int indexInContainer(ShapeNode* node) {
     if (!node->parent && !node->layer) return -1;
-    const ShapeList& list = containerList(node);
-    for (int i = int(list.size()) - 1; i >= 0; --i)
-        if (list[size_t(i)].get() == node) return i;
-    return -1;
+    return findInList(containerList(node), node);
 }
 
 void setAliveRecursive(ShapeNode* node, bool alive) {
@@ -268,16 +283,17 @@ ShapeNode* topAncestor(ShapeNode* node) {
 
 namespace {
 void placeInList(ShapeList& list, const ShapePtr& node, int index) {
-    if (index < 0 || index > int(list.size())) list.push_back(node);
-    else list.insert(list.begin() + index, node);
+    if (index < 0 || index > int(list.size())) {
+        node->slotHint = list.size();
+        list.push_back(node);
+    } else {
+        node->slotHint = size_t(index);
+        list.insert(list.begin() + index, node);
+    }
 }
 
 void removeFromListAt(ShapeList& list, ShapeNode* node) {
-    for (int i = int(list.size()) - 1; i >= 0; --i)
-        if (list[size_t(i)].get() == node) {
-            list.erase(list.begin() + i);
-            return;
-        }
+    if (const int i = findInList(list, node); i >= 0) list.erase(list.begin() + i);
 }
 } // namespace
 
@@ -350,11 +366,37 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         }
         ++containers[seen.value(list)].taking;
     }
-    // One pass per container looking its elements up among the few taken (a sorted set,
-    // not a hash lookup per element of a long layer).
+    // A container losing a few: each is found where it stands and erased there. Else one
+    // pass per container looking its elements up among those taken (a sorted set, not a
+    // hash lookup per element of a long layer).
     const NodeSet taken(taking.begin(), taking.end(), [](ShapeNode* n) { return n; });
     for (auto& c : containers) {
         ShapeList& list = *c.list;
+        if (c.taking <= kFewNodes) {
+            std::vector<size_t> at;
+            for (const auto& n : nodes)
+                if (taking.contains(n.get()) && &containerList(n.get()) == &list)
+                    if (const int i = findInList(list, n.get()); i >= 0) at.push_back(size_t(i));
+            std::sort(at.begin(), at.end());
+            at.erase(std::unique(at.begin(), at.end()), at.end());
+            for (size_t i : at) {
+                const ShapePtr& p = list[i];
+                c.removed.push_back({p, p->layer, p->parent, p->inClip, int(i)});
+            }
+            // The gaps close in one move of what lies after the first.
+            if (!at.empty()) {
+                size_t out = at.front(), next = 0;
+                for (size_t i = at.front(); i < list.size(); ++i) {
+                    if (next < at.size() && at[next] == i) {
+                        ++next;
+                        continue;
+                    }
+                    list[out++] = std::move(list[i]);
+                }
+                list.resize(out);
+            }
+            continue;
+        }
         size_t out = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             ShapePtr& p = list[i];
@@ -387,7 +429,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         for (const auto& c : containers)
             for (const auto& place : c.removed) {
                 ShapeList& list = *c.list;
-                list.insert(list.begin() + std::min<ptrdiff_t>(place.index, ptrdiff_t(list.size())), place.node);
+                placeInList(list, place.node, std::min(place.index, int(list.size())));
                 ShapeNode* n = place.node.get();
                 n->parent = place.parent;
                 n->inClip = place.inClip;

@@ -51,6 +51,13 @@ void notify(DocNode* doc, int kind);
 // Structure.
 ShapeList& containerList(ShapeNode* node); // the list that holds node
 int indexInContainer(ShapeNode* node);     // back-to-front index, -1 when detached
+// The index of node in list, -1 when it is not there. Looks where the node last stood and
+// nearby first (an edit in front of it moves it a step or a few); a node that drifted
+// further costs one pass that tells every node of the list its place.
+int findInList(const ShapeList& list, const ShapeNode* node);
+// Containers losing or gaining at most this many nodes at once are edited at the nodes'
+// places; more go through one pass over the container.
+inline constexpr size_t kFewNodes = 16;
 // Puts node (detached) into layer or owner's children/clip at index (-1 = front).
 void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int index = -1);
 void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index = -1);

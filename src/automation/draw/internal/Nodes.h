@@ -45,6 +45,7 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     quint64 diedAt = 0;      // its document's change serial when it last died; 0: never
     mutable QRectF box;
     mutable bool boxValid = false;
+    mutable size_t slotHint = 0; // where it last stood in its container (findInList)
 
     bool isGroupLike() const; // children make its box
     // This and its ancestors; every box that was read goes into the document's changes.

@@ -43,9 +43,11 @@ public:
     int indexOf(ShapeNode* n) {
         if (!n->parent && !n->layer) return -1;
         const ShapeList* list = &containerList(n);
+        std::vector<ShapeNode*>& wanted = m_wanted[list];
+        // A few wanted in a long list: each where it stands.
+        if (wanted.size() <= kFewNodes) return findInList(*list, n);
         if (!m_done.contains(list)) {
             m_done.insert(list);
-            std::vector<ShapeNode*>& wanted = m_wanted[list];
             wanted.push_back(n);
             const NodeSet set(wanted.begin(), wanted.end(), [](ShapeNode* x) { return x; });
             size_t left = set.size();
@@ -106,6 +108,18 @@ Place placeOfFront(const ShapeList& backToFront) {
     p.clip = front->inClip;
     p.layer = front->parent ? nullptr : front->layer;
     const ShapeList& list = containerList(front.get());
+    if (backToFront.size() <= kFewNodes) {
+        // The front member's index less the other members behind it in its list.
+        const int frontAt = findInList(list, front.get());
+        int before = frontAt;
+        for (const auto& m : backToFront)
+            if (m != front && &containerList(m.get()) == &list) {
+                const int at = findInList(list, m.get());
+                if (at >= 0 && at < frontAt) --before;
+            }
+        p.index = before;
+        return p;
+    }
     const NodeSet members(backToFront.begin(), backToFront.end(), [](const ShapePtr& n) { return n.get(); });
     int before = 0;
     for (const auto& n : list) {
