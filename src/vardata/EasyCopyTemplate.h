@@ -1,0 +1,97 @@
+#pragma once
+// The template state of the variable-data window: the current template's element and
+// action grids, its serial, preview and document, and the list of templates loaded from
+// the document or the library (entry r belongs to row r of GridMultiModl). The window
+// owns one and places its grids and frames; the batch and the template library call the
+// members below. Every change of the current template is written back into the current
+// entry's string, so that the loaded list always holds what the grids show.
+#include "automation/draw/Document.h"
+#include "automation/draw/ShapeRange.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QEvent;
+class QEventLoop;
+class QLabel;
+class QWidget;
+
+namespace qv {
+class FlexGrid;
+}
+
+namespace qv::vardata {
+
+class EasyCopyTemplate : public QObject {
+    Q_OBJECT
+public:
+    // The grids and frames are made as children of `host` (may be null in tests).
+    explicit EasyCopyTemplate(QWidget* host = nullptr);
+    ~EasyCopyTemplate() override;
+
+    // The template document and the current template's fields.
+    draw::Document ModlCDRDOC;
+    QString CurModlSN;
+    QString ModlPicBase64;
+    QString CDRPath;
+    // The work folder "EasyCopy" under the program folder, made when missing.
+    static QString WorkFolder();
+
+    FlexGrid* GridModl = nullptr;
+    FlexGrid* GridAction = nullptr;
+    FlexGrid* GridMultiModl = nullptr;
+    QWidget* Frame1 = nullptr;         // "当前文档中已选模板"
+    QWidget* EasycopyFrame = nullptr;  // the editing frame
+    QLabel* ModlPic = nullptr;
+    QString ModlPicPath() const { return m_modlPicPath; }
+
+    // The loaded-template list: one string per data row of GridMultiModl; the current
+    // entry's row (0: none).
+    QStringList ModlInfoList;
+    int CurModlRow = 0;
+    // Appends an entry (SN, preview file, string) and answers its row.
+    int AddLoadedTemplate(const QString& sn, const QString& previewPath, const QString& info);
+
+    QString BuildModlInfoStr() const;
+    void ParseModlInfoStr(const QString& elementSection);
+    void ParseActionInfoStr(const QString& actionSection);
+    // Replaces the action grid's rows (names, action) — what the action editor and the
+    // window's action commands do through the grid; the current entry follows.
+    void SetActionRows(const QList<QPair<QString, QString>>& rows);
+    void CreateModlElements(bool NewModl);
+    static QString RefreshModlInfoStr(const QString& oldElementSection, const draw::ShapeRange& shapes,
+                                      QString& oldNewIdPairs);
+    static QString RefreshActionInfoStr(const QString& oldActionSection, const QString& oldNewIdPairs,
+                                        const QString& elementSection);
+    static QString RemapModlInfoStr(const QString& info, QString& previewPath, const draw::ShapeRange& shapes);
+    int SaveModlInfoStrToCDRDOC();
+    QString RefreshModlPreview();
+    // The double-click on a row of GridMultiModl (the heading row does nothing).
+    void SwitchToTemplate(int row);
+    // The document-template window; pick mode loads the ticked templates.
+    void ShowDocModlList(bool PickMode, QWidget* owner = nullptr);
+
+    // The element picture files written so far (deleted when the window unloads).
+    QStringList PictureFiles() const { return m_files; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetupGrids(QWidget* host);
+    void StoreCurrentEntry();
+    void ShowModlPic(const QString& path);
+    void AppendElementRow(const struct ModlElementRow& row, const QString& picturePath);
+    bool CheckSaved(const draw::Document& doc);
+
+    QString m_modlPicPath;
+    QStringList m_files;
+    QEventLoop* m_waitingLoop = nullptr;
+};
+
+// The file name a picture of this element gets in the work folder: the name itself when
+// it is a harmless file name, else `fallback`.
+QString ElementPictureName(const QString& name, const QString& fallback);
+
+} // namespace qv::vardata
