@@ -27,24 +27,23 @@ void clsPrinters::Refresh() {
     m_printers.clear();
     m_order.clear();
     m_allNames.clear();
-    struct QueueJobs {
-        std::vector<platform::SpoolerJob> jobs;
-        int error = 0;
-    };
-    QHash<QString, QueueJobs> jobsOf;
+    // Every queue's jobs in one request: a request per queue made the rebuild, which the
+    // print manager runs every second, several times slower.
+    int jobsError = 0;
+    QHash<QString, std::vector<platform::SpoolerJob>> jobsOf;
+    for (auto& job : spooler.AllJobs(&jobsError))
+        jobsOf[job.printer.toCaseFolded()].push_back(std::move(job));
+    const std::vector<platform::SpoolerJob> none;
     int listed = 0;
     for (const QString& name : names) {
         const QString queue = platform::QueueOf(name);
         platform::SpoolerPrinter record = queues.contains(queue) ? queues.value(queue) : spooler.Printer(name);
         record.name = name;
-        if (!jobsOf.contains(queue)) {
-            QueueJobs j;
-            if (!record.errorCode)
-                j.jobs = spooler.Jobs(queue, &j.error);
-            jobsOf.insert(queue, std::move(j));
-        }
+        const auto found = jobsOf.constFind(queue.toCaseFolded());
+        const auto& jobs = record.errorCode || found == jobsOf.constEnd() ? none : *found;
+        const int error = record.errorCode ? 0 : jobsError;
         auto printer = std::make_shared<clsPrinterInfo>();
-        printer->Load(name, record, jobsOf[queue].jobs, jobsOf[queue].error, userDefault);
+        printer->Load(name, record, jobs, error, userDefault);
         m_printers[name] = printer;
         m_order.push_back(printer);
         m_allNames += (m_allNames.isEmpty() ? QString() : QString(QChar(0)) + u'\t' + QChar(0)) + name;

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QFileInfo>
+#include <QUrl>
 #include <algorithm>
 
 namespace qv::platform {
@@ -168,7 +169,7 @@ SpoolerJob jobOf(const Group& g) {
     SpoolerJob job;
     job.id = integer(g, "job-id");
     const QString uri = text(g, "job-printer-uri");
-    job.printer = uri.mid(uri.lastIndexOf(u'/') + 1);
+    job.printer = QUrl::fromPercentEncoding(uri.mid(uri.lastIndexOf(u'/') + 1).toUtf8());
     job.name = text(g, "job-name");
     job.user = text(g, "job-originating-user-name");
     job.host = text(g, "job-originating-host-name");
@@ -470,6 +471,47 @@ std::vector<SpoolerJob> CupsSpooler::Jobs(const QString& name, int* errorCode) {
     return jobs;
 }
 
+std::vector<SpoolerJob> CupsSpooler::AllJobs(int* errorCode) {
+    // The server's own URI without a queue asks for the jobs of every queue.
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/");
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(JobAttributes)),
+                  nullptr, JobAttributes);
+    std::vector<SpoolerJob> jobs;
+    int status = 0;
+    ipp_t* response = send(request, "/", &status);
+    if (errorCode)
+        *errorCode = status < IPP_STATUS_REDIRECTION_OTHER_SITE ? 0 : status;
+    if (!response)
+        return jobs;
+    for (const Group& g : groupsOf(response, IPP_TAG_JOB))
+        if (integer(g, "job-id") > 0)
+            jobs.push_back(jobOf(g));
+    ippDelete(response);
+    return jobs;
+}
+
+std::optional<SpoolerJob> CupsSpooler::Job(int jobId) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, utf8(jobUri(jobId)).constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(JobAttributes)),
+                  nullptr, JobAttributes);
+    ipp_t* response = send(request, "/");
+    if (!response)
+        return std::nullopt;
+    std::optional<SpoolerJob> job;
+    for (const Group& g : groupsOf(response, IPP_TAG_JOB))
+        if (integer(g, "job-id") == jobId)
+            job = jobOf(g);
+    ippDelete(response);
+    return job;
+}
+
 int CupsSpooler::JobCount(const QString& name) {
     ipp_t* request = newPrinterRequest(IPP_OP_GET_PRINTER_ATTRIBUTES, name);
     addRequested(request, {"queued-job-count"});
@@ -542,6 +584,24 @@ int CupsSpooler::PrintFile(const QString& name, const QString& path, const QStri
     cupsFreeOptions(count, cupsOptions);
     return id;
 }
+
+std::vector<SpoolerJob> Spooler::AllJobs(int* errorCode) {
+    std::vector<SpoolerJob> all;
+    if (errorCode)
+        *errorCode = 0;
+    for (const SpoolerPrinter& printer : Printers()) {
+        int error = 0;
+        for (SpoolerJob& job : Jobs(printer.name, &error)) {
+            job.printer = printer.name;
+            all.push_back(std::move(job));
+        }
+        if (error && errorCode)
+            *errorCode = error;
+    }
+    return all;
+}
+
+std::optional<SpoolerJob> Spooler::Job(int) { return std::nullopt; }
 
 namespace {
 std::unique_ptr<Spooler>& current() {

@@ -38,6 +38,8 @@ public:
 
     std::vector<SpoolerJob> Jobs(const QString& name, int* errorCode) override;
     int JobCount(const QString& name) override;
+    std::vector<SpoolerJob> AllJobs(int* errorCode) override;
+    std::optional<SpoolerJob> Job(int jobId) override;
 
     bool PausePrinter(const QString& name) override;
     bool ResumePrinter(const QString& name) override;

@@ -127,6 +127,12 @@ public:
     virtual std::vector<SpoolerJob> Jobs(const QString& name, int* errorCode = nullptr) = 0;
     // queued-job-count of the queue; -1 when it cannot be read.
     virtual int JobCount(const QString& name) = 0;
+    // The not-completed jobs of every queue in one answer, each queue's in the order Jobs
+    // gives them; a job's `printer` names its queue. This default asks queue by queue.
+    virtual std::vector<SpoolerJob> AllJobs(int* errorCode = nullptr);
+    // One job by id, finished ones included (its state tells); nullopt when the spooler
+    // cannot tell. This default cannot.
+    virtual std::optional<SpoolerJob> Job(int jobId);
 
     virtual bool PausePrinter(const QString& name) = 0;
     virtual bool ResumePrinter(const QString& name) = 0;
