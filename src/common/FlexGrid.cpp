@@ -418,8 +418,10 @@ void FlexGrid::dropEvent(QDropEvent* e) {
         if (u.isLocalFile())
             files << u.toLocalFile();
     e->acceptProposedAction();
-    if (!files.isEmpty())
+    if (!files.isEmpty()) {
         emit FilesDropped(files);
+        emit FilesDroppedOnRow(files, rowAt(e->position().toPoint().y()));
+    }
 }
 
 } // namespace qv

@@ -104,6 +104,8 @@ signals:
     void RightClick(int row, int col);
     void CellSelected(int row, int col);
     void FilesDropped(const QStringList& files);
+    // The same drop with the row under the drop point (-1 below the last row or outside).
+    void FilesDroppedOnRow(const QStringList& files, int row);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

@@ -61,8 +61,19 @@ QSizeF printerSheet(const QString& printer) {
     return QSizeF(595.28, 841.89);
 }
 
+// The row's job options of the print under way; the print's own options go over them.
+thread_local SpoolerOptions rowOptions;
+
+struct RowOptionsScope {
+    explicit RowOptionsScope(const SpoolerOptions& options) { rowOptions = options; }
+    ~RowOptionsScope() { rowOptions.clear(); }
+};
+
 int submit(const QString& printer, const QString& pdf, const QString& path, const SpoolerOptions& options) {
-    return platform::spooler().PrintFile(printer, pdf, QFileInfo(path).fileName(), options);
+    SpoolerOptions all = rowOptions;
+    for (auto it = options.begin(); it != options.end(); ++it)
+        all.insert(it.key(), it.value());
+    return platform::spooler().PrintFile(printer, pdf, QFileInfo(path).fileName(), all);
 }
 
 // An outline of the slides' texts: each slide's number and title, its paragraphs indented
@@ -89,7 +100,9 @@ bool writeOutlinePdf(const std::vector<office::SlideOutline>& slides, const QStr
 
 bool CheckOfficeFileReady(const QString& path) { return GetFileOpenState(path) != QLatin1String("NEXIST"); }
 
-int PrintPowerPointFile(const QString& path, const QString& printer, const QString& content, const QString& colour) {
+int PrintPowerPointFile(const QString& path, const QString& printer, const QString& content, const QString& colour,
+                        const SpoolerOptions& jobOptions) {
+    const RowOptionsScope scope(jobOptions);
     try {
         office::OfficeSuite* suite = office::CurrentSuite();
         const PrintCopy copy(path);
@@ -127,7 +140,8 @@ int PrintPowerPointFile(const QString& path, const QString& printer, const QStri
 }
 
 int PrintWordFile(const QString& path, const QString& printer, const QString& pages, const QString& nUp,
-                  const QString& paperName) {
+                  const QString& paperName, const SpoolerOptions& jobOptions) {
+    const RowOptionsScope scope(jobOptions);
     try {
         office::WordAppPtr app;
         GetWordApp(app, false);
@@ -163,7 +177,8 @@ int PrintWordFile(const QString& path, const QString& printer, const QString& pa
 }
 
 int PrintExcelFile(const QString& path, const QString& printer, const QString& paperName, int orientation,
-                   bool blackAndWhite, bool usePrintArea) {
+                   bool blackAndWhite, bool usePrintArea, const SpoolerOptions& jobOptions) {
+    const RowOptionsScope scope(jobOptions);
     try {
         office::ExcelAppPtr app;
         GetExcelApp(app, false);

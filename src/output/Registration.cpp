@@ -1,10 +1,12 @@
 #include "output/Registration.h"
 
 #include "host/WindowRegistry.h"
+#include "output/PrintManagement.h"
 
 namespace qv {
 
 void RegisterOutputTools() {
+    RegisterFormFactory(QString::fromUtf16(PrintManagement::FormName), [] { return new PrintManagement; });
 }
 
 } // namespace qv

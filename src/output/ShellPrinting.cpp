@@ -56,15 +56,16 @@ bool convertXps(const QString& path, const QString& pdf) {
 } // namespace
 
 qint64 ShellPrintFile(const QString& path, int) {
+    return ShellPrintFileTo(platform::spooler().UserDefault(), path, {});
+}
+
+qint64 ShellPrintFileTo(const QString& destination, const QString& path, const QMap<QString, QString>& jobOptions) {
     const QFileInfo info(path);
-    if (!info.isFile())
-        return 0;
-    const QString destination = platform::spooler().UserDefault();
-    if (destination.isEmpty())
+    if (!info.isFile() || destination.isEmpty())
         return 0;
     const ShellPrintRoute route = ShellPrintRouteOf(info.suffix());
     if (route == ShellPrintRoute::Direct)
-        return platform::spooler().PrintFile(destination, path, info.fileName(), {});
+        return platform::spooler().PrintFile(destination, path, info.fileName(), jobOptions);
     if (route == ShellPrintRoute::None)
         return 0;
     QTemporaryDir work;
@@ -72,7 +73,7 @@ qint64 ShellPrintFile(const QString& path, int) {
     const bool converted = route == ShellPrintRoute::Office ? OfficeFileToPdf(path, pdf) : convertXps(path, pdf);
     if (!converted)
         return 0;
-    return platform::spooler().PrintFile(destination, pdf, info.fileName(), {});
+    return platform::spooler().PrintFile(destination, pdf, info.fileName(), jobOptions);
 }
 
 void KillPrintProcess(qint64) {}

@@ -3,6 +3,7 @@
 // directly (docs/printing.md). PDF, PostScript, pictures and plain text are submitted as
 // they are; office documents become PDF through the office link first; other types
 // cannot be printed and answer 0. The "process handle" is the job id.
+#include <QMap>
 #include <QString>
 
 namespace qv {
@@ -10,6 +11,9 @@ namespace qv {
 // Prints `path` on the user's default destination with its stored options; the job id,
 // 0 when the file cannot be printed. `showMode` is kept for the callers; nothing shows.
 qint64 ShellPrintFile(const QString& path, int showMode);
+// The same on a named destination with job options over the user's stored options for it
+// (the print manager's rows carry their own printer and settings).
+qint64 ShellPrintFileTo(const QString& printer, const QString& path, const QMap<QString, QString>& jobOptions);
 // A handle of ShellPrintFile is a job, never a program: nothing is ended.
 void KillPrintProcess(qint64 handle);
 // The computer's host name.
