@@ -1,0 +1,618 @@
+// The print manager window against a private CUPS scheduler (the run, the panel, the
+// lists), and its job watch against a scripted spooler that shows job states a real
+// server does not produce on demand.
+#include "common/FlexGrid.h"
+#include "host/OpenForms.h"
+#include "output/PrintManagement.h"
+#include "output/ShellPrinting.h"
+#include "platform/Spooler.h"
+#include "support/CupsTestServer.h"
+#include "support/ScriptedUi.h"
+#include "support/TestPdf.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using test::CupsTestServer;
+
+namespace {
+
+bool OpenFormListContains(const QString& name) { return OpenFormList.split(QChar(0)).contains(name); }
+
+int rowOfPrinter(const PrintManagement& w, const QString& name) {
+    for (int r = 1; r < w.GridPrinter->Rows(); ++r)
+        if (w.GridPrinter->CellText(r, 1) == name)
+            return r;
+    return -1;
+}
+
+QString settings(const QString& printer, const QString& duplex, const QString& copies, const QString& paper,
+                 const QString& bin, const QString& colour = QStringLiteral("黑白"), const QString& width = QString(),
+                 const QString& height = QString()) {
+    return QStringList{printer, duplex, QStringLiteral("纵向"), colour, copies, paper, width, height, bin}.join(u'\t');
+}
+
+class PrintManagementTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!CupsTestServer::Available())
+            return;
+        auto& server = CupsTestServer::Shared();
+        server.AddQueue(QStringLiteral("pm_office"), test::TestPpd(test::OfficePrinterSpec()));
+        server.AddQueue(QStringLiteral("pm_mono"), test::TestPpd(test::MonoPrinterSpec()));
+    }
+    void SetUp() override {
+        auto scripted = std::make_unique<test::ScriptedUi>();
+        scripted->autoOk = true;
+        ui = scripted.get();
+        previousUi = platform::SetUi(std::move(scripted));
+        if (!CupsTestServer::Available())
+            GTEST_SKIP() << "cupsd, cups-filters and root are needed";
+        CupsTestServer::Shared().ForgetUserOptions();
+        CupsTestServer::Shared().Resume(QStringLiteral("pm_office"));
+        CupsTestServer::Shared().Resume(QStringLiteral("pm_mono"));
+        pdf = dir.filePath(QStringLiteral("three.pdf"));
+        png = dir.filePath(QStringLiteral("picture.png"));
+        ASSERT_TRUE(test::WriteTestPdf(pdf, 3));
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(png));
+    }
+    void TearDown() override {
+        platform::SetUi(std::move(previousUi));
+        if (CupsTestServer::Available())
+            CupsTestServer::Shared().CancelAllJobs();
+    }
+    // The job ids a queue has received files for.
+    static QList<int> receivedJobs(const QString& queue) {
+        QList<int> ids;
+        for (const QString& f : QDir(CupsTestServer::Shared().OutputFolder(queue)).entryList(QDir::Files))
+            if (f.startsWith(QStringLiteral("job-")))
+                ids << f.section(u'-', 1).section(u'.', 0, 0).toInt();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+    static bool waitForRunEnd(PrintManagement& w, int ms = 60000) {
+        return QTest::qWaitFor([&] { return !w.Running(); }, ms);
+    }
+
+    QTemporaryDir dir;
+    QString pdf, png;
+    test::ScriptedUi* ui = nullptr;
+    std::unique_ptr<platform::Ui> previousUi;
+};
+
+TEST_F(PrintManagementTest, LoadsWithItsPrintersControlsAndTimers) {
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("打印作业管理"));
+    EXPECT_GT(rowOfPrinter(w, QStringLiteral("pm_office")), 0);
+    EXPECT_EQ(w.GridPrinter->CellText(1, 2), QStringLiteral("1"));
+    EXPECT_EQ(w.GridPrinter->CellText(0, 2), QStringLiteral("N-UP"));
+    EXPECT_EQ(w.SelectedPrinter, w.GridPrinter->CellText(1, 1));
+    EXPECT_EQ(w.CommandPrint->text(), QStringLiteral("按顺序打印"));
+    EXPECT_EQ(w.GridFile->Cols(), 11);
+    EXPECT_EQ(w.GridFile->CellText(0, 8), QStringLiteral("宽(mm)"));
+    EXPECT_EQ(w.GridJob->ColWidth(0), 0);
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_EQ(w.Timer2->interval(), 1000);
+    EXPECT_FALSE(w.JobWatchArmed());
+    EXPECT_TRUE(OpenFormListContains(QStringLiteral("PrintManagement")));
+    // The usage notes lie beyond the window's width.
+    EXPECT_GE(w.Frame1->x(), w.width());
+
+    w.StatusRefresh();
+    EXPECT_EQ(w.GridPrinter->CellText(rowOfPrinter(w, QStringLiteral("pm_office")), 3), QStringLiteral("准备Ready"));
+
+    // Tabs: the visible list, the print button's caption, the job-control buttons.
+    w.OptionFiles_Click(1);
+    EXPECT_TRUE(w.GridJob->isVisibleTo(&w));
+    EXPECT_FALSE(w.GridFile->isVisibleTo(&w));
+    EXPECT_EQ(w.CommandPrint->text(), QStringLiteral("刷新"));
+    EXPECT_TRUE(w.CommandJobControl[0]->isVisibleTo(&w));
+    w.OptionFiles_Click(2);
+    EXPECT_EQ(w.CommandPrint->text(), QStringLiteral("计算总价"));
+    EXPECT_TRUE(w.CommandJobControl[0]->isVisibleTo(&w));
+    w.OptionFiles_Click(0);
+    EXPECT_FALSE(w.CommandJobControl[0]->isVisibleTo(&w));
+    EXPECT_TRUE(w.CommandJobControl[2]->isVisibleTo(&w));
+}
+
+TEST_F(PrintManagementTest, DroppedFilesByTypeWithTheirStartPages) {
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    const QString caps = dir.filePath(QStringLiteral("LOUD.PDF"));
+    QFile::copy(pdf, caps);
+    w.AddDroppedFiles({pdf, caps, QString(), dir.filePath(QStringLiteral("a.caj")), dir.filePath(QStringLiteral("a.zip")),
+                       dir.filePath(QStringLiteral("noextension")), png});
+    ASSERT_EQ(w.GridFile->Rows(), 4);
+    EXPECT_EQ(w.GridFile->CellText(1, 1), pdf);
+    EXPECT_EQ(w.GridFile->CellText(1, 0), QStringLiteral("3"));
+    EXPECT_EQ(w.GridFile->CellText(1, 2), QString());
+    EXPECT_EQ(w.GridFile->CellText(2, 0), QStringLiteral("0"));
+    EXPECT_EQ(w.GridFile->CellText(3, 1), png);
+
+    // A drop on a printer row takes the panel's settings of that printer; below the last
+    // printer row nothing is added.
+    const int office = rowOfPrinter(w, QStringLiteral("pm_office"));
+    w.GridPrinter_FilesDropped({png}, office);
+    ASSERT_EQ(w.GridFile->Rows(), 5);
+    EXPECT_EQ(w.GridFile->CellText(4, 2), QStringLiteral("pm_office"));
+    EXPECT_EQ(w.GridFile->CellText(4, 7), w.ComboPaper->currentText());
+    EXPECT_EQ(w.GridFile->CellText(4, 10), w.ComboSource->currentText());
+    w.GridPrinter_FilesDropped({png}, -1);
+    w.GridPrinter_FilesDropped({png}, w.GridPrinter->Rows());
+    EXPECT_EQ(w.GridFile->Rows(), 5);
+
+    // "全删" on the file tab keeps the heading row.
+    w.CommandJobControl_Click(2);
+    EXPECT_EQ(w.GridFile->Rows(), 1);
+    EXPECT_EQ(w.GridFile->CellText(0, 1), QStringLiteral("路径"));
+}
+
+TEST_F(PrintManagementTest, PanelChecks) {
+    // Stored custom size 100 x 150 mm on the office printer.
+    platform::spooler().SetUserOptions(QStringLiteral("pm_office"),
+                                       {{QStringLiteral("media"), QStringLiteral("custom_100x150mm_100x150mm")}});
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    const int office = rowOfPrinter(w, QStringLiteral("pm_office"));
+    const int mono = rowOfPrinter(w, QStringLiteral("pm_mono"));
+
+    w.SelectPrinterRow(mono);
+    EXPECT_EQ(w.ComboDuplex->currentText(), QStringLiteral("单面"));
+    EXPECT_FALSE(w.ComboDuplex->isEnabled());
+    EXPECT_FALSE(w.ComboBWC->isEnabled());
+
+    w.SelectPrinterRow(office);
+    EXPECT_TRUE(w.ComboDuplex->isEnabled());
+    EXPECT_EQ(w.ComboPaper->currentText(), QStringLiteral("自定义"));
+    EXPECT_TRUE(w.PaperSizeWidth->isEnabled());
+    EXPECT_EQ(w.PaperSizeWidth->text(), QStringLiteral("100"));
+    EXPECT_EQ(w.PaperSizeHeight->text(), QStringLiteral("150"));
+    // The fixed order first: A3 before A4 although the printer lists A4 first.
+    EXPECT_EQ(w.ComboPaper->itemText(0), QStringLiteral("A3"));
+    EXPECT_EQ(w.ComboPaper->itemText(1), QStringLiteral("A4"));
+
+    w.ComboPaper->setCurrentText(QStringLiteral("A4"));
+    w.ComboPaper_Change();
+    EXPECT_EQ(w.PaperSizeWidth->text(), QStringLiteral("210"));
+    EXPECT_EQ(w.PaperSizeHeight->text(), QStringLiteral("297"));
+    EXPECT_FALSE(w.PaperSizeWidth->isEnabled());
+
+    w.ComboPaper->setCurrentText(QStringLiteral("A0"));
+    w.ComboPaper_Change();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("所设置纸张规格不存在！"));
+    EXPECT_EQ(w.ComboPaper->currentText(), QStringLiteral("自定义"));
+
+    w.ComboSource->setCurrentText(QStringLiteral("手"));
+    w.ComboSource_Change();
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("所设置纸盘不存在！"));
+    w.ComboSource->setCurrentText(QStringLiteral("手送"));
+    const auto before = ui->messages().size();
+    w.ComboSource_Change();
+    EXPECT_EQ(ui->messages().size(), before);
+
+    const auto max = platform::spooler().Capabilities(QStringLiteral("pm_office")).maxCopies;
+    struct Case {
+        QString typed, shown;
+    } copies[] = {{QStringLiteral("0"), QStringLiteral("1")},
+                  {QStringLiteral("x"), QStringLiteral("1")},
+                  {QStringLiteral("3"), QStringLiteral("3")},
+                  {QString::number(max + 1), QString::number(max)}};
+    for (const Case& c : copies) {
+        w.Copys->setText(c.typed);
+        w.Copys_Change();
+        EXPECT_EQ(w.Copys->text(), c.shown) << c.typed.toStdString();
+    }
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("不可超出打印机可设置份数(%1份)！").arg(max));
+
+    // Custom sizes against the printer's range (100 x 100 mm to A3).
+    w.ComboPaper->setCurrentText(QStringLiteral("自定义"));
+    w.ComboPaper_Change();
+    w.PaperSizeWidth->setText(QStringLiteral("50"));
+    w.PaperSize_LostFocus(w.PaperSizeWidth);
+    EXPECT_EQ(w.PaperSizeWidth->text(), QStringLiteral("100"));
+    EXPECT_EQ(ui->messages().last(), QStringLiteral("不可小于100"));
+    w.PaperSizeHeight->setText(QStringLiteral("900"));
+    w.PaperSize_LostFocus(w.PaperSizeHeight);
+    EXPECT_TRUE(ui->messages().last().startsWith(QStringLiteral("不可超出")));
+
+    // The duplex words.
+    for (const auto& [typed, shown] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("双面"), QStringLiteral("双面_左右翻")},
+             {QStringLiteral("双面_上下翻"), QStringLiteral("双面_上下翻")},
+             {QStringLiteral("xyz"), QStringLiteral("单面")}}) {
+        w.ComboDuplex->setCurrentText(typed);
+        EXPECT_EQ(w.ComboDuplex->currentText(), shown) << typed.toStdString();
+    }
+
+    // N-UP: the absolute whole number, 1 for text or 0.
+    for (const auto& [typed, shown] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("-4"), QStringLiteral("4")}, {QStringLiteral("a"), QStringLiteral("1")},
+             {QStringLiteral("0"), QStringLiteral("1")}, {QStringLiteral("2"), QStringLiteral("2")}}) {
+        w.GridPrinter->SetCellText(office, 2, typed);
+        w.GridPrinter_CellChange(office, 2);
+        EXPECT_EQ(w.GridPrinter->CellText(office, 2), shown) << typed.toStdString();
+    }
+
+    // "参数应用到选中文件↓" writes the panel into the selected rows.
+    w.AddDroppedFiles({pdf, png});
+    w.GridFile->setRangeSelected(QTableWidgetSelectionRange(1, 1, 2, 1), true);
+    w.ApplyPrinterSettingToFiles_Click();
+    EXPECT_EQ(w.GridFile->CellText(2, 2), QStringLiteral("pm_office"));
+    EXPECT_EQ(w.GridFile->CellText(1, 6), w.Copys->text());
+}
+
+TEST_F(PrintManagementTest, SheetSummaryAndPrices) {
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    const int office = rowOfPrinter(w, QStringLiteral("pm_office"));
+    w.GridPrinter->SetCellText(office, 2, QStringLiteral("2"));
+    const int mono = rowOfPrinter(w, QStringLiteral("pm_mono"));
+    w.GridPrinter->SetCellText(mono, 2, QStringLiteral("4"));
+    const auto add = [&](int pages, const QString& s) {
+        w.AddDroppedFiles({png}, s);
+        w.GridFile->SetCellText(w.GridFile->Rows() - 1, 0, QString::number(pages));
+    };
+    // 5 pages, N-up 2, 3 copies, double-sided: 单面 3/3 and 双面 6/3, twice.
+    add(5, settings(QStringLiteral("pm_office"), QStringLiteral("双面_左右翻"), QStringLiteral("3"), QStringLiteral("A4"), QString()));
+    add(5, settings(QStringLiteral("pm_office"), QStringLiteral("双面_左右翻"), QStringLiteral("3"), QStringLiteral("A4"), QString()));
+    // 4 pages single-sided N-up 4, 2 copies: 2/2.
+    add(4, settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("2"), QStringLiteral("A5"), QString()));
+    // A printer that is not listed counts one page a side.
+    add(3, settings(QStringLiteral("gone"), QStringLiteral("单面"), QStringLiteral("1"), QStringLiteral("B5"), QString(),
+                    QStringLiteral("彩色")));
+    w.OptionFiles_Click(2);
+    struct Row {
+        QString key, sides, sheets;
+    } expected[] = {{QStringLiteral("A4-黑白-单面"), QStringLiteral("6"), QStringLiteral("6")},
+                    {QStringLiteral("A4-黑白-双面"), QStringLiteral("12"), QStringLiteral("6")},
+                    {QStringLiteral("A5-黑白-单面"), QStringLiteral("2"), QStringLiteral("2")},
+                    {QStringLiteral("B5-彩色-单面"), QStringLiteral("3"), QStringLiteral("3")}};
+    ASSERT_EQ(w.GridSum->Rows(), 5);
+    for (int r = 1; r <= 4; ++r) {
+        EXPECT_EQ(w.GridSum->CellText(r, 1), expected[r - 1].key);
+        EXPECT_EQ(w.GridSum->CellText(r, 2), expected[r - 1].sides) << r;
+        EXPECT_EQ(w.GridSum->CellText(r, 3), expected[r - 1].sheets) << r;
+    }
+    w.GridSum->SetCellText(1, 4, QStringLiteral("0.5"));
+    w.GridSum->SetCellText(2, 4, QStringLiteral("1.2"));
+    w.CommandPrint_Click();
+    EXPECT_EQ(w.GridSum->CellText(1, 5), QStringLiteral("3"));
+    EXPECT_EQ(w.GridSum->CellText(2, 5), QStringLiteral("7.2"));
+    EXPECT_EQ(w.GridSum->CellText(3, 5), QStringLiteral("0"));
+    EXPECT_EQ(w.GridSum->CellText(0, 5), QStringLiteral("合计10.2"));
+
+    // An N-up edit on the summary tab rebuilds it.
+    w.GridPrinter->SetCellText(office, 2, QStringLiteral("1"));
+    w.GridPrinter_CellChange(office, 2);
+    EXPECT_EQ(w.GridSum->CellText(1, 2), QStringLiteral("6"));
+    EXPECT_EQ(w.GridSum->CellText(2, 2), QStringLiteral("24"));
+}
+
+TEST_F(PrintManagementTest, FileListMovesKeepTheGreenMarkByPosition) {
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    w.AddDroppedFiles({pdf, png, dir.filePath(QStringLiteral("c.txt"))});
+    w.GridFile->SetCellBackColor(1, 1, QColor(0, 255, 0));
+    // "上" with the first row selected does nothing.
+    w.GridFile->setRangeSelected(QTableWidgetSelectionRange(1, 1, 1, 2), true);
+    w.CommandSort_Click(0);
+    EXPECT_EQ(w.GridFile->CellText(1, 1), pdf);
+    w.GridFile->clearSelection();
+    w.GridFile->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 2), true);
+    w.CommandSort_Click(0);
+    EXPECT_EQ(w.GridFile->CellText(1, 1), png);
+    EXPECT_EQ(w.GridFile->CellText(3, 1), pdf);
+    EXPECT_EQ(w.GridFile->CellBackColor(1, 1), QColor(0, 255, 0));
+    w.CommandSort_Click(1);
+    EXPECT_EQ(w.GridFile->CellText(2, 1), png);
+    w.CommandSort_Click(2);
+    EXPECT_EQ(w.GridFile->Rows(), 2);
+}
+
+TEST_F(PrintManagementTest, JobTabControlsTheSelectedPrintersJobs) {
+    CupsTestServer::Shared().Pause(QStringLiteral("pm_mono"));
+    const int a = platform::spooler().PrintFile(QStringLiteral("pm_mono"), pdf, QStringLiteral("a"), {});
+    const int b = platform::spooler().PrintFile(QStringLiteral("pm_mono"), pdf, QStringLiteral("b"), {});
+    const int c = platform::spooler().PrintFile(QStringLiteral("pm_mono"), pdf, QStringLiteral("c"), {});
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    w.SelectPrinterRow(rowOfPrinter(w, QStringLiteral("pm_mono")));
+    w.OptionFiles_Click(1);
+    ASSERT_EQ(w.GridJob->Rows(), 4);
+    EXPECT_EQ(w.GridJob->CellText(1, 1), QString::number(a));
+    EXPECT_EQ(w.GridJob->CellText(2, 2), QStringLiteral("b"));
+
+    // "下" on the first job moves it below the second.
+    w.GridJob->setRangeSelected(QTableWidgetSelectionRange(1, 1, 1, 1), true);
+    w.CommandSort_Click(1);
+    EXPECT_EQ(w.GridJob->CellText(1, 1), QString::number(b));
+    EXPECT_EQ(w.GridJob->CellText(2, 1), QString::number(a));
+
+    w.GridJob->clearSelection();
+    w.GridJob->setRangeSelected(QTableWidgetSelectionRange(1, 1, 1, 5), true);
+    w.ControlSelectedJobs(0);
+    EXPECT_EQ(w.GridJob->CellText(1, 5).left(2), QStringLiteral("暂停"));
+
+    // "删" cancels the selected jobs from the bottom up.
+    w.GridJob->clearSelection();
+    w.GridJob->setRangeSelected(QTableWidgetSelectionRange(2, 1, 3, 1), true);
+    w.CommandSort_Click(2);
+    ASSERT_EQ(w.GridJob->Rows(), 2);
+    EXPECT_EQ(w.GridJob->CellText(1, 1), QString::number(b));
+    w.CommandJobControl_Click(2);
+    EXPECT_EQ(w.GridJob->Rows(), 1);
+    (void)c;
+}
+
+TEST_F(PrintManagementTest, RunPrintsEachRowWithItsOwnSettings) {
+    platform::spooler().SetUserDefault(QStringLiteral("pm_mono"));
+    platform::spooler().SetUserOptions(QStringLiteral("pm_office"), {{QStringLiteral("copies"), QStringLiteral("1")}});
+    const auto storedBefore = platform::spooler().UserOptions(QStringLiteral("pm_office"));
+    const auto officeBefore = receivedJobs(QStringLiteral("pm_office"));
+    const auto monoBefore = receivedJobs(QStringLiteral("pm_mono"));
+
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    w.AddDroppedFiles({pdf}, settings(QStringLiteral("pm_office"), QStringLiteral("双面_上下翻"), QStringLiteral("2"),
+                                      QStringLiteral("A3"), QStringLiteral("下纸盒"), QStringLiteral("彩色")));
+    w.AddDroppedFiles({png}, settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("3"),
+                                      QStringLiteral("A5"), QString()));
+    w.CommandPrint_Click();
+    // A second click during the run starts nothing.
+    w.CommandPrint_Click();
+    ASSERT_TRUE(waitForRunEnd(w));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(w.PrintRow, 0);
+    EXPECT_EQ(w.GridFile->CellBackColor(1, 1), QColor(0, 255, 0));
+    EXPECT_EQ(w.GridFile->CellBackColor(2, 1), QColor(0, 255, 0));
+    EXPECT_EQ(w.GridFile->CellText(1, 0), QStringLiteral("3"));
+
+    QList<int> office = receivedJobs(QStringLiteral("pm_office"));
+    for (int id : officeBefore)
+        office.removeOne(id);
+    ASSERT_EQ(office.size(), 1);
+    const auto job = platform::spooler().Job(office.front());
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->options.value(QStringLiteral("copies")), QStringLiteral("2"));
+    EXPECT_EQ(job->options.value(QStringLiteral("sides")), QStringLiteral("two-sided-long-edge"));
+    EXPECT_TRUE(job->options.value(QStringLiteral("media")).contains(QStringLiteral("a3")));
+    EXPECT_EQ(job->options.value(QStringLiteral("media-source")), QStringLiteral("bottom"));
+    EXPECT_EQ(job->options.value(QStringLiteral("print-color-mode")), QStringLiteral("color"));
+
+    QList<int> mono = receivedJobs(QStringLiteral("pm_mono"));
+    for (int id : monoBefore)
+        mono.removeOne(id);
+    ASSERT_EQ(mono.size(), 1);
+    const auto monoJob = platform::spooler().Job(mono.front());
+    ASSERT_TRUE(monoJob);
+    EXPECT_EQ(monoJob->options.value(QStringLiteral("copies")), QStringLiteral("3"));
+    EXPECT_TRUE(monoJob->options.value(QStringLiteral("media")).contains(QStringLiteral("a5")));
+
+    // The user's default and stored options are as they were.
+    EXPECT_EQ(platform::spooler().UserDefault(), QStringLiteral("pm_mono"));
+    EXPECT_EQ(platform::spooler().UserOptions(QStringLiteral("pm_office")), storedBefore);
+}
+
+TEST_F(PrintManagementTest, RunStopsOnABadRowAndResumesThere) {
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    const QString good = settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("1"),
+                                  QStringLiteral("A4"), QString());
+    w.AddDroppedFiles({pdf}, good);
+    w.AddDroppedFiles({png}); // no printer
+    w.AddDroppedFiles({pdf}, good);
+    w.CommandPrint_Click();
+    ASSERT_TRUE(waitForRunEnd(w));
+    EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("打印机未设置，请设置打印机后继续打印")});
+    EXPECT_EQ(w.PrintRow, 2);
+    EXPECT_EQ(w.GridFile->CellBackColor(1, 1), QColor(0, 255, 0));
+    EXPECT_NE(w.GridFile->CellBackColor(3, 1), QColor(0, 255, 0));
+
+    // The row given a printer, the next click resumes at that row.
+    const QStringList fields = good.split(u'\t');
+    for (int i = 0; i < fields.size(); ++i)
+        w.GridFile->SetCellText(2, 2 + i, fields[i]);
+    ui->calls.clear();
+    w.CommandPrint_Click();
+    ASSERT_TRUE(waitForRunEnd(w));
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(w.GridFile->CellBackColor(2, 1), QColor(0, 255, 0));
+    EXPECT_EQ(w.GridFile->CellBackColor(3, 1), QColor(0, 255, 0));
+    EXPECT_EQ(w.PrintRow, 0);
+
+    // Each bad row stops the run before printing it, with its message.
+    const QString caj = dir.filePath(QStringLiteral("paper.caj"));
+    QFile(caj).open(QIODevice::WriteOnly);
+    struct Case {
+        QString path, settings, message;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing.pdf")), good, QStringLiteral("文件未找到,请检查")},
+        {pdf, settings(QStringLiteral("not_listed"), QStringLiteral("单面"), QStringLiteral("1"), QStringLiteral("A4"), QString()),
+         QStringLiteral("打印机未设置，请设置打印机后继续打印")},
+        {pdf, settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("two"), QStringLiteral("A4"), QString()),
+         QStringLiteral("文件未找到,请检查")},
+        {pdf, settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("1"), QStringLiteral("A9纸"), QString()),
+         QStringLiteral("文件未找到,请检查")},
+        {caj, good, QStringLiteral("文件不能被关联的程序点右键直接打印，请安装合适的查看程序")},
+    };
+    for (const Case& c : cases) {
+        w.CommandJobControl_Click(2);
+        ui->calls.clear();
+        w.PrintRow = 0;
+        w.AddDroppedFiles({c.path}, c.settings);
+        w.CommandPrint_Click();
+        ASSERT_TRUE(waitForRunEnd(w));
+        EXPECT_EQ(ui->messages(), QStringList{c.message}) << c.path.toStdString();
+        EXPECT_EQ(w.PrintRow, 1);
+        EXPECT_FALSE(w.JobWatchArmed());
+    }
+}
+
+TEST_F(PrintManagementTest, ClosingTheWindowDuringARunPrintsNoFurtherFile) {
+    CupsTestServer::Shared().Pause(QStringLiteral("pm_mono"));
+    platform::spooler().SetUserDefault(QStringLiteral("pm_office"));
+    const QString good = settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("2"),
+                                  QStringLiteral("A4"), QString());
+    auto* w = new PrintManagement;
+    ASSERT_TRUE(w->Loaded());
+    w->AddDroppedFiles({pdf, pdf, pdf}, good);
+    w->CommandPrint_Click();
+    ASSERT_TRUE(w->Running());
+    // The paused queue holds the first job: the watch finds it pending and moves on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w->PrintRow >= 2; }, 5000));
+    delete w;
+    const int jobs = platform::spooler().JobCount(QStringLiteral("pm_mono"));
+    QTest::qWait(500);
+    EXPECT_EQ(platform::spooler().JobCount(QStringLiteral("pm_mono")), jobs);
+    EXPECT_EQ(platform::spooler().UserDefault(), QStringLiteral("pm_office"));
+    EXPECT_TRUE(platform::spooler().UserOptions(QStringLiteral("pm_mono"))->isEmpty());
+    EXPECT_FALSE(OpenFormListContains(QStringLiteral("PrintManagement")));
+}
+
+// ---- the job watch against a scripted spooler
+
+class ScriptedSpooler : public platform::Spooler {
+public:
+    std::vector<platform::SpoolerJob> jobs;
+    int nextJob = 42;
+    int printed = 0;
+    QStringList Destinations() override { return {QStringLiteral("fake")}; }
+    QString UserDefault() override { return {}; }
+    bool SetUserDefault(const QString&) override { return false; }
+    std::optional<platform::SpoolerOptions> UserOptions(const QString&) override { return platform::SpoolerOptions{}; }
+    bool SetUserOptions(const QString&, const platform::SpoolerOptions&) override { return false; }
+    platform::SpoolerPrinter Printer(const QString& name) override {
+        platform::SpoolerPrinter p;
+        p.name = name;
+        return p;
+    }
+    std::vector<platform::SpoolerPrinter> Printers() override { return {Printer(QStringLiteral("fake"))}; }
+    platform::SpoolerCapabilities Capabilities(const QString&) override {
+        platform::SpoolerCapabilities c;
+        c.media.push_back({QStringLiteral("iso_a4_210x297mm"), 21000, 29700});
+        c.maxCopies = 99;
+        return c;
+    }
+    bool CanAdminister(const QString&) override { return false; }
+    std::vector<platform::SpoolerJob> Jobs(const QString&, int* error) override {
+        if (error)
+            *error = 0;
+        return jobs;
+    }
+    int JobCount(const QString&) override { return int(jobs.size()); }
+    bool PausePrinter(const QString&) override { return false; }
+    bool ResumePrinter(const QString&) override { return false; }
+    bool PurgeJobs(const QString&) override { return false; }
+    bool HoldJob(const QString&, int) override { return false; }
+    bool ReleaseJob(const QString&, int) override { return false; }
+    bool RestartJob(const QString&, int) override { return false; }
+    bool CancelJob(const QString&, int) override { return false; }
+    bool SetJobPriority(const QString&, int, int) override { return false; }
+    int PrintFile(const QString&, const QString&, const QString&, const platform::SpoolerOptions&) override {
+        ++printed;
+        return nextJob++;
+    }
+};
+
+platform::SpoolerJob scriptedJob(int id, const QString& host, int state, const QStringList& reasons, int pages) {
+    platform::SpoolerJob j;
+    j.id = id;
+    j.printer = QStringLiteral("fake");
+    j.host = host;
+    j.state = state;
+    j.reasons = reasons;
+    j.impressions = pages;
+    return j;
+}
+
+class JobWatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto scripted = std::make_unique<test::ScriptedUi>();
+        scripted->autoOk = true;
+        ui = scripted.get();
+        previousUi = platform::SetUi(std::move(scripted));
+        auto s = std::make_unique<ScriptedSpooler>();
+        spooler = s.get();
+        previousSpooler = platform::SetSpooler(std::move(s));
+        pdf = dir.filePath(QStringLiteral("one.pdf"));
+        ASSERT_TRUE(test::WriteTestPdf(pdf, 1));
+    }
+    void TearDown() override {
+        platform::SetSpooler(std::move(previousSpooler));
+        platform::SetUi(std::move(previousUi));
+    }
+    QTemporaryDir dir;
+    QString pdf;
+    ScriptedSpooler* spooler = nullptr;
+    test::ScriptedUi* ui = nullptr;
+    std::unique_ptr<platform::Ui> previousUi;
+    std::unique_ptr<platform::Spooler> previousSpooler;
+};
+
+TEST_F(JobWatchTest, FollowsTheSpoolingJobAndMovesOnWhenItHasSpooled) {
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    w.Timer2->stop();
+    const QString row = settings(QStringLiteral("fake"), QStringLiteral("单面"), QStringLiteral("1"), QStringLiteral("A4"), QString());
+    w.AddDroppedFiles({pdf, pdf}, row);
+    // A job of the queue before the run: in the snapshot.
+    spooler->jobs = {scriptedJob(7, QStringLiteral("localhost"), platform::JobPending, {}, 1)};
+    w.CommandPrint_Click();
+    ASSERT_TRUE(w.JobWatchArmed());
+    w.Timer1->stop(); // ticks driven by the test
+    ASSERT_EQ(spooler->printed, 1);
+
+    // No job of ours: a tick changes nothing; the snapshot's job and another machine's
+    // job are never taken, whatever their state.
+    w.JobWatch_Tick();
+    spooler->jobs.push_back(scriptedJob(9, QStringLiteral("elsewhere.example"), platform::JobProcessing, {}, 2));
+    w.JobWatch_Tick();
+    EXPECT_EQ(w.PrintRow, 1);
+    EXPECT_EQ(w.GridFile->CellText(1, 0), QStringLiteral("1"));
+
+    // Spooling (status 8) with totals 3, 7, 7 then another status.
+    const QStringList incoming{QStringLiteral("job-incoming")};
+    const std::pair<int, QString> ticks[] = {{3, QStringLiteral("3")}, {7, QStringLiteral("7")}, {5, QStringLiteral("7")}};
+    for (const auto& [total, shown] : ticks) {
+        spooler->jobs = {scriptedJob(7, QStringLiteral("localhost"), platform::JobPending, {}, 1),
+                         scriptedJob(42, QStringLiteral("localhost"), platform::JobPending, incoming, total)};
+        w.JobWatch_Tick();
+        EXPECT_EQ(w.GridFile->CellText(1, 0), shown);
+        EXPECT_EQ(w.PrintRow, 1);
+    }
+    spooler->jobs = {scriptedJob(42, QStringLiteral("localhost"), platform::JobProcessing, {}, 7)};
+    w.JobWatch_Tick();
+    EXPECT_EQ(w.GridFile->CellText(1, 0), QStringLiteral("7"));
+    EXPECT_EQ(w.GridFile->CellBackColor(1, 1), QColor(0, 255, 0));
+    EXPECT_EQ(w.PrintRow, 2);
+    EXPECT_EQ(spooler->printed, 2);
+
+    // The second row's job not listed yet: nothing.
+    spooler->jobs.clear();
+    w.JobWatch_Tick();
+    EXPECT_EQ(w.PrintRow, 2);
+    spooler->jobs = {scriptedJob(43, QStringLiteral("127.0.0.1"), platform::JobCompleted, {}, 0)};
+    w.JobWatch_Tick();
+    EXPECT_EQ(w.PrintRow, 0);
+    EXPECT_FALSE(w.Running());
+    // The count from the file stays when the spooler does not count pages.
+    EXPECT_EQ(w.GridFile->CellText(2, 0), QStringLiteral("1"));
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+} // namespace
