@@ -501,7 +501,15 @@ std::optional<SpoolerJob> CupsSpooler::Job(int jobId) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(JobAttributes)),
                   nullptr, JobAttributes);
-    ipp_t* response = send(request, "/");
+    int status = 0;
+    ipp_t* response = send(request, "/", &status);
+    if (status == IPP_STATUS_ERROR_NOT_FOUND) {
+        // A server that keeps no job history forgets a job once it has finished.
+        SpoolerJob gone;
+        gone.id = jobId;
+        gone.state = JobCompleted;
+        return gone;
+    }
     if (!response)
         return std::nullopt;
     std::optional<SpoolerJob> job;

@@ -130,8 +130,9 @@ public:
     // The not-completed jobs of every queue in one answer, each queue's in the order Jobs
     // gives them; a job's `printer` names its queue. This default asks queue by queue.
     virtual std::vector<SpoolerJob> AllJobs(int* errorCode = nullptr);
-    // One job by id, finished ones included (its state tells); nullopt when the spooler
-    // cannot tell. This default cannot.
+    // One job by id, finished ones included (its state tells; a job the server no longer
+    // knows answers as completed); nullopt when the spooler cannot tell. This default
+    // cannot.
     virtual std::optional<SpoolerJob> Job(int jobId);
 
     virtual bool PausePrinter(const QString& name) = 0;

@@ -362,8 +362,9 @@ TEST_F(PrintManagementTest, RunPrintsEachRowWithItsOwnSettings) {
     platform::spooler().SetUserDefault(QStringLiteral("pm_mono"));
     platform::spooler().SetUserOptions(QStringLiteral("pm_office"), {{QStringLiteral("copies"), QStringLiteral("1")}});
     const auto storedBefore = platform::spooler().UserOptions(QStringLiteral("pm_office"));
-    const auto officeBefore = receivedJobs(QStringLiteral("pm_office"));
-    const auto monoBefore = receivedJobs(QStringLiteral("pm_mono"));
+    // Stopped queues keep the jobs, so that the server shows each job's options.
+    CupsTestServer::Shared().Pause(QStringLiteral("pm_office"));
+    CupsTestServer::Shared().Pause(QStringLiteral("pm_mono"));
 
     PrintManagement w;
     ASSERT_TRUE(w.Loaded());
@@ -374,33 +375,32 @@ TEST_F(PrintManagementTest, RunPrintsEachRowWithItsOwnSettings) {
     w.CommandPrint_Click();
     // A second click during the run starts nothing.
     w.CommandPrint_Click();
-    ASSERT_TRUE(waitForRunEnd(w));
+    ASSERT_TRUE(waitForRunEnd(w, 30000));
     EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
     EXPECT_EQ(w.PrintRow, 0);
     EXPECT_EQ(w.GridFile->CellBackColor(1, 1), QColor(0, 255, 0));
     EXPECT_EQ(w.GridFile->CellBackColor(2, 1), QColor(0, 255, 0));
     EXPECT_EQ(w.GridFile->CellText(1, 0), QStringLiteral("3"));
 
-    QList<int> office = receivedJobs(QStringLiteral("pm_office"));
-    for (int id : officeBefore)
-        office.removeOne(id);
-    ASSERT_EQ(office.size(), 1);
-    const auto job = platform::spooler().Job(office.front());
-    ASSERT_TRUE(job);
-    EXPECT_EQ(job->options.value(QStringLiteral("copies")), QStringLiteral("2"));
-    EXPECT_EQ(job->options.value(QStringLiteral("sides")), QStringLiteral("two-sided-long-edge"));
-    EXPECT_TRUE(job->options.value(QStringLiteral("media")).contains(QStringLiteral("a3")));
-    EXPECT_EQ(job->options.value(QStringLiteral("media-source")), QStringLiteral("bottom"));
-    EXPECT_EQ(job->options.value(QStringLiteral("print-color-mode")), QStringLiteral("color"));
+    const auto office = platform::spooler().Jobs(QStringLiteral("pm_office"));
+    ASSERT_EQ(office.size(), 1u);
+    const auto& job = office.front().options;
+    EXPECT_EQ(job.value(QStringLiteral("copies")), QStringLiteral("2"));
+    EXPECT_EQ(job.value(QStringLiteral("sides")), QStringLiteral("two-sided-long-edge"));
+    EXPECT_TRUE(job.value(QStringLiteral("media")).contains(QStringLiteral("a3"))) << job.value(QStringLiteral("media")).toStdString();
+    EXPECT_EQ(job.value(QStringLiteral("media-source")), QStringLiteral("bottom"));
+    EXPECT_EQ(job.value(QStringLiteral("print-color-mode")), QStringLiteral("color"));
+    const auto mono = platform::spooler().Jobs(QStringLiteral("pm_mono"));
+    ASSERT_EQ(mono.size(), 1u);
+    EXPECT_EQ(mono.front().options.value(QStringLiteral("copies")), QStringLiteral("3"));
+    EXPECT_TRUE(mono.front().options.value(QStringLiteral("media")).contains(QStringLiteral("a5")));
 
-    QList<int> mono = receivedJobs(QStringLiteral("pm_mono"));
-    for (int id : monoBefore)
-        mono.removeOne(id);
-    ASSERT_EQ(mono.size(), 1);
-    const auto monoJob = platform::spooler().Job(mono.front());
-    ASSERT_TRUE(monoJob);
-    EXPECT_EQ(monoJob->options.value(QStringLiteral("copies")), QStringLiteral("3"));
-    EXPECT_TRUE(monoJob->options.value(QStringLiteral("media")).contains(QStringLiteral("a5")));
+    // What the printer receives has the row's paper.
+    CupsTestServer::Shared().Resume(QStringLiteral("pm_office"));
+    const QString received = CupsTestServer::Shared().WaitForOutput(QStringLiteral("pm_office"), office.front().id);
+    ASSERT_FALSE(received.isEmpty());
+    EXPECT_TRUE(test::PdfInfo(received, QStringLiteral("Page size")).contains(u"(A3)"))
+        << test::PdfInfo(received, QStringLiteral("Page size")).toStdString();
 
     // The user's default and stored options are as they were.
     EXPECT_EQ(platform::spooler().UserDefault(), QStringLiteral("pm_mono"));
