@@ -41,6 +41,14 @@ QStringList Document::UndoList() const {
     return out;
 }
 
+void Document::Redo(int levels) const { redo(&live(), std::max(1, levels)); }
+
+QStringList Document::RedoList() const {
+    QStringList out;
+    for (const auto& s : live().undo.undone) out << s.name;
+    return out;
+}
+
 int Document::Unit() const { return live().unit; }
 void Document::SetUnit(int unit) const {
     DocNode& d = live();
@@ -89,12 +97,17 @@ void insertPages(DocNode& d, int at, int count, double w, double h) {
     for (int i = 0; i < count; ++i) {
         auto page = makePage(&d, w, h);
         d.pages.insert(d.pages.begin() + at + i, page);
-        recordUndo(&d, [doc = d.shared_from_this(), page]() {
+        recordUndo(&d, [doc = d.shared_from_this(), page, index = at + i, made = true]() mutable {
             auto& pages = doc->pages;
-            pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
-            page->alive = false;
-            for (auto& l : page->layers) l->alive = false;
-            doc->activePage = std::min(doc->activePage, int(pages.size()) - 1);
+            if (made) {
+                pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
+                doc->activePage = std::min(doc->activePage, int(pages.size()) - 1);
+            } else {
+                pages.insert(pages.begin() + std::min(index, int(pages.size())), page);
+            }
+            page->alive = !made;
+            for (auto& l : page->layers) l->alive = !made;
+            made = !made;
         });
     }
 }

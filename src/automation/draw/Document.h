@@ -66,6 +66,10 @@ public:
     void Undo(int levels = 1) const;
     // Names of the undo steps, oldest first.
     QStringList UndoList() const;
+    // Makes the last n undone steps again. Any new change forgets the undone steps.
+    void Redo(int levels = 1) const;
+    // Names of the steps Redo makes again, the next one last.
+    QStringList RedoList() const;
 
     // Units and reference point.
     int Unit() const;

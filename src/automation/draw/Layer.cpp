@@ -27,7 +27,7 @@ template <class T> void setLayerField(LayerNode& l, T LayerNode::*field, T value
     if (l.*field == value) return;
     DocNode* doc = l.page->doc;
     ChangeScope scope(doc, name);
-    recordUndo(doc, [keep = l.shared_from_this(), field, old = l.*field]() { (*keep).*field = old; });
+    recordUndo(doc, [keep = l.shared_from_this(), field, old = l.*field]() mutable { std::swap((*keep).*field, old); });
     l.*field = value;
 }
 } // namespace
@@ -75,10 +75,19 @@ void Layer::Delete() const {
     p->layers.erase(it);
     l.alive = false;
     if (p->activeLayer >= index && p->activeLayer > 0) --p->activeLayer;
-    recordUndo(doc, [page = p->shared_from_this(), layer = m_node, index, oldActive]() {
-        page->layers.insert(page->layers.begin() + index, layer);
-        layer->alive = true;
-        page->activeLayer = oldActive;
+    recordUndo(doc, [page = p->shared_from_this(), layer = m_node, index, oldActive, newActive = p->activeLayer,
+                     gone = true]() mutable {
+        auto& ls = page->layers;
+        if (gone) {
+            ls.insert(ls.begin() + index, layer);
+            layer->alive = true;
+            page->activeLayer = oldActive;
+        } else {
+            ls.erase(std::remove(ls.begin(), ls.end(), layer), ls.end());
+            layer->alive = false;
+            page->activeLayer = newActive;
+        }
+        gone = !gone;
     });
 }
 

@@ -18,6 +18,7 @@ enum Filter : int {
     FilterHPGL = 1281,
     FilterAI = 1305,
     FilterPDFImport = 1333,
+    FilterSVG = 1345,
     FilterNative = 1795,
 };
 

@@ -29,7 +29,7 @@ QString Page::Name() const { return live().name; }
 void Page::SetName(const QString& name) const {
     PageNode& p = live();
     ChangeScope scope(p.doc, u"Page Name"_s);
-    recordUndo(p.doc, [page = m_node, old = p.name]() { page->name = old; });
+    recordUndo(p.doc, [page = m_node, old = p.name]() mutable { std::swap(page->name, old); });
     p.name = name;
 }
 
@@ -70,10 +70,19 @@ void Page::Delete() const {
     setAlive(&p, false);
     const int oldActive = doc->activePage;
     if (doc->activePage >= index && doc->activePage > 0) --doc->activePage;
-    recordUndo(doc, [docKeep = doc->shared_from_this(), page = m_node, index, oldActive, setAlive]() {
-        docKeep->pages.insert(docKeep->pages.begin() + index, page);
-        setAlive(page.get(), true);
-        docKeep->activePage = oldActive;
+    recordUndo(doc, [docKeep = doc->shared_from_this(), page = m_node, index, oldActive, setAlive,
+                     newActive = doc->activePage, gone = true]() mutable {
+        auto& pages = docKeep->pages;
+        if (gone) {
+            pages.insert(pages.begin() + index, page);
+            setAlive(page.get(), true);
+            docKeep->activePage = oldActive;
+        } else {
+            pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
+            setAlive(page.get(), false);
+            docKeep->activePage = newActive;
+        }
+        gone = !gone;
     });
     notify(doc, DocumentEvent::ActivePageChanged);
 }
@@ -92,9 +101,9 @@ void Page::SetSize(double width, double height) const {
     const double w = toMm(p.doc, width), h = toMm(p.doc, height);
     if (w <= 0 || h <= 0) throw HostError(u"A page needs a positive width and height"_s);
     ChangeScope scope(p.doc, u"Page Size"_s);
-    recordUndo(p.doc, [page = m_node, ow = p.width, oh = p.height]() {
-        page->width = ow;
-        page->height = oh;
+    recordUndo(p.doc, [page = m_node, ow = p.width, oh = p.height]() mutable {
+        std::swap(page->width, ow);
+        std::swap(page->height, oh);
     });
     p.width = w, p.height = h;
     // Guidelines span the page.
@@ -149,11 +158,18 @@ Layer Page::CreateLayer(const QString& name) const {
     const int oldActive = p.activeLayer;
     p.layers.insert(p.layers.begin() + at, layer);
     if (at <= p.activeLayer) ++p.activeLayer;
-    recordUndo(p.doc, [page = m_node, layer, oldActive]() {
+    recordUndo(p.doc, [page = m_node, layer, at, oldActive, newActive = p.activeLayer, made = true]() mutable {
         auto& ls = page->layers;
-        ls.erase(std::remove(ls.begin(), ls.end(), layer), ls.end());
-        layer->alive = false;
-        page->activeLayer = oldActive;
+        if (made) {
+            ls.erase(std::remove(ls.begin(), ls.end(), layer), ls.end());
+            layer->alive = false;
+            page->activeLayer = oldActive;
+        } else {
+            ls.insert(ls.begin() + std::min(at, int(ls.size())), layer);
+            layer->alive = true;
+            page->activeLayer = newActive;
+        }
+        made = !made;
     });
     return Layer(layer);
 }

@@ -50,7 +50,7 @@ namespace {
 template <class F> void changeProps(const std::shared_ptr<DocNode>& doc, F f) {
     DocNode& d = liveDoc(doc);
     ChangeScope scope(&d, u"Document Property"_s);
-    recordUndo(&d, [keep = doc, old = d.properties]() { keep->properties = old; });
+    recordUndo(&d, [keep = doc, old = d.properties]() mutable { std::swap(keep->properties, old); });
     f(d.properties);
 }
 } // namespace

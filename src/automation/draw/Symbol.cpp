@@ -63,10 +63,14 @@ Shape ShapeRange::ConvertToSymbol(const QString& name) const {
         def.shapes.push_back(copy);
     }
     doc->symbols.push_back(def);
-    recordUndo(doc, [keep = doc->shared_from_this(), id = def.id]() {
+    recordUndo(doc, [keep = doc->shared_from_this(), def, made = true]() mutable {
         auto& syms = keep->symbols;
-        syms.erase(std::remove_if(syms.begin(), syms.end(), [&](const SymbolDef& s) { return s.id == id; }),
-                   syms.end());
+        if (made)
+            syms.erase(std::remove_if(syms.begin(), syms.end(), [&](const SymbolDef& s) { return s.id == def.id; }),
+                       syms.end());
+        else
+            syms.push_back(def);
+        made = !made;
     });
     ShapePtr inst = newShape(doc, TypeSymbol);
     inst->d.symbolId = def.id;

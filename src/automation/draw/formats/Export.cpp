@@ -1,6 +1,7 @@
 #include "automation/draw/formats/Export.h"
 
 #include "automation/draw/HostError.h"
+#include "automation/draw/formats/SvgExport.h"
 #include "automation/draw/formats/Writers.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/render/ShapeRenderer.h"
@@ -123,6 +124,7 @@ void ExportFilter::Finish() {
     switch (m_job.filter) {
     case FilterHPGL: WriteHPGL(doc, m_job.range, path); return;
     case FilterPSD: WritePSD(doc, m_job.range, o, path); return;
+    case FilterSVG: WriteSVG(doc, m_job.range, path); return;
     default: break;
     }
     const QImage rgba = RenderExportImage(doc, m_job.range, o);

@@ -118,6 +118,7 @@ void closeStep(DocNode* doc) {
     if (!u.stepOpen) return;
     u.stepOpen = false;
     if (!u.current.undo.empty()) {
+        u.undone.clear();
         u.done.push_back(std::move(u.current));
         if (u.done.size() > kUndoLevels) u.done.erase(u.done.begin());
     }
@@ -165,7 +166,7 @@ void saveShape(DocNode* doc, ShapeNode* node) {
     if (u.undoing || !u.stepOpen || node->touchSerial == u.serial) return;
     node->touchSerial = u.serial;
     u.current.undo.push_back([keep = node->shared_from_this(), data = node->d]() mutable {
-        keep->d = std::move(data);
+        std::swap(keep->d, data);
         keep->invalidateBox();
     });
 }
@@ -208,6 +209,29 @@ void undo(DocNode* doc, int levels) {
         UndoStep step = std::move(u.done.back());
         u.done.pop_back();
         for (auto it = step.undo.rbegin(); it != step.undo.rend(); ++it) (*it)();
+        u.undone.push_back(std::move(step));
+        any = true;
+    }
+    u.undoing = false;
+    settleDeaths(doc);
+    if (any) {
+        markChanged(doc);
+        purgeSelection(doc);
+        notify(doc, DocumentEvent::Changed);
+    }
+}
+
+void redo(DocNode* doc, int levels) {
+    UndoState& u = doc->undo;
+    if (u.changeDepth > 0 || u.groupDepth > 0) throw HostError(u"Redo is not possible during a change"_s);
+    closeStep(doc);
+    bool any = false;
+    u.undoing = true;
+    for (int i = 0; i < levels && !u.undone.empty(); ++i) {
+        UndoStep step = std::move(u.undone.back());
+        u.undone.pop_back();
+        for (auto& action : step.undo) action();
+        u.done.push_back(std::move(step));
         any = true;
     }
     u.undoing = false;
@@ -304,10 +328,21 @@ void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int i
     setLayerRecursive(node.get(), layer);
     setAliveRecursive(node.get(), true);
     placeInList(layer->shapes, node, index);
-    recordUndo(doc, [layer = layer->shared_from_this(), node]() {
-        removeFromListAt(layer->shapes, node.get());
-        node->layer = nullptr;
-        setAliveRecursive(node.get(), false);
+    const int at = index < 0 || index >= int(layer->shapes.size()) ? int(layer->shapes.size()) - 1 : index;
+    recordUndo(doc, [layer = layer->shared_from_this(), node, at, placed = true]() mutable {
+        if (placed) {
+            removeFromListAt(layer->shapes, node.get());
+            node->layer = nullptr;
+            setAliveRecursive(node.get(), false);
+        } else {
+            placeInList(layer->shapes, node, at);
+            node->parent = nullptr;
+            node->inClip = false;
+            setLayerRecursive(node.get(), layer.get());
+            setAliveRecursive(node.get(), true);
+            node->invalidateBox();
+        }
+        placed = !placed;
     });
 }
 
@@ -317,14 +352,26 @@ void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& 
     node->inClip = clip;
     setLayerRecursive(node.get(), owner->layer);
     setAliveRecursive(node.get(), owner->alive);
-    placeInList(clip ? owner->clip : owner->children, node, index);
+    ShapeList& list = clip ? owner->clip : owner->children;
+    placeInList(list, node, index);
+    const int at = index < 0 || index >= int(list.size()) ? int(list.size()) - 1 : index;
     owner->invalidateBox();
-    recordUndo(doc, [owner = owner->shared_from_this(), clip, node]() {
-        removeFromListAt(clip ? owner->clip : owner->children, node.get());
-        node->parent = nullptr;
-        node->layer = nullptr;
-        setAliveRecursive(node.get(), false);
+    recordUndo(doc, [owner = owner->shared_from_this(), clip, node, at, placed = true]() mutable {
+        ShapeList& list = clip ? owner->clip : owner->children;
+        if (placed) {
+            removeFromListAt(list, node.get());
+            node->parent = nullptr;
+            node->layer = nullptr;
+            setAliveRecursive(node.get(), false);
+        } else {
+            placeInList(list, node, at);
+            node->parent = owner.get();
+            node->inClip = clip;
+            setLayerRecursive(node.get(), owner->layer);
+            setAliveRecursive(node.get(), owner->alive);
+        }
         owner->invalidateBox();
+        placed = !placed;
     });
 }
 
@@ -425,7 +472,28 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
             if (kill) setAliveRecursive(n, false);
         }
     if (kill) removeFromSelection(doc, taking);
-    recordUndo(doc, [containers = std::move(containers)]() {
+    recordUndo(doc, [docNode = doc, containers = std::move(containers), kill, out = true]() mutable {
+        if (!out) {
+            // Made again: the same nodes leave the same places.
+            QSet<ShapeNode*> again;
+            for (auto& c : containers) {
+                for (const auto& place : c.removed) again.insert(place.node.get());
+                ShapeList& list = *c.list;
+                std::erase_if(list, [&](const ShapePtr& p) { return again.contains(p.get()); });
+            }
+            for (auto& c : containers)
+                for (auto& place : c.removed) {
+                    ShapeNode* n = place.node.get();
+                    if (n->parent) n->parent->invalidateBox();
+                    n->parent = nullptr;
+                    n->inClip = false;
+                    n->layer = nullptr;
+                    if (kill) setAliveRecursive(n, false);
+                }
+            if (kill) removeFromSelection(docNode, again);
+            out = true;
+            return;
+        }
         for (const auto& c : containers)
             for (const auto& place : c.removed) {
                 ShapeList& list = *c.list;
@@ -439,6 +507,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
                 setAliveRecursive(n, true);
                 n->invalidateBox();
             }
+        out = false;
     });
 }
 } // namespace

@@ -38,13 +38,16 @@ private:
 // Saves the shape's attributes into the open undo step (once per step) and marks the
 // document changed. REQUIRES: inside a ChangeScope.
 void saveShape(DocNode* doc, ShapeNode* node);
-// Adds an undo action to the open step and marks the document changed.
+// Adds an undo action to the open step and marks the document changed. The action must
+// toggle: run once it turns the change back, run again it makes the change again.
 void recordUndo(DocNode* doc, std::function<void()> undo);
 void markChanged(DocNode* doc);
 
 void beginGroup(DocNode* doc, const QString& name);
 void endGroup(DocNode* doc);
 void undo(DocNode* doc, int levels);
+// Makes the last n undone steps again; a new change forgets them.
+void redo(DocNode* doc, int levels);
 
 void notify(DocNode* doc, int kind);
 

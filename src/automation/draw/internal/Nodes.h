@@ -116,6 +116,8 @@ struct SymbolDef {
     ShapeList shapes; // definition shapes, in symbol space (not on a page)
 };
 
+// An undo action turns its change back; run again after that, it makes the change
+// again, so that one list of actions serves undo (last to first) and redo (first to last).
 struct UndoStep {
     QString name;
     std::vector<std::function<void()>> undo; // run last to first
@@ -128,6 +130,7 @@ struct UndoState {
     UndoStep current;
     quint64 serial = 1;
     std::vector<UndoStep> done; // oldest first
+    std::vector<UndoStep> undone; // redo steps, the next one to redo last
     bool undoing = false;
     quint64 groupGeneration = 0; // document generation when the outermost group began
 };

@@ -363,6 +363,22 @@ std::vector<TextSpan> textBreakSpans(const TextData& text, int level) {
     return out;
 }
 
+std::vector<TextLinePlace> textLinePlaces(const TextData& text) {
+    std::vector<TextLinePlace> out;
+    if (text.runs.empty()) return out;
+    const Layout lay = layoutOf(text);
+    const QTransform toLocal = pointsToLocal(text, lay);
+    double y = 0;
+    for (const LaidLine& line : lay.lines) {
+        TextLinePlace place;
+        place.start = toLocal.map(QPointF(line.x, y));
+        for (const Piece& p : line.pieces) place.pieces.emplace_back(text.text.mid(p.start, p.end - p.start), p.format);
+        out.push_back(std::move(place));
+        y += lay.lineHeight;
+    }
+    return out;
+}
+
 QPainterPath textLocalPath(const TextData& text) {
     QPainterPath out;
     out.setFillRule(Qt::WindingFill);

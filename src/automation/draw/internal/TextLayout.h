@@ -16,6 +16,14 @@ struct TextPiece {
     const CharFormat* format = nullptr;
 };
 
+// One line of a text as it is laid out: where its baseline starts (text-local
+// millimetres, y up) and its run pieces in order.
+struct TextLinePlace {
+    QPointF start;
+    std::vector<std::pair<QString, const CharFormat*>> pieces;
+};
+std::vector<TextLinePlace> textLinePlaces(const TextData& text);
+
 // Every run piece of every line in text order. Empty without a GUI application, which
 // alone gives access to fonts.
 std::vector<TextPiece> textPieces(const TextData& text);

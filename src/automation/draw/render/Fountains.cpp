@@ -142,6 +142,8 @@ void paintSquare(QPainter& p, const QPainterPath& path, const FountainData& f, c
 
 } // namespace
 
+QGradientStops fountainRamp(const FountainData& fountain, bool pad) { return rampStops(fountain, pad); }
+
 void paintFountain(QPainter& p, const QPainterPath& path, const FountainData& f, const QRectF& box) {
     switch (f.type) {
     case 4: paintSquare(p, path, f, box); return;

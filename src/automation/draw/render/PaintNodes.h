@@ -5,6 +5,7 @@
 #include "automation/draw/internal/TextLayout.h"
 
 #include <QBrush>
+#include <QGradient>
 #include <QPainterPath>
 #include <QPen>
 #include <functional>
@@ -28,6 +29,9 @@ void paintFountain(QPainter& painter, const QPainterPath& path, const internal::
 // device not raster: the caller paints the whole path.
 bool paintInBands(QPainter& painter, const QPainterPath& path, double marginPx,
                   const std::function<void(const QPainterPath&)>& paint);
+// The colour ramp of a fountain as gradient stops over 0..1 (0 = the start colour), edge
+// pad, mid point and steps applied; `pad` false for fountains without ends (conical).
+QGradientStops fountainRamp(const internal::FountainData& fountain, bool pad);
 // The pen of an outline; Qt::NoPen for none.
 QPen outlinePen(const internal::OutlineData& outline);
 // Dashes and gaps of a dash style in outline widths as Qt takes them for the caps;

@@ -1,0 +1,172 @@
+// Redo: every kind of change undone and made again leaves the document as the change
+// left it (same shapes, same handles, same places), and a new change forgets the steps
+// that could be redone.
+#include "DrawTestSupport.h"
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw::test {
+namespace {
+
+// Everything a change can touch, as one text: pages and their layers in order, each
+// layer's shapes (id, kind, name, box, members) front to back, symbols in use, properties.
+QString shapeText(const Shape& s) {
+    QString t = u"%1:%2:%3[%4,%5,%6,%7]"_s.arg(s.StaticID())
+                    .arg(s.Type())
+                    .arg(s.Name())
+                    .arg(s.LeftX(), 0, 'f', 3)
+                    .arg(s.BottomY(), 0, 'f', 3)
+                    .arg(s.RightX(), 0, 'f', 3)
+                    .arg(s.TopY(), 0, 'f', 3);
+    const Shapes members = s.Shapes();
+    if (members.Count() > 0) {
+        t += u'{';
+        for (int i = 1; i <= members.Count(); ++i) t += shapeText(members.Item(i)) + u' ';
+        t += u'}';
+    }
+    return t;
+}
+
+QString documentText(const Document& d) {
+    QString t = u"active page %1\n"_s.arg(d.ActivePage().Index());
+    for (int p = 1; p <= d.PageCount(); ++p) {
+        const Page page = d.Pages(p);
+        t += u"page %1 %2 %3x%4\n"_s.arg(p).arg(page.Name()).arg(page.SizeWidth()).arg(page.SizeHeight());
+        for (const Layer& l : page.Layers()) {
+            t += u" layer %1 visible %2\n"_s.arg(l.Name()).arg(l.Visible());
+            const Shapes shapes = l.Shapes();
+            for (int i = 1; i <= shapes.Count(); ++i) t += u"  "_s + shapeText(shapes.Item(i)) + u'\n';
+        }
+    }
+    t += u"properties %1\n"_s.arg(d.Properties().Count());
+    return t;
+}
+
+class Redo : public DrawTest {
+public:
+    // The table's changes reach these through the fixture.
+    using DrawTest::doc;
+    using DrawTest::layer;
+    Shape a, b, c;
+
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        a = rect(u"a"_s, 0, 0, 10, 10);
+        b = rect(u"b"_s, 20, 0, 30, 10);
+        c = rect(u"c"_s, 40, 0, 50, 10);
+    }
+};
+
+TEST_F(Redo, EveryKindOfChangeIsMadeAgainAsItWasMade) {
+    struct Case {
+        const char* what;
+        std::function<void(Redo&)> change;
+    };
+    const Case cases[] = {
+        {"move", [](Redo& t) { t.a.Move(5, 7); }},
+        {"size", [](Redo& t) { t.b.SetSize(3, 4); }},
+        {"delete", [](Redo& t) { t.b.Delete(); }},
+        {"delete several", [](Redo& t) { ShapeRange({t.a, t.c}).Delete(); }},
+        {"create", [](Redo& t) { t.layer.CreateEllipse2(5, 5, 2, 2); }},
+        {"duplicate", [](Redo& t) { t.a.Duplicate(1, 1); }},
+        {"group", [](Redo& t) { ShapeRange({t.a, t.b}).Group(); }},
+        {"group then ungroup in one group",
+         [](Redo& t) {
+             t.doc.BeginCommandGroup(u"两步"_s);
+             Shape g = ShapeRange({t.a, t.c}).Group();
+             g.Move(1, 1);
+             g.Ungroup();
+             t.doc.EndCommandGroup();
+         }},
+        {"ungroup", nullptr},
+        {"order", [](Redo& t) { t.c.OrderToBack(); }},
+        {"insert page", [](Redo& t) { t.doc.InsertPagesEx(2); }},
+        {"delete page", [](Redo& t) { t.doc.Pages(2).Delete(); }},
+        {"page size", [](Redo& t) { t.doc.ActivePage().SetSize(100, 80); }},
+        {"page name", [](Redo& t) { t.doc.ActivePage().SetName(u"封面"_s); }},
+        {"new layer", [](Redo& t) { t.doc.ActivePage().CreateLayer(u"上层"_s).CreateRectangle(1, 2, 2, 1); }},
+        {"layer visible", [](Redo& t) { t.layer.SetVisible(false); }},
+        {"symbol", [](Redo& t) { ShapeRange({t.a, t.b}).ConvertToSymbol(u"sym"_s); }},
+        {"property", [](Redo& t) { t.doc.Properties().SetItem(u"k"_s, 1, u"v"_s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        if (std::string(c.what) == "delete page") {
+            doc.AddPages(1).Layers().Item(1).CreateRectangle(1, 2, 3, 0);
+            doc.Pages(1).Activate();
+        }
+        if (!c.change) { // ungroup: the group is made first
+            Shape g = ShapeRange({a, b}).Group();
+            const QString before = documentText(doc);
+            g.Ungroup();
+            const QString after = documentText(doc);
+            doc.Undo();
+            EXPECT_EQ(documentText(doc), before);
+            doc.Redo();
+            EXPECT_EQ(documentText(doc), after);
+            continue;
+        }
+        const QString before = documentText(doc);
+        const int steps = doc.UndoList().size();
+        c.change(*this);
+        const QString after = documentText(doc);
+        ASSERT_NE(after, before);
+        const int made = doc.UndoList().size() - steps;
+        doc.Undo(made);
+        EXPECT_EQ(documentText(doc), before);
+        EXPECT_EQ(doc.RedoList().size(), made);
+        doc.Redo(made);
+        EXPECT_EQ(documentText(doc), after);
+        EXPECT_TRUE(doc.RedoList().isEmpty());
+        // And back once more: the actions keep toggling.
+        doc.Undo(made);
+        EXPECT_EQ(documentText(doc), before);
+        doc.Redo(made);
+        EXPECT_EQ(documentText(doc), after);
+    }
+}
+
+TEST_F(Redo, HandlesOfShapesMadeAgainStayAlive) {
+    b.Delete();
+    doc.Undo();
+    ASSERT_TRUE(b.IsAlive());
+    doc.Redo();
+    EXPECT_FALSE(b.IsAlive());
+    doc.Undo();
+    EXPECT_TRUE(b.IsAlive());
+    EXPECT_EQ(b.Name(), u"b"_s);
+}
+
+TEST_F(Redo, NamesTheStepsAndANewChangeForgetsThem) {
+    doc.BeginCommandGroup(u"替换颜色"_s);
+    a.Move(1, 0);
+    doc.EndCommandGroup();
+    b.Move(0, 1);
+    doc.Undo(2);
+    ASSERT_EQ(doc.RedoList().size(), 2);
+    EXPECT_EQ(doc.RedoList().last(), u"替换颜色"_s);
+    doc.Redo();
+    EXPECT_EQ(doc.UndoList().last(), u"替换颜色"_s);
+    c.Move(3, 3);
+    EXPECT_TRUE(doc.RedoList().isEmpty());
+    const QString now = documentText(doc);
+    doc.Redo();
+    EXPECT_EQ(documentText(doc), now);
+}
+
+TEST_F(Redo, SelectionLosesShapesARedoDeletes) {
+    ShapeRange({a, b}).CreateSelection();
+    ShapeRange({a, b}).Delete();
+    doc.Undo();
+    ShapeRange({a, b}).CreateSelection();
+    doc.Redo();
+    EXPECT_EQ(doc.SelectionRange().Count(), 0);
+}
+
+} // namespace
+} // namespace qv::draw::test
