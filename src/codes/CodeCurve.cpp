@@ -1,6 +1,5 @@
 #include "codes/CodeCurve.h"
 
-#include "automation/draw/Curve.h"
 #include "automation/draw/Document.h"
 #include "automation/draw/Fill.h"
 #include "automation/draw/HostError.h"
@@ -24,17 +23,18 @@ draw::Color CodeColour(const QString& colourText) {
     return c;
 }
 
-draw::Shape PlaceCodeCurve(const std::vector<CodeQuad>& quads, const draw::Color& fill, double width,
-                           double height) {
-    draw::Curve curve = CDRActiveDoc.CreateCurve();
-    for (const CodeQuad& q : quads) {
-        draw::SubPath sp = curve.CreateSubPath(q.x1, q.y1);
-        sp.AppendLineSegment(q.x2, q.y1);
-        sp.AppendLineSegment(q.x2, q.y2);
-        sp.AppendLineSegment(q.x1, q.y2);
-        sp.SetClosed(true);
-    }
-    draw::Shape shape = CDRActiveDoc.ActiveLayer().CreateCurve(curve);
+CodeCurveBuilder::CodeCurveBuilder() : m_curve(CDRActiveDoc.CreateCurve()) {}
+
+void CodeCurveBuilder::Add(double x1, double y1, double x2, double y2) {
+    draw::SubPath sp = m_curve.CreateSubPath(x1, y1);
+    sp.AppendLineSegment(x2, y1);
+    sp.AppendLineSegment(x2, y2);
+    sp.AppendLineSegment(x1, y2);
+    sp.SetClosed(true);
+}
+
+draw::Shape CodeCurveBuilder::Place(const draw::Color& fill, double width, double height) {
+    draw::Shape shape = CDRActiveDoc.ActiveLayer().CreateCurve(m_curve);
     try {
         shape.Outline().SetNoOutline();
         shape.Fill().ApplyUniformFill(fill);
@@ -47,6 +47,13 @@ draw::Shape PlaceCodeCurve(const std::vector<CodeQuad>& quads, const draw::Color
         throw;
     }
     return shape;
+}
+
+draw::Shape PlaceCodeCurve(const std::vector<CodeQuad>& quads, const draw::Color& fill, double width,
+                           double height) {
+    CodeCurveBuilder curve;
+    for (const CodeQuad& q : quads) curve.Add(q.x1, q.y1, q.x2, q.y2);
+    return curve.Place(fill, width, height);
 }
 
 } // namespace qv

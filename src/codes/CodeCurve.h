@@ -3,6 +3,7 @@
 // sub-paths of one free curve, built apart from CDRActiveDoc and placed on its active layer
 // in one call, without outline, uniformly filled, resized when asked.
 #include "automation/draw/Color.h"
+#include "automation/draw/Curve.h"
 #include "automation/draw/Shape.h"
 
 #include <QString>
@@ -18,6 +19,18 @@ struct CodeQuad {
 // The fill a generator's colour text names: the host colour's StringAssign of the text;
 // CMYK 0, 0, 0, 100 for an empty text and for one the host cannot read.
 draw::Color CodeColour(const QString& colourText);
+
+// The same, quad by quad without a list of them: the free curve is made from
+// CDRActiveDoc when the builder is, filled by Add and placed by Place.
+class CodeCurveBuilder {
+public:
+    CodeCurveBuilder();
+    void Add(double x1, double y1, double x2, double y2);
+    draw::Shape Place(const draw::Color& fill, double width, double height);
+
+private:
+    draw::Curve m_curve;
+};
 
 // Places the quads as one curve on CDRActiveDoc's active layer, no outline, filled with
 // `fill`, and SetSize(width, height) when width × height > 0. Host failures pass to the

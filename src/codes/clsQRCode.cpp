@@ -32,34 +32,44 @@ draw::Shape clsQRCode::GeneralQR(const QString& text, const QString& ANUC, float
     if (!EncodeQRMatrix(QRBytes(text, ANUC), nVersion, nECLevel, nMaskType))
         throw draw::HostError(u"数据超出二维码容量"_s);
 
-    auto squares = [&](double percent) {
+    // Row by row, the dark modules' columns gathered without a branch per module (the data
+    // half of a symbol is dark at random), then one closed square each, straight into the
+    // curve.
+    auto place = [&](double percent, const draw::Color& fill) {
         const double d = (1.0 - percent / 100.0) / 2.0;
-        std::vector<CodeQuad> quads;
-        quads.reserve(size_t(m_size) * size_t(m_size) / 2);
-        for (qint32 r = 0; r < m_size; ++r)
-            for (qint32 c = 0; c < m_size; ++c)
-                if (QRModule(r, c)) quads.push_back({c + d, -r - d, c + 1 - d, -r - 1 + d});
-        return quads;
+        CodeCurveBuilder curve;
+        std::vector<qint32>& columns = m_darkColumns;
+        columns.resize(size_t(m_size));
+        for (qint32 r = 0; r < m_size; ++r) {
+            const quint8* row = &m_matrix[size_t(r) * size_t(m_size)];
+            size_t n = 0;
+            for (qint32 c = 0; c < m_size; ++c) {
+                columns[n] = c;
+                n += row[c] & 1;
+            }
+            for (size_t k = 0; k < n; ++k) curve.Add(columns[k] + d, -r - d, columns[k] + 1 - d, -r - 1 + d);
+        }
+        return curve.Place(fill, QRWidth, QRHeight);
     };
-    draw::Shape dark;
-    if (BKArea > 0) dark = PlaceCodeCurve(squares(BKArea), CodeColour(QRCor), QRWidth, QRHeight);
+    draw::Shape shape;
+    if (BKArea > 0) shape = place(BKArea, CodeColour(QRCor));
     if (WArea > 0) {
         draw::Color white;
         white.CMYKAssign(0, 0, 0, 0);
         try {
-            PlaceCodeCurve(squares(WArea), white, QRWidth, QRHeight);
+            place(WArea, white);
         } catch (...) {
             // Half a symbol is a stray shape: the dark curve goes too.
-            if (!dark.IsNull()) {
+            if (!shape.IsNull()) {
                 try {
-                    dark.Delete();
+                    shape.Delete();
                 } catch (const draw::HostError&) {
                 }
             }
             throw;
         }
     }
-    return dark;
+    return shape;
 }
 
 } // namespace qv

@@ -167,6 +167,7 @@ private:
     qint32 m_level = 2;
     qint32 m_mask = 0;
     std::vector<quint8> m_matrix;   // 1 dark, 0 light
+    std::vector<qint32> m_darkColumns; // GeneralQR: the dark modules of one row
     std::vector<quint8> m_function; // 1 where a function module lies
     std::vector<quint8> m_bits;
     std::vector<quint8> m_dataCodewords;
