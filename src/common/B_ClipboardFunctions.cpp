@@ -1,5 +1,8 @@
 #include "common/B_ClipboardFunctions.h"
 
+#include "automation/draw/window/ClipboardTransfer.h"
+#include "host/A_CheckAppRun.h"
+
 #include "common/A_GDIPlus.h"
 
 #include <QClipboard>
@@ -101,6 +104,23 @@ QString GetClipboardContentKind() {
         return QStringLiteral("RFT文本");
     default:
         return QStringLiteral("没有内容");
+    }
+}
+
+} // namespace qv
+
+namespace qv {
+
+void CopySelectionAsAIToClipboard() {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard || CDRActiveDoc.IsNull() || !CDRActiveDoc.IsAlive())
+        return;
+    try {
+        if (CDRActiveDoc.SelectionRange().Count() == 0)
+            return;
+        clipboard->setMimeData(draw::SelectionMimeData(CDRActiveDoc));
+    } catch (const std::exception&) {
+        // As the operation always did: a failed export leaves the clipboard alone.
     }
 }
 

@@ -36,4 +36,10 @@ bool SetClipboardUnicodeText(const QString& Text);
 // always offered both: a picture alone answers "DIB".
 QString GetClipboardContentKind();
 
+// Puts the selection of CDRActiveDoc on the clipboard as vector artwork that drawing
+// programs paste: SVG (image/svg+xml) and PDF (application/pdf), with the host's own
+// shapes and a PNG beside them. Nothing happens without a document, a selection or a
+// clipboard.
+void CopySelectionAsAIToClipboard();
+
 } // namespace qv

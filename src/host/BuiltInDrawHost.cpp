@@ -1,9 +1,27 @@
 #include "host/BuiltInDrawHost.h"
 
 #include "automation/draw/window/HostMainWindow.h"
+#include "automation/draw/window/SampleDocument.h"
 #include "common/B_ADODB.h"
 
+#include <QFileInfo>
+
 namespace qv {
+
+draw::Document OpenStartDocument(draw::HostMainWindow& window) {
+    // The first start shows what the tools can act on; later ones go on where the user was.
+    if (GetConfigValue(QStringLiteral("DrawHostStarted")) != QStringLiteral("1")) {
+        SetConfigValue(QStringLiteral("DrawHostStarted"), QStringLiteral("1"));
+        draw::Document sample = draw::MakeSampleDocument(window.application());
+        window.syncDocuments();
+        return sample;
+    }
+    const QString last = GetConfigValue(QStringLiteral("DrawHostLastDocument"));
+    draw::Document doc;
+    if (!last.isEmpty() && QFileInfo(last).isFile())
+        doc = window.openDocument(last);
+    return doc.IsNull() ? window.newDocument() : doc;
+}
 
 draw::Application StartBuiltInDrawHost(const QString& versionName, const QString& documentPath) {
     const QString version = draw::Application::VersionNumberOf(versionName) != 0
@@ -11,11 +29,14 @@ draw::Application StartBuiltInDrawHost(const QString& versionName, const QString
                                 : QString::fromUtf16(FallbackHostVersion);
     draw::Application app = draw::Application::Start(version);
     auto* window = new draw::HostMainWindow(app);
+    window->readSetting = [](const QString& key) { return GetConfigValue(key); };
+    window->writeSetting = [](const QString& key, const QString& value) { SetConfigValue(key, value); };
+    window->restoreFromSettings();
     draw::Document doc;
     if (!documentPath.isEmpty())
         doc = window->openDocument(documentPath);
     if (doc.IsNull())
-        window->newDocument();
+        doc = OpenStartDocument(*window);
     window->show();
     return app;
 }

@@ -2,20 +2,30 @@
 // The drawing host the program carries: started with the shell, so that the version the
 // user works with is running when the first command attaches to it.
 #include "automation/draw/Application.h"
+#include "automation/draw/Document.h"
 
 #include <QString>
 
 namespace qv {
+
+namespace draw {
+class HostMainWindow;
+}
 
 // The version the built-in host serves when the stored default names none of the ten.
 inline constexpr const char16_t* FallbackHostVersion = u"CorelDRAW 2021";
 
 // Starts a host instance serving `versionName` (the stored default when not given; a
 // name outside the ten starts FallbackHostVersion), opens `documentPath` in it or, when
-// that is "" or cannot be read, a new empty document, and shows its main window, whose
+// that is "" or cannot be read, OpenStartDocument's document, and shows its main window, whose
 // title names the version. Answers the instance.
 // REQUIRES: a QApplication.
 draw::Application StartBuiltInDrawHost(const QString& versionName, const QString& documentPath = {});
 draw::Application StartBuiltInDrawHost();
+
+// The document the host's window starts with when none is asked for: the sample document
+// at the first start, later the document open when the program last ended, or a new one
+// when that file is gone. The window keeps its place, size and recent files in Config.
+draw::Document OpenStartDocument(draw::HostMainWindow& window);
 
 } // namespace qv

@@ -1,5 +1,9 @@
 #include "common/B_ClipboardFunctions.h"
 #include "common/clsPropertyBag.h"
+#include "automation/draw/DrawHost.h"
+#include "automation/draw/formats/SvgImport.h"
+#include "host/A_CheckAppRun.h"
+#include <QSvgRenderer>
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -131,3 +135,37 @@ TEST(PictureBytesRecord, ReadBackGivesTheSamePictureAndEmptyGivesNull) {
     EXPECT_TRUE(record.Bytes.isEmpty()) << "writing replaces what the record held";
     EXPECT_TRUE(bag.ReadP(record).isNull());
 }
+
+namespace {
+
+TEST_F(Clipboard, TheSelectionGoesOutAsSvgAndPdfThatReadBack) {
+    draw::Application app = draw::Application::Start(QStringLiteral("CorelDRAW 2021"));
+    draw::Document doc = app.CreateDocument();
+    doc.SetUnit(3);
+    draw::Shape r = doc.ActiveLayer().CreateRectangle(10, 50, 40, 20);
+    r.ApplyUniformFill(app.CreateRGBColor(0, 128, 255));
+    CDRActiveDoc = doc;
+    QGuiApplication::clipboard()->clear();
+    CopySelectionAsAIToClipboard();
+    const QMimeData* none = QGuiApplication::clipboard()->mimeData();
+    EXPECT_FALSE(none && none->hasFormat(QStringLiteral("image/svg+xml")))
+        << "nothing selected: the clipboard stays as it was";
+
+    r.CreateSelection();
+    CopySelectionAsAIToClipboard();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(data && data->hasFormat(QStringLiteral("image/svg+xml")));
+    EXPECT_TRUE(data->data(QStringLiteral("application/pdf")).startsWith("%PDF-"));
+    QSvgRenderer svg(data->data(QStringLiteral("image/svg+xml")));
+    ASSERT_TRUE(svg.isValid());
+    // The sheet is the rectangle's box with its outline.
+    EXPECT_NEAR(svg.viewBoxF().width(), 30 + doc.SelectionRange().Item(1).Outline().Width(), 1e-6);
+    const draw::ShapeRange back = draw::ImportSvgData(app.CreateDocument().ActiveLayer(),
+                                                      data->data(QStringLiteral("image/svg+xml")));
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_NEAR(back.Item(1).SizeWidth(), 30, 0.01);
+    CDRActiveDoc = draw::Document();
+    app.Quit();
+}
+
+} // namespace

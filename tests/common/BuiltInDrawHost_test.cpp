@@ -6,6 +6,9 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include "automation/draw/DrawHost.h"
 
 using namespace qv;
 
@@ -68,3 +71,41 @@ TEST_F(BuiltInHost, AStoredNameOutsideTheTableStillStartsAHost) {
     ui->answer(platform::vbOK);
     EXPECT_FALSE(CheckAppRun(false));
 }
+
+namespace qv {
+namespace {
+
+class StartDocument : public BuiltInHost {};
+
+TEST_F(StartDocument, FirstTheSampleThenTheLastDocumentThenANewOneWhenItIsGone) {
+    draw::Application first = StartBuiltInDrawHost();
+    ASSERT_EQ(first.Documents().Count(), 1);
+    draw::Document sample = first.ActiveDocument();
+    EXPECT_EQ(sample.Name(), QStringLiteral("示例名片"));
+    EXPECT_GT(sample.ActivePage().Shapes().Count(), 20);
+    EXPECT_FALSE(sample.Dirty());
+    EXPECT_TRUE(sample.UndoList().isEmpty());
+    EXPECT_EQ(GetConfigValue(QStringLiteral("DrawHostStarted")), QStringLiteral("1"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("名片.qvd"));
+    sample.SaveAs(path);
+    draw::HostMainWindow* main = mainWindowOf(first);
+    ASSERT_TRUE(main);
+    main->close();
+    EXPECT_EQ(GetConfigValue(QStringLiteral("DrawHostLastDocument")), path);
+
+    draw::Application second = StartBuiltInDrawHost();
+    ASSERT_EQ(second.Documents().Count(), 1);
+    EXPECT_EQ(second.ActiveDocument().FullFileName(), path);
+    mainWindowOf(second)->close();
+
+    QFile::remove(path);
+    draw::Application third = StartBuiltInDrawHost();
+    ASSERT_EQ(third.Documents().Count(), 1);
+    EXPECT_EQ(third.ActiveDocument().ActivePage().Shapes().Count(), 0);
+    mainWindowOf(third)->close();
+}
+
+} // namespace
+} // namespace qv

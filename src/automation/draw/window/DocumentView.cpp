@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace qv::draw {
 
@@ -22,6 +24,10 @@ constexpr int MarginPx = 16;
 // A press that moves less than this is a click, not a drag.
 constexpr double DragThresholdPx = 3;
 constexpr int TypeGuideline = 9;
+// Zoom limits as shares of the actual size.
+constexpr double MinZoom = 0.01, MaxZoom = 1000;
+// Arrow keys move the selection this far (Shift ten times as far).
+constexpr double NudgeMm = 1;
 
 int shiftState(Qt::KeyboardModifiers m) {
     return (m.testFlag(Qt::ShiftModifier) ? 1 : 0) | (m.testFlag(Qt::ControlModifier) ? 2 : 0) |
@@ -112,16 +118,156 @@ QSizeF DocumentView::pageSizeMm() const {
     return size;
 }
 
-QTransform DocumentView::pageToWidget() const {
+double DocumentView::zoom() const {
+    if (!m_fit)
+        return m_zoom;
     const QSizeF page = pageSizeMm();
     const double availW = qMax(1, width() - 2 * MarginPx);
     const double availH = qMax(1, height() - 2 * MarginPx);
-    const double scale =
-        page.width() > 0 && page.height() > 0 ? qMin(availW / page.width(), availH / page.height()) : 1.0;
-    const double left = (width() - page.width() * scale) / 2;
-    const double top = (height() - page.height() * scale) / 2;
+    return page.width() > 0 && page.height() > 0 ? qMin(availW / page.width(), availH / page.height()) : 1.0;
+}
+
+QPointF DocumentView::centreMm() const {
+    if (!m_fit)
+        return m_centre;
+    const QSizeF page = pageSizeMm();
+    return QPointF(page.width() / 2, page.height() / 2);
+}
+
+QTransform DocumentView::pageToWidget() const {
+    const double scale = zoom();
+    const QPointF c = centreMm();
     // y grows upwards on the page and downwards on the screen.
-    return QTransform(scale, 0, 0, -scale, left, top + page.height() * scale);
+    return QTransform(scale, 0, 0, -scale, width() / 2.0 - c.x() * scale, height() / 2.0 + c.y() * scale);
+}
+
+void DocumentView::setView(double pixelsPerMm, const QPointF& centre) {
+    const double z = qBound(MinZoom * actualPixelsPerMm(), pixelsPerMm, MaxZoom * actualPixelsPerMm());
+    if (!m_fit && qFuzzyCompare(z, m_zoom) && centre == m_centre)
+        return;
+    m_fit = false;
+    m_zoom = z;
+    m_centre = centre;
+    m_stale = true;
+    update();
+    emit viewChanged();
+}
+
+void DocumentView::leaveFit() {
+    if (m_fit) {
+        m_zoom = zoom();
+        m_centre = centreMm();
+        m_fit = false;
+    }
+}
+
+void DocumentView::zoomBy(double factor, const QPointF& anchor) {
+    leaveFit();
+    const QPointF at = anchor.x() < 0 ? QPointF(width() / 2.0, height() / 2.0) : anchor;
+    const QPointF fixed = widgetToPage(at);
+    const double z = qBound(MinZoom * actualPixelsPerMm(), m_zoom * factor, MaxZoom * actualPixelsPerMm());
+    // The page point under the anchor stays under it.
+    const QPointF centre(fixed.x() - (at.x() - width() / 2.0) / z, fixed.y() + (at.y() - height() / 2.0) / z);
+    setView(z, centre);
+}
+
+void DocumentView::fitPage() {
+    if (m_fit)
+        return;
+    m_fit = true;
+    m_stale = true;
+    update();
+    emit viewChanged();
+}
+
+void DocumentView::fitSelection() {
+    QRectF box;
+    tryRun([&] {
+        for (const Shape& s : m_document.SelectionRange().items())
+            box = box.isNull() ? PlainPageRenderer::boxMm(s) : box.united(PlainPageRenderer::boxMm(s));
+    });
+    if (box.isNull())
+        return fitPage();
+    const double w = qMax(box.width(), 1.0), h = qMax(box.height(), 1.0);
+    const double availW = qMax(1, width() - 2 * MarginPx), availH = qMax(1, height() - 2 * MarginPx);
+    setView(qMin(availW / w, availH / h), box.center());
+}
+
+double DocumentView::actualPixelsPerMm() const { return qMax(1, logicalDpiX()) / 25.4; }
+
+void DocumentView::actualSize() {
+    leaveFit();
+    setView(actualPixelsPerMm(), m_centre);
+}
+
+void DocumentView::panBy(double dx, double dy) {
+    leaveFit();
+    setView(m_zoom, QPointF(m_centre.x() - dx / m_zoom, m_centre.y() + dy / m_zoom));
+}
+
+void DocumentView::moveSelection(double dxMm, double dyMm) {
+    tryRun([&] {
+        const ShapeRange selected = m_document.SelectionRange();
+        if (selected.Count() == 0 || (dxMm == 0 && dyMm == 0))
+            return;
+        m_document.BeginCommandGroup(QStringLiteral("移动"));
+        tryRun([&] {
+            selected.Move(m_document.FromUnits(dxMm, Millimetres), m_document.FromUnits(dyMm, Millimetres));
+        });
+        m_document.EndCommandGroup();
+    });
+}
+
+void DocumentView::selectNextShape(bool backwards) {
+    tryRun([&] {
+        QList<Shape> candidates;
+        const Shapes shapes = m_document.ActivePage().Shapes();
+        for (int i = 1; i <= shapes.Count(); ++i) {
+            const Shape s = shapes.Item(i);
+            tryRun([&] {
+                if (s.Type() != TypeGuideline && s.Layer().Visible() && !s.Layer().IsGridLayer())
+                    candidates << s;
+            });
+        }
+        if (candidates.isEmpty())
+            return;
+        const ShapeRange selected = m_document.SelectionRange();
+        int at = -1;
+        if (selected.Count() > 0)
+            at = candidates.indexOf(backwards ? selected.Item(1) : selected.Item(selected.Count()));
+        const int n = int(candidates.size());
+        const int next = at < 0 ? (backwards ? n - 1 : 0) : (at + (backwards ? n - 1 : 1)) % n;
+        candidates[next].CreateSelection();
+    });
+    update();
+}
+
+void DocumentView::selectAll() {
+    tryRun([&] {
+        ShapeRange all;
+        const Shapes shapes = m_document.ActivePage().Shapes();
+        for (int i = 1; i <= shapes.Count(); ++i) {
+            const Shape s = shapes.Item(i);
+            tryRun([&] {
+                if (s.Type() != TypeGuideline && s.Layer().Visible() && !s.Layer().IsGridLayer())
+                    all.Add(s);
+            });
+        }
+        if (all.Count() > 0)
+            all.CreateSelection();
+    });
+    update();
+}
+
+bool DocumentView::pressOnSelection(const QPointF& pageMm) const {
+    bool on = false;
+    tryRun([&] {
+        const double slack = 3 / qMax(1e-9, zoom());
+        for (const Shape& s : m_document.SelectionRange().items())
+            if (PlainPageRenderer::boxMm(s).adjusted(-slack, -slack, slack, slack).contains(pageMm))
+                on = true;
+    });
+    return on;
 }
 
 QPointF DocumentView::widgetToPage(const QPointF& widgetPos) const {
@@ -229,6 +375,7 @@ UserInputAnswer DocumentView::waitForUser(const UserInputRequest& request) {
 void DocumentView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_stale = true;
+    emit viewChanged();
 }
 
 void DocumentView::renderCache() {
@@ -279,7 +426,16 @@ void DocumentView::paintEvent(QPaintEvent*) {
             });
         }
     });
-    if (m_dragging) {
+    if (m_dragging && m_moving) {
+        // Where the selection goes: its boxes at the pointer's offset.
+        const QPointF offset = m_currentPos - m_pressPos;
+        painter.setPen(QPen(Qt::blue, 0, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        tryRun([&] {
+            for (const Shape& s : m_document.SelectionRange().items())
+                painter.drawRect(toWidget.mapRect(PlainPageRenderer::boxMm(s)).translated(offset));
+        });
+    } else if (m_dragging) {
         painter.setPen(QPen(Qt::blue, 0, Qt::DashLine));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(m_pressPos, m_currentPos).normalized());
@@ -287,11 +443,30 @@ void DocumentView::paintEvent(QPaintEvent*) {
 }
 
 void DocumentView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && !m_wait) {
+        m_panning = true;
+        m_currentPos = event->position();
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
     m_pressed = true;
     m_dragging = false;
     m_pressPos = m_currentPos = event->position();
+    m_moving = false;
+    if (!m_wait) {
+        // A press on a shape that is not selected selects it, so that one drag moves it.
+        const QPointF at = widgetToPage(m_pressPos);
+        const bool shift = event->modifiers().testFlag(Qt::ShiftModifier);
+        if (!shift && !pressOnSelection(at)) {
+            const Shape hit = shapeAt(at);
+            if (!hit.IsNull())
+                tryRun([&] { hit.CreateSelection(); });
+        }
+        m_moving = !shift && pressOnSelection(at);
+        update();
+    }
     if (m_wait && m_wait->request.kind == UserInputRequest::Click) {
         const QPointF p = widgetToPage(event->position());
         m_wait->answer.x1 = p.x();
@@ -303,6 +478,13 @@ void DocumentView::mousePressEvent(QMouseEvent* event) {
 }
 
 void DocumentView::mouseMoveEvent(QMouseEvent* event) {
+    emit pointerMoved(widgetToPage(event->position()));
+    if (m_panning) {
+        const QPointF d = event->position() - m_currentPos;
+        m_currentPos = event->position();
+        panBy(d.x(), d.y());
+        return;
+    }
     if (!m_pressed)
         return;
     m_currentPos = event->position();
@@ -313,6 +495,11 @@ void DocumentView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void DocumentView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && m_panning) {
+        m_panning = false;
+        unsetCursor();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !m_pressed)
         return QWidget::mouseReleaseEvent(event);
     m_currentPos = event->position();
@@ -334,8 +521,12 @@ void DocumentView::mouseReleaseEvent(QMouseEvent* event) {
         update();
         return;
     }
+    const bool moving = m_moving;
+    m_moving = false;
     tryRun([&] {
-        if (dragged)
+        if (dragged && moving)
+            moveSelection(b.x() - a.x(), b.y() - a.y());
+        else if (dragged)
             selectInBand(QRectF(a, b), shift);
         else
             clickAt(a, shift);
@@ -349,7 +540,43 @@ void DocumentView::keyPressEvent(QKeyEvent* event) {
         m_wait->finish(1);
         return;
     }
+    if (!m_wait) {
+        const double step = event->modifiers().testFlag(Qt::ShiftModifier) ? 10 * NudgeMm : NudgeMm;
+        switch (event->key()) {
+        case Qt::Key_Escape: tryRun([&] { m_document.ClearSelection(); }); update(); return;
+        case Qt::Key_Left: moveSelection(-step, 0); return;
+        case Qt::Key_Right: moveSelection(step, 0); return;
+        case Qt::Key_Up: moveSelection(0, step); return;
+        case Qt::Key_Down: moveSelection(0, -step); return;
+        default: break;
+        }
+    }
     QWidget::keyPressEvent(event);
+}
+
+bool DocumentView::event(QEvent* event) {
+    // Tab steps through the shapes here instead of moving the focus on.
+    if (event->type() == QEvent::KeyPress && !m_wait) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            selectNextShape(key->key() == Qt::Key_Backtab || key->modifiers().testFlag(Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void DocumentView::wheelEvent(QWheelEvent* event) {
+    const QPoint steps = event->angleDelta();
+    if (event->modifiers().testFlag(Qt::ControlModifier)) {
+        if (steps.y() != 0)
+            zoomBy(std::pow(1.25, steps.y() / 120.0), event->position());
+    } else if (event->modifiers().testFlag(Qt::ShiftModifier)) {
+        panBy(steps.y() / 2.0, 0);
+    } else {
+        panBy(steps.x() / 2.0, steps.y() / 2.0);
+    }
+    event->accept();
 }
 
 } // namespace qv::draw

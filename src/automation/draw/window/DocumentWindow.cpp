@@ -3,9 +3,11 @@
 #include "automation/draw/Application.h"
 #include "automation/draw/window/DocumentView.h"
 
+#include <QGridLayout>
+#include <QMenu>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTabBar>
-#include <QVBoxLayout>
 
 namespace qv::draw {
 
@@ -17,11 +19,29 @@ DocumentWindow::DocumentWindow(const Document& document, QWidget* parent)
     m_pages->setObjectName(QStringLiteral("PageTabs"));
     m_pages->setShape(QTabBar::RoundedSouth);
     m_pages->setExpanding(false);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_view, 1);
-    column->addWidget(m_pages);
+    m_pages->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pages, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("插入页面"), this, &DocumentWindow::insertPageRequested);
+        menu.addAction(QStringLiteral("删除页面"), this, &DocumentWindow::deletePageRequested);
+        menu.exec(m_pages->mapToGlobal(at));
+    });
+    m_hBar = new QScrollBar(Qt::Horizontal, this);
+    m_hBar->setObjectName(QStringLiteral("HorizontalBar"));
+    m_vBar = new QScrollBar(Qt::Vertical, this);
+    m_vBar->setObjectName(QStringLiteral("VerticalBar"));
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    grid->addWidget(m_view, 0, 0);
+    grid->addWidget(m_vBar, 0, 1);
+    grid->addWidget(m_hBar, 1, 0);
+    grid->addWidget(m_pages, 2, 0, 1, 2);
+    grid->setRowStretch(0, 1);
+    grid->setColumnStretch(0, 1);
+    connect(m_view, &DocumentView::viewChanged, this, &DocumentWindow::syncBars);
+    connect(m_hBar, &QScrollBar::valueChanged, this, &DocumentWindow::barsMoved);
+    connect(m_vBar, &QScrollBar::valueChanged, this, &DocumentWindow::barsMoved);
 
     QPointer<DocumentWindow> self(this);
     m_listener = m_document.AddListener([self](const DocumentEvent& e) {
@@ -59,6 +79,41 @@ void DocumentWindow::syncPages() {
     m_syncing = false;
 }
 
+// The bars run over the page with half a view to spare at each end, so that every edge
+// of the page can come to the middle; a value is the view's centre in pixels.
+void DocumentWindow::syncBars() {
+    m_syncingBars = true;
+    try {
+        const double z = m_view->zoom();
+        const QPointF c = m_view->centreMm();
+        const Page page = m_document.ActivePage();
+        const double w = m_document.ToUnits(page.SizeWidth(), 3) * z;
+        const double h = m_document.ToUnits(page.SizeHeight(), 3) * z;
+        const int halfW = m_view->width() / 2, halfH = m_view->height() / 2;
+        m_hBar->setRange(-halfW, qMax(-halfW, int(w) + halfW));
+        m_hBar->setPageStep(qMax(1, m_view->width()));
+        m_hBar->setSingleStep(20);
+        m_hBar->setValue(int(c.x() * z));
+        m_vBar->setRange(-halfH, qMax(-halfH, int(h) + halfH));
+        m_vBar->setPageStep(qMax(1, m_view->height()));
+        m_vBar->setSingleStep(20);
+        m_vBar->setValue(int(h - c.y() * z));
+    } catch (const std::exception&) {
+    }
+    m_syncingBars = false;
+}
+
+void DocumentWindow::barsMoved() {
+    if (m_syncingBars)
+        return;
+    try {
+        const double z = m_view->zoom();
+        const double h = m_document.ToUnits(m_document.ActivePage().SizeHeight(), 3) * z;
+        m_view->setView(z, QPointF(m_hBar->value() / z, (h - m_vBar->value()) / z));
+    } catch (const std::exception&) {
+    }
+}
+
 void DocumentWindow::pageTabChosen(int index) {
     if (m_syncing || index < 0 || !m_document.IsAlive())
         return;
@@ -84,11 +139,15 @@ void DocumentWindow::documentEvent(const DocumentEvent& event) {
             quiet = event.kind != DocumentEvent::Refresh && m_document.Application().Optimization();
         } catch (const std::exception&) {
         }
-        if (!quiet)
+        if (!quiet) {
             syncPages();
+            syncBars();
+            emit documentChanged();
+        }
         break;
     }
     case DocumentEvent::SelectionChanged:
+        emit documentChanged();
         break;
     }
 }

@@ -1,30 +1,28 @@
 #include "automation/draw/window/HostMainWindow.h"
 
 #include "automation/draw/NativeFile.h"
+#include "automation/draw/Shape.h"
+#include "automation/draw/Text.h"
 #include "automation/draw/window/DocumentView.h"
 #include "automation/draw/window/DocumentWindow.h"
+#include "automation/draw/window/PropertyBar.h"
+#include "platform/Ui.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QMenuBar>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QUrl>
 
 namespace qv::draw {
 
 namespace {
-
-QString nativeFilter() {
-    return QStringLiteral("Quorvilla drawing (*") + QString::fromUtf16(NativeExtension) + u')';
-}
-
-QString failureText(const std::exception& e) {
-    if (const auto* host = dynamic_cast<const AutomationError*>(&e))
-        return host->message();
-    return QString::fromLocal8Bit(e.what());
-}
 
 // Requests for the user's click or area wait in the requesting document's window.
 class WindowUserInput : public UserInputSource {
@@ -47,14 +45,42 @@ private:
     QPointer<HostMainWindow> m_window;
 };
 
+// What the status bar calls a kind of shape.
+QString kindName(const Shape& s) {
+    switch (s.Type()) {
+    case 1: return QStringLiteral("矩形");
+    case 2: return QStringLiteral("椭圆形");
+    case 3: return QStringLiteral("曲线");
+    case 4: return QStringLiteral("多边形");
+    case 5: return QStringLiteral("位图");
+    case 6: return s.Text().IsArtistic() ? QStringLiteral("美术字") : QStringLiteral("段落文本");
+    case 7: return QStringLiteral("群组");
+    case 21: return QStringLiteral("表格");
+    case 23: return QStringLiteral("符号");
+    default: return QStringLiteral("对象");
+    }
+}
+
+QString unitName(int unit) {
+    switch (unit) {
+    case 1: return QStringLiteral("英寸");
+    case 2: return QStringLiteral("英尺");
+    case 3: return QStringLiteral("毫米");
+    case 4: return QStringLiteral("厘米");
+    case 5: return QStringLiteral("像素");
+    case 7: return QStringLiteral("点");
+    default: return QString();
+    }
+}
+
 } // namespace
 
 HostMainWindow::HostMainWindow(const Application& application, QWidget* parent)
     : QMainWindow(parent), m_app(application) {
     setObjectName(QStringLiteral("HostMainWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(m_app.MainWindowTitle());
-    resize(900, 700);
+    setAcceptDrops(true);
+    resize(1100, 800);
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("DocumentTabs"));
@@ -67,19 +93,40 @@ HostMainWindow::HostMainWindow(const Application& application, QWidget* parent)
             closeDocument(w->document());
     });
 
-    askSaveChanges = [this](const Document& doc) {
-        const auto answer = QMessageBox::question(
-            this, windowTitle(), QStringLiteral("是否保存对“%1”的更改？").arg(doc.Name()),
-            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
-        return answer == QMessageBox::Save ? 0 : answer == QMessageBox::Discard ? 1 : 2;
-    };
-    askSavePath = [this](const Document& doc) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("另存为"),
-                                            doc.Name() + QString::fromUtf16(NativeExtension), nativeFilter());
-    };
-    tellFailure = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+    m_propertyBar = new PropertyBar(this);
+    addToolBar(m_propertyBar);
+    m_selectionLabel = new QLabel(this);
+    m_selectionLabel->setObjectName(QStringLiteral("SelectionStatus"));
+    m_pointerLabel = new QLabel(this);
+    m_pointerLabel->setObjectName(QStringLiteral("PointerStatus"));
+    statusBar()->addWidget(m_selectionLabel, 1);
+    statusBar()->addPermanentWidget(m_pointerLabel);
 
-    buildMenus();
+    askSaveChanges = [this](const Document& doc) {
+        QMessageBox box(QMessageBox::Question, doc.Name(), QStringLiteral("保存对文档的更改吗？"), QMessageBox::NoButton,
+                        this);
+        box.setInformativeText(doc.Name());
+        QPushButton* save = box.addButton(QStringLiteral("保存"), QMessageBox::AcceptRole);
+        QPushButton* discard = box.addButton(QStringLiteral("不保存"), QMessageBox::DestructiveRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setDefaultButton(save);
+        box.setEscapeButton(cancel);
+        box.exec();
+        return box.clickedButton() == save ? 0 : box.clickedButton() == discard ? 1 : 2;
+    };
+    askSavePath = [](const Document& doc) {
+        const QString ext = QString::fromUtf16(NativeExtension);
+        QString path = platform::ui().GetSaveFileName(
+            QStringLiteral("另存为"), QStringLiteral("Quorvilla 绘图 (*%1)").arg(ext), doc.Name() + ext);
+        if (!path.isEmpty() && !path.endsWith(ext, Qt::CaseInsensitive))
+            path += ext;
+        return path;
+    };
+    tellFailure = [this](const QString& text) { platform::ui().MsgBox(text, platform::vbExclamation, windowTitle()); };
+
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
     m_app.SetUserInputSource(std::make_shared<WindowUserInput>(this));
 
     // Tools open, activate and close documents through the API; the window follows.
@@ -87,31 +134,12 @@ HostMainWindow::HostMainWindow(const Application& application, QWidget* parent)
     follow->setObjectName(QStringLiteral("FollowTimer"));
     connect(follow, &QTimer::timeout, this, &HostMainWindow::syncDocuments);
     follow->start(500);
+    // The program may end without closing this window: the settings are kept then too.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &HostMainWindow::storeSettings);
     syncDocuments();
 }
 
 HostMainWindow::~HostMainWindow() = default;
-
-void HostMainWindow::buildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("文件"));
-    file->addAction(QStringLiteral("新建"), this, [this] { newDocument(); });
-    file->addAction(QStringLiteral("打开..."), this, [this] { openFromMenu(); });
-    file->addAction(QStringLiteral("保存"), this, [this] {
-        if (DocumentWindow* w = activeDocumentWindow())
-            saveDocument(w->document());
-    });
-    file->addAction(QStringLiteral("另存为..."), this, [this] {
-        if (DocumentWindow* w = activeDocumentWindow()) {
-            const QString path = askSavePath(w->document());
-            if (!path.isEmpty())
-                saveDocument(w->document(), path);
-        }
-    });
-    file->addAction(QStringLiteral("关闭"), this, [this] {
-        if (DocumentWindow* w = activeDocumentWindow())
-            closeDocument(w->document());
-    });
-}
 
 DocumentWindow* HostMainWindow::windowOf(const Document& document) {
     if (document.IsNull() || !document.IsAlive())
@@ -129,11 +157,30 @@ DocumentWindow* HostMainWindow::windowOf(const Document& document) {
         if (index >= 0)
             m_tabs->removeTab(index);
     });
+    connect(w, &DocumentWindow::documentChanged, this, &HostMainWindow::refresh);
+    connect(w->view(), &DocumentView::pointerMoved, this, [this, w](const QPointF& mm) {
+        if (w != activeDocumentWindow())
+            return;
+        try {
+            const Document doc = w->document();
+            const int unit = doc.Unit();
+            m_pointerLabel->setText(QStringLiteral("%1, %2 %3")
+                                        .arg(doc.FromUnits(mm.x(), 3), 0, 'f', 3)
+                                        .arg(doc.FromUnits(mm.y(), 3), 0, 'f', 3)
+                                        .arg(unitName(unit)));
+        } catch (const std::exception&) {
+        }
+    });
     return w;
 }
 
 DocumentWindow* HostMainWindow::activeDocumentWindow() const {
     return qobject_cast<DocumentWindow*>(m_tabs->currentWidget());
+}
+
+DocumentView* HostMainWindow::activeView() const {
+    DocumentWindow* w = activeDocumentWindow();
+    return w ? w->view() : nullptr;
 }
 
 void HostMainWindow::syncDocuments() {
@@ -154,11 +201,59 @@ void HostMainWindow::syncDocuments() {
     }
     for (const Document& doc : m_app.Documents())
         if (DocumentWindow* w = windowOf(doc))
-            m_tabs->setTabText(m_tabs->indexOf(w), doc.Name());
+            m_tabs->setTabText(m_tabs->indexOf(w), doc.Name() + (doc.Dirty() ? QStringLiteral("*") : QString()));
     if (DocumentWindow* active = windowOf(m_app.ActiveDocument()))
         m_tabs->setCurrentWidget(active);
     m_syncing = false;
+    refresh();
 }
+
+void HostMainWindow::refresh() {
+    DocumentWindow* w = activeDocumentWindow();
+    Document doc;
+    if (w && w->document().IsAlive())
+        doc = w->document();
+    // The document's name, the mark of unsaved changes, the version served.
+    if (doc.IsNull()) {
+        setWindowTitle(m_app.IsAlive() ? m_app.MainWindowTitle() : QString());
+        setWindowModified(false);
+    } else {
+        setWindowTitle(doc.Name() + QStringLiteral("[*] - ") + m_app.MainWindowTitle());
+        setWindowModified(doc.Dirty());
+        if (int i = m_tabs->indexOf(w); i >= 0)
+            m_tabs->setTabText(i, doc.Name() + (doc.Dirty() ? QStringLiteral("*") : QString()));
+    }
+    const QStringList undo = doc.IsNull() ? QStringList() : doc.UndoList();
+    const QStringList redo = doc.IsNull() ? QStringList() : doc.RedoList();
+    m_undoAction->setEnabled(!undo.isEmpty());
+    m_undoAction->setText(undo.isEmpty() ? QStringLiteral("撤销") : QStringLiteral("撤销 %1").arg(undo.last()));
+    m_redoAction->setEnabled(!redo.isEmpty());
+    m_redoAction->setText(redo.isEmpty() ? QStringLiteral("重做") : QStringLiteral("重做 %1").arg(redo.last()));
+
+    QString status;
+    if (!doc.IsNull()) {
+        try {
+            const ShapeRange selected = doc.SelectionRange();
+            const int n = selected.Count();
+            if (n == 1) {
+                status = QStringLiteral("已选定 1 个对象：%1").arg(kindName(selected.Item(1)));
+            } else if (n > 1) {
+                QString kind = kindName(selected.Item(1));
+                for (int i = 2; i <= n && !kind.isEmpty(); ++i)
+                    if (kindName(selected.Item(i)) != kind)
+                        kind.clear();
+                status = QStringLiteral("已选定 %1 个对象").arg(n) +
+                         (kind.isEmpty() ? QString() : QStringLiteral("：%1").arg(kind));
+            }
+        } catch (const std::exception&) {
+        }
+    }
+    m_selectionLabel->setText(status);
+    m_propertyBar->showSelection(doc, unitName(doc.IsNull() ? 3 : doc.Unit()));
+}
+
+QString HostMainWindow::selectionText() const { return m_selectionLabel->text(); }
+QString HostMainWindow::pointerText() const { return m_pointerLabel->text(); }
 
 void HostMainWindow::tabChosen(int index) {
     if (m_syncing || index < 0)
@@ -168,49 +263,7 @@ void HostMainWindow::tabChosen(int index) {
         if (!(m_app.ActiveDocument() == doc))
             doc.Activate();
     }
-}
-
-Document HostMainWindow::newDocument() {
-    Document doc = m_app.CreateDocument();
-    syncDocuments();
-    return doc;
-}
-
-Document HostMainWindow::openDocument(const QString& path) {
-    try {
-        Document doc = m_app.OpenDocument(path);
-        syncDocuments();
-        return doc;
-    } catch (const std::exception& e) {
-        tellFailure(QStringLiteral("无法打开“%1”：%2").arg(path, failureText(e)));
-        return {};
-    }
-}
-
-void HostMainWindow::openFromMenu() {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("打开"), QString(), nativeFilter());
-    if (!path.isEmpty())
-        openDocument(path);
-}
-
-bool HostMainWindow::saveDocument(Document document, const QString& path) {
-    try {
-        QString target = path;
-        if (target.isEmpty() && document.FullFileName().isEmpty()) {
-            target = askSavePath(document);
-            if (target.isEmpty())
-                return false;
-        }
-        if (target.isEmpty())
-            document.Save();
-        else
-            document.SaveAs(target);
-        syncDocuments();
-        return true;
-    } catch (const std::exception& e) {
-        tellFailure(QStringLiteral("无法保存“%1”：%2").arg(document.Name(), failureText(e)));
-        return false;
-    }
+    refresh();
 }
 
 bool HostMainWindow::closeDocument(Document document) {
@@ -226,8 +279,27 @@ bool HostMainWindow::closeDocument(Document document) {
     return true;
 }
 
+void HostMainWindow::restoreFromSettings() {
+    if (!readSetting)
+        return;
+    const QByteArray geometry = QByteArray::fromBase64(readSetting(QStringLiteral("DrawHostWindowGeometry")).toLatin1());
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+}
+
+void HostMainWindow::storeSettings() {
+    if (!writeSetting)
+        return;
+    writeSetting(QStringLiteral("DrawHostWindowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
+    if (m_app.IsAlive()) {
+        const Document active = m_app.ActiveDocument();
+        writeSetting(QStringLiteral("DrawHostLastDocument"), active.IsNull() ? QString() : active.FullFileName());
+    }
+}
+
 void HostMainWindow::closeEvent(QCloseEvent* event) {
     if (m_app.IsAlive()) {
+        storeSettings();
         for (const Document& doc : m_app.Documents()) {
             if (!closeDocument(doc)) {
                 event->ignore();
@@ -237,6 +309,23 @@ void HostMainWindow::closeEvent(QCloseEvent* event) {
         m_app.Quit();
     }
     event->accept();
+}
+
+void HostMainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void HostMainWindow::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // After the drop has finished: opening may show a message box.
+    QTimer::singleShot(0, this, [this, paths] { takeFiles(paths); });
 }
 
 } // namespace qv::draw
