@@ -276,6 +276,15 @@ TEST_F(FileImports, HandMadePsdModesAndPacking) {
     EXPECT_EQ(c.merged.pixel(0, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(c.merged.pixel(1, 0) & 0xFFFFFF, 0x00FFFFu);
     EXPECT_NEAR(c.merged.dotsPerMeterX() * 0.0254, 72, 0.5) << "the format's default";
+    // The same packed: unpacked channel by channel into the picture.
+    const PsdRecipe cmykPacked = psdRecipe(4, 4, 2, 1, 1, QByteArray("\xFF\x00" "\xFF\xFF" "\xFF\xFF" "\x80\xFF", 8));
+    const PsdPicture cp = ReadPsd(buildPsd(cmykPacked));
+    EXPECT_EQ(cp.merged.pixel(0, 0) & 0xFFFFFF, 0x808080u) << "half black";
+    EXPECT_EQ(cp.merged.pixel(1, 0) & 0xFFFFFF, 0x00FFFFu);
+    const PsdRecipe rgbPacked = psdRecipe(3, 3, 2, 1, 1, QByteArray("\x10\x20" "\x30\x40" "\x50\x60", 6));
+    const PsdPicture rp = ReadPsd(buildPsd(rgbPacked));
+    EXPECT_EQ(rp.merged.pixel(0, 0) & 0xFFFFFF, 0x103050u);
+    EXPECT_EQ(rp.merged.pixel(1, 0) & 0xFFFFFF, 0x204060u);
 
     // Through the import: one bitmap 3 pixels at 200 dpi wide.
     write(u"g.psd"_qs, buildPsd(grey));
@@ -316,6 +325,22 @@ TEST_F(FileImports, DamagedPsdIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_THROW(ReadPsd(c.bytes), HostError);
+    }
+    // A valid packed grey file of 4.7 MB claiming 30000 × 10000 pixels: refused by its
+    // decoded size before anything is allocated.
+    QByteArray big = buildPsd(psdRecipe(1, 1, 1, 1, 1, "a"));
+    big.chop(2 + 2); // one row's count and its packet
+    big.replace(14, 8, QByteArray("\0\0\x27\x10\0\0\x75\x30", 8));
+    QByteArray row;
+    for (int i = 0; i < 234; ++i) row.append("\x81\x00", 2);
+    row.append("\xD1\x00", 2);
+    for (int y = 0; y < 10000; ++y) be16(big, quint32(row.size()));
+    for (int y = 0; y < 10000; ++y) big += row;
+    try {
+        ReadPsd(big);
+        ADD_FAILURE() << "read";
+    } catch (const HostError& e) {
+        EXPECT_TRUE(e.message().contains(u"1 GB"_qs)) << qPrintable(e.message());
     }
     write(u"cut.psd"_qs, good.left(good.size() / 2));
     EXPECT_THROW(ImportEx(layer, path(u"cut.psd"_qs)).Finish(), HostError);

@@ -20,6 +20,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int MaxSide = 30000;      // the format's own limit
+// Decoded pictures are held at four bytes a pixel: a small packed file may claim far more
+// than the memory of the machine. Pictures (the merged one and the layers together)
+// beyond this are refused before anything is allocated.
+constexpr qint64 PixelBudget = qint64(1) << 30;
 constexpr double DefaultDpi = 72;   // what Photoshop assumes without a resolution resource
 
 [[noreturn]] void damaged(const QString& why) { throw HostError(u"The Photoshop file is damaged: %1"_s.arg(why)); }
@@ -144,6 +148,55 @@ QImage compose(int w, int h, int mode, const std::vector<QByteArray>& planes, co
     return img;
 }
 
+// The merged picture. Raw planes are read in place from the file; packed ones are
+// unpacked a row at a time straight into the picture, channel after channel, so no plane
+// of the whole picture is held beside it.
+QImage readMerged(Cursor& c, int compression, int channels, int mode, bool alpha, int w, int h) {
+    const int base = baseChannels(mode);
+    const int wanted = base + (alpha ? 1 : 0);
+    if (compression == 0) {
+        const std::vector<QByteArray> planes = readPlanes(c, compression, channels, wanted, w, h);
+        return compose(w, h, mode, planes, alpha ? &planes[size_t(base)] : nullptr);
+    }
+    if (compression != 1) damaged(u"compression %1 is not read"_s.arg(compression));
+    c.need(qint64(channels) * h * 2);
+    std::vector<quint16> rows(size_t(channels) * size_t(h));
+    qint64 total = 0;
+    for (auto& r : rows) {
+        r = c.u16();
+        if (r < leastPackedRow(w)) damaged(u"a packed row is too short for the width"_s);
+        total += r;
+    }
+    c.need(total);
+    QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (img.isNull()) throw HostError(u"The Photoshop picture is too large to hold in memory"_s);
+    std::vector<uchar> row(static_cast<size_t>(w));
+    for (int k = 0; k < wanted; ++k)
+        for (int y = 0; y < h; ++y) {
+            unpackRow(c.bytes(rows[size_t(k) * size_t(h) + size_t(y)]), reinterpret_cast<char*>(row.data()), w);
+            QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+            const uchar* v = row.data();
+            if (k == base) { // alpha
+                for (int x = 0; x < w; ++x) line[x] = (line[x] & 0x00FFFFFFu) | (QRgb(v[x]) << 24);
+            } else if (mode == 1) {
+                for (int x = 0; x < w; ++x) line[x] = qRgb(v[x], v[x], v[x]);
+            } else if (k == 0) {
+                for (int x = 0; x < w; ++x) line[x] = qRgb(v[x], 0, 0);
+            } else if (k == 1) {
+                for (int x = 0; x < w; ++x) line[x] = (line[x] & 0xFFFF00FFu) | (QRgb(v[x]) << 8);
+            } else if (k == 2) {
+                for (int x = 0; x < w; ++x) line[x] = (line[x] & 0xFFFFFF00u) | QRgb(v[x]);
+            } else { // black: CMYK is stored with 255 for no ink and converted plainly
+                for (int x = 0; x < w; ++x) {
+                    const QRgb p = line[x];
+                    line[x] = qRgba(qRed(p) * v[x] / 255, qGreen(p) * v[x] / 255, qBlue(p) * v[x] / 255, qAlpha(p));
+                }
+            }
+        }
+    for (size_t k = size_t(wanted) * size_t(h); k < rows.size(); ++k) c.skip(rows[k]);
+    return img;
+}
+
 double readResolution(Cursor c) {
     while (c.left() >= 12) {
         c.skip(4); // signature
@@ -177,14 +230,17 @@ struct LayerRecord {
 
 // The layers, or none when any of them needs more than plain stacking (blend modes,
 // opacity, masks, clipping, hidden layers, folders, effects, adjustments).
-QList<PsdLayerImage> readLayers(Cursor c, int mode, qint16 count) {
+QList<PsdLayerImage> readLayers(Cursor c, int mode, qint16 count, qint64 budget) {
     std::vector<LayerRecord> records(size_t(std::abs(int(count))));
     const int base = baseChannels(mode);
+    qint64 held = 0;
     for (LayerRecord& r : records) {
         const qint32 top = c.i32(), left = c.i32(), bottom = c.i32(), right = c.i32();
         if (bottom < top || right < left || qint64(bottom) - top > MaxSide || qint64(right) - left > MaxSide)
             damaged(u"a layer has an impossible box"_s);
         r.out.left = left, r.out.top = top, r.width = right - left, r.height = bottom - top;
+        held += 4 * qint64(r.width) * r.height;
+        if (held > budget) damaged(u"the layers need more memory than pictures may take"_s);
         const quint16 n = c.u16();
         for (int k = 0; k < n; ++k) {
             const int id = qint16(c.u16());
@@ -262,6 +318,10 @@ PsdPicture ReadPsd(const QByteArray& data) {
         throw HostError(u"Photoshop colour mode %1 is not read (grey, RGB and CMYK are)"_s.arg(mode));
     const int base = baseChannels(mode);
     if (channels < base) damaged(u"too few channels for the colour mode"_s);
+    if (4 * w * h > PixelBudget)
+        throw HostError(u"The Photoshop picture of %1 × %2 pixels needs more than 1 GB of memory; it is not read"_s
+                            .arg(w)
+                            .arg(h));
     c.section(); // colour mode data
     const double dpi = readResolution(c.section());
     Cursor layerAndMask = c.section();
@@ -273,7 +333,7 @@ PsdPicture ReadPsd(const QByteArray& data) {
             const qint16 count = qint16(info.u16());
             mergedAlpha = count < 0;
             try {
-                out.layers = readLayers(info, mode, count);
+                out.layers = readLayers(info, mode, count, PixelBudget - 4 * w * h);
             } catch (const HostError&) {
                 out.layers.clear(); // the merged picture still shows the file
             }
@@ -281,8 +341,7 @@ PsdPicture ReadPsd(const QByteArray& data) {
     }
     const int compression = c.u16();
     const bool alpha = mergedAlpha && channels > base;
-    const std::vector<QByteArray> planes = readPlanes(c, compression, channels, base + (alpha ? 1 : 0), w, h);
-    out.merged = compose(int(w), int(h), mode, planes, alpha ? &planes[size_t(base)] : nullptr);
+    out.merged = readMerged(c, compression, channels, mode, alpha, int(w), int(h));
     const int dpm = int(std::lround(dpi / 0.0254));
     out.merged.setDotsPerMeterX(dpm);
     out.merged.setDotsPerMeterY(dpm);
