@@ -357,3 +357,35 @@ TEST_F(Workspace, SettingsKeepThePlaceRecentFilesAndTheLastDocument) {
 }
 
 } // namespace
+
+#include "automation/draw/window/SampleDocument.h"
+
+namespace {
+
+TEST_F(Workspace, TheWholeSampleDocumentCopiedAndPastedComesBackTheSame) {
+    Document sample = MakeSampleDocument(app);
+    sample.SetUnit(3);
+    sample.ActivePage().Shapes().All().CreateSelection();
+    std::unique_ptr<QMimeData> data(SelectionMimeData(sample));
+    Document other = app.CreateDocument();
+    other.SetUnit(3);
+    other.ActivePage().SetSize(210, 297);
+    const ShapeRange pasted = PasteMimeData(other, data.get());
+    const Shapes original = sample.ActivePage().Shapes();
+    const Shapes came = other.ActivePage().Shapes();
+    ASSERT_EQ(pasted.Count(), original.Count());
+    ASSERT_EQ(came.Count(), original.Count());
+    for (int i = 1; i <= original.Count(); ++i) {
+        const Shape a = original.Item(i), b = came.Item(i);
+        SCOPED_TRACE(a.Name().toStdString());
+        EXPECT_EQ(a.Type(), b.Type());
+        EXPECT_EQ(a.Name(), b.Name());
+        EXPECT_NEAR(a.LeftX(), b.LeftX(), 0.01);
+        EXPECT_NEAR(a.TopY(), b.TopY(), 0.01);
+        EXPECT_NEAR(a.SizeWidth(), b.SizeWidth(), 0.01);
+        EXPECT_NEAR(a.SizeHeight(), b.SizeHeight(), 0.01);
+        EXPECT_EQ(a.Fill().Type(), b.Fill().Type());
+    }
+}
+
+} // namespace
