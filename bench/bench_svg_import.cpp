@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QSvgRenderer>
 #include <benchmark/benchmark.h>
 
 using namespace qv::draw;
@@ -98,7 +99,18 @@ void BM_ImportEditorDrawing10000Paths(benchmark::State& state) { importEach(stat
 BENCHMARK(BM_ImportEditorDrawing10000Paths)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportSharedGradient10000Shapes(benchmark::State& state) { importEach(state, sharedGradient()); }
-BENCHMARK(BM_ImportSharedGradient10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ImportSharedGradient10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Qt's own SVG renderer loading the same bytes: the reference for the shared gradient
+// (goal: the import within 2×).
+void BM_QtSvgRendererLoadSharedGradient10000Shapes(benchmark::State& state) {
+    const QByteArray svg = sharedGradient();
+    for (auto _ : state) {
+        QSvgRenderer renderer;
+        benchmark::DoNotOptimize(renderer.load(svg));
+    }
+}
+BENCHMARK(BM_QtSvgRendererLoadSharedGradient10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportPhotoUsed200Times(benchmark::State& state) { importEach(state, photoUsedOften()); }
 BENCHMARK(BM_ImportPhotoUsed200Times)->Unit(benchmark::kMillisecond)->Iterations(3);
