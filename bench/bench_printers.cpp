@@ -2,6 +2,7 @@
 // print manager rebuilds its printer list every second, also during a run (goal ≤ 100 ms).
 // The floor beside it: the server requests a refresh cannot do without (one list of the
 // queues, one job list per queue), made straight through the spooler.
+#include "output/PrintManagement.h"
 #include "output/clsPrinters.h"
 #include "platform/Spooler.h"
 #include "support/CupsTestServer.h"
@@ -10,6 +11,7 @@
 #include <cups/cups.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -58,6 +60,21 @@ void BM_PrintersRefresh(benchmark::State& state) {
     state.counters["jobs"] = jobs;
 }
 BENCHMARK(BM_PrintersRefresh)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One status tick of the print manager: the printer list rebuilt and the status column
+// rewritten, on the user-interface thread every second (goal ≤ 100 ms).
+void BM_PrintManagerStatusTick(benchmark::State& state) {
+    if (!prepared()) {
+        state.SkipWithError("a private CUPS server needs cupsd, cups-filters and root");
+        return;
+    }
+    qv::PrintManagement window;
+    window.Timer2->stop();
+    for (auto _ : state)
+        window.StatusRefresh();
+    state.counters["printers"] = window.Printers()->Count();
+}
+BENCHMARK(BM_PrintManagerStatusTick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SpoolerRequestsFloor(benchmark::State& state) {
     if (!prepared()) {

@@ -3,14 +3,20 @@
 // server does not produce on demand.
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
+#include "automation/office/OfficeSuite.h"
+#include "output/FrameOffice.h"
 #include "output/PrintManagement.h"
 #include "output/ShellPrinting.h"
 #include "platform/Spooler.h"
 #include "support/CupsTestServer.h"
+#include "support/OfficeBackends.h"
 #include "support/ScriptedUi.h"
+#include "support/TestZip.h"
 #include "support/TestPdf.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QDir>
 #include <QFile>
@@ -482,6 +488,64 @@ TEST_F(PrintManagementTest, ClosingTheWindowDuringARunPrintsNoFurtherFile) {
     EXPECT_TRUE(platform::spooler().UserOptions(QStringLiteral("pm_mono"))->isEmpty());
     EXPECT_FALSE(OpenFormListContains(QStringLiteral("PrintManagement")));
 }
+
+TEST_F(PrintManagementTest, FilesDroppedOnAPrinterRowTakeThatPrintersSettings) {
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    w.show();
+    // Room below the last printer row.
+    w.GridPrinter->resize(w.GridPrinter->width(), 2000);
+    const int mono = rowOfPrinter(w, QStringLiteral("pm_mono"));
+    const auto drop = [&](int y) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(pdf)});
+        // The drop goes to the widget that took the drag.
+        QDragEnterEvent enter(QPoint(20, y), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.GridPrinter->viewport(), &enter);
+        QDropEvent event(QPointF(20, y), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(w.GridPrinter->viewport(), &event);
+    };
+    drop(w.GridPrinter->rowViewportPosition(mono) + 5);
+    ASSERT_EQ(w.GridFile->Rows(), 2);
+    EXPECT_EQ(w.GridFile->CellText(1, 2), QStringLiteral("pm_mono"));
+    EXPECT_EQ(w.SelectedPrinter, QStringLiteral("pm_mono"));
+    // Below the last printer row: nothing.
+    const int last = w.GridPrinter->Rows() - 1;
+    drop(w.GridPrinter->rowViewportPosition(last) + w.GridPrinter->rowHeight(last) + 20);
+    EXPECT_EQ(w.GridFile->Rows(), 2);
+}
+
+#ifdef QV_HAVE_LIBREOFFICE
+TEST_F(PrintManagementTest, OfficeRowsPrintThroughTheOfficeLinkWithTheRowsSettings) {
+    auto previousSuite = office::SetSuite(test::LendSuite(test::TestLibreOffice()));
+    const QString docx = dir.filePath(QStringLiteral("nine.docx"));
+    ASSERT_TRUE(test::WriteDocxWithPages(docx, 9));
+    CupsTestServer::Shared().Pause(QStringLiteral("pm_office"));
+    {
+        PrintManagement w;
+        ASSERT_TRUE(w.Loaded());
+        w.Office->WordAdv->setChecked(true);
+        w.Office->WordAdv_Click();
+        w.AddDroppedFiles({docx, pdf}, settings(QStringLiteral("pm_office"), QStringLiteral("单面"), QStringLiteral("2"),
+                                               QStringLiteral("A4"), QStringLiteral("上纸盒")));
+        w.CommandPrint_Click();
+        ASSERT_TRUE(waitForRunEnd(w, 120000));
+        EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+        EXPECT_EQ(w.GridFile->CellText(1, 0), QStringLiteral("9"));
+        EXPECT_EQ(w.GridFile->CellBackColor(1, 1), QColor(0, 255, 0));
+        EXPECT_EQ(w.GridFile->CellBackColor(2, 1), QColor(0, 255, 0));
+    }
+    const auto jobs = platform::spooler().Jobs(QStringLiteral("pm_office"));
+    ASSERT_EQ(jobs.size(), 2u);
+    for (const auto& job : jobs) {
+        EXPECT_EQ(job.options.value(QStringLiteral("copies")), QStringLiteral("2"));
+        EXPECT_EQ(job.options.value(QStringLiteral("sides")), QStringLiteral("one-sided"));
+        EXPECT_EQ(job.options.value(QStringLiteral("media-source")), QStringLiteral("top"));
+    }
+    office::SetSuite(std::move(previousSuite));
+    test::CloseAllDocuments(test::TestLibreOffice());
+}
+#endif
 
 // ---- the job watch against a scripted spooler
 
