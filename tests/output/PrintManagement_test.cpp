@@ -545,6 +545,31 @@ TEST_F(PrintManagementTest, OfficeRowsPrintThroughTheOfficeLinkWithTheRowsSettin
     office::SetSuite(std::move(previousSuite));
     test::CloseAllDocuments(test::TestLibreOffice());
 }
+
+TEST_F(PrintManagementTest, AnOfficePrintOfNoPagesGoesToTheShellPath) {
+    auto previousSuite = office::SetSuite(test::LendSuite(test::TestLibreOffice()));
+    // A damaged document: the office print answers 0, and the shell path is asked next.
+    const QString broken = dir.filePath(QStringLiteral("broken.docx"));
+    QFile f(broken);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a document");
+    f.close();
+    {
+        PrintManagement w;
+        ASSERT_TRUE(w.Loaded());
+        w.Office->WordAdv->setChecked(true);
+        w.Office->WordAdv_Click();
+        w.AddDroppedFiles({broken}, settings(QStringLiteral("pm_office"), QStringLiteral("单面"), QStringLiteral("1"),
+                                            QStringLiteral("A4"), QString()));
+        w.CommandPrint_Click();
+        ASSERT_TRUE(waitForRunEnd(w, 120000));
+        EXPECT_EQ(ui->messages(), QStringList{QStringLiteral("文件不能被关联的程序点右键直接打印，请安装合适的查看程序")});
+        EXPECT_EQ(w.PrintRow, 1);
+        EXPECT_NE(w.GridFile->CellBackColor(1, 1), QColor(0, 255, 0));
+    }
+    office::SetSuite(std::move(previousSuite));
+    test::CloseAllDocuments(test::TestLibreOffice());
+}
 #endif
 
 // ---- the job watch against a scripted spooler
