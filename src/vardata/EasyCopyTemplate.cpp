@@ -165,38 +165,50 @@ void EasyCopyTemplate::AppendElementRow(const ModlElementRow& row, const QString
 
 void EasyCopyTemplate::ParseModlInfoStr(const QString& elementSection) {
     GridModl->BeginLoad();
+    GridModl->setUpdatesEnabled(false);
     for (int r = 1; r < GridModl->Rows(); ++r)
         GridModl->RemoveImage(GridModl->CellText(r, kName));
+    const QStringList texts = SectionRows(elementSection);
+    // The rows are made at once; growing the grid row by row costs far more than the cells.
     GridModl->SetRows(1);
-    for (const QString& text : SectionRows(elementSection)) {
-        const ModlElementRow row = SplitElementRow(text);
-        QString path;
+    GridModl->SetRows(1 + int(texts.size()));
+    for (int i = 0; i < texts.size(); ++i) {
+        const ModlElementRow row = SplitElementRow(texts[i]);
+        const int r = i + 1;
+        const QString cells[7] = {row.Preview, row.StaticID, row.Name, row.Copy, row.Marked, row.Base64, row.Size};
+        for (int c = 0; c < 7; ++c)
+            GridModl->SetCellText(r, kPreview + c, cells[c]);
+        GridModl->SetCellLocked(r, kPreview, true);
         if (!row.Base64.trimmed().isEmpty()) {
             QString folder = WorkFolder();
-            path = Base64ToPictureFile(row.Base64, folder, ElementPictureName(row.Name, QString()));
-            if (!path.isEmpty())
+            const QString path = Base64ToPictureFile(row.Base64, folder, ElementPictureName(row.Name, QString()));
+            if (!path.isEmpty()) {
                 m_files << path;
+                GridModl->AddImage(row.Name, QPixmap(path));
+                GridModl->SetCellImage(r, kPreview, row.Name);
+            }
         }
-        AppendElementRow(row, path);
     }
+    GridModl->setUpdatesEnabled(true);
     GridModl->EndLoad();
 }
 
 void EasyCopyTemplate::ParseActionInfoStr(const QString& actionSection) {
     GridAction->BeginLoad();
+    GridAction->setUpdatesEnabled(false);
+    const QStringList texts = SectionRows(actionSection);
     GridAction->SetRows(1);
-    int n = 0;
-    for (const QString& text : SectionRows(actionSection)) {
-        const ModlActionRow row = SplitActionRow(text);
-        const int r = GridAction->Rows();
-        GridAction->SetRows(r + 1);
-        ++n;
-        GridAction->SetCellText(r, kOrder0, QString::number(n));
+    GridAction->SetRows(1 + int(texts.size()));
+    for (int i = 0; i < texts.size(); ++i) {
+        const ModlActionRow row = SplitActionRow(texts[i]);
+        const int r = i + 1;
+        GridAction->SetCellText(r, kOrder0, QString::number(r));
         GridAction->SetCellText(r, kNames, row.Names);
         GridAction->SetCellText(r, kAction, row.Action);
-        GridAction->SetCellText(r, kSortKey, Order3(n));
+        GridAction->SetCellText(r, kSortKey, Order3(r));
     }
     GridAction->resizeRowsToContents();
+    GridAction->setUpdatesEnabled(true);
     GridAction->EndLoad();
 }
 
