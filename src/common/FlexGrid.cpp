@@ -81,6 +81,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
 void FlexGrid::SetRows(int rows) {
     Quiet q(m_quiet);
     const int old = rowCount();
+    if (rows <= 1)
+        RecountCellImageKeys(std::max(rows, 0));
     setRowCount(std::max(rows, 0));
     for (int r = old; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
@@ -348,6 +350,8 @@ void FlexGrid::Refresh() { viewport()->update(); }
 
 void FlexGrid::AddImage(const QString& key, const QPixmap& picture) {
     m_images.insert(key, picture);
+    if (!m_cellImageKeys.contains(key))
+        return;
     // Cells already showing this key take the new picture.
     Quiet q(m_quiet);
     for (int r = 0; r < rowCount(); ++r)
@@ -358,10 +362,20 @@ void FlexGrid::AddImage(const QString& key, const QPixmap& picture) {
 
 void FlexGrid::RemoveImage(const QString& key) { m_images.remove(key); }
 
+void FlexGrid::RecountCellImageKeys(int keptRows) {
+    m_cellImageKeys.clear();
+    for (int r = 0; r < std::min(keptRows, rowCount()); ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            if (const QTableWidgetItem* it = item(r, c); it && !it->data(kImageRole).toString().isEmpty())
+                m_cellImageKeys.insert(it->data(kImageRole).toString());
+}
+
 void FlexGrid::SetCellImage(int row, int col, const QString& key) {
     if (QTableWidgetItem* it = itemAt(row, col, true)) {
         Quiet q(m_quiet);
         it->setData(kImageRole, key);
+        if (!key.isEmpty())
+            m_cellImageKeys.insert(key);
         it->setData(Qt::DecorationRole, key.isEmpty() ? QVariant() : QVariant(m_images.value(key)));
     }
 }

@@ -8,6 +8,7 @@
 // changes made through this API: only for edits by the user.
 #include <QColor>
 #include <QHash>
+#include <QSet>
 #include <QPixmap>
 #include <QStringList>
 #include <QTableWidget>
@@ -120,6 +121,8 @@ private:
     void applyFlags(int row, int col);
     bool isFixed(int row, int col) const { return row == 0 || col == 0; }
     void restyleAll();
+    // Rebuilds m_cellImageKeys from the first keptRows rows.
+    void RecountCellImageKeys(int keptRows);
 
     int m_loading = 0;
     int m_quiet = 0; // changes made through the API
@@ -128,6 +131,9 @@ private:
     QHash<int, CellKind> m_kinds;
     QHash<int, QStringList> m_comboLists;
     QHash<QString, QPixmap> m_images;
+    // Every key a cell may show (a superset: cells that went away may leave theirs), so
+    // that adding a picture no cell asked for yet scans nothing.
+    QSet<QString> m_cellImageKeys;
 };
 
 } // namespace qv
