@@ -274,3 +274,21 @@ TEST_F(TemplateFixture, RemapAfterImportFollowsNames) {
     EXPECT_TRUE(preview.isEmpty());
     EXPECT_EQ(s.SN, "SN1");
 }
+
+TEST_F(TemplateFixture, RefreshModlPreviewFollowsTheElementsOnThePage) {
+    draw::Shape a = rect("A", 0, 0, 10, 10);
+    saveDoc();
+    select({a});
+    modl->CreateModlElements(true);
+    modl->ModlPicBase64 = kBlank;
+    const QString path = modl->RefreshModlPreview();
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_GT(modl->ModlPicBase64.size(), 100);
+    EXPECT_EQ(modl->ModlInfoList[0], modl->BuildModlInfoStr());
+    EXPECT_EQ(SplitModlInfoStr(modl->ModlInfoList[0]).Preview, modl->ModlPicBase64);
+    a.Delete();
+    EXPECT_EQ(modl->RefreshModlPreview(), "");
+    EXPECT_EQ(modl->ModlPicBase64, " ");
+    EXPECT_TRUE(modl->ModlPicPath().isEmpty());
+}
