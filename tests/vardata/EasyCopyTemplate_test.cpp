@@ -292,3 +292,16 @@ TEST_F(TemplateFixture, RefreshModlPreviewFollowsTheElementsOnThePage) {
     EXPECT_EQ(modl->ModlPicBase64, " ");
     EXPECT_TRUE(modl->ModlPicPath().isEmpty());
 }
+
+// The user's ticks reach the loaded entry; filling by code raises nothing.
+TEST_F(TemplateFixture, UserEditsReachTheCurrentEntry) {
+    draw::Shape a = rect("A", 0, 0, 10, 10);
+    saveDoc();
+    select({a});
+    modl->CreateModlElements(true);
+    modl->GridModl->item(1, kCopy)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(SplitElementRow(SectionRows(SplitModlInfoStr(modl->ModlInfoList[0]).Elements)[0]).Copy, "0");
+    const QString before = modl->ModlInfoList[0];
+    modl->ParseModlInfoStr(QString());
+    EXPECT_EQ(modl->ModlInfoList[0], before);
+}
