@@ -4,6 +4,10 @@
 #   ./dev.sh test   install what is missing, build, run every test
 #   ./dev.sh bench  install what is missing, build, run the benchmarks
 #   ./dev.sh build [cmake --build arguments]   install what is missing, build (QV_JOBS jobs)
+#   ./dev.sh asan   build the tests with AddressSanitizer and UBSan (clang, build-asan/), run them
+#   ./dev.sh fuzz [target] [seconds]   build the libFuzzer targets (clang, build-fuzz/) and
+#                   run one (or each) for that many seconds (60), from seeds the writers make
+# QV_JOBS sets the number of build jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$PWD
@@ -19,6 +23,7 @@ PACKAGES=(
   cups-daemon cups-client cups-filters libpoppler-qt6-dev libqpdf-dev
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
   zbar-tools libqrencode-dev libzint-dev
+  qt6-translations-l10n gnome-keyring dbus-daemon
 )
 
 installed() {
@@ -45,20 +50,66 @@ install_packages() {
 
 build() {
   local generator=() launcher=()
+  local dir=${BUILD_DIR_OVERRIDE:-$BUILD}
   command -v ninja >/dev/null && generator=(-G Ninja)
   # A compiler cache, where the machine has one, lets several checkouts share their objects.
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  if [[ ! -f $BUILD/CMakeCache.txt ]]; then
-    cmake -S "$ROOT" -B "$BUILD" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QV_CMAKE_ARGS:-}
+  if [[ ! -f $dir/CMakeCache.txt ]]; then
+    cmake -S "$ROOT" -B "$dir" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      ${QV_CMAKE_ARGS:-} "${EXTRA_CMAKE_ARGS[@]}"
   fi
-  cmake --build "$BUILD" -j"${QV_JOBS:-$(nproc)}" "$@"
+  cmake --build "$dir" -j"${QV_JOBS:-$(nproc)}" "$@"
+}
+EXTRA_CMAKE_ARGS=()
+
+# A clang build in its own folder with the given sanitizer flags.
+clang_build() {
+  local dir=$1 flags=$2
+  shift 2
+  BUILD_DIR_OVERRIDE=$dir
+  EXTRA_CMAKE_ARGS=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    "-DCMAKE_CXX_FLAGS=$flags -fno-omit-frame-pointer" "$@")
 }
 
 case "${1:-}" in
   run)
     install_packages
-    build
+    # Only what running needs: the program, its libraries and the settings database.
+    build --target Quorvilla qv_database
     exec "$BUILD/bin/Quorvilla"
+    ;;
+  asan)
+    install_packages
+    clang_build "$ROOT/build-asan" "-fsanitize=address,undefined" -DQV_BUILD_BENCH=OFF
+    build
+    # LibreOffice's bridge proxies are made at run time: their vtables fail UBSan's vptr
+    # check although the calls are sound.
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitizers/lsan.supp"
+    cd "$ROOT/build-asan"
+    ctest --output-on-failure -j"${QV_JOBS:-$(nproc)}" ${QV_CTEST_ARGS:-}
+    ;;
+  fuzz)
+    install_packages
+    clang_build "$ROOT/build-fuzz" "-fsanitize=fuzzer-no-link,address,undefined" \
+      -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=ON
+    build --target qv_fuzz
+    target=${2:-all}
+    seconds=${3:-60}
+    out=$ROOT/build-fuzz/fuzz
+    rm -rf "$out/seeds"
+    QT_QPA_PLATFORM=offscreen "$out/qv_fuzz_seeds" "$out/seeds"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
+    export ASAN_OPTIONS="detect_leaks=0"
+    targets=(json query native svg psd plotter ini like base64 urldecode zip)
+    [[ $target != all ]] && targets=("$target")
+    for t in "${targets[@]}"; do
+      mkdir -p "$out/corpus/$t"
+      echo "== fuzz_$t for ${seconds}s"
+      QT_QPA_PLATFORM=offscreen "$out/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+        "$out/corpus/$t" "$out/seeds/$t"
+    done
     ;;
   test)
     install_packages
@@ -79,7 +130,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: $0 run|test|bench|build" >&2
+    echo "usage: $0 run|test|bench|build|asan|fuzz" >&2
     exit 2
     ;;
 esac

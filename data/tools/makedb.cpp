@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 // Splits a script at ";" outside quotes and "--" comments.
@@ -45,6 +46,9 @@ int main(int argc, char** argv) {
     }
     const QString tmp = args[1] + QStringLiteral(".tmp");
     QFile::remove(tmp);
+    // The file may hold secrets (table Secret, the OCR account): readable by its owner
+    // only from the start, its journal included.
+    ::umask(077);
     int rc = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));

@@ -18,11 +18,20 @@
 #include "text/Registration.h"
 #include "vardata/Registration.h"
 
+#include "platform/DisplayCheck.h"
+#include "platform/Translations.h"
+
 #include <QApplication>
 #include <QImageReader>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    if (const QString problem = qv::platform::DisplayProblem(); !problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
+    qv::platform::InstallQtTranslations();
     app.setApplicationName(QStringLiteral("Quorvilla"));
     // Hiding the main window to the tray must not end the program.
     app.setQuitOnLastWindowClosed(false);

@@ -1,4 +1,5 @@
 #include "common/A_GDIPlus.h"
+#include "platform/core/ReplacementFile.h"
 
 #include "common/GifEncoder.h"
 
@@ -18,7 +19,7 @@ qint32 writeThroughSaveFile(const QString& path, const std::function<bool(QIODev
         file.cancelWriting();
         return PictureWriteFailed;
     }
-    return file.commit() ? PictureOk : PictureWriteFailed;
+    return platform::CommitWhole(file) ? PictureOk : PictureWriteFailed;
 }
 
 qint32 writeWithQt(const QImage& image, const QString& path, const char* format, int quality,

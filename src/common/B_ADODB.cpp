@@ -1,4 +1,5 @@
 #include "common/B_ADODB.h"
+#include "platform/core/ReplacementFile.h"
 
 #include "platform/core/ProgramFolder.h"
 
@@ -37,9 +38,7 @@ int columnIndex(const QSqlRecord& r, const QString& column) {
 }
 } // namespace
 
-QString SettingsDatabasePath() {
-    return platform::ProgramFolder() + QStringLiteral("/Quorvilla.db");
-}
+QString SettingsDatabasePath() { return platform::SettingsFilePath(); }
 
 Connection::~Connection() { Close(); }
 
@@ -311,7 +310,7 @@ bool SaveBytesToFile(const QByteArray& Bytes, const QString& Path) {
         out.cancelWriting();
         return false;
     }
-    return out.commit();
+    return platform::CommitWhole(out);
 }
 
 QString GetConfigValue(const QString& key) {

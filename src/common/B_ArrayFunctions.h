@@ -4,6 +4,7 @@
 #include "common/Rnd.h"
 
 #include <QList>
+#include <QStringList>
 #include <QtGlobal>
 #include <cmath>
 #include <optional>
@@ -59,6 +60,13 @@ QList<T> ShuffleArray(const QList<T>& List) {
     }
     out.append(rest.front());
     return out;
+}
+
+// Asks a list of texts for its number of dimensions and keeps no answer: a list of
+// texts here always has one.
+inline void QueryStringArrayDims(const QStringList& List) {
+    [[maybe_unused]] const int dims = 1;
+    Q_UNUSED(List);
 }
 
 } // namespace qv

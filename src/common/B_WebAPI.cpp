@@ -5,6 +5,7 @@
 #include "common/B_StrFunctions_URL.h"
 #include "common/clsJson.h"
 #include "platform/Http.h"
+#include "platform/SecretStore.h"
 #include "platform/Ui.h"
 
 #include <QFile>
@@ -69,33 +70,47 @@ QStringList tokenWords(const QString& answer) {
 QString answerText(const platform::HttpResponse& response) { return QString::fromUtf8(response.body); }
 } // namespace
 
-bool ProtectOcrAccountStore() {
-    const QString path = SettingsDatabasePath();
-    if (!QFile::exists(path))
-        return false;
-    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const QString side = path + QLatin1String(suffix);
-        if (QFile::exists(side))
-            QFile::setPermissions(side, ownerOnly);
-    }
-    return QFile::setPermissions(path, ownerOnly);
-}
+bool ProtectOcrAccountStore() { return platform::ProtectSettingsFile(); }
 
 bool GetBaiduOCRAccount(QString& ApiKey, QString& SecretKey) {
     ProtectOcrAccountStore();
     Connection conn;
     Recordset rs;
     bool found = false;
+    QString key, clearText;
     if (ConnectDataBase(conn, rs) && rs.Open(QStringLiteral("select * from OCR where BaiduApiKey <>'0'")) &&
         !rs.IsEOF()) {
         rs.MoveFirst();
-        ApiKey = rs.Text(QStringLiteral("BaiduApiKey"));
-        SecretKey = rs.Text(QStringLiteral("SecretKey"));
+        key = rs.Text(QStringLiteral("BaiduApiKey"));
+        clearText = rs.Text(QStringLiteral("SecretKey"));
         found = true;
     }
+    rs.Close();
+    if (found && !clearText.isEmpty()) {
+        // A secret left in the row in clear moves into the secret store; the row keeps
+        // it until the store has it, so nothing is lost when the store refuses.
+        if (platform::SaveSecret(OcrSecretService, key, clearText))
+            conn.Execute(QStringLiteral("update OCR set SecretKey = '' where BaiduApiKey = ? and SecretKey = ?"),
+                         {key, clearText});
+    }
     CloseDataBase(conn, rs);
-    return found;
+    if (!found)
+        return false;
+    ApiKey = key;
+    SecretKey = clearText.isEmpty() ? platform::LoadSecret(OcrSecretService, key).value_or(QString()) : clearText;
+    return true;
+}
+
+bool SaveBaiduOCRAccount(const QString& ApiKey, const QString& SecretKey) {
+    if (!platform::SaveSecret(OcrSecretService, ApiKey, SecretKey))
+        return false;
+    Connection conn;
+    Recordset rs;
+    bool ok = ConnectDataBase(conn, rs) &&
+              conn.Execute(QStringLiteral("delete from OCR where BaiduApiKey = ?"), {ApiKey}) &&
+              conn.Execute(QStringLiteral("insert into OCR (BaiduApiKey, SecretKey) values (?, '')"), {ApiKey});
+    CloseDataBase(conn, rs);
+    return ok;
 }
 
 bool GetBaiduAccessToken(const QString& ClientId, const QString& ClientSecret, QString& AccessToken,

@@ -23,9 +23,19 @@ inline int OcrTotalTimeoutMs = 60000;
 // The OCR window calls it after it saves an account; GetBaiduOCRAccount before it reads.
 bool ProtectOcrAccountStore();
 
+// The secret store's service name of the OCR account's secret key (the account is the
+// API key).
+inline const QString OcrSecretService = QStringLiteral("baidu-ocr");
+
 // The first row of table OCR whose BaiduApiKey is not "0". True when a row was read;
-// only then are ApiKey and SecretKey set. Never writes the table.
+// only then are ApiKey and SecretKey set, the secret key taken from the secret store
+// (platform/SecretStore.h). A secret key still in the row in clear text moves into the
+// store, and the row's copy is emptied once the store holds it.
 bool GetBaiduOCRAccount(QString& ApiKey, QString& SecretKey);
+
+// Saves an account: the key in table OCR (one row per key), the secret key in the
+// secret store. False when either could not be kept.
+bool SaveBaiduOCRAccount(const QString& ApiKey, const QString& SecretKey);
 
 // Asks the service for an access token. False (AccessToken "") when the answer holds
 // "error_code", or when no answer with a success status came. Otherwise true, with

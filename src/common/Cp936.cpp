@@ -12,8 +12,34 @@ QStringEncoder makeEncoder() {
 } // namespace
 
 QByteArray ToCp936(const QString& Text) {
-    QStringEncoder encoder = makeEncoder();
-    return encoder.encode(Text);
+    // The converter silently drops the characters Unicode calls default-ignorable (U+200B,
+    // U+FEFF, U+FE0F, ...) instead of substituting them, so each character is converted
+    // on its own and one that yields nothing becomes "?" like any other unrepresentable one.
+    thread_local QStringEncoder encoder = makeEncoder();
+    QByteArray out;
+    out.reserve(Text.size() * 2);
+    const qsizetype n = Text.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = Text[i];
+        if (c.unicode() < 0x80) {
+            out += char(c.unicode());
+            ++i;
+            continue;
+        }
+        qsizetype len = 1;
+        if (c.isHighSurrogate() && i + 1 < n && Text[i + 1].isLowSurrogate())
+            len = 2;
+        if (c.isSurrogate() && len == 1) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        encoder.resetState();
+        const QByteArray bytes = encoder.encode(QStringView(Text).mid(i, len));
+        out += bytes.isEmpty() ? QByteArray("?") : bytes;
+        i += len;
+    }
+    return out;
 }
 
 int Cp936ByteCount(char32_t c) {

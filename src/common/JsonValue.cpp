@@ -1,5 +1,7 @@
 #include "common/JsonValue.h"
 
+#include <vector>
+
 namespace qv {
 
 namespace {
@@ -79,6 +81,39 @@ JsonValue JsonList::Item(qsizetype oneBased) const {
     if (oneBased < 1 || oneBased > m_items.size())
         return {};
     return m_items[oneBased - 1];
+}
+
+void releaseNested(JsonValue& v) {
+    std::vector<JsonValue> pending;
+    pending.push_back(std::move(v));
+    v = JsonValue();
+    while (!pending.empty()) {
+        JsonValue cur = std::move(pending.back());
+        pending.pop_back();
+        // Only the last holder takes a container apart; others leave it to its last holder.
+        if (auto* m = std::get_if<std::shared_ptr<JsonMap>>(&cur.m_v); m && *m && m->use_count() == 1) {
+            for (auto& member : (*m)->m_members)
+                if (member.second.isMap() || member.second.isList())
+                    pending.push_back(std::exchange(member.second, JsonValue()));
+        } else if (auto* l = std::get_if<std::shared_ptr<JsonList>>(&cur.m_v); l && *l && l->use_count() == 1) {
+            for (auto& item : (*l)->m_items)
+                if (item.isMap() || item.isList())
+                    pending.push_back(std::exchange(item, JsonValue()));
+        }
+        // cur is released here, holding no nested container any more.
+    }
+}
+
+JsonMap::~JsonMap() {
+    for (auto& member : m_members)
+        if (member.second.isMap() || member.second.isList())
+            releaseNested(member.second);
+}
+
+JsonList::~JsonList() {
+    for (auto& item : m_items)
+        if (item.isMap() || item.isList())
+            releaseNested(item);
 }
 
 QString JsonDateText(const QDateTime& t) {

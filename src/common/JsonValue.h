@@ -49,6 +49,7 @@ public:
     QString toText() const;
 
 private:
+    friend void releaseNested(JsonValue& v);
     struct NullTag {};
     std::variant<std::monostate, NullTag, bool, JsonDecimal, QString, QDateTime, std::shared_ptr<JsonMap>,
                  std::shared_ptr<JsonList>>
@@ -59,6 +60,11 @@ private:
 class JsonMap {
 public:
     using Member = std::pair<QString, JsonValue>;
+    JsonMap() = default;
+    JsonMap(const JsonMap&) = default;
+    JsonMap& operator=(const JsonMap&) = default;
+    // Releases nested maps and lists without recursion.
+    ~JsonMap();
 
     qsizetype Count() const { return m_members.size(); }
     bool Exists(const QString& key) const { return indexOf(key) >= 0; }
@@ -73,6 +79,7 @@ public:
 
 private:
     qsizetype indexOf(const QString& key) const;
+    friend void releaseNested(JsonValue& v);
     QList<Member> m_members;
     // Small maps are searched in place; larger ones keep an index.
     QHash<QString, qsizetype> m_index;
@@ -81,6 +88,11 @@ private:
 // Items are counted from 1, as the system counts them.
 class JsonList {
 public:
+    JsonList() = default;
+    JsonList(const JsonList&) = default;
+    JsonList& operator=(const JsonList&) = default;
+    // Releases nested maps and lists without recursion.
+    ~JsonList();
     qsizetype Count() const { return m_items.size(); }
     void Add(JsonValue value) { m_items.append(std::move(value)); }
     // Item 1 .. Count; nothing outside that range.
@@ -91,8 +103,13 @@ public:
     QList<JsonValue>::const_iterator end() const { return m_items.cend(); }
 
 private:
+    friend void releaseNested(JsonValue& v);
     QList<JsonValue> m_items;
 };
+
+// Empties v; a map or list that v alone holds is taken apart level by level, so that a
+// value nested a million deep is freed without a million nested destructor calls.
+void releaseNested(JsonValue& v);
 
 // The text a date is written as (the system wrote its platform's general date form).
 QString JsonDateText(const QDateTime& t);

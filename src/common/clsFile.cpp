@@ -3,10 +3,12 @@
 #include "common/B_FileFunctions.h"
 #include "common/LikePattern.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/ReplacementFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QRegularExpression>
 #include <optional>
 
@@ -35,17 +37,42 @@ bool removeFolder(const QFileInfo& folder) {
     return QDir(folder.absoluteFilePath()).removeRecursively();
 }
 
+// Copies `from` over `to`; an existing `to` stays as it was until the copy is whole, so a
+// source that vanishes or a disk that fills mid-copy loses nothing.
+bool copyReplacing(const QString& from, const QString& to) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray chunk;
+    while (!in.atEnd()) {
+        chunk = in.read(1 << 20);
+        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    if (in.error() != QFileDevice::NoError)
+        out.cancelWriting();
+    if (!platform::CommitWhole(out))
+        return false;
+    QFile::setPermissions(to, in.permissions());
+    return true;
+}
+
 // The name filter of the searches: the full path matches "*" NameLike "*".
 class NameFilter {
 public:
     explicit NameFilter(const QString& nameLike) {
         if (!nameLike.isEmpty())
-            m_rx = LikeToRegularExpression(u'*' + nameLike + u'*');
+            m_like.emplace(u'*' + nameLike + u'*');
     }
-    bool passes(const QString& text) const { return !m_rx || m_rx->match(text).hasMatch(); }
+    bool passes(const QString& text) const { return !m_like || m_like->matches(text); }
 
 private:
-    std::optional<QRegularExpression> m_rx;
+    std::optional<LikePattern> m_like;
 };
 
 // The type filter of the searches: the path's extension occurs in FileType as text.
@@ -235,11 +262,7 @@ bool clsFile::CopyFileByName(const QString& OriFilefolder, const QString& OriFil
         // Replacing a file by itself would delete it first.
         if (targetInfo.exists() && targetInfo.canonicalFilePath() == f.canonicalFilePath())
             continue;
-        if (targetInfo.exists() && !QFile::remove(target)) {
-            copied = false;
-            continue;
-        }
-        copied = QFile::copy(f.absoluteFilePath(), target) && copied;
+        copied = copyReplacing(f.absoluteFilePath(), target) && copied;
     }
     return matched && copied;
 }

@@ -92,8 +92,9 @@ private:
         }
     }
 
+    // depth counts from 0 for the top map or list: level depth + 1.
     void enter(int depth) {
-        if (depth > MaxDepth) {
+        if (depth >= MaxDepth) {
             m_err.AppendNL(QStringLiteral("Nesting deeper than %1 at position %2").arg(MaxDepth).arg(m_i + 1));
             throw Abandon{};
         }
@@ -353,7 +354,10 @@ JsonValue clsJson::Parse(const QString& Text) {
 }
 
 namespace {
-void write(const JsonValue& v, clsStringBuilder& out) {
+struct TooDeep {};
+
+// depth: the level of v's map or list (the top one is level 1).
+void write(const JsonValue& v, clsStringBuilder& out, int depth) {
     switch (v.kind()) {
     case JsonValue::Kind::Empty: return;
     case JsonValue::Kind::Null: out.Append(QStringLiteral("null")); return;
@@ -366,6 +370,8 @@ void write(const JsonValue& v, clsStringBuilder& out) {
         out.Append(QStringLiteral("\""));
         return;
     case JsonValue::Kind::Map: {
+        if (depth > clsJson::MaxDepth)
+            throw TooDeep{};
         out.Append(QStringLiteral("{"));
         bool first = true;
         for (const auto& [key, value] : *v.toMap()) {
@@ -375,19 +381,21 @@ void write(const JsonValue& v, clsStringBuilder& out) {
             out.Append(QStringLiteral("\""));
             out.Append(key);
             out.Append(QStringLiteral("\":"));
-            write(value, out);
+            write(value, out, depth + 1);
         }
         out.Append(QStringLiteral("}"));
         return;
     }
     case JsonValue::Kind::List: {
+        if (depth > clsJson::MaxDepth)
+            throw TooDeep{};
         out.Append(QStringLiteral("["));
         bool first = true;
         for (const JsonValue& item : *v.toList()) {
             if (!first)
                 out.Append(QStringLiteral(","));
             first = false;
-            write(item, out);
+            write(item, out, depth + 1);
         }
         out.Append(QStringLiteral("]"));
         return;
@@ -398,7 +406,13 @@ void write(const JsonValue& v, clsStringBuilder& out) {
 
 QString clsJson::toString(const JsonValue& V) const {
     clsStringBuilder out;
-    write(V, out);
+    try {
+        write(V, out, 1);
+    } catch (const TooDeep&) {
+        // The reader would refuse the text, and a map that holds itself never ends.
+        m_errors = QStringLiteral("Nesting deeper than %1").arg(MaxDepth) + kCrLf;
+        return {};
+    }
     return out.toString();
 }
 

@@ -12,8 +12,8 @@ namespace qv {
 
 class clsJson {
 public:
-    // Maps and lists nested deeper than this make Parse give up: a deep answer from the
-    // network must not run the reader out of stack.
+    // Maps and lists nested deeper than this (the top one is level 1) make Parse give
+    // up: a deep answer from the network must not run the reader out of stack.
     static constexpr int MaxDepth = 512;
 
     // The top map or list; nothing when the text does not begin (after what is skipped)
@@ -22,6 +22,8 @@ public:
 
     // The JSON text of V: no blanks or line breaks; texts and dates between double
     // quotes with nothing escaped; numbers in plain decimal notation with ".".
+    // Maps and lists nested deeper than MaxDepth (or a map or list that holds itself)
+    // give "" and the error text "Nesting deeper than 512".
     QString toString(const JsonValue& V) const;
 
     // Reading errors, one line each ending in CR LF ("Invalid JSON" alone when the text
@@ -36,7 +38,7 @@ public:
 
 private:
     class Reader;
-    QString m_errors;
+    mutable QString m_errors;
 };
 
 } // namespace qv

@@ -1,6 +1,7 @@
 #include "host/A_CheckAppRun.h"
 
 #include "host/A_PublicFunction.h"
+#include "host/BuiltInDrawHost.h"
 #include "host/CorelDrawVersionList.h"
 #include "platform/Ui.h"
 
@@ -45,7 +46,10 @@ Application GetCorelDrawApp() {
     const QString Number = GetCorelDrawVersionNumber();
     try {
         // An unknown or empty name finds nothing, rather than the first window of any kind.
-        const Application found = Application::Find(CDRVersionName);
+        Application found = Application::Find(CDRVersionName);
+        // The program's own host comes back when its window was closed.
+        if ((found.IsNull() || !found.IsAlive()) && RestartBuiltInDrawHost(CDRVersionName))
+            found = Application::Find(CDRVersionName);
         if (found.IsNull() || !found.IsAlive()) {
             platform::ui().MsgBox(NotRunningMessage(CDRVersionName), platform::vbOKOnly);
             return {};

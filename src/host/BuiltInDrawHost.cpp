@@ -41,8 +41,30 @@ draw::Application StartBuiltInDrawHost(const QString& versionName, const QString
     return app;
 }
 
-draw::Application StartBuiltInDrawHost() {
-    return StartBuiltInDrawHost(GetPresetVersion());
+namespace {
+QString& servedVersion() {
+    static QString version;
+    return version;
 }
+} // namespace
+
+draw::Application StartBuiltInDrawHost() {
+    draw::Application app = StartBuiltInDrawHost(GetPresetVersion());
+    servedVersion() = app.VersionName();
+    return app;
+}
+
+QString BuiltInHostVersion() { return servedVersion(); }
+
+bool RestartBuiltInDrawHost(const QString& versionName) {
+    if (servedVersion().isEmpty() || versionName != servedVersion())
+        return false;
+    const draw::Application running = draw::Application::Find(versionName);
+    if (!running.IsNull() && running.IsAlive())
+        return false;
+    return !StartBuiltInDrawHost(versionName).IsNull();
+}
+
+void ForgetBuiltInDrawHost() { servedVersion().clear(); }
 
 } // namespace qv

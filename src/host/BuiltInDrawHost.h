@@ -21,11 +21,24 @@ inline constexpr const char16_t* FallbackHostVersion = u"CorelDRAW 2021";
 // title names the version. Answers the instance.
 // REQUIRES: a QApplication.
 draw::Application StartBuiltInDrawHost(const QString& versionName, const QString& documentPath = {});
+
+// The program's own host: starts the stored default version as above and remembers it as
+// the version the program keeps running. Only this one version is served; a command on
+// any of the other nine finds it not running.
 draw::Application StartBuiltInDrawHost();
 
 // The document the host's window starts with when none is asked for: the sample document
 // at the first start, later the document open when the program last ended, or a new one
 // when that file is gone. The window keeps its place, size and recent files in Config.
 draw::Document OpenStartDocument(draw::HostMainWindow& window);
+
+// The version the program's own host serves ("" before StartBuiltInDrawHost()).
+QString BuiltInHostVersion();
+// When `versionName` is the program's own host's version and no instance of it is alive
+// (its window was closed), starts it again with a new document. True when an instance
+// of that version now runs because of this call.
+bool RestartBuiltInDrawHost(const QString& versionName);
+// Forgets the program's own host (tests): nothing is restarted afterwards.
+void ForgetBuiltInDrawHost();
 
 } // namespace qv

@@ -1,5 +1,7 @@
 #include "host/OpenForms.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
@@ -111,9 +113,17 @@ void CloseAllOpenForms() {
 void SetFormTopMost(QWidget* Form, bool Center) {
     if (!Form)
         return;
-    // The topmost flag is set once: changing window flags later re-maps the window.
-    if (!Form->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && !Form->isVisible())
+    // The topmost flag is set once and kept: setting it hides a shown window, which is
+    // shown again at its place (one re-map).
+    if (!Form->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        const bool shown = Form->isVisible();
+        const QRect place = Form->geometry();
         Form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (shown) {
+            Form->setGeometry(place);
+            Form->show();
+        }
+    }
     if (Center) {
         const QScreen* screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
         if (screen) {
@@ -125,6 +135,23 @@ void SetFormTopMost(QWidget* Form, bool Center) {
     }
     if (Form->isVisible())
         Form->raise();
+}
+
+void KeepInsideScreen(QWidget* Form) {
+    if (!Form)
+        return;
+    const QScreen* screen = QGuiApplication::screenAt(Form->geometry().center());
+    if (!screen)
+        screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Before the first show the frame is not known yet: the client size stands for it.
+    const QRect frame = Form->frameGeometry();
+    const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
+    const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
+    if (x != frame.x() || y != frame.y())
+        Form->move(x, y);
 }
 
 void RegisterToolWindow(QWidget* form, const QString& name) {

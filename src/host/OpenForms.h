@@ -36,6 +36,10 @@ void CloseAllOpenForms();
 // of the screen.
 void SetFormTopMost(QWidget* Form, bool Center);
 
+// Moves a top-level window so that its frame lies inside the available area (taskbars
+// and panels left out) of the screen it is on, when it fits there.
+void KeepInsideScreen(QWidget* Form);
+
 // What a tool window does when it loads: enter the list as shown, keep itself on top,
 // and leave the list again when it is destroyed (its close box destroys it).
 void RegisterToolWindow(QWidget* form, const QString& name);

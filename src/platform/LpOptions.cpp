@@ -1,4 +1,5 @@
 #include "platform/LpOptions.h"
+#include "platform/core/ReplacementFile.h"
 
 #include <cups/cups.h>
 
@@ -84,7 +85,7 @@ bool WriteLpOptions(const QString& path, const LpOptionsFile& entries) {
             line += u' ' + OptionText(entry.options);
         file.write((line + u'\n').toUtf8());
     }
-    return file.commit();
+    return CommitWhole(file);
 }
 
 LpOptionsEntry* FindLpEntry(LpOptionsFile& entries, const QString& name) {

@@ -1,6 +1,9 @@
 #include "platform/ShellOpen.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace qv::platform {
 
@@ -15,6 +18,37 @@ bool ShellOpen(const QUrl& url) {
     if (hook())
         return hook()(url);
     return QDesktopServices::openUrl(url);
+}
+
+void OpenWebPage(const QUrl& url, std::function<void()> failed) {
+    if (hook()) {
+        if (!hook()(url) && failed)
+            failed();
+        return;
+    }
+    // xdg-open starts the desktop's browser; it answers non-zero when none could be
+    // started (QDesktopServices would only say whether xdg-open itself started).
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(url) && failed)
+            failed();
+        return;
+    }
+    auto* process = new QProcess(QCoreApplication::instance());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
+        if ((code != 0 || status != QProcess::NormalExit) && failed)
+            failed();
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart) {
+            if (failed)
+                failed();
+            process->deleteLater();
+        }
+    });
+    process->start(opener, {url.toString(QUrl::FullyEncoded)});
 }
 
 void SetShellOpenHook(std::function<bool(const QUrl&)> h) { hook() = std::move(h); }

@@ -14,6 +14,8 @@ int Nearest(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+QImage CanvasFromBitmap(const QImage& bitmap) { return bitmap; }
+
 QImage CreateMemoryCanvas(int width, int height) {
     if (width <= 0 || height <= 0)
         return {};

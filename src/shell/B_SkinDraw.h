@@ -20,6 +20,9 @@ int Nearest(double v);
 // A canvas of width x height; a null image when either is 0 or less.
 QImage CreateMemoryCanvas(int width, int height);
 
+// A canvas that holds the given bitmap; a null image for a null bitmap.
+QImage CanvasFromBitmap(const QImage& bitmap);
+
 // Stretches the source rectangle (sx, sy, sw, sh) onto (x, y, w, h) of the target, copying
 // the corners unscaled and stretching edges and centre only. With a key colour, source
 // pixels of that colour leave the target as it was. Stretching samples the nearest pixel.

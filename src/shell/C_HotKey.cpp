@@ -64,6 +64,7 @@ void leaveProgram() {
         if (s) {
             const QRect area = s->geometry();
             farewell->move(area.width() / 2 - farewell->width() / 2, area.height() / 2 - farewell->height() / 2);
+            KeepInsideScreen(farewell);
         }
         if (auto* dlg = qobject_cast<QDialog*>(farewell))
             dlg->exec();

@@ -4,6 +4,7 @@
 #include "platform/Door.h"
 #include "platform/ShellOpen.h"
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 #include "shell/ShellIcons.h"
 
 #include <QEvent>
@@ -165,6 +166,11 @@ bool EndWord::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void EndWord::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::SetFixedFrame(this, true);
 }
 
 } // namespace qv

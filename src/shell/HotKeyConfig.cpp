@@ -5,11 +5,13 @@
 #include "platform/Door.h"
 #include "platform/HotKeys.h"
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 #include "platform/Ui.h"
 #include "shell/C_HotKey.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QFontMetrics>
 #include <QStyle>
 
 namespace qv {
@@ -28,6 +30,8 @@ constexpr int kRelativeWidths[kCols] = {0, 95, 25, 25, 25, 70, 25};
 constexpr int kDescriptionCol = 1;
 constexpr int kKeyCol = 5;
 constexpr int kInUseCol = 6;
+// Hot keys 0 to 24, one row each below the header.
+constexpr int kKeyRows = 25;
 
 const QColor kNotRegistered(255, 0, 0);
 const QColor kRegistered(255, 255, 255);
@@ -168,15 +172,38 @@ void HotKeyConfig::setUpGrid() {
     Grid1->setFont(small);
     Grid1->setTextElideMode(Qt::ElideNone);
 
-    // The widths are shares of the room the columns have beside the frame and the
-    // vertical scroll bar (25 rows do not fit).
-    int total = 0;
-    for (int w : kRelativeWidths)
-        total += w;
-    const int room = Grid1->width() - 2 * Grid1->frameWidth() -
-                     Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid1);
-    for (int c = 0; c < kCols; ++c)
-        Grid1->SetColWidth(c, kRelativeWidths[c] * room / total);
+    // All 25 rows and the header fit the grid's height, so nothing scrolls and the
+    // header row stays in view; without a scroll bar the columns get its width too.
+    const int inner = Grid1->height() - 2 * Grid1->frameWidth();
+    const int rowHeight = std::max(QFontMetrics(small).height() + 2, std::min(20, inner / (kKeyRows + 1)));
+    Grid1->SetRowHeight(0, rowHeight);
+    Grid1->SetDefaultRowHeight(rowHeight);
+    Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Grid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // Each column as wide as its header, its check box or its longest key name needs;
+    // the description column takes the rest, which holds "CorelDRAW版本选择" whole.
+    const QFontMetrics fm(small);
+    const int pad = 8;
+    const int box = Grid1->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Grid1) + pad;
+    int keyWidth = fm.horizontalAdvance(QString::fromUtf16(kHeaders[kKeyCol]));
+    for (const QString& name : HotKeyNameList())
+        keyWidth = std::max(keyWidth, fm.horizontalAdvance(name));
+    keyWidth += pad;
+    const int room = Grid1->width() - 2 * Grid1->frameWidth();
+    // The four check columns share one width, the widest header's.
+    int checkWidth = box;
+    for (int c : {2, 3, 4, kInUseCol})
+        checkWidth = std::max(checkWidth, fm.horizontalAdvance(QString::fromUtf16(kHeaders[c])) + pad);
+    int used = 0;
+    for (int c : {2, 3, 4, kInUseCol}) {
+        Grid1->SetColWidth(c, checkWidth);
+        used += checkWidth;
+    }
+    Grid1->SetColWidth(0, 0);
+    Grid1->SetColWidth(kKeyCol, keyWidth);
+    used += keyWidth;
+    Grid1->SetColWidth(kDescriptionCol, std::max(0, room - used));
 }
 
 QVector<HotKeyConfig::KeyRecord> HotKeyConfig::parseHotKeyList(const QString& list) {
@@ -293,20 +320,29 @@ void HotKeyConfig::Grid1_CellChange(int Row, int Col) {
             m_rs.MoveFirst();
             const KeyRecord shown = recordFromGrid(Row);
             if (CheckHotKeyRight(id, shown.key, shown.ctrl, shown.alt, shown.shift)) {
-                // The whole row is stored, not only the edited column: after a refused
-                // edit of another column the combination just registered differs from
-                // the stored one in more than this cell.
-                for (int c = 2; c <= kInUseCol; ++c) {
+                // The combination is stored whole, as it is now registered: after a
+                // refused edit of another column it differs from the stored one in more
+                // than this cell. The in-use flag is stored only when it is the edited
+                // cell: a refusal clears the box on screen, not the user's setting.
+                for (int c = 2; c < kInUseCol; ++c) {
                     const QVariant value = c == kKeyCol ? QVariant(shown.key)
                                                         : QVariant(Grid1->CellChecked(Row, c) ? 1 : 0);
                     m_rs.SetField(Grid1->CellTag(0, c), value);
                 }
+                if (Col == kInUseCol)
+                    m_rs.SetField(Grid1->CellTag(0, kInUseCol), Grid1->CellChecked(Row, kInUseCol) ? 1 : 0);
                 if (!m_rs.Update()) {
                     failure = QStringLiteral("无法写入表HotKey");
                     restoreAccepted(Row);
                 } else {
                     Label1->setText(QStringLiteral("快捷键设置正确！"));
                     markRow(Row, true);
+                    // The box shows the stored flag again.
+                    m_loading = true;
+                    Grid1->BeginLoad();
+                    Grid1->SetCellChecked(Row, kInUseCol, inUseSet(m_rs.Text(QStringLiteral("InUse"))));
+                    Grid1->EndLoad();
+                    m_loading = false;
                     // Tried, not kept: a key whose "启用" is unticked stays free.
                     if (!Grid1->CellChecked(Row, kInUseCol))
                         platform::hotKeys().Unregister(id);
@@ -333,6 +369,11 @@ void HotKeyConfig::Grid1_CellChange(int Row, int Col) {
         return;
     }
     RebuildHotKeyList();
+}
+
+void HotKeyConfig::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    platform::SetFixedFrame(this, false);
 }
 
 void HotKeyConfig::RebuildHotKeyList() {

@@ -50,6 +50,9 @@ public:
     QPushButton* CommandOK = nullptr;
     QLabel* Label1 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // One HotKeyList record, as a row of the grid stands for it.
     struct KeyRecord {

@@ -6,6 +6,7 @@
 #include "platform/Door.h"
 #include "platform/ShellOpen.h"
 #include "platform/Twips.h"
+#include "platform/Ui.h"
 #include "shell/A_QuorvelleUI.h"
 #include "shell/C_HotKey.h"
 #include "shell/QVIconTable.h"
@@ -20,6 +21,7 @@
 #include <QScreen>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -69,7 +71,9 @@ QuorvillaMain::QuorvillaMain(QWidget* parent) : QWidget(parent) {
         icon->onClick = [this](int index) { IconClick(index); };
         m_icons[i] = icon;
     }
-    m_iconInfo = new QLabel(m_menuHolder);
+    // A child of the window, not of the icon strip: the titles of the second row reach
+    // below the strip, over the info strip, and must show whole.
+    m_iconInfo = new QLabel(this);
     m_iconInfo->setObjectName(QStringLiteral("IconInfo"));
     m_iconInfo->setAutoFillBackground(true);
     QPalette pal = m_iconInfo->palette();
@@ -150,7 +154,10 @@ QString QuorvillaMain::SystemText() const {
     return QStringList{QStringLiteral("●当前关联CDR版本：") + version + QStringLiteral("   ●支持X4-2021各版本"),
                        QStringLiteral("●双击空白区域可切换CDR版本") +
                            QStringLiteral("   ●只能实时关联某个版本的最先打开的实例程序"),
-                       QStringLiteral("●在桌面右下角托盘处点右键退出不会弹出扫码界面"),
+                       // Without a notification area there is no tray icon to right-click:
+                       // the close box only minimises, and hot key 0 brings the window back.
+                       TrayIconAvailable() ? QStringLiteral("●在桌面右下角托盘处点右键退出不会弹出扫码界面")
+                                           : QStringLiteral("●没有托盘区：关闭按钮只最小化，热键0（默认Ctrl+Alt+Q）显示主窗口"),
                        QStringLiteral("●支持自定义快捷键启动各项功能")}
         .join(QStringLiteral("\r\n"));
 }
@@ -212,8 +219,13 @@ void QuorvillaMain::IconMouseMove(int Index) {
     InfoText = QVIconHoverText(Index);
     const QRect r = m_iconTwips[Index];
     const int labelTwips = PixelsToTwips(m_iconInfo->width());
-    m_iconInfo->move(TwipsToPixels(r.left() + (IconCellSize - labelTwips) / 2),
-                     TwipsToPixels(r.top() + IconCellSize));
+    // Under the hovered icon, centred on it, but never past the window's edges.
+    QPoint at = m_menuHolder->mapTo(this, QPoint(TwipsToPixels(r.left() + (IconCellSize - labelTwips) / 2),
+                                                 TwipsToPixels(r.top() + IconCellSize)));
+    at.setX(std::clamp(at.x(), 0, std::max(0, width() - m_iconInfo->width())));
+    if (at.y() + m_iconInfo->height() > height())
+        at.setY(std::max(0, m_menuHolder->mapTo(this, QPoint(0, TwipsToPixels(r.top()))).y() - m_iconInfo->height()));
+    m_iconInfo->move(at);
     m_iconInfo->show();
     m_iconInfo->raise();
     m_menuHolder->update();
@@ -266,7 +278,14 @@ void QuorvillaMain::IconClick(int Index) {
             if (QWidget* w = LoadForm(QStringLiteral("HotKeyConfig")))
                 w->show();
             break;
-        case 26: platform::ShellOpen(QUrl(GetConfigValue(QStringLiteral("MakerWebAddress")))); break;
+        case 26: {
+            const QString address = GetConfigValue(QStringLiteral("MakerWebAddress"));
+            platform::OpenWebPage(QUrl(address), [address] {
+                platform::ui().MsgBox(QStringLiteral("无法启动网页浏览器，请在浏览器中打开：\r\n") + address,
+                                      platform::vbExclamation);
+            });
+            break;
+        }
         default:
             if (QWidget* w = OpenForm(QVIconWindow(Index)))
                 w->raise();
@@ -283,6 +302,9 @@ void QuorvillaMain::leave(bool farewell) {
     if (farewell) {
         if (QWidget* w = LoadForm(QStringLiteral("EndWord"))) {
             w->move(pos());
+            // At this window's corner, but whole on the screen: the main window may sit
+            // at the bottom edge, and the countdown must be seen.
+            KeepInsideScreen(w);
             SetFormTopMost(w, false);
             if (auto* dlg = qobject_cast<QDialog*>(w))
                 dlg->exec();
@@ -327,13 +349,15 @@ void QuorvillaMain::RestoreMainFormPosition() {
         move(TwipsToPixels((screen.width() - curW) / 2), TwipsToPixels((screen.height() - curH) / 2));
         resize(TwipsToPixels(w2), TwipsToPixels(h2));
     } else {
-        move(TwipsToPixels(X), TwipsToPixels(Y));
-        resize(TwipsToPixels(W), TwipsToPixels(H));
+        // The client area's corner, as saved: the frame's corner would move the window by
+        // the title bar and the border at every run.
+        setGeometry(TwipsToPixels(X), TwipsToPixels(Y), TwipsToPixels(W), TwipsToPixels(H));
     }
 }
 
 void QuorvillaMain::SaveMainFormPosition() {
-    const QString value = QStringList{QString::number(PixelsToTwips(x())), QString::number(PixelsToTwips(y())),
+    const QRect client = geometry();
+    const QString value = QStringList{QString::number(PixelsToTwips(client.x())), QString::number(PixelsToTwips(client.y())),
                                       QString::number(PixelsToTwips(width())),
                                       QString::number(PixelsToTwips(height()))}
                               .join(u'|');

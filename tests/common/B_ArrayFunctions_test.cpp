@@ -29,6 +29,9 @@ TEST(ListOfValues, RemoveInsertAndBounds) {
     EXPECT_THROW(InsertArrayItem(ac, -1, QStringLiteral("x")), std::out_of_range);
     EXPECT_FALSE(IsArrayInitialized(std::optional<QList<int>>()));
     EXPECT_TRUE(IsArrayInitialized(std::optional<QList<int>>(QList<int>{})));
+    QStringList texts{QStringLiteral("x")};
+    QueryStringArrayDims(texts);
+    EXPECT_EQ(texts, QStringList{QStringLiteral("x")});
 }
 
 TEST(ShuffleArray, SameElementsFromOneSeed) {

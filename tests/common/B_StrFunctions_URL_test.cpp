@@ -45,6 +45,10 @@ TEST(URLEncodeANSI, KeepsLettersAndEncodesEverythingElseInCodePage936) {
         {S("ก"), "%3F"},             // not in the code page
         {S("😀"), "%3F%3F"},
         {S("Zz~"), "Zz%7E"},
+        // Characters the converter would skip: one "?" each all the same.
+        {S("a\u200bb"), "a%3Fb"},
+        {S("\u2764\ufe0f"), "%3F%3F"},
+        {S("\u00ad\u200d\u2060\ufeff\u034f\u115f"), "%3F%3F%3F%3F%3F%3F"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(URLEncodeANSI(c.in), S(c.out)) << c.out;

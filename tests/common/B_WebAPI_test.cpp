@@ -96,6 +96,41 @@ TEST_F(WebAPI, TheStoreOfTheSecretIsReadableByItsOwnerOnly) {
     EXPECT_TRUE(after & QFileDevice::WriteOwner);
 }
 
+// Without a desktop keyring (tests never reach one) the secret lands in the owner-only
+// settings file's table Secret; the row of table OCR no longer holds it in clear.
+TEST_F(WebAPI, AClearTextSecretMovesIntoTheSecretStoreOnFirstRead) {
+    saveAccount(S("key"), S("secret&="));
+    QString key, secret;
+    ASSERT_TRUE(GetBaiduOCRAccount(key, secret));
+    EXPECT_EQ(secret, S("secret&="));
+    EXPECT_EQ(queryValue(S("select SecretKey from OCR where BaiduApiKey = 'key'")).toString(), QString());
+    EXPECT_EQ(queryValue(S("select Secret from Secret where Service = ? and Account = 'key'"), {OcrSecretService})
+                  .toString(),
+              S("secret&="));
+    QString again;
+    ASSERT_TRUE(GetBaiduOCRAccount(key, again));
+    EXPECT_EQ(again, S("secret&="));
+
+    // A settings file without table Secret (an older one) keeps the row as it was.
+    execSql(S("drop table Secret"));
+    saveAccount(S("key2"), S("s2"));
+    execSql(S("delete from OCR where BaiduApiKey = 'key'"));
+    ASSERT_TRUE(GetBaiduOCRAccount(key, secret));
+    EXPECT_EQ(secret, S("s2"));
+    EXPECT_EQ(queryValue(S("select SecretKey from OCR where BaiduApiKey = 'key2'")).toString(), S("s2"));
+}
+
+TEST_F(WebAPI, ASavedAccountKeepsItsSecretOutOfTableOcr) {
+    ASSERT_TRUE(SaveBaiduOCRAccount(S("k1"), S("s1")));
+    ASSERT_TRUE(SaveBaiduOCRAccount(S("k1"), S("s1b")));
+    EXPECT_EQ(queryValue(S("select count(*) from OCR")).toInt(), 1);
+    EXPECT_EQ(queryValue(S("select SecretKey from OCR")).toString(), QString());
+    QString key, secret;
+    ASSERT_TRUE(GetBaiduOCRAccount(key, secret));
+    EXPECT_EQ(key, S("k1"));
+    EXPECT_EQ(secret, S("s1b"));
+}
+
 TEST_F(WebAPI, TokenRequestEncodesTheStoredValues) {
     server.enqueue(HttpAnswer::Json(kTokenAnswer));
     QString token = S("old"), expires;

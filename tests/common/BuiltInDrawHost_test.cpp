@@ -25,6 +25,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         for (draw::Application app : draw::Application::Instances())
             app.Quit();
+        ForgetBuiltInDrawHost();
         CDRVersionName.clear();
         CDRApp = {};
         CDRActiveDoc = {};
@@ -70,6 +71,36 @@ TEST_F(BuiltInHost, AStoredNameOutsideTheTableStillStartsAHost) {
     CDRVersionName = GetPresetVersion();
     ui->answer(platform::vbOK);
     EXPECT_FALSE(CheckAppRun(false));
+}
+
+TEST_F(BuiltInHost, TheProgramsHostComesBackAfterItsWindowIsClosed) {
+    const draw::Application first = StartBuiltInDrawHost();
+    EXPECT_EQ(BuiltInHostVersion(), QStringLiteral("CorelDRAW 2021"));
+    draw::HostMainWindow* main = mainWindowOf(first);
+    ASSERT_TRUE(main);
+    main->askSaveChanges = [](const draw::Document&) { return 1; };
+    main->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(GetCorelWindowState(), 0);
+
+    // A command attaches to a fresh instance with a new document, and can work on it.
+    CDRVersionName = QStringLiteral("CorelDRAW 2021");
+    ASSERT_TRUE(CheckAppRun(true));
+    EXPECT_FALSE(CDRApp == first);
+    EXPECT_TRUE(CDRApp.IsAlive());
+    ASSERT_TRUE(mainWindowOf(CDRApp));
+    EXPECT_TRUE(mainWindowOf(CDRApp)->isVisible());
+    const auto shapes = CDRActiveDoc.ActivePage().Shapes().Count();
+    const draw::Shape r = CDRActiveDoc.ActiveLayer().CreateRectangle(0, 10, 10, 0);
+    EXPECT_EQ(CDRActiveDoc.ActivePage().Shapes().Count(), shapes + 1);
+    EXPECT_TRUE(ui->messages().isEmpty());
+
+    // Another of the ten versions is still reported as not running, and starts nothing.
+    CDRVersionName = QStringLiteral("CorelDRAW X7");
+    const auto before = draw::Application::Instances().size();
+    ui->answer(platform::vbOK);
+    EXPECT_FALSE(CheckAppRun(false));
+    EXPECT_EQ(draw::Application::Instances().size(), before);
 }
 
 namespace qv {

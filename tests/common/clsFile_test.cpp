@@ -1,4 +1,5 @@
 #include "common/LikePattern.h"
+#include "support/FileSizeLimit.h"
 #include "common/clsFile.h"
 
 #include <QDir>
@@ -43,9 +44,19 @@ TEST(LikePattern, WildcardsSetsAndCase) {
         {"ABC.JPG", "*.jpg", true},  {"x.jpeg", "*.jpg", false},  {"a.b", "a.b", true},
         {"axb", "a.b", false},       {"a[b", "a[b", true},        {"C:\\x\\y", "*\\x\\*", true},
         {"a(b)+", "a(b)+", true},    {"line\nbreak", "*", true},  {"中文名", "中?名", true},
+        {"😀x", "?x", true},         {"ÄBC", "ä[a-c]*", true},    {"abcabd", "*ab?", true},
+        {"", "*", true},             {"", "[]", true},            {"x", "[]", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsLike(q(c.text), q(c.pattern)), c.like) << c.text << " like " << c.pattern;
+    // A lone half of a surrogate pair is one character like any other, in the pattern
+    // and in the text.
+    const QString lone(QChar(0xD800));
+    EXPECT_TRUE(IsLike(lone, lone));
+    EXPECT_TRUE(IsLike(QStringLiteral("a") + lone, QStringLiteral("a*")));
+    EXPECT_TRUE(IsLike(lone + QStringLiteral("b"), QStringLiteral("?b")));
+    EXPECT_FALSE(IsLike(QStringLiteral("a"), lone));
+    EXPECT_TRUE(IsLike(QStringLiteral("x") + lone + QStringLiteral("y"), QStringLiteral("x") + lone + QStringLiteral("*")));
 }
 
 TEST_F(FileTree, PathCheckAndFolderTests) {
@@ -212,6 +223,22 @@ TEST_F(FileTree, CopyByNameReportsTheOutcome) {
     // Copying a file onto itself keeps it.
     EXPECT_TRUE(f.CopyFileByName(path("from"), q("Report.txt"), path("from"), QString()));
     EXPECT_EQ(QFileInfo(path("from/Report.txt")).size(), 10);
+}
+
+// A copy that fails half-way (a file size limit stands in for a full disk) leaves the
+// file it was to replace as it was.
+TEST_F(FileTree, AFailedCopyKeepsTheOldTarget) {
+    clsFile f;
+    file("from/big.bin", 4096);
+    file("to/big.bin", 3);
+    {
+        test::FileSizeLimit limit(1000);
+        EXPECT_FALSE(f.CopyFileByName(path("from"), q("big.bin"), path("to"), QString()));
+    }
+    EXPECT_EQ(QFileInfo(path("to/big.bin")).size(), 3);
+    EXPECT_EQ(QDir(path("to")).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file left";
+    EXPECT_TRUE(f.CopyFileByName(path("from"), q("big.bin"), path("to"), QString()));
+    EXPECT_EQ(QFileInfo(path("to/big.bin")).size(), 4096);
 }
 
 TEST_F(FileTree, RenameInSeriesAcrossTheTree) {

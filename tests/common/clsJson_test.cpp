@@ -165,12 +165,44 @@ TEST(clsJson, DeepNestingIsRefused) {
     EXPECT_TRUE(json.Parse(nested(limit, "[", "1", "]")).isList());
     EXPECT_EQ(json.GetParserErrors(), QString());
 
-    for (const QString& deep : {nested(limit + 2, "[", "", "]"), nested(200000, "[", "", ""),
+    for (const QString& deep : {nested(limit + 1, "[", "1", "]"), nested(200000, "[", "", ""),
                                 nested(200000, "{\"a\":", "1", "}")}) {
         clsJson j;
         EXPECT_TRUE(j.Parse(deep).isEmpty());
         EXPECT_TRUE(j.GetParserErrors().contains(S("Nesting deeper than"))) << j.GetParserErrors().left(80).toStdString();
     }
+}
+
+// Values built through the API: the writer keeps the reader's limit, and any depth is
+// released without running out of stack.
+TEST(clsJson, TheWriterKeepsTheReadersNestingLimit) {
+    auto chain = [](int depth) {
+        auto top = std::make_shared<JsonList>();
+        auto cur = top;
+        for (int i = 1; i < depth; ++i) {
+            auto inner = std::make_shared<JsonList>();
+            cur->Add(JsonValue(inner));
+            cur = inner;
+        }
+        cur->Add(JsonValue(S("x")));
+        return JsonValue(top);
+    };
+    clsJson json;
+    const QString atLimit = json.toString(chain(clsJson::MaxDepth));
+    EXPECT_EQ(atLimit, S("[").repeated(clsJson::MaxDepth) + S("\"x\"") + S("]").repeated(clsJson::MaxDepth));
+    EXPECT_TRUE(json.Parse(atLimit).isList());
+
+    for (int depth : {clsJson::MaxDepth + 1, 100000}) {
+        clsJson j;
+        EXPECT_EQ(j.toString(chain(depth)), QString());
+        EXPECT_TRUE(j.GetParserErrors().contains(S("Nesting deeper than 512")));
+    }
+    { JsonValue deep = chain(1000000); }
+    // A shared inner level outlives the release of its outer ones.
+    JsonValue outer = chain(3);
+    JsonValue inner = outer.toList()->Item(1);
+    outer = JsonValue();
+    EXPECT_EQ(json.toString(inner), S("[[\"x\"]]"));
 }
 
 TEST(clsJson, ParseClearsTheErrorsOfTheLastRead) {

@@ -5,7 +5,9 @@
 #include "automation/draw/HostError.h"
 #include "automation/draw/NativeFile.h"
 #include "automation/draw/formats/Export.h"
+#include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QProcess>
@@ -108,6 +110,42 @@ TEST_F(Exports, GreyAndCmykImageTypes) {
         EXPECT_GT(c.red(), 200);
         EXPECT_LT(c.green(), 50);
     }
+}
+
+// A write that fails half-way (here: a file size limit, as a full disk) leaves the user's
+// old file as it was; a file that happens to bear a temporary-looking name is never touched.
+TEST_F(Exports, AFailedWriteKeepsTheOldFile) {
+    auto put = [this](const QString& name, const QByteArray& bytes) {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto content = [this](const QString& name) {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("missing");
+    };
+    put(u"c.tif"_qs, "old tiff");
+    put(u"c.tif.part"_qs, "mine");
+    put(u"d.pdf"_qs, "old pdf");
+    put(u"d.pdf.part"_qs, "mine too");
+    StructExportOptions o;
+    o.ResolutionX = o.ResolutionY = 300;
+    o.ImageType = 5;
+    {
+        qv::test::FileSizeLimit limit(100);
+        EXPECT_THROW(Export(doc, path(u"c.tif"_qs), FilterTIFF, RangeSelection, o), HostError);
+        EXPECT_THROW(PublishToPDF(doc, path(u"d.pdf"_qs)), HostError);
+    }
+    EXPECT_EQ(content(u"c.tif"_qs), QByteArray("old tiff"));
+    EXPECT_EQ(content(u"d.pdf"_qs), QByteArray("old pdf"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 4) << "no temporary file left";
+
+    Export(doc, path(u"c.tif"_qs), FilterTIFF, RangeSelection, o);
+    PublishToPDF(doc, path(u"d.pdf"_qs));
+    EXPECT_EQ(QImage(path(u"c.tif"_qs)).width(), 300);
+    EXPECT_TRUE(content(u"d.pdf"_qs).startsWith("%PDF"));
+    EXPECT_EQ(content(u"c.tif.part"_qs), QByteArray("mine"));
+    EXPECT_EQ(content(u"d.pdf.part"_qs), QByteArray("mine too"));
 }
 
 TEST_F(Exports, NothingSelectedOrUnknownFilterFails) {
@@ -290,4 +328,18 @@ TEST_F(Exports, SvgDrawingsComeInAsShapes) {
     bad.write("<svg><rect");
     bad.close();
     EXPECT_THROW(ImportEx(layer, path(u"b.svg"_qs)).Finish(), HostError);
+}
+
+// What reaches the user inside a Chinese notice is Chinese too.
+TEST_F(Exports, AFileThatIsNoDrawingIsToldInChinese) {
+    QFile f(path(u"bad.qvd"_qs));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a drawing at all");
+    f.close();
+    try {
+        ReadNativeFile(app, path(u"bad.qvd"_qs));
+        FAIL() << "a damaged file was read";
+    } catch (const HostError& e) {
+        EXPECT_TRUE(e.message().contains(u"不是本程序的图形文件"_qs)) << e.message().toStdString();
+    }
 }

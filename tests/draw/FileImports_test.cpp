@@ -403,8 +403,8 @@ TEST_F(FileImports, KindsNotReadAreRefusedPlainly) {
     } cases[] = {
         {"old.ai", "%!PS-Adobe-3.0 EPSF-3.0\n%%Creator: Adobe Illustrator(TM) 8.0\n", "PostScript"},
         {"a.cmx", QByteArray("RIFF\x10\0\0\0CMX1", 12) + QByteArray(32, '\0'), "CMX"},
-        {"a.emf", emf, "metafile"},
-        {"a.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6) + QByteArray(32, '\0'), "metafile"},
+        {"a.emf", emf, "图元文件"},
+        {"a.wmf", QByteArray("\xD7\xCD\xC6\x9A\0\0", 6) + QByteArray(32, '\0'), "图元文件"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,7 +413,7 @@ TEST_F(FileImports, KindsNotReadAreRefusedPlainly) {
             ImportEx(layer, path(QString::fromLatin1(c.name)), FilterPDFImport).Finish();
             ADD_FAILURE() << "imported";
         } catch (const HostError& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
         }
     }
 }

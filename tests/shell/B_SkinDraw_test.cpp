@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace qv {
 namespace {
@@ -39,6 +40,15 @@ TEST_F(SkinPictures, NineGridKeepsCornersAndStretchesOnlyEdgesAndCentre) {
             ASSERT_EQ(target.pixel(x, 20 + y), ButtonFaces.pixel(3, 18 + y)) << x << "," << y;
         }
     }
+}
+
+TEST_F(SkinPictures, ACanvasFromABitmapDrawsOnIt) {
+    EXPECT_TRUE(CanvasFromBitmap(QImage()).isNull());
+    QImage canvas = CanvasFromBitmap(Canvas(4, 4, qRgb(1, 2, 3)));
+    ASSERT_EQ(canvas.size(), QSize(4, 4));
+    EXPECT_EQ(canvas.pixel(3, 3), qRgb(1, 2, 3));
+    FillArea(*std::make_unique<QPainter>(&canvas), 0, 0, 2, 2, qRgb(9, 9, 9));
+    EXPECT_EQ(canvas.pixel(1, 1), qRgb(9, 9, 9));
 }
 
 TEST_F(SkinPictures, NineGridWithoutAreaDrawsNothing) {

@@ -6,6 +6,8 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPointer>
 #include <QSet>
@@ -220,7 +222,7 @@ TEST_F(HotKeySettings, InUseBoxGovernsWhetherAnAcceptedKeyStaysRegistered) {
     EXPECT_EQ(listRecord(5), record({"5", "1", "1", "1", "80", "PS交互", "1", "0"}));
 }
 
-TEST_F(HotKeySettings, AnAcceptedEditAfterARefusalStoresTheWholeRow) {
+TEST_F(HotKeySettings, AnAcceptedEditAfterARefusalStoresTheCombinationAndKeepsTheInUseFlag) {
     keys->taken.insert(test::FakeHotKeys::combo(7, 67));
     open();
     tick(4, 4, true);      // refused: Shift ticked in the grid only
@@ -228,15 +230,14 @@ TEST_F(HotKeySettings, AnAcceptedEditAfterARefusalStoresTheWholeRow) {
     EXPECT_EQ(window->Label1->text(), "快捷键设置正确！");
     EXPECT_EQ(stored("SHIFT", 4).toInt(), 1) << "the table holds the combination just accepted";
     EXPECT_EQ(stored("HOTKEY", 4).toInt(), 75);
-    // The refusal cleared "启用"; the accepted row is stored as shown and left free
-    // until the box is ticked again.
-    EXPECT_EQ(stored("InUse", 4).toInt(), 0);
-    EXPECT_FALSE(grid().CellChecked(rowOf(4), 6));
-    EXPECT_FALSE(keys->registered.contains(4));
-    tick(4, 6, true);
+    // The refusal cleared "启用" on screen only: the stored flag stays, the box shows it
+    // again, and the accepted combination is registered.
+    EXPECT_EQ(stored("InUse", 4).toInt(), 1);
+    EXPECT_TRUE(grid().CellChecked(rowOf(4), 6));
+    ASSERT_TRUE(keys->registered.contains(4));
     EXPECT_EQ(keys->registered[4].modifiers, 7);
     EXPECT_EQ(keys->registered[4].virtualKey, 75);
-    EXPECT_EQ(stored("InUse", 4).toInt(), 1);
+    EXPECT_EQ(listRecord(4), record({"4", "1", "1", "1", "75", "文字转曲", "1", "1"}));
 }
 
 TEST_F(HotKeySettings, EditsOutsideTheKeyColumnsDoNothing) {
@@ -289,3 +290,26 @@ TEST_F(HotKeySettings, DoneHidesAndUnloadsTheWindow) {
 }
 
 } // namespace
+
+// The window as it is seen: every header and "CorelDRAW版本选择" whole, and all rows in
+// view under the header, so that scrolling never hides the header row.
+TEST_F(HotKeySettings, TheGridShowsItsTextsWholeWithoutScrolling) {
+    open();
+    window->show();
+    QCoreApplication::processEvents();
+    const QFontMetrics fm(grid().font());
+    for (int c = 2; c <= 6; ++c)
+        EXPECT_GE(grid().ColWidth(c), fm.horizontalAdvance(grid().CellText(0, c)) + 4) << grid().CellText(0, c).toStdString();
+    EXPECT_GE(grid().ColWidth(1), fm.horizontalAdvance(QStringLiteral("CorelDRAW版本选择")) + 4);
+    int total = 0;
+    for (int c = 0; c < grid().Cols(); ++c)
+        total += grid().ColWidth(c);
+    EXPECT_LE(total, grid().viewport()->width());
+    int rows = 0;
+    for (int r = 0; r < grid().Rows(); ++r)
+        rows += grid().RowHeight(r);
+    EXPECT_EQ(grid().Rows(), 26);
+    EXPECT_LE(rows, grid().viewport()->height());
+    EXPECT_EQ(grid().verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(window->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+}

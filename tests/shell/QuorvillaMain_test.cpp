@@ -1,4 +1,5 @@
 #include "host/OpenForms.h"
+#include "shell/A_QuorvelleUI.h"
 #include "host/WindowRegistry.h"
 #include "platform/ShellOpen.h"
 #include "platform/Twips.h"
@@ -9,6 +10,7 @@
 #include "support/FakeHotKeys.h"
 #include "support/ProgramFolderFixture.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -106,12 +108,26 @@ TEST_F(MainWindow, HoverGrowsOneIconAtATime) {
     EXPECT_EQ(form->HoverIndex, -1);
 }
 
+// Every icon's title shows whole inside the window when hovered, the second row's too.
+TEST_F(MainWindow, HoveredTitlesShowWhole) {
+    form->show();
+    for (int i = 0; i < QVIconCount; ++i) {
+        form->IconMouseMove(i);
+        const QRect label = form->IconInfo()->geometry();
+        EXPECT_TRUE(form->rect().contains(label)) << i << ": " << label.x() << "," << label.y() << " "
+                                                  << label.width() << "x" << label.height();
+        EXPECT_GE(label.width(), form->IconInfo()->sizeHint().width()) << i;
+    }
+}
+
 TEST_F(MainWindow, SystemTextNamesTheVersion) {
     form->Load();
     const QStringList lines = form->InfoText.split("\r\n");
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[0], QStringLiteral("●当前关联CDR版本：CorelDRAW 2021   ●支持X4-2021各版本"));
     EXPECT_EQ(lines[3], QStringLiteral("●支持自定义快捷键启动各项功能"));
+    // No notification area here (offscreen): the strip does not point at a tray icon.
+    EXPECT_EQ(lines[2], QStringLiteral("●没有托盘区：关闭按钮只最小化，热键0（默认Ctrl+Alt+Q）显示主窗口"));
 }
 
 TEST_F(MainWindow, IntroductionPictureWhileButtonHeld) {
@@ -166,6 +182,79 @@ TEST_F(MainWindow, SaveThenRestoreRoundTrips) {
     form->SaveMainFormPosition();
     EXPECT_EQ(queryValue("select ConfigValue from Config where Description='MainFormSizePosition'").toString(),
               "2250|1800|9000|2700");
+}
+
+// Shown first, as the program does, then loaded: the window is on top and stays so
+// through hot key 0 and the tray click.
+TEST_F(MainWindow, StaysOnTopOnceShown) {
+    form->show();
+    form->Load();
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(form->isVisible());
+    form->move(40, 50);
+    DoHotKeyCommand(0);
+    EXPECT_FALSE(form->isVisible());
+    DoHotKeyCommand(0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form->pos(), QPoint(40, 50));
+    TrayLeftClick();
+    TrayLeftClick();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // A window that was shown without the flag gets it at its place.
+    QWidget other;
+    other.setGeometry(60, 70, 200, 100);
+    other.show();
+    SetFormTopMost(&other, false);
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_TRUE(other.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(other.geometry(), QRect(60, 70, 200, 100));
+}
+
+// The stored place is the client area's corner both ways: no drift over runs.
+TEST_F(MainWindow, ThePlaceSurvivesRunsWithoutDrift) {
+    form->show();
+    form->setGeometry(150, 120, 600, 180);
+    form->SaveMainFormPosition();
+    const QString first =
+        queryValue("select ConfigValue from Config where Description='MainFormSizePosition'").toString();
+    for (int run = 0; run < 3; ++run) {
+        QuorvillaMain next;
+        next.show();
+        next.RestoreMainFormPosition();
+        EXPECT_EQ(next.geometry(), QRect(150, 120, 600, 180));
+        next.SaveMainFormPosition();
+        EXPECT_EQ(queryValue("select ConfigValue from Config where Description='MainFormSizePosition'").toString(),
+                  first);
+    }
+}
+
+namespace {
+// A farewell window that remembers where it was when it was to be shown.
+class FarewellProbe : public QDialog {
+public:
+    explicit FarewellProbe(QRect* shownAt) : m_shownAt(shownAt) { setFixedSize(166, 253); }
+    int exec() override {
+        *m_shownAt = frameGeometry();
+        return 0;
+    }
+
+private:
+    QRect* m_shownAt;
+};
+} // namespace
+
+TEST_F(MainWindow, TheFarewellIsPlacedWhollyOnTheScreen) {
+    QRect shownAt;
+    RegisterFormFactory("EndWord", [&] { return new FarewellProbe(&shownAt); });
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    form->Load();
+    form->move(area.left(), area.bottom() - 20); // the main window at the bottom-left
+    form->IconClick(0);
+    ASSERT_TRUE(shownAt.isValid());
+    EXPECT_TRUE(area.contains(shownAt)) << shownAt.y() << " " << shownAt.height();
+    EXPECT_EQ(shownAt.left(), area.left()) << "still at the main window's left";
 }
 
 TEST_F(MainWindow, CloseIsRefusedUntilLeaving) {
@@ -232,8 +321,16 @@ TEST_F(MainWindow, IconDoorsOpenByNameAndReportFailures) {
         return true;
     });
     form->IconClick(26);
-    platform::SetShellOpenHook({});
     EXPECT_EQ(opened, QUrl("https://example.org/quorvilla"));
+    EXPECT_EQ(ui->messages().size(), 1);
+    // No browser could be started: the user is told, with the address.
+    platform::SetShellOpenHook([](const QUrl&) { return false; });
+    ui->answer(platform::vbOK);
+    form->IconClick(26);
+    platform::SetShellOpenHook({});
+    ASSERT_EQ(ui->messages().size(), 2);
+    EXPECT_TRUE(ui->messages().back().contains("无法启动网页浏览器"));
+    EXPECT_TRUE(ui->messages().back().contains("https://example.org/quorvilla"));
     bool ran = false;
     RegisterDoorCommand("ConvertTextToCurves", [&] { ran = true; });
     form->IconClick(16);

@@ -1,11 +1,17 @@
 // The main of every test executable: a QApplication (widgets run offscreen) around
 // GoogleTest.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                       : qgetenv("QT_QPA_PLATFORM"));
+    // No test reaches the desktop's session bus, and so the user's keyring: the secret
+    // store's tests start a private bus and keyring of their own.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -2,6 +2,7 @@
 
 #include "automation/draw/Application.h"
 #include "automation/draw/HostError.h"
+#include "platform/core/ReplacementFile.h"
 #include "automation/draw/Layer.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/Core.h"
@@ -49,7 +50,7 @@ public:
     void entry(const char* k, const QCborValue& v) { key(k), v.toCbor(m_w); }
     void commit() {
         flush();
-        if (m_file.error() != QFileDevice::NoError || !m_file.commit()) fail();
+        if (m_file.error() != QFileDevice::NoError || !platform::CommitWhole(m_file)) fail();
     }
 
 private:
@@ -63,7 +64,7 @@ private:
         if (m_chunk.pos() > 0 && m_file.write(bytes.constData(), m_chunk.pos()) != m_chunk.pos()) fail();
         m_chunk.seek(0);
     }
-    [[noreturn]] void fail() { throw HostError(u"Cannot write \"%1\": %2"_s.arg(m_path, m_file.errorString())); }
+    [[noreturn]] void fail() { throw HostError(u"无法写入“%1”：%2"_s.arg(m_path, m_file.errorString())); }
 };
 
 void writeShapes(FileWriter& out, const ShapeList& shapes, bool aliveOnly) {
@@ -136,7 +137,7 @@ class FileReader {
 public:
     explicit FileReader(const QString& path) : m_file(path), m_path(path) {
         if (!m_file.open(QIODevice::ReadOnly))
-            throw HostError(u"Cannot open \"%1\": %2"_s.arg(path, m_file.errorString()));
+            throw HostError(u"无法打开“%1”：%2"_s.arg(path, m_file.errorString()));
         // Mapped, the file is read from the system's cache in place: no copy of it is made,
         // and the reader need not ask the file for a few bytes at a time.
         const qint64 size = m_file.size();
@@ -146,9 +147,9 @@ public:
     }
     const QString& path() const { return m_path; }
 
-    [[noreturn]] void notOurs() const { throw HostError(u"\"%1\" is not a drawing of this program"_s.arg(m_path)); }
+    [[noreturn]] void notOurs() const { throw HostError(u"“%1”不是本程序的图形文件"_s.arg(m_path)); }
     [[noreturn]] void damaged() const {
-        throw HostError(u"\"%1\" is damaged: it ends early or holds broken data"_s.arg(m_path));
+        throw HostError(u"“%1”已损坏：文件提前结束或数据有误"_s.arg(m_path));
     }
     void check() {
         if (m_r->lastError() != QCborError::NoError) damaged();
@@ -349,7 +350,7 @@ Content readContent(FileReader& in, DocNode* doc, SymbolMode mode, DecodeContext
                 if (v.toString() != QLatin1String(kNativeMagic)) in.notOurs();
             } else if (k == "version"_L1) {
                 if (readInteger(v, "version", 0, 0, std::numeric_limits<qint64>::max()) > kNativeVersion)
-                    throw HostError(u"\"%1\" was written by a newer version"_s.arg(in.path()));
+                    throw HostError(u"“%1”由更新的版本写成，无法读取"_s.arg(in.path()));
             } else if (k == "unit"_L1) {
                 c.unit = readInt(v, "unit", 3);
                 if (!IsKnownUnit(c.unit)) throw HostError(u"The file's unit %1 is not a unit"_s.arg(c.unit));
@@ -510,11 +511,11 @@ Document ReadNativeFile(const Application& app, const QString& path) {
             doc->unit = c.unit;
             doc->referencePoint = c.referencePoint;
             if (c.master) doc->masterPage = c.master;
-            if (c.pages.empty()) throw HostError(u"\"%1\" holds no page"_s.arg(path));
+            if (c.pages.empty()) throw HostError(u"“%1”中没有页面"_s.arg(path));
             auto pagesOf = c.pages;
             if (c.master) pagesOf.push_back(c.master);
             for (const auto& p : pagesOf) {
-                if (p->layers.empty()) throw HostError(u"The file holds a page without layers"_s);
+                if (p->layers.empty()) throw HostError(u"文件中有一页没有图层，文件已损坏"_s);
                 p->activeLayer = std::clamp(p->activeLayer, 0, int(p->layers.size()) - 1);
                 for (const auto& l : p->layers) placeAll(l.get());
             }

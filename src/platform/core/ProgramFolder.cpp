@@ -27,6 +27,8 @@ void SetProgramFolder(const QString& folder) {
     folderOverride() = f;
 }
 
+QString SettingsFilePath() { return ProgramFolder() + QStringLiteral("/Quorvilla.db"); }
+
 QString WorkFolderPath(const QString& name) {
     return ProgramFolder() + u'/' + name;
 }

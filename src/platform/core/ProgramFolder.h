@@ -25,6 +25,9 @@ inline constexpr const char16_t* EasyCopyTemplates = u"Easycopy模板";
 inline constexpr const char16_t* Order = u"Order";
 } // namespace WorkFolder
 
+// The settings database file in the program folder.
+QString SettingsFilePath();
+
 // ProgramFolder() + "/" + name.
 QString WorkFolderPath(const QString& name);
 

@@ -3,6 +3,7 @@
 #include "automation/draw/formats/Writers.h"
 
 #include "automation/draw/HostError.h"
+#include "platform/core/ReplacementFile.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -43,7 +44,7 @@ struct JpegError {
     jpeg_error_mgr mgr;
 };
 
-[[noreturn]] void jpegFail(j_common_ptr) { throw HostError(u"The JPEG encoder failed"_s); }
+[[noreturn]] void jpegFail(j_common_ptr) { throw HostError(u"JPEG编码失败"_s); }
 
 } // namespace
 
@@ -84,16 +85,17 @@ void WriteCmykJpeg(const QImage& image, const QString& path, int quality, bool p
     jpeg_destroy_compress(&cinfo);
     QSaveFile f(path);
     const bool ok = f.open(QIODevice::WriteOnly) && f.write(reinterpret_cast<const char*>(buffer), qint64(size)) ==
-                                                         qint64(size) && f.commit();
+                                                         qint64(size) && platform::CommitWhole(f);
     free(buffer);
-    if (!ok) throw HostError(u"Cannot write %1"_s.arg(path));
+    if (!ok) throw HostError(u"无法写入%1"_s.arg(path));
 }
 
 void WriteCmykTiff(const QImage& image, const QString& path) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    const QString temp = path + u".part"_s;
-    TIFF* tif = TIFFOpen(QFile::encodeName(temp).constData(), "w");
-    if (!tif) throw HostError(u"Cannot write %1"_s.arg(path));
+    platform::ReplacementFile target(path);
+    if (!target.isValid()) throw HostError(u"无法写入%1"_s.arg(path));
+    TIFF* tif = TIFFOpen(QFile::encodeName(target.tempPath()).constData(), "w");
+    if (!tif) throw HostError(u"无法写入%1"_s.arg(path));
     TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(rgb.width()));
     TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(rgb.height()));
     TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 4);
@@ -112,11 +114,10 @@ void WriteCmykTiff(const QImage& image, const QString& path) {
         toCmyk(rgb, y, row.data(), false);
         ok = TIFFWriteScanline(tif, row.data(), uint32_t(y), 0) >= 0;
     }
+    // TIFFClose cannot tell a failed last write: flush first and look.
+    ok = ok && TIFFFlush(tif) == 1;
     TIFFClose(tif);
-    if (!ok || (QFile::exists(path) && !QFile::remove(path)) || !QFile::rename(temp, path)) {
-        QFile::remove(temp);
-        throw HostError(u"Cannot write %1"_s.arg(path));
-    }
+    if (!ok || !target.commit()) throw HostError(u"无法写入%1"_s.arg(path));
 }
 
 } // namespace qv::draw

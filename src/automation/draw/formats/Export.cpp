@@ -1,4 +1,5 @@
 #include "automation/draw/formats/Export.h"
+#include "platform/core/ReplacementFile.h"
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/formats/SvgExport.h"
@@ -32,7 +33,7 @@ Area exportArea(const Document& doc, int range) {
     Area a;
     if (range == RangeSelection) {
         a.shapes = doc.SelectionRange();
-        if (a.shapes.Count() == 0) throw HostError(u"Nothing is selected to export"_s);
+        if (a.shapes.Count() == 0) throw HostError(u"没有选中要导出的对象"_s);
         ShapeList nodes;
         for (const Shape& s : a.shapes.items()) nodes.push_back(s.node());
         a.mm = unitedBox(nodes, true);
@@ -61,14 +62,14 @@ QImage convertType(const QImage& rgba, int imageType, bool keepAlpha, bool dithe
 void writeQt(const QImage& image, const QString& path, const char* format, int quality, bool progressive,
              bool optimized, int compression) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) throw HostError(u"Cannot write %1"_s.arg(path));
+    if (!file.open(QIODevice::WriteOnly)) throw HostError(u"无法写入%1"_s.arg(path));
     QImageWriter w(&file, format);
     if (quality >= 0) w.setQuality(quality);
     w.setProgressiveScanWrite(progressive);
     w.setOptimizedWrite(optimized);
     if (compression >= 0) w.setCompression(compression);
-    if (!w.write(image) || !file.commit())
-        throw HostError(u"Cannot write %1: %2"_s.arg(path, w.errorString()));
+    if (!w.write(image) || !platform::CommitWhole(file))
+        throw HostError(u"无法写入%1：%2"_s.arg(path, w.errorString()));
 }
 
 } // namespace
@@ -96,9 +97,9 @@ QImage RenderShapesImage(const ShapeRange& shapes, const QRectF& areaMm, const S
     const double rx = o.ResolutionX > 0 ? o.ResolutionX : 72, ry = o.ResolutionY > 0 ? o.ResolutionY : 72;
     const int w = o.SizeX > 0 ? o.SizeX : std::max(1, int(std::lround(areaMm.width() * rx / 25.4)));
     const int h = o.SizeY > 0 ? o.SizeY : std::max(1, int(std::lround(areaMm.height() * ry / 25.4)));
-    if (qint64(w) * h > MaxPixels) throw HostError(u"The export of %1 × %2 pixels is too large"_s.arg(w).arg(h));
+    if (qint64(w) * h > MaxPixels) throw HostError(u"导出的图片（%1 × %2 像素）太大"_s.arg(w).arg(h));
     QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
-    if (img.isNull()) throw HostError(u"Not enough memory for the export"_s);
+    if (img.isNull()) throw HostError(u"内存不足，无法导出"_s);
     img.fill(o.Transparent ? Qt::transparent : Qt::white);
     img.setDotsPerMeterX(int(std::lround(rx / 0.0254)));
     img.setDotsPerMeterY(int(std::lround(ry / 0.0254)));
@@ -157,7 +158,7 @@ ExportFilter ExportBitmap(const Document& document, const QString& fileName, int
                           int width, int height, int resolutionX, int resolutionY, int antiAliasingType,
                           bool dithered, bool transparent, bool useColorProfile, bool maintainLayers,
                           int compression, const StructPaletteOptions&, const Rect&) {
-    if (document.IsNull()) throw HostError(u"No document to export"_s);
+    if (document.IsNull()) throw HostError(u"没有可导出的文档"_s);
     ExportJob job;
     job.fileName = fileName;
     job.filter = filter;
@@ -181,7 +182,7 @@ ExportFilter ExportBitmap(const Document& document, const QString& fileName, int
 
 void Export(const Document& document, const QString& fileName, int filter, int range,
             const StructExportOptions& options, const StructPaletteOptions&) {
-    if (document.IsNull()) throw HostError(u"No document to export"_s);
+    if (document.IsNull()) throw HostError(u"没有可导出的文档"_s);
     ExportFilter f(document, ExportJob{fileName, filter, range, options});
     f.Compression = options.Compression;
     f.Finish();

@@ -175,7 +175,7 @@ private:
         for (qsizetype i = 0; i + 1 < p.size(); i += 2) {
             const QPointF to = m_absolute ? QPointF(p[i], p[i + 1]) : m_pos + QPointF(p[i], p[i + 1]);
             if (!(std::abs(to.x()) <= MaxCoordinate && std::abs(to.y()) <= MaxCoordinate))
-                throw HostError(u"The plotter file is damaged: a pen moves past the plotter's range"_s);
+                throw HostError(u"绘图仪文件已损坏：笔的移动超出了绘图仪的范围"_s);
             if (m_down && m_pen > 0) {
                 if (m_run.isEmpty()) m_run << m_pos;
                 m_run << to;
@@ -252,7 +252,7 @@ bool IsPlotterFile(const QString& path) {
 
 ShapeRange ImportHpglFile(const Layer& layer, const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot read %1"_s.arg(path));
+    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"无法读取%1"_s.arg(path));
     const QByteArray text = f.readAll();
     Plotter plotter(text);
     try {
@@ -261,7 +261,7 @@ ShapeRange ImportHpglFile(const Layer& layer, const QString& path) {
         throw HostError(u"%1: %2"_s.arg(path, e.message()));
     }
     const auto drawings = plotter.drawings();
-    if (drawings.empty()) throw HostError(u"No plotter drawing found in %1"_s.arg(path));
+    if (drawings.empty()) throw HostError(u"%1中没有找到绘图仪图形"_s.arg(path));
     const Document doc = layer.Page().Document();
     const QTransform toMm = QTransform::fromScale(1 / UnitsPerMm, 1 / UnitsPerMm);
     ShapeRange out;

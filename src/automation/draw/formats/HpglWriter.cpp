@@ -1,6 +1,7 @@
 // Plotter file: the outlines of the exported shapes (curves flattened), in plotter
 // units with the origin at the page's bottom-left corner.
 #include "automation/draw/formats/Writers.h"
+#include "platform/core/ReplacementFile.h"
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/internal/Geometry.h"
@@ -35,7 +36,7 @@ void WriteHPGL(const Document& document, int range, const QString& path) {
     QPainterPath all;
     if (range == RangeSelection) {
         const ShapeRange sel = document.SelectionRange();
-        if (sel.Count() == 0) throw HostError(u"Nothing is selected to export"_s);
+        if (sel.Count() == 0) throw HostError(u"没有选中要导出的对象"_s);
         for (const Shape& s : sel.items()) collect(s.live(), all);
     } else {
         for (const auto& l : document.ActivePage().live().layers)
@@ -58,8 +59,8 @@ void WriteHPGL(const Document& document, int range, const QString& path) {
     }
     out += "PU;SP0;\n";
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !f.commit())
-        throw HostError(u"Cannot write %1"_s.arg(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(out) != out.size() || !platform::CommitWhole(f))
+        throw HostError(u"无法写入%1"_s.arg(path));
 }
 
 } // namespace qv::draw

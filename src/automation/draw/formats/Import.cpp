@@ -34,13 +34,13 @@ bool hasSuffix(const QString& path, std::initializer_list<const char16_t*> suffi
 // Kinds nothing here reads get a plain answer instead of a picture reader's complaint.
 void refuseUnread(const QString& path, const QByteArray& head) {
     if (head.startsWith("%!PS") || head.startsWith("\xC5\xD0\xD3\xC6"))
-        throw HostError(u"%1 is a PostScript file (EPS, or Illustrator before version 9); only PDF-compatible "
-                        "Illustrator files are read"_s.arg(path));
+        throw HostError(u"%1是PostScript文件（EPS或Illustrator 9以前的版本），只能读取与PDF兼容的Illustrator文件"_s
+                            .arg(path));
     if (head.startsWith("RIFF") && head.mid(8, 3) == "CMX")
-        throw HostError(u"%1 is a CMX file; CMX files are not read"_s.arg(path));
+        throw HostError(u"%1是CMX文件，不能读取CMX文件"_s.arg(path));
     if (head.mid(40, 4) == " EMF" || head.startsWith("\xD7\xCD\xC6\x9A") ||
         head.startsWith(QByteArray("\x01\0\x09\0", 4)) || head.startsWith(QByteArray("\x02\0\x09\0", 4)))
-        throw HostError(u"%1 is a Windows metafile (EMF/WMF); metafiles are not read"_s.arg(path));
+        throw HostError(u"%1是Windows图元文件（EMF/WMF），不能读取图元文件"_s.arg(path));
 }
 
 Kind sniff(const QString& path, int filter) {
@@ -48,7 +48,7 @@ Kind sniff(const QString& path, int filter) {
     if (filter == FilterHPGL) return Kind::Plotter;
     if (filter == FilterPSD) return Kind::Psd;
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot read %1"_s.arg(path));
+    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"无法读取%1"_s.arg(path));
     const QByteArray head = f.read(SniffLength);
     if (path.endsWith(QString::fromUtf16(NativeExtension), Qt::CaseInsensitive) && !head.startsWith("\x89PNG"))
         return Kind::Native;
@@ -66,7 +66,7 @@ ShapeRange importPicture(Layer layer, const QString& path) {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (image.isNull()) throw HostError(u"Cannot read the picture %1: %2"_s.arg(path, reader.errorString()));
+    if (image.isNull()) throw HostError(u"无法读取图片%1：%2"_s.arg(path, reader.errorString()));
     return PlacePicture(layer, image, QFileInfo(path).fileName());
 }
 
@@ -76,7 +76,7 @@ ShapeRange ImportFilter::Finish() {
     if (m_layer.IsNull()) throw HostError(u"The import filter was finished already"_s);
     const Layer layer = m_layer;
     m_layer = Layer();
-    if (!QFileInfo(m_file).isFile()) throw HostError(u"The file %1 does not exist"_s.arg(m_file));
+    if (!QFileInfo(m_file).isFile()) throw HostError(u"文件%1不存在"_s.arg(m_file));
     ShapeRange out;
     switch (sniff(m_file, m_filter)) {
     case Kind::Native: out = ImportNativeFile(layer, m_file); break;

@@ -21,15 +21,15 @@ constexpr int ConversionSeconds = 120;
 ShapeRange ImportPdfFile(const Layer& layer, const QString& path) {
     const QString tool = QStandardPaths::findExecutable(u"pdftocairo"_s);
     if (tool.isEmpty())
-        throw HostError(u"PDF files are read through pdftocairo (package poppler-utils), which is not installed"_s);
+        throw HostError(u"读取PDF文件需要pdftocairo（软件包poppler-utils），但它没有安装"_s);
     QTemporaryDir dir;
-    if (!dir.isValid()) throw HostError(u"No temporary folder for converting %1"_s.arg(path));
+    if (!dir.isValid()) throw HostError(u"没有转换%1所需的临时文件夹"_s.arg(path));
     const QString svg = dir.filePath(u"page.svg"_s);
     QProcess conversion;
     // An absolute path never reads as an option, whatever the file is called.
     conversion.start(tool, {u"-svg"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, QFileInfo(path).absoluteFilePath(), svg});
     if (!conversion.waitForStarted(10000))
-        throw HostError(u"pdftocairo could not be started: %1"_s.arg(conversion.errorString()));
+        throw HostError(u"无法启动pdftocairo：%1"_s.arg(conversion.errorString()));
     if (!conversion.waitForFinished(ConversionSeconds * 1000)) {
         conversion.kill();
         conversion.waitForFinished(5000);
@@ -38,7 +38,7 @@ ShapeRange ImportPdfFile(const Layer& layer, const QString& path) {
     }
     if (conversion.exitStatus() != QProcess::NormalExit || conversion.exitCode() != 0 || !QFileInfo(svg).isFile()) {
         const QString why = QString::fromLocal8Bit(conversion.readAllStandardError()).trimmed();
-        throw HostError(u"pdftocairo could not convert %1%2"_s.arg(path, why.isEmpty() ? QString() : u": "_s + why));
+        throw HostError(u"pdftocairo无法转换%1%2"_s.arg(path, why.isEmpty() ? QString() : u": "_s + why));
     }
     return ImportSvgFile(layer, svg);
 }

@@ -2,6 +2,7 @@
 #include "automation/draw/formats/Export.h"
 
 #include "automation/draw/HostError.h"
+#include "platform/core/ReplacementFile.h"
 #include "automation/draw/internal/Nodes.h"
 #include "automation/draw/render/ShapeRenderer.h"
 
@@ -9,6 +10,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 namespace qv::draw {
 
@@ -27,7 +29,7 @@ QTransform mmToPdf(const QRectF& area) {
 } // namespace
 
 void PublishToPDF(const Document& document, const QString& fileName, const PDFSettings& settings) {
-    if (document.IsNull()) throw HostError(u"No document to publish"_s);
+    if (document.IsNull()) throw HostError(u"没有可发布的文档"_s);
     std::vector<Page> pages;
     QRectF selectionArea;
     if (settings.PublishRange == RangeSelection) {
@@ -37,10 +39,12 @@ void PublishToPDF(const Document& document, const QString& fileName, const PDFSe
     } else {
         for (int i = 1; i <= document.PageCount(); ++i) pages.push_back(document.Pages(i));
     }
-    const QString temp = fileName + u".part"_s;
+    // The old file stays until the new one is whole (a full disk, a refused rename).
+    QSaveFile out(fileName);
+    if (!out.open(QIODevice::WriteOnly)) throw HostError(u"无法写入%1"_s.arg(fileName));
     bool ok = true;
     {
-        QPdfWriter pdf(temp);
+        QPdfWriter pdf(&out);
         pdf.setResolution(Dpi);
         pdf.setCreator(u"Quorvilla"_s);
         pdf.setTitle(document.Name());
@@ -70,10 +74,7 @@ void PublishToPDF(const Document& document, const QString& fileName, const PDFSe
         }
         if (painter.isActive()) ok = painter.end() && ok;
     }
-    if (!ok || (QFile::exists(fileName) && !QFile::remove(fileName)) || !QFile::rename(temp, fileName)) {
-        QFile::remove(temp);
-        throw HostError(u"Cannot write %1"_s.arg(fileName));
-    }
+    if (!ok || !platform::CommitWhole(out)) throw HostError(u"无法写入%1"_s.arg(fileName));
 }
 
 } // namespace qv::draw

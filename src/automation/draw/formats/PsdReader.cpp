@@ -26,7 +26,7 @@ constexpr int MaxSide = 30000;      // the format's own limit
 constexpr qint64 PixelBudget = qint64(1) << 30;
 constexpr double DefaultDpi = 72;   // what Photoshop assumes without a resolution resource
 
-[[noreturn]] void damaged(const QString& why) { throw HostError(u"The Photoshop file is damaged: %1"_s.arg(why)); }
+[[noreturn]] void damaged(const QString& why) { throw HostError(u"Photoshop文件已损坏：%1"_s.arg(why)); }
 
 // Reads big-endian numbers inside [at, end); running past end is a damaged file.
 class Cursor {
@@ -35,7 +35,7 @@ public:
     qsizetype at() const { return m_at; }
     qsizetype left() const { return m_end - m_at; }
     void need(qint64 n) const {
-        if (n < 0 || n > left()) damaged(u"it ends early"_s);
+        if (n < 0 || n > left()) damaged(u"文件提前结束"_s);
     }
     void skip(qint64 n) { need(n), m_at += qsizetype(n); }
     QByteArrayView bytes(qint64 n) {
@@ -75,16 +75,16 @@ void unpackRow(QByteArrayView src, char* dst, qsizetype w) {
     while (o < w && i < src.size()) {
         const int n = qint8(src[i++]);
         if (n >= 0) {
-            if (i + n + 1 > src.size() || o + n + 1 > w) damaged(u"a packed row overflows"_s);
+            if (i + n + 1 > src.size() || o + n + 1 > w) damaged(u"压缩行溢出"_s);
             std::copy_n(src.data() + i, n + 1, dst + o);
             i += n + 1, o += n + 1;
         } else if (n != -128) {
-            if (i >= src.size() || o + 1 - n > w) damaged(u"a packed row overflows"_s);
+            if (i >= src.size() || o + 1 - n > w) damaged(u"压缩行溢出"_s);
             std::fill_n(dst + o, 1 - n, src[i++]);
             o += 1 - n;
         }
     }
-    if (o != w) damaged(u"a packed row is short"_s);
+    if (o != w) damaged(u"压缩行过短"_s);
 }
 
 // `count` planes of w × h bytes in one compression; the planes wanted are copied out
@@ -99,13 +99,13 @@ std::vector<QByteArray> readPlanes(Cursor& c, int compression, int count, int wa
         }
         return out;
     }
-    if (compression != 1) damaged(u"compression %1 is not read"_s.arg(compression));
+    if (compression != 1) damaged(u"不能读取压缩方式%1"_s.arg(compression));
     c.need(count * h * 2);
     std::vector<quint16> rows(size_t(count * h));
     qint64 total = 0;
     for (auto& r : rows) {
         r = c.u16();
-        if (r < leastPackedRow(w)) damaged(u"a packed row is too short for the width"_s);
+        if (r < leastPackedRow(w)) damaged(u"压缩行短于图片宽度"_s);
         total += r;
     }
     c.need(total);
@@ -125,7 +125,7 @@ int baseChannels(int mode) { return mode == 1 ? 1 : mode == 3 ? 3 : 4; }
 // converted plainly, without a profile.
 QImage compose(int w, int h, int mode, const std::vector<QByteArray>& planes, const QByteArray* alpha) {
     QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (img.isNull()) throw HostError(u"The Photoshop picture is too large to hold in memory"_s);
+    if (img.isNull()) throw HostError(u"Photoshop图片太大，内存不足"_s);
     const int count = baseChannels(mode);
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -231,13 +231,13 @@ struct LayerRecord {
 // The layers, or none when any of them needs more than plain stacking (blend modes,
 // opacity, masks, clipping, hidden layers, folders, effects, adjustments).
 QList<PsdLayerImage> readLayers(Cursor c, int mode, qint16 count, qint64 budget) {
-    std::vector<LayerRecord> records(size_t(std::abs(int(count))));
+    std::vector<LayerRecord> records(static_cast<size_t>(std::abs(int(count))));
     const int base = baseChannels(mode);
     qint64 held = 0;
     for (LayerRecord& r : records) {
         const qint32 top = c.i32(), left = c.i32(), bottom = c.i32(), right = c.i32();
         if (bottom < top || right < left || qint64(bottom) - top > MaxSide || qint64(right) - left > MaxSide)
-            damaged(u"a layer has an impossible box"_s);
+            damaged(u"某个图层的范围不可能存在"_s);
         r.out.left = left, r.out.top = top, r.width = right - left, r.height = bottom - top;
         held += 4 * qint64(r.width) * r.height;
         if (held > budget) damaged(u"the layers need more memory than pictures may take"_s);
@@ -247,7 +247,7 @@ QList<PsdLayerImage> readLayers(Cursor c, int mode, qint16 count, qint64 budget)
             r.channels.emplace_back(id, c.u32());
             if (id < -1 || id >= base) r.plain = false;
         }
-        if (c.bytes(4) != "8BIM") damaged(u"a layer record has no signature"_s);
+        if (c.bytes(4) != "8BIM") damaged(u"图层记录缺少签名"_s);
         const QByteArrayView blend = c.bytes(4);
         const quint8 opacity = c.u8(), clipping = c.u8(), flags = c.u8();
         c.skip(1);
@@ -302,22 +302,22 @@ QList<PsdLayerImage> readLayers(Cursor c, int mode, qint16 count, qint64 budget)
 
 PsdPicture ReadPsd(const QByteArray& data) {
     Cursor c(data, 0, data.size());
-    if (data.size() < 26 || !data.startsWith("8BPS")) throw HostError(u"Not a Photoshop file"_s);
+    if (data.size() < 26 || !data.startsWith("8BPS")) throw HostError(u"不是Photoshop文件"_s);
     c.skip(4);
     const quint16 version = c.u16();
-    if (version == 2) throw HostError(u"Large Photoshop documents (PSB) are not read"_s);
-    if (version != 1) damaged(u"unknown version %1"_s.arg(version));
+    if (version == 2) throw HostError(u"不能读取Photoshop大型文档（PSB）"_s);
+    if (version != 1) damaged(u"未知版本%1"_s.arg(version));
     c.skip(6);
     const int channels = c.u16();
     const qint64 h = c.u32(), w = c.u32();
     const int depth = c.u16(), mode = c.u16();
     if (channels < 1 || channels > 56 || w < 1 || h < 1 || w > MaxSide || h > MaxSide)
-        damaged(u"impossible size or channel count"_s);
-    if (depth != 8) throw HostError(u"Only 8-bit Photoshop files are read (this one has %1 bits)"_s.arg(depth));
+        damaged(u"尺寸或通道数不可能存在"_s);
+    if (depth != 8) throw HostError(u"只能读取8位的Photoshop文件（此文件为%1位）"_s.arg(depth));
     if (mode != 1 && mode != 3 && mode != 4)
-        throw HostError(u"Photoshop colour mode %1 is not read (grey, RGB and CMYK are)"_s.arg(mode));
+        throw HostError(u"不能读取Photoshop颜色模式%1（可读取灰度、RGB和CMYK）"_s.arg(mode));
     const int base = baseChannels(mode);
-    if (channels < base) damaged(u"too few channels for the colour mode"_s);
+    if (channels < base) damaged(u"通道数少于颜色模式所需"_s);
     if (4 * w * h > PixelBudget)
         throw HostError(u"The Photoshop picture of %1 × %2 pixels needs more than 1 GB of memory; it is not read"_s
                             .arg(w)
@@ -350,7 +350,7 @@ PsdPicture ReadPsd(const QByteArray& data) {
 
 ShapeRange ImportPsdFile(const Layer& layer, const QString& path, bool maintainLayers) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot read %1"_s.arg(path));
+    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"无法读取%1"_s.arg(path));
     PsdPicture pic;
     try {
         pic = ReadPsd(f.readAll());

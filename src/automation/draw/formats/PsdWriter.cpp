@@ -1,6 +1,7 @@
 // Photoshop file: header, resolution resource, the layers (with transparency) and the
 // merged picture, all uncompressed 8-bit RGB.
 #include "automation/draw/formats/Writers.h"
+#include "platform/core/ReplacementFile.h"
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/Page.h"
@@ -126,8 +127,8 @@ void WritePSD(const Document& document, int range, const StructExportOptions& op
         s.writeRawData(c.constData(), int(c.size()));
     }
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
-        throw HostError(u"Cannot write %1"_s.arg(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !platform::CommitWhole(f))
+        throw HostError(u"无法写入%1"_s.arg(path));
 }
 
 } // namespace qv::draw

@@ -17,13 +17,13 @@ ShapeRange ImportSvgData(const Layer& layer, const QByteArray& data, const QStri
     svg::Dom dom = svg::ParseDom(data);
     svg::CascadeAll(*dom.root, svg::StyleSheet(dom.styleSheets));
     const ShapeRange shapes = svg::Builder(layer, dom, baseFolder).build();
-    if (shapes.Count() == 0) throw HostError(u"The SVG drawing draws nothing"_s);
+    if (shapes.Count() == 0) throw HostError(u"SVG文件中没有可绘制的内容"_s);
     return shapes;
 }
 
 ShapeRange ImportSvgFile(const Layer& layer, const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot read %1"_s.arg(path));
+    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"无法读取%1"_s.arg(path));
     const QByteArray data = f.readAll();
     try {
         return ImportSvgData(layer, data, QFileInfo(path).absolutePath());
