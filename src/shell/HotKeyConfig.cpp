@@ -184,7 +184,7 @@ void HotKeyConfig::setUpGrid() {
     // Each column as wide as its header, its check box or its longest key name needs;
     // the description column takes the rest, which holds "CorelDRAW版本选择" whole.
     const QFontMetrics fm(small);
-    const int pad = 8;
+    const int pad = 6;
     const int box = Grid1->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Grid1) + pad;
     int keyWidth = fm.horizontalAdvance(QString::fromUtf16(kHeaders[kKeyCol]));
     for (const QString& name : HotKeyNameList())
@@ -200,10 +200,13 @@ void HotKeyConfig::setUpGrid() {
         Grid1->SetColWidth(c, checkWidth);
         used += checkWidth;
     }
+    // The description column holds "CorelDRAW版本选择" whole first; the key column takes
+    // the rest up to its longest name.
+    const int description =
+        std::max(fm.horizontalAdvance(QStringLiteral("CorelDRAW版本选择")) + pad, room - used - keyWidth);
     Grid1->SetColWidth(0, 0);
-    Grid1->SetColWidth(kKeyCol, keyWidth);
-    used += keyWidth;
-    Grid1->SetColWidth(kDescriptionCol, std::max(0, room - used));
+    Grid1->SetColWidth(kDescriptionCol, description);
+    Grid1->SetColWidth(kKeyCol, std::max(0, room - used - description));
 }
 
 QVector<HotKeyConfig::KeyRecord> HotKeyConfig::parseHotKeyList(const QString& list) {

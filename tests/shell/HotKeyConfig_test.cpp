@@ -119,7 +119,7 @@ TEST_F(HotKeySettings, LoadShowsEveryKeyWithItsRegisteredState) {
     }
     EXPECT_EQ(grid().ColWidth(0), 0);
     EXPECT_EQ(grid().ColWidth(2), grid().ColWidth(6));
-    EXPECT_GT(grid().ColWidth(1), grid().ColWidth(5));
+    EXPECT_GT(grid().ColWidth(1), grid().ColWidth(5)) << "the description column is the widest";
     EXPECT_GT(grid().ColWidth(5), grid().ColWidth(2));
     EXPECT_TRUE(grid().ColumnLocked(1));
     EXPECT_EQ(grid().ColumnComboList(5), HotKeyNameList());
