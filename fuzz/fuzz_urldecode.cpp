@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = qv::fuzz::text(data, size);
     qv::URLDecodeANSI(text);
-    qv::DecodeUnicodeEscapes(text);
+    qv::B_StrFunctions::DecodeUnicodeEscapes(text);
     qv::URLEncodeUTF8(text);
     qv::URLEncodeANSI(text);
     return 0;
