@@ -452,8 +452,7 @@ bool CupsSpooler::CanAdminister(const QString& name) {
     return status < IPP_STATUS_REDIRECTION_OTHER_SITE;
 }
 
-std::vector<SpoolerJob> CupsSpooler::Jobs(const QString& name, int* errorCode) {
-    ipp_t* request = newPrinterRequest(IPP_OP_GET_JOBS, name);
+std::vector<SpoolerJob> CupsSpooler::unfinishedJobs(ipp_t* request, int* errorCode) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(JobAttributes)),
                   nullptr, JobAttributes);
@@ -471,6 +470,11 @@ std::vector<SpoolerJob> CupsSpooler::Jobs(const QString& name, int* errorCode) {
     return jobs;
 }
 
+std::vector<SpoolerJob> CupsSpooler::Jobs(const QString& name, int* errorCode) {
+    ipp_t* request = newPrinterRequest(IPP_OP_GET_JOBS, name);
+    return unfinishedJobs(request, errorCode);
+}
+
 std::vector<SpoolerJob> CupsSpooler::AllJobs(int* errorCode) {
     // The server's own URI without a queue asks for the jobs of every queue.
     char uri[HTTP_MAX_URI];
@@ -478,21 +482,7 @@ std::vector<SpoolerJob> CupsSpooler::AllJobs(int* errorCode) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(JobAttributes)),
-                  nullptr, JobAttributes);
-    std::vector<SpoolerJob> jobs;
-    int status = 0;
-    ipp_t* response = send(request, "/", &status);
-    if (errorCode)
-        *errorCode = status < IPP_STATUS_REDIRECTION_OTHER_SITE ? 0 : status;
-    if (!response)
-        return jobs;
-    for (const Group& g : groupsOf(response, IPP_TAG_JOB))
-        if (integer(g, "job-id") > 0)
-            jobs.push_back(jobOf(g));
-    ippDelete(response);
-    return jobs;
+    return unfinishedJobs(request, errorCode);
 }
 
 std::optional<SpoolerJob> CupsSpooler::Job(int jobId) {

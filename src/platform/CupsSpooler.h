@@ -58,6 +58,8 @@ private:
     // Sends `request` (consumed); the response (caller frees) or null. `status` gets the
     // IPP status, `text` the server's message.
     ipp_t* send(ipp_t* request, const char* resource, int* status = nullptr, QString* text = nullptr);
+    // Sends a job-list request for the jobs not yet completed and reads them.
+    std::vector<SpoolerJob> unfinishedJobs(ipp_t* request, int* errorCode);
     bool control(int operation, const QString& name, int jobId);
     void noteChange(const QString& name, qint64 changeTime);
 
