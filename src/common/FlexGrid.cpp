@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <type_traits>
 
 namespace qv {
 
@@ -316,6 +317,90 @@ void FlexGrid::RemoveItem(int row) {
         return;
     Quiet q(m_quiet);
     removeRow(row);
+}
+
+void FlexGrid::InsertRows(int at, int count) {
+    if (at < 0 || at > rowCount() || count <= 0)
+        return;
+    Quiet q(m_quiet);
+    for (int i = 0; i < count; ++i)
+        insertRow(at);
+    for (int r = at; r < at + count; ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            applyFlags(r, c);
+}
+
+void FlexGrid::InsertCols(int at, int count) {
+    if (at < 0 || at > columnCount() || count <= 0)
+        return;
+    Quiet q(m_quiet);
+    // Column settings are kept by index: those at or after `at` move with their columns.
+    auto shift = [&](auto& hash) {
+        std::remove_reference_t<decltype(hash)> moved;
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+            moved.insert(it.key() >= at ? it.key() + count : it.key(), it.value());
+        hash = moved;
+    };
+    shift(m_lockedCols);
+    shift(m_kinds);
+    shift(m_comboLists);
+    for (int i = 0; i < count; ++i)
+        insertColumn(at);
+    for (int c = at; c < at + count; ++c)
+        for (int r = 0; r < rowCount(); ++r)
+            applyFlags(r, c);
+}
+
+void FlexGrid::RemoveRows(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, rowCount() - 1);
+    if (last < first)
+        return;
+    Quiet q(m_quiet);
+    for (int r = last; r >= first; --r)
+        removeRow(r);
+}
+
+void FlexGrid::RemoveCols(int first, int last) {
+    first = std::max(first, 0);
+    last = std::min(last, columnCount() - 1);
+    if (last < first)
+        return;
+    Quiet q(m_quiet);
+    const int count = last - first + 1;
+    auto shift = [&](auto& hash) {
+        std::remove_reference_t<decltype(hash)> moved;
+        for (auto it = hash.cbegin(); it != hash.cend(); ++it) {
+            if (it.key() < first)
+                moved.insert(it.key(), it.value());
+            else if (it.key() > last)
+                moved.insert(it.key() - count, it.value());
+        }
+        hash = moved;
+    };
+    shift(m_lockedCols);
+    shift(m_kinds);
+    shift(m_comboLists);
+    for (int c = last; c >= first; --c)
+        removeColumn(c);
+}
+
+bool FlexGrid::SelectedBlock(Block& block) const {
+    if (currentRow() < 0 || currentColumn() < 0)
+        return false;
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.isEmpty()) {
+        block = {currentRow(), currentColumn(), currentRow(), currentColumn()};
+        return true;
+    }
+    block = {ranges[0].topRow(), ranges[0].leftColumn(), ranges[0].bottomRow(), ranges[0].rightColumn()};
+    for (const QTableWidgetSelectionRange& r : ranges) {
+        block.row1 = std::min(block.row1, r.topRow());
+        block.col1 = std::min(block.col1, r.leftColumn());
+        block.row2 = std::max(block.row2, r.bottomRow());
+        block.col2 = std::max(block.col2, r.rightColumn());
+    }
+    return true;
 }
 
 void FlexGrid::ClearRows() { SetRows(std::min(rowCount(), 1)); }

@@ -66,6 +66,12 @@ public:
     void RemoveItem(int row);
     // Data rows only: keeps the header row.
     void ClearRows();
+    // Empty rows or columns put in before `at` (at == Rows()/Cols() appends).
+    void InsertRows(int at, int count);
+    void InsertCols(int at, int count);
+    // Rows or columns first..last taken out.
+    void RemoveRows(int first, int last);
+    void RemoveCols(int first, int last);
     // Reorders the data rows by the shown text of `col` (code-unit order, case-sensitive),
     // keeping the header row on top. Stable: rows with equal texts keep their order. A
     // row's cells, colours, fonts and height move with it.
@@ -86,6 +92,12 @@ public:
     int ActiveRow() const { return currentRow(); }
     int ActiveCol() const { return currentColumn(); }
     void SetActiveCell(int row, int col);
+    // The selected block (the bounding block of every selected range; the active cell
+    // alone when nothing is selected); false without an active cell.
+    struct Block {
+        int row1 = -1, col1 = -1, row2 = -1, col2 = -1;
+    };
+    bool SelectedBlock(Block& block) const;
     struct Hit {
         int row = -1;
         int col = -1;

@@ -144,7 +144,7 @@ QString NumbersToChineseInText(const QString& Text, bool Simple, bool Money) {
                           [&](const RegexMatchRecord& m) { return NumberToChinese(m.Value, Simple, Money); });
 }
 
-QString ChineseNumbersToArabicInText(const QString& Text, bool Money) {
+const QRegularExpression& stringwork::ChineseNumeralPattern(bool Money) {
     // Two changes to the patterns as first written, both for amounts the converter got
     // wrong. The last digit may follow a 零 or 〇, as every earlier digit may: without it
     // 一百零五 matched as 一百 and became 100零5. The money pattern tries "整" before its
@@ -160,7 +160,11 @@ QString ChineseNumbersToArabicInText(const QString& Text, bool Money) {
         u"(?=[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖点])"
         u"(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖][兆亿万千百十仟佰拾])*(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖])?"
         u"(?:点[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖]+)?");
-    return RewriteMatches(Text, CollectMatches(Money ? money : plain, Text),
+    return Money ? money : plain;
+}
+
+QString ChineseNumbersToArabicInText(const QString& Text, bool Money) {
+    return RewriteMatches(Text, CollectMatches(stringwork::ChineseNumeralPattern(Money), Text),
                           [Money](const RegexMatchRecord& m) { return ChineseNumeralToNumber(m.Value, Money); });
 }
 

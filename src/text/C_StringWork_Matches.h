@@ -36,4 +36,8 @@ QString RewriteMatches(const QString& text, const std::vector<RegexMatchRecord>&
 // properties ("\d" is ASCII), matched with the older engine's step after an empty match.
 QRegularExpression CompiledPattern(const char16_t* pattern);
 
+// The Chinese numerals ChineseNumbersToArabicInText converts: amounts in 元, 角, 分 or
+// 元整 with Money, else plain numerals (which may also match the empty text).
+const QRegularExpression& ChineseNumeralPattern(bool Money);
+
 } // namespace qv::stringwork

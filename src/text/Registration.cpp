@@ -5,6 +5,7 @@
 #include "text/FontManagement.h"
 #include "text/SmartTextAlign.h"
 #include "text/TextShapeWork.h"
+#include "text/TextWork.h"
 
 namespace qv {
 
@@ -17,6 +18,8 @@ void RegisterTextTools() {
     RegisterFormFactory(QString::fromUtf16(FontManagement::FormName), [] { return new FontManagement; });
     // The text-object panel's "文本对齐" opens a new picker on every click.
     NewTextAlignPicker = [] { return new SmartTextAlign; };
+    // The text window: icon 5 and hot key 8.
+    RegisterFormFactory(QString::fromUtf16(TextWork::FormName), [] { return new TextWork; });
 }
 
 } // namespace qv

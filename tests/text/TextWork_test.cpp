@@ -1,0 +1,366 @@
+// The text window offscreen: load state and layout per source, the basic-operation
+// dispatch by (button, source) with recording engines, history, sums, the group grid's
+// ticks, the font and colour settings, the text-object panel and the builder link.
+#include "automation/draw/Color.h"
+#include "automation/draw/Document.h"
+#include "automation/draw/Layer.h"
+#include "automation/draw/ShapeRange.h"
+#include "automation/draw/Text.h"
+#include "common/FlexGrid.h"
+#include "support/DrawDocumentFixture.h"
+#include "text/TextWork.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class TextWindow : public test::DrawDocumentFixture {
+protected:
+    void SetUp() override {
+        test::DrawDocumentFixture::SetUp();
+        w = std::make_unique<TextWork>();
+        w->Engines.OnString = [this](const QString& n, QString& t, StringWorkParams& p) {
+            calls << u"box:"_s + n;
+            seen = p;
+            t = u"<"_s + t + u">"_s;
+        };
+        w->Engines.InGrid = [this](FlexGrid&, const QString& n, StringWorkParams& p) {
+            calls << u"grid:"_s + n;
+            seen = p;
+            p.Sum = 6.5;
+        };
+        w->Engines.InCDR = [this](const QString& n, StringWorkParams& p) {
+            calls << u"cdr:"_s + n;
+            seen = p;
+            return cdrAnswer;
+        };
+        w->Engines.InExcel = [this](const QString& n, StringWorkParams& p, bool wps) {
+            calls << (wps ? u"wpssheet:"_s : u"sheet:"_s) + n;
+            p.Sum = 3;
+        };
+        w->Engines.InPhotoshop = [this](const QString& n, StringWorkParams&) { calls << u"ps:"_s + n; };
+        w->Engines.InWord = [this](const QString& n, StringWorkParams&, bool wps) {
+            calls << (wps ? u"wpsword:"_s : u"word:"_s) + n;
+        };
+    }
+    void TearDown() override {
+        w.reset();
+        test::DrawDocumentFixture::TearDown();
+    }
+    void choose(int source) {
+        w->OptionTextSource[source]->setChecked(true);
+        w->OptionTextSource_Click(source);
+    }
+    std::unique_ptr<TextWork> w;
+    QStringList calls;
+    StringWorkParams seen;
+    bool cdrAnswer = true;
+};
+
+TEST_F(TextWindow, LoadStateAndLayoutBySource) {
+    EXPECT_EQ(w->windowTitle(), u"文本处理"_s);
+    EXPECT_EQ(w->ChosenSource(), int(TextWork::SrcCDR));
+    EXPECT_TRUE(w->OptionH->isChecked());
+    EXPECT_TRUE(w->OptionBasic->isChecked());
+    EXPECT_TRUE(w->OptionRegExpAll->isChecked());
+    EXPECT_EQ(w->TextAddRow->text(), u"10"_s);
+    EXPECT_EQ(w->TextAddCol->text(), u"10"_s);
+    EXPECT_EQ(w->TextColNum->text(), u"3"_s);
+    EXPECT_EQ(w->Expression->text(), u"x+1"_s);
+    EXPECT_EQ(w->TextPunctuation->text(), u"，,.。、？?！!:;：；"_s);
+    EXPECT_EQ(w->GridRst->Rows(), 30);
+    EXPECT_EQ(w->GridRst->Cols(), 5);
+    EXPECT_EQ(w->GridSubMatch->CellText(0, 2), u"表达式范围"_s);
+    EXPECT_EQ(w->HistoryIndex, -1);
+    EXPECT_EQ(w->GetMethod(), QString());
+    EXPECT_EQ(w->width(), 4035 / 15);
+
+    struct Case {
+        int source;
+        bool text, table, load;
+        int width;
+    };
+    const Case cases[] = {
+        {TextWork::SrcTextBox, true, false, true, 740},  {TextWork::SrcTable, false, true, true, 740},
+        {TextWork::SrcPs, false, false, false, 740},     {TextWork::SrcCDR, false, false, false, 269},
+        {TextWork::SrcExcel, false, false, false, 269},  {TextWork::SrcWord, false, false, false, 269},
+        {TextWork::SrcWpsSheet, false, false, false, 269}, {TextWork::SrcWpsWriter, false, false, false, 269},
+    };
+    for (const Case& c : cases) {
+        w->TextFont->setText(u"宋体"_s);
+        choose(c.source);
+        EXPECT_EQ(w->FrameTextInput->isVisibleTo(w.get()), c.text) << c.source;
+        EXPECT_EQ(w->FrameTable->isVisibleTo(w.get()), c.table) << c.source;
+        EXPECT_EQ(w->FrameLoadCDRText->isVisibleTo(w.get()), c.load) << c.source;
+        EXPECT_EQ(w->width(), c.width) << c.source;
+        if (c.width == 269) {
+            EXPECT_EQ(w->TextFont->text(), u"未设置"_s) << c.source;
+        }
+    }
+    w->OptionRegExp->setChecked(true);
+    EXPECT_FALSE(w->FrameBasic->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->FrameRegExp->isVisibleTo(w.get()));
+    EXPECT_TRUE(w->LabelDoaction->isVisibleTo(w.get()));
+}
+
+TEST_F(TextWindow, BasicOperationsDispatchBySource) {
+    const QString ops[] = {u"自定义替换"_s, u"数字自变"_s, u"数字空隔"_s, u"阿数->中数"_s, u"中数->阿数"_s,
+                           u"繁体转简体"_s, u"简体转繁体"_s, u"累加"_s,     u"计算"_s,
+                           u"删除头尾及重复空格"_s, u"标点符号->空格"_s, u"删除空行"_s, u"折叠"_s};
+    // Per source, the operations that run (the others are dashes): CDR, box, grid, sheet,
+    // PS, Word, and the WPS ones as their office counterparts.
+    const QString yes[] = {u"111111"_s, u"111111"_s, u"111111"_s, u"111111"_s, u"111111"_s, u"111111"_s,
+                           u"111111"_s, u"111101"_s, u"111101"_s, u"111110"_s, u"111110"_s, u"110110"_s,
+                           u"001100"_s};
+    const struct {
+        int source, column;
+        QString prefix;
+    } sources[] = {{TextWork::SrcCDR, 0, u"cdr:"_s},     {TextWork::SrcTextBox, 1, u"box:"_s},
+                   {TextWork::SrcTable, 2, u"grid:"_s},  {TextWork::SrcExcel, 3, u"sheet:"_s},
+                   {TextWork::SrcPs, 4, u"ps:"_s},       {TextWork::SrcWord, 5, u"word:"_s},
+                   {TextWork::SrcWpsSheet, 3, u"wpssheet:"_s}, {TextWork::SrcWpsWriter, 5, u"wpsword:"_s}};
+    w->CheckNumGap[0]->setChecked(true);
+    ui->autoOk = true;
+    for (const auto& s : sources) {
+        choose(s.source);
+        for (int i = 0; i < 13; ++i) {
+            calls.clear();
+            w->RunBasicOperation(ops[i]);
+            const QStringList expected = yes[i][s.column] == u'1' ? QStringList{s.prefix + ops[i]} : QStringList{};
+            EXPECT_EQ(calls, expected) << s.prefix.toStdString() << ops[i].toStdString();
+        }
+    }
+}
+
+TEST_F(TextWindow, FieldsWrittenBeforeTheEngineRuns) {
+    choose(TextWork::SrcCDR);
+    w->REPA->setText(u"a\r\nb\u000Bc"_s);
+    w->REPB->setText(u"x\r\ny"_s);
+    w->RunBasicOperation(u"自定义替换"_s);
+    EXPECT_EQ(seen.FindText, u"a\rb\rc"_s);
+    EXPECT_EQ(seen.ReplaceText, u"x\ry"_s);
+    w->CheckNumGap[1]->setChecked(true);
+    w->RunBasicOperation(u"数字空隔"_s);
+    EXPECT_EQ(seen.GapFlags, u"01"_s);
+    w->CheckSimpleChn->setChecked(true);
+    w->CheckRMB->setChecked(true);
+    w->RunBasicOperation(u"阿数->中数"_s);
+    EXPECT_TRUE(seen.SimpleDigits);
+    EXPECT_TRUE(seen.MoneyMode);
+
+    choose(TextWork::SrcTable);
+    w->TextColNum->setText(u"abc"_s);
+    w->RunBasicOperation(u"折叠"_s);
+    EXPECT_EQ(seen.Count, 3);
+    EXPECT_EQ(w->TextColNum->text(), u"3"_s);
+    w->TextColNum->setText(u"4"_s);
+    w->RunBasicOperation(u"折叠"_s);
+    EXPECT_EQ(seen.Count, 4);
+
+    // A drawing run that stopped half-way is told.
+    choose(TextWork::SrcCDR);
+    cdrAnswer = false;
+    ui->autoOk = true;
+    w->RunBasicOperation(u"计算"_s);
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].contains(u"停止"_s));
+}
+
+TEST_F(TextWindow, TextBoxHistoryAndSums) {
+    choose(TextWork::SrcTextBox);
+    w->InputTXT->setPlainText(u"first\nline"_s);
+    w->RunBasicOperation(u"数字空隔"_s); // neither gap ticked: nothing, no history
+    EXPECT_TRUE(calls.isEmpty());
+    EXPECT_EQ(w->HistoryIndex, -1);
+    for (const QString& op : {u"删除空行"_s, u"计算"_s}) {
+        const QString before = w->InputTXT->toPlainText();
+        w->RunBasicOperation(op);
+        EXPECT_EQ(w->History.last(), QString(before).replace(u"\n"_s, u"\r\n"_s)) << op.toStdString();
+    }
+    EXPECT_EQ(w->InputTXT->toPlainText(), u"<<first\nline>>"_s);
+    EXPECT_EQ(w->ListHistory->count(), 2);
+
+    const QString longText = QString(150, u'长');
+    w->HistoryBackup(longText);
+    EXPECT_EQ(w->ListHistory->item(2)->text(), QString(100, u'长'));
+    w->ListHistory_DblClick(2);
+    EXPECT_EQ(w->InputTXT->toPlainText(), longText);
+    EXPECT_EQ(w->HistoryIndex, 2);
+
+    w->CommandClearTxtInput_Click();
+    EXPECT_EQ(w->HistoryIndex, -1);
+    EXPECT_EQ(w->ListHistory->count(), 0);
+    EXPECT_TRUE(w->InputTXT->toPlainText().isEmpty());
+
+    choose(TextWork::SrcTable);
+    w->RunBasicOperation(u"累加"_s);
+    EXPECT_EQ(w->FrameTable->title(), u"选区合计：6.5"_s);
+    choose(TextWork::SrcExcel);
+    ui->autoOk = true;
+    w->RunBasicOperation(u"累加"_s);
+    EXPECT_EQ(ui->messages(), QStringList{u"选区合计：3"_s});
+    choose(TextWork::SrcTable);
+    w->CommandClearTxtInput_Click();
+    EXPECT_EQ(w->GridRst->Rows(), 1);
+    EXPECT_EQ(w->GridRst->Cols(), 1);
+}
+
+TEST_F(TextWindow, GroupGridFollowsThePatternAndTicksOneRow) {
+    w->OptionRegExp->setChecked(true);
+    w->TextRegExp->setText(u"(a)(b)(c"_s);
+    EXPECT_NE(w->RegInfo->text(), u"注意错误提示：--------------"_s);
+    w->TextRegExp->setText(u"(a)(b)(c)"_s);
+    EXPECT_EQ(w->RegInfo->text(), u"注意错误提示：--------------"_s);
+    ASSERT_EQ(w->GridSubMatch->Rows(), 4);
+    EXPECT_EQ(w->GridSubMatch->CellText(2, 1), u"2"_s);
+    EXPECT_EQ(w->GridSubMatch->CellText(2, 2), u"(b)"_s);
+
+    auto tick = [&](int row) {
+        w->GridSubMatch->item(row, 3)->setCheckState(Qt::Checked);      // a user's edit
+    };
+    w->OptionMethod[1]->click(); // 替换
+    tick(1);
+    tick(3);
+    EXPECT_FALSE(w->GridSubMatch->CellChecked(1, 3));
+    EXPECT_TRUE(w->GridSubMatch->CellChecked(3, 3));
+    w->OptionMethod[0]->click(); // 提取: any number
+    tick(1);
+    tick(2);
+    EXPECT_TRUE(w->GridSubMatch->CellChecked(1, 3));
+    EXPECT_TRUE(w->GridSubMatch->CellChecked(2, 3));
+    EXPECT_TRUE(w->GridSubMatch->CellChecked(3, 3));
+
+    w->TextRegExp->clear();
+    EXPECT_EQ(w->GridSubMatch->Rows(), 1);
+
+    // Snippets and the visibility toggles.
+    w->CommandInputRegexp_Click(4);
+    EXPECT_EQ(w->TextRegExp->text(), u"\\."_s);
+    w->TextRegExp->setSelection(0, 2);
+    w->CommandSetSubMatch_Click();
+    EXPECT_EQ(w->TextRegExp->text(), u"(\\.)"_s);
+    w->OptionRegExpSubMatch_Click();
+    EXPECT_TRUE(w->GridSubMatch->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->Frame1->isVisibleTo(w.get()));
+    w->OptionMethod[5]->click();
+    EXPECT_EQ(w->GetMethod(), u"编号"_s);
+    EXPECT_TRUE(w->FrameRegActionPara[5]->isVisibleTo(w.get()));
+    EXPECT_FALSE(w->FrameRegActionPara[1]->isVisibleTo(w.get()));
+    w->StartNum->setText(u"-1.5a"_s);
+    EXPECT_EQ(w->StartNum->text(), u"1.5"_s);
+}
+
+TEST_F(TextWindow, FontSpecText) {
+    const QChar nul(0);
+    EXPECT_EQ(w->GetFontSpecText(), QStringList({u"未设置"_s, u"SN"_s, u"BN"_s, u"IN"_s, u"UN"_s, u"0"_s}).join(nul));
+    choose(TextWork::SrcCDR);
+    w->SetPickedFont(u"黑体"_s);
+    w->SetPickedFontSize(true, u"12"_s);
+    w->SetPickedFontStyles(true, false, true);
+    w->OptionRegExp->setChecked(true);
+    w->OptionMethod[4]->click();
+
+    // A drawing colour picked by a click on a red rectangle.
+    const draw::Shape r = layer.CreateRectangle(0, 50, 50, 0);
+    draw::Color red = app.CreateColor();
+    red.RGBAssign(255, 0, 0);
+    r.ApplyUniformFill(red);
+    input->click(25, 25);
+    w->CommandPickColor_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w->GetFontSpecText(),
+              QStringList({u"黑体"_s, u"12"_s, u"BY"_s, u"IN"_s, u"UY"_s, u"RGB:255,0,0"_s}).join(nul));
+    EXPECT_EQ(w->CommandPickColor->palette().color(QPalette::Window), QColor(255, 0, 0));
+    // A cancelled click changes nothing.
+    input->cancel();
+    w->CommandPickColor_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w->CommandPickColor->text(), u"RGB:255,0,0"_s);
+    // Cleared: "0".
+    w->CommandUnSetCor_Click();
+    EXPECT_TRUE(w->GetFontSpecText().endsWith(QString(nul) + u"0"_s));
+
+    // Office sources: the OLE value of the chosen colour.
+    choose(TextWork::SrcWord);
+    ui->answer(QColor(1, 2, 3));
+    w->CommandPickColor_MouseDown(Qt::LeftButton);
+    EXPECT_EQ(w->CommandPickColor->text(), QString::number(1 + 2 * 256 + 3 * 65536));
+    EXPECT_TRUE(w->GetFontSpecText().endsWith(QString(nul) + QString::number(1 + 2 * 256 + 3 * 65536)));
+}
+
+TEST_F(TextWindow, FontSizeOfTheFirstSelectedText) {
+    choose(TextWork::SrcCDR);
+    w->OptionRegExp->setChecked(true);
+    w->OptionMethod[4]->click();
+    const draw::Shape t = layer.CreateArtisticText(10, 10, u"abc"_s, 0, 0, u"DejaVu Sans"_s, 18);
+    t.CreateSelection();
+    w->CheckFontSize->setChecked(true);
+    w->CheckFontSize_Click();
+    EXPECT_TRUE(w->TextFontSize->isVisibleTo(w.get()));
+    EXPECT_EQ(w->TextFontSize->text(), u"18"_s);
+    w->TextFontSize->setText(u"x"_s);
+    EXPECT_EQ(w->TextFontSize->text(), u"10"_s);
+}
+
+TEST_F(TextWindow, PanelsAndBuilder) {
+    QWidget* first = w->CommandCDRTextShape_Click();
+    QWidget* second = w->CommandCDRTextShape_Click();
+    EXPECT_NE(first, second);
+    EXPECT_EQ(w->LastTextShapePanel(), second);
+    EXPECT_EQ(second->parentWidget(), w.get());
+
+    w->TextRegExp->setText(u"(x)"_s);
+    RegExpDialog* builder = w->EditRegExp_Click();
+    ASSERT_NE(builder, nullptr);
+    builder->TextRegExp->setPlainText(u"(x)(y)"_s);
+    EXPECT_EQ(w->TextRegExp->text(), u"(x)(y)"_s);
+    EXPECT_EQ(w->GridSubMatch->Rows(), 3);
+    delete builder;
+}
+
+TEST_F(TextWindow, LoadsDrawingTextsIntoBoxAndGrid) {
+    choose(TextWork::SrcTextBox);
+    doc.ClearSelection();
+    ui->autoOk = true;
+    w->CommandTextFromCDR_Click();
+    EXPECT_EQ(ui->messages(), QStringList{u"没有选中任何文本"_s});
+    draw::ShapeRange texts;
+    // Three columns of two texts.
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 2; ++r)
+            texts.Add(layer.CreateArtisticText(20 + 40 * c, 200 - 30 * r, u"t%1%2"_s.arg(r).arg(c), 0, 0,
+                                               u"DejaVu Sans"_s, 12));
+    texts.CreateSelection();
+    w->CommandTextFromCDR_Click();
+    EXPECT_TRUE(w->InputTXT->toPlainText().contains(u"t00"_s));
+    EXPECT_EQ(w->HistoryIndex, 0);
+    EXPECT_EQ(doc.CommandGroupDepth(), 0);
+
+    choose(TextWork::SrcTable);
+    w->OptionV->setChecked(true);
+    texts.CreateSelection();
+    w->CommandTextFromCDR_Click();
+    EXPECT_EQ(w->GridRst->Rows(), 4); // three column bands
+    EXPECT_EQ(w->GridRst->CellText(1, 1), u"t00"_s);
+    EXPECT_EQ(w->GridRst->CellText(1, 2), u"t10"_s);
+    EXPECT_EQ(w->GridRst->CellText(3, 2), u"t12"_s);
+
+    // And back: one text per column, side by side, grouped, one undo step.
+    const int before = pageShapes().Count();
+    w->CommandCDRText_Click();
+    const draw::ShapeRange after = pageShapes();
+    ASSERT_EQ(after.Count(), before + 1);
+    EXPECT_EQ(after.Item(1).Shapes().Count(), 2);
+}
+
+} // namespace
