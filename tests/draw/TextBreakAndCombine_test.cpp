@@ -161,5 +161,51 @@ TEST_F(TextStructure, ParagraphTextsWrapInTheirFrames) {
     EXPECT_TRUE(pieces.Item(1).Text().IsArtistic());
 }
 
+TEST_F(TextStructure, ATableFallsApartIntoCellRectanglesBorderLinesAndTexts) {
+    // 3 columns x 2 rows, 30 x 20 mm; the top row's first two cells merged.
+    Shape tb = layer.CreateCustomShape(u"Table"_s, 0, 20, 30, 0, 3, 2);
+    Table table = tb.Custom();
+    table.CellRange(1, 1, 2, 1).Merge();
+    table.Cell(3, 2).TextShape().Text().Story().SetText(u"x"_s);
+    Color yellowInk;
+    yellowInk.CMYKAssign(0, 0, 100, 0);
+    table.Cell(3, 2).Fill().ApplyUniformFill(yellowInk);
+
+    const ShapeRange parts = tb.BreakApartEx();
+    EXPECT_FALSE(tb.IsAlive());
+    const ShapeRange rects = parts.FindShapes({.Query = u"@type='curve' and @com.curve.closed= true"_s});
+    const ShapeRange lines = parts.FindShapes({.Query = u"@type='curve' and @com.curve.closed= false"_s});
+    const ShapeRange texts = parts.FindShapes({.Query = u"@type='text:paragraph'"_s});
+    EXPECT_EQ(rects.Count(), 5) << "one rectangle per visible cell";
+    // Each border segment once: horizontals 2 + 3 + 3, verticals 3 (merged row) + 4.
+    EXPECT_EQ(lines.Count(), 15);
+    EXPECT_EQ(texts.Count(), 1) << "only the cell text that holds something";
+    EXPECT_EQ(parts.Count(), 21);
+    EXPECT_EQ(layer.Shapes().Count(), 21);
+    // The merged cell's rectangle spans two columns; the filled cell keeps its fill.
+    int wide = 0, yellow = 0;
+    for (const Shape& r : rects.items()) {
+        if (std::abs(r.SizeWidth() - 20) < 1e-9) {
+            ++wide;
+            EXPECT_NEAR(r.TopY(), 20, 1e-9);
+            EXPECT_NEAR(r.BottomY(), 10, 1e-9);
+        }
+        if (r.Fill().Type() == 1 && r.Fill().UniformColor().CMYKYellow() == 100) {
+            ++yellow;
+            EXPECT_NEAR(r.LeftX(), 20, 1e-9);
+            EXPECT_NEAR(r.BottomY(), 0, 1e-9);
+        }
+    }
+    EXPECT_EQ(wide, 1);
+    EXPECT_EQ(yellow, 1);
+    EXPECT_EQ(texts.Item(1).Text().Story().Text(), u"x"_s);
+    for (const Shape& l : lines.items())
+        EXPECT_GT(l.Outline().Width(), 0);
+
+    doc.Undo();
+    EXPECT_TRUE(tb.IsAlive());
+    EXPECT_EQ(layer.Shapes().Count(), 1);
+}
+
 } // namespace
 } // namespace qv::draw::test

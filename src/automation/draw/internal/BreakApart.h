@@ -14,6 +14,9 @@ namespace qv::draw::internal {
 // is a new artistic text drawn where it stood, with its runs' formats and the text's
 // alignment, fill, outline and transformation; lines and words of blanks alone make no
 // piece.
+//
+// A standard table falls apart into one closed rectangle per visible cell, open lines for
+// its borders (each segment once) and the cell texts that are not empty.
 ShapeList breakApart(DocNode* doc, const ShapePtr& node);
 
 } // namespace qv::draw::internal

@@ -1,0 +1,234 @@
+#pragma once
+// The table window "表格绘制与转换" (registry name "TableDeal", icon 7, hot key 18): a
+// create view (table sources, the editable grid on the right) and a beautify view (fills,
+// borders, gaps, fonts, the two embedded panels), switched by the menus "创建表格" and
+// "美化表格". Single instance, topmost, registered in OpenFormList while it lives.
+//
+// Files: TableDeal.cpp (load, views, editable grid, options, panels),
+// TableDeal_Layout.cpp (the controls), TableDeal_Colours.cpp (the colour lists and the
+// border option). The commands behind the source, cell-text, border and fill buttons come
+// with their own files; until then those buttons do nothing.
+//
+// Sizes given in twips are turned into pixels at 15 twips per pixel (96 dpi). One unit of
+// the editable grid is one pixel (2.54 per millimetre, see C_Table.h). Handlers are public
+// so that tests drive the window as a user would.
+#include "automation/draw/Color.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenuBar;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolButton;
+
+namespace qv {
+
+class EasyAlign;
+class FlexGrid;
+class SmartTextAlign;
+
+class TableDeal : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char16_t* FormName = u"TableDeal";
+
+    explicit TableDeal(QWidget* parent = nullptr);
+    ~TableDeal() override;
+
+    // 1 with "CDR标准表格" chosen, else 2 ("矩形或线条表格").
+    qint32 GetTableKind() const;
+
+    // ---- State ----
+    QString RequestID;  // pending table-OCR request
+    QDateTime StartT;   // start of the OCR countdown
+    QString TableFolder; // the program folder's work folder Table
+    // 0 2D inner lines, 1 2D border, 2 3D top-left, 3 3D bottom-right, 4 3D background.
+    std::array<QString, 5> LineColorTexts;
+    draw::Color CellFillColor;
+    draw::Color TextFillColor;
+    QPointer<SmartTextAlign> AlignPanel;
+    QPointer<EasyAlign> CenterPanel; // the last centring panel opened
+    bool SortDescending = false; // the direction of the next header-click sort, inverted
+    bool Busy = false;
+    bool CreateMode = true;
+    QTimer* Timer1 = nullptr;
+
+    // ---- Handlers ----
+    void ShowCreateTable_Click();
+    void ShowBeautifyTable_Click();
+    void Command2_Click();
+    void Form_Click();
+    void AddRow_Click();
+    void AddCol_Click();
+    void DelRow_Click();
+    void DelCol_Click();
+    void ClearAllRowCol_Click();
+    void CommandCreateFlexcell_Click();
+    void Rows_Change();
+    void Cols_Change();
+    void FlexTable_HeadClick(int Col);
+    // Tab- and line-separated text into the cells from the current one on; rows and
+    // columns beyond the grid are dropped.
+    void FlexTable_Paste(const QString& Text);
+    void StandardTable_Click();
+    void LineRectTable_Click();
+    void OptionExcelWPS_Click(int Index);
+    void MatrixRC_Change(int Index);
+    void CommandZero_Click();
+    void CommandModifyAlign_Click();
+    void CommandAlignCeter_Click(int Index);
+    void OptionFill_Click(int Index);
+    void TableAddReduce_Click(int Index);
+    void OptionLine_Click(int Index);
+
+    // ---- Controls: menus ----
+    QMenuBar* MenuBar = nullptr;
+    QAction* ShowCreateTable = nullptr;
+    QAction* ShowBeautifyTable = nullptr;
+
+    // ---- Controls: create view ----
+    QWidget* FrameCreateTable = nullptr;
+    QWidget* FrameTools = nullptr;
+    QGroupBox* FrameTableCreate = nullptr;
+    QRadioButton* StandardTable = nullptr;
+    QRadioButton* LineRectTable = nullptr;
+    QWidget* FrameStandard = nullptr;
+    QLabel* Label25 = nullptr;
+    QGroupBox* FrameCellRect = nullptr;
+    QCheckBox* TableLine = nullptr;
+    QCheckBox* TableRect = nullptr;
+    QGroupBox* FrameCellText = nullptr;
+    QRadioButton* ToParagraph = nullptr;
+    QRadioButton* ToArtistic = nullptr;
+    QPushButton* CDRtoExcel = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QPushButton* PutTextIntoTable = nullptr;
+    QPushButton* GetTextFromTable = nullptr;
+    QGroupBox* Frame6 = nullptr;
+    QToolButton* CmdTableOCR = nullptr;
+    QLabel* TimeRemain = nullptr;
+    QLabel* LabelRst = nullptr;
+    QPushButton* CommandCreateTableFromJson = nullptr;
+    QPushButton* CommandCreateExcelFromJson = nullptr;
+    QGroupBox* FrameFromCDR = nullptr;
+    std::array<QLineEdit*, 4> MatrixRC{}; // left, right, top, bottom
+    QLabel* Label27 = nullptr;
+    QPushButton* CommandZero = nullptr;
+    std::array<QPushButton*, 2> CommandAlignCeter{};
+    QLabel* Label26 = nullptr;
+    QPushButton* CDRShapeToCDRTable = nullptr;
+    QGroupBox* FrameFromExcel = nullptr;
+    std::array<QRadioButton*, 4> OptionExcelWPS{};
+    QGroupBox* Frame8 = nullptr;
+    QRadioButton* OptionUsedRange = nullptr;
+    QRadioButton* OptionSelection = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* LoadFromExcel = nullptr;
+    QLabel* ProgressBar = nullptr;
+    QLabel* Label12 = nullptr;
+    QToolButton* PasteTable = nullptr;
+    QPushButton* Command2 = nullptr;
+    // Right-hand area.
+    QPlainTextEdit* TextJson = nullptr;
+    QGroupBox* FrameCustomDraw = nullptr;
+    QPushButton* CDRtoFlex = nullptr;
+    QPushButton* CommandTxtToTable = nullptr;
+    QLineEdit* Rows = nullptr;
+    QLineEdit* Cols = nullptr;
+    QPushButton* AddRow = nullptr;
+    QPushButton* DelRow = nullptr;
+    QPushButton* AddCol = nullptr;
+    QPushButton* DelCol = nullptr;
+    QPushButton* CommandCreateFlexcell = nullptr;
+    QPushButton* FlexcellToCDR = nullptr;
+    QPushButton* ClearAllRowCol = nullptr;
+    QPushButton* CommandSaveAsExcel = nullptr;
+    FlexGrid* FlexTable = nullptr;
+
+    // ---- Controls: beautify view ----
+    QGroupBox* FrameTablePreset = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    FlexGrid* GridHead = nullptr;
+    FlexGrid* GridBody = nullptr;
+    std::array<QToolButton*, 4> TableAddReduce{};
+    std::array<QRadioButton*, 2> OptionFill{};
+    QPushButton* CommandApplyFill = nullptr;
+    QLineEdit* TableLineW = nullptr;
+    QLabel* Picture3 = nullptr;
+    QLabel* SelCor = nullptr;
+    QLabel* Label13 = nullptr;
+    std::array<QPushButton*, 2> CommandCellColor{};
+    QGroupBox* Frame1 = nullptr;
+    std::array<QRadioButton*, 3> OptionLine{};
+    QWidget* Frame2D = nullptr;
+    QCheckBox* Check2DInside = nullptr;
+    QLabel* Cor2DInside = nullptr;
+    QLineEdit* LineWidth2DInside = nullptr;
+    QCheckBox* Check2DBorder = nullptr;
+    QLabel* Cor2DBorder = nullptr;
+    QLineEdit* LineWidth2DBorder = nullptr;
+    QLabel* Show2DBorder = nullptr;
+    std::array<QLabel*, 2> Show2DInside{};
+    QWidget* Frame3D = nullptr;
+    QCheckBox* Check3DTL = nullptr;
+    QLabel* Cor3DTL = nullptr;
+    QLineEdit* LineWidth3DTL = nullptr;
+    QCheckBox* Check3DBR = nullptr;
+    QLabel* Cor3DBR = nullptr;
+    QLineEdit* LineWidth3DBR = nullptr;
+    QCheckBox* Check3DBG = nullptr;
+    QLabel* Cor3DBG = nullptr;
+    QCheckBox* Check3DBorder = nullptr;
+    QLineEdit* XSpace = nullptr;
+    QLineEdit* YSpace = nullptr;
+    QPushButton* CommandXYSpace = nullptr;
+    QPushButton* CommandApplyOutline = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QLineEdit* LParaMargin = nullptr;
+    QLineEdit* TParaMargin = nullptr;
+    QLineEdit* RParaMargin = nullptr;
+    QLineEdit* BParaMargin = nullptr;
+    QCheckBox* MarginChangeSame = nullptr;
+    QPushButton* CommandParaSpace = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QCheckBox* CheckFontName = nullptr;
+    QLineEdit* CommandFont = nullptr;
+    QCheckBox* CheckFontSize = nullptr;
+    QLineEdit* TextFontSize = nullptr;
+    QCheckBox* CheckFontColor = nullptr;
+    QLabel* Picture2 = nullptr;
+    QLabel* LabelTextCor = nullptr;
+    QPushButton* CommandTextColor = nullptr;
+    QPushButton* CommandModifyAlign = nullptr;
+
+    // The five swatches in LineColorTexts order.
+    std::array<QLabel*, 5> LineSwatches() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateCreateView();
+    QWidget* CreateRightArea();
+    QGroupBox* CreateBeautifyView();
+    void LoadStartValues();
+    void PlacePanel(QWidget* panel, const QString& name);
+    void LayoutColourLists(bool byRows);
+};
+
+} // namespace qv
