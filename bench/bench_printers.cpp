@@ -28,7 +28,7 @@ bool prepared() {
         const QString pdf = dir.filePath(QStringLiteral("one.pdf"));
         if (!qv::test::WriteTestPdf(pdf, 1))
             return false;
-        const QString ppd = qv::test::TestPpd(qv::test::OfficePrinterSpec());
+        const QString ppd = qv::test::TestPpd(qv::test::OfficePrinterModel());
         for (int q = 0; q < Queues; ++q) {
             const QString name = QStringLiteral("bench%1").arg(q, 2, 10, QLatin1Char('0'));
             // Stopped queues keep their jobs waiting.

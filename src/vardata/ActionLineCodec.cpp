@@ -113,11 +113,11 @@ QString EncodeActionStr(const ActionEditorChoices& c) {
 bool DecodeStoryRange(const QString& t, ActionEditorChoices& c) {
     if (t.isEmpty())
         return true;
-    VariableTextSpec spec;
-    if (!ReadVariableText(t, spec))
+    VariableTextFields fields;
+    if (!ReadVariableText(t, fields))
         return false;
-    c.GridText.append(spec.Ranges);
-    const QString limits[2] = {spec.WidthLimit, spec.HeightLimit};
+    c.GridText.append(fields.Ranges);
+    const QString limits[2] = {fields.WidthLimit, fields.HeightLimit};
     for (int i = 0; i < 2; ++i) {
         const bool set = limits[i] != QLatin1String("0");
         c.CheckSizeLimit[i] = set;
@@ -126,7 +126,7 @@ bool DecodeStoryRange(const QString& t, ActionEditorChoices& c) {
             c.SizeWH[i] = limits[i];
     }
     c.DeformVisible = c.CheckSizeLimit[0] || c.CheckSizeLimit[1];
-    c.CheckSizeLimit[2] = spec.DeformFlag != QLatin1String("0");
+    c.CheckSizeLimit[2] = fields.DeformFlag != QLatin1String("0");
     return true;
 }
 

@@ -29,11 +29,11 @@ QString ColourTextField(const QString& colour) {
     return s.replace(QLatin1Char(','), QLatin1Char('|'));
 }
 
-bool ReadVariableText(const QString& t, VariableTextSpec& spec) {
+bool ReadVariableText(const QString& t, VariableTextFields& fields) {
     if (t.isEmpty())
         return false;
     const QStringList parts = t.split(kRangeSeparator);
-    VariableTextSpec out;
+    VariableTextFields out;
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         const qsizetype comma = parts[i].lastIndexOf(QLatin1Char(','));
         if (comma < 0)
@@ -52,7 +52,7 @@ bool ReadVariableText(const QString& t, VariableTextSpec& spec) {
     out.WidthLimit = last.left(c1);
     out.HeightLimit = rest.left(c2);
     out.DeformFlag = rest.mid(c2 + 1);
-    spec = out;
+    fields = out;
     return true;
 }
 

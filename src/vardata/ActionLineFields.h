@@ -23,13 +23,13 @@ QString ColourFieldText(const QString& field);
 QString ColourTextField(const QString& colour);
 
 // A variable-text line's ranges and limits, from the text after the type word.
-struct VariableTextSpec {
+struct VariableTextFields {
     QList<TextRange> Ranges;
     QString WidthLimit;  // "0": none
     QString HeightLimit; // "0": none
     QString DeformFlag;  // not "0": the text may lose its proportions
 };
 // False for an empty text or one missing a "," in a range or the limits' three fields.
-bool ReadVariableText(const QString& t, VariableTextSpec& spec);
+bool ReadVariableText(const QString& t, VariableTextFields& fields);
 
 } // namespace qv::vardata

@@ -60,7 +60,7 @@ class OfficePrinting : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (CupsTestServer::Available())
-            CupsTestServer::Shared().AddQueue(Queue, test::TestPpd(test::OfficePrinterSpec()));
+            CupsTestServer::Shared().AddQueue(Queue, test::TestPpd(test::OfficePrinterModel()));
     }
     void SetUp() override {
         if (!CupsTestServer::Available())

@@ -55,7 +55,7 @@ protected:
         if (!CupsTestServer::Available())
             return;
         auto& server = CupsTestServer::Shared();
-        server.AddQueue(QStringLiteral("pm_office"), test::TestPpd(test::OfficePrinterSpec()));
+        server.AddQueue(QStringLiteral("pm_office"), test::TestPpd(test::OfficePrinterModel()));
         server.AddQueue(QStringLiteral("pm_mono"), test::TestPpd(test::MonoPrinterSpec()));
     }
     void SetUp() override {

@@ -23,7 +23,7 @@ protected:
         if (!CupsTestServer::Available())
             return;
         auto& server = CupsTestServer::Shared();
-        server.AddQueue(QStringLiteral("office"), test::TestPpd(test::OfficePrinterSpec()), true);
+        server.AddQueue(QStringLiteral("office"), test::TestPpd(test::OfficePrinterModel()), true);
         server.AddQueue(QStringLiteral("mono"), test::TestPpd(test::MonoPrinterSpec()));
         server.AddQueue(QStringLiteral("held"), test::TestPpd(test::MonoPrinterSpec()));
     }

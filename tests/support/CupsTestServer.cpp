@@ -74,39 +74,39 @@ public:
 
 } // namespace
 
-QString TestPpd(const TestPrinterSpec& spec) {
+QString TestPpd(const TestPrinterModel& printer) {
     QStringList l;
     l << QStringLiteral("*PPD-Adobe: \"4.3\"") << QStringLiteral("*FormatVersion: \"4.3\"")
       << QStringLiteral("*FileVersion: \"1.0\"") << QStringLiteral("*LanguageVersion: English")
       << QStringLiteral("*LanguageEncoding: ISOLatin1") << QStringLiteral("*PCFileName: \"QVTEST.PPD\"")
-      << QStringLiteral("*Manufacturer: \"Quorvilla\"") << QStringLiteral("*Product: \"(%1)\"").arg(spec.model)
-      << QStringLiteral("*ModelName: \"%1\"").arg(spec.model) << QStringLiteral("*ShortNickName: \"%1\"").arg(spec.model)
-      << QStringLiteral("*NickName: \"%1\"").arg(spec.model) << QStringLiteral("*PSVersion: \"(3010.000) 0\"")
+      << QStringLiteral("*Manufacturer: \"Quorvilla\"") << QStringLiteral("*Product: \"(%1)\"").arg(printer.model)
+      << QStringLiteral("*ModelName: \"%1\"").arg(printer.model) << QStringLiteral("*ShortNickName: \"%1\"").arg(printer.model)
+      << QStringLiteral("*NickName: \"%1\"").arg(printer.model) << QStringLiteral("*PSVersion: \"(3010.000) 0\"")
       << QStringLiteral("*LanguageLevel: \"3\"")
-      << QStringLiteral("*ColorDevice: %1").arg(spec.color ? u"True" : u"False")
-      << QStringLiteral("*DefaultColorSpace: %1").arg(spec.color ? u"RGB" : u"Gray")
+      << QStringLiteral("*ColorDevice: %1").arg(printer.color ? u"True" : u"False")
+      << QStringLiteral("*DefaultColorSpace: %1").arg(printer.color ? u"RGB" : u"Gray")
       << QStringLiteral("*FileSystem: False") << QStringLiteral("*Throughput: \"20\"")
       << QStringLiteral("*LandscapeOrientation: Plus90") << QStringLiteral("*TTRasterizer: Type42")
       << QStringLiteral("*cupsVersion: 2.4") << QStringLiteral("*cupsManualCopies: True")
       // The filters turn every document into PDF (pdftopdf applies N-up, pages, copies);
       // the backend keeps it.
       << QStringLiteral("*cupsFilter2: \"application/vnd.cups-pdf application/pdf 0 -\"");
-    const QString first = spec.papers.empty() ? QStringLiteral("A4") : spec.papers.front().name;
+    const QString first = printer.papers.empty() ? QStringLiteral("A4") : printer.papers.front().name;
     for (const char* keyword : {"PageSize", "PageRegion"}) {
         const QString k = QString::fromLatin1(keyword);
         l << QStringLiteral("*OpenUI *%1: PickOne").arg(k) << QStringLiteral("*OrderDependency: 10 AnySetup *%1").arg(k)
           << QStringLiteral("*Default%1: %2").arg(k, first);
-        for (const auto& p : spec.papers)
+        for (const auto& p : printer.papers)
             l << QStringLiteral("*%1 %2/%2: \"<</PageSize[%3 %4]>>setpagedevice\"").arg(k, p.name, pt(p.width), pt(p.height));
         l << QStringLiteral("*CloseUI: *%1").arg(k);
     }
     l << QStringLiteral("*DefaultImageableArea: %1").arg(first);
-    for (const auto& p : spec.papers)
+    for (const auto& p : printer.papers)
         l << QStringLiteral("*ImageableArea %1/%1: \"12 12 %2 %3\"").arg(p.name, pt(p.width - 12), pt(p.height - 12));
     l << QStringLiteral("*DefaultPaperDimension: %1").arg(first);
-    for (const auto& p : spec.papers)
+    for (const auto& p : printer.papers)
         l << QStringLiteral("*PaperDimension %1/%1: \"%2 %3\"").arg(p.name, pt(p.width), pt(p.height));
-    if (spec.customSizes) {
+    if (printer.customSizes) {
         l << QStringLiteral("*VariablePaperSize: True") << QStringLiteral("*MaxMediaWidth: \"841.89\"")
           << QStringLiteral("*MaxMediaHeight: \"1190.55\"") << QStringLiteral("*HWMargins: 12 12 12 12")
           << QStringLiteral("*CustomPageSize True: \"pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice\"")
@@ -116,21 +116,21 @@ QString TestPpd(const TestPrinterSpec& spec) {
           << QStringLiteral("*ParamCustomPageSize HeightOffset: 4 points 0 0")
           << QStringLiteral("*ParamCustomPageSize Orientation: 5 int 0 0");
     }
-    if (!spec.trays.isEmpty()) {
+    if (!printer.trays.isEmpty()) {
         l << QStringLiteral("*OpenUI *InputSlot/Media Source: PickOne")
           << QStringLiteral("*OrderDependency: 20 AnySetup *InputSlot")
-          << QStringLiteral("*DefaultInputSlot: %1").arg(spec.trays.front());
-        for (qsizetype i = 0; i < spec.trays.size(); ++i)
-            l << QStringLiteral("*InputSlot %1/%1: \"<</MediaPosition %2>>setpagedevice\"").arg(spec.trays[i]).arg(i + 1);
+          << QStringLiteral("*DefaultInputSlot: %1").arg(printer.trays.front());
+        for (qsizetype i = 0; i < printer.trays.size(); ++i)
+            l << QStringLiteral("*InputSlot %1/%1: \"<</MediaPosition %2>>setpagedevice\"").arg(printer.trays[i]).arg(i + 1);
         l << QStringLiteral("*CloseUI: *InputSlot");
     }
-    if (spec.duplex)
+    if (printer.duplex)
         l << QStringLiteral("*OpenUI *Duplex/Two-Sided: PickOne") << QStringLiteral("*OrderDependency: 30 AnySetup *Duplex")
           << QStringLiteral("*DefaultDuplex: None") << QStringLiteral("*Duplex None/Off: \"<</Duplex false>>setpagedevice\"")
           << QStringLiteral("*Duplex DuplexNoTumble/Long Edge: \"<</Duplex true/Tumble false>>setpagedevice\"")
           << QStringLiteral("*Duplex DuplexTumble/Short Edge: \"<</Duplex true/Tumble true>>setpagedevice\"")
           << QStringLiteral("*CloseUI: *Duplex");
-    if (spec.color)
+    if (printer.color)
         l << QStringLiteral("*OpenUI *ColorModel/Color Mode: PickOne")
           << QStringLiteral("*OrderDependency: 40 AnySetup *ColorModel") << QStringLiteral("*DefaultColorModel: RGB")
           << QStringLiteral("*ColorModel RGB/Color: \"<</ProcessColorModel /DeviceRGB>>setpagedevice\"")
@@ -145,26 +145,26 @@ QString TestPpd(const TestPrinterSpec& spec) {
     return l.join(u'\n') + u'\n';
 }
 
-TestPrinterSpec OfficePrinterSpec() {
-    TestPrinterSpec spec;
-    spec.papers = {{QStringLiteral("A4"), 595.28, 841.89},
+TestPrinterModel OfficePrinterModel() {
+    TestPrinterModel printer;
+    printer.papers = {{QStringLiteral("A4"), 595.28, 841.89},
                    {QStringLiteral("A3"), 841.89, 1190.55},
                    {QStringLiteral("B5"), 515.91, 728.50},
                    {QStringLiteral("A4.Fullbleed"), 595.28, 841.89},
                    {QStringLiteral("185x260mm"), 524.41, 737.01}};
-    spec.trays = {QStringLiteral("Upper"), QStringLiteral("Lower"), QStringLiteral("Manual"), QStringLiteral("Envelope")};
-    spec.duplex = true;
-    spec.color = true;
-    spec.customSizes = true;
-    spec.model = QStringLiteral("Quorvilla Office Printer");
-    return spec;
+    printer.trays = {QStringLiteral("Upper"), QStringLiteral("Lower"), QStringLiteral("Manual"), QStringLiteral("Envelope")};
+    printer.duplex = true;
+    printer.color = true;
+    printer.customSizes = true;
+    printer.model = QStringLiteral("Quorvilla Office Printer");
+    return printer;
 }
 
-TestPrinterSpec MonoPrinterSpec() {
-    TestPrinterSpec spec;
-    spec.papers = {{QStringLiteral("A4"), 595.28, 841.89}, {QStringLiteral("A5"), 419.53, 595.28}};
-    spec.model = QStringLiteral("Quorvilla Mono Printer");
-    return spec;
+TestPrinterModel MonoPrinterSpec() {
+    TestPrinterModel printer;
+    printer.papers = {{QStringLiteral("A4"), 595.28, 841.89}, {QStringLiteral("A5"), 419.53, 595.28}};
+    printer.model = QStringLiteral("Quorvilla Mono Printer");
+    return printer;
 }
 
 bool CupsTestServer::Available() {

@@ -25,7 +25,7 @@ struct TestPaper {
 };
 
 // What a test printer can do; TestPpd writes the PPD for it.
-struct TestPrinterSpec {
+struct TestPrinterModel {
     std::vector<TestPaper> papers;          // in this order; the first is the default
     QStringList trays;                      // InputSlot choices ("Upper", "Lower", "Manual", "Envelope"); first default
     bool duplex = false;
@@ -34,13 +34,13 @@ struct TestPrinterSpec {
     QString model = QStringLiteral("Quorvilla Test Printer");
 };
 
-QString TestPpd(const TestPrinterSpec& spec);
+QString TestPpd(const TestPrinterModel& printer);
 
 // The printers most tests use: "office" prints A4, A3, JIS B5, A4 again (borderless),
 // 185 x 260 mm, custom sizes, four trays, duplex and colour; "mono" A4 and A5 only, one
 // side, black.
-TestPrinterSpec OfficePrinterSpec();
-TestPrinterSpec MonoPrinterSpec();
+TestPrinterModel OfficePrinterModel();
+TestPrinterModel MonoPrinterSpec();
 
 class CupsTestServer {
 public:

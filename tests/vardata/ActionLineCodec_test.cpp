@@ -287,10 +287,10 @@ TEST(ActionLineFields, ReadersForTheBatch) {
     EXPECT_EQ(ActionTextLines("a\r\nb"), (QStringList{"a", "b"}));
     EXPECT_TRUE(ActionTextLines("").isEmpty());
     EXPECT_EQ(ColourFieldText("CMYK|USER|0|0|0|100"), "CMYK,USER,0,0,0,100");
-    VariableTextSpec spec;
-    ASSERT_TRUE(ReadVariableText("价格,1,00,C | 60,0,1", spec));
-    EXPECT_EQ(spec.Ranges, (QList<TextRange>{{"价格,1,00", "C"}}));
-    EXPECT_EQ(spec.WidthLimit, "60");
-    EXPECT_EQ(spec.HeightLimit, "0");
-    EXPECT_EQ(spec.DeformFlag, "1");
+    VariableTextFields fields;
+    ASSERT_TRUE(ReadVariableText("价格,1,00,C | 60,0,1", fields));
+    EXPECT_EQ(fields.Ranges, (QList<TextRange>{{"价格,1,00", "C"}}));
+    EXPECT_EQ(fields.WidthLimit, "60");
+    EXPECT_EQ(fields.HeightLimit, "0");
+    EXPECT_EQ(fields.DeformFlag, "1");
 }
