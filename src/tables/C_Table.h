@@ -142,4 +142,19 @@ class Worksheet;
 std::shared_ptr<office::Range> GetSelectedUsedRange(const std::shared_ptr<office::ExcelApp>& App,
                                                      const std::shared_ptr<office::Worksheet>& Sheet);
 
+// Folds the selected part of a one-column list into N columns inserted right of the
+// selection: each run of N rows becomes one row, from the selection's first row down; the
+// list itself stays. A count below 1 is taken as 1 and written back to N. Says
+// "没有选中单元格" when the selection is no block of cells; no application, no active
+// sheet, a selection outside the used range or a refusing office end it without a word.
+// Screen updating is off while it works and on again afterwards.
+void WrapColumnIntoColumns(const std::shared_ptr<office::ExcelApp>& ExcelApp, qint32& N);
+
+// Runs of one interior colour from the cell (Row, Column): RunRow := the last row below it,
+// up to LastRow, down to which the cells of its column have Color; RunColumn likewise to
+// the right in its row, up to LastColumn. Each keeps the value the caller put in when the
+// next cell already differs. The office's errors reach the caller.
+void FindColorRunEnd(const std::shared_ptr<office::Worksheet>& Sheet, qint32 Color, qint32 Row, qint32 Column,
+                     qint32 LastRow, qint32 LastColumn, qint32& RunRow, qint32& RunColumn);
+
 } // namespace qv

@@ -191,5 +191,98 @@ TEST_P(OfficeContract, AttachingAgainFindsTheSameRunningApplication) {
     EXPECT_FALSE(excel->Visible());
 }
 
+TEST_P(OfficeContract, InteriorColoursCountRedInTheLowByte) {
+    const WorksheetPtr sheet = excel->AddWorkbook()->ActiveSheet();
+    EXPECT_EQ(sheet->Cells(1, 1)->InteriorColor(), 16777215) << "no fill answers white";
+
+    // Black, pure red (low byte), green, blue (high byte), a mixed colour, white itself.
+    const int colours[] = {0, 255, 65280, 16711680, 0x123456, 16777215};
+    int row = 1;
+    for (const int colour : colours) {
+        sheet->Cells(row, 2)->SetInteriorColor(colour);
+        EXPECT_EQ(sheet->Cells(row, 2)->InteriorColor(), colour) << "row " << row;
+        ++row;
+    }
+    // A block fills every cell; the block answers its top-left cell.
+    sheet->Range(QStringLiteral("D2:E3"))->SetInteriorColor(0x00C0FF);
+    EXPECT_EQ(sheet->Cells(3, 5)->InteriorColor(), 0x00C0FF);
+    EXPECT_EQ(sheet->Cells(1, 4)->InteriorColor(), 16777215);
+    sheet->Cells(2, 4)->SetInteriorColor(255);
+    EXPECT_EQ(sheet->Range(QStringLiteral("D2:E3"))->InteriorColor(), 255);
+    EXPECT_EQ(sheet->Cells(2, 5)->InteriorColor(), 0x00C0FF);
+
+    EXPECT_THROW(sheet->Cells(1, 1)->SetInteriorColor(-1), OfficeError);
+    EXPECT_THROW(sheet->Cells(1, 1)->SetInteriorColor(16777216), OfficeError);
+    EXPECT_EQ(sheet->Cells(1, 1)->InteriorColor(), 16777215);
+    // The used range reaches the filled cells too.
+    EXPECT_EQ(sheet->UsedRange()->Address(), QStringLiteral("$B$1:$E$6"));
+}
+
+TEST_P(OfficeContract, InteriorColoursAreSavedWithTheWorkbook) {
+    const QString path = pathOf(QStringLiteral("colours.xlsx"));
+    const WorkbookPtr book = excel->AddWorkbook();
+    book->ActiveSheet()->Cells(2, 3)->SetValue(1);
+    book->ActiveSheet()->Cells(2, 3)->SetInteriorColor(0x123456);
+    book->SaveAs(path);
+    book->Close();
+    const WorksheetPtr again = excel->OpenWorkbook(path)->ActiveSheet();
+    EXPECT_EQ(again->Cells(2, 3)->InteriorColor(), 0x123456);
+    EXPECT_EQ(again->Cells(2, 2)->InteriorColor(), 16777215);
+}
+
+TEST_P(OfficeContract, InsertingEntireColumnsMovesValuesAndFillsRight) {
+    const WorksheetPtr sheet = excel->AddWorkbook()->ActiveSheet();
+    sheet->Range(QStringLiteral("A1:C2"))->SetValues({{1.0, text("b"), text("c")}, {2.0, 3.0, QVariant()}});
+    sheet->Cells(2, 2)->SetInteriorColor(255);
+    sheet->Cells(2, 1)->SetInteriorColor(65280);
+
+    // Two columns wide: two empty columns go in before B.
+    sheet->Range(QStringLiteral("B1:C1"))->InsertEntireColumns();
+    EXPECT_EQ(sheet->Range(QStringLiteral("A1:E2"))->Values(),
+              (CellRows{{1.0, QVariant(), QVariant(), text("b"), text("c")}, {2.0, QVariant(), QVariant(), 3.0, QVariant()}}));
+    EXPECT_EQ(sheet->Cells(2, 4)->InteriorColor(), 255) << "the fill moves with its cell";
+    EXPECT_EQ(sheet->Cells(2, 1)->InteriorColor(), 65280) << "columns left of the range stay";
+    EXPECT_EQ(sheet->Cells(2, 2)->InteriorColor(), 65280) << "new columns take the fills from the left";
+    EXPECT_EQ(sheet->Cells(2, 3)->InteriorColor(), 65280);
+    EXPECT_EQ(sheet->Cells(1, 2)->InteriorColor(), 16777215);
+    EXPECT_EQ(sheet->UsedRange()->Address(), QStringLiteral("$A$1:$E$2"));
+
+    // One cell of a column: the whole column moves, rows outside the range too.
+    sheet->Cells(5, 1)->InsertEntireColumns();
+    EXPECT_EQ(sheet->Cells(1, 2)->Value(), QVariant(1.0));
+    EXPECT_EQ(sheet->Cells(1, 1)->Value(), QVariant());
+    EXPECT_EQ(sheet->Cells(1, 5)->Value(), text("b"));
+
+    // A value in the sheet's last column would be pushed off: refused, nothing moves.
+    sheet->Cells(1, 16384)->SetValue(text("末列"));
+    EXPECT_THROW(sheet->Cells(1, 1)->InsertEntireColumns(), OfficeError);
+    EXPECT_EQ(sheet->Cells(1, 16384)->Value(), text("末列"));
+    EXPECT_EQ(sheet->Cells(1, 2)->Value(), QVariant(1.0));
+}
+
+TEST_P(OfficeContract, ScreenUpdatingIsOneFlagOfTheApplication) {
+    EXPECT_TRUE(excel->ScreenUpdating());
+    const WorkbookPtr kept = excel->AddWorkbook();
+    const WorkbookPtr closed = excel->AddWorkbook();
+    excel->SetScreenUpdating(false);
+    EXPECT_FALSE(excel->ScreenUpdating());
+    EXPECT_FALSE(suite->AttachExcel()->ScreenUpdating()) << "a second handle sees the same flag";
+    excel->SetScreenUpdating(false); // twice off is still off, and one on undoes it
+
+    // The work goes on unseen.
+    const WorksheetPtr sheet = kept->ActiveSheet();
+    sheet->Cells(1, 1)->SetValue(5);
+    sheet->Cells(1, 1)->SetInteriorColor(255);
+    sheet->Range(QStringLiteral("B2:C3"))->Select();
+    EXPECT_EQ(sheet->Cells(1, 1)->Value(), QVariant(5.0));
+    EXPECT_EQ(sheet->Cells(1, 1)->InteriorColor(), 255);
+    closed->Close(); // closed while off: switching on again must not fail on it
+
+    excel->SetScreenUpdating(true);
+    EXPECT_TRUE(excel->ScreenUpdating());
+    EXPECT_TRUE(suite->AttachExcel()->ScreenUpdating());
+    EXPECT_EQ(kept->ActiveSheet()->Cells(1, 1)->Value(), QVariant(5.0));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, OfficeContract, ::testing::ValuesIn(qv::test::OfficeBackends()),
                          qv::test::OfficeBackendName);

@@ -104,6 +104,8 @@ void OfficeContract::SetUp() {
 }
 
 void CloseAllDocuments(office::OfficeSuite& suite) {
+    // A test that failed with screen updating off must not leave the next one unpainted.
+    suite.AttachExcel()->SetScreenUpdating(true);
     for (const auto& book : suite.AttachExcel()->Workbooks())
         book->Close();
     for (const auto& doc : suite.AttachWord()->Documents())

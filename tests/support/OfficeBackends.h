@@ -24,8 +24,8 @@ office::OfficeSuite& TestLibreOffice();
 QString TestLibreOfficePipe();
 #endif
 
-// Closes every workbook, document and presentation open in the suite's office, so that a
-// shared office starts the next test empty.
+// Closes every workbook, document and presentation open in the suite's office and switches
+// screen updating on again, so that a shared office starts the next test empty.
 void CloseAllDocuments(office::OfficeSuite& suite);
 
 // A suite that passes every call to `suite`, for office::SetSuite, which wants to own

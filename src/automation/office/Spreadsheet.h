@@ -53,6 +53,20 @@ public:
     // The same-sized range moved by the given rows and columns.
     virtual RangePtr Offset(int rows, int columns) const = 0;
 
+    // Interior.Color of the top-left cell, as the spreadsheet counts colours: red in the
+    // low byte, then green, then blue. A cell without fill answers 16777215 (white).
+    virtual int InteriorColor() const = 0;
+    // Fills every cell of the range with `color` (same counting; 0 .. 16777215, else
+    // OfficeError).
+    virtual void SetInteriorColor(int color) = 0;
+
+    // EntireColumn.Insert: as many empty columns as the range is wide go in before its
+    // first column; that column and every one right of it move right with their values
+    // and fills. The new columns take the fills of the column left of them (the office's
+    // "format from the left"). OfficeError, and nothing changes, when cells in the
+    // sheet's last columns would be pushed off the sheet.
+    virtual void InsertEntireColumns() = 0;
+
     // Makes this range the selection of its sheet's window (the sheet is activated).
     virtual void Select() = 0;
     // The sheet that holds the range.
@@ -88,7 +102,8 @@ public:
     // An A1 reference such as "D1:D20" or "$B$2"; OfficeError when it is not one.
     virtual RangePtr Range(const QString& reference) const = 0;
     virtual RangePtr Range(int row, int column, int lastRow, int lastColumn) const = 0;
-    // The block from the first to the last cell holding a value; "$A$1" when none does.
+    // The block from the first to the last cell holding a value or a fill; "$A$1" when
+    // none does.
     virtual RangePtr UsedRange() const = 0;
 
     // The workbook that holds the sheet.
@@ -166,6 +181,13 @@ public:
     // The selected cells of the active workbook; null when there is no workbook or the
     // selection is not a block of cells.
     virtual RangePtr Selection() const = 0;
+
+    // Application.ScreenUpdating: while it is off the office does not redraw the
+    // workbooks that were open when it was switched off; values and fills still change.
+    // One flag for the application, whichever handle reaches it; on at the start.
+    // Callers switch it on again also after a failure.
+    virtual bool ScreenUpdating() const = 0;
+    virtual void SetScreenUpdating(bool on) = 0;
 };
 using ExcelAppPtr = std::shared_ptr<ExcelApp>;
 

@@ -63,6 +63,10 @@ struct LibreOfficeSuite::Session {
     // Plain references, pruned when looked at: a WeakReference would export a listener
     // object that the office calls back on UNO's own threads.
     std::vector<lo::Reference<lo::css::frame::XModel>> loaded;
+    // Application.ScreenUpdating of the spreadsheet side, and the workbooks whose
+    // controllers were locked when it went off (unlocked when it comes on).
+    bool screenUpdating = true;
+    std::vector<lo::Reference<lo::css::frame::XModel>> paintLocked;
 };
 
 } // namespace qv::office

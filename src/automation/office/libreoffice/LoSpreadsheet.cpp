@@ -20,11 +20,14 @@
 #include <com/sun/star/table/CellContentType.hpp>
 #include <com/sun/star/table/XCell.hpp>
 #include <com/sun/star/table/XCellRange.hpp>
+#include <com/sun/star/table/XColumnRowRange.hpp>
+#include <com/sun/star/table/XTableColumns.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace qv::office::lo {
 
@@ -83,6 +86,23 @@ QVariant cellValue(const Reference<css::table::XCell>& cell) {
     default:
         return toQ(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString());
     }
+}
+
+// The spreadsheet's white, which a cell without fill answers.
+constexpr int NoFillColor = 16777215;
+
+// Calc keeps colours as 0xRRGGBB; the spreadsheet counts red in the low byte.
+int swapRedBlue(int color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
+
+CellBlock blockOf(const Reference<css::uno::XInterface>& range);
+
+// The block from the first to the last cell holding a value ("$A$1" when none does).
+CellBlock usedBlock(const Sheet& sheet) {
+    Reference<css::sheet::XSheetCellCursor> cursor = sheet->createCursor();
+    Reference<css::sheet::XUsedAreaCursor> used(cursor, UNO_QUERY_THROW);
+    used->gotoStartOfUsedArea(false);
+    used->gotoEndOfUsedArea(true);
+    return blockOf(cursor);
 }
 
 WorksheetPtr makeSheet(const std::shared_ptr<Session>& session, const Model& model, const Sheet& sheet);
@@ -181,6 +201,38 @@ public:
         return std::make_shared<LoRange>(m_session, m_model, m_sheet, moved);
     }
 
+    int InteriorColor() const override {
+        live();
+        return Uno([&] {
+            Reference<css::beans::XPropertySet> cell(m_range->getCellByPosition(0, 0), UNO_QUERY_THROW);
+            bool transparent = false;
+            sal_Int32 color = -1;
+            cell->getPropertyValue(OUString("IsCellBackgroundTransparent")) >>= transparent;
+            cell->getPropertyValue(OUString("CellBackColor")) >>= color;
+            return transparent || color < 0 ? NoFillColor : swapRedBlue(int(color & 0xFFFFFF));
+        });
+    }
+    void SetInteriorColor(int color) override {
+        live();
+        if (color < 0 || color > NoFillColor)
+            throw OfficeError(QStringLiteral("颜色值无效：%1").arg(color));
+        Uno([&] {
+            Reference<css::beans::XPropertySet> cells(m_range, UNO_QUERY_THROW);
+            cells->setPropertyValue(OUString("CellBackColor"), css::uno::Any(sal_Int32(swapRedBlue(color))));
+            cells->setPropertyValue(OUString("IsCellBackgroundTransparent"), css::uno::Any(false));
+        });
+    }
+
+    void InsertEntireColumns() override {
+        live();
+        Uno([&] {
+            const auto columns = Reference<css::table::XColumnRowRange>(m_sheet, UNO_QUERY_THROW)->getColumns();
+            if (usedBlock(m_sheet).lastColumn() + m_block.columns > columns->getCount())
+                throw OfficeError(QStringLiteral("插入列会把工作表末列的内容挤出工作表"));
+            columns->insertByIndex(m_block.column - 1, m_block.columns);
+        });
+    }
+
     void Select() override {
         live();
         Uno([&] {
@@ -261,13 +313,7 @@ public:
     }
     RangePtr UsedRange() const override {
         live();
-        const CellBlock block = Uno([&] {
-            Reference<css::sheet::XSheetCellCursor> cursor = m_sheet->createCursor();
-            Reference<css::sheet::XUsedAreaCursor> used(cursor, UNO_QUERY_THROW);
-            used->gotoStartOfUsedArea(false);
-            used->gotoEndOfUsedArea(true);
-            return blockOf(cursor);
-        });
+        const CellBlock block = Uno([&] { return usedBlock(m_sheet); });
         return std::make_shared<LoRange>(m_session, m_model, m_sheet, block);
     }
 
@@ -448,6 +494,28 @@ public:
             const Sheet sheet(sheets->getByIndex(address.Sheet), UNO_QUERY_THROW);
             return std::make_shared<LoRange>(m_session, model, sheet, blockOf(range));
         });
+    }
+
+    bool ScreenUpdating() const override { return m_session->screenUpdating; }
+    // Calc stops painting a document while its controllers are locked.
+    void SetScreenUpdating(bool on) override {
+        if (on == m_session->screenUpdating)
+            return;
+        m_session->screenUpdating = on;
+        if (!on) {
+            for (const auto& model : DocumentsOf(*m_session, SpreadsheetService)) {
+                Uno([&] { model->lockControllers(); });
+                m_session->paintLocked.push_back(model);
+            }
+            return;
+        }
+        for (const auto& model : std::exchange(m_session->paintLocked, {})) {
+            try {
+                model->unlockControllers();
+            } catch (const css::uno::Exception&) {
+                // Closed while screen updating was off: nothing left to unlock.
+            }
+        }
     }
 
 private:

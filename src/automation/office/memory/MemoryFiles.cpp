@@ -45,8 +45,12 @@ void WriteBookFile(const BookNode& book, const QString& path) {
             const int column = int(it.key() & 0xFFFFFFFFu);
             cells.append(QJsonArray{row, column, QJsonValue::fromVariant(it.value())});
         }
+        QJsonArray fills;
+        for (auto it = sheet->fills.cbegin(); it != sheet->fills.cend(); ++it)
+            fills.append(QJsonArray{int(it.key() >> 32), int(it.key() & 0xFFFFFFFFu), it.value()});
         sheets.append(QJsonObject{{QStringLiteral("name"), sheet->name},
                                   {QStringLiteral("cells"), cells},
+                                  {QStringLiteral("fills"), fills},
                                   {QStringLiteral("printArea"), sheet->printArea}});
     }
     writeJson(QJsonObject{{QStringLiteral("kind"), BookKind}, {QStringLiteral("sheets"), sheets}}, path);
@@ -63,6 +67,10 @@ std::shared_ptr<BookNode> ReadBookFile(const QString& path) {
         for (const QJsonValue& c : s.toObject().value(u"cells").toArray()) {
             const QJsonArray cell = c.toArray();
             sheet->setValue(cell.at(0).toInt(), cell.at(1).toInt(), cell.at(2).toVariant());
+        }
+        for (const QJsonValue& f : s.toObject().value(u"fills").toArray()) {
+            const QJsonArray fill = f.toArray();
+            sheet->fills.insert(SheetNode::key(fill.at(0).toInt(), fill.at(1).toInt()), fill.at(2).toInt());
         }
         book->sheets.push_back(sheet);
     }

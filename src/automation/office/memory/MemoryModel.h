@@ -23,6 +23,7 @@ struct SheetNode {
     std::weak_ptr<BookNode> book;
     QString name;
     QHash<quint64, QVariant> cells; // key: row << 32 | column; empty cells are absent
+    QHash<quint64, int> fills;      // interior colours, same keys; cells without fill absent
     CellBlock selection;
     SheetPageSetup pageSetup{1, 50.4, 50.4, 54, 54, 21.6, 21.6, 9, true, 0, 0, false, false};
     QString printArea;
@@ -71,6 +72,7 @@ struct OfficeState {
     std::vector<std::shared_ptr<BookNode>> books; // oldest first
     std::weak_ptr<BookNode> activeBook;
     bool excelVisible = false;
+    bool screenUpdating = true;
     std::vector<std::shared_ptr<DocNode>> docs;
     std::weak_ptr<DocNode> activeDoc;
     bool wordVisible = false;

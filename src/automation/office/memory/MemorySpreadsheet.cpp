@@ -28,6 +28,29 @@ void checkBlock(const CellBlock& b) {
         refuse(QStringLiteral("单元格超出工作表范围"));
 }
 
+// The spreadsheet's white, which a cell without fill answers.
+constexpr int NoFillColor = 16777215;
+
+// Moves every entry at or right of column `before` `count` columns right.
+template <class T>
+void shiftColumns(QHash<quint64, T>& entries, int before, int count) {
+    QHash<quint64, T> moved;
+    moved.reserve(entries.size());
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const int r = int(it.key() >> 32), c = int(it.key() & 0xFFFFFFFFu);
+        moved.insert(SheetNode::key(r, c >= before ? c + count : c), it.value());
+    }
+    entries.swap(moved);
+}
+
+template <class T>
+int lastColumnOf(const QHash<quint64, T>& entries) {
+    int last = 0;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        last = std::max(last, int(it.key() & 0xFFFFFFFFu));
+    return last;
+}
+
 WorksheetPtr makeSheet(const std::shared_ptr<SheetNode>& node);
 WorkbookPtr makeBook(const std::shared_ptr<BookNode>& node);
 
@@ -86,6 +109,38 @@ public:
         moved.row += rows;
         moved.column += columns;
         return std::make_shared<MemoryRange>(m_sheet, moved);
+    }
+
+    int InteriorColor() const override {
+        live();
+        return m_sheet->fills.value(SheetNode::key(m_block.row, m_block.column), NoFillColor);
+    }
+    void SetInteriorColor(int color) override {
+        live();
+        if (color < 0 || color > NoFillColor)
+            refuse(QStringLiteral("颜色值无效：%1").arg(color));
+        for (int r = m_block.row; r <= m_block.lastRow(); ++r)
+            for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
+                m_sheet->fills.insert(SheetNode::key(r, c), color);
+    }
+
+    void InsertEntireColumns() override {
+        live();
+        if (std::max(lastColumnOf(m_sheet->cells), lastColumnOf(m_sheet->fills)) + m_block.columns > MaxColumns)
+            refuse(QStringLiteral("插入列会把工作表末列的内容挤出工作表"));
+        shiftColumns(m_sheet->cells, m_block.column, m_block.columns);
+        shiftColumns(m_sheet->fills, m_block.column, m_block.columns);
+        // Format from the left: the new columns take the fills of the column before them.
+        const int left = m_block.column - 1;
+        if (left < 1)
+            return;
+        std::vector<std::pair<int, int>> leftFills; // row, colour
+        for (auto it = m_sheet->fills.cbegin(); it != m_sheet->fills.cend(); ++it)
+            if (int(it.key() & 0xFFFFFFFFu) == left)
+                leftFills.emplace_back(int(it.key() >> 32), it.value());
+        for (const auto& [row, colour] : leftFills)
+            for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
+                m_sheet->fills.insert(SheetNode::key(row, c), colour);
     }
 
     void Select() override {
@@ -148,16 +203,20 @@ public:
     }
     RangePtr UsedRange() const override {
         openBook(m_sheet);
-        if (m_sheet->cells.isEmpty())
+        if (m_sheet->cells.isEmpty() && m_sheet->fills.isEmpty())
             return std::make_shared<MemoryRange>(m_sheet, CellBlock{});
         int top = MaxRows, left = MaxColumns, bottom = 1, right = 1;
-        for (auto it = m_sheet->cells.cbegin(); it != m_sheet->cells.cend(); ++it) {
-            const int r = int(it.key() >> 32), c = int(it.key() & 0xFFFFFFFFu);
+        const auto grow = [&](quint64 key) {
+            const int r = int(key >> 32), c = int(key & 0xFFFFFFFFu);
             top = std::min(top, r);
             left = std::min(left, c);
             bottom = std::max(bottom, r);
             right = std::max(right, c);
-        }
+        };
+        for (auto it = m_sheet->cells.cbegin(); it != m_sheet->cells.cend(); ++it)
+            grow(it.key());
+        for (auto it = m_sheet->fills.cbegin(); it != m_sheet->fills.cend(); ++it)
+            grow(it.key());
         return std::make_shared<MemoryRange>(m_sheet, CellBlock{top, left, bottom - top + 1, right - left + 1});
     }
 
@@ -314,6 +373,9 @@ public:
         const auto sheet = std::static_pointer_cast<MemoryWorksheet>(book->ActiveSheet());
         return std::make_shared<MemoryRange>(sheet->node(), sheet->node()->selection);
     }
+
+    bool ScreenUpdating() const override { return live()->screenUpdating; }
+    void SetScreenUpdating(bool on) override { live()->screenUpdating = on; }
 
 private:
     const std::shared_ptr<OfficeState>& live() const {
