@@ -2,6 +2,7 @@
 // options, the colour lists and the two embedded panels, with and without a host.
 #include "tables/TableDeal.h"
 
+#include "automation/draw/Application.h"
 #include "common/B_ColorFunctions.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
@@ -45,11 +46,28 @@ protected:
         form = new TableDeal;
         form->show();
     }
-    // Without a running host: CheckAppRun reports it and fails.
-    void dropHost() {
-        CDRVersionName.clear();
-        CDRApp = {};
+    // Without a running host: CheckAppRun tells the user (the scripted Ui answers) and
+    // fails. The version name stays: without one CheckAppRun would ask for a version in a
+    // modal chooser.
+    void quitHost() {
         ui->autoOk = true;
+        for (draw::Application a : draw::Application::Instances())
+            a.Quit();
+    }
+    // The five border swatches were never painted.
+    void expectBareSwatches() const {
+        for (QLabel* swatch : {form->Cor2DInside, form->Cor2DBorder, form->Cor3DTL})
+            EXPECT_FALSE(swatch->styleSheet().contains(u"background"_s)) << swatch->objectName().toStdString();
+    }
+    // The beautify view is shown and the lists are left as they were: empty.
+    void expectBeautifyViewWithEmptyLists() const {
+        EXPECT_FALSE(form->CreateMode);
+        EXPECT_TRUE(form->FrameTablePreset->isVisible());
+        EXPECT_FALSE(form->FrameCreateTable->isVisible());
+        EXPECT_TRUE(form->ShowCreateTable->isEnabled());
+        EXPECT_FALSE(form->ShowBeautifyTable->isEnabled());
+        EXPECT_TRUE(filledTexts(form->GridHead).isEmpty());
+        EXPECT_TRUE(filledTexts(form->GridBody).isEmpty());
     }
     // The entries of a colour list: the texts of column 1 (by rows) or row 1 (by columns).
     static QStringList entries(const FlexGrid* list, bool byRows) {
@@ -59,6 +77,14 @@ protected:
         } else {
             for (int c = 1; c < list->Cols(); ++c) out << list->CellText(1, c);
         }
+        return out;
+    }
+    // Every non-empty text of a colour list, whatever its layout.
+    static QStringList filledTexts(const FlexGrid* list) {
+        QStringList out;
+        for (int r = 0; r < list->Rows(); ++r)
+            for (int c = 0; c < list->Cols(); ++c)
+                if (!list->CellText(r, c).isEmpty()) out << list->CellText(r, c);
         return out;
     }
     // The window with this handle is in OpenFormList.
@@ -137,6 +163,50 @@ TEST_F(TableWindow, LoadsWithItsStartValues) {
     EXPECT_TRUE(registered(handle));
     delete form.data();
     EXPECT_FALSE(registered(handle));
+}
+
+TEST_F(TableWindow, WithoutAHostDocumentTheListsStayEmptyAndNothingIsSaid) {
+    doc.Close();
+    open();
+    EXPECT_TRUE(filledTexts(form->GridHead).isEmpty());
+    EXPECT_TRUE(filledTexts(form->GridBody).isEmpty());
+    expectBareSwatches();
+    // The rest of the load happened all the same.
+    EXPECT_EQ(form->Rows->text(), u"2"_s);
+    EXPECT_TRUE(registered(FormHandle(form)));
+
+    form->ShowBeautifyTable->trigger();
+    expectBeautifyViewWithEmptyLists();
+    expectBareSwatches();
+    // Adding a tint or switching the layout does nothing either.
+    form->TableAddReduce_Click(0);
+    form->TableAddReduce_Click(2);
+    form->OptionFill[1]->click();
+    EXPECT_TRUE(filledTexts(form->GridHead).isEmpty());
+    EXPECT_TRUE(filledTexts(form->GridBody).isEmpty());
+    EXPECT_TRUE(ui->messages().isEmpty()) << "a missing document is not told";
+}
+
+TEST_F(TableWindow, WithoutARunningHostItSaysSoAndBeautifyLeavesTheSwatches) {
+    quitHost();
+    open();
+    const QStringList atLoad = ui->messages();
+    ASSERT_FALSE(atLoad.isEmpty());
+    for (const QString& m : atLoad)
+        EXPECT_TRUE(m.startsWith(u"没有检测到"_s)) << m.toStdString();
+    EXPECT_TRUE(filledTexts(form->GridHead).isEmpty());
+    EXPECT_TRUE(filledTexts(form->GridBody).isEmpty());
+    EXPECT_TRUE(registered(FormHandle(form)));
+
+    form->ShowBeautifyTable->trigger();
+    expectBeautifyViewWithEmptyLists();
+    expectBareSwatches();
+    EXPECT_EQ(ui->messages().size(), atLoad.size() + 1) << "the host is looked for once more";
+
+    // Back to the create view works without a host.
+    form->ShowCreateTable->trigger();
+    EXPECT_TRUE(form->CreateMode);
+    EXPECT_TRUE(form->FrameCreateTable->isVisible());
 }
 
 TEST_F(TableWindow, OpensByNameAsOneInstance) {
