@@ -51,6 +51,7 @@ QString ElementPictureName(const QString& name, const QString& fallback) {
 
 EasyCopyTemplate::EasyCopyTemplate(QWidget* host) {
     SetupGrids(host);
+    SetupPathGrid(host);
 }
 
 EasyCopyTemplate::~EasyCopyTemplate() {
@@ -59,6 +60,8 @@ EasyCopyTemplate::~EasyCopyTemplate() {
         delete Frame1;
     if (EasycopyFrame && !EasycopyFrame->parent())
         delete EasycopyFrame;
+    if (FramePath && !FramePath->parent())
+        delete FramePath;
 }
 
 QString EasyCopyTemplate::WorkFolder() {

@@ -15,6 +15,7 @@
 class QEvent;
 class QEventLoop;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace qv {
@@ -44,6 +45,16 @@ public:
     QWidget* Frame1 = nullptr;         // "当前文档中已选模板"
     QWidget* EasycopyFrame = nullptr;  // the editing frame
     QLabel* ModlPic = nullptr;
+    // The path grid of the mode "指定位置尺寸" ("编号", "中心X", "中心Y", "宽", "高", mm) in
+    // its frame, with the capture "指定路径" and the clear "清".
+    QWidget* FramePath = nullptr;
+    FlexGrid* GridPath = nullptr;
+    QPushButton* CommandApplyRoutine = nullptr;
+    QPushButton* CommandDelPath = nullptr;
+    // Appends a row per selected shape of the active document, in reading order 1.
+    void CommandApplyRoutine_Click();
+    // Empties the path grid (back to its heading row).
+    void CommandDelPath_Click();
     QString ModlPicPath() const { return m_modlPicPath; }
 
     // The loaded-template list: one string per data row of GridMultiModl; the current
@@ -80,6 +91,7 @@ protected:
 
 private:
     void SetupGrids(QWidget* host);
+    void SetupPathGrid(QWidget* host);
     void StoreCurrentEntry();
     void ShowModlPic(const QString& path);
     void AppendElementRow(const struct ModlElementRow& row, const QString& picturePath);

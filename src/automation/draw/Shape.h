@@ -82,6 +82,10 @@ public:
 
     // Transforms.
     void Move(double dx, double dy) const;
+    // Centres on the page the shape lies on (the document's active page for shapes of the
+    // master layers): alignType bits 3 horizontally (1 left, 2 right), 12 vertically (4 top,
+    // 8 bottom); 15 centres both ways. Boxes are geometric whatever textOrigin says.
+    void AlignToPageCenter(int alignType, int textOrigin = 2) const;
     void Stretch(double sx, double sy = 0, bool stretchParagraphText = true) const; // sy 0 = sx
     void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true) const;
     void Rotate(double angle) const; // degrees, counter-clockwise, about the rotation centre

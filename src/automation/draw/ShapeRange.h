@@ -89,6 +89,8 @@ public:
     void GetBoundingBox(double& x, double& y, double& width, double& height, bool includeOutline = false) const;
     Rect BoundingBox() const;
     void Move(double dx, double dy) const;
+    // As Shape::AlignToPageCenter, the range's joint box on its first shape's page.
+    void AlignToPageCenter(int alignType, int textOrigin = 2) const;
     void Stretch(double sx, double sy = 0, bool stretchParagraphText = true) const;
     void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true) const;
     void Rotate(double angle) const;
