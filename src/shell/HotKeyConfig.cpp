@@ -114,6 +114,35 @@ QStringList HotKeyNameList() {
     return names;
 }
 
+namespace {
+
+// What the grid's columns need at one font: the four check columns share the widest
+// header's width, the key column its longest name, the description "CorelDRAW版本选择".
+struct GridWidths {
+    int check = 0;
+    int key = 0;
+    int description = 0;
+    int rowHeight = 0;
+};
+
+GridWidths NeededWidths(const QFont& font, const QWidget* grid) {
+    const QFontMetrics fm(font);
+    const int pad = 6;
+    GridWidths w;
+    w.check = grid->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, grid) + pad;
+    for (int c : {2, 3, 4, kInUseCol})
+        w.check = std::max(w.check, fm.horizontalAdvance(QString::fromUtf16(kHeaders[c])) + pad);
+    w.key = fm.horizontalAdvance(QString::fromUtf16(kHeaders[kKeyCol]));
+    for (const QString& name : HotKeyNameList())
+        w.key = std::max(w.key, fm.horizontalAdvance(name));
+    w.key += pad;
+    w.description = fm.horizontalAdvance(QStringLiteral("CorelDRAW版本选择")) + pad;
+    w.rowHeight = fm.height() + 2;
+    return w;
+}
+
+} // namespace
+
 HotKeyConfig::HotKeyConfig(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("HotKeyConfig"));
     setWindowTitle(QStringLiteral("快捷键设置"));
@@ -166,16 +195,24 @@ void HotKeyConfig::setUpGrid() {
         Grid1->SetColumnKind(c, FlexGrid::CellKind::CheckBox);
     Grid1->SetColumnKind(kKeyCol, FlexGrid::CellKind::ComboBox);
     Grid1->SetColumnLocked(kDescriptionCol, true);
-    // The narrow check-box columns must still show "Shift" and "启用" whole.
+    // The narrow check-box columns must still show "Shift" and "启用" whole: 8 points as a rule; a wider system font (the sans face differs from machine to
+    // machine) steps it down until every header, key name and description fits.
     QFont small = Grid1->font();
     small.setPointSizeF(8);
+    const int roomWide = Grid1->width() - 2 * Grid1->frameWidth();
+    const int roomHigh = Grid1->height() - 2 * Grid1->frameWidth();
+    for (; small.pointSizeF() > 6; small.setPointSizeF(small.pointSizeF() - 0.5)) {
+        const GridWidths w = NeededWidths(small, Grid1);
+        if (4 * w.check + w.key + w.description <= roomWide && (kKeyRows + 1) * w.rowHeight <= roomHigh)
+            break;
+    }
     Grid1->setFont(small);
     Grid1->setTextElideMode(Qt::ElideNone);
 
     // All 25 rows and the header fit the grid's height, so nothing scrolls and the
     // header row stays in view; without a scroll bar the columns get its width too.
-    const int inner = Grid1->height() - 2 * Grid1->frameWidth();
-    const int rowHeight = std::max(QFontMetrics(small).height() + 2, std::min(20, inner / (kKeyRows + 1)));
+    const GridWidths need = NeededWidths(small, Grid1);
+    const int rowHeight = std::max(need.rowHeight, std::min(20, roomHigh / (kKeyRows + 1)));
     Grid1->SetRowHeight(0, rowHeight);
     Grid1->SetDefaultRowHeight(rowHeight);
     Grid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -183,30 +220,17 @@ void HotKeyConfig::setUpGrid() {
 
     // Each column as wide as its header, its check box or its longest key name needs;
     // the description column takes the rest, which holds "CorelDRAW版本选择" whole.
-    const QFontMetrics fm(small);
-    const int pad = 6;
-    const int box = Grid1->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, Grid1) + pad;
-    int keyWidth = fm.horizontalAdvance(QString::fromUtf16(kHeaders[kKeyCol]));
-    for (const QString& name : HotKeyNameList())
-        keyWidth = std::max(keyWidth, fm.horizontalAdvance(name));
-    keyWidth += pad;
-    const int room = Grid1->width() - 2 * Grid1->frameWidth();
-    // The four check columns share one width, the widest header's.
-    int checkWidth = box;
-    for (int c : {2, 3, 4, kInUseCol})
-        checkWidth = std::max(checkWidth, fm.horizontalAdvance(QString::fromUtf16(kHeaders[c])) + pad);
     int used = 0;
     for (int c : {2, 3, 4, kInUseCol}) {
-        Grid1->SetColWidth(c, checkWidth);
-        used += checkWidth;
+        Grid1->SetColWidth(c, need.check);
+        used += need.check;
     }
     // The description column holds "CorelDRAW版本选择" whole first; the key column takes
     // the rest up to its longest name.
-    const int description =
-        std::max(fm.horizontalAdvance(QStringLiteral("CorelDRAW版本选择")) + pad, room - used - keyWidth);
+    const int description = std::max(need.description, roomWide - used - need.key);
     Grid1->SetColWidth(0, 0);
     Grid1->SetColWidth(kDescriptionCol, description);
-    Grid1->SetColWidth(kKeyCol, std::max(0, room - used - description));
+    Grid1->SetColWidth(kKeyCol, std::max(0, roomWide - used - description));
 }
 
 QVector<HotKeyConfig::KeyRecord> HotKeyConfig::parseHotKeyList(const QString& list) {

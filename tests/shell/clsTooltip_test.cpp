@@ -174,7 +174,9 @@ TEST_F(Tooltip, OnDemandTipShowsAtThePointAndStays) {
     tip.SetCentered(true);
     tip.CreateToolTip(parent.get());
     tip.Show(10, 20);
-    EXPECT_EQ(tip.Window()->geometry().center().x(), point.x());
+    // QRect::center() rounds down for an even width; the stem's apex is at width / 2.
+    const QRect placed = tip.Window()->geometry();
+    EXPECT_EQ(placed.x() + placed.width() / 2, point.x());
     EXPECT_FALSE(tip.Window()->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 

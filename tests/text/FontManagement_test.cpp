@@ -305,7 +305,9 @@ TEST_F(FontWindow, DoubleClicksThatChangeNothing) {
     s.CreateSelection();
     const quint64 before = doc.Generation();
 
-    fonts->Grid1_DblClick(QPoint(5, fonts->Grid1->viewport()->height() * 4 + 900)); // below the rows
+    // Below the last row, however many fonts the machine has.
+    const int last = fonts->Grid1->Rows() - 1;
+    fonts->Grid1_DblClick(QPoint(5, fonts->Grid1->rowViewportPosition(last) + fonts->Grid1->RowHeight(last) + 5));
     EXPECT_EQ(fonts->CurSelectFont, "");
     fonts->Grid1_DblClick(cellPoint(fonts->Grid1, 0, FontManagement::ColName)); // the header row
     fonts->FontListBusy = true;
