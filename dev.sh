@@ -24,6 +24,7 @@ PACKAGES=(
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
   zbar-tools libqrencode-dev libzint-dev
   qt6-translations-l10n gnome-keyring dbus-daemon
+  unixodbc odbc-postgresql tdsodbc libqt6sql6-odbc postgresql
 )
 
 installed() {
@@ -46,6 +47,23 @@ install_packages() {
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
   fi
+  register_odbc_drivers
+}
+
+# The order database goes through unixODBC: FreeTDS for SQL Server, psqlODBC for the tests'
+# PostgreSQL. Debian's packages register their drivers; where one is missing it is added.
+register_odbc_drivers() {
+  command -v odbcinst >/dev/null || return 0
+  local SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO=sudo
+  local name lib
+  for entry in "FreeTDS|libtdsodbc.so" "PostgreSQL Unicode|psqlodbcw.so"; do
+    name=${entry%%|*}
+    lib=$(find /usr/lib -name "${entry##*|}" 2>/dev/null | head -1)
+    [[ -n $lib ]] || continue
+    odbcinst -q -d -n "$name" >/dev/null 2>&1 && continue
+    printf '[%s]\nDescription=%s\nDriver=%s\n' "$name" "$name" "$lib" | $SUDO odbcinst -i -d -r >/dev/null
+  done
 }
 
 build() {

@@ -34,6 +34,15 @@ public:
         }
         QStyledItemDelegate::setEditorData(editor, index);
     }
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_grid->VirtualCells() && index.row() > 0 && index.column() > 0 &&
+            !index.data(Qt::DisplayRole).isValid() &&
+            m_grid->ColumnKind(index.column()) != FlexGrid::CellKind::CheckBox) {
+            option->text = m_grid->CellText(index.row(), index.column());
+            option->features |= QStyleOptionViewItem::HasDisplay;
+        }
+    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
             model->setData(index, box->currentText(), Qt::DisplayRole);
@@ -87,7 +96,13 @@ void FlexGrid::SetRows(int rows) {
     setRowCount(std::max(rows, 0));
     for (int r = old; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
-            applyFlags(r, c);
+            if (!m_source || r == 0 || ColumnKind(c) == CellKind::CheckBox)
+                applyFlags(r, c);
+}
+
+void FlexGrid::SetVirtualCells(CellSource source) {
+    m_source = std::move(source);
+    viewport()->update();
 }
 
 void FlexGrid::SetCols(int cols) {
@@ -96,7 +111,8 @@ void FlexGrid::SetCols(int cols) {
     setColumnCount(std::max(cols, 0));
     for (int c = old; c < columnCount(); ++c)
         for (int r = 0; r < rowCount(); ++r)
-            applyFlags(r, c);
+            if (!m_source || r == 0 || ColumnKind(c) == CellKind::CheckBox)
+                applyFlags(r, c);
 }
 
 int FlexGrid::RowHeight(int row) const { return isRowHidden(row) ? 0 : rowHeight(row); }
@@ -184,10 +200,13 @@ void FlexGrid::restyleAll() {
 
 QString FlexGrid::CellText(int row, int col) const {
     const QTableWidgetItem* it = itemAt(row, col);
+    const bool virtualCell = m_source && !isFixed(row, col) && row < rowCount() && col < columnCount();
     if (!it)
-        return {};
+        return virtualCell && ColumnKind(col) != CellKind::CheckBox ? m_source(row, col) : QString();
     if (ColumnKind(col) == CellKind::CheckBox && !isFixed(row, col))
         return it->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
+    if (virtualCell && !it->data(Qt::DisplayRole).isValid())
+        return m_source(row, col);
     return it->text();
 }
 

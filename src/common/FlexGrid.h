@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QStringList>
 #include <QTableWidget>
+#include <functional>
 
 namespace qv {
 
@@ -106,6 +107,14 @@ public:
     // The cell under a point of the grid's viewport, or none.
     Hit HitTest(const QPoint& point) const;
 
+    // Virtual cells, for lists of many rows read from a database: a data cell (row ≥ 1,
+    // column ≥ 1) without text of its own shows and reads (CellText) what `source`
+    // answers, asked for only when the cell is shown or read. Rows made while a source is
+    // set get no cell objects except in check-box columns. A null source ends the mode.
+    using CellSource = std::function<QString(int row, int col)>;
+    void SetVirtualCells(CellSource source);
+    bool VirtualCells() const { return static_cast<bool>(m_source); }
+
     // Owner loads: no CellChange while at least one load is open.
     void BeginLoad() { ++m_loading; }
     void EndLoad() { if (m_loading > 0) --m_loading; }
@@ -136,6 +145,7 @@ private:
     // Rebuilds m_cellImageKeys from the first keptRows rows.
     void RecountCellImageKeys(int keptRows);
 
+    CellSource m_source;
     int m_loading = 0;
     int m_quiet = 0; // changes made through the API
     bool m_autoRedraw = true;
