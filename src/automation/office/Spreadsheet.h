@@ -6,6 +6,7 @@
 //
 // Rows and columns count from 1. Cell values are QVariants: invalid for an empty cell,
 // a double for a number, a QString for a text.
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -14,9 +15,11 @@
 namespace qv::office {
 
 class Range;
+class SheetPicture;
 class Worksheet;
 class Workbook;
 using RangePtr = std::shared_ptr<Range>;
+using SheetPicturePtr = std::shared_ptr<SheetPicture>;
 using WorksheetPtr = std::shared_ptr<Worksheet>;
 using WorkbookPtr = std::shared_ptr<Workbook>;
 
@@ -73,6 +76,22 @@ public:
     virtual WorksheetPtr Parent() const = 0;
 };
 
+// A picture lying on a sheet (a graphic shape of its drawing layer). OfficeError once it
+// was deleted or its workbook closed.
+class SheetPicture {
+public:
+    virtual ~SheetPicture() = default;
+    // The cell under its top-left corner.
+    virtual int TopLeftRow() const = 0;
+    virtual int TopLeftColumn() const = 0;
+    // Its size on the sheet, points.
+    virtual double Width() const = 0;
+    virtual double Height() const = 0;
+    // The picture's own image as stored (PNG, JPEG, ...), whatever size it is shown at.
+    virtual QByteArray ImageData() const = 0;
+    virtual void Delete() = 0;
+};
+
 // A sheet's page setup as the print run writes it (Excel's PageSetup). Lengths in points.
 // BlackAndWhite is no part of it: printing in black and white is an option of the job.
 struct SheetPageSetup {
@@ -120,6 +139,13 @@ public:
     // Pages.Count: the pages the sheet prints on with its page setup and print area.
     // OfficeError where the office cannot lay pages out (the in-memory model).
     virtual int PagesCount() const = 0;
+
+    // The pictures on the sheet, in its drawing order (other drawing shapes left out).
+    virtual std::vector<SheetPicturePtr> Pictures() const = 0;
+    // Places the picture file with its top-left corner on the cell's top-left corner,
+    // width × height points. OfficeError for a file that is no picture.
+    virtual SheetPicturePtr AddPicture(const QString& file, int row, int column, double width,
+                                       double height) = 0;
 };
 
 class Workbook {

@@ -2,6 +2,7 @@
 
 #include "automation/office/CellAddress.h"
 #include "automation/office/libreoffice/LoPrinting.h"
+#include "automation/office/libreoffice/LoSheetPictures.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -341,6 +342,10 @@ public:
     int PagesCount() const override {
         live();
         return SheetPagesCount(m_model, m_sheet);
+    }
+    std::vector<SheetPicturePtr> Pictures() const override { return SheetPictures(m_session, m_model, m_sheet); }
+    SheetPicturePtr AddPicture(const QString& file, int row, int column, double width, double height) override {
+        return AddSheetPicture(m_session, m_model, m_sheet, file, row, column, width, height);
     }
 
 private:

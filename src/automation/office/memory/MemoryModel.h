@@ -7,6 +7,7 @@
 #include "automation/office/Spreadsheet.h"
 
 #include <QFileInfo>
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -19,6 +20,15 @@ struct BookNode;
 struct DocNode;
 struct OfficeState;
 
+// A picture on a sheet: anchored to its top-left cell, sized in points.
+struct PictureNode {
+    int row = 1;
+    int column = 1;
+    double width = 0;
+    double height = 0;
+    QByteArray data;
+};
+
 struct SheetNode {
     std::weak_ptr<BookNode> book;
     QString name;
@@ -27,6 +37,7 @@ struct SheetNode {
     CellBlock selection;
     SheetPageSetup pageSetup{1, 50.4, 50.4, 54, 54, 21.6, 21.6, 9, true, 0, 0, false, false};
     QString printArea;
+    std::vector<std::shared_ptr<PictureNode>> pictures; // drawing order; not written to files
 
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
     QVariant value(int row, int column) const { return cells.value(key(row, column)); }

@@ -2,7 +2,9 @@
 
 #include "automation/office/OfficeError.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <algorithm>
 
 namespace qv::office::memory {
@@ -163,6 +165,35 @@ private:
     CellBlock m_block;
 };
 
+class MemoryPicture final : public SheetPicture {
+public:
+    MemoryPicture(std::shared_ptr<SheetNode> sheet, std::shared_ptr<PictureNode> picture)
+        : m_sheet(std::move(sheet)), m_picture(std::move(picture)) {}
+
+    int TopLeftRow() const override { return live().row; }
+    int TopLeftColumn() const override { return live().column; }
+    double Width() const override { return live().width; }
+    double Height() const override { return live().height; }
+    QByteArray ImageData() const override { return live().data; }
+    void Delete() override {
+        live();
+        auto& list = m_sheet->pictures;
+        list.erase(std::find(list.begin(), list.end(), m_picture));
+    }
+
+private:
+    const PictureNode& live() const {
+        openBook(m_sheet);
+        const auto& list = m_sheet->pictures;
+        if (std::find(list.begin(), list.end(), m_picture) == list.end())
+            refuse(QStringLiteral("图片已被删除"));
+        return *m_picture;
+    }
+
+    std::shared_ptr<SheetNode> m_sheet;
+    std::shared_ptr<PictureNode> m_picture;
+};
+
 class MemoryWorksheet final : public Worksheet {
 public:
     explicit MemoryWorksheet(std::shared_ptr<SheetNode> sheet) : m_sheet(std::move(sheet)) {}
@@ -251,6 +282,30 @@ public:
     int PagesCount() const override {
         openBook(m_sheet);
         refuse(CannotLayOutText());
+    }
+
+    std::vector<SheetPicturePtr> Pictures() const override {
+        openBook(m_sheet);
+        std::vector<SheetPicturePtr> out;
+        for (const auto& p : m_sheet->pictures)
+            out.push_back(std::make_shared<MemoryPicture>(m_sheet, p));
+        return out;
+    }
+    SheetPicturePtr AddPicture(const QString& file, int row, int column, double width, double height) override {
+        openBook(m_sheet);
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            refuse(QStringLiteral("无法读取图片：%1").arg(file));
+        auto p = std::make_shared<PictureNode>();
+        p->data = f.readAll();
+        if (QImage::fromData(p->data).isNull())
+            refuse(QStringLiteral("不是图片：%1").arg(file));
+        p->row = row;
+        p->column = column;
+        p->width = width;
+        p->height = height;
+        m_sheet->pictures.push_back(p);
+        return std::make_shared<MemoryPicture>(m_sheet, p);
     }
 
     const std::shared_ptr<SheetNode>& node() const { return m_sheet; }
