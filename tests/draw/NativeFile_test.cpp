@@ -9,6 +9,8 @@
 #include <QCborValue>
 #include <QFile>
 #include <QTemporaryDir>
+#include <bit>
+#include <limits>
 #include <functional>
 #include <utility>
 
@@ -254,6 +256,65 @@ TEST_F(NativeFile, FilesOfTheEarlierWriterOpenUnchanged) {
     QCborMap a = QCborValue::fromCbor(old).toMap(), b = QCborValue::fromCbor(g.readAll()).toMap();
     a.remove(QLatin1String("name")), b.remove(QLatin1String("name"));
     EXPECT_EQ(maskIds(a).toCbor(), maskIds(b).toCbor());
+}
+
+// The writer puts bytes down itself: they are the very bytes QCborValue gives the same
+// values, for every width of number and count, so that files stay what they were.
+TEST(NativeCborWriter, WritesWhatQCborValueWrites) {
+    using internal::CborWriter;
+    const qint64 ints[] = {0, 23, 24, 255, 256, 65535, 65536, 0xffffffffll, 0x100000000ll,
+                           std::numeric_limits<qint64>::max(), -1, -24, -25, -256, -257, -65537,
+                           std::numeric_limits<qint64>::min()};
+    const double reals[] = {0.0, -0.0, 1.5, 1.0, 1e300, 5e-324, qInf(), -qInf(), qQNaN(), -qQNaN(),
+                            std::bit_cast<double>(0x7ff0000000000123ull)};
+    const QString texts[] = {QString(), u"a"_s, u"混合 text"_s, QString::fromUtf16(u"\xd800x\xdc00"), QString(23, u'x'),
+                             QString(24, u'y'), QString(300, u'z'), QString(70000, u'w'), u"é"_s};
+    CborWriter w;
+    QCborArray expected;
+    const size_t at = w.open();
+    quint64 count = 0;
+    for (qint64 x : ints) w.integer(x), expected << x, ++count;
+    for (double x : reals) w.real(x), expected << x, ++count;
+    for (const QString& t : texts) w.text(t), expected << t, ++count;
+    w.byteString(QByteArray()), expected << QByteArray(), ++count;
+    w.byteString(QByteArray(300, 'b')), expected << QByteArray(300, 'b'), ++count;
+    w.boolean(true), w.boolean(false), expected << true << false, count += 2;
+    for (int n : {0, 23, 24, 300}) {
+        // Containers closed after their items, of every head width.
+        const size_t inner = w.open();
+        QCborMap m;
+        for (int i = 0; i < n; ++i) w.integer(i), w.ascii("k"), m.insert(qint64(i), u"k"_s);
+        w.close(inner, CborWriter::Map, quint64(n));
+        expected << m, ++count;
+    }
+    w.close(at, CborWriter::Array, count);
+    EXPECT_EQ(QByteArray::fromStdString(w.bytes()), QCborValue(expected).toCbor());
+}
+
+// Today's writer writes the rich document in the one canonical form (what the file's
+// values give back through QCborValue), and the earlier writer's file of the same document
+// holds the same values: together, byte for byte the earlier format but for ids and name.
+TEST_F(NativeFile, TheWriterKeepsTheCanonicalBytesOfTheEarlierFormat) {
+    const QString fixture = QStringLiteral(QV_SOURCE_DIR_PATH "/tests/draw/data/rich-before-streaming.qvd");
+    buildRichDocument();
+    doc.SaveAs(path(u"now"_s));
+    QFile g(path(u"now"_s));
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QByteArray now = g.readAll();
+    EXPECT_EQ(QCborValue::fromCbor(now).toCbor(), now);
+    QFile f(fixture);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray old = f.readAll();
+    EXPECT_EQ(QCborValue::fromCbor(old).toCbor(), old);
+    // Opened and saved again, the earlier file's content comes back in the same bytes but
+    // for ids (new in this run) and the name.
+    Document opened = app.OpenDocument(fixture);
+    opened.SaveAs(path(u"again"_s));
+    QFile h(path(u"again"_s));
+    ASSERT_TRUE(h.open(QIODevice::ReadOnly));
+    QCborMap a = QCborValue::fromCbor(old).toMap(), b = QCborValue::fromCbor(h.readAll()).toMap();
+    a.remove(QLatin1String("name")), b.remove(QLatin1String("name"));
+    EXPECT_EQ(maskIds(b).toCbor(), maskIds(a).toCbor());
 }
 
 // Cut anywhere, a file gives a clear error and no document.

@@ -10,9 +10,7 @@
 #include "automation/draw/internal/Operations.h"
 #include "automation/draw/internal/RangeData.h"
 
-#include <QBuffer>
 #include <QCborStreamReader>
-#include <QCborStreamWriter>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -32,37 +30,34 @@ namespace {
 
 class FileWriter {
 public:
-    explicit FileWriter(const QString& path) : m_file(path), m_path(path), m_w(&m_chunk) {
+    explicit FileWriter(const QString& path) : m_file(path), m_path(path) {
         if (!m_file.open(QIODevice::WriteOnly)) fail();
-        m_chunk.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        m_w.bytes().reserve(kChunk + (kChunk >> 2));
     }
-    // The encoder writes many small pieces: they gather in memory and go to the file a
-    // chunk at a time.
+    // Items gather in memory and go to the file a chunk at a time.
     void flushIfFull() {
-        if (m_chunk.pos() >= kChunk) flush();
+        if (m_w.size() >= kChunk) flush();
     }
-    QCborStreamWriter& w() { return m_w; }
-    void key(const char* k) { m_w.append(QLatin1StringView(k)); }
-    void entry(const char* k, const QString& v) { key(k), m_w.append(v); }
-    void entry(const char* k, qint64 v) { key(k), m_w.append(v); }
-    void entry(const char* k, double v) { key(k), m_w.append(v); }
-    void entry(const char* k, bool v) { key(k), m_w.append(v); }
-    void entry(const char* k, const QCborValue& v) { key(k), v.toCbor(m_w); }
+    CborWriter& w() { return m_w; }
+    void key(const char* k) { m_w.ascii(k); }
+    void entry(const char* k, const QString& v) { key(k), m_w.text(v); }
+    void entry(const char* k, qint64 v) { key(k), m_w.integer(v); }
+    void entry(const char* k, double v) { key(k), m_w.real(v); }
+    void entry(const char* k, bool v) { key(k), m_w.boolean(v); }
     void commit() {
         flush();
         if (m_file.error() != QFileDevice::NoError || !platform::CommitWhole(m_file)) fail();
     }
 
 private:
-    static constexpr qint64 kChunk = qint64(1) << 20;
+    static constexpr size_t kChunk = size_t(1) << 20;
     QSaveFile m_file;
     QString m_path;
-    QBuffer m_chunk;
-    QCborStreamWriter m_w;
+    CborWriter m_w;
     void flush() {
-        const QByteArray& bytes = m_chunk.data();
-        if (m_chunk.pos() > 0 && m_file.write(bytes.constData(), m_chunk.pos()) != m_chunk.pos()) fail();
-        m_chunk.seek(0);
+        const std::string& bytes = m_w.bytes();
+        if (!bytes.empty() && m_file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) fail();
+        m_w.clear();
     }
     [[noreturn]] void fail() { throw HostError(u"无法写入“%1”：%2"_s.arg(m_path, m_file.errorString())); }
 };
@@ -70,17 +65,16 @@ private:
 void writeShapes(FileWriter& out, const ShapeList& shapes, bool aliveOnly) {
     qsizetype n = 0;
     for (const auto& s : shapes) n += !aliveOnly || s->alive;
-    out.w().startArray(quint64(n));
+    out.w().array(quint64(n));
     for (const auto& s : shapes)
         if (!aliveOnly || s->alive) {
-            encodeShape(*s).toCbor(out.w());
+            writeShape(out.w(), *s);
             out.flushIfFull();
         }
-    out.w().endArray();
 }
 
 void writeLayer(FileWriter& out, const LayerNode& l, const ShapeList& shapes) {
-    out.w().startMap(6);
+    out.w().map(6);
     out.entry("name", l.name);
     out.entry("kind", qint64(l.kind));
     out.entry("printable", l.printable);
@@ -88,36 +82,31 @@ void writeLayer(FileWriter& out, const LayerNode& l, const ShapeList& shapes) {
     out.entry("editable", l.editable);
     out.key("shapes");
     writeShapes(out, shapes, true);
-    out.w().endMap();
 }
 
 void writePage(FileWriter& out, const PageNode& p) {
-    out.w().startMap(p.name.isEmpty() ? 4 : 5);
+    out.w().map(p.name.isEmpty() ? 4 : 5);
     out.entry("width", p.width);
     out.entry("height", p.height);
     if (!p.name.isEmpty()) out.entry("name", p.name);
     out.entry("activeLayer", qint64(p.activeLayer));
     out.key("layers");
-    out.w().startArray(quint64(p.layers.size()));
+    out.w().array(quint64(p.layers.size()));
     for (const auto& l : p.layers) writeLayer(out, *l, l->shapes);
-    out.w().endArray();
-    out.w().endMap();
 }
 
 void writeSymbols(FileWriter& out, const DocNode& d, const QSet<qint32>* only) {
     qsizetype n = 0;
     for (const auto& s : d.symbols) n += !only || only->contains(s.id);
-    out.w().startArray(quint64(n));
+    out.w().array(quint64(n));
     for (const auto& s : d.symbols) {
         if (only && !only->contains(s.id)) continue;
-        out.w().startMap(3);
+        out.w().map(3);
         out.entry("id", qint64(s.id));
         out.entry("name", s.name);
         out.key("shapes");
         writeShapes(out, s.shapes, false);
-        out.w().endMap();
     }
-    out.w().endArray();
 }
 
 void collectSymbolIds(const DocNode& d, const ShapeNode& n, QSet<qint32>& ids) {
@@ -443,7 +432,7 @@ template <class F> auto withPath(const QString& path, F&& f) {
 void WriteNativeFile(const Document& document, const QString& path, const ShapeRange* range) {
     const DocNode& d = document.live();
     FileWriter out(path);
-    out.w().startMap(range ? 8 : 12);
+    out.w().map(range ? 8 : 12);
     out.entry("format", QString::fromLatin1(kNativeMagic));
     out.entry("version", qint64(kNativeVersion));
     out.entry("name", d.name);
@@ -458,17 +447,14 @@ void WriteNativeFile(const Document& document, const QString& path, const ShapeR
         LayerNode layer;
         layer.name = u"Layer 1"_s;
         out.key("pages");
-        out.w().startArray(1);
-        out.w().startMap(4);
+        out.w().array(1);
+        out.w().map(4);
         out.entry("width", active->width);
         out.entry("height", active->height);
         out.entry("activeLayer", qint64(0));
         out.key("layers");
-        out.w().startArray(1);
+        out.w().array(1);
         writeLayer(out, layer, items);
-        out.w().endArray();
-        out.w().endMap();
-        out.w().endArray();
         out.entry("activePage", qint64(0));
         QSet<qint32> used;
         for (const auto& s : items) collectSymbolIds(d, *s, used);
@@ -478,23 +464,26 @@ void WriteNativeFile(const Document& document, const QString& path, const ShapeR
         out.key("master");
         writePage(out, *d.masterPage);
         out.key("pages");
-        out.w().startArray(quint64(d.pages.size()));
+        out.w().array(quint64(d.pages.size()));
         for (const auto& p : d.pages) writePage(out, *p);
-        out.w().endArray();
         out.entry("activePage", qint64(d.activePage));
         out.key("symbols");
         writeSymbols(out, d, nullptr);
-        QCborArray props;
-        for (const auto& p : d.properties) props.append(QCborArray{p.name, p.id, p.value});
-        out.entry("properties", props);
-        QCborMap fills, outlines;
-        for (auto it = d.namedFills.begin(); it != d.namedFills.end(); ++it) fills[it.key()] = encodeFill(it.value());
+        out.key("properties");
+        out.w().array(d.properties.size());
+        for (const auto& p : d.properties) {
+            out.w().array(3);
+            out.w().text(p.name), out.w().integer(p.id), out.w().text(p.value);
+        }
+        out.key("namedFills");
+        out.w().map(quint64(d.namedFills.size()));
+        for (auto it = d.namedFills.begin(); it != d.namedFills.end(); ++it)
+            out.w().text(it.key()), writeFill(out.w(), it.value());
+        out.key("namedOutlines");
+        out.w().map(quint64(d.namedOutlines.size()));
         for (auto it = d.namedOutlines.begin(); it != d.namedOutlines.end(); ++it)
-            outlines[it.key()] = encodeOutline(it.value());
-        out.entry("namedFills", fills);
-        out.entry("namedOutlines", outlines);
+            out.w().text(it.key()), writeOutline(out.w(), it.value());
     }
-    out.w().endMap();
     out.commit();
 }
 

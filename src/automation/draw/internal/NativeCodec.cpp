@@ -15,26 +15,10 @@ namespace qv::draw::internal {
 
 namespace {
 
-QCborArray numbers(std::initializer_list<double> xs) {
-    QCborArray a;
-    for (double x : xs) a.append(x);
-    return a;
-}
 double num(const QCborValue& v, double fallback = 0) { return v.isUndefined() || v.isNull() ? fallback : v.toDouble(fallback); }
 QString str(const QCborValue& v) { return v.toString(); }
 QLatin1String K(const char* k) { return QLatin1String(k); }
 
-QCborValue encodeVariant(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Bool: return v.toBool();
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt: return v.toLongLong();
-    case QMetaType::Double: return v.toDouble();
-    case QMetaType::QByteArray: return v.toByteArray();
-    default: return v.toString();
-    }
-}
 QVariant decodeVariant(const QCborValue& v) {
     if (v.isBool()) return v.toBool();
     if (v.isInteger()) {
@@ -46,19 +30,6 @@ QVariant decodeVariant(const QCborValue& v) {
     return v.toString();
 }
 
-QCborValue encodeFormat(const CharFormat& f) {
-    QCborMap m;
-    m[K("font")] = f.font;
-    m[K("size")] = f.size;
-    if (f.bold) m[K("bold")] = true;
-    if (f.italic) m[K("italic")] = true;
-    if (f.underline) m[K("underline")] = f.underline;
-    if (f.charSet) m[K("charSet")] = f.charSet;
-    if (f.languageId) m[K("language")] = f.languageId;
-    m[K("fill")] = encodeFill(f.fill);
-    m[K("outline")] = encodeOutline(f.outline);
-    return m;
-}
 CharFormat decodeFormat(const QCborValue& v) {
     CharFormat f;
     f.font = str(v[K("font")]);
@@ -73,7 +44,6 @@ CharFormat decodeFormat(const QCborValue& v) {
     return f;
 }
 
-QCborArray rectArray(const QRectF& r) { return numbers({r.x(), r.y(), r.width(), r.height()}); }
 QRectF arrayRect(const QCborValue& v) {
     const QCborArray a = v.toArray();
     if (a.size() < 4) return {};
@@ -103,12 +73,6 @@ qint64 readInteger(const QCborValue& v, const char* field, qint64 fallback, qint
     return x;
 }
 
-QCborValue encodeColor(const ColorValue& c) {
-    QCborArray a{c.model, c.v[0], c.v[1], c.v[2], c.v[3]};
-    if (c.tint != 100 || !c.name.isEmpty()) a << c.tint << c.name;
-    return a;
-}
-
 ColorValue decodeColor(const QCborValue& v) {
     const QCborArray a = v.toArray();
     ColorValue c;
@@ -117,31 +81,6 @@ ColorValue decodeColor(const QCborValue& v) {
     for (int i = 0; i < 4; ++i) c.v[i] = readInt(a[i + 1], "colour value");
     if (a.size() >= 7) c.tint = readInt(a[5], "tint"), c.name = a[6].toString();
     return c;
-}
-
-QCborValue encodeFill(const FillData& f) {
-    QCborMap m;
-    m[K("type")] = f.type;
-    if (f.type == FillUniform) m[K("color")] = encodeColor(f.uniform);
-    if (f.fountain) {
-        const FountainData& d = f.fountain.get();
-        QCborMap fm;
-        fm[K("type")] = d.type;
-        fm[K("angle")] = d.angle;
-        fm[K("steps")] = d.steps;
-        fm[K("edgePad")] = d.edgePad;
-        fm[K("midPoint")] = d.midPoint;
-        fm[K("blendType")] = d.blendType;
-        fm[K("center")] = numbers({d.centerOffsetX, d.centerOffsetY});
-        fm[K("start")] = encodeColor(d.start);
-        fm[K("end")] = encodeColor(d.end);
-        QCborArray mids;
-        for (const auto& s : d.mids) mids.append(QCborArray{encodeColor(s.color), s.position});
-        fm[K("mids")] = mids;
-        m[K("fountain")] = fm;
-    }
-    if (f.pattern) m[K("pattern")] = QCborArray{encodeColor(f.pattern->front), encodeColor(f.pattern->back)};
-    return m;
 }
 
 FillData decodeFill(const QCborValue& v) {
@@ -173,11 +112,6 @@ FillData decodeFill(const QCborValue& v) {
     return f;
 }
 
-QCborValue encodeOutline(const OutlineData& o) {
-    return QCborArray{o.type, o.width, encodeColor(o.color), o.dashStyle, o.scaleWithShape, o.behindFill,
-                      o.lineCaps, o.lineJoin};
-}
-
 OutlineData decodeOutline(const QCborValue& v) {
     OutlineData o;
     const QCborArray a = v.toArray();
@@ -191,139 +125,6 @@ OutlineData decodeOutline(const QCborValue& v) {
     o.lineCaps = readInt(a[6], "line caps");
     o.lineJoin = readInt(a[7], "line join");
     return o;
-}
-
-QCborValue encodeShape(const ShapeNode& n) {
-    const ShapeData& d = n.d;
-    QCborMap m;
-    m[K("id")] = n.staticId;
-    m[K("type")] = d.type;
-    if (!d.artistic) m[K("paragraph")] = true;
-    if (d.subKind) m[K("subKind")] = d.subKind;
-    if (!d.name.isEmpty()) m[K("name")] = d.name;
-    if (d.locked) m[K("locked")] = true;
-    if (!d.xf.isIdentity())
-        m[K("xf")] = numbers({d.xf.m11(), d.xf.m12(), d.xf.m13(), d.xf.m21(), d.xf.m22(), d.xf.m23(), d.xf.m31(),
-                              d.xf.m32(), d.xf.m33()});
-    if (!d.rect.isNull()) m[K("rect")] = rectArray(d.rect);
-    if (d.rotation != 0) m[K("rotation")] = d.rotation;
-    if (d.hasRotationCenter) m[K("rotationCenter")] = numbers({d.rotationCenter.x(), d.rotationCenter.y()});
-    if (d.fill.type != FillNone || d.fill.fountain || d.fill.pattern) m[K("fill")] = encodeFill(d.fill);
-    if (d.outline.type != 0) m[K("outline")] = encodeOutline(d.outline);
-    if (d.transparencyType) {
-        m[K("transparency")] = d.transparencyType;
-        m[K("transparencyAmount")] = d.transparencyUniform;
-    }
-    switch (d.type) {
-    case TypeRectangle:
-        m[K("corners")] = QCborArray{d.rectangle.radius[0], d.rectangle.radius[1], d.rectangle.radius[2],
-                                     d.rectangle.radius[3], d.rectangle.cornerType};
-        break;
-    case TypeEllipse: m[K("ellipse")] = numbers({double(d.ellipse.type), d.ellipse.startAngle, d.ellipse.endAngle}); break;
-    case TypePolygon:
-        m[K("polygon")] = QCborArray{d.polygon.type, d.polygon.sides, d.polygon.sharpness};
-        break;
-    case TypePerfectShape: m[K("perfectShape")] = d.perfectShapeKind; break;
-    case TypeGuideline: m[K("guide")] = numbers({d.guide.point.x(), d.guide.point.y(), d.guide.angle}); break;
-    case TypeSymbol: m[K("symbol")] = d.symbolId; break;
-    default: break;
-    }
-    if (d.effect.kind >= 0)
-        m[K("effect")] = QCborArray{d.effect.kind,       d.effect.subType,    d.effect.offset,
-                                    d.effect.steps,      d.effect.controlId, d.effect.cornerType,
-                                    d.effect.endCapType};
-    if (!d.ownEffects.empty()) {
-        QCborArray own;
-        for (const auto& e : d.ownEffects) own << QCborArray{e.kind, e.subType};
-        m[K("ownEffects")] = own;
-    }
-    if (d.curve) {
-        QCborArray sps;
-        for (const auto& sp : d.curve->subPaths) {
-            QCborArray els;
-            for (const auto& e : sp.elements) {
-                if (e.cubic) els << 1 << e.c1.x() << e.c1.y() << e.c2.x() << e.c2.y();
-                else els << 0;
-                els << e.p.x() << e.p.y();
-            }
-            sps.append(QCborArray{sp.closed, els});
-        }
-        m[K("curve")] = sps;
-    }
-    if (d.text) {
-        const TextData& t = d.text.get();
-        QCborMap tm;
-        tm[K("text")] = t.text;
-        QCborArray runs;
-        for (const auto& r : t.runs) runs.append(QCborArray{r.start, r.length, encodeFormat(r.format)});
-        tm[K("runs")] = runs;
-        tm[K("alignment")] = t.alignment;
-        if (t.charSpacing) tm[K("charSpacing")] = t.charSpacing;
-        if (t.verticalAlignment) tm[K("verticalAlignment")] = t.verticalAlignment;
-        tm[K("origin")] = numbers({t.origin.x(), t.origin.y()});
-        if (t.paragraph) tm[K("frame")] = rectArray(t.frame);
-        if (t.containerId) tm[K("container")] = t.containerId;
-        if (t.fittedToPath) tm[K("fittedToPath")] = true;
-        m[K("text")] = tm;
-    }
-    if (d.table) {
-        const TableData& t = d.table.get();
-        QCborMap tm;
-        QCborArray cols, rows, cells;
-        for (double w : t.colWidths) cols << w;
-        for (double h : t.rowHeights) rows << h;
-        for (const auto& c : t.cells) {
-            QCborArray borders;
-            for (const auto& b : c.borders) borders << encodeOutline(b);
-            cells.append(QCborArray{encodeFill(c.fill), c.colSpan, c.rowSpan, c.ownerCol, c.ownerRow,
-                                    numbers({c.margins[0], c.margins[1], c.margins[2], c.margins[3]}), borders});
-        }
-        tm[K("columns")] = cols;
-        tm[K("rows")] = rows;
-        tm[K("cells")] = cells;
-        if (t.separatedBorders) tm[K("separated")] = true;
-        tm[K("spacing")] = numbers({t.spacingX, t.spacingY});
-        m[K("table")] = tm;
-    }
-    if (d.bitmap) {
-        const BitmapData& b = d.bitmap.get();
-        QCborMap bm;
-        QByteArray png;
-        if (!b.image.isNull()) {
-            QBuffer buf(&png);
-            buf.open(QIODevice::WriteOnly);
-            QImageWriter w(&buf, "png");
-            w.setCompression(1); // speed over size: documents are saved often
-            w.write(b.image);
-        }
-        bm[K("png")] = png;
-        bm[K("mode")] = b.mode;
-        bm[K("resolution")] = numbers({b.resolutionX, b.resolutionY});
-        bm[K("flags")] = int(b.transparent) | int(b.watermarked) << 1 | int(b.cropped) << 2 |
-                         int(b.externallyLinked) << 3;
-        if (!b.linkFileName.isEmpty()) bm[K("link")] = b.linkFileName;
-        m[K("bitmap")] = bm;
-    }
-    if (d.properties && !d.properties->isEmpty()) {
-        QCborArray props;
-        for (auto it = d.properties->begin(); it != d.properties->end(); ++it)
-            for (auto jt = it->begin(); jt != it->end(); ++jt)
-                props.append(QCborArray{it.key(), jt.key(), encodeVariant(jt.value())});
-        m[K("properties")] = props;
-    }
-    if (!n.children.empty()) {
-        QCborArray kids;
-        for (const auto& c : n.children)
-            if (c->alive || !n.alive) kids << encodeShape(*c);
-        m[K("children")] = kids;
-    }
-    if (!n.clip.empty()) {
-        QCborArray clip;
-        for (const auto& c : n.clip)
-            if (c->alive || !n.alive) clip << encodeShape(*c);
-        m[K("clip")] = clip;
-    }
-    return m;
 }
 
 ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {

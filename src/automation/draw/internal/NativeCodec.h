@@ -1,5 +1,6 @@
 #pragma once
 // Model values ↔ CBOR for the native file (docs/draw-native-format.md).
+#include "automation/draw/internal/CborWriter.h"
 #include "automation/draw/internal/Nodes.h"
 
 #include <QCborArray>
@@ -20,12 +21,15 @@ inline int readInt(const QCborValue& v, const char* field, int fallback = 0) {
     return int(readInteger(v, field, fallback, INT_MIN, INT_MAX));
 }
 
-QCborValue encodeColor(const ColorValue& c);
+void writeColor(CborWriter& w, const ColorValue& c);
 ColorValue decodeColor(const QCborValue& v);
-QCborValue encodeFill(const FillData& f);
+void writeFill(CborWriter& w, const FillData& f);
 FillData decodeFill(const QCborValue& v);
-QCborValue encodeOutline(const OutlineData& o);
+void writeOutline(CborWriter& w, const OutlineData& o);
 OutlineData decodeOutline(const QCborValue& v);
+// One shape with its members, as the file holds it.
+void writeShape(CborWriter& w, const ShapeNode& n);
+// The same as a value (for comparing documents).
 QCborValue encodeShape(const ShapeNode& n);
 
 // Decoding makes detached nodes of doc; stored static ids are kept when free
