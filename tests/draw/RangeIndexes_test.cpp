@@ -64,6 +64,18 @@ public:
             for (const Shape& s : doc.ActivePage().Shapes().All().items())
                 if (q.Matches(s)) onPage << s;
             EXPECT_EQ(ids(doc.ActivePage().Shapes().FindShapes({.Query = query})), ids(onPage)) << when;
+            // The layer's box columns: the layer alone, the first match, and a recursive
+            // search that enters groups.
+            QList<Shape> onLayer;
+            for (const Shape& s : layer.Shapes().All().items())
+                if (q.Matches(s)) onLayer << s;
+            EXPECT_EQ(ids(layer.Shapes().FindShapes({.Query = query})), ids(onLayer)) << when;
+            EXPECT_EQ(doc.ActivePage().Shapes().FindShape({.Query = query}), onPage.value(0)) << when;
+            QList<Shape> deep;
+            for (const Shape& s : doc.ActivePage().Shapes().FindShapes({.Recursive = true}).items())
+                if (q.Matches(s)) deep << s;
+            EXPECT_EQ(ids(doc.ActivePage().Shapes().FindShapes({.Recursive = true, .Query = query})), ids(deep))
+                << when;
         }
         // The joint box follows too.
         double l = 1e300, r = -1e300, b = 1e300, t = -1e300;
@@ -129,6 +141,27 @@ const Change kChanges[] = {
      }},
     {"many deletes", [](IndexedRange& f, int k) {
          for (int i = k; i < 300; i += 2) f.named(i).Delete();
+     }},
+    {"redo of a delete", [](IndexedRange& f, int k) {
+         f.named(60 + k).Delete();
+         f.doc.Undo();
+         f.check("undone");
+         f.doc.Redo();
+     }},
+    {"undo and redo of a group", [](IndexedRange& f, int k) {
+         ShapeRange(QList<Shape>{f.named(62 + 20 * k), f.named(63 + 20 * k)}).Group().Move(7, 7);
+         f.check("grouped");
+         f.doc.Undo();
+         f.check("undone");
+         f.doc.Undo();
+         f.check("undone twice");
+         f.doc.Redo();
+     }},
+    {"fill only", [](IndexedRange& f, int k) { f.named(64).ApplyNoFill(); }},
+    {"duplicate and order", [](IndexedRange& f, int k) {
+         f.named(65).Duplicate(3, 3).OrderToBack();
+         f.named(66).OrderToFront();
+         f.named(67).Move(0, 2);
      }},
     {"added after", [](IndexedRange& f, int k) {
          Shape s = f.layer.CreateRectangle(30, 50, 45, 12);

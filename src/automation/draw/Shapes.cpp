@@ -60,6 +60,15 @@ void run(int kind, const std::shared_ptr<PageNode>& page, const std::shared_ptr<
 }
 } // namespace
 
+DocNode* Shapes::document() const {
+    // Every shape a collection holds belongs to the document of its page, layer or owner.
+    switch (m_kind) {
+    case PageKind: return m_page ? m_page->doc : nullptr;
+    case LayerKind: return m_layer && m_layer->page ? m_layer->page->doc : nullptr;
+    default: return m_shape ? m_shape->doc : nullptr;
+    }
+}
+
 int Shapes::Count() const {
     switch (m_kind) {
     case PageKind: {
@@ -89,7 +98,7 @@ ShapeRange Shapes::All() const {
     ShapeList out;
     run(m_kind, m_page, m_layer, m_shape, criteria, out);
     ShapeRange r;
-    r.data()->adopt(std::move(out), nullptr);
+    r.data()->adopt(std::move(out), document());
     return r;
 }
 
@@ -99,7 +108,7 @@ ShapeRange Shapes::FindShapes(const FindArgs& a) const {
     ShapeList out;
     run(m_kind, m_page, m_layer, m_shape, criteria, out);
     ShapeRange r;
-    r.data()->adopt(std::move(out), nullptr);
+    r.data()->adopt(std::move(out), document());
     return r;
 }
 

@@ -10,6 +10,7 @@
 namespace qv::draw {
 
 namespace internal {
+struct DocNode;
 struct PageNode;
 struct LayerNode;
 struct ShapeNode;
@@ -39,6 +40,7 @@ public:
 private:
     enum Kind { None, PageKind, LayerKind, GroupKind, ClipKind };
     Kind m_kind = None;
+    internal::DocNode* document() const;
     std::shared_ptr<internal::PageNode> m_page;
     std::shared_ptr<internal::LayerNode> m_layer;
     std::shared_ptr<internal::ShapeNode> m_shape;

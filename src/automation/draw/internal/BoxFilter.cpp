@@ -575,4 +575,106 @@ void BoxFilter::findConjunction() {
     m_hasConjunction = true;
 }
 
+namespace {
+struct Columns {
+    const double *x, *y, *w, *h;
+};
+// The box value var of row i, computed as boxValuesOf computes it from the QRectF.
+template <int Var> inline double columnValue(const Columns& c, size_t i) {
+    if constexpr (Var == BoxLeft) return c.x[i];
+    else if constexpr (Var == BoxRight) return c.x[i] + c.w[i];
+    else if constexpr (Var == BoxTop) return c.y[i] + c.h[i];
+    else if constexpr (Var == BoxBottom) return c.y[i];
+    else if constexpr (Var == BoxCenterX) return c.x[i] + c.w[i] / 2;
+    else if constexpr (Var == BoxCenterY) return c.y[i] + c.h[i] / 2;
+    else if constexpr (Var == BoxWidth) return c.w[i];
+    else return c.h[i];
+}
+
+// One interval, and either infinity on its own (fuzzy comparison lets most comparisons
+// hold at one of them).
+struct Span {
+    double lo, hi, negInf, posInf; // negInf/posInf: -inf/+inf when held alone, else NaN
+    bool holds(double v) const { return ((v >= lo) & (v <= hi)) | (v == negInf) | (v == posInf); }
+};
+
+template <int Var> void firstPass(const Columns& c, size_t n, bool backwards, const Span& s, uint32_t* out, size_t& m) {
+    m = 0;
+    if (backwards) {
+        for (size_t i = n; i-- > 0;) {
+            out[m] = uint32_t(i);
+            m += s.holds(columnValue<Var>(c, i));
+        }
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            out[m] = uint32_t(i);
+            m += s.holds(columnValue<Var>(c, i));
+        }
+    }
+}
+
+template <int Var> void narrow(const Columns& c, const Span& s, uint32_t* rows, size_t& m) {
+    size_t k = 0;
+    for (size_t j = 0; j < m; ++j) {
+        const uint32_t i = rows[j];
+        rows[k] = i;
+        k += s.holds(columnValue<Var>(c, i));
+    }
+    m = k;
+}
+
+template <template <int> class F, class... A> void byVar(int var, A&&... a) {
+    switch (var) {
+    case BoxLeft: F<BoxLeft>::run(a...); break;
+    case BoxRight: F<BoxRight>::run(a...); break;
+    case BoxTop: F<BoxTop>::run(a...); break;
+    case BoxBottom: F<BoxBottom>::run(a...); break;
+    case BoxCenterX: F<BoxCenterX>::run(a...); break;
+    case BoxCenterY: F<BoxCenterY>::run(a...); break;
+    case BoxWidth: F<BoxWidth>::run(a...); break;
+    default: F<BoxHeight>::run(a...); break;
+    }
+}
+template <int Var> struct FirstPass {
+    static void run(const Columns& c, size_t n, bool backwards, const Span& s, uint32_t* out, size_t& m) {
+        firstPass<Var>(c, n, backwards, s, out, m);
+    }
+};
+template <int Var> struct Narrow {
+    static void run(const Columns& c, const Span& s, uint32_t* rows, size_t& m) { narrow<Var>(c, s, rows, m); }
+};
+} // namespace
+
+bool BoxFilter::selectRows(const Conjunction& con, const double* x, const double* y, const double* w, const double* h,
+                           size_t n, bool backwards, std::vector<uint32_t>& rows) {
+    // Each atom's set as one interval and the infinities held alone: "holds" is then
+    // exactly the set's test (NaN holds nowhere). Else the caller decides row by row.
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    Span spans[Conjunction::kMaxTests];
+    for (int t = 0; t < con.used; ++t) {
+        const Set& set = con.tests[t].set;
+        if (set.nan) return false;
+        Span& sp = spans[t];
+        sp = {kInf, -kInf, kNaN, kNaN};
+        int spans1 = 0;
+        for (int i = 0; i < set.n; ++i) {
+            if (set.lo[i] == -kInf && set.hi[i] == -kInf) sp.negInf = -kInf;
+            else if (set.lo[i] == kInf && set.hi[i] == kInf) sp.posInf = kInf;
+            else if (spans1++ == 0) sp.lo = set.lo[i], sp.hi = set.hi[i];
+            else return false;
+        }
+    }
+    const Columns c{x, y, w, h};
+    rows.resize(n);
+    size_t m = n;
+    if (con.used == 0) {
+        for (size_t j = 0; j < n; ++j) rows[j] = uint32_t(backwards ? n - 1 - j : j);
+        return true;
+    }
+    byVar<FirstPass>(con.tests[0].var, c, n, backwards, spans[0], rows.data(), m);
+    for (int t = 1; t < con.used && m > 0; ++t) byVar<Narrow>(con.tests[t].var, c, spans[t], rows.data(), m);
+    rows.resize(m);
+    return true;
+}
+
 } // namespace qv::draw::internal

@@ -110,6 +110,13 @@ public:
     };
     const Conjunction* conjunction() const { return m_hasConjunction ? &m_conjunction : nullptr; }
 
+    // The rows of box columns (x, y, w, h as QRectF holds them; n rows) that a conjunction
+    // without other parts accepts, into rows: from the last row to the first when
+    // backwards. Column by column over a shrinking list of rows. False when some atom's
+    // set is not one interval without NaN (the caller decides row by row then).
+    static bool selectRows(const Conjunction& c, const double* x, const double* y, const double* w,
+                           const double* h, size_t n, bool backwards, std::vector<uint32_t>& rows);
+
 private:
     enum class R : quint8 { No, Yes, Soft, Hard };
     R run(int node, const BoxValues& b) const;

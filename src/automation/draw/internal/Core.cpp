@@ -307,6 +307,7 @@ ShapeNode* topAncestor(ShapeNode* node) {
 
 namespace {
 void placeInList(ShapeList& list, const ShapePtr& node, int index) {
+    if (node->doc) ++node->doc->structure;
     if (index < 0 || index > int(list.size())) {
         node->slotHint = list.size();
         list.push_back(node);
@@ -317,6 +318,7 @@ void placeInList(ShapeList& list, const ShapePtr& node, int index) {
 }
 
 void removeFromListAt(ShapeList& list, ShapeNode* node) {
+    if (node->doc) ++node->doc->structure;
     if (const int i = findInList(list, node); i >= 0) list.erase(list.begin() + i);
 }
 } // namespace
@@ -398,6 +400,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
     for (const auto& n : nodes)
         if (n && (n->parent || n->layer)) taking.insert(n.get());
     if (taking.isEmpty()) return;
+    ++doc->structure;
 
     std::vector<Container> containers;
     QHash<ShapeList*, size_t> seen;
@@ -473,6 +476,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         }
     if (kill) removeFromSelection(doc, taking);
     recordUndo(doc, [docNode = doc, containers = std::move(containers), kill, out = true]() mutable {
+        ++docNode->structure;
         if (!out) {
             // Made again: the same nodes leave the same places.
             QSet<ShapeNode*> again;

@@ -26,6 +26,7 @@ struct DocNode;
 struct PageNode;
 struct LayerNode;
 struct ShapeNode;
+class LayerBoxes;
 
 using ShapePtr = std::shared_ptr<ShapeNode>;
 using ShapeList = std::vector<ShapePtr>; // back to front
@@ -92,6 +93,7 @@ struct LayerNode : std::enable_shared_from_this<LayerNode> {
     ShapeList shapes;
     bool alive = false;
     bool isMaster() const;
+    mutable std::shared_ptr<LayerBoxes> boxes; // box columns of a long layer, made by its searches
 };
 
 struct PageNode : std::enable_shared_from_this<PageNode> {
@@ -158,6 +160,7 @@ struct DocNode : std::enable_shared_from_this<DocNode> {
     double viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0; // active view, mm
     bool alive = false;
     quint64 generation = 0; // bumps on every change
+    quint64 structure = 0;  // bumps whenever a layer, group or PowerClip gains or loses a member
     std::shared_ptr<ChangeLog> changes = std::make_shared<ChangeLog>(); // outlives the document for its ranges
     // Shapes that died during the member call (or undo) under way: logged at its end if
     // they are still dead, so that a shape only passing through (a group's members while

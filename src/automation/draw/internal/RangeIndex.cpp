@@ -243,6 +243,7 @@ bool RangeIndex::search(const ShapeList& positions, const SearchCriteria& criter
         std::sort(found.begin(), found.end());
     }
 
+    const bool queryOnly = criteria.type == 0 && criteria.staticId == 0 && criteria.name.isEmpty();
     Walker walker(criteria, out);
     const auto visit = [&](size_t pos) {
         const double l = m_x[pos], b = m_y[pos], r = l + m_w[pos], t = b + m_h[pos];
@@ -257,9 +258,26 @@ bool RangeIndex::search(const ShapeList& positions, const SearchCriteria& criter
         }
         if (!meets) return;
         const BoxValues v{{l, r, t, b, l + m_w[pos] / 2, b + m_h[pos] / 2, m_w[pos], m_h[pos]}};
-        if (f && f->decide(v) == BoxFilter::No) return;
+        const BoxFilter::Verdict verdict = f ? f->decide(v) : BoxFilter::Maybe;
+        if (verdict == BoxFilter::No) return;
+        // Only the query asks and the box values accept: a match without running the tree.
+        if (verdict == BoxFilter::Yes && queryOnly && node->alive) {
+            out.push_back(node);
+            return;
+        }
         walker.visit(node, &v);
     };
+    const BoxFilter::Conjunction* conj = f ? f->conjunction() : nullptr;
+    if (inOrder && conj && !conj->rest && queryOnly && !criteria.recursive && !criteria.firstOnly) {
+        // A plain box query: the arrays alone decide, exactly as the tree would.
+        std::vector<uint32_t> rows;
+        if (BoxFilter::selectRows(*conj, m_x.data(), m_y.data(), m_w.data(), m_h.data(), m_bin.size(), false, rows)) {
+            out.reserve(out.size() + rows.size());
+            for (uint32_t pos : rows)
+                if (m_bin[pos].x0 != kGone && positions[pos] && positions[pos]->alive) out.push_back(positions[pos]);
+            return true;
+        }
+    }
     if (inOrder) {
         for (size_t pos = 0; pos < m_bin.size() && !walker.done(); ++pos)
             if (m_bin[pos].x0 != kGone) visit(pos);

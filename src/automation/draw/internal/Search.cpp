@@ -3,6 +3,7 @@
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/BoxFilter.h"
 #include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/LayerBoxes.h"
 #include "automation/draw/internal/QueryNodes.h"
 
 namespace qv::draw::internal {
@@ -85,6 +86,7 @@ void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria
 }
 
 void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, ShapeList& out) {
+    if (LayerBoxes::search(*layer, criteria, out)) return;
     searchReversed(layer->shapes, criteria, out);
 }
 
