@@ -4,10 +4,12 @@
 #include "common/B_Math.h"
 #include "common/DoubleText.h"
 #include "platform/Ui.h"
+#include "platform/WindowFrame.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -54,6 +56,11 @@ ExcelConfig::~ExcelConfig() {
 void ExcelConfig::closeEvent(QCloseEvent* event) {
     // No close box: only "OK" hides the window.
     event->ignore();
+}
+
+void ExcelConfig::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::SetFixedFrame(this, false);
 }
 
 void ExcelConfig::BuildLayout() {

@@ -93,6 +93,7 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
+    void showEvent(class QShowEvent* event) override;
 
 private:
     void BuildLayout();

@@ -1,6 +1,7 @@
 // The batch run against the in-memory office: records, pages, documents, modes, checks,
 // and what every ending leaves behind.
 #include "TemplateFixture.h"
+#include "support/OfficeBackends.h"
 
 #include "automation/draw/Application.h"
 #include "automation/draw/Layer.h"
@@ -360,3 +361,97 @@ TEST_F(RunFixture, ChecksInOrderWithTheirStopOrEnd) {
         modl->SetActionRows({{"Label", action}});
     }
 }
+
+namespace {
+
+// The run's reading of the sheet, on every office backend.
+class RunSheetTest : public TemplateFixture, public ::testing::WithParamInterface<OfficeBackend> {
+protected:
+    void SetUp() override {
+        TemplateFixture::SetUp();
+        if (GetParam() == OfficeBackend::Memory) {
+            m_own = std::make_unique<office::MemorySuite>();
+            suite = m_own.get();
+        } else {
+#ifdef QV_HAVE_LIBREOFFICE
+            suite = &TestLibreOffice();
+#endif
+        }
+        ASSERT_NE(suite, nullptr);
+        m_previous = office::SetSuite(LendSuite(*suite));
+        excel = suite->AttachExcel();
+        book = excel->AddWorkbook();
+        sheet = book->ActiveSheet();
+        settings.ExcelApp = excel;
+        settings.ExcelFileList = book->Name();
+        settings.ExcelSheetlist = sheet->Name();
+        label = text("Label", "XXX", 0, 0);
+        saveDoc();
+        select({label});
+        modl->CreateModlElements(true);
+        modl->SetActionRows({{QStringLiteral("Label"), QStringLiteral("可变文本,XXX,A | 0,0,0\r\n可变文本,YYY,C | 0,0,0")}});
+        doc.Save();
+    }
+    void TearDown() override {
+        settings = EasyCopyRunSettings();
+        sheet.reset();
+        book.reset();
+        excel.reset();
+        office::SetSuite(std::move(m_previous));
+        if (suite)
+            CloseAllDocuments(*suite);
+        m_own.reset();
+        TemplateFixture::TearDown();
+    }
+    QString labelOf(int record) const {
+        const draw::Shape g =
+            doc.ActivePage().Shapes().FindShape(QStringLiteral("QV_Group_%1").arg(record), 0, 0, true);
+        return g.IsNull() ? QStringLiteral("<none>") : g.Shapes().FindShape(QStringLiteral("Label")).Text().Story().Text();
+    }
+
+    office::OfficeSuite* suite = nullptr;
+    office::ExcelAppPtr excel;
+    office::WorkbookPtr book;
+    office::WorksheetPtr sheet;
+    EasyCopyRunSettings settings;
+    draw::Shape label;
+
+private:
+    std::unique_ptr<office::OfficeSuite> m_own;
+    std::unique_ptr<office::OfficeSuite> m_previous;
+};
+
+} // namespace
+
+TEST_P(RunSheetTest, RecordsComeFromTheUsedRangeOneColumnAtATime) {
+    sheet->Range(QStringLiteral("A1:C1"))->SetValues({{2.5, QStringLiteral("x"), QStringLiteral("007")}});
+    label.Text().Story().SetText(QStringLiteral("XXX/YYY"));
+    doc.Save();
+    auto rep = RunEasyCopySequence(*modl, settings);
+    EXPECT_TRUE(rep.Completed);
+    EXPECT_EQ(rep.Records, 1);
+    EXPECT_EQ(labelOf(1), "2.5/007");
+    EXPECT_EQ(takeNotices(), QStringList({"可变数据排版结束！"}));
+    doc.Undo(1);
+
+    // A used range that starts below row 1: its first row is record 1.
+    sheet->Range(QStringLiteral("A1:C1"))->SetValue(QVariant());
+    sheet->Range(QStringLiteral("A3:C4"))->SetValues({{1.0, QVariant(), QStringLiteral("a")}, {2.0, QVariant(), QVariant()}});
+    rep = RunEasyCopySequence(*modl, settings);
+    EXPECT_EQ(rep.Records, 2);
+    EXPECT_EQ(labelOf(1), "1/a");
+    EXPECT_EQ(labelOf(2), "2/");
+    takeNotices();
+    doc.Undo(1);
+
+    // A single used cell: no run at all.
+    sheet->Range(QStringLiteral("A3:C4"))->SetValue(QVariant());
+    sheet->Range(QStringLiteral("B2"))->SetValue(QStringLiteral("one"));
+    rep = RunEasyCopySequence(*modl, settings);
+    EXPECT_FALSE(rep.Started);
+    EXPECT_TRUE(takeNotices().isEmpty());
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RunSheetTest, ::testing::ValuesIn(qv::test::OfficeBackends()),
+                         qv::test::OfficeBackendName);

@@ -8,6 +8,7 @@
 #include "host/A_CheckAppRun.h"
 #include "vardata/ExcelConfig.h"
 #include "vardata/PictureMatching.h"
+#include "vardata/clsExcelSySConn.h"
 #include "vardata/SheetNumbering.h"
 
 #include <QAction>
@@ -296,6 +297,18 @@ TEST_P(ExcelConfigTest, CollapseFoldsTheSelectedColumn) {
     cfg->CommandCollapse_Click();
     EXPECT_EQ(QStringList({cell(1, 2), cell(1, 3), cell(1, 4), cell(2, 2), cell(2, 4)}),
               QStringList({"1", "2", "3", "4", "6"}));
+}
+
+TEST_P(ExcelConfigTest, OrderWorkbookIsTheOneWhoseFirstSheetIsData) {
+    clsExcelSySConn conn;
+    EXPECT_FALSE(conn.GetExcelFlag("ORDER"));
+    conn.ExcelApp = excel;
+    EXPECT_FALSE(conn.GetExcelFlag("ORDER"));
+    const office::WorkbookPtr orders = excel->AddWorkbook();
+    orders->Worksheets(1)->SetName("Data");
+    EXPECT_FALSE(conn.GetExcelFlag("OTHER"));
+    ASSERT_TRUE(conn.GetExcelFlag("ORDER"));
+    EXPECT_EQ(conn.SysEXCELBook->Name(), orders->Name());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExcelConfigTest, ::testing::ValuesIn(qv::test::OfficeBackends()),
