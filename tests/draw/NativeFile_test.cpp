@@ -6,10 +6,13 @@
 #include "automation/draw/internal/EffectGroups.h"
 #include "automation/draw/internal/NativeCodec.h"
 
+#include <QCborArray>
+#include <QCborMap>
 #include <QCborValue>
 #include <QFile>
 #include <QTemporaryDir>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <functional>
 #include <utility>
@@ -256,6 +259,58 @@ TEST_F(NativeFile, FilesOfTheEarlierWriterOpenUnchanged) {
     QCborMap a = QCborValue::fromCbor(old).toMap(), b = QCborValue::fromCbor(g.readAll()).toMap();
     a.remove(QLatin1String("name")), b.remove(QLatin1String("name"));
     EXPECT_EQ(maskIds(a).toCbor(), maskIds(b).toCbor());
+}
+
+// The reader checks and reads bytes itself: for every form it answers as QCborValue does
+// for the same bytes (the kind, the number, the text), and refuses what QCborValue refuses.
+TEST(NativeCborReader, ReadsAndRefusesWhatQCborValueDoes) {
+    using internal::CborItem;
+    const char* cases[] = {
+        // well-formed
+        "00", "17", "1818", "190100", "1b7fffffffffffffff", "1bffffffffffffffff", "20", "37",
+        "3b7ffffffffffffffe", "3b7fffffffffffffff", "3b8000000000000000", "f93c00", "f97c00", "fa3fc00000",
+        "fb7ff8000000000000", "fbc00c000000000000", "f4", "f5", "f6", "f7", "f0", "f820", "c101", "d82063616263",
+        "6268e9", "62c3a9", "64f0908d88", "7f6161616262ff", "5f4178ff", "60", "40", "9f0102ff", "bf616101ff",
+        "a1616101", "830102fb3ff8000000000000",
+        // not
+        "", "18", "1c", "1f", "3f", "6261", "62c328", "63eda080", "62c080", "64f4908080", "ff", "f810",
+        "9f01", "bf6161ff", "7f4161ff", "7f7fffff", "81", "9bffffffffffffffff00", "c1", "dc00", "a1", "a16161",
+        "fb000000",
+    };
+    for (const char* hex : cases) {
+        const QByteArray bytes = QByteArray::fromHex(hex);
+        const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+        QCborParserError qtError;
+        const QCborValue qt = QCborValue::fromCbor(bytes, &qtError);
+        bool refused = false;
+        try {
+            refused = internal::cborSkip(p, p + bytes.size()) != p + bytes.size();
+        } catch (const internal::CborDamaged&) {
+            refused = true;
+        }
+        ASSERT_EQ(refused, qtError.error != QCborError::NoError) << hex;
+        if (refused) continue;
+        const CborItem mine(p, p + bytes.size());
+        EXPECT_EQ(mine.isInteger(), qt.isInteger()) << hex;
+        EXPECT_EQ(mine.isDouble(), qt.isDouble()) << hex;
+        if (qt.isInteger()) {
+            EXPECT_EQ(mine.toInteger(), qt.toInteger()) << hex;
+        }
+        const double a = mine.toDouble(-7), b = qt.toDouble(-7);
+        EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << hex << " " << a << " " << b;
+        EXPECT_EQ(mine.toBool(true), qt.toBool(true)) << hex;
+        EXPECT_EQ(mine.isUndefined(), qt.isUndefined()) << hex;
+        EXPECT_EQ(mine.isNull(), qt.isNull()) << hex;
+        EXPECT_EQ(mine.toString(), qt.toString()) << hex;
+        EXPECT_EQ(mine.toByteArray(), qt.toByteArray()) << hex;
+        EXPECT_EQ(mine.toArray().size(), qt.toArray().size()) << hex;
+        EXPECT_EQ(mine.toMap()[QLatin1String("a")].toInteger(), qt[QLatin1String("a")].toInteger()) << hex;
+    }
+    // Nested deeper than any file of ours: refused before the reader's stack is at risk.
+    QByteArray deep(100000, '\x81');
+    deep.append('\0');
+    const auto* p = reinterpret_cast<const uchar*>(deep.constData());
+    EXPECT_THROW(internal::cborSkip(p, p + deep.size()), internal::CborDamaged);
 }
 
 // The writer puts bytes down itself: they are the very bytes QCborValue gives the same

@@ -10,7 +10,6 @@
 #include "automation/draw/internal/Operations.h"
 #include "automation/draw/internal/RangeData.h"
 
-#include <QCborStreamReader>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -127,12 +126,17 @@ public:
     explicit FileReader(const QString& path) : m_file(path), m_path(path) {
         if (!m_file.open(QIODevice::ReadOnly))
             throw HostError(u"无法打开“%1”：%2"_s.arg(path, m_file.errorString()));
-        // Mapped, the file is read from the system's cache in place: no copy of it is made,
-        // and the reader need not ask the file for a few bytes at a time.
+        // Mapped, the file is read from the system's cache in place: no copy of it is made.
         const qint64 size = m_file.size();
         if (size > 0) m_map = m_file.map(0, size);
-        if (m_map) m_r = std::make_unique<QCborStreamReader>(reinterpret_cast<const char*>(m_map), qsizetype(size));
-        else m_r = std::make_unique<QCborStreamReader>(&m_file);
+        if (m_map) {
+            m_p = m_map;
+            m_end = m_map + size;
+        } else {
+            m_copy = m_file.readAll();
+            m_p = reinterpret_cast<const uchar*>(m_copy.constData());
+            m_end = m_p + m_copy.size();
+        }
     }
     const QString& path() const { return m_path; }
 
@@ -140,53 +144,81 @@ public:
     [[noreturn]] void damaged() const {
         throw HostError(u"“%1”已损坏：文件提前结束或数据有误"_s.arg(m_path));
     }
-    void check() {
-        if (m_r->lastError() != QCborError::NoError) damaged();
-    }
-    bool isMap() const { return m_r->isMap(); }
-    bool isArray() const { return m_r->isArray(); }
+    bool isMap() const { return m_p < m_end && *m_p >> 5 == 5; }
+    bool isArray() const { return m_p < m_end && *m_p >> 5 == 4; }
     void enter() {
-        if (!m_r->enterContainer()) damaged();
+        if (!isMap() && !isArray()) damaged();
+        const bool map = isMap();
+        Level l;
+        if ((*m_p & 31) == 31) {
+            ++m_p;
+        } else {
+            // The count through the checked item reader: its head alone.
+            const uchar* start = m_p;
+            quint64 n = 0;
+            const int info = *m_p & 31;
+            if (info < 24) n = quint64(info), m_p += 1;
+            else if (info <= 27) {
+                const int len = 1 << (info - 24);
+                if (m_end - m_p <= len) damaged();
+                for (int i = 1; i <= len; ++i) n = n << 8 | start[i];
+                m_p += 1 + len;
+            } else damaged();
+            if (n > quint64(m_end - m_p)) damaged(); // every item takes a byte at least
+            l.left = qint64(map ? n * 2 : n);
+        }
+        m_levels.push_back(l);
     }
     bool more() {
-        check();
-        return m_r->hasNext();
+        const Level& l = m_levels.back();
+        if (l.left >= 0) return l.left > 0;
+        if (m_p >= m_end) damaged();
+        return *m_p != 0xff;
     }
     void leave() {
-        check();
-        if (!m_r->leaveContainer()) damaged();
+        if (more()) damaged();
+        if (m_levels.back().left < 0) ++m_p; // the break
+        m_levels.pop_back();
+        took();
     }
     QString key() {
-        if (!m_r->isString()) damaged();
-        QString s;
-        auto part = m_r->readString();
-        while (part.status == QCborStreamReader::Ok) {
-            s += part.data;
-            part = m_r->readString();
-        }
-        if (part.status == QCborStreamReader::Error) damaged();
-        return s;
+        if (m_p >= m_end || *m_p >> 5 != 3) damaged();
+        return value().toString();
     }
-    QCborValue value() {
-        QCborValue v = QCborValue::fromCbor(*m_r);
-        check();
-        return v;
+    // The next item, checked whole.
+    CborItem value() {
+        const uchar* start = m_p;
+        m_p = checked([&] { return cborSkip(m_p, m_end, int(m_levels.size())); });
+        took();
+        return CborItem(start, m_end);
     }
-    void skip() {
-        if (!m_r->next()) damaged();
-        check();
-    }
+    void skip() { value(); }
     // The whole file was one item and nothing follows it.
     void finish() {
-        check();
-        if (m_map ? m_r->currentOffset() != m_file.size() : m_r->isValid() || !m_file.atEnd()) damaged();
+        if (m_p != m_end) damaged();
+    }
+    template <class F> auto checked(F&& f) -> decltype(f()) {
+        try {
+            return f();
+        } catch (const CborDamaged&) {
+            damaged();
+        }
     }
 
 private:
+    struct Level {
+        qint64 left = -1; // items left, -1 until the break
+    };
     QFile m_file;
     uchar* m_map = nullptr;
+    QByteArray m_copy;
     QString m_path;
-    std::unique_ptr<QCborStreamReader> m_r;
+    const uchar* m_p = nullptr;
+    const uchar* m_end = nullptr;
+    std::vector<Level> m_levels;
+    void took() {
+        if (!m_levels.empty() && m_levels.back().left > 0) --m_levels.back().left;
+    }
 };
 
 struct StoredSymbol {
@@ -205,7 +237,7 @@ struct Content {
     std::shared_ptr<PageNode> master;
     std::vector<std::shared_ptr<PageNode>> pages;
     std::vector<StoredSymbol> symbols;
-    QCborValue properties, namedFills, namedOutlines;
+    CborItem properties, namedFills, namedOutlines;
 };
 
 // How the symbols of a file join the document: ReadNativeFile keeps stored ids where it
@@ -218,7 +250,10 @@ void readShapes(FileReader& in, DecodeContext& ctx, ShapeList& out) {
         return;
     }
     in.enter();
-    while (in.more()) out.push_back(decodeShape(in.value(), ctx));
+    while (in.more()) {
+        const CborItem shape = in.value();
+        out.push_back(in.checked([&] { return decodeShape(shape, ctx); }));
+    }
     in.leave();
 }
 
@@ -234,7 +269,7 @@ void readLayer(FileReader& in, PageNode* page, DecodeContext& ctx) {
             readShapes(in, ctx, l->shapes);
             continue;
         }
-        const QCborValue v = in.value();
+        const CborItem v = in.value();
         if (k == "name"_L1) l->name = v.toString();
         else if (k == "kind"_L1) l->kind = readInt(v, "kind");
         else if (k == "printable"_L1) l->printable = v.toBool(true);
@@ -261,7 +296,7 @@ std::shared_ptr<PageNode> readPage(FileReader& in, DocNode* doc, bool master, De
             in.leave();
             continue;
         }
-        const QCborValue v = in.value();
+        const CborItem v = in.value();
         if (k == "width"_L1) p->width = v.toDouble(210);
         else if (k == "height"_L1) p->height = v.toDouble(297);
         else if (k == "name"_L1) p->name = v.toString();
@@ -289,7 +324,7 @@ void readSymbol(FileReader& in, const DocNode* doc, SymbolMode mode, DecodeConte
             s.shapesRead = true;
             continue;
         }
-        const QCborValue v = in.value();
+        const CborItem v = in.value();
         if (k == "id"_L1) {
             s.stored = readInt(v, "symbol id");
             if (mode == SymbolMode::Keep) s.id = ClaimStaticId(s.stored);
@@ -334,7 +369,7 @@ Content readContent(FileReader& in, DocNode* doc, SymbolMode mode, DecodeContext
             while (in.more()) readSymbol(in, doc, mode, ctx, c);
             in.leave();
         } else {
-            const QCborValue v = in.value();
+            const CborItem v = in.value();
             if (k == "format"_L1) {
                 if (v.toString() != QLatin1String(kNativeMagic)) in.notOurs();
             } else if (k == "version"_L1) {
@@ -520,15 +555,13 @@ Document ReadNativeFile(const Application& app, const QString& path) {
                 doc->symbols.push_back(std::move(s));
             }
             for (const auto& pv : c.properties.toArray()) {
-                const QCborArray p = pv.toArray();
+                const CborArray p = pv.toArray();
                 doc->properties.push_back(DocProperty{p[0].toString(), readInt(p[1], "properties"), p[2].toString()});
             }
-            const QCborMap fills = c.namedFills.toMap();
-            for (auto it = fills.begin(); it != fills.end(); ++it)
-                doc->namedFills.insert(it.key().toString(), decodeFill(it.value()));
-            const QCborMap outlines = c.namedOutlines.toMap();
-            for (auto it = outlines.begin(); it != outlines.end(); ++it)
-                doc->namedOutlines.insert(it.key().toString(), decodeOutline(it.value()));
+            for (const auto& [key, value] : cborEntries(c.namedFills))
+                doc->namedFills.insert(key.toString(), decodeFill(value));
+            for (const auto& [key, value] : cborEntries(c.namedOutlines))
+                doc->namedOutlines.insert(key.toString(), decodeOutline(value));
             remapIds(ctx);
             refuseSelfContainingSymbols(doc->symbols);
             linkEffects(ctx);

@@ -15,11 +15,11 @@ namespace qv::draw::internal {
 
 namespace {
 
-double num(const QCborValue& v, double fallback = 0) { return v.isUndefined() || v.isNull() ? fallback : v.toDouble(fallback); }
-QString str(const QCborValue& v) { return v.toString(); }
+double num(const CborItem& v, double fallback = 0) { return v.isUndefined() || v.isNull() ? fallback : v.toDouble(fallback); }
+QString str(const CborItem& v) { return v.toString(); }
 QLatin1String K(const char* k) { return QLatin1String(k); }
 
-QVariant decodeVariant(const QCborValue& v) {
+QVariant decodeVariant(const CborItem& v) {
     if (v.isBool()) return v.toBool();
     if (v.isInteger()) {
         const qint64 x = v.toInteger();
@@ -30,7 +30,8 @@ QVariant decodeVariant(const QCborValue& v) {
     return v.toString();
 }
 
-CharFormat decodeFormat(const QCborValue& v) {
+CharFormat decodeFormat(const CborItem& item) {
+    const CborMap v(item);
     CharFormat f;
     f.font = str(v[K("font")]);
     f.size = num(v[K("size")], 24);
@@ -44,15 +45,15 @@ CharFormat decodeFormat(const QCborValue& v) {
     return f;
 }
 
-QRectF arrayRect(const QCborValue& v) {
-    const QCborArray a = v.toArray();
+QRectF arrayRect(const CborItem& v) {
+    const CborArray a = v.toArray();
     if (a.size() < 4) return {};
     return QRectF(a[0].toDouble(), a[1].toDouble(), a[2].toDouble(), a[3].toDouble());
 }
 
 } // namespace
 
-qint64 readInteger(const QCborValue& v, const char* field, qint64 fallback, qint64 lo, qint64 hi) {
+qint64 readInteger(const CborItem& v, const char* field, qint64 fallback, qint64 lo, qint64 hi) {
     if (v.isUndefined() || v.isNull()) return fallback;
     const auto bad = [&] {
         return HostError(u"The file holds a damaged value in \"%1\" (not a whole number from %2 to %3)"_s.arg(
@@ -73,8 +74,8 @@ qint64 readInteger(const QCborValue& v, const char* field, qint64 fallback, qint
     return x;
 }
 
-ColorValue decodeColor(const QCborValue& v) {
-    const QCborArray a = v.toArray();
+ColorValue decodeColor(const CborItem& v) {
+    const CborArray a = v.toArray();
     ColorValue c;
     if (a.size() < 5) return c;
     c.model = readInt(a[0], "colour model");
@@ -83,13 +84,14 @@ ColorValue decodeColor(const QCborValue& v) {
     return c;
 }
 
-FillData decodeFill(const QCborValue& v) {
+FillData decodeFill(const CborItem& item) {
     FillData f;
-    if (!v.isMap()) return f;
+    if (!item.isMap()) return f;
+    const CborMap v(item);
     f.type = readInt(v[K("type")], "fill type");
     f.uniform = decodeColor(v[K("color")]);
-    const QCborValue fv = v[K("fountain")];
-    if (fv.isMap()) {
+    if (const CborItem fvItem = v[K("fountain")]; fvItem.isMap()) {
+        const CborMap fv(fvItem);
         FountainData& d = f.fountain.mut();
         d.type = readInt(fv[K("type")], "fountain type", 1);
         d.angle = num(fv[K("angle")]);
@@ -97,14 +99,14 @@ FillData decodeFill(const QCborValue& v) {
         d.edgePad = readInt(fv[K("edgePad")], "edgePad");
         d.midPoint = readInt(fv[K("midPoint")], "midPoint", 50);
         d.blendType = readInt(fv[K("blendType")], "blendType");
-        const QCborArray c = fv[K("center")].toArray();
+        const CborArray c = fv[K("center")].toArray();
         if (c.size() == 2) d.centerOffsetX = c[0].toDouble(), d.centerOffsetY = c[1].toDouble();
         d.start = decodeColor(fv[K("start")]);
         d.end = decodeColor(fv[K("end")]);
         for (const auto& s : fv[K("mids")].toArray())
             d.mids.push_back(FountainStop{decodeColor(s.toArray()[0]), readInt(s.toArray()[1], "stop position")});
     }
-    const QCborArray p = v[K("pattern")].toArray();
+    const CborArray p = v[K("pattern")].toArray();
     if (p.size() == 2) {
         f.pattern.mut().front = decodeColor(p[0]);
         f.pattern.mut().back = decodeColor(p[1]);
@@ -112,9 +114,9 @@ FillData decodeFill(const QCborValue& v) {
     return f;
 }
 
-OutlineData decodeOutline(const QCborValue& v) {
+OutlineData decodeOutline(const CborItem& v) {
     OutlineData o;
-    const QCborArray a = v.toArray();
+    const CborArray a = v.toArray();
     if (a.size() < 8) return o;
     o.type = readInt(a[0], "outline type");
     o.width = a[1].toDouble();
@@ -127,8 +129,9 @@ OutlineData decodeOutline(const QCborValue& v) {
     return o;
 }
 
-ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
-    if (!v.isMap()) throw HostError(u"The file holds a damaged shape"_s);
+ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
+    if (!item.isMap()) throw HostError(u"The file holds a damaged shape"_s);
+    const CborMap v(item);
     auto n = std::make_shared<ShapeNode>();
     const qint32 stored = readInt(v[K("id")], "id");
     n->staticId = ctx.keepIds ? ClaimStaticId(stored) : NewStaticId();
@@ -141,46 +144,46 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
     d.subKind = readInt(v[K("subKind")], "subKind");
     d.name = str(v[K("name")]);
     d.locked = v[K("locked")].toBool();
-    const QCborArray xf = v[K("xf")].toArray();
+    const CborArray xf = v[K("xf")].toArray();
     if (xf.size() == 9)
         d.xf = QTransform(xf[0].toDouble(), xf[1].toDouble(), xf[2].toDouble(), xf[3].toDouble(), xf[4].toDouble(),
                           xf[5].toDouble(), xf[6].toDouble(), xf[7].toDouble(), xf[8].toDouble());
     d.rect = arrayRect(v[K("rect")]);
     d.rotation = num(v[K("rotation")]);
-    const QCborArray rc = v[K("rotationCenter")].toArray();
+    const CborArray rc = v[K("rotationCenter")].toArray();
     if (rc.size() == 2) d.hasRotationCenter = true, d.rotationCenter = QPointF(rc[0].toDouble(), rc[1].toDouble());
     d.fill = decodeFill(v[K("fill")]);
     d.outline = decodeOutline(v[K("outline")]);
     d.transparencyType = readInt(v[K("transparency")], "transparency");
     d.transparencyUniform = std::clamp(readInt(v[K("transparencyAmount")], "transparencyAmount", 50), 0, 100);
-    if (const QCborArray a = v[K("corners")].toArray(); a.size() == 5) {
+    if (const CborArray a = v[K("corners")].toArray(); a.size() == 5) {
         for (int i = 0; i < 4; ++i) d.rectangle.radius[i] = a[i].toDouble();
         d.rectangle.cornerType = readInt(a[4], "corner type");
     }
-    if (const QCborArray a = v[K("ellipse")].toArray(); a.size() == 3)
+    if (const CborArray a = v[K("ellipse")].toArray(); a.size() == 3)
         d.ellipse = EllipseData{readInt(a[0], "ellipse type"), a[1].toDouble(), a[2].toDouble()};
-    if (const QCborArray a = v[K("polygon")].toArray(); a.size() == 3)
+    if (const CborArray a = v[K("polygon")].toArray(); a.size() == 3)
         d.polygon = PolygonData{readInt(a[0], "polygon type"), readInt(a[1], "sides"), readInt(a[2], "sharpness")};
     d.perfectShapeKind = str(v[K("perfectShape")]);
-    if (const QCborArray a = v[K("guide")].toArray(); a.size() == 3)
+    if (const CborArray a = v[K("guide")].toArray(); a.size() == 3)
         d.guide = GuideData{QPointF(a[0].toDouble(), a[1].toDouble()), a[2].toDouble()};
     d.symbolId = readInt(v[K("symbol")], "symbol");
     // Files written before contours kept their corner and end-cap types hold five numbers.
-    if (const QCborArray a = v[K("effect")].toArray(); a.size() >= 5)
+    if (const CborArray a = v[K("effect")].toArray(); a.size() >= 5)
         d.effect = EffectData{readInt(a[0], "effect"),      readInt(a[1], "effect"),      a[2].toDouble(),
                               readInt(a[3], "effect"),      readInt(a[4], "effect"),      readInt(a[5], "effect"),
                               readInt(a[6], "effect")};
     for (const auto& e : v[K("ownEffects")].toArray()) {
-        const QCborArray a = e.toArray();
+        const CborArray a = e.toArray();
         if (a.size() == 2) d.ownEffects.push_back(EffectData{readInt(a[0], "ownEffects"), readInt(a[1], "ownEffects")});
     }
     if (v[K("curve")].isArray()) {
         CurveData& c = d.curve.mut();
         for (const auto& spv : v[K("curve")].toArray()) {
-            const QCborArray spa = spv.toArray();
+            const CborArray spa = spv.toArray();
             SubPathData sp;
             sp.closed = spa[0].toBool();
-            const QCborArray els = spa[1].toArray();
+            const CborArray els = spa[1].toArray();
             for (qsizetype i = 0; i < els.size();) {
                 PathElement e;
                 e.cubic = readInt(els[i++], "curve") == 1;
@@ -198,59 +201,62 @@ ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx) {
             c.subPaths.push_back(sp);
         }
     }
-    if (const QCborValue tv = v[K("text")]; tv.isMap()) {
+    if (const CborItem tvItem = v[K("text")]; tvItem.isMap()) {
+        const CborMap tv(tvItem);
         TextData& t = d.text.mut();
         t.text = str(tv[K("text")]);
         for (const auto& r : tv[K("runs")].toArray()) {
-            const QCborArray ra = r.toArray();
+            const CborArray ra = r.toArray();
             t.runs.push_back(TextRun{readInt(ra[0], "runs"), readInt(ra[1], "runs"), decodeFormat(ra[2])});
         }
         if (t.runs.empty()) t.runs.push_back(TextRun{0, int(t.text.size()), CharFormat{}});
         t.alignment = readInt(tv[K("alignment")], "alignment", 1);
         t.charSpacing = num(tv[K("charSpacing")]);
         t.verticalAlignment = readInt(tv[K("verticalAlignment")], "verticalAlignment");
-        const QCborArray o = tv[K("origin")].toArray();
+        const CborArray o = tv[K("origin")].toArray();
         if (o.size() == 2) t.origin = QPointF(o[0].toDouble(), o[1].toDouble());
         t.paragraph = tv[K("frame")].isArray();
         t.frame = arrayRect(tv[K("frame")]);
         t.containerId = readInt(tv[K("container")], "container");
         t.fittedToPath = tv[K("fittedToPath")].toBool();
     }
-    if (const QCborValue tv = v[K("table")]; tv.isMap()) {
+    if (const CborItem tvItem = v[K("table")]; tvItem.isMap()) {
+        const CborMap tv(tvItem);
         TableData& t = d.table.mut();
         for (const auto& w : tv[K("columns")].toArray()) t.colWidths.push_back(w.toDouble());
         for (const auto& h : tv[K("rows")].toArray()) t.rowHeights.push_back(h.toDouble());
         for (const auto& cv : tv[K("cells")].toArray()) {
-            const QCborArray a = cv.toArray();
+            const CborArray a = cv.toArray();
             TableCellData c;
             c.fill = decodeFill(a[0]);
             c.colSpan = readInt(a[1], "colSpan", 1), c.rowSpan = readInt(a[2], "rowSpan", 1);
             c.ownerCol = readInt(a[3], "ownerCol", -1), c.ownerRow = readInt(a[4], "ownerRow", -1);
-            const QCborArray mg = a[5].toArray();
+            const CborArray mg = a[5].toArray();
             for (int i = 0; i < 4 && i < mg.size(); ++i) c.margins[i] = mg[i].toDouble();
-            const QCborArray bs = a[6].toArray();
+            const CborArray bs = a[6].toArray();
             for (int i = 0; i < 4 && i < bs.size(); ++i) c.borders[i] = decodeOutline(bs[i]);
             t.cells.push_back(c);
         }
         if (t.cells.size() != size_t(t.cols() * t.rows())) throw HostError(u"The file holds a damaged table"_s);
         t.separatedBorders = tv[K("separated")].toBool();
-        const QCborArray sp = tv[K("spacing")].toArray();
+        const CborArray sp = tv[K("spacing")].toArray();
         if (sp.size() == 2) t.spacingX = sp[0].toDouble(), t.spacingY = sp[1].toDouble();
     }
-    if (const QCborValue bv = v[K("bitmap")]; bv.isMap()) {
+    if (const CborItem bvItem = v[K("bitmap")]; bvItem.isMap()) {
+        const CborMap bv(bvItem);
         BitmapData& b = d.bitmap.mut();
         b.image = QImage::fromData(bv[K("png")].toByteArray(), "png");
         b.mode = readInt(bv[K("mode")], "mode", 4);
-        const QCborArray r = bv[K("resolution")].toArray();
+        const CborArray r = bv[K("resolution")].toArray();
         if (r.size() == 2) b.resolutionX = r[0].toDouble(), b.resolutionY = r[1].toDouble();
         const int flags = readInt(bv[K("flags")], "flags");
         b.transparent = flags & 1, b.watermarked = flags & 2, b.cropped = flags & 4, b.externallyLinked = flags & 8;
         b.linkFileName = str(bv[K("link")]);
     }
-    if (const QCborArray props = v[K("properties")].toArray(); !props.isEmpty()) {
+    if (const CborArray props = v[K("properties")].toArray(); !props.isEmpty()) {
         PropertyMap& pm = d.properties.mut();
         for (const auto& p : props) {
-            const QCborArray a = p.toArray();
+            const CborArray a = p.toArray();
             pm[a[0].toString()][readInt(a[1], "properties")] = decodeVariant(a[2]);
         }
     }

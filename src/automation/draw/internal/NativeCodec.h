@@ -1,10 +1,9 @@
 #pragma once
 // Model values ↔ CBOR for the native file (docs/draw-native-format.md).
+#include "automation/draw/internal/CborReader.h"
 #include "automation/draw/internal/CborWriter.h"
 #include "automation/draw/internal/Nodes.h"
 
-#include <QCborArray>
-#include <QCborMap>
 #include <QCborValue>
 #include <QHash>
 #include <climits>
@@ -14,19 +13,21 @@ namespace qv::draw::internal {
 inline constexpr const char* kNativeMagic = "QuorvillaDrawing";
 inline constexpr int kNativeVersion = 1;
 
+// Reading takes items checked whole (cborSkip) before: a shape at a time.
+
 // An integer field of the file: absent or null gives fallback; an integer, or a number of
 // integral value, from lo to hi its value; anything else a HostError naming the field.
-qint64 readInteger(const QCborValue& v, const char* field, qint64 fallback, qint64 lo, qint64 hi);
-inline int readInt(const QCborValue& v, const char* field, int fallback = 0) {
+qint64 readInteger(const CborItem& v, const char* field, qint64 fallback, qint64 lo, qint64 hi);
+inline int readInt(const CborItem& v, const char* field, int fallback = 0) {
     return int(readInteger(v, field, fallback, INT_MIN, INT_MAX));
 }
 
 void writeColor(CborWriter& w, const ColorValue& c);
-ColorValue decodeColor(const QCborValue& v);
+ColorValue decodeColor(const CborItem& v);
 void writeFill(CborWriter& w, const FillData& f);
-FillData decodeFill(const QCborValue& v);
+FillData decodeFill(const CborItem& v);
 void writeOutline(CborWriter& w, const OutlineData& o);
-OutlineData decodeOutline(const QCborValue& v);
+OutlineData decodeOutline(const CborItem& v);
 // One shape with its members, as the file holds it.
 void writeShape(CborWriter& w, const ShapeNode& n);
 // The same as a value (for comparing documents).
@@ -40,7 +41,7 @@ struct DecodeContext {
     QHash<qint32, qint32> idMap;
     std::vector<ShapeNode*> made; // every node made, for the id fix-up
 };
-ShapePtr decodeShape(const QCborValue& v, DecodeContext& ctx);
+ShapePtr decodeShape(const CborItem& v, DecodeContext& ctx);
 // Rewrites stored ids inside the made nodes (effect controls, text containers, symbols).
 void remapIds(DecodeContext& ctx);
 
