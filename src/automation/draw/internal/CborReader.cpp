@@ -19,13 +19,13 @@ struct Head {
     bool indefinite() const { return info == 31; }
 };
 
-Head readHead(const uchar* p, const uchar* end) {
+inline Head readHead(const uchar* p, const uchar* end) {
     if (p >= end) throw CborDamaged{};
     Head h;
     h.major = *p >> 5;
     h.info = *p & 31;
     ++p;
-    if (h.info < 24) {
+    if (h.info < 24) [[likely]] {
         h.arg = h.info;
     } else if (h.info <= 27) {
         const int n = 1 << (h.info - 24);
@@ -82,6 +82,33 @@ QByteArray stringBytes(const uchar* p, const uchar* end) {
         p = e;
     }
     return out;
+}
+
+// Where an item already checked by cborSkip ends: no texts decoded again, no forms
+// looked at twice. Views use it to find their elements.
+const uchar* nextItem(const uchar* p, const uchar* end) {
+    const Head h = readHead(p, end);
+    switch (h.major) {
+    case 2:
+    case 3:
+        if (!h.indefinite()) return stringEnd(h, end);
+        [[fallthrough]];
+    case 4:
+    case 5:
+        if (h.indefinite()) {
+            const uchar* q = h.next;
+            while (q < end && *q != 0xff) q = nextItem(q, end);
+            if (q >= end) throw CborDamaged{};
+            return q + 1;
+        } else {
+            const uchar* q = h.next;
+            const quint64 items = h.major == 5 ? h.arg * 2 : h.arg;
+            for (quint64 i = 0; i < items; ++i) q = nextItem(q, end);
+            return q;
+        }
+    case 6: return nextItem(h.next, end);
+    default: return h.next;
+    }
 }
 
 } // namespace
@@ -200,11 +227,11 @@ CborArray::CborArray(const CborItem& v) : m_end(v.end()) {
     const Head h = readHead(v.begin(), m_end);
     const uchar* q = h.next;
     if (h.indefinite()) {
-        while (*q != 0xff) m_items.push_back(q), q = cborSkip(q, m_end);
+        while (*q != 0xff) m_items.push_back(q), q = nextItem(q, m_end);
         return;
     }
     m_items.reserve(qsizetype(h.arg));
-    for (quint64 i = 0; i < h.arg; ++i) m_items.push_back(q), q = cborSkip(q, m_end);
+    for (quint64 i = 0; i < h.arg; ++i) m_items.push_back(q), q = nextItem(q, m_end);
 }
 
 CborMap::CborMap(const CborItem& v) : m_end(v.end()) {
@@ -212,7 +239,7 @@ CborMap::CborMap(const CborItem& v) : m_end(v.end()) {
     const Head h = readHead(v.begin(), m_end);
     const uchar* q = h.next;
     for (quint64 i = 0; h.indefinite() ? *q != 0xff : i < h.arg; ++i) {
-        const uchar* value = cborSkip(q, m_end);
+        const uchar* value = nextItem(q, m_end);
         if (*q >> 5 == 3) {
             const Head k = readHead(q, m_end);
             if (!k.indefinite()) {
@@ -222,7 +249,7 @@ CborMap::CborMap(const CborItem& v) : m_end(v.end()) {
                 m_entries.push_back({QByteArrayView(m_joined.back()), value});
             }
         }
-        q = cborSkip(value, m_end);
+        q = nextItem(value, m_end);
     }
 }
 
@@ -233,9 +260,9 @@ std::vector<std::pair<CborItem, CborItem>> cborEntries(const CborItem& map) {
     const Head h = readHead(map.begin(), end);
     const uchar* q = h.next;
     for (quint64 i = 0; h.indefinite() ? *q != 0xff : i < h.arg; ++i) {
-        const uchar* value = cborSkip(q, end);
+        const uchar* value = nextItem(q, end);
         out.emplace_back(CborItem(q, end), CborItem(value, end));
-        q = cborSkip(value, end);
+        q = nextItem(value, end);
     }
     return out;
 }
