@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -253,11 +254,22 @@ QColor ToQColor(const ColorValue& c) {
 QString ColorToString(const ColorValue& c) {
     for (const auto& t : kTags) {
         if (t.model != c.model) continue;
-        QStringList parts{QString::fromUtf16(t.tag)};
-        parts << (isSpot(c.model) && !c.name.isEmpty() ? escapeName(c.name) : u"USER"_s);
-        for (int i = 0; i < t.channels; ++i) parts << QString::number(c.v[i]);
-        parts << QString::number(isSpot(c.model) ? c.tint : 0);
-        return parts.join(u',');
+        // Built in one string: queries compare this text once a shape over whole pages.
+        QString out;
+        out.reserve(48);
+        out += QStringView(t.tag);
+        out += u',';
+        if (isSpot(c.model) && !c.name.isEmpty()) out += escapeName(c.name);
+        else out += u"USER"_s;
+        char digits[16];
+        const auto number = [&](int v) {
+            out += u',';
+            const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+            out += QLatin1StringView(digits, qsizetype(end - digits));
+        };
+        for (int i = 0; i < t.channels; ++i) number(c.v[i]);
+        number(isSpot(c.model) ? c.tint : 0);
+        return out;
     }
     return {};
 }

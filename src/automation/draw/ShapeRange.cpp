@@ -6,6 +6,7 @@
 #include "automation/draw/Outline.h"
 #include "automation/draw/Query.h"
 #include "automation/draw/Units.h"
+#include "automation/draw/internal/BoxFilter.h"
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/Operations.h"
@@ -45,6 +46,18 @@ ShapeRange rangeOf(const ShapeList& nodes) {
     ShapeRange r;
     for (const auto& n : nodes) r.data()->add(n);
     return r;
+}
+
+// Whether a shape comes twice in the list: each shape is marked with this pass's number.
+bool hasRepeats(const ShapeList& nodes) {
+    static quint64 pass = 0;
+    ++pass;
+    bool repeats = false;
+    for (const auto& n : nodes) {
+        repeats |= n->searchPass == pass;
+        n->searchPass = pass;
+    }
+    return repeats;
 }
 
 // A range of shapes known to be alive and distinct (null doc: read each shape's own).
@@ -127,8 +140,13 @@ ShapeList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firs
     const Query q = Query::Compile(a.Query);
     const SearchCriteria criteria = criteriaOf(a, q.compiled().get(), firstOnly);
     ShapeList out;
-    // Large ranges search their box arrays and grid.
-    if (RangeIndex* ix = d->index(bool(criteria.query))) {
+    // Large ranges search their box arrays and grid, built for a query that reads boxes.
+    bool readsBoxes = false;
+    if (criteria.query) {
+        const DocNode* first = d->firstDoc();
+        readsBoxes = criteria.query->boxFilter(MillimetresPerUnit(first ? first->unit : UnitMillimeter))->useful();
+    }
+    if (RangeIndex* ix = d->index(readsBoxes)) {
         doc = ix->document();
         if (ix->search(d->positions(), criteria, out)) return out;
     }
@@ -144,7 +162,7 @@ ShapeRange ShapeRange::FindShapes(const FindArgs& args) const {
     ShapeList found = find(m_data, args, false, doc);
     // A range may hold a group and one of its members: a recursive search meets that
     // member twice, and a range holds it once.
-    if (args.Recursive) return rangeOf(found);
+    if (args.Recursive && hasRepeats(found)) return rangeOf(found);
     return adopted(std::move(found), doc);
 }
 

@@ -47,6 +47,7 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     mutable QRectF box;
     mutable bool boxValid = false;
     mutable size_t slotHint = 0; // where it last stood in its container (findInList)
+    mutable quint64 searchPass = 0; // the last search answer that held it (repeats check)
 
     bool isGroupLike() const; // children make its box
     // This and its ancestors; every box that was read goes into the document's changes.

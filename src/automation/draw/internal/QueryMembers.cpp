@@ -28,12 +28,15 @@ Value N(double n) { return Value::number(n); }
 Value O(int cls, const ShapeNode* s, const void* p = nullptr, int aux = 0) { return Value::object(cls, s, p, aux); }
 double du(const EvalCtx& c, double mm) { return mm / c.mmPerUnit; }
 
-FillData fillOf(const ShapeNode& n) {
-    if (n.d.type == TypeText) return n.d.text->runs.empty() ? FillData{} : n.d.text->runs.front().format.fill;
+// Read where they are held: a query reads them once a shape, over pages of thousands.
+const FillData& fillOf(const ShapeNode& n) {
+    static const FillData none;
+    if (n.d.type == TypeText) return n.d.text->runs.empty() ? none : n.d.text->runs.front().format.fill;
     return n.d.fill;
 }
-OutlineData outlineOf(const ShapeNode& n) {
-    if (n.d.type == TypeText) return n.d.text->runs.empty() ? OutlineData{} : n.d.text->runs.front().format.outline;
+const OutlineData& outlineOf(const ShapeNode& n) {
+    static const OutlineData none;
+    if (n.d.type == TypeText) return n.d.text->runs.empty() ? none : n.d.text->runs.front().format.outline;
     return n.d.outline;
 }
 
@@ -168,8 +171,8 @@ const Member kCqlFill[] = {
     {"type", tStr, [](const Value& v, const EvalCtx&) { return Value::string(cqlFillType(fillOf(S(v)).type)); }},
     {"color", tColor,
      [](const Value& v, const EvalCtx&) {
-         const FillData f = fillOf(S(v));
-         return f.type == FillUniform ? Value::col(f.uniform) : Value();
+         const FillData& f = fillOf(S(v));
+         return f.type == FillUniform ? Value::heldCol(f.uniform) : Value();
      }},
     {"fountain", obj(ClsCqlFountain),
      [](const Value& v, const EvalCtx&) {
@@ -194,12 +197,12 @@ const Member kCqlOutline[] = {
     {"type", tStr, [](const Value& v, const EvalCtx&) { return Value::string(cqlOutlineType(outlineOf(S(v)))); }},
     {"color", tColor,
      [](const Value& v, const EvalCtx&) {
-         const OutlineData o = outlineOf(S(v));
-         return o.type != 0 ? Value::col(o.color) : Value();
+         const OutlineData& o = outlineOf(S(v));
+         return o.type != 0 ? Value::heldCol(o.color) : Value();
      }},
     {"width", tDim,
      [](const Value& v, const EvalCtx&) {
-         const OutlineData o = outlineOf(S(v));
+         const OutlineData& o = outlineOf(S(v));
          return Value::dim(o.type != 0 ? o.width : 0);
      }},
 };
@@ -208,7 +211,7 @@ const Member kComFill[] = {
     {"type", tNum, [](const Value& v, const EvalCtx&) { return N(fillOf(S(v)).type); }},
     {"uniformcolor", tColor,
      [](const Value& v, const EvalCtx&) {
-         const FillData f = fillOf(S(v));
+         const FillData& f = fillOf(S(v));
          return Value::col(f.type == FillUniform ? f.uniform : ColorValue{});
      }},
     {"fountain", obj(ClsComFountain),
@@ -246,10 +249,10 @@ const Member kComOutline[] = {
     {"type", tNum, [](const Value& v, const EvalCtx&) { return N(outlineOf(S(v)).type); }},
     {"width", tNum,
      [](const Value& v, const EvalCtx& c) {
-         const OutlineData o = outlineOf(S(v));
+         const OutlineData& o = outlineOf(S(v));
          return N(o.type != 0 ? du(c, o.width) : 0);
      }},
-    {"color", tColor, [](const Value& v, const EvalCtx&) { return Value::col(outlineOf(S(v)).color); }},
+    {"color", tColor, [](const Value& v, const EvalCtx&) { return Value::heldCol(outlineOf(S(v)).color); }},
     {"scalewithshape", tBool, [](const Value& v, const EvalCtx&) { return B(outlineOf(S(v)).scaleWithShape); }},
     {"behindfill", tBool, [](const Value& v, const EvalCtx&) { return B(outlineOf(S(v)).behindFill); }},
     {"linecaps", tNum, [](const Value& v, const EvalCtx&) { return N(outlineOf(S(v)).lineCaps); }},
@@ -419,6 +422,7 @@ const Member kEffectDetail[] = {
 const ColorValue& CV(const Value& v) { return *v.color; }
 int channel(const Value& v, int model, int index) {
     const ColorValue& c = CV(v);
+    if (c.model == model) return c.v[index]; // what converting to its own model gives
     return ConvertColor(c, model == ColorCMYK && c.model != ColorCMYK ? ColorCMYK : model).v[index];
 }
 Value channels(const Value& v, int model) {

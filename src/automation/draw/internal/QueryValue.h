@@ -70,6 +70,14 @@ struct Value {
     static Value dim(double mm) { Value x; x.k = VK::Dim; x.n = mm; return x; }
     static Value enumeration(double v, QString name) { Value x; x.k = VK::Enum; x.n = v; x.s = std::move(name); return x; }
     static Value col(const ColorValue& c) { Value x; x.k = VK::Color; x.color = std::make_shared<const ColorValue>(c); return x; }
+    // A colour of the shape under test, read where it is held (no copy a shape): valid
+    // while the query runs on that shape, which no query outlives.
+    static Value heldCol(const ColorValue& c) {
+        Value x;
+        x.k = VK::Color;
+        x.color = std::shared_ptr<const ColorValue>(std::shared_ptr<const ColorValue>(), &c);
+        return x;
+    }
     static Value collection(ValueList items, int elemCls = ClsNone) {
         Value x;
         x.k = VK::Coll;
