@@ -372,6 +372,42 @@ TEST_F(NativeFile, TheWriterKeepsTheCanonicalBytesOfTheEarlierFormat) {
     EXPECT_EQ(maskIds(b).toCbor(), maskIds(a).toCbor());
 }
 
+// The reader looks fields up wherever they stand: shapes whose keys come in another order
+// (as another writer may put them) open to the same document.
+TEST_F(NativeFile, ShapesOpenWhateverTheOrderOfTheirKeys) {
+    buildRichDocument();
+    doc.SaveAs(path(u"rich"_s));
+    QFile f(path(u"rich"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QCborMap root = QCborValue::fromCbor(f.readAll()).toMap();
+    f.close();
+    // Every map below the pages, its keys reversed.
+    std::function<QCborValue(const QCborValue&)> reversed = [&](const QCborValue& v) -> QCborValue {
+        if (v.isArray()) {
+            QCborArray a;
+            for (const auto& x : v.toArray()) a.append(reversed(x));
+            return a;
+        }
+        if (!v.isMap()) return v;
+        const QCborMap m = v.toMap();
+        QCborMap out;
+        for (auto it = m.end(); it != m.begin();) {
+            --it;
+            out.insert(it.key(), reversed(it.value()));
+        }
+        return out;
+    };
+    QCborMap edited = root;
+    edited[QLatin1String("pages")] = reversed(root[QLatin1String("pages")]);
+    edited[QLatin1String("symbols")] = reversed(root[QLatin1String("symbols")]);
+    QFile out(path(u"reversed"_s));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QCborValue(edited).toCbor());
+    out.close();
+    Document a = app.OpenDocument(path(u"rich"_s)), b = app.OpenDocument(path(u"reversed"_s));
+    EXPECT_EQ(snapshot(b), snapshot(a));
+}
+
 // Cut anywhere, a file gives a clear error and no document.
 TEST_F(NativeFile, ACutFileIsRefusedWhole) {
     buildRichDocument();
