@@ -343,7 +343,7 @@ TEST(NativeCborWriter, WritesWhatQCborValueWrites) {
         expected << m, ++count;
     }
     w.close(at, CborWriter::Array, count);
-    EXPECT_EQ(QByteArray::fromStdString(w.bytes()), QCborValue(expected).toCbor());
+    EXPECT_EQ(w.view().toByteArray(), QCborValue(expected).toCbor());
 }
 
 // Today's writer writes the rich document in the one canonical form (what the file's

@@ -32,18 +32,18 @@ class FileWriter {
 public:
     explicit FileWriter(const QString& path) : m_file(path), m_path(path) {
         if (!m_file.open(QIODevice::WriteOnly)) fail();
-        m_w.bytes().reserve(kChunk + (kChunk >> 2));
+        m_w.reserve(kChunk + (kChunk >> 2));
     }
     // Items gather in memory and go to the file a chunk at a time.
     void flushIfFull() {
         if (m_w.size() >= kChunk) flush();
     }
     CborWriter& w() { return m_w; }
-    void key(const char* k) { m_w.ascii(k); }
-    void entry(const char* k, const QString& v) { key(k), m_w.text(v); }
-    void entry(const char* k, qint64 v) { key(k), m_w.integer(v); }
-    void entry(const char* k, double v) { key(k), m_w.real(v); }
-    void entry(const char* k, bool v) { key(k), m_w.boolean(v); }
+    template <size_t N> void key(const char (&k)[N]) { m_w.ascii(k); }
+    template <size_t N> void entry(const char (&k)[N], const QString& v) { key(k), m_w.text(v); }
+    template <size_t N> void entry(const char (&k)[N], qint64 v) { key(k), m_w.integer(v); }
+    template <size_t N> void entry(const char (&k)[N], double v) { key(k), m_w.real(v); }
+    template <size_t N> void entry(const char (&k)[N], bool v) { key(k), m_w.boolean(v); }
     void commit() {
         flush();
         if (m_file.error() != QFileDevice::NoError || !platform::CommitWhole(m_file)) fail();
@@ -55,8 +55,8 @@ private:
     QString m_path;
     CborWriter m_w;
     void flush() {
-        const std::string& bytes = m_w.bytes();
-        if (!bytes.empty() && m_file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) fail();
+        const QByteArrayView bytes = m_w.view();
+        if (!bytes.isEmpty() && m_file.write(bytes.data(), bytes.size()) != bytes.size()) fail();
         m_w.clear();
     }
     [[noreturn]] void fail() { throw HostError(u"无法写入“%1”：%2"_s.arg(m_path, m_file.errorString())); }

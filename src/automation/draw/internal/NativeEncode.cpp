@@ -15,7 +15,7 @@ namespace {
 class MapOut {
 public:
     explicit MapOut(CborWriter& w) : m_w(w), m_at(w.open()) {}
-    CborWriter& key(const char* k) {
+    template <size_t N> CborWriter& key(const char (&k)[N]) {
         ++m_n;
         m_w.ascii(k);
         return m_w;
@@ -278,7 +278,7 @@ void writeShape(CborWriter& w, const ShapeNode& n) {
 QCborValue encodeShape(const ShapeNode& n) {
     CborWriter w;
     writeShape(w, n);
-    return QCborValue::fromCbor(QByteArray::fromRawData(w.bytes().data(), qsizetype(w.size())));
+    return QCborValue::fromCbor(w.view().toByteArray());
 }
 
 } // namespace qv::draw::internal
