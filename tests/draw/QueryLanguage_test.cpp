@@ -429,5 +429,31 @@ TEST_F(QueryFixture, EvaluateTexts) {
     EXPECT_EQ(r1.Evaluate(u"'it''s'"_s), u"it's"_s);
 }
 
+// More colours than the texts remembered per thread, met in turn: each text finds its own
+// shape, whatever the case of the text, and one channel off finds nothing.
+TEST_F(QueryFixture, ColourTextsOfManyColours) {
+    QList<Shape> made;
+    QList<ColorValue> colours;
+    for (int i = 0; i < 20; ++i) {
+        const ColorValue c = i % 2 ? ColorValue::cmyk(i, 100 - i, 7, 0) : ColorValue::rgb(i, 3 * i, 255 - i);
+        Shape s = layer.CreateRectangle(i * 3, 400, i * 3 + 2, 398);
+        s.ApplyUniformFill(Color(c));
+        made << s;
+        colours << c;
+    }
+    const ShapeRange range(made);
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 20; ++i) {
+            const QString text = ColorToString(colours[i]);
+            const QString asked = round ? text.toLower() : text;
+            EXPECT_EQ(range.FindShapes({.Query = u"@fill.color = '"_s + asked + u"'"_s}).items(), QList<Shape>{made[i]})
+                << qPrintable(asked);
+            EXPECT_EQ(range.FindShapes({.Query = u"@fill.Color.tostring='"_s + asked + u"'"_s}).Count(), 1);
+            ColorValue off = colours[i];
+            off.v[2] += 1;
+            EXPECT_EQ(range.FindShapes({.Query = u"@fill.color = '"_s + ColorToString(off) + u"'"_s}).Count(), 0);
+        }
+}
+
 } // namespace
 } // namespace qv::draw::test

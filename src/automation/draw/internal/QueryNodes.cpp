@@ -123,6 +123,25 @@ double numberOf(const Value& v, const EvalCtx& c) {
     }
 }
 
+namespace {
+// The text of a colour, remembered for the last few colours met on this thread: a query
+// that compares a colour's text runs over pages whose shapes share a few colours.
+QString colourText(const ColorValue& colour) {
+    struct Entry {
+        ColorValue colour;
+        QString text;
+        bool used = false;
+    };
+    static thread_local Entry recent[8];
+    static thread_local unsigned next = 0;
+    for (const Entry& e : recent)
+        if (e.used && e.colour == colour) return e.text;
+    Entry& e = recent[next++ % std::size(recent)];
+    e = {colour, ColorToString(colour), true};
+    return e.text;
+}
+} // namespace
+
 QString textOf(const Value& v, const EvalCtx& c) {
     switch (v.k) {
     case VK::Null: return {};
@@ -131,7 +150,7 @@ QString textOf(const Value& v, const EvalCtx& c) {
     case VK::Dim: return formatNumber(dimIn(v, c));
     case VK::Enum: return v.s;
     case VK::Str: return v.s;
-    case VK::Color: return ColorToString(*v.color);
+    case VK::Color: return colourText(*v.color);
     case VK::Coll: {
         QStringList parts;
         for (const auto& x : *v.list) parts << textOf(x, c);
