@@ -42,6 +42,11 @@ public:
             option->text = m_grid->CellText(index.row(), index.column());
             option->features |= QStyleOptionViewItem::HasDisplay;
         }
+        if (!index.data(Qt::BackgroundRole).isValid()) {
+            const QColor c = m_grid->VirtualBackColor(index.row(), index.column());
+            if (c.isValid())
+                option->backgroundBrush = c;
+        }
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
@@ -98,6 +103,17 @@ void FlexGrid::SetRows(int rows) {
         for (int c = 0; c < columnCount(); ++c)
             if (!m_source || r == 0 || ColumnKind(c) == CellKind::CheckBox)
                 applyFlags(r, c);
+}
+
+void FlexGrid::SetVirtualBackColors(ColorSource source) {
+    m_colorSource = std::move(source);
+    viewport()->update();
+}
+
+QColor FlexGrid::VirtualBackColor(int row, int col) const {
+    if (!m_colorSource || isFixed(row, col) || row >= rowCount() || col >= columnCount())
+        return {};
+    return m_colorSource(row, col);
 }
 
 void FlexGrid::SetVirtualCells(CellSource source) {
@@ -224,8 +240,11 @@ void FlexGrid::SetCellText(int row, int col, const QString& text) {
 
 QColor FlexGrid::CellBackColor(int row, int col) const {
     const QTableWidgetItem* it = itemAt(row, col);
-    if (!it || !it->data(Qt::BackgroundRole).isValid())
+    if (!it || !it->data(Qt::BackgroundRole).isValid()) {
+        if (const QColor c = VirtualBackColor(row, col); c.isValid())
+            return c;
         return isFixed(row, col) ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
+    }
     return it->background().color();
 }
 

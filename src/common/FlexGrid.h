@@ -114,6 +114,12 @@ public:
     using CellSource = std::function<QString(int row, int col)>;
     void SetVirtualCells(CellSource source);
     bool VirtualCells() const { return static_cast<bool>(m_source); }
+    // The back colour of a data cell that has none of its own, asked for when the cell is
+    // shown or read (CellBackColor); an invalid colour leaves the grid's own. Lets a list
+    // of many rows colour them without a cell object each.
+    using ColorSource = std::function<QColor(int row, int col)>;
+    void SetVirtualBackColors(ColorSource source);
+    QColor VirtualBackColor(int row, int col) const;
 
     // Owner loads: no CellChange while at least one load is open.
     void BeginLoad() { ++m_loading; }
@@ -146,6 +152,7 @@ private:
     void RecountCellImageKeys(int keptRows);
 
     CellSource m_source;
+    ColorSource m_colorSource;
     int m_loading = 0;
     int m_quiet = 0; // changes made through the API
     bool m_autoRedraw = true;

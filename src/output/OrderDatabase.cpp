@@ -260,24 +260,30 @@ QString LoadTableIntoGrid(OrderRecordset& Recordset, const QString& Table, FlexG
         return {};
     }
     Grid.SetAutoRedraw(false);
-    Grid.SetRows(1);
-    Grid.SetCols(2);
-    Grid.SetColWidth(1, 30);
-    Grid.SetRows(Recordset.RecordCount() + 1);
+    // Columns before rows: the grid's model moves every row's cells for each column added.
     QStringList captions;
-    const int usable = Grid.width() - 25;
+    QStringList fields;
+    QList<qint32> widths;
     for (const QString& field : Recordset.FieldNames()) {
         qint32 width = 0;
         const QString caption = GetOrderFieldCaption(Table, field, width);
         if (caption.isEmpty())
             continue;
-        const int col = Grid.Cols();
-        Grid.SetCols(col + 1);
-        Grid.SetColWidth(col, static_cast<int>(static_cast<qint64>(usable) * width / 100));
-        Grid.SetCellText(0, col, caption);
-        Grid.SetCellTag(0, col, CanonicalOrderField(Table, field));
         captions << caption;
+        fields << CanonicalOrderField(Table, field);
+        widths << width;
     }
+    Grid.SetRows(1);
+    Grid.SetCols(2 + captions.size());
+    Grid.SetColWidth(1, 30);
+    const int usable = Grid.width() - 25;
+    for (int i = 0; i < captions.size(); ++i) {
+        const int col = 2 + i;
+        Grid.SetColWidth(col, static_cast<int>(static_cast<qint64>(usable) * widths[i] / 100));
+        Grid.SetCellText(0, col, captions[i]);
+        Grid.SetCellTag(0, col, fields[i]);
+    }
+    Grid.SetRows(Recordset.RecordCount() + 1);
     Grid.SetAutoRedraw(true);
     Grid.Refresh();
     return captions.join(QChar(u'\0'));

@@ -36,6 +36,8 @@ OrderFrame::OrderFrame(QWidget* parent) : QFrame(parent) {
 
 OrderFrame::~OrderFrame() { Unload(); }
 
+OutputProduct* OrderFrame::Picker() const { return m_picker; }
+
 void OrderFrame::BuildControls() {
     auto named = [](auto* w, const QString& name) {
         w->setObjectName(name);
@@ -112,6 +114,12 @@ void OrderFrame::SetUpGrids() {
         QString text;
         CustomerCellText(row, col, text);
         return text;
+    });
+    // The search colours name cells through this, so a key touches no cell objects.
+    ListCustomer->SetVirtualBackColors([this](int row, int col) {
+        if (col != m_customerNameCol || row >= m_customerColour.size() || m_customerColour[row] < 0)
+            return QColor();
+        return m_customerColour[row] == 2 ? kFound : QColor(Qt::white);
     });
 
     GridThumb->SetRows(1);
@@ -203,6 +211,7 @@ void OrderFrame::PrepareCustomerSearch() {
     m_customerNameCol = FindFieldColumn(*ListCustomer, u"F221"_s, 2);
     m_customerHaystacks.clear();
     m_customerShown.fill(-1, ListCustomer->Rows());
+    m_customerColour.fill(-1, ListCustomer->Rows());
     if (m_customerNameCol < 0)
         return;
     m_customerHaystacks.reserve(ListCustomer->Rows());
@@ -222,15 +231,16 @@ void OrderFrame::SearchCustomers(const QString& Text) {
         return;
     ListCustomer->SetAutoRedraw(false);
     const QString needle = Text.toLower();
-    const QColor white(Qt::white);
-    // 1 shown white, 2 shown as found, 0 hidden; a row changes only when its state does.
+    // A row is touched only where its height changes, so a key costs the rows it turns,
+    // not the whole list; the name cells' colours are read from m_customerColour when shown.
     for (int r = 1; r < ListCustomer->Rows(); ++r) {
-        const qint8 state = needle.isEmpty() ? 1 : (m_customerHaystacks[r].contains(needle) ? 2 : 0);
-        if (m_customerShown[r] == state)
-            continue;
-        m_customerShown[r] = state;
-        ListCustomer->SetRowHeight(r, state == 0 ? 0 : 25);
-        ListCustomer->SetCellBackColor(r, col, state == 2 ? kFound : white);
+        const bool found = !needle.isEmpty() && m_customerHaystacks[r].contains(needle);
+        const qint8 shown = needle.isEmpty() || found ? 1 : 0;
+        m_customerColour[r] = found ? 2 : 1;
+        if (m_customerShown[r] != shown) {
+            m_customerShown[r] = shown;
+            ListCustomer->SetRowHeight(r, shown ? 25 : 0);
+        }
     }
     if (!needle.isEmpty() && ListCustomer->Rows() > 1)
         ListCustomer->SetActiveCell(1, col);

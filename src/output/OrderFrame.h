@@ -70,7 +70,7 @@ public:
     QString OrderFolder; // <program folder>/Order
     bool GridEventsEnabled = true;
     // The product picker, loaded hidden after the login; null before.
-    OutputProduct* Picker() const { return m_picker; }
+    OutputProduct* Picker() const;
 
     // --- Login and teardown (called by the export window) -------------------------------
     // "登录管理系统数据库": nothing while SQLConnected; else the login window, the
@@ -128,6 +128,8 @@ private:
     // What each row showed after the last search, so a key changes only the rows it
     // turns; -1 unknown.
     QVector<qint8> m_customerShown;
+    // Each name cell's colour after the last search: 1 white, 2 found, -1 unknown.
+    QVector<qint8> m_customerColour;
 };
 
 } // namespace qv

@@ -209,4 +209,36 @@ TEST_F(GridFixture, SortRowsKeepsTheHeaderAndMovesWholeRowsStably) {
     EXPECT_EQ(grid.CellText(1, 1), "a");
 }
 
+// Virtual cells: a list of many rows holds no cell objects; texts and colours are asked
+// for when a cell is shown or read, and a cell's own text or colour still wins.
+TEST(FlexGridVirtual, CellsAreAskedForAndOwnValuesWin) {
+    FlexGrid grid;
+    grid.resize(300, 200);
+    int asked = 0;
+    grid.SetVirtualCells([&](int row, int col) {
+        ++asked;
+        return QStringLiteral("r%1c%2").arg(row).arg(col);
+    });
+    grid.SetCols(3);
+    grid.SetColumnKind(1, FlexGrid::CellKind::CheckBox);
+    grid.SetRows(10001);
+    EXPECT_EQ(grid.item(5000, 2), nullptr) << "no cell object per data cell";
+    EXPECT_NE(grid.item(5000, 1), nullptr) << "tick columns keep theirs";
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(grid.CellText(5000, 2), "r5000c2");
+    EXPECT_EQ(grid.CellText(5000, 1), "0");
+    EXPECT_EQ(grid.CellText(0, 2), "") << "the header row is the grid's own";
+    grid.SetCellBackColor(7, 2, Qt::red); // an item without text still reads the source
+    EXPECT_EQ(grid.CellText(7, 2), "r7c2");
+    grid.SetCellText(8, 2, "own");
+    EXPECT_EQ(grid.CellText(8, 2), "own");
+
+    grid.SetVirtualBackColors([](int row, int) { return row % 2 ? QColor(Qt::green) : QColor(); });
+    EXPECT_EQ(grid.CellBackColor(3, 2), QColor(Qt::green));
+    EXPECT_EQ(grid.CellBackColor(4, 2), grid.palette().color(QPalette::Base));
+    EXPECT_EQ(grid.CellBackColor(7, 2), QColor(Qt::red));
+    grid.SetVirtualCells({});
+    EXPECT_EQ(grid.CellText(5000, 2), "");
+}
+
 } // namespace
