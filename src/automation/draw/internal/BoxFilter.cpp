@@ -671,8 +671,25 @@ bool BoxFilter::selectRows(const Conjunction& con, const double* x, const double
         for (size_t j = 0; j < n; ++j) rows[j] = uint32_t(backwards ? n - 1 - j : j);
         return true;
     }
-    byVar<FirstPass>(con.tests[0].var, c, n, backwards, spans[0], rows.data(), m);
-    for (int t = 1; t < con.used && m > 0; ++t) byVar<Narrow>(con.tests[t].var, c, spans[t], rows.data(), m);
+    // The atom that holds least often first, judged on rows spread over the columns: the
+    // answer is the same in any order (every atom is a plain test of the row's values).
+    int order[Conjunction::kMaxTests];
+    int held[Conjunction::kMaxTests] = {};
+    const size_t step = std::max<size_t>(1, n / 256);
+    for (int t = 0; t < con.used; ++t) {
+        order[t] = t;
+        uint32_t probe[1];
+        for (size_t i = 0; i < n; i += step) {
+            probe[0] = uint32_t(i);
+            size_t one = 1;
+            byVar<Narrow>(con.tests[t].var, c, spans[t], probe, one);
+            held[t] += int(one);
+        }
+    }
+    std::stable_sort(order, order + con.used, [&](int a, int b) { return held[a] < held[b]; });
+    byVar<FirstPass>(con.tests[order[0]].var, c, n, backwards, spans[order[0]], rows.data(), m);
+    for (int k = 1; k < con.used && m > 0; ++k)
+        byVar<Narrow>(con.tests[order[k]].var, c, spans[order[k]], rows.data(), m);
     rows.resize(m);
     return true;
 }
