@@ -84,8 +84,13 @@ Fixture& fixture() {
     return f;
 }
 
-void BM_Run1000Records(benchmark::State& state) {
+void RunRecords(benchmark::State& state, bool withQR) {
     Fixture& f = fixture();
+    QList<QPair<QString, QString>> rows = {{QStringLiteral("Label"), QStringLiteral("可变文本,XXX,A | 30,0,0")},
+                                           {QStringLiteral("R3"), QStringLiteral("改变尺寸,0,9,C,0,,9,,9,0.5")}};
+    if (withQR)
+        rows.insert(1, {QStringLiteral("Code"), QStringLiteral("二维码,B,,0,2,0,UTF-8")});
+    f.modl->SetActionRows(rows);
     for (auto _ : state) {
         EasyCopyRunSettings s;
         s.ExcelApp = f.excel;
@@ -100,7 +105,17 @@ void BM_Run1000Records(benchmark::State& state) {
     }
     state.counters["records"] = kRecords;
 }
+
+void BM_Run1000Records(benchmark::State& state) {
+    RunRecords(state, true);
+}
 BENCHMARK(BM_Run1000Records)->Unit(benchmark::kMillisecond);
+
+// The same run without the QR action: what the batch itself costs beside the reference.
+void BM_Run1000RecordsWithoutQR(benchmark::State& state) {
+    RunRecords(state, false);
+}
+BENCHMARK(BM_Run1000RecordsWithoutQR)->Unit(benchmark::kMillisecond);
 
 // The reference: the template's 20 shapes duplicated 1,000 times.
 void BM_Duplicate20Shapes1000Times(benchmark::State& state) {

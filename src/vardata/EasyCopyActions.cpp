@@ -73,6 +73,16 @@ QString PicturePath(const QString& value, const QString& folder) {
     return p;
 }
 
+// Centres S on E with one move: a code's curve has many nodes, and every change of it
+// costs a pass over them.
+void CentreOn(const draw::Shape& S, const draw::Shape& E) {
+    const draw::Rect e = E.BoundingBox(), s = S.BoundingBox();
+    const double dx = (e.Left() + e.Right()) / 2 - (s.Left() + s.Right()) / 2;
+    const double dy = (e.Top() + e.Bottom()) / 2 - (s.Top() + s.Bottom()) / 2;
+    if (dx != 0 || dy != 0)
+        S.Move(dx, dy);
+}
+
 // Puts the new shape S where element E stands: inside E's PowerClip (rectangles,
 // ellipses, curves, polygons) or centred on E in its place, named like it, E deleted.
 void PutInPlace(const draw::Shape& S, const draw::Shape& E, draw::ShapeRange& copy) {
@@ -84,8 +94,7 @@ void PutInPlace(const draw::Shape& S, const draw::Shape& E, draw::ShapeRange& co
             copy.Remove(i);
         return;
     }
-    S.SetCenterX(E.CenterX());
-    S.SetCenterY(E.CenterY());
+    CentreOn(S, E);
     S.OrderFrontOf(E);
     S.SetName(E.Name());
     E.Delete();
@@ -287,8 +296,7 @@ private:
                 S.SetSize(eh * sw / sh, eh);
         }
         S.MoveToLayer(E.Layer());
-        S.SetCenterX(E.CenterX());
-        S.SetCenterY(E.CenterY());
+        CentreOn(S, E);
         S.OrderFrontOf(E);
         S.SetName(E.Name());
         E.Delete();

@@ -208,6 +208,48 @@ QPainterPath docPath(const ShapeNode& node) {
     return node.d.xf.map(localPath(node));
 }
 
+namespace {
+
+// The box of a curve made of straight segments only, from its nodes: what the painter
+// path's bounding rectangle gives, without building the path (codes are curves of
+// thousands of nodes, and their boxes are asked for at every move). False for curves
+// with Bézier segments and for projective transforms.
+bool lineCurveBox(const ShapeNode& node, QRectF& box) {
+    const ShapeData& d = node.d;
+    if (d.type != TypeCurve || d.xf.type() > QTransform::TxShear)
+        return false;
+    const CurveData& c = d.curve.get();
+    // A painter path replaces a lone start point by the next sub-path's start: such a
+    // point counts only when it ends the curve.
+    size_t last = c.subPaths.size();
+    while (last > 0 && c.subPaths[last - 1].elements.empty())
+        --last;
+    double l = 0, t = 0, r = 0, btm = 0;
+    bool any = false;
+    for (size_t k = 0; k < last; ++k) {
+        const auto& els = c.subPaths[k].elements;
+        if (els.empty() || (els.size() == 1 && k + 1 != last))
+            continue;
+        for (const PathElement& e : els) {
+            if (e.cubic)
+                return false;
+            const QPointF p = d.xf.map(e.p);
+            if (!any) {
+                l = r = p.x();
+                t = btm = p.y();
+                any = true;
+            } else {
+                l = std::min(l, p.x()), r = std::max(r, p.x());
+                t = std::min(t, p.y()), btm = std::max(btm, p.y());
+            }
+        }
+    }
+    box = any ? QRectF(l, t, r - l, btm - t) : QRectF();
+    return true;
+}
+
+} // namespace
+
 const QRectF& shapeBox(const ShapeNode& node) {
     if (node.boxValid) return node.box;
     QRectF b;
@@ -226,7 +268,7 @@ const QRectF& shapeBox(const ShapeNode& node) {
         else if (d.type == TypeSymbol) local = symbolLocalBox(node);
         if ((rectLike || d.type == TypeText || d.type == TypeSymbol) && d.xf.type() <= QTransform::TxScale)
             b = d.xf.mapRect(local);
-        else
+        else if (!lineCurveBox(node, b))
             b = docPath(node).boundingRect();
     }
     node.box = b.normalized();
