@@ -247,6 +247,27 @@ void RunOnStory(const QString& op, draw::TextRange story, StringWorkParams& p) {
 
 } // namespace
 
+void DoTextOpOnTexts(const QString& OperationName, const draw::ShapeRange& Texts, StringWorkParams& Params) {
+    if (Texts.Count() == 0)
+        return;
+    const draw::Text first = Texts.Item(1).Text();
+    draw::TextRange chosen = first.IsEditing() ? first.Selection() : draw::TextRange();
+    if (!chosen.IsNull() && chosen.Length() > 0) {
+        QString text = StoryToString(chosen.Text());
+        DoTextOpOnString(OperationName, text, Params);
+        if (!text.isEmpty())
+            chosen.SetText(StringToStory(text));
+    } else if (OperationName == u"累加") {
+        SumTexts(Texts);
+    } else {
+        for (const draw::Shape& shape : Texts.items()) {
+            if (TextOpInCDRBeforeText)
+                TextOpInCDRBeforeText(shape);
+            RunOnStory(OperationName, shape.Text().Story(), Params);
+        }
+    }
+}
+
 bool DoTextOpInCDR(const QString& OperationName, StringWorkParams& Params) {
     if (!CheckAppRun(true))
         return true;
@@ -258,24 +279,7 @@ bool DoTextOpInCDR(const QString& OperationName, StringWorkParams& Params) {
     try {
         const draw::ShapeRange texts = selection.FindShapes(
             draw::FindArgs{.Recursive = true, .Query = u"@type='text:artistic' or @type='text:paragraph'"_s});
-        if (texts.Count() > 0) {
-            const draw::Text first = texts.Item(1).Text();
-            draw::TextRange chosen = first.IsEditing() ? first.Selection() : draw::TextRange();
-            if (!chosen.IsNull() && chosen.Length() > 0) {
-                QString text = StoryToString(chosen.Text());
-                DoTextOpOnString(OperationName, text, Params);
-                if (!text.isEmpty())
-                    chosen.SetText(StringToStory(text));
-            } else if (OperationName == u"累加") {
-                SumTexts(texts);
-            } else {
-                for (const draw::Shape& shape : texts.items()) {
-                    if (TextOpInCDRBeforeText)
-                        TextOpInCDRBeforeText(shape);
-                    RunOnStory(OperationName, shape.Text().Story(), Params);
-                }
-            }
-        }
+        DoTextOpOnTexts(OperationName, texts, Params);
     } catch (const std::exception&) {
         finished = false;
     }

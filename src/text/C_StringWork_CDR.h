@@ -9,6 +9,7 @@ namespace qv {
 
 namespace draw {
 class Shape;
+class ShapeRange;
 }
 
 // Called with each text before its story is worked; null in the program. Tests use it to
@@ -22,5 +23,9 @@ inline std::function<void(const draw::Shape&)> TextOpInCDRBeforeText;
 // failed half-way: the texts changed so far stay changed, inside the undo step, and the
 // caller tells the user the operation stopped.
 bool DoTextOpInCDR(const QString& OperationName, StringWorkParams& Params);
+
+// The work of DoTextOpInCDR on found texts (the first one's edited selection, the sum,
+// or each story), without attaching or an undo group. Host failures pass to the caller.
+void DoTextOpOnTexts(const QString& OperationName, const draw::ShapeRange& Texts, StringWorkParams& Params);
 
 } // namespace qv

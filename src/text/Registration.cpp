@@ -1,5 +1,6 @@
 #include "text/Registration.h"
 
+#include "automation/imaging/GimpEditor.h"
 #include "host/WindowRegistry.h"
 #include "text/FontFiles.h"
 #include "text/FontManagement.h"
@@ -18,6 +19,8 @@ void RegisterTextTools() {
     RegisterFormFactory(QString::fromUtf16(FontManagement::FormName), [] { return new FontManagement; });
     // The text-object panel's "文本对齐" opens a new picker on every click.
     NewTextAlignPicker = [] { return new SmartTextAlign; };
+    // The text window's image-editor source is GIMP.
+    imaging::UseGimpEditor();
     // The text window: icon 5 and hot key 8.
     RegisterFormFactory(QString::fromUtf16(TextWork::FormName), [] { return new TextWork; });
 }

@@ -21,6 +21,7 @@
 #include "text/B_RegExp.h"
 #include "text/C_StringWork_CDR.h"
 #include "text/C_StringWork_Grid.h"
+#include "text/C_StringWork_Photoshop.h"
 #include "text/C_StringWork_Shapes.h"
 #include "text/TextShapeWork.h"
 
@@ -121,9 +122,9 @@ TextWork::TextWork(QWidget* parent) : QWidget(parent) {
     Engines.OnString = [](const QString& n, QString& t, StringWorkParams& p) { DoTextOpOnString(n, t, p); };
     Engines.InGrid = [](FlexGrid& g, const QString& n, StringWorkParams& p) { DoTableOpInGrid(g, n, p); };
     Engines.InCDR = [](const QString& n, StringWorkParams& p) { return DoTextOpInCDR(n, p); };
-    // The office and image-editor sources come with their own engines.
+    Engines.InPhotoshop = [](const QString& n, StringWorkParams& p) { DoTextOpInPhotoshop(n, p); };
+    // The office sources come with their own engines.
     Engines.InExcel = [](const QString&, StringWorkParams&, bool) {};
-    Engines.InPhotoshop = [](const QString&, StringWorkParams&) {};
     Engines.InWord = [](const QString&, StringWorkParams&, bool) {};
     CreateControls();
 
@@ -531,7 +532,6 @@ void TextWork::CMDVisibleControl(const QString& Operation) {
     FrameTextInput->setVisible(text);
     FrameTable->setVisible(table);
     FrameLoadCDRText->setVisible(load);
-    CommandCDRText->setVisible(table);
     resize(widthTwips / TwipsPerPixel, height());
 }
 

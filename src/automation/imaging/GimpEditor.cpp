@@ -1,0 +1,84 @@
+#include "automation/imaging/GimpEditor.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace qv::imaging {
+
+std::vector<long long> IntegersOf(const QString& Answer) {
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    std::vector<long long> out;
+    for (auto it = number.globalMatch(Answer); it.hasNext();)
+        out.push_back(it.next().captured().toLongLong());
+    return out;
+}
+
+namespace {
+// The ids of an "(n #(ids))" answer.
+std::vector<int> IdsOf(const QString& answer) {
+    const std::vector<long long> all = IntegersOf(answer);
+    std::vector<int> ids;
+    for (size_t i = 1; i < all.size(); ++i)
+        ids.push_back(int(all[i]));
+    return ids;
+}
+int FirstIntegerOf(const QString& answer) {
+    const std::vector<long long> all = IntegersOf(answer);
+    if (all.empty())
+        throw AutomationError(QStringLiteral("Script-Fu: unexpected answer ") + answer);
+    return int(all.front());
+}
+} // namespace
+
+std::vector<int> GimpEditor::Documents() {
+    std::vector<int> ids = IdsOf(m_client.Run(QStringLiteral("(gimp-image-list)")));
+    std::sort(ids.begin(), ids.end()); // ids grow with each new image: newest last
+    return ids;
+}
+
+std::vector<int> GimpEditor::ArtLayers(int Document) {
+    return IdsOf(m_client.Run(QStringLiteral("(gimp-image-get-layers %1)").arg(Document)));
+}
+
+int GimpEditor::Kind(int Layer) {
+    if (FirstIntegerOf(m_client.Run(QStringLiteral("(car (gimp-item-is-text-layer %1))").arg(Layer))) != 0)
+        return KindText;
+    if (FirstIntegerOf(m_client.Run(QStringLiteral("(car (gimp-item-is-group %1))").arg(Layer))) != 0)
+        return KindGroup;
+    return KindPixels;
+}
+
+bool GimpEditor::Visible(int Layer) {
+    return FirstIntegerOf(m_client.Run(QStringLiteral("(car (gimp-item-get-visible %1))").arg(Layer))) != 0;
+}
+
+QString GimpEditor::TextContents(int Layer) {
+    const QString answer = m_client.Run(
+        QStringLiteral("(map char->integer (string->list (car (gimp-text-layer-get-text %1))))").arg(Layer));
+    QString text;
+    for (long long code : IntegersOf(answer))
+        text += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+    return text;
+}
+
+void GimpEditor::SetTextContents(int Layer, const QString& Text) {
+    m_client.Run(QStringLiteral("(gimp-text-layer-set-text %1 %2)").arg(Layer).arg(ScriptFuClient::SchemeString(Text)));
+}
+
+void UseGimpEditor() {
+    Connector& c = EditorConnector();
+    c.Running = []() -> std::unique_ptr<Application> {
+        auto editor = std::make_unique<GimpEditor>(GimpScriptFuPort);
+        if (!editor->Client().Answers())
+            return nullptr;
+        return editor;
+    };
+    c.Start = [] {
+        QProcess::startDetached(QStringLiteral("gimp"),
+                                {QStringLiteral("-b"),
+                                 QStringLiteral("(plug-in-script-fu-server 1 \"127.0.0.1\" %1 \"\")").arg(GimpScriptFuPort)});
+    };
+}
+
+} // namespace qv::imaging

@@ -1,0 +1,37 @@
+#pragma once
+// GIMP as the image editor, through its Script-Fu server on 127.0.0.1. The active
+// document is the newest image of gimp-image-list; the top-level layers come from
+// gimp-image-get-layers; a text layer is one gimp-item-is-text-layer accepts; the text is
+// read as character codes (no parsing of Scheme strings) and written as an escaped
+// Scheme string literal.
+#include "automation/imaging/ImageEditor.h"
+#include "automation/imaging/ScriptFuClient.h"
+
+namespace qv::imaging {
+
+class GimpEditor : public Application {
+public:
+    explicit GimpEditor(quint16 Port) : m_client(Port) {}
+
+    std::vector<int> Documents() override;
+    std::vector<int> ArtLayers(int Document) override;
+    int Kind(int Layer) override;
+    bool Visible(int Layer) override;
+    QString TextContents(int Layer) override;
+    void SetTextContents(int Layer, const QString& Text) override;
+
+    const ScriptFuClient& Client() const { return m_client; }
+
+private:
+    ScriptFuClient m_client;
+};
+
+// The port the program's GIMP serves Script-Fu on.
+inline quint16 GimpScriptFuPort = 10008;
+// Connects EditorConnector to GIMP: the running one is a server answering on the port;
+// starting runs "gimp" with its Script-Fu server on that port, listening on 127.0.0.1.
+void UseGimpEditor();
+// The integers of a Script-Fu answer such as "(2 #(7 5))", in order.
+std::vector<long long> IntegersOf(const QString& Answer);
+
+} // namespace qv::imaging

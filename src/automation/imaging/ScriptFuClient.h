@@ -1,0 +1,28 @@
+#pragma once
+// A client of GIMP's Script-Fu server: one request per connection. Request: "G", the
+// script's length in two bytes (high byte first), the script in UTF-8. Answer: "G", an
+// error byte (0 = success), the text's length in two bytes, the text. Only the loopback
+// interface is spoken to.
+#include <QString>
+
+namespace qv::imaging {
+
+class ScriptFuClient {
+public:
+    explicit ScriptFuClient(quint16 Port, int TimeoutMs = 10000) : m_port(Port), m_timeout(TimeoutMs) {}
+    // Runs Script; answers the server's text. AutomationError when nobody answers, the
+    // answer is malformed or the server reports an error (its text in the message).
+    QString Run(const QString& Script) const;
+    // A server answers on the port.
+    bool Answers() const;
+
+    // Text as a Scheme string literal: quotes and backslashes escaped, so no text
+    // becomes code.
+    static QString SchemeString(const QString& Text);
+
+private:
+    quint16 m_port;
+    int m_timeout;
+};
+
+} // namespace qv::imaging
