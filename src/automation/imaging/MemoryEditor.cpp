@@ -17,10 +17,9 @@ int MemoryEditor::AddDocument() {
 int MemoryEditor::AddLayer(int Document, int Kind, bool Visible, const QString& Text, int Group) {
     const int id = m_next++;
     layers[id] = MemoryLayer{Kind, Visible, Text, {}};
-    if (Group >= 0)
-        layers[Group].children.push_back(id);
-    else
-        m_topLayers[Document].push_back(id);
+    // A new layer goes on top, as the editor's own insert does.
+    std::vector<int>& list = Group >= 0 ? layers[Group].children : m_topLayers[Document];
+    list.insert(list.begin(), id);
     return id;
 }
 

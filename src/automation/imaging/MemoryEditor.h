@@ -17,7 +17,7 @@ class MemoryEditor : public Application {
 public:
     // Adds a document (it becomes the active one); answers its id.
     int AddDocument();
-    // Adds a layer at the end of a document's top level, or inside a group.
+    // Adds a layer on top of a document's top level, or on top inside a group.
     int AddLayer(int Document, int Kind, bool Visible, const QString& Text = {}, int Group = -1);
 
     std::vector<int> Documents() override;
