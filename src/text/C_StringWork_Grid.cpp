@@ -107,8 +107,10 @@ void Transpose(FlexGrid& g) {
     for (int c = 1; c < cols; ++c)
         for (int r = 1; r < rows; ++r)
             cells[size_t(c - 1) * size_t(rows - 1) + size_t(r - 1)] = g.CellText(r, c);
-    g.SetCols(rows);
+    // Emptied down to the fixed row first: widening a full grid would make every new
+    // cell of every old row.
     g.SetRows(1);
+    g.SetCols(rows);
     g.SetRows(cols);
     for (int c = 1; c < cols; ++c)
         for (int r = 1; r < rows; ++r) {

@@ -1,16 +1,11 @@
 // One contract for both image-editor backends: the in-memory model and GIMP through its
-// Script-Fu server (gimp-console started by the fixture on a free loopback port). The
+// Script-Fu server (a private gimp-console on a free loopback port, ended with the test). The
 // documents and layers are built through each backend's own means.
 #include "automation/imaging/GimpEditor.h"
 #include "automation/imaging/MemoryEditor.h"
+#include "support/GimpTestServer.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTcpServer>
-#include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -55,51 +50,18 @@ quint16 FreePort() {
 
 class GimpWorld : public World {
 public:
-    GimpWorld() : port(FreePort()), editor(port) {
-        gimp.setProgram(u"gimp-console"_s);
-        gimp.setArguments({u"-i"_s, u"-d"_s, u"-b"_s,
-                           u"(plug-in-script-fu-server 1 \"127.0.0.1\" %1 \"\")"_s.arg(port)});
-        gimp.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        gimp.start();
-        QElapsedTimer t;
-        t.start();
-        while (!editor.Client().Answers() && t.elapsed() < 120000)
-            QThread::msleep(200);
-    }
-    ~GimpWorld() override {
-        gimp.kill();
-        gimp.waitForFinished(5000);
-    }
-    bool ready() { return editor.Client().Answers(); }
+    GimpWorld() : editor(gimp.Port()) {}
+    bool ready() const { return gimp.Ready(); }
     Application& app() override { return editor; }
-    QString run(const QString& script) { return editor.Client().Run(script); }
-    int newDocument() override { return int(IntegersOf(run(u"(car (gimp-image-new 64 64 0))"_s)).front()); }
-    int addText(int doc, const QString& text, bool visible) override {
-        const int layer = int(IntegersOf(run(u"(let* ((l (car (gimp-text-layer-new %1 %2 \"Sans\" 12 0)))) "
-                                             u"(gimp-image-insert-layer %1 l 0 -1) l)"_s.arg(doc).arg(
-                                                 ScriptFuClient::SchemeString(text))))
-                                  .back());
-        if (!visible)
-            run(u"(gimp-item-set-visible %1 0)"_s.arg(layer));
-        return layer;
-    }
-    int addPixels(int doc) override {
-        return int(IntegersOf(run(u"(let* ((l (car (gimp-layer-new %1 64 64 1 \"p\" 100 28)))) "
-                                  u"(gimp-image-insert-layer %1 l 0 -1) l)"_s.arg(doc)))
-                       .back());
-    }
+    int newDocument() override { return gimp.NewImage(); }
+    int addText(int doc, const QString& text, bool visible) override { return gimp.AddText(doc, text, visible); }
+    int addPixels(int doc) override { return gimp.AddPixels(doc); }
     int addGroupWithText(int doc, const QString& text) override {
-        const int group = int(IntegersOf(run(u"(let* ((g (car (gimp-layer-group-new %1)))) "
-                                             u"(gimp-image-insert-layer %1 g 0 -1) g)"_s.arg(doc)))
-                                  .back());
-        run(u"(let* ((l (car (gimp-text-layer-new %1 %2 \"Sans\" 12 0)))) (gimp-image-insert-layer %1 l %3 0) l)"_s
-                .arg(doc)
-                .arg(ScriptFuClient::SchemeString(text))
-                .arg(group));
+        const int group = gimp.AddGroup(doc);
+        gimp.AddText(doc, text, true, group);
         return group;
     }
-    quint16 port;
-    QProcess gimp;
+    test::GimpTestServer gimp;
     GimpEditor editor;
 };
 
@@ -110,10 +72,11 @@ protected:
             world = std::make_unique<MemoryWorld>();
             return;
         }
-        if (QStandardPaths::findExecutable(u"gimp-console"_s).isEmpty())
+        if (!test::GimpTestServer::Available())
             GTEST_SKIP() << "gimp-console is not installed (./dev.sh installs it)";
         auto gimp = std::make_unique<GimpWorld>();
-        ASSERT_TRUE(gimp->ready()) << "GIMP's Script-Fu server did not answer";
+        ASSERT_TRUE(gimp->ready()) << "GIMP's Script-Fu server did not answer:\n"
+                                   << gimp->gimp.Log().toStdString();
         world = std::move(gimp);
     }
     std::unique_ptr<World> world;
@@ -152,6 +115,15 @@ INSTANTIATE_TEST_SUITE_P(Backends, EditorContract, ::testing::Values("memory", "
 TEST(ScriptFu, SchemeStringEscapesQuotesAndBackslashes) {
     EXPECT_EQ(ScriptFuClient::SchemeString(u"a\"b\\c中"_s), u"\"a\\\"b\\\\c中\""_s);
     EXPECT_EQ(IntegersOf(u"(2 #(7 -5))"_s), (std::vector<long long>{2, 7, -5}));
+
+    // GIMP reads no literal of 1,024 bytes: a long text goes in pieces, a surrogate pair
+    // never cut in two.
+    const QString emoji = QString::fromUcs4(U"\U0001F600", 1);
+    const QString text = QString(199, u'中') + emoji + QString(250, u'"');
+    const QString expr = ScriptFuClient::SchemeString(text);
+    EXPECT_EQ(expr, u"(string-append \""_s + QString(199, u'中') + u"\" \""_s + emoji +
+                        QString(198, u'"').replace(u"\""_s, u"\\\""_s) + u"\" \""_s +
+                        QString(52, u'"').replace(u"\""_s, u"\\\""_s) + u"\")"_s);
 }
 
 TEST(ScriptFu, NoServerIsAnError) {

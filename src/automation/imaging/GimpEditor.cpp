@@ -54,11 +54,26 @@ bool GimpEditor::Visible(int Layer) {
 }
 
 QString GimpEditor::TextContents(int Layer) {
-    const QString answer = m_client.Run(
-        QStringLiteral("(map char->integer (string->list (car (gimp-text-layer-get-text %1))))").arg(Layer));
+    // The server's answer carries its length in 16 bits and a longer one arrives cut, so
+    // the text comes in pieces of at most 8,000 characters (a code takes at most 8 bytes
+    // with its space), and a piece that comes back short fails rather than being taken
+    // (and later written back) as the text.
+    const QString textOf = QStringLiteral("(car (gimp-text-layer-get-text %1))").arg(Layer);
+    const int length = FirstIntegerOf(m_client.Run(QStringLiteral("(string-length %1)").arg(textOf)));
+    constexpr int kPiece = 8000;
     QString text;
-    for (long long code : IntegersOf(answer))
-        text += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+    text.reserve(length);
+    for (int from = 0; from < length; from += kPiece) {
+        const int to = std::min(length, from + kPiece);
+        const std::vector<long long> codes = IntegersOf(m_client.Run(
+            QStringLiteral("(map char->integer (string->list (substring %1 %2 %3)))").arg(textOf).arg(from).arg(to)));
+        if (codes.size() != size_t(to - from))
+            throw AutomationError(QStringLiteral("Script-Fu: the text of layer %1 came back incomplete").arg(Layer));
+        for (const long long code : codes) {
+            const char32_t c = char32_t(code);
+            text += QString::fromUcs4(&c, 1);
+        }
+    }
     return text;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHostAddress>
 #include <QTcpSocket>
+#include <algorithm>
 
 namespace qv::imaging {
 
@@ -54,16 +55,37 @@ bool ScriptFuClient::Answers() const {
     return s.waitForConnected(std::min(m_timeout, 1000));
 }
 
-QString ScriptFuClient::SchemeString(const QString& Text) {
+namespace {
+QString Literal(QStringView text) {
     QString out;
-    out.reserve(Text.size() + 2);
+    out.reserve(text.size() + 2);
     out += u'"';
-    for (const QChar c : Text) {
+    for (const QChar c : text) {
         if (c == u'"' || c == u'\\')
             out += u'\\';
         out += c;
     }
     out += u'"';
+    return out;
+}
+} // namespace
+
+QString ScriptFuClient::SchemeString(const QString& Text) {
+    // GIMP's reader refuses a string literal of 1,024 bytes or more; 200 characters stay
+    // below that in UTF-8 whatever they are.
+    constexpr qsizetype kPiece = 200;
+    if (Text.size() <= kPiece)
+        return Literal(Text);
+    QString out = QStringLiteral("(string-append");
+    for (qsizetype from = 0; from < Text.size();) {
+        qsizetype n = std::min(kPiece, Text.size() - from);
+        if (from + n < Text.size() && Text.at(from + n - 1).isHighSurrogate())
+            --n; // a pair stays in one piece
+        out += u' ';
+        out += Literal(QStringView(Text).mid(from, n));
+        from += n;
+    }
+    out += u')';
     return out;
 }
 

@@ -16,8 +16,9 @@ public:
     // A server answers on the port.
     bool Answers() const;
 
-    // Text as a Scheme string literal: quotes and backslashes escaped, so no text
-    // becomes code.
+    // Text as a Scheme string expression: escaped literals (quotes and backslashes), so
+    // no text becomes code; a long text is a string-append of pieces, as GIMP's reader
+    // takes no literal of 1,024 bytes or more.
     static QString SchemeString(const QString& Text);
 
 private:
