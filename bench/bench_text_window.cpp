@@ -74,9 +74,9 @@ BENCHMARK(BM_NumberGaps_PlainStrings)->Unit(benchmark::kMillisecond);
 constexpr int kRows = 2000, kCols = 50;
 
 void FillGrid(FlexGrid& g) {
-    g.SetRows(1);
-    g.SetRows(kRows + 1);
+    g.SetRows(1); // emptied first: a transposed grid is 2,001 columns wide
     g.SetCols(kCols + 1);
+    g.SetRows(kRows + 1);
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kCols; ++c)
             g.SetCellText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));

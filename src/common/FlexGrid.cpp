@@ -361,8 +361,8 @@ void FlexGrid::InsertRows(int at, int count) {
     if (at < 0 || at > rowCount() || count <= 0)
         return;
     Quiet q(m_quiet);
-    for (int i = 0; i < count; ++i)
-        insertRow(at);
+    // One model call: the table's cells are one list, which every single insert shifts.
+    model()->insertRows(at, count);
     for (int r = at; r < at + count; ++r)
         for (int c = 0; c < columnCount(); ++c)
             applyFlags(r, c);
@@ -382,8 +382,7 @@ void FlexGrid::InsertCols(int at, int count) {
     shift(m_lockedCols);
     shift(m_kinds);
     shift(m_comboLists);
-    for (int i = 0; i < count; ++i)
-        insertColumn(at);
+    model()->insertColumns(at, count); // one shift of every row's cells, not one per column
     for (int c = at; c < at + count; ++c)
         for (int r = 0; r < rowCount(); ++r)
             applyFlags(r, c);
@@ -395,8 +394,7 @@ void FlexGrid::RemoveRows(int first, int last) {
     if (last < first)
         return;
     Quiet q(m_quiet);
-    for (int r = last; r >= first; --r)
-        removeRow(r);
+    model()->removeRows(first, last - first + 1);
 }
 
 void FlexGrid::RemoveCols(int first, int last) {
@@ -419,8 +417,7 @@ void FlexGrid::RemoveCols(int first, int last) {
     shift(m_lockedCols);
     shift(m_kinds);
     shift(m_comboLists);
-    for (int c = last; c >= first; --c)
-        removeColumn(c);
+    model()->removeColumns(first, count);
 }
 
 bool FlexGrid::SelectedBlock(Block& block) const {

@@ -175,9 +175,9 @@ TEST_P(TextOpsOnBackends, QuotesBackslashesAndChineseStayText) {
 
 // A text longer than one answer of GIMP's server can carry comes back whole.
 TEST_P(TextOpsOnBackends, ALongTextComesBackWhole) {
-    QString text;
-    for (int i = 0; i < 4000; ++i)
-        text += u"a%1中"_s.arg(i % 10);
+    QString text; // 8,400 characters in 70 lines (one line would be a very wide layer to draw)
+    for (int i = 0; i < 2800; ++i)
+        text += u"a%1中"_s.arg(i % 10) + (i % 40 == 39 ? u"\n"_s : QString());
     backend->setText(shown, text);
     StringWorkParams p;
     p.GapFlags = u"11"_s;

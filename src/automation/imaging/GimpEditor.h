@@ -11,7 +11,8 @@ namespace qv::imaging {
 
 class GimpEditor : public Application {
 public:
-    explicit GimpEditor(quint16 Port) : m_client(Port) {}
+    // Setting a long text makes GIMP lay the layer out again before it answers: 30 s.
+    explicit GimpEditor(quint16 Port) : m_client(Port, 30000) {}
 
     std::vector<int> Documents() override;
     std::vector<int> ArtLayers(int Document) override;
