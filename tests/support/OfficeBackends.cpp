@@ -58,7 +58,8 @@ office::OfficeSuite& TestLibreOffice() {
         options.pipeName = TestLibreOfficePipe();
         options.headless = true;
         options.profileDir = office->profile.path() + QStringLiteral("/profile");
-        options.startTimeoutMs = 60000;
+        // Several test programs set up their own profiles at once on a loaded machine.
+        options.startTimeoutMs = 180000;
         office->suite = std::make_unique<office::LibreOfficeSuite>(options);
         testOffice() = office;
     }
