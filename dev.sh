@@ -116,10 +116,12 @@ case "${1:-}" in
     target=${2:-all}
     seconds=${3:-60}
     out=$ROOT/build-fuzz/fuzz
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
+    # The targets keep one application and document for the whole run (and Qt's font
+    # caches live as long): what is left at exit is not a leak of a reader.
+    export ASAN_OPTIONS="detect_leaks=0"
     rm -rf "$out/seeds"
     QT_QPA_PLATFORM=offscreen "$out/qv_fuzz_seeds" "$out/seeds"
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
-    export ASAN_OPTIONS="detect_leaks=0"
     targets=(json query native svg psd plotter ini like base64 urldecode zip)
     [[ $target != all ]] && targets=("$target")
     for t in "${targets[@]}"; do

@@ -3,15 +3,18 @@
 #include "FuzzSupport.h"
 #include "automation/draw/NativeFile.h"
 #include "automation/draw/Options.h"
+#include "automation/draw/formats/Export.h"
 #include "automation/draw/formats/Writers.h"
+#include "automation/draw/ShapeRange.h"
+#include "automation/draw/Color.h"
+#include "automation/draw/ColorValue.h"
 #include "common/B_INI.h"
 #include "common/B_StrFunctions_URL.h"
 #include "common/clsBASE64.h"
 #include "common/clsJson.h"
 #include "support/TestZip.h"
 
-#include <QPainter>
-#include <QSvgGenerator>
+#include <QImage>
 #include <cstdio>
 
 namespace {
@@ -37,9 +40,9 @@ int main(int argc, char** argv) {
     using namespace qv;
     draw::Document& doc = fuzz::document();
     draw::Layer layer = doc.ActiveLayer();
-    layer.CreateRectangle(10, 60, 50, 20, 3);
+    const draw::Shape rectangle = layer.CreateRectangle(10, 60, 50, 20, 3);
     layer.CreateEllipse(60, 80, 90, 40);
-    layer.CreateArtisticText(15, 100, QStringLiteral("名片 Card 123"));
+    const draw::Shape text = layer.CreateArtisticText(15, 100, QStringLiteral("名片 Card 123"));
 
     // JSON: a value the writer makes, and an OCR-like answer.
     auto top = std::make_shared<JsonMap>();
@@ -59,22 +62,30 @@ int main(int argc, char** argv) {
 
     WriteNativeFile(doc, seed("native", "drawing.qvd"));
 
-    // SVG: Qt's SVG writer, which the host's own SVG files resemble.
+    // SVG: the host's own SVG export, first of the plain page, then of a page holding a
+    // group with a transparent member, a fountain of fills, a paragraph text and a picture.
+    draw::Export(doc, seed("svg", "page.svg"), draw::FilterSVG, draw::RangeCurrentPage);
     {
-        QSvgGenerator svg;
-        svg.setFileName(seed("svg", "drawing.svg"));
-        svg.setSize(QSize(200, 100));
-        svg.setViewBox(QRect(0, 0, 200, 100));
-        QPainter p(&svg);
-        p.setBrush(Qt::red);
-        p.drawRect(10, 10, 60, 40);
-        p.drawEllipse(100, 20, 50, 50);
-        p.drawText(20, 90, QStringLiteral("文字"));
+        draw::Document rich = doc.Application().CreateDocument();
+        draw::Layer l = rich.ActiveLayer();
+        draw::ShapeRange grouped;
+        grouped.Add(l.CreateRectangle(5, 95, 45, 60));
+        grouped.Add(l.CreatePolygon(50, 95, 90, 60, 6));
+        grouped.Item(1).ApplyUniformFill(draw::Color(draw::ColorValue::rgb(200, 30, 30)));
+        grouped.Item(2).ApplyUniformTransparency(40);
+        grouped.Group();
+        l.CreateParagraphText(5, 55, 90, 30, QStringLiteral("段落文字 paragraph\r第二行"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        l.CreateBitmap(picture, 60, 25, 90, 5);
+        draw::Export(rich, seed("svg", "rich.svg"), draw::FilterSVG, draw::RangeCurrentPage);
     }
 
     draw::StructExportOptions options;
     options.ResolutionX = options.ResolutionY = 30;
-    WritePSD(doc, draw::RangeAllPages, options, seed("psd", "drawing.psd"));
+    // A small picture: a fuzzer gets far more runs out of a few kilobytes than out of a page.
+    draw::ShapeRange(QList<draw::Shape>{rectangle, text}).CreateSelection();
+    WritePSD(doc, draw::RangeSelection, options, seed("psd", "drawing.psd"));
     WriteHPGL(doc, draw::RangeAllPages, seed("plotter", "drawing.plt"));
 
     {

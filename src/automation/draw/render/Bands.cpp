@@ -86,7 +86,7 @@ bool paintInBands(QPainter& p, const QPainterPath& path, double marginPx,
             for (int r = rowOf(s.top); r <= rowOf(s.bottom); ++r)
                 for (int c = colOf(s.left); c <= colOf(s.right); ++c) ++starts[size_t(r) * size_t(cols) + size_t(c) + 1];
     for (size_t t = 0; t < tiles; ++t) starts[t + 1] += starts[t];
-    std::vector<int> members(size_t(starts[tiles]));
+    std::vector<int> members(static_cast<size_t>(starts[tiles]));
     std::vector<int> fillAt(starts.begin(), starts.end() - 1);
     for (int k = 0; k < int(subs.size()); ++k) {
         const SubRange& s = subs[size_t(k)];
