@@ -97,7 +97,7 @@ public:
     void DropFiles(const QStringList& Paths);
     // The product picker for the selected rows of GridThumb, then RebuildOrderLines.
     void PickProductsForSelectedRows();
-    // The product whose name and specification is most like Text (a path; sizes cut out).
+    // The product whose name and size-and-model text (规格) is most like Text (a path; sizes cut out).
     void MatchProductByFileName(const QString& Text, QString& Number, QString& Name) const;
 
     // --- Order lines ---------------------------------------------------------------------

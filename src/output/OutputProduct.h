@@ -30,7 +30,7 @@ public:
     QPushButton* CommandApplySel = nullptr; // "应用"
 
     QString CurSelPdctSN;   // chosen product numbers joined by "|"
-    QString CurSelPdctName; // chosen names, each directly followed by its specification, joined by "|"
+    QString CurSelPdctName; // chosen names, each directly followed by its size-and-model text (规格), joined by "|"
     bool ApplySel = false;
     bool CanClose = false;
 

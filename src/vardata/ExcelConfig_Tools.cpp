@@ -105,32 +105,32 @@ void ExcelConfig::CommandExportJPG_Click() {
 }
 
 void ExcelConfig::CommandNumering_Click() {
-    NumberingSpec spec;
+    NumberingChoices choices;
     if (Emit[0]->isChecked())
-        spec.SkipItems << QStringLiteral("4");
+        choices.SkipItems << QStringLiteral("4");
     if (Emit[1]->isChecked() && !TextEmit->text().isEmpty())
-        spec.SkipItems << TextEmit->text();
-    spec.EmitLast = EmitLast->isChecked();
-    spec.EmitMiddle = EmitMiddle->isChecked();
-    spec.AZNum = AZNum->isChecked();
-    spec.Prefix = TextBefore->text();
-    spec.Suffix = TextAfter->text();
+        choices.SkipItems << TextEmit->text();
+    choices.EmitLast = EmitLast->isChecked();
+    choices.EmitMiddle = EmitMiddle->isChecked();
+    choices.AZNum = AZNum->isChecked();
+    choices.Prefix = TextBefore->text();
+    choices.Suffix = TextAfter->text();
     if (!ExcelApp)
         return;
     qint64 length = 0;
-    if (!WholeNumber(TextLong->text(), length) || !WholeNumber(TextStart->text(), spec.Start) ||
-        !WholeNumber(TextEnd->text(), spec.End)) {
+    if (!WholeNumber(TextLong->text(), length) || !WholeNumber(TextStart->text(), choices.Start) ||
+        !WholeNumber(TextEnd->text(), choices.End)) {
         Say(QStringLiteral("长度、起始和结束须为整数！"));
         return;
     }
-    spec.Length = int(std::clamp<qint64>(length, 0, 50));
+    choices.Length = int(std::clamp<qint64>(length, 0, 50));
     const office::WorksheetPtr sheet = ActiveSheet();
     const auto block = office::ParseA1(InsRngAddr->text());
     if (!sheet || !block) {
         Say(QStringLiteral("请先设置新数据插入列！"));
         return;
     }
-    const QStringList texts = NumberingTexts(spec);
+    const QStringList texts = NumberingTexts(choices);
     if (texts.isEmpty())
         return;
     office::CellRows rows;

@@ -8,7 +8,7 @@ namespace qv::vardata {
 
 namespace {
 
-bool Skipped(const NumberingSpec& s, qint64 i) {
+bool Skipped(const NumberingChoices& s, qint64 i) {
     const QString digits = QString::number(i);
     const QString last = digits.right(1);
     const QString head = digits.left(digits.size() - 1);
@@ -23,22 +23,22 @@ bool Skipped(const NumberingSpec& s, qint64 i) {
 
 } // namespace
 
-QStringList NumberingTexts(const NumberingSpec& spec) {
+QStringList NumberingTexts(const NumberingChoices& choices) {
     QStringList out;
     // Column letters end at three letters; beyond that nothing is written.
-    const qint64 limit = spec.AZNum ? 18278 : std::numeric_limits<qint64>::max() / 2;
-    qint64 i = spec.Start - 1;
-    while (i < spec.End && i < limit) {
+    const qint64 limit = choices.AZNum ? 18278 : std::numeric_limits<qint64>::max() / 2;
+    qint64 i = choices.Start - 1;
+    while (i < choices.End && i < limit) {
         ++i;
-        while (Skipped(spec, i) && i < limit)
+        while (Skipped(choices, i) && i < limit)
             ++i;
         QString text;
-        if (spec.AZNum)
+        if (choices.AZNum)
             text = ColumnNumToLetter(qint32(i));
         else
-            text = i < 0 ? QStringLiteral("-") + QString::number(-i).rightJustified(spec.Length, u'0')
-                         : QString::number(i).rightJustified(spec.Length, u'0');
-        out << spec.Prefix + text + spec.Suffix;
+            text = i < 0 ? QStringLiteral("-") + QString::number(-i).rightJustified(choices.Length, u'0')
+                         : QString::number(i).rightJustified(choices.Length, u'0');
+        out << choices.Prefix + text + choices.Suffix;
     }
     return out;
 }

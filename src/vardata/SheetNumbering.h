@@ -6,7 +6,7 @@
 
 namespace qv::vardata {
 
-struct NumberingSpec {
+struct NumberingChoices {
     // Texts a number must not show: as its last digit (EmitLast) or within the digits
     // before its last one (EmitMiddle). Empty items are never added.
     QStringList SkipItems;
@@ -21,6 +21,6 @@ struct NumberingSpec {
 
 // The texts written down the column, in order. A skipped number is replaced by the next
 // one that passes, so the last number can pass End (1 to 14 skipping 4 ends with 15).
-QStringList NumberingTexts(const NumberingSpec& spec);
+QStringList NumberingTexts(const NumberingChoices& choices);
 
 } // namespace qv::vardata

@@ -86,8 +86,8 @@ private:
 } // namespace
 
 TEST(SheetNumbering, SkipRulesLengthsAndLetters) {
-    auto numbers = [](NumberingSpec s) { return NumberingTexts(s); };
-    NumberingSpec base;
+    auto numbers = [](NumberingChoices s) { return NumberingTexts(s); };
+    NumberingChoices base;
     base.Start = 1;
     base.End = 20;
     base.SkipItems = {"4"};
@@ -97,34 +97,34 @@ TEST(SheetNumbering, SkipRulesLengthsAndLetters) {
             no4 << QString::number(i);
     EXPECT_EQ(numbers(base), no4);
 
-    NumberingSpec seven = base;
+    NumberingChoices seven = base;
     seven.SkipItems << "7";
     QStringList no47 = no4;
     no47.removeAll("7");
     no47.removeAll("17");
     EXPECT_EQ(numbers(seven), no47);
 
-    NumberingSpec tail = base;
+    NumberingChoices tail = base;
     tail.End = 14;
     tail.EmitMiddle = false;
     EXPECT_EQ(numbers(tail).last(), "15");
     EXPECT_EQ(numbers(tail).size(), 13);
 
-    NumberingSpec middle;
+    NumberingChoices middle;
     middle.Start = 38;
     middle.End = 42;
     middle.SkipItems = {"4"};
     middle.EmitLast = false;
     EXPECT_EQ(numbers(middle), QStringList({"38", "39", "50"}));
 
-    NumberingSpec padded;
+    NumberingChoices padded;
     padded.End = 3;
     padded.Length = 3;
     padded.Prefix = "N-";
     padded.Suffix = "#";
     EXPECT_EQ(numbers(padded), QStringList({"N-001#", "N-002#", "N-003#"}));
 
-    NumberingSpec letters;
+    NumberingChoices letters;
     letters.Start = 25;
     letters.End = 28;
     letters.AZNum = true;
