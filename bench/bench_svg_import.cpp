@@ -1,8 +1,8 @@
 // SVG import at the scale of real pages: a pdftocairo page of 10,000 glyphs (symbols
 // drawn by <use>, each in its own group, under a page clip), an editor's drawing of
 // 10,000 paths styled by 200 style-sheet classes with arcs and gradients, 10,000 shapes
-// sharing one gradient of 257 stops (as cairo writes them), and a photo embedded once and
-// shown 200 times by <use>.
+// sharing one gradient of 257 stops (as cairo writes them), 10,000 shapes with shared
+// gradients and clip paths, and a photo embedded once and shown 200 times by <use>.
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/formats/SvgImport.h"
 
@@ -62,6 +62,36 @@ QByteArray sharedGradient() {
     return s + "</svg>";
 }
 
+// 10,000 shapes sharing four gradients and ten clip paths (objectBoundingBox and user
+// space), half of them with a half-transparent fill under an opaque outline (fill and
+// outline apart), every fifth a non-zero star.
+QByteArray gradientsAndClips() {
+    QByteArray s = "<svg xmlns='http://www.w3.org/2000/svg' width='210mm' height='297mm' viewBox='0 0 210 297'><defs>";
+    for (int g = 0; g < 4; ++g)
+        s += "<linearGradient id='g" + QByteArray::number(g) + "' x2='" + QByteArray::number(g % 2) + "' y2='" +
+             QByteArray::number(1 - g % 2) + "'><stop offset='0' stop-color='#f00'/><stop offset='.5' stop-color='#0f0'/>"
+             "<stop offset='1' stop-color='#00f'/></linearGradient>";
+    for (int c = 0; c < 10; ++c)
+        s += c % 2 ? "<clipPath id='c" + QByteArray::number(c) +
+                         "' clipPathUnits='objectBoundingBox'><circle cx='.5' cy='.5' r='.45'/></clipPath>"
+                   : "<clipPath id='c" + QByteArray::number(c) + "'><rect x='" + QByteArray::number(c * 20) +
+                         "' width='20' height='297'/></clipPath>";
+    s += "</defs>";
+    for (int i = 0; i < 10000; ++i) {
+        const double x = (i % 100) * 2.0 + 2, y = (i / 100) * 2.9 + 2;
+        const QByteArray clip = " clip-path='url(#c" + QByteArray::number(i % 10) + ")'";
+        const QByteArray paint = " fill='url(#g" + QByteArray::number(i % 4) + ")'" +
+                                 (i % 2 ? QByteArray(" fill-opacity='.5' stroke='#000' stroke-width='.1'") : QByteArray());
+        if (i % 5 == 0)
+            s += "<path" + paint + clip + " d='M" + QByteArray::number(x + .75) + ' ' + QByteArray::number(y) +
+                 "l.45 1.4-1.2-.85h1.5l-1.2.85z'/>\n";
+        else
+            s += "<rect" + paint + clip + " x='" + QByteArray::number(x) + "' y='" + QByteArray::number(y) +
+                 "' width='1.5' height='1.5'/>\n";
+    }
+    return s + "</svg>";
+}
+
 QByteArray photoUsedOften() {
     QImage photo(512, 512, QImage::Format_RGB32);
     for (int y = 0; y < photo.height(); ++y)
@@ -111,6 +141,18 @@ void BM_QtSvgRendererLoadSharedGradient10000Shapes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QtSvgRendererLoadSharedGradient10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ImportGradientsAndClips10000Shapes(benchmark::State& state) { importEach(state, gradientsAndClips()); }
+BENCHMARK(BM_ImportGradientsAndClips10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QtSvgRendererLoadGradientsAndClips10000Shapes(benchmark::State& state) {
+    const QByteArray svg = gradientsAndClips();
+    for (auto _ : state) {
+        QSvgRenderer renderer;
+        benchmark::DoNotOptimize(renderer.load(svg));
+    }
+}
+BENCHMARK(BM_QtSvgRendererLoadGradientsAndClips10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportPhotoUsed200Times(benchmark::State& state) { importEach(state, photoUsedOften()); }
 BENCHMARK(BM_ImportPhotoUsed200Times)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -12,6 +12,7 @@
 #include "common/B_StrFunctions_URL.h"
 #include "common/clsBASE64.h"
 #include "common/clsJson.h"
+#include "draw/SvgRenderFixtures.h"
 #include "support/TestZip.h"
 
 #include <QImage>
@@ -80,6 +81,10 @@ int main(int argc, char** argv) {
         l.CreateBitmap(picture, 60, 25, 90, 5);
         draw::Export(rich, seed("svg", "rich.svg"), draw::FilterSVG, draw::RangeCurrentPage);
     }
+    // The import's own fixtures: clip paths, gradients, patterns of pieces, texts placed
+    // by lists, entities.
+    for (const auto& f : draw::test::renderFixtures())
+        put("svg", (QByteArray(f.name) + ".svg").constData(), draw::test::fixtureSvg(f));
 
     draw::StructExportOptions options;
     options.ResolutionX = options.ResolutionY = 30;

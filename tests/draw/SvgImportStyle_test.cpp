@@ -134,7 +134,7 @@ TEST_F(SvgStyle, DashArraysTakeTheNearestDashStyle) {
     }
 }
 
-TEST_F(SvgStyle, FillRulesHoldOnTheEvenOddHost) {
+TEST_F(SvgStyle, CurvesKeepTheirFillRule) {
     // Two squares running the same way round: non-zero fills the inner one, even-odd
     // leaves a hole. Squares running opposite ways leave a hole under both rules.
     const char* same = "M10 10 H90 V90 H10 Z M30 30 H70 V70 H30 Z";
@@ -220,7 +220,10 @@ TEST_F(SvgStyle, LinearGradientsBecomeFountains) {
     ASSERT_EQ(r.Item(5).Fill().Type(), 1) << "one stop paints one colour";
     EXPECT_TRUE(rgbIs(r.Item(5).Fill().UniformColor(), 0, 255, 0));
     EXPECT_EQ(r.Item(6).TransparencyUniform(), 50);
-    EXPECT_TRUE(rgbIs(r.Item(7).Outline().Color(), 0, 255, 0)) << "outlines take the gradient's middle";
+    // A gradient stroke is the stroke's area filled with the fountain.
+    EXPECT_EQ(r.Item(7).Outline().Type(), 0);
+    ASSERT_EQ(r.Item(7).Fill().Type(), 2);
+    EXPECT_TRUE(rgbIs(r.Item(7).Fill().Fountain().StartColor(), 255, 0, 0));
 
     // Turned with its shape; the stops where the circle's own box puts them on the
     // 20 mm box the host spans.

@@ -4,6 +4,9 @@
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Slots.h"
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qv::draw {
@@ -76,7 +79,30 @@ void Outline::SetLineJoin(int v) {
 }
 int Outline::DashStyle() const { return need(m_slot)->get().dashStyle; }
 void Outline::SetDashStyle(int v) {
-    edit(m_slot, [&](OutlineData& o) { o.dashStyle = v; });
+    edit(m_slot, [&](OutlineData& o) {
+        o.dashStyle = v;
+        o.dashes.clear();
+        o.dashOffset = 0;
+    });
+}
+QList<double> Outline::DashPattern() const {
+    const auto& d = need(m_slot)->get().dashes;
+    return QList<double>(d.begin(), d.end());
+}
+double Outline::DashOffset() const { return need(m_slot)->get().dashOffset; }
+void Outline::SetDashPattern(const QList<double>& dashesAndGaps, double offset) {
+    std::vector<double> d;
+    for (double len : dashesAndGaps)
+        if (std::isfinite(len)) d.push_back(std::max(len, 0.0));
+    if (d.size() % 2) d.insert(d.end(), d.begin(), d.end());
+    double sum = 0;
+    for (double len : d) sum += len;
+    if (sum <= 0) d.clear();
+    edit(m_slot, [&](OutlineData& o) {
+        o.dashes = d;
+        o.dashOffset = d.empty() || !std::isfinite(offset) ? 0 : offset;
+        if (!d.empty() && o.dashStyle == 0) o.dashStyle = 3;
+    });
 }
 void Outline::CopyAssign(const Outline& other) { need(m_slot)->set(need(other.m_slot)->get()); }
 

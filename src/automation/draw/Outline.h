@@ -34,7 +34,12 @@ public:
     int LineJoin() const;
     void SetLineJoin(int v);
     int DashStyle() const; // 0 solid
-    void SetDashStyle(int v);
+    void SetDashStyle(int v); // also drops a dash pattern of its own
+    // A dash pattern of its own: dashes and gaps in outline widths, caps not included
+    // (an odd number of entries is taken twice); empty: the dash style's.
+    QList<double> DashPattern() const;
+    double DashOffset() const; // where the pattern starts, in outline widths
+    void SetDashPattern(const QList<double>& dashesAndGaps, double offset = 0);
     void CopyAssign(const Outline& other);
 
     const std::shared_ptr<internal::OutlineSlot>& slot() const { return m_slot; }

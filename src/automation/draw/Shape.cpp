@@ -421,9 +421,8 @@ int Shape::IsOnShape(double x, double y, double hotArea) const {
     QPainterPathStroker stroker;
     stroker.setWidth(2 * tol);
     if (stroker.createStroke(path).contains(p)) return 1;
-    QPainterPath filled = path;
-    filled.setFillRule(Qt::OddEvenFill);
-    if ((canHaveFill(n) || n.isGroupLike() || n.d.type == TypeBitmap) && filled.contains(p)) return 2;
+    // The curve's own fill rule (even-odd unless it was made non-zero).
+    if ((canHaveFill(n) || n.isGroupLike() || n.d.type == TypeBitmap) && path.contains(p)) return 2;
     return 0;
 }
 

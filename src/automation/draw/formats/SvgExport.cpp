@@ -131,16 +131,16 @@ private:
         if (d.isEmpty()) return;
         const QRectF box = shapeBox(n);
         if (n.clip.empty()) {
-            writePaintedPath(d, fill, outline, box);
+            writePaintedPath(d, fill, outline, box, path.fillRule());
             return;
         }
-        if (fill.type != FillNone) writePaintedPath(d, fill, OutlineData{}, box);
+        if (fill.type != FillNone) writePaintedPath(d, fill, OutlineData{}, box, path.fillRule());
         const QString clipId = newId(u"clip");
         m_w.writeStartElement(u"clipPath"_s);
         m_w.writeAttribute(u"id"_s, clipId);
         m_w.writeEmptyElement(u"path"_s);
         m_w.writeAttribute(u"d"_s, d);
-        m_w.writeAttribute(u"clip-rule"_s, u"evenodd"_s);
+        m_w.writeAttribute(u"clip-rule"_s, path.fillRule() == Qt::WindingFill ? u"nonzero"_s : u"evenodd"_s);
         m_w.writeEndElement();
         m_w.writeStartElement(u"g"_s);
         m_w.writeAttribute(u"clip-path"_s, u"url(#%1)"_s.arg(clipId));
@@ -150,12 +150,14 @@ private:
     }
 
     // One path element; a fountain's gradient is written just before it.
-    void writePaintedPath(const QString& d, const FillData& fill, const OutlineData& outline, const QRectF& box) {
+    void writePaintedPath(const QString& d, const FillData& fill, const OutlineData& outline, const QRectF& box,
+                          Qt::FillRule rule = Qt::OddEvenFill) {
         const QString fillPaint = paint(fill, box);
         m_w.writeEmptyElement(u"path"_s);
         m_w.writeAttribute(u"d"_s, d);
         m_w.writeAttribute(u"fill"_s, fillPaint);
-        if (fill.type != FillNone) m_w.writeAttribute(u"fill-rule"_s, u"evenodd"_s);
+        if (fill.type != FillNone)
+            m_w.writeAttribute(u"fill-rule"_s, rule == Qt::WindingFill ? u"nonzero"_s : u"evenodd"_s);
         stroke(outline);
     }
 
@@ -224,7 +226,12 @@ private:
         static const char16_t* joins[] = {u"miter", u"round", u"bevel"};
         m_w.writeAttribute(u"stroke-linecap"_s, QString::fromUtf16(caps[std::clamp(o.lineCaps, 0, 2)]));
         m_w.writeAttribute(u"stroke-linejoin"_s, QString::fromUtf16(joins[std::clamp(o.lineJoin, 0, 2)]));
-        if (o.dashStyle != 0) {
+        if (!o.dashes.empty()) {
+            QStringList dashes;
+            for (double len : o.dashes) dashes << num(len * width);
+            m_w.writeAttribute(u"stroke-dasharray"_s, dashes.join(u' '));
+            if (o.dashOffset != 0) m_w.writeAttribute(u"stroke-dashoffset"_s, num(o.dashOffset * width));
+        } else if (o.dashStyle != 0) {
             QStringList dashes;
             for (qreal len : render::dashPattern(o.dashStyle, o.lineCaps)) dashes << num(len * width);
             m_w.writeAttribute(u"stroke-dasharray"_s, dashes.join(u' '));

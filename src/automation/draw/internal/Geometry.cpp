@@ -11,7 +11,7 @@ namespace qv::draw::internal {
 
 QPainterPath curvePath(const CurveData& curve) {
     QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
+    path.setFillRule(curve.nonZero ? Qt::WindingFill : Qt::OddEvenFill);
     for (const auto& sp : curve.subPaths) {
         if (sp.elements.empty()) continue;
         path.moveTo(sp.elements[0].p);

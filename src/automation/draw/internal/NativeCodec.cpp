@@ -126,6 +126,15 @@ OutlineData decodeOutline(const CborItem& v) {
     o.behindFill = a[5].toBool();
     o.lineCaps = readInt(a[6], "line caps");
     o.lineJoin = readInt(a[7], "line join");
+    if (a.size() > 8) {
+        for (const auto& d : a[8].toArray()) {
+            const double len = d.toDouble(-1);
+            if (!std::isfinite(len) || len < 0) throw HostError(u"The file holds a damaged dash pattern"_s);
+            o.dashes.push_back(len);
+        }
+        if (o.dashes.size() % 2) o.dashes.clear();
+        if (a.size() > 9 && std::isfinite(a[9].toDouble())) o.dashOffset = a[9].toDouble();
+    }
     return o;
 }
 
@@ -179,6 +188,7 @@ ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
     }
     if (v[K("curve")].isArray()) {
         CurveData& c = d.curve.mut();
+        c.nonZero = readInt(v[K("fillRule")], "fillRule") == 1;
         for (const auto& spv : v[K("curve")].toArray()) {
             const CborArray spa = spv.toArray();
             SubPathData sp;

@@ -197,7 +197,7 @@ void writeFill(CborWriter& w, const FillData& f) {
 }
 
 void writeOutline(CborWriter& w, const OutlineData& o) {
-    w.array(8);
+    w.array(o.dashes.empty() ? 8 : 10);
     w.integer(o.type);
     w.real(o.width);
     writeColor(w, o.color);
@@ -206,6 +206,11 @@ void writeOutline(CborWriter& w, const OutlineData& o) {
     w.boolean(o.behindFill);
     w.integer(o.lineCaps);
     w.integer(o.lineJoin);
+    if (!o.dashes.empty()) {
+        w.array(o.dashes.size());
+        for (double d : o.dashes) w.real(d);
+        w.real(o.dashOffset);
+    }
 }
 
 void writeShape(CborWriter& w, const ShapeNode& n) {
@@ -255,6 +260,7 @@ void writeShape(CborWriter& w, const ShapeNode& n) {
         for (const auto& e : d.ownEffects) w.array(2), w.integer(e.kind), w.integer(e.subType);
     }
     if (d.curve) writeCurve(m.key("curve"), d.curve.get());
+    if (d.curve && d.curve->nonZero) m.key("fillRule").integer(1);
     if (d.text) writeText(m.key("text"), d.text.get());
     if (d.table) writeTable(m.key("table"), d.table.get());
     if (d.bitmap) writeBitmap(m.key("bitmap"), d.bitmap.get());

@@ -117,6 +117,11 @@ struct OutlineData {
     double width = 0; // mm; 0 with type 0
     ColorValue color;
     int dashStyle = 0; // 0 solid, otherwise a dash pattern ("dot-dash")
+    // A dash pattern of its own (imported drawings): dashes and gaps in outline widths,
+    // the caps not included, an even number of them; drawn instead of the style's table
+    // entry when not empty.
+    std::vector<double> dashes;
+    double dashOffset = 0; // into the pattern, in outline widths
     bool scaleWithShape = false;
     bool behindFill = false;
     int lineCaps = 0;
@@ -196,6 +201,9 @@ struct SubPathData {
 
 struct CurveData {
     std::vector<SubPathData> subPaths;
+    // Filled by the non-zero winding rule (overlaps running the same way round stay
+    // filled), as SVG and PDF drawings often are; else even-odd, the host's own rule.
+    bool nonZero = false;
 };
 
 struct RectangleData {

@@ -34,7 +34,7 @@ bool FillData::operator==(const FillData& o) const {
 bool OutlineData::operator==(const OutlineData& o) const {
     return type == o.type && width == o.width && color == o.color && dashStyle == o.dashStyle &&
            scaleWithShape == o.scaleWithShape && behindFill == o.behindFill && lineCaps == o.lineCaps &&
-           lineJoin == o.lineJoin;
+           lineJoin == o.lineJoin && dashes == o.dashes && dashOffset == o.dashOffset;
 }
 
 bool CharFormat::sameLook(const CharFormat& o) const {

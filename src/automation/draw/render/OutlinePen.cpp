@@ -64,7 +64,15 @@ QPen outlinePen(const OutlineData& outline) {
     case 2: pen.setJoinStyle(Qt::BevelJoin); break;
     default: pen.setJoinStyle(Qt::MiterJoin); break;
     }
-    if (outline.dashStyle != 0) pen.setDashPattern(dashPattern(outline.dashStyle, outline.lineCaps));
+    if (!outline.dashes.empty()) {
+        // Qt wants dashes above zero; a zero dash with round or square caps is a dot.
+        QList<qreal> own;
+        for (size_t i = 0; i < outline.dashes.size(); ++i) own << (i % 2 == 0 ? std::max(outline.dashes[i], 1e-3) : outline.dashes[i]);
+        pen.setDashPattern(own);
+        pen.setDashOffset(outline.dashOffset);
+    } else if (outline.dashStyle != 0) {
+        pen.setDashPattern(dashPattern(outline.dashStyle, outline.lineCaps));
+    }
     return pen;
 }
 

@@ -91,4 +91,9 @@ QPainterPath UniteAreas(const QPainterPath& a, const QPainterPath& b) {
     return atLargeScale(a, b, [](const QPainterPath& x, const QPainterPath& y) { return x.united(y); });
 }
 
+QPainterPath IntersectAreas(const QPainterPath& a, const QPainterPath& b) {
+    if (a.isEmpty() || b.isEmpty() || !a.controlPointRect().intersects(b.controlPointRect())) return {};
+    return atLargeScale(a, b, [](const QPainterPath& x, const QPainterPath& y) { return x.intersected(y); });
+}
+
 } // namespace qv::draw::svg

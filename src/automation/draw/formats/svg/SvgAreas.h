@@ -14,4 +14,7 @@ QPainterPath EvenOddEquivalent(const QPainterPath& path);
 // Qt merges them, with curves finely flattened.
 QPainterPath UniteAreas(const QPainterPath& a, const QPainterPath& b);
 
+// Where both areas are filled (each by its own fill rule); empty when they do not meet.
+QPainterPath IntersectAreas(const QPainterPath& a, const QPainterPath& b);
+
 } // namespace qv::draw::svg

@@ -16,6 +16,7 @@
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/ShapeSlots.h"
 
+#include <QPainterPathStroker>
 #include <QScopeGuard>
 #include <cmath>
 
@@ -68,6 +69,14 @@ ShapeRange Builder::build() {
     } else if (wMm < 0) {
         wMm = vb.isEmpty() ? hMm : hMm * vb.width() / vb.height();
     }
+    auto none = [&](const QString& key) {
+        const QString v = root.attr(key).trimmed();
+        return !v.isEmpty() && ParseLength(v, Axis::X, QSizeF(1, 1), 16, 1) <= 0;
+    };
+    if (none(u"width"_s)) wMm = 0;
+    if (none(u"height"_s)) hMm = 0;
+    // A drawing of no width or height shows nothing (the import then says it draws nothing).
+    if (wMm <= 0 || hMm <= 0) return {};
     const QRectF port(0, 0, wMm / pxToMm, hMm / pxToMm);
     const QTransform fit = vb.isEmpty() ? QTransform() : ViewBoxTransform(vb, port, root.attr(u"preserveAspectRatio"_s));
     Context ctx;
@@ -85,6 +94,14 @@ ShapeRange Builder::build() {
             if (s.IsNull()) continue;
             FoldOpacity(s, ctx.style.opacity);
             out.Add(s);
+        }
+        if (!ctx.style.clipPath.isEmpty() && out.Count() > 0) {
+            // The drawing's own clip path, in the viewport's units (outside its viewBox).
+            Context outer = ctx;
+            outer.toPage = QTransform::fromScale(pxToMm, pxToMm) * QTransform(1, 0, 0, -1, 0, pageH);
+            const Shape clipped = clip(out.Count() == 1 ? out.Item(1) : out.Group(), ctx.style.clipPath, outer);
+            out = ShapeRange();
+            if (!clipped.IsNull()) out.Add(clipped);
         }
     } catch (const HostError&) {
         // Half a drawing is not left behind.
@@ -108,7 +125,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     Context ctx;
     ctx.style = ComputeStyle(parent.style, e, parent.viewport);
     if (ctx.style.displayNone) return {};
-    ctx.toPage = ParseTransform(e.attr(u"transform"_s)) * parent.toPage;
+    ctx.toPage = ParseTransform(CssTransform(Declared(e, u"transform"_s))) * parent.toPage;
     if (!isFinite(ctx.toPage)) return {};
     ctx.viewport = parent.viewport;
     Shape made;
@@ -139,8 +156,11 @@ Shape Builder::element(const Node& e, const Context& parent) {
     }
     if (made.IsNull()) return made;
     FoldOpacity(made, ctx.style.opacity);
-    if (!ctx.style.clipPath.isEmpty()) made = clip(made, ctx.style.clipPath, ctx);
-    if (!made.IsNull() && !ctx.style.mask.isEmpty()) made = clip(made, ctx.style.mask, ctx);
+    const QRectF geometry = basicShapes().contains(n) && (!ctx.style.clipPath.isEmpty() || !ctx.style.mask.isEmpty())
+                                ? userPath(e, ctx.viewport, ctx.style.fontSize).boundingRect()
+                                : QRectF();
+    if (!ctx.style.clipPath.isEmpty()) made = clip(made, ctx.style.clipPath, ctx, geometry);
+    if (!made.IsNull() && !ctx.style.mask.isEmpty()) made = clip(made, ctx.style.mask, ctx, geometry);
     return made;
 }
 
@@ -154,8 +174,25 @@ Shape Builder::children(const Node& e, const Context& ctx) {
     return made.Count() == 1 ? made.Item(1) : made.Group();
 }
 
+Shape Builder::cutToViewport(const Shape& content, const Node& e, const Context& ctx, const QRectF& port) {
+    const QString overflow = Declared(e, u"overflow"_s);
+    if (content.IsNull() || overflow == u"visible"_s || overflow == u"auto"_s) return content;
+    QPainterPath edge;
+    edge.addRect(port);
+    Shape container = curve(ctx.toPage.map(edge));
+    container.Fill().ApplyNoFill();
+    container.Outline().SetNoOutline();
+    content.AddToPowerClip(container);
+    return container;
+}
+
 Shape Builder::viewport(const Node& e, const Context& outer, const QRectF& port) {
     if (port.width() <= 0 || port.height() <= 0) return {};
+    // What a nested drawing or a symbol shows is cut at its viewport's edge.
+    return cutToViewport(viewportContent(e, outer, port), e, outer, port);
+}
+
+Shape Builder::viewportContent(const Node& e, const Context& outer, const QRectF& port) {
     Context ctx = outer;
     const QRectF vb = ParseViewBox(e.attr(u"viewBox"_s));
     if (vb.isEmpty()) {
@@ -171,6 +208,8 @@ Shape Builder::viewport(const Node& e, const Context& outer, const QRectF& port)
 Shape Builder::use(const Node& e, const Context& useCtx) {
     const Node* target = m_dom.byId(LocalReference(e.attr(u"href"_s)));
     if (!target || m_using.contains(target)) return {};
+    for (const Node* a = e.parent; a; a = a->parent)
+        if (a == target) return {}; // showing its own ancestor would show itself
     m_using.insert(target);
     const QSizeF& vp = useCtx.viewport;
     Context ctx = useCtx;
@@ -221,25 +260,122 @@ QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize)
 
 QRectF Builder::pageBox(const Shape& s) const { return internal::shapeBox(*s.node()); }
 
-Shape Builder::curve(const QPainterPath& pagePath) {
+Shape Builder::curve(const QPainterPath& pagePath, bool nonZero) {
     qv::draw::Curve c = m_doc.CreateCurve();
-    c.slot()->set(internal::curveFromPath(pagePath));
+    internal::CurveData data = internal::curveFromPath(pagePath);
+    data.nonZero = nonZero;
+    c.slot()->set(std::move(data));
     return m_layer.CreateCurve(c);
+}
+
+double Builder::paintAlpha(const Paint& p, const Style& st, const QSizeF& vp) {
+    if (p.kind == Paint::Reference) {
+        if (const Gradient* g = m_gradients.find(p.reference, vp); g && !g->stops.empty()) {
+            double sum = 0;
+            for (const GradientStop& s : g->stops) sum += s.color.alphaF();
+            return sum / double(g->stops.size());
+        }
+    }
+    const auto c = st.solid(p, 1);
+    return c ? c->alphaF() : 0;
 }
 
 Shape Builder::shape(const Node& e, const Context& ctx) {
     if (!ctx.style.visible) return {};
     const QPainterPath path = userPath(e, ctx.viewport, ctx.style.fontSize);
     if (path.isEmpty()) return {};
-    QPainterPath onPage = ctx.toPage.map(path);
-    // The host fills even-odd; a non-zero fill is turned into the outline it fills.
-    if (!ctx.style.fillEvenOdd && ctx.style.fill.kind != Paint::None) onPage = EvenOddEquivalent(onPage);
-    Shape s = curve(onPage);
+    const Style& st = ctx.style;
+    if (const Node* pattern = st.fill.kind == Paint::Reference ? m_dom.byId(st.fill.reference) : nullptr;
+        pattern && pattern->name == u"pattern"_s) {
+        // The tiles, then the outline over them.
+        Context rest = ctx;
+        rest.style.fill = Paint();
+        Shape tiles = patternFill(*pattern, path, ctx);
+        if (tiles.IsNull() && st.fill.hasFallback) {
+            rest.style.fill = st.fill;
+            rest.style.fill.reference.clear();
+        }
+        const Shape outline = rest.style.fill.kind == Paint::None && rest.style.stroke.kind == Paint::None
+                                  ? Shape()
+                                  : shape(e, rest);
+        if (tiles.IsNull()) return outline;
+        FoldOpacity(tiles, st.fillOpacity);
+        if (outline.IsNull()) return tiles;
+        ShapeRange both;
+        both.Add(tiles);
+        both.Add(outline);
+        return both.Group();
+    }
+    const double fillAlpha = paintAlpha(st.fill, st, ctx.viewport) * st.fillOpacity;
+    const double strokeAlpha =
+        st.strokeWidth > 0 && !st.dashesHideStroke() ? paintAlpha(st.stroke, st, ctx.viewport) * st.strokeOpacity : 0;
+    const Gradient* strokeGradient =
+        st.stroke.kind == Paint::Reference ? m_gradients.find(st.stroke.reference, ctx.viewport) : nullptr;
+    // Sub-paths of no length show their caps as dots or squares, which Qt does not stroke.
+    const QPainterPath dots = strokeAlpha > 0 ? ZeroLengthCaps(path, st.strokeWidth, st.lineCap) : QPainterPath();
+    const bool areaStroke =
+        strokeAlpha > 0 && ((strokeGradient && !strokeGradient->stops.empty() && !strokeGradient->isUniform()) ||
+                            !IsSimilarity(ctx.toPage) || !dots.isEmpty());
+    // The host gives a shape one transparency for fill and outline together, painted as
+    // one layer: where they differ, or the outline is drawn as an area, the fill and the
+    // outline become two shapes of a group.
+    const bool apart =
+        strokeAlpha > 0 && fillAlpha > 0 && (areaStroke || fillAlpha < 0.999 || strokeAlpha < 0.999);
+    if (!apart && !areaStroke) return paintedCurve(path, st, ctx);
+    ShapeRange parts;
+    if (fillAlpha > 0) {
+        Style f = st;
+        f.stroke = Paint();
+        parts.Add(paintedCurve(path, f, ctx));
+    }
+    Shape outline;
+    if (areaStroke) {
+        outline = strokeArea(path, ctx);
+    } else {
+        Style o = st;
+        o.fill = Paint();
+        outline = paintedCurve(path, o, ctx);
+    }
+    if (!outline.IsNull()) parts.Add(outline);
+    if (parts.Count() == 0) return {};
+    return parts.Count() == 1 ? parts.Item(1) : parts.Group();
+}
+
+Shape Builder::paintedCurve(const QPainterPath& path, const Style& st, const Context& ctx) {
+    Shape s = curve(ctx.toPage.map(path), !st.fillEvenOdd);
     // Only fountains need the boxes; finding them costs on drawings of many shapes.
-    const bool gradient = ctx.style.fill.kind == Paint::Reference;
-    ApplyLook(s, ctx.style,
+    const bool gradient = st.fill.kind == Paint::Reference || st.stroke.kind == Paint::Reference;
+    ApplyLook(s, st,
               LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, gradient ? path.boundingRect() : QRectF(),
                           gradient ? pageBox(s) : QRectF()});
+    return s;
+}
+
+Shape Builder::strokeArea(const QPainterPath& path, const Context& ctx) {
+    const Style& st = ctx.style;
+    QPainterPathStroker stroker;
+    stroker.setWidth(st.strokeWidth);
+    stroker.setCapStyle(st.lineCap == 1 ? Qt::RoundCap : st.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
+    stroker.setJoinStyle(st.lineJoin == 1 ? Qt::RoundJoin : st.lineJoin == 2 ? Qt::BevelJoin : Qt::SvgMiterJoin);
+    stroker.setMiterLimit(st.miterLimit);
+    if (!st.dashArray.isEmpty() && !st.dashesSolid()) {
+        QList<qreal> dashes;
+        for (qsizetype i = 0; i < st.dashArray.size(); ++i)
+            dashes << std::max(st.dashArray[i] / st.strokeWidth, i % 2 == 0 ? 1e-3 : 0.0);
+        stroker.setDashPattern(dashes);
+        stroker.setDashOffset(st.dashOffset / st.strokeWidth);
+    }
+    QPainterPath area = stroker.createStroke(path);
+    area.setFillRule(Qt::WindingFill);
+    area.addPath(ZeroLengthCaps(path, st.strokeWidth, st.lineCap));
+    if (area.isEmpty()) return {};
+    Style look = st;
+    look.fill = st.stroke;
+    look.fillOpacity = st.strokeOpacity;
+    look.stroke = Paint();
+    Shape s = curve(ctx.toPage.map(area), true);
+    // An objectBoundingBox gradient spans the geometry's box, not the stroke's.
+    ApplyLook(s, look, LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, path.boundingRect(), pageBox(s)});
     return s;
 }
 

@@ -41,19 +41,43 @@ private:
     Shape use(const Node& e, const Context& ctx);
     // Content of a viewport (nested svg, a symbol or svg shown by <use>) sized w × h.
     Shape viewport(const Node& e, const Context& ctx, const QRectF& port);
+    Shape viewportContent(const Node& e, const Context& ctx, const QRectF& port);
     Shape shape(const Node& e, const Context& ctx);
+    // A fill of pattern tiles: the pattern's content repeated over the path's box, cut to
+    // the path (a PowerClip); null when the pattern shows nothing or would take too many
+    // tiles.
+    Shape patternFill(const Node& pattern, const QPainterPath& userPath, const Context& ctx);
+    // A curve of `userPath` filled and outlined as `style` says.
+    Shape paintedCurve(const QPainterPath& userPath, const Style& style, const Context& ctx);
+    // The area a stroke covers as a curve filled with the stroke's paint: for strokes the
+    // host's outline cannot show (a gradient, a skewed or unevenly scaled user space).
+    Shape strokeArea(const QPainterPath& userPath, const Context& ctx);
     // A clip path, or a mask taken as the clip of its painted shapes' area.
-    Shape clip(const Shape& content, const QString& clipId, const Context& ctx);
+    // `geometry`: the element's box in its user space where known (a basic shape's; an
+    // outline drawn as an area would make the made shape's box too large).
+    Shape clip(const Shape& content, const QString& clipId, const Context& ctx, const QRectF& geometry = {});
+    // The page area a clip path lets through for an element drawn in `ctx` whose geometry
+    // spans `userBox` in its user space; nullopt when `clipId` names no clip path.
+    std::optional<QPainterPath> clipRegion(const QString& clipId, const Context& ctx, const QRectF& userBox);
+    // The box of a made shape's geometry in the user space of `ctx`.
+    QRectF userBox(const Shape& s, const Context& ctx) const;
+    // Cuts `content` to the viewport `port` (user units of `ctx`) unless `e` lets its
+    // content overflow.
+    Shape cutToViewport(const Shape& content, const Node& e, const Context& ctx, const QRectF& port);
     // The area of a clip path's or mask's shapes; for a mask `strength` gathers how much
     // its strongest shape lets through.
     QPainterPath clipArea(const Node& parent, const Style& parentStyle, const QTransform& toPage, const QSizeF& vp,
                           double* strength);
     QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize);
+    // The outline of a text's glyphs on the page.
+    QPainterPath textOutline(const Node& text, const Style& style, const QTransform& toPage, const QSizeF& vp);
     // The picture of an <image> (null when refused or unreadable).
     QImage picture(const Node& image);
     // Where a <use> puts what it shows: its x and y.
     static QTransform useOffset(const Node& use, const QSizeF& vp);
-    Shape curve(const QPainterPath& pagePath);
+    Shape curve(const QPainterPath& pagePath, bool nonZero = false);
+    // How opaque a paint shows (a gradient's stops on average); 0 when it paints nothing.
+    double paintAlpha(const Paint& p, const Style& st, const QSizeF& vp);
     QRectF pageBox(const Shape& s) const; // millimetres
     // A mask that is one picture: the picture and where it lies on the page.
     struct MaskPicture {
@@ -69,6 +93,8 @@ private:
     QString m_baseFolder;
     Gradients m_gradients;
     QSet<const Node*> m_using; // <use> targets being drawn (a reference to itself stops)
+    QSet<const Node*> m_clipping; // clip paths being read (one that reaches itself cuts all)
+    QSet<const Node*> m_patterns; // patterns being drawn (one inside itself draws nothing)
     int m_depth = 0;           // elements being drawn, one inside the other
     qsizetype m_budget;        // elements that may still be drawn
     QHash<const Node*, QPainterPath> m_paths; // outlines of referenced shapes, drawn many times

@@ -16,8 +16,12 @@
 #include "automation/draw/formats/svg/SvgImage.h"
 #include "automation/draw/formats/svg/SvgLook.h"
 #include "automation/draw/formats/svg/SvgPath.h"
+#include "automation/draw/formats/svg/SvgText.h"
+#include "automation/draw/Shapes.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
+#include "automation/draw/internal/Geometry.h"
 
+#include <QScopeGuard>
 #include <cmath>
 
 namespace qv::draw::svg {
@@ -122,7 +126,11 @@ QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, con
             t = ParseTransform(shape->attr(u"transform"_s)) * useOffset(*c, vp) * t;
             s = ComputeStyle(s, *shape, vp);
         }
-        if (s.displayNone || !s.visible || shape->name == u"text"_s) continue;
+        if (s.displayNone || !s.visible) continue;
+        if (shape->name == u"text"_s) {
+            if (!mask) area = UniteAreas(area, textOutline(*shape, s, t, vp));
+            continue;
+        }
         if (mask && shape->name == u"image"_s) {
             const QImage shown = picture(*shape);
             const QRectF port = ImageViewport(*shape, shown.size(), vp);
@@ -138,28 +146,100 @@ QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, con
             if (shows < 0.02) continue;
             *strength = std::max(*strength, shows);
         }
-        QPainterPath p = t.map(userPath(*shape, vp, s.fontSize));
+        const QPainterPath user = userPath(*shape, vp, s.fontSize);
+        QPainterPath p = t.map(user);
         if (p.isEmpty()) continue;
         if (mask ? !s.fillEvenOdd : !s.clipEvenOdd) p = EvenOddEquivalent(p);
+        if (!mask && !s.clipPath.isEmpty()) {
+            // A child cut by a clip path of its own adds only what that lets through.
+            Context own;
+            own.toPage = t;
+            own.style = s;
+            own.viewport = vp;
+            if (const auto cut = clipRegion(s.clipPath, own, user.boundingRect())) p = IntersectAreas(p, *cut);
+            if (p.isEmpty()) continue;
+        }
         area = UniteAreas(area, p);
     }
     return area;
 }
 
-Shape Builder::clip(const Shape& content, const QString& clipId, const Context& ctx) {
+QPainterPath Builder::textOutline(const Node& text, const Style& style, const QTransform& toPage, const QSizeF& vp) {
+    // The text made as the drawing would show it, its glyphs' outlines taken, and gone.
+    const Shape made = MakeText(m_layer, text, style, LookContext{m_gradients, m_app, m_doc, vp, toPage, {}, {}});
+    if (made.IsNull()) return {};
+    QPainterPath out;
+    std::vector<Shape> texts{made};
+    if (made.Type() == 7) {
+        texts.clear();
+        const Shapes members = made.Shapes();
+        for (int i = 1; i <= members.Count(); ++i) texts.push_back(members.Item(i));
+    }
+    for (const Shape& t : texts) {
+        t.ConvertToCurves();
+        QPainterPath glyphs = internal::docPath(*t.node());
+        glyphs.setFillRule(Qt::WindingFill);
+        out = UniteAreas(out, EvenOddEquivalent(glyphs));
+    }
+    made.Delete();
+    return out;
+}
+
+std::optional<QPainterPath> Builder::clipRegion(const QString& clipId, const Context& ctx, const QRectF& box) {
     const Node* cp = m_dom.byId(clipId);
-    const bool mask = cp && cp->name == u"mask"_s;
-    if (!cp || (cp->name != u"clipPath"_s && !mask)) return content; // drawn unclipped, as viewers do
-    const QString units = cp->attr(mask ? u"maskContentUnits"_s : u"clipPathUnits"_s);
+    if (!cp || cp->name != u"clipPath"_s) return std::nullopt; // drawn unclipped, as viewers do
+    if (m_clipping.contains(cp)) return QPainterPath();      // a clip that reaches itself lets nothing through
+    m_clipping.insert(cp);
+    const auto done = qScopeGuard([&] { m_clipping.remove(cp); });
+    const QTransform own = ParseTransform(cp->attr(u"transform"_s));
+    QTransform toPage = own * ctx.toPage;
+    if (cp->attr(u"clipPathUnits"_s) == u"objectBoundingBox"_s) {
+        // The box's units first, then the clip path's own transform.
+        if (box.width() <= 0 || box.height() <= 0) return QPainterPath();
+        toPage = QTransform(box.width(), 0, 0, box.height(), box.x(), box.y()) * own * ctx.toPage;
+    }
+    // Children inherit from the clip path, not from what it cuts.
+    const Style style = ComputeStyle(Style(), *cp, ctx.viewport);
+    QPainterPath area = clipArea(*cp, style, toPage, ctx.viewport, nullptr);
+    if (!style.clipPath.isEmpty() && !area.isEmpty()) {
+        // A clip path cut by another: what both let through.
+        if (const auto outer = clipRegion(style.clipPath, ctx, box)) area = IntersectAreas(area, *outer);
+    }
+    return area;
+}
+
+QRectF Builder::userBox(const Shape& s, const Context& ctx) const {
+    bool ok = false;
+    const QTransform toUser = ctx.toPage.inverted(&ok);
+    // The geometry mapped back, not the page box: a turned shape's page box is larger.
+    return ok ? toUser.map(internal::docPath(*s.node())).boundingRect() : QRectF();
+}
+
+Shape Builder::clip(const Shape& content, const QString& clipId, const Context& ctx, const QRectF& geometry) {
+    const auto boxOf = [&] { return geometry.isNull() ? userBox(content, ctx) : geometry; };
+    const Node* cp = m_dom.byId(clipId);
+    if (cp && cp->name == u"clipPath"_s) {
+        const bool box = cp->attr(u"clipPathUnits"_s) == u"objectBoundingBox"_s;
+        const auto area = clipRegion(clipId, ctx, box ? boxOf() : QRectF());
+        if (!area) return content;
+        if (area->isEmpty()) { // cut away entirely
+            content.Delete();
+            return {};
+        }
+        Shape container = curve(*area);
+        container.Fill().ApplyNoFill();
+        container.Outline().SetNoOutline();
+        content.AddToPowerClip(container);
+        return container;
+    }
+    if (!cp || cp->name != u"mask"_s) return content; // drawn unmasked, as viewers do
     QTransform toPage = ParseTransform(cp->attr(u"transform"_s)) * ctx.toPage;
-    if (units == u"objectBoundingBox"_s) {
-        bool ok = false;
-        const QTransform toUser = ctx.toPage.inverted(&ok);
-        const QRectF user = ok ? toUser.mapRect(pageBox(content)) : QRectF();
+    if (cp->attr(u"maskContentUnits"_s) == u"objectBoundingBox"_s) {
+        const QRectF user = boxOf();
         toPage = ParseTransform(cp->attr(u"transform"_s)) *
                  QTransform(user.width(), 0, 0, user.height(), user.x(), user.y()) * ctx.toPage;
     }
-    if (mask && content.Type() == 5) {
+    if (content.Type() == 5) {
         const auto soft = maskPicture(*cp, toPage, ctx.viewport);
         const QRectF box = pageBox(content);
         const double tolerance = 0.01 * std::max(box.width(), box.height());
@@ -172,18 +252,17 @@ Shape Builder::clip(const Shape& content, const QString& clipId, const Context& 
             return content;
         }
     }
-    // Children inherit from the clip path or mask, not from what it cuts.
+    // Children inherit from the mask, not from what it cuts.
     double strength = 0;
-    const QPainterPath area =
-        clipArea(*cp, ComputeStyle(Style(), *cp, ctx.viewport), toPage, ctx.viewport, mask ? &strength : nullptr);
-    if (area.isEmpty()) { // cut away entirely
+    const QPainterPath area = clipArea(*cp, ComputeStyle(Style(), *cp, ctx.viewport), toPage, ctx.viewport, &strength);
+    if (area.isEmpty()) { // hidden entirely
         content.Delete();
         return {};
     }
     Shape container = curve(area);
     container.Fill().ApplyNoFill();
     container.Outline().SetNoOutline();
-    if (mask) FoldOpacity(content, strength);
+    FoldOpacity(content, strength);
     content.AddToPowerClip(container);
     return container;
 }

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 
 namespace qv::draw::svg {
 
@@ -33,7 +34,7 @@ qsizetype skipBlock(const QString& css, qsizetype i) {
 
 } // namespace
 
-Declarations ParseDeclarations(const QString& text) {
+Declarations ParseDeclarations(const QString& text, Declarations* important) {
     Declarations out;
     for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
         const qsizetype colon = part.indexOf(u':');
@@ -42,15 +43,64 @@ Declarations ParseDeclarations(const QString& text) {
         const qsizetype bang = value.indexOf(u"!important"_s, 0, Qt::CaseInsensitive);
         if (bang >= 0) value = value.left(bang).trimmed();
         const QString name = part.left(colon).trimmed().toLower();
-        if (!name.isEmpty() && !value.isEmpty()) out.emplace_back(name, value);
+        if (name.isEmpty() || value.isEmpty()) continue;
+        (bang >= 0 && important ? *important : out).emplace_back(name, value);
     }
     return out;
 }
 
+bool StyleSheet::parseSelector(const QString& text, Selector& out) {
+    static const QRegularExpression token(
+        u"\\s*(>)?\\s*([A-Za-z][\\w-]*|\\*)?((?:[.#][\\w-]+|\\[\\s*[\\w:-]+\\s*(?:[~^$*]?=\\s*(?:\"[^\"]*\"|'[^']*'|[\\w-]+)\\s*)?\\]|:first-child)*)"_s);
+    static const QRegularExpression piece(
+        u"([.#])([\\w-]+)|\\[\\s*([\\w:-]+)\\s*(?:([~^$*]?)=\\s*(?:\"([^\"]*)\"|'([^']*)'|([\\w-]+))\\s*)?\\]|(:first-child)"_s);
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    qsizetype at = 0;
+    int ids = 0, classes = 0, types = 0;
+    while (at < t.size()) {
+        const auto m = token.match(t, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch() || m.capturedLength() == 0) return false; // siblings, other pseudo-classes, ...
+        Compound c;
+        c.child = !m.captured(1).isEmpty();
+        if (c.child && out.parts.empty()) return false;
+        if (m.captured(2) != u"*"_s) c.type = m.captured(2);
+        if (!c.type.isEmpty()) ++types;
+        if (c.type.isEmpty() && m.captured(3).isEmpty() && m.captured(2).isEmpty()) return false;
+        auto pieces = piece.globalMatch(m.captured(3));
+        while (pieces.hasNext()) {
+            const auto p = pieces.next();
+            if (p.captured(1) == u"#"_s) {
+                c.id = p.captured(2);
+                ++ids;
+            } else if (p.captured(1) == u"."_s) {
+                c.classes << p.captured(2);
+                ++classes;
+            } else if (!p.captured(8).isEmpty()) {
+                c.firstChild = true;
+                ++classes;
+            } else {
+                Attribute a;
+                a.name = p.captured(3);
+                const bool hasValue = p.capturedStart(4) >= 0; // an "=" was written
+                a.op = hasValue ? (p.captured(4).isEmpty() ? QChar(u'=') : p.captured(4).front()) : QChar();
+                a.value = p.captured(5) + p.captured(6) + p.captured(7);
+                if (a.name.startsWith(u"xlink:"_s)) a.name = a.name.mid(6);
+                c.attributes.push_back(a);
+                ++classes;
+            }
+        }
+        out.parts.push_back(std::move(c));
+        at = m.capturedEnd();
+        // Compounds are apart by white space or ">"; anything else is not read.
+        if (at < t.size() && !t[at].isSpace() && t[at] != u'>') return false;
+    }
+    out.specificity = ids * 10000 + classes * 100 + types;
+    return !out.parts.empty();
+}
+
 StyleSheet::StyleSheet(const QString& text) {
     const QString css = withoutComments(text);
-    static const QRegularExpression simple(u"^([A-Za-z][\\w-]*|\\*)?((?:[.#][\\w-]+)*)$"_s);
-    static const QRegularExpression part(u"([.#])([\\w-]+)"_s);
     int order = 0;
     qsizetype i = 0;
     while (i < css.size()) {
@@ -67,23 +117,15 @@ StyleSheet::StyleSheet(const QString& text) {
         }
         const qsizetype close = css.indexOf(u'}', open);
         const qsizetype end = close < 0 ? css.size() : close;
-        m_blocks.push_back(ParseDeclarations(css.mid(open + 1, end - open - 1)));
+        Block b;
+        b.normal = ParseDeclarations(css.mid(open + 1, end - open - 1), &b.important);
+        m_blocks.push_back(std::move(b));
         const size_t block = m_blocks.size() - 1;
         for (const QString& raw : prelude.split(u',')) {
-            const auto m = simple.match(raw.trimmed());
-            if (!m.hasMatch() || raw.trimmed().isEmpty()) continue;
             Rule rule;
+            if (!parseSelector(raw, rule.selector)) continue;
             rule.order = order++;
             rule.block = block;
-            Selector& s = rule.selector;
-            if (m.captured(1) != u"*"_s) s.type = m.captured(1);
-            auto parts = part.globalMatch(m.captured(2));
-            while (parts.hasNext()) {
-                const auto p = parts.next();
-                if (p.captured(1) == u"#"_s) s.id = p.captured(2);
-                else s.classes << p.captured(2);
-            }
-            s.specificity = (s.id.isEmpty() ? 0 : 10000) + int(s.classes.size()) * 100 + (s.type.isEmpty() ? 0 : 1);
             index(std::move(rule));
         }
         i = end + 1;
@@ -92,7 +134,7 @@ StyleSheet::StyleSheet(const QString& text) {
 
 void StyleSheet::index(Rule rule) {
     const int at = int(m_rules.size());
-    const Selector& s = rule.selector;
+    const Compound& s = rule.selector.parts.back();
     if (!s.id.isEmpty()) m_byId[s.id].push_back(at);
     else if (!s.classes.isEmpty()) m_byClass[s.classes.front()].push_back(at);
     else if (!s.type.isEmpty()) m_byType[s.type].push_back(at);
@@ -100,15 +142,50 @@ void StyleSheet::index(Rule rule) {
     m_rules.push_back(std::move(rule));
 }
 
-bool StyleSheet::matches(const Selector& s, const Node& e, const QStringList& classes) const {
-    if (!s.type.isEmpty() && s.type != e.name) return false;
-    if (!s.id.isEmpty() && s.id != e.attr(u"id"_s)) return false;
-    for (const QString& c : s.classes)
-        if (!classes.contains(c)) return false;
+bool StyleSheet::matches(const Compound& c, const Node& e) const {
+    if (!c.type.isEmpty() && c.type != e.name) return false;
+    if (!c.id.isEmpty() && c.id != e.attr(u"id"_s)) return false;
+    if (!c.classes.isEmpty()) {
+        const QStringList classes = e.attr(u"class"_s).simplified().split(u' ', Qt::SkipEmptyParts);
+        for (const QString& k : c.classes)
+            if (!classes.contains(k)) return false;
+    }
+    for (const Attribute& a : c.attributes) {
+        if (!e.has(a.name)) return false;
+        const QString v = e.attr(a.name);
+        switch (a.op.unicode()) {
+        case 0: break;
+        case u'=': if (v != a.value) return false; break;
+        case u'~': if (!v.simplified().split(u' ').contains(a.value)) return false; break;
+        case u'^': if (a.value.isEmpty() || !v.startsWith(a.value)) return false; break;
+        case u'$': if (a.value.isEmpty() || !v.endsWith(a.value)) return false; break;
+        case u'*': if (a.value.isEmpty() || !v.contains(a.value)) return false; break;
+        default: return false;
+        }
+    }
+    if (c.firstChild) {
+        if (!e.parent) return false;
+        for (const auto& sibling : e.parent->children)
+            if (!sibling->isText()) return sibling.get() == &e;
+    }
     return true;
 }
 
-Declarations StyleSheet::matching(const Node& e) const {
+bool StyleSheet::matches(const Selector& s, const Node& e) const {
+    // Right to left: the last compound is the element, each before it an ancestor (the
+    // parent for ">"). Backtracks over ancestors for descendant joins.
+    std::function<bool(size_t, const Node*)> from = [&](size_t k, const Node* n) -> bool {
+        if (!matches(s.parts[k], *n)) return false;
+        if (k == 0) return true;
+        if (s.parts[k].child) return n->parent && from(k - 1, n->parent);
+        for (const Node* a = n->parent; a; a = a->parent)
+            if (from(k - 1, a)) return true;
+        return false;
+    };
+    return from(s.parts.size() - 1, &e);
+}
+
+Declarations StyleSheet::matching(const Node& e, Declarations* important) const {
     if (m_rules.empty()) return {};
     const QStringList classes = e.attr(u"class"_s).simplified().split(u' ', Qt::SkipEmptyParts);
     std::vector<int> candidates;
@@ -121,7 +198,7 @@ Declarations StyleSheet::matching(const Node& e) const {
     for (const QString& c : QSet<QString>(classes.begin(), classes.end())) take(m_byClass, c);
     take(m_byType, e.name);
     candidates.insert(candidates.end(), m_universal.begin(), m_universal.end());
-    std::erase_if(candidates, [&](int r) { return !matches(m_rules[size_t(r)].selector, e, classes); });
+    std::erase_if(candidates, [&](int r) { return !matches(m_rules[size_t(r)].selector, e); });
     std::sort(candidates.begin(), candidates.end(), [&](int a, int b) {
         const Rule &x = m_rules[size_t(a)], &y = m_rules[size_t(b)];
         return x.selector.specificity != y.selector.specificity ? x.selector.specificity < y.selector.specificity
@@ -129,8 +206,9 @@ Declarations StyleSheet::matching(const Node& e) const {
     });
     Declarations out;
     for (int r : candidates) {
-        const Declarations& d = m_blocks[m_rules[size_t(r)].block];
-        out.insert(out.end(), d.begin(), d.end());
+        const Block& b = m_blocks[m_rules[size_t(r)].block];
+        out.insert(out.end(), b.normal.begin(), b.normal.end());
+        if (important) important->insert(important->end(), b.important.begin(), b.important.end());
     }
     return out;
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The simple CSS that editors write into <style>: rules of type, .class and #id
-// selectors (compound, as "rect.a", and grouped, as "a, b"), in the cascade's order of
-// specificity and then of writing. Selectors with combinators, pseudo-classes or
-// attribute tests, and at-rules, are passed over.
+// The CSS that editors write into <style>: rules of type, .class, #id and attribute
+// selectors ([a], [a=v], [a~=v], [a^=v], [a$=v], [a*=v]), compound ("rect.a") and joined
+// by descendant (" ") and child (">") combinators, grouped with ","; :first-child.
+// "!important" declarations come above all others. Selectors with other pseudo-classes
+// or sibling combinators, and at-rules, are passed over.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -14,21 +16,34 @@ struct Node;
 
 using Declarations = std::vector<std::pair<QString, QString>>;
 
-// "a: b; c: d" → {(a, b), (c, d)}; names lower-case, "!important" dropped.
-Declarations ParseDeclarations(const QString& text);
+// "a: b; c: d" → {(a, b), (c, d)}; names lower-case. Declarations marked "!important"
+// go to `important` when given (else they are kept among the others, unmarked).
+Declarations ParseDeclarations(const QString& text, Declarations* important = nullptr);
 
 class StyleSheet {
 public:
     explicit StyleSheet(const QString& css);
     bool isEmpty() const { return m_rules.empty(); }
-    // The declarations that match `element`, weakest first.
-    Declarations matching(const Node& element) const;
+    // The declarations that match `element`, weakest first; its "!important" ones in
+    // `important`, weakest first.
+    Declarations matching(const Node& element, Declarations* important = nullptr) const;
 
 private:
-    struct Selector {
+    struct Attribute {
+        QString name;
+        QChar op; // 0: present; '=', '~', '^', '$', '*'
+        QString value;
+    };
+    struct Compound {
         QString type; // empty: any
         QString id;
         QStringList classes;
+        std::vector<Attribute> attributes;
+        bool firstChild = false;
+        bool child = false; // joined to the compound before it by ">" (else " ")
+    };
+    struct Selector {
+        std::vector<Compound> parts; // left to right; the last is the element itself
         int specificity = 0;
     };
     struct Rule {
@@ -36,12 +51,18 @@ private:
         int order = 0;
         size_t block = 0; // into m_blocks
     };
-    bool matches(const Selector& s, const Node& e, const QStringList& classes) const;
+    struct Block {
+        Declarations normal, important;
+    };
+    static bool parseSelector(const QString& text, Selector& out);
+    bool matches(const Compound& c, const Node& e) const;
+    bool matches(const Selector& s, const Node& e) const;
     void index(Rule rule);
 
-    std::vector<Declarations> m_blocks;
+    std::vector<Block> m_blocks;
     std::vector<Rule> m_rules;
-    // Rules by the key part that any match needs: id, else a class, else the type.
+    // Rules by the key part that any match of their last compound needs: id, else a
+    // class, else the type.
     QHash<QString, std::vector<int>> m_byId, m_byClass, m_byType;
     std::vector<int> m_universal;
 };

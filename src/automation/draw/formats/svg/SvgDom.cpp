@@ -2,7 +2,10 @@
 
 #include "automation/draw/HostError.h"
 
+#include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace qv::draw::svg {
 
@@ -44,10 +47,55 @@ bool keepsText(const Node* n) {
     return false;
 }
 
+// Internal entities of the document type, written out in the text after it. Qt's reader
+// expands them in a context of their own, where the prefixes the document declares
+// (xlink:href in a <use> an entity holds) are unknown and the file is refused.
+// Expansion is bounded: entities of entities make files grow without end.
+QByteArray withEntitiesExpanded(const QByteArray& data) {
+    if (!data.contains("<!ENTITY")) return data;
+    const QString text = QString::fromUtf8(data);
+    static const QRegularExpression doctype(u"<!DOCTYPE[^\\[>]*\\[(.*?)\\]\\s*>"_s,
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const auto d = doctype.match(text);
+    if (!d.hasMatch()) return data;
+    static const QRegularExpression entity(u"<!ENTITY\\s+([A-Za-z_][\\w.-]*)\\s+(?:\"([^\"]*)\"|'([^']*)')\\s*>"_s);
+    QHash<QString, QString> values;
+    auto it = entity.globalMatch(d.captured(1));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!values.contains(m.captured(1))) values.insert(m.captured(1), m.captured(2) + m.captured(3));
+    }
+    if (values.isEmpty()) return data;
+    const qsizetype limit = std::max<qsizetype>(data.size() * 16, 1 << 20);
+    static const QRegularExpression reference(u"&([A-Za-z_][\\w.-]*);"_s);
+    QString body = text.mid(d.capturedEnd());
+    for (int round = 0; round < 8; ++round) {
+        bool changed = false;
+        QString out;
+        qsizetype at = 0;
+        auto refs = reference.globalMatch(body);
+        while (refs.hasNext()) {
+            const auto r = refs.next();
+            const auto v = values.constFind(r.captured(1));
+            if (v == values.constEnd()) continue; // predefined or unknown: the reader's
+            out += QStringView(body).mid(at, r.capturedStart() - at);
+            out += *v;
+            at = r.capturedEnd();
+            changed = true;
+            if (out.size() > limit) throw HostError(u"The SVG file's entities expand too far"_s);
+        }
+        if (!changed) break;
+        out += QStringView(body).mid(at);
+        body = out;
+    }
+    return (text.left(d.capturedStart()) + body).toUtf8();
+}
+
 } // namespace
 
-Dom ParseDom(const QByteArray& data) {
+Dom ParseDom(const QByteArray& raw) {
     Dom dom;
+    const QByteArray data = withEntitiesExpanded(raw);
     QXmlStreamReader xml(data);
     Node* cur = nullptr;
     int depth = 0;        // of `cur`

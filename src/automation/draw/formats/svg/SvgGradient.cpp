@@ -90,13 +90,26 @@ std::vector<std::pair<double, QColor>> withoutInbetweens(const QColor& start,
 
 QColor Gradient::colorAt(double t) const {
     if (stops.empty()) return {};
-    if (t <= stops.front().offset) return stops.front().color;
-    for (size_t i = 1; i < stops.size(); ++i) {
-        const GradientStop &a = stops[i - 1], &b = stops[i];
-        if (t <= b.offset) return b.offset > a.offset ? mix(a.color, b.color, (t - a.offset) / (b.offset - a.offset)) : b.color;
-    }
-    return stops.back().color;
+    // Of stops at one offset the last holds from there on, also as the padding before
+    // the first offset.
+    t = std::max(t, stops.front().offset);
+    const auto after = std::upper_bound(stops.begin(), stops.end(), t,
+                                        [](double v, const GradientStop& s) { return v < s.offset; });
+    if (after == stops.end()) return stops.back().color;
+    const GradientStop &a = *(after - 1), &b = *after;
+    return mix(a.color, b.color, (t - a.offset) / (b.offset - a.offset));
 }
+
+QColor Gradient::spreadColorAt(double t) const {
+    if (spread != 0 && std::isfinite(t) && (t < 0 || t > 1)) {
+        const double whole = std::floor(t);
+        t -= whole;
+        if (spread == 1 && std::fmod(std::abs(whole), 2.0) == 1) t = 1 - t;
+    }
+    return colorAt(t);
+}
+
+bool Gradient::isUniform() const { return stops.size() == 1 || (radial && radius <= 0); }
 
 std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QSizeF& vp) {
     const Node* first = dom.byId(id);
@@ -108,33 +121,55 @@ std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QS
         seen.insert(n);
         chain.push_back(n);
     }
+    // Geometry comes only from gradients of the same kind; units, transform and stops
+    // from any.
+    static const QSet<QString> linearOnly{u"x1"_s, u"y1"_s, u"x2"_s, u"y2"_s};
+    static const QSet<QString> radialOnly{u"cx"_s, u"cy"_s, u"r"_s, u"fx"_s, u"fy"_s, u"fr"_s};
+    auto takes = [&](const Node* n, const QString& key) {
+        if (!n->has(key)) return false;
+        if (linearOnly.contains(key)) return n->name == u"linearGradient"_s;
+        if (radialOnly.contains(key)) return n->name == u"radialGradient"_s;
+        return true;
+    };
     auto attr = [&](const QString& key, const QString& fallback) {
         for (const Node* n : chain)
-            if (n->has(key)) return n->attr(key);
+            if (takes(n, key)) return n->attr(key);
         return fallback;
     };
     Gradient g;
     g.radial = first->name == u"radialGradient"_s;
     g.objectBox = attr(u"gradientUnits"_s, u"objectBoundingBox"_s) != u"userSpaceOnUse"_s;
     g.transform = ParseTransform(attr(u"gradientTransform"_s, {}));
+    const QString spread = attr(u"spreadMethod"_s, {});
+    g.spread = spread == u"reflect"_s ? 1 : spread == u"repeat"_s ? 2 : 0;
     auto c = [&](const QString& key, const QString& fallback, Axis axis) {
         return coordinate(attr(key, fallback), g.objectBox, axis, vp);
     };
     if (g.radial) {
         g.centre = QPointF(c(u"cx"_s, u"50%"_s, Axis::X), c(u"cy"_s, u"50%"_s, Axis::Y));
-        const bool fx = std::any_of(chain.begin(), chain.end(), [](const Node* n) { return n->has(u"fx"_s); });
-        const bool fy = std::any_of(chain.begin(), chain.end(), [](const Node* n) { return n->has(u"fy"_s); });
+        const bool fx = std::any_of(chain.begin(), chain.end(), [&](const Node* n) { return takes(n, u"fx"_s); });
+        const bool fy = std::any_of(chain.begin(), chain.end(), [&](const Node* n) { return takes(n, u"fy"_s); });
         g.focal = QPointF(fx ? c(u"fx"_s, {}, Axis::X) : g.centre.x(), fy ? c(u"fy"_s, {}, Axis::Y) : g.centre.y());
         g.radius = c(u"r"_s, u"50%"_s, Axis::Diagonal);
+        g.focalRadius = std::clamp(c(u"fr"_s, u"0%"_s, Axis::Diagonal), 0.0, std::max(g.radius, 0.0));
     } else {
         g.p1 = QPointF(c(u"x1"_s, u"0%"_s, Axis::X), c(u"y1"_s, u"0%"_s, Axis::Y));
         g.p2 = QPointF(c(u"x2"_s, u"100%"_s, Axis::X), c(u"y2"_s, u"0%"_s, Axis::Y));
     }
     for (const Node* n : chain) {
         double last = 0;
+        // currentColor and inherit in a stop resolve through the gradient holding it and
+        // that gradient's ancestors.
+        std::optional<Style> holder;
         for (const auto& child : n->children) {
             if (child->name != u"stop"_s) continue;
-            const Style s = ComputeStyle(Style(), *child, vp);
+            if (!holder) {
+                std::vector<const Node*> line;
+                for (const Node* a = n; a; a = a->parent) line.push_back(a);
+                holder = Style();
+                for (auto it = line.rbegin(); it != line.rend(); ++it) holder = ComputeStyle(*holder, **it, vp);
+            }
+            const Style s = ComputeStyle(*holder, *child, vp);
             const double offset = std::max(last, std::clamp(ParseFraction(child->attr(u"offset"_s), 0), 0.0, 1.0));
             last = offset;
             QColor color = s.stopColor;
@@ -185,24 +220,32 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
         // focal point (where the first colour is) came closest to a reference renderer's
         // picture; either point alone leaves the highlight, or the rim, out of place.
         const QPointF c = gradToPage.map((g.centre + g.focal) / 2);
-        const double r = g.radius * std::sqrt(std::abs(gradToPage.determinant()));
+        const double scale = std::sqrt(std::abs(gradToPage.determinant()));
+        const double r = g.radius * scale, fr = std::min(g.focalRadius * scale, r);
         f.type = 2;
         f.centerOffsetX = pageBox.width() > 0 ? (c.x() - centre.x()) / (pageBox.width() / 2) * 100 : 0;
         f.centerOffsetY = pageBox.height() > 0 ? (c.y() - centre.y()) / (pageBox.height() / 2) * 100 : 0;
         const double reach = std::hypot(std::max(std::abs(c.x() - pageBox.left()), std::abs(pageBox.right() - c.x())),
                                         std::max(std::abs(c.y() - pageBox.top()), std::abs(pageBox.bottom() - c.y())));
         // The host's start colour is on the outside, its end colour in the centre.
-        offsetAt = [=](double frac) { return r > 0 ? (1 - frac) * reach / r : 0; };
-        fractionAt = [=](double t) { return reach > 0 ? 1 - t * r / reach : -1; };
+        // Offset 0 lies on the focal circle (radius fr), 1 on the outer circle.
+        offsetAt = [=](double frac) { return r > fr ? ((1 - frac) * reach - fr) / (r - fr) : 1; };
+        fractionAt = [=](double t) { return reach > 0 ? 1 - (fr + t * (r - fr)) / reach : -1; };
     }
-    f.start = g.colorAt(offsetAt(0));
-    f.end = g.colorAt(offsetAt(1));
+    f.start = g.spreadColorAt(offsetAt(0));
+    f.end = g.spreadColorAt(offsetAt(1));
     std::vector<std::pair<double, QColor>> mids;
-    for (const GradientStop& s : g.stops) {
-        const double at = fractionAt(s.offset);
-        if (at > 0.005 && at < 0.995) mids.emplace_back(at, s.color);
+    if (g.spread == 0) {
+        for (const GradientStop& s : g.stops) {
+            const double at = fractionAt(s.offset);
+            if (at > 0.005 && at < 0.995) mids.emplace_back(at, s.color);
+        }
+        if (f.type == 2) std::reverse(mids.begin(), mids.end());
+    } else {
+        // Reflected or repeated: the colours along the host's axis at each of its
+        // positions (the ones a straight blend passes through are dropped below).
+        for (int k = 1; k < 100; ++k) mids.emplace_back(k / 100.0, g.spreadColorAt(offsetAt(k / 100.0)));
     }
-    if (f.type == 2) std::reverse(mids.begin(), mids.end());
     for (const auto& [at, color] : withoutInbetweens(f.start, mids, f.end))
         f.mids.emplace_back(int(std::lround(at * 100)), color);
     double alpha = 0;

@@ -31,8 +31,15 @@ struct Gradient {
     QPointF centre;        // radial
     QPointF focal;         // where offset 0 lies (the centre unless fx/fy say otherwise)
     double radius = 0.5;
+    double focalRadius = 0; // fr: where offset 0 lies around the focal point
+    int spread = 0;         // spreadMethod: 0 pad, 1 reflect, 2 repeat
     std::vector<GradientStop> stops;
     QColor colorAt(double t) const; // padded beyond the first and last stop
+    // The colour at offset `t` with the spread method applied beyond 0..1.
+    QColor spreadColorAt(double t) const;
+    // One colour over the whole area: a single stop, or a radial gradient of no radius
+    // (its last stop's colour).
+    bool isUniform() const;
 };
 
 // nullopt when `id` names no gradient.

@@ -74,7 +74,14 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
     double fillAlpha = -1; // the fill's opacity, when there is a fill
     const Gradient* gradient =
         st.fill.kind == Paint::Reference && fountains ? look.gradients.find(st.fill.reference, look.viewport) : nullptr;
-    if (gradient && gradient->stops.size() > 1) {
+    Paint fillPaint = st.fill;
+    if (gradient && gradient->objectBox && (look.userBox.width() <= 0 || look.userBox.height() <= 0)) {
+        // A box with no width or height has no units to span: the paint's fallback.
+        gradient = nullptr;
+        fillPaint.kind = fillPaint.hasFallback ? Paint::Reference : Paint::None;
+        fillPaint.reference.clear();
+    }
+    if (gradient && !gradient->stops.empty() && !gradient->isUniform()) {
         const FountainSpec f = ToFountain(*gradient, look.toPage, look.userBox, look.pageBox);
         FountainFill ff = fill.ApplyFountainFill(hostColor(look.app, f.start), hostColor(look.app, f.end), f.type, f.angle);
         if (f.type == 2) {
@@ -83,9 +90,9 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
         }
         for (const auto& [position, color] : f.mids) ff.Colors().Add(hostColor(look.app, color), position);
         fillAlpha = f.alpha * st.fillOpacity;
-    } else if (const auto c = gradient && gradient->stops.size() == 1
-                                  ? std::optional<QColor>(gradient->stops.front().color)
-                                  : flatColor(st.fill, st, look, 1);
+    } else if (const auto c = gradient && !gradient->stops.empty()
+                                  ? std::optional<QColor>(gradient->stops.back().color)
+                                  : flatColor(fillPaint, st, look, 1);
                c && c->alpha() > 0) {
         fill.ApplyUniformFill(hostColor(look.app, *c));
         fillAlpha = c->alphaF() * st.fillOpacity;
@@ -96,12 +103,19 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
     const double scale = std::sqrt(std::abs(look.toPage.determinant()));
     const auto stroke = flatColor(st.stroke, st, look, st.strokeOpacity);
     double strokeAlpha = -1;
-    if (stroke && stroke->alpha() > 0 && st.strokeWidth > 0) {
+    if (stroke && stroke->alpha() > 0 && st.strokeWidth > 0 && !st.dashesHideStroke()) {
         outline.SetWidth(look.doc.FromUnits(st.strokeWidth * scale, UnitMillimeter));
         outline.Color().RGBAssign(stroke->red(), stroke->green(), stroke->blue());
         outline.SetLineCaps(st.lineCap);
         outline.SetLineJoin(st.lineJoin);
-        outline.SetDashStyle(st.dashArray.isEmpty() ? 0 : DashStyleFor(st.dashArray, st.strokeWidth, st.lineCap));
+        const bool dashed = !st.dashArray.isEmpty() && !st.dashesSolid();
+        outline.SetDashStyle(dashed ? DashStyleFor(st.dashArray, st.strokeWidth, st.lineCap) : 0);
+        if (dashed) {
+            // The pattern as given; the style above is its nearest in the host's table.
+            QList<double> widths;
+            for (double d : st.dashArray) widths << d / st.strokeWidth;
+            outline.SetDashPattern(widths, st.dashOffset / st.strokeWidth);
+        }
         strokeAlpha = stroke->alphaF();
     } else {
         outline.SetNoOutline();

@@ -55,6 +55,9 @@ std::optional<QColor> functionColor(const QString& name, const QString& args) {
     if (parts.size() < 3) return std::nullopt;
     QColor c;
     if (name == u"rgb"_s || name == u"rgba"_s) {
+        // The three channels are all numbers or all percentages.
+        const bool percent = parts[0].endsWith(u'%');
+        if (parts[1].endsWith(u'%') != percent || parts[2].endsWith(u'%') != percent) return std::nullopt;
         c = QColor::fromRgbF(float(channel(parts[0]) / 255), float(channel(parts[1]) / 255),
                              float(channel(parts[2]) / 255));
     } else if (name == u"hsl"_s || name == u"hsla"_s) {
@@ -99,7 +102,9 @@ std::optional<Paint> ParsePaint(const QString& text) {
         p.kind = Paint::Reference;
         p.reference = LocalReference(t.left(close + 1));
         const QString rest = close < 0 ? QString() : t.mid(close + 1).trimmed();
-        if (rest == u"none"_s) {
+        if (rest.compare(u"currentColor"_s, Qt::CaseInsensitive) == 0) {
+            p.hasFallback = p.fallbackCurrent = true;
+        } else if (rest == u"none"_s) {
             p.hasFallback = true; // a transparent fallback: nothing is painted
             p.color = QColor(0, 0, 0, 0);
         } else if (const auto c = ParseColor(rest)) {

@@ -17,6 +17,7 @@ struct Paint {
     QColor color;        // Solid; for Reference the fallback when `hasFallback`
     QString reference;   // Reference: the id of a gradient or pattern
     bool hasFallback = false;
+    bool fallbackCurrent = false; // the fallback is currentColor
 };
 
 // "none", "currentColor", a colour, "url(#id)" with an optional fallback; nullopt when

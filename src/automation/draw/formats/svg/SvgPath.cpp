@@ -120,10 +120,20 @@ QPainterPath ParsePathData(const QString& d) {
     auto ensureStart = [&] {
         if (pending) path.moveTo(start), pending = false;
     };
+    // Qt drops a line to the point it is at; a sub-path of no length still shows its
+    // caps in SVG, so its line is kept a hair long (far below any device's pixel).
+    auto lineTo = [&](const QPointF& p) {
+        const bool starting = path.elementCount() > 0 && path.elementAt(path.elementCount() - 1).isMoveTo();
+        if (starting && p == QPointF(path.currentPosition()))
+            path.lineTo(p + QPointF(1e-9 * std::max(1.0, std::abs(p.x())), 0));
+        else
+            path.lineTo(p);
+    };
     while (!r.atEnd()) {
         const QChar c = r.command();
         if (!c.isNull()) cmd = c;
         else if (cmd.isNull() || cmd.toUpper() == u'Z') break; // numbers with no command to repeat
+        if (prev.isNull() && cmd.toUpper() != u'M') break;     // path data starts with a move-to
         const bool rel = cmd.isLower();
         const QPointF base = rel ? cur : QPointF();
         const char16_t kind = cmd.toUpper().unicode();
@@ -142,7 +152,7 @@ QPainterPath ParsePathData(const QString& d) {
             if (!(ok = r.point(p))) break;
             ensureStart();
             cur = base + p;
-            path.lineTo(cur);
+            lineTo(cur);
             break;
         }
         case u'H':
@@ -152,7 +162,7 @@ QPainterPath ParsePathData(const QString& d) {
             ensureStart();
             if (kind == u'H') cur.setX(base.x() + v);
             else cur.setY(base.y() + v);
-            path.lineTo(cur);
+            lineTo(cur);
             break;
         }
         case u'C':
@@ -196,7 +206,11 @@ QPainterPath ParsePathData(const QString& d) {
             break;
         }
         case u'Z':
-            if (!pending) path.closeSubpath();
+            if (pending && prev == u'M') { // "M x y Z": a sub-path of no length, which caps show
+                path.moveTo(start);
+                lineTo(start);
+            }
+            if (!pending || prev == u'M') path.closeSubpath();
             cur = start;
             pending = true;
             break;
@@ -206,6 +220,29 @@ QPainterPath ParsePathData(const QString& d) {
         prev = QChar(kind);
     }
     return path;
+}
+
+QPainterPath ZeroLengthCaps(const QPainterPath& path, double width, int lineCap) {
+    QPainterPath out;
+    if (lineCap == 0 || width <= 0) return out;
+    const int n = path.elementCount();
+    for (int i = 0; i < n;) {
+        int j = i + 1;
+        bool still = true;
+        const QPointF at = path.elementAt(i);
+        const double hair = 1e-6 * std::max(1.0, std::abs(at.x()) + std::abs(at.y()));
+        for (; j < n && !path.elementAt(j).isMoveTo(); ++j) {
+            const QPointF p = path.elementAt(j);
+            if (std::abs(p.x() - at.x()) > hair || std::abs(p.y() - at.y()) > hair) still = false;
+        }
+        if (still && j - i > 1) {
+            const double r = width / 2;
+            if (lineCap == 1) out.addEllipse(at, r, r);
+            else out.addRect(at.x() - r, at.y() - r, width, width);
+        }
+        i = j;
+    }
+    return out;
 }
 
 QPainterPath BasicShapePath(const Node& e, const QSizeF& vp, double fontSize) {

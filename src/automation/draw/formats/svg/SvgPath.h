@@ -17,6 +17,10 @@ QPainterPath ParsePathData(const QString& d);
 void AppendArc(QPainterPath& path, const QPointF& from, double rx, double ry, double xAxisRotation, bool largeArc,
                bool sweep, const QPointF& to);
 
+// The dots (round caps) or squares (square caps, along the x axis) that sub-paths of
+// no length show when stroked `width` wide; empty for butt caps or when there are none.
+QPainterPath ZeroLengthCaps(const QPainterPath& path, double width, int lineCap);
+
 // rect, circle, ellipse, line, polyline, polygon and path; empty for anything else or
 // for shapes with no extent. Percentages against `viewport`.
 QPainterPath BasicShapePath(const Node& element, const QSizeF& viewport, double fontSize);

@@ -3,8 +3,13 @@
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QMutex>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace qv::draw::svg {
 
@@ -18,7 +23,9 @@ const QSet<QString>& presentationAttributes() {
         u"stroke-opacity"_s, u"stroke-linecap"_s,  u"stroke-linejoin"_s,  u"stroke-dasharray"_s, u"color"_s,
         u"visibility"_s,     u"display"_s,         u"clip-rule"_s,        u"clip-path"_s,       u"font-family"_s,
         u"font-size"_s,      u"font-weight"_s,     u"font-style"_s,       u"text-anchor"_s,     u"opacity"_s,
-        u"stop-color"_s,     u"stop-opacity"_s,    u"mask"_s};
+        u"stop-color"_s,     u"stop-opacity"_s,    u"mask"_s,             u"stroke-miterlimit"_s, u"stroke-dashoffset"_s,
+        // Not styles in SVG 1.1, but style sheets may set them; the last declared wins.
+        u"transform"_s,      u"overflow"_s};
     return names;
 }
 
@@ -36,10 +43,56 @@ double fontSizeOf(const QString& v, double parent, const QSizeF& vp) {
     return s >= 0 ? s : parent;
 }
 
-QString firstFamily(const QString& v) {
-    QString f = v.section(u',', 0, 0).trimmed();
-    if (f.size() >= 2 && (f.front() == u'"' || f.front() == u'\'') && f.back() == f.front()) f = f.mid(1, f.size() - 2);
-    return f.trimmed();
+// The family fontconfig gives a generic name (Qt asks it on Linux); empty for other names.
+QString genericFamily(const QString& name) {
+    static const QHash<QString, QFont::StyleHint> hints{
+        {u"serif"_s, QFont::Serif},         {u"sans-serif"_s, QFont::SansSerif}, {u"monospace"_s, QFont::Monospace},
+        {u"cursive"_s, QFont::Cursive},     {u"fantasy"_s, QFont::Fantasy},      {u"system-ui"_s, QFont::System}};
+    const auto it = hints.constFind(name.toLower());
+    if (it == hints.constEnd()) return {};
+    static QHash<QString, QString> resolved;
+    static QMutex lock;
+    QMutexLocker guard(&lock);
+    auto r = resolved.constFind(name.toLower());
+    if (r == resolved.constEnd()) {
+        QFont f(name.toLower());
+        f.setStyleHint(*it);
+        r = resolved.insert(name.toLower(), QFontInfo(f).family());
+    }
+    return *r;
+}
+
+// The first family of a list that this machine has, generic names through fontconfig;
+// the first named when it has none (the name is kept for the machine that prints it;
+// fontconfig substitutes here).
+QString familyOf(const QString& v) {
+    // Drawings name a few lists over and over.
+    static QHash<QString, QString> known;
+    static QMutex lock;
+    {
+        QMutexLocker guard(&lock);
+        if (const auto it = known.constFind(v); it != known.constEnd()) return *it;
+    }
+    QString chosen, first;
+    for (const QString& part : v.split(u',')) {
+        QString f = part.trimmed();
+        if (f.size() >= 2 && (f.front() == u'"' || f.front() == u'\'') && f.back() == f.front())
+            f = f.mid(1, f.size() - 2).trimmed();
+        if (f.isEmpty()) continue;
+        if (first.isEmpty()) first = f;
+        if (const QString g = genericFamily(f); !g.isEmpty()) {
+            chosen = g;
+            break;
+        }
+        if (QFontDatabase::hasFamily(f)) {
+            chosen = f;
+            break;
+        }
+    }
+    if (chosen.isEmpty()) chosen = first;
+    QMutexLocker guard(&lock);
+    if (known.size() < 1000) known.insert(v, chosen);
+    return chosen;
 }
 
 QList<double> dashesOf(const QString& v, const QSizeF& vp, double fontSize) {
@@ -82,6 +135,12 @@ void apply(Style& s, const Style& parent, const QString& name, const QString& va
         s.lineCap = inherit ? parent.lineCap : value == u"round"_s ? 1 : value == u"square"_s ? 2 : 0;
     } else if (name == u"stroke-linejoin"_s) {
         s.lineJoin = inherit ? parent.lineJoin : value == u"round"_s ? 1 : value == u"bevel"_s ? 2 : 0;
+    } else if (name == u"stroke-dashoffset"_s) {
+        const double d = inherit ? parent.dashOffset : ParseLength(value, Axis::Diagonal, vp, s.fontSize, std::nan(""));
+        if (std::isfinite(d)) s.dashOffset = d;
+    } else if (name == u"stroke-miterlimit"_s) {
+        const double m = inherit ? parent.miterLimit : ParseNumber(value, -1);
+        if (m >= 1) s.miterLimit = m;
     } else if (name == u"stroke-dasharray"_s) {
         s.dashArray = inherit ? parent.dashArray : dashesOf(value, vp, s.fontSize);
     } else if (name == u"color"_s) {
@@ -96,7 +155,8 @@ void apply(Style& s, const Style& parent, const QString& name, const QString& va
     } else if (name == u"mask"_s) {
         s.mask = inherit ? parent.mask : LocalReference(value);
     } else if (name == u"font-family"_s) {
-        s.fontFamily = inherit ? parent.fontFamily : firstFamily(value);
+        const QString family = inherit ? QString() : familyOf(value);
+        s.fontFamily = family.isEmpty() ? parent.fontFamily : family;
     } else if (name == u"font-weight"_s) {
         bool numeric = false;
         const int w = value.toInt(&numeric);
@@ -121,10 +181,29 @@ std::optional<QColor> Style::solid(const Paint& p, double extraOpacity) const {
     QColor c;
     if (p.kind == Paint::Solid) c = p.color;
     else if (p.kind == Paint::Current) c = color;
-    else if (p.kind == Paint::Reference && p.hasFallback) c = p.color;
+    else if (p.kind == Paint::Reference && p.hasFallback) c = p.fallbackCurrent ? color : p.color;
     else return std::nullopt;
     c.setAlphaF(float(std::clamp(c.alphaF() * extraOpacity, 0.0, 1.0)));
     return c;
+}
+
+QString Declared(const Node& e, const QString& name) {
+    for (auto it = e.declared.rbegin(); it != e.declared.rend(); ++it)
+        if (it->first == name) return it->second;
+    return {};
+}
+
+bool Style::dashesHideStroke() const {
+    if (dashArray.isEmpty() || lineCap != 0) return false;
+    for (qsizetype i = 0; i < dashArray.size(); i += 2)
+        if (dashArray[i] > 0) return false;
+    return true;
+}
+
+bool Style::dashesSolid() const {
+    for (qsizetype i = 1; i < dashArray.size(); i += 2)
+        if (dashArray[i] > 0) return false;
+    return true;
 }
 
 void CascadeAll(Node& root, const StyleSheet& sheet) {
@@ -135,14 +214,17 @@ void CascadeAll(Node& root, const StyleSheet& sheet) {
         n->declared.clear();
         for (auto it = n->attrs.cbegin(); it != n->attrs.cend(); ++it)
             if (presentationAttributes().contains(it.key())) n->declared.emplace_back(it.key(), it.value().trimmed());
+        // Important declarations come last, the style attribute's above the sheets'.
+        Declarations important;
         if (!sheet.isEmpty()) {
-            const Declarations rules = sheet.matching(*n);
+            const Declarations rules = sheet.matching(*n, &important);
             n->declared.insert(n->declared.end(), rules.begin(), rules.end());
         }
         if (n->has(u"style"_s)) {
-            const Declarations own = ParseDeclarations(n->attr(u"style"_s));
+            const Declarations own = ParseDeclarations(n->attr(u"style"_s), &important);
             n->declared.insert(n->declared.end(), own.begin(), own.end());
         }
+        n->declared.insert(n->declared.end(), important.begin(), important.end());
         for (const auto& c : n->children)
             if (!c->isText()) stack.push_back(c.get());
     }

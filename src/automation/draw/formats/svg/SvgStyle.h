@@ -22,7 +22,9 @@ struct Style {
     double strokeWidth = 1; // user units
     int lineCap = 0;        // 0 butt, 1 round, 2 square
     int lineJoin = 0;       // 0 miter, 1 round, 2 bevel
-    QList<double> dashArray; // user units; empty: solid
+    QList<double> dashArray; // user units, even length; empty: solid
+    double dashOffset = 0; // user units
+    double miterLimit = 4;
     QColor color = Qt::black;
     bool visible = true;
     bool clipEvenOdd = false;
@@ -42,11 +44,18 @@ struct Style {
     // The colour a paint stands for, its own alpha and the given opacity folded in;
     // nullopt for "none" and references.
     std::optional<QColor> solid(const Paint& p, double opacity) const;
+    // Dashes of no length without caps: nothing is drawn.
+    bool dashesHideStroke() const;
+    // Gaps of no length: the line is solid.
+    bool dashesSolid() const;
 };
 
 // The presentation attributes, matching style-sheet rules and the style attribute of
 // every element, in increasing precedence, stored in Node::declared.
 void CascadeAll(Node& root, const StyleSheet& sheet);
+
+// The value of `name` that wins among `element`'s declarations; empty when none.
+QString Declared(const Node& element, const QString& name);
 
 // `parent`'s inherited part overlaid with `element`'s declarations. Percentages against
 // `viewport` (user units).

@@ -1,6 +1,7 @@
 // Positions past a chunk are found by measuring the chunk as the host laid it out, so a
-// following tspan that only moves by dx/dy lands after the text before it. Per-character
-// position lists use their first value only: words stay together.
+// following tspan that only moves by dx/dy lands after the text before it. Position lists
+// (x, y, dx, dy, rotate) place characters one by one: each character they place or turn
+// starts a text of its own, the rest run on in the text before them.
 #include "automation/draw/formats/svg/SvgText.h"
 
 #include "automation/draw/Document.h"
@@ -9,6 +10,8 @@
 #include "automation/draw/Units.h"
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
+#include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/Nodes.h"
 
 #include <cmath>
 #include <optional>
@@ -27,6 +30,7 @@ struct Run {
 struct Chunk {
     QPointF start; // user units of the text element
     int anchor = 0;
+    double rotate = 0; // degrees, clockwise as SVG turns
     std::vector<Run> runs;
     bool empty() const {
         for (const Run& r : runs)
@@ -35,13 +39,22 @@ struct Chunk {
     }
 };
 
-std::optional<double> firstLength(const Node& e, const char16_t* key, Axis axis, const QSizeF& vp, double fontSize) {
-    const QString v = e.attr(QString::fromUtf16(key));
-    const QList<double> nums = ParseNumbers(v);
-    if (nums.isEmpty()) return std::nullopt;
-    // Units of the first entry (lists are rarely anything but user units).
-    return ParseLength(SplitList(v).value(0), axis, vp, fontSize, nums.front());
+// A position list of lengths in user units (each entry with its own unit).
+QList<double> lengths(const Node& e, const char16_t* key, Axis axis, const QSizeF& vp, double fontSize) {
+    QList<double> out;
+    for (const QString& item : SplitList(e.attr(QString::fromUtf16(key)))) {
+        const double v = ParseLength(item, axis, vp, fontSize, std::nan(""));
+        if (std::isnan(v)) return out; // a list is read up to its first error
+        out << v;
+    }
+    return out;
 }
+
+// The position lists of one element, consumed a character at a time through its content.
+struct Lists {
+    QList<double> x, y, dx, dy, rotate;
+    qsizetype used = 0;
+};
 
 class TextBuilder {
 public:
@@ -50,6 +63,9 @@ public:
         m_scale = std::sqrt(std::abs(t.determinant()));
         const QPointF ax = t.map(QPointF(1, 0)) - t.map(QPointF(0, 0));
         m_angle = std::atan2(ax.y(), ax.x()) * 180 / M_PI;
+        // The page turns y upwards: a plain user space maps with a negative determinant.
+        m_plain = IsSimilarity(t) && t.determinant() < 0 && m_scale > 0;
+        if (!m_plain && m_scale <= 0) m_scale = 1;
     }
 
     Shape build(const Node& text, const Style& style) {
@@ -69,17 +85,16 @@ public:
 
 private:
     void walk(const Node& e, const Style& style, bool preserve, bool isText) {
-        const auto x = firstLength(e, u"x", Axis::X, m_look.viewport, style.fontSize);
-        const auto y = firstLength(e, u"y", Axis::Y, m_look.viewport, style.fontSize);
-        const auto dx = firstLength(e, u"dx", Axis::X, m_look.viewport, style.fontSize);
-        const auto dy = firstLength(e, u"dy", Axis::Y, m_look.viewport, style.fontSize);
-        if (x || y || dx || dy || isText) {
-            if (!m_chunk.empty()) close();
+        const QSizeF& vp = m_look.viewport;
+        Lists lists{lengths(e, u"x", Axis::X, vp, style.fontSize), lengths(e, u"y", Axis::Y, vp, style.fontSize),
+                    lengths(e, u"dx", Axis::X, vp, style.fontSize), lengths(e, u"dy", Axis::Y, vp, style.fontSize),
+                    ParseNumbers(e.attr(u"rotate"_s)), 0};
+        if (isText) {
             m_chunk.runs.clear();
-            m_chunk.start = QPointF(x ? *x : m_pen.x(), y ? *y : m_pen.y()) + QPointF(dx ? *dx : 0, dy ? *dy : 0);
+            m_chunk.start = m_pen = QPointF(lists.x.value(0, 0), lists.y.value(0, 0));
             m_chunk.anchor = style.textAnchor;
-            m_pen = m_chunk.start;
         }
+        m_lists.push_back(std::move(lists));
         for (const auto& c : e.children) {
             if (c->isText()) {
                 append(c->text, style, preserve);
@@ -91,6 +106,26 @@ private:
             const QString space = c->attr(u"xml:space"_s);
             walk(*c, s, space.isEmpty() ? preserve : space == u"preserve"_s, false);
         }
+        m_lists.pop_back();
+    }
+
+    // Where the next character goes: the innermost element whose list still has an entry
+    // for it gives each value; rotate's last entry holds for the rest of its element.
+    struct Place {
+        std::optional<double> x, y, dx, dy, rotate;
+    };
+    Place nextPlace() {
+        Place p;
+        for (auto it = m_lists.rbegin(); it != m_lists.rend(); ++it) {
+            const qsizetype k = it->used;
+            if (!p.x && k < it->x.size()) p.x = it->x[k];
+            if (!p.y && k < it->y.size()) p.y = it->y[k];
+            if (!p.dx && k < it->dx.size()) p.dx = it->dx[k];
+            if (!p.dy && k < it->dy.size()) p.dy = it->dy[k];
+            if (!p.rotate && !it->rotate.isEmpty()) p.rotate = it->rotate[std::min(k, it->rotate.size() - 1)];
+        }
+        for (Lists& l : m_lists) ++l.used;
+        return p;
     }
 
     void append(const QString& raw, const Style& style, bool preserve) {
@@ -105,12 +140,29 @@ private:
             t += ch;
         }
         if (t.isEmpty()) return;
-        if (!m_chunk.runs.empty() && m_chunk.runs.back().style.fontFamily == style.fontFamily &&
-            sameLook(m_chunk.runs.back().style, style))
-            m_chunk.runs.back().text += t;
-        else
-            m_chunk.runs.push_back({t, style});
         m_preserve = preserve;
+        for (QChar ch : t) {
+            const Place p = nextPlace();
+            const double turn = p.rotate.value_or(0);
+            // A turned glyph turns about its own start: each is a text of its own.
+            if (p.x || p.y || p.dx || p.dy || turn != 0 || m_chunk.rotate != 0) {
+                // This character starts a text of its own where the lists put it.
+                const bool opened = !m_chunk.empty();
+                if (opened) close();
+                const QPointF from = opened ? m_pen : m_chunk.start;
+                m_chunk.runs.clear();
+                m_chunk.start = QPointF(p.x ? *p.x : from.x(), p.y ? *p.y : from.y()) +
+                                QPointF(p.dx.value_or(0), p.dy.value_or(0));
+                if (p.x || p.y) m_chunk.anchor = style.textAnchor;
+                m_chunk.rotate = turn;
+                m_pen = m_chunk.start;
+            }
+            if (!m_chunk.runs.empty() && m_chunk.runs.back().style.fontFamily == style.fontFamily &&
+                sameLook(m_chunk.runs.back().style, style))
+                m_chunk.runs.back().text += ch;
+            else
+                m_chunk.runs.push_back({QString(ch), style});
+        }
     }
 
     static bool sameLook(const Style& a, const Style& b) {
@@ -142,7 +194,6 @@ private:
         Shape s = m_layer.CreateArtisticText(u(at.x()), u(at.y()), all, 0, 0, lead.style.fontFamily, points(lead.style),
                                              lead.style.bold ? 1 : 0, lead.style.italic ? 1 : 0, 0, alignment);
         TextRange story = s.Text().Story();
-        double alpha = -1;
         int from = 0;
         for (const Run& r : m_chunk.runs) {
             TextRange range = story.Range(from, from + int(r.text.size()));
@@ -153,9 +204,26 @@ private:
                 range.SetBold(r.style.bold);
                 range.SetItalic(r.style.italic);
             }
-            Style look = r.style;
-            if (!look.visible) look.fill = look.stroke = Paint();
-            const double a = PaintLook(range.Fill(), range.Outline(), look, m_look, false);
+        }
+        // A text of one run that lies plainly on the page takes a gradient as a fountain
+        // over its box (the renderer spans a run's fountain over the run); others take
+        // the gradient's middle colour.
+        LookContext look = m_look;
+        const bool fountain = m_chunk.runs.size() == 1 && m_plain && std::abs(m_angle) < 0.01 &&
+                              m_chunk.rotate == 0 && lead.style.fill.kind == Paint::Reference;
+        if (fountain) {
+            look.pageBox = internal::shapeBox(*s.node());
+            bool ok = false;
+            look.userBox = m_look.toPage.inverted(&ok).mapRect(look.pageBox);
+        }
+        double alpha = -1;
+        from = 0;
+        for (const Run& r : m_chunk.runs) {
+            TextRange range = story.Range(from, from + int(r.text.size()));
+            from += int(r.text.size());
+            Style paint = r.style;
+            if (!paint.visible) paint.fill = paint.stroke = Paint();
+            const double a = PaintLook(range.Fill(), range.Outline(), paint, look, fountain);
             if (alpha < 0) alpha = a;
         }
         if (const int amount = TransparencyFor(alpha); amount > 0) s.ApplyUniformTransparency(amount);
@@ -163,7 +231,18 @@ private:
         const double width = doc.ToUnits(s.SizeWidth(), UnitMillimeter) / (m_scale > 0 ? m_scale : 1);
         const double endFraction = m_chunk.anchor == 1 ? 0.5 : m_chunk.anchor == 2 ? 0 : 1;
         m_pen = m_chunk.start + QPointF(width * endFraction, 0);
-        if (std::abs(m_angle) > 0.01) s.RotateEx(m_angle, u(at.x()), u(at.y()));
+        if (m_plain) {
+            const double angle = m_angle - m_chunk.rotate; // SVG turns clockwise, the page counter-clockwise
+            if (std::abs(angle) > 0.01) s.RotateEx(angle, u(at.x()), u(at.y()));
+        } else {
+            // Skewed, unevenly scaled or mirrored: the text laid out plainly at `at`, then
+            // taken through the user space as it is (turned about its start by rotate).
+            const QTransform back = QTransform::fromTranslate(-at.x(), -at.y()) *
+                                    QTransform::fromScale(1 / m_scale, -1 / m_scale) *
+                                    QTransform().rotate(m_chunk.rotate) *
+                                    QTransform::fromTranslate(m_chunk.start.x(), m_chunk.start.y()) * m_look.toPage;
+            internal::transformShape(s.node()->doc, s.node().get(), back);
+        }
         m_made.Add(s);
         m_chunk.runs.clear();
     }
@@ -171,7 +250,9 @@ private:
     Layer m_layer;
     const LookContext& m_look;
     double m_scale = 1, m_angle = 0;
+    bool m_plain = true;
     Chunk m_chunk;
+    std::vector<Lists> m_lists;
     QPointF m_pen;
     bool m_lastSpace = false, m_preserve = false;
     ShapeRange m_made;

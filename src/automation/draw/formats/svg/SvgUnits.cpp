@@ -158,4 +158,19 @@ QTransform ViewBoxTransform(const QRectF& vb, const QRectF& port, const QString&
     return QTransform(sx, 0, 0, sy, tx, ty);
 }
 
+QString CssTransform(const QString& text) {
+    if (!text.contains(u"deg"_s) && !text.contains(u"px"_s)) return text;
+    static const QRegularExpression unit(u"(\\d|\\.)(deg|px)\\b"_s);
+    QString out = text;
+    out.replace(unit, u"\\1"_s);
+    return out;
+}
+
+bool IsSimilarity(const QTransform& t) {
+    const double ax = t.m11(), ay = t.m12(), bx = t.m21(), by = t.m22();
+    const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+    const double tolerance = 1e-6 * std::max(la, lb);
+    return std::abs(ax * bx + ay * by) <= tolerance * std::max(la, lb) && std::abs(la - lb) <= tolerance;
+}
+
 } // namespace qv::draw::svg

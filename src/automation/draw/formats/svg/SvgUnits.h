@@ -39,9 +39,15 @@ double AbsoluteLengthMm(const QString& text);
 // "matrix(...) translate(...) ..." in order of writing: the first applies last.
 QTransform ParseTransform(const QString& text);
 
+// A transform written as CSS ("rotate(45deg)", "translate(10px, 5px)") in the
+// attribute's syntax: the units dropped (degrees and pixels are the attribute's own).
+QString CssTransform(const QString& text);
+
 // The transform from a viewBox onto a viewport rectangle after preserveAspectRatio
 // ("none", the nine alignments, "meet" or "slice").
 QTransform ViewBoxTransform(const QRectF& viewBox, const QRectF& viewport, const QString& preserveAspectRatio);
+// Whether `t` keeps right angles and scales both axes alike (turns, mirrors, moves).
+bool IsSimilarity(const QTransform& t);
 // A viewBox attribute; an empty rect when absent or invalid (no width or height).
 QRectF ParseViewBox(const QString& text);
 

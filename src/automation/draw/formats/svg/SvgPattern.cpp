@@ -1,0 +1,114 @@
+// Patterns as tiles: the host has no pattern fill of vector content, so the pattern's
+// shapes are drawn once per tile over the filled path's box and cut to the path by a
+// PowerClip. Attributes and content come through the pattern's href chain; the content
+// inherits from the pattern and its ancestors, not from what it fills.
+#include "automation/draw/formats/svg/SvgBuilder.h"
+
+#include "automation/draw/Fill.h"
+#include "automation/draw/Outline.h"
+#include "automation/draw/formats/svg/SvgDom.h"
+#include "automation/draw/formats/svg/SvgUnits.h"
+
+#include <QScopeGuard>
+#include <cmath>
+
+namespace qv::draw::svg {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Tiles times the pattern's elements beyond which the pattern is left to its fallback.
+constexpr double maxTileElements = 20000;
+
+} // namespace
+
+Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, const Context& ctx) {
+    if (m_patterns.contains(&pattern)) return {};
+    std::vector<const Node*> chain;
+    QSet<const Node*> seen;
+    for (const Node* n = &pattern; n && n->name == u"pattern"_s && !seen.contains(n);
+         n = m_dom.byId(LocalReference(n->attr(u"href"_s)))) {
+        seen.insert(n);
+        chain.push_back(n);
+    }
+    auto attr = [&](const QString& key, const QString& fallback) {
+        for (const Node* n : chain)
+            if (n->has(key)) return n->attr(key);
+        return fallback;
+    };
+    const Node* content = nullptr;
+    for (const Node* n : chain) {
+        for (const auto& c : n->children)
+            if (!c->isText()) {
+                content = n;
+                break;
+            }
+        if (content) break;
+    }
+    if (!content) return {};
+    const QRectF box = userPath.boundingRect();
+    const QSizeF& vp = ctx.viewport;
+    const bool boxUnits = attr(u"patternUnits"_s, u"objectBoundingBox"_s) != u"userSpaceOnUse"_s;
+    const bool boxContent = attr(u"patternContentUnits"_s, u"userSpaceOnUse"_s) == u"objectBoundingBox"_s;
+    auto length = [&](const QString& key, Axis axis, double whole, double offset) {
+        const QString v = attr(key, {}).trimmed();
+        if (!boxUnits) return ParseLength(v, axis, vp);
+        return offset + (v.endsWith(u'%') ? ParseFraction(v, 0) : ParseNumber(v, 0)) * whole;
+    };
+    const QRectF tile(length(u"x"_s, Axis::X, box.width(), box.x()), length(u"y"_s, Axis::Y, box.height(), box.y()),
+                      length(u"width"_s, Axis::X, box.width(), 0), length(u"height"_s, Axis::Y, box.height(), 0));
+    if (!(tile.width() > 0) || !(tile.height() > 0)) return {};
+    if ((boxUnits || boxContent) && (box.width() <= 0 || box.height() <= 0)) return {};
+    const QTransform patternTransform = ParseTransform(attr(u"patternTransform"_s, {}));
+    bool invertible = false;
+    const QTransform toPattern = patternTransform.inverted(&invertible);
+    if (!invertible) return {};
+    // The tiles the path's box reaches, in the pattern's space.
+    const QRectF reach = toPattern.mapRect(box);
+    const double i0 = std::floor((reach.left() - tile.x()) / tile.width()),
+                 i1 = std::ceil((reach.right() - tile.x()) / tile.width());
+    const double j0 = std::floor((reach.top() - tile.y()) / tile.height()),
+                 j1 = std::ceil((reach.bottom() - tile.y()) / tile.height());
+    if ((i1 - i0) * (j1 - j0) * double(content->children.size()) > maxTileElements) return {};
+
+    QTransform inTile; // content units → the tile's own, origin at its top left
+    const QRectF vb = ParseViewBox(attr(u"viewBox"_s, {}));
+    if (!vb.isEmpty())
+        inTile = ViewBoxTransform(vb, QRectF(QPointF(), tile.size()), attr(u"preserveAspectRatio"_s, {}));
+    else if (boxContent)
+        inTile = QTransform::fromScale(box.width(), box.height());
+
+    m_patterns.insert(&pattern);
+    const auto done = qScopeGuard([&] { m_patterns.remove(&pattern); });
+    std::vector<const Node*> line;
+    for (const Node* a = content; a; a = a->parent) line.push_back(a);
+    Style style;
+    for (auto it = line.rbegin(); it != line.rend(); ++it) style = ComputeStyle(style, **it, vp);
+    style.opacity = 1;
+    style.clipPath.clear();
+    style.mask.clear();
+    ShapeRange tiles;
+    for (double i = i0; i < i1; ++i)
+        for (double j = j0; j < j1; ++j) {
+            Context at;
+            at.style = style;
+            at.viewport = vb.isEmpty() ? vp : vb.size();
+            at.toPage = inTile *
+                        QTransform::fromTranslate(tile.x() + i * tile.width(), tile.y() + j * tile.height()) *
+                        patternTransform * ctx.toPage;
+            for (const auto& c : content->children) {
+                const Shape s = element(*c, at);
+                if (!s.IsNull()) tiles.Add(s);
+            }
+        }
+    if (tiles.Count() == 0) return {};
+    const Shape all = tiles.Count() == 1 ? tiles.Item(1) : tiles.Group();
+    Shape container = curve(ctx.toPage.map(userPath), !ctx.style.fillEvenOdd);
+    container.Fill().ApplyNoFill();
+    container.Outline().SetNoOutline();
+    all.AddToPowerClip(container);
+    return container;
+}
+
+} // namespace qv::draw::svg

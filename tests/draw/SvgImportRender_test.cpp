@@ -1,0 +1,178 @@
+// SVG import as drawn: small drawings of one thing each, imported, rendered through the
+// host at two pixels a user unit and checked at probe points; the host's own SVG writes
+// what the import reads back (fill rule, dash patterns, fill and outline apart).
+#include "SvgImportSupport.h"
+#include "SvgRenderFixtures.h"
+
+#include "automation/draw/HostError.h"
+#include "automation/draw/Outline.h"
+#include "automation/draw/formats/SvgExport.h"
+#include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/Nodes.h"
+#include "automation/draw/render/ShapeRenderer.h"
+
+#include <QPainter>
+
+using namespace qv::draw;
+using namespace qv::draw::test;
+
+namespace {
+
+constexpr double kPixelsPerUnit = 2;
+
+class SvgRender : public SvgImportTest {
+protected:
+    // The page's top left corner at the picture's; a user unit of a px drawing is
+    // kPixelsPerUnit pixels. A drawing the import refuses leaves the picture white.
+    QImage render(const QByteArray& svg) {
+        for (const Shape& s : layer.Shapes().All().items()) s.Delete();
+        try {
+            ImportSvgData(layer, svg);
+        } catch (const HostError&) {
+        }
+        QImage out(int(100 * kPixelsPerUnit), int(100 * kPixelsPerUnit), QImage::Format_ARGB32_Premultiplied);
+        out.fill(Qt::white);
+        QPainter p(&out);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double s = kPixelsPerUnit * 96 / 25.4;
+        RenderOptions o;
+        o.paper = false;
+        ShapeRenderer(QTransform(s, 0, 0, -s, 0, pageTop() * s)).paintPage(p, doc.ActivePage(), o);
+        return out;
+    }
+};
+
+::testing::AssertionResult near(const QImage& img, const Probe& pr, int tolerance = 40) {
+    const QRgb got = img.pixel(int(pr.x * kPixelsPerUnit), int(pr.y * kPixelsPerUnit));
+    const int dr = std::abs(qRed(got) - qRed(pr.colour)), dg = std::abs(qGreen(got) - qGreen(pr.colour)),
+              db = std::abs(qBlue(got) - qBlue(pr.colour));
+    if (dr <= tolerance && dg <= tolerance && db <= tolerance) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "at " << pr.x << ", " << pr.y << ": " << qRed(got) << "," << qGreen(got)
+                                         << "," << qBlue(got) << "; want " << qRed(pr.colour) << ","
+                                         << qGreen(pr.colour) << "," << qBlue(pr.colour);
+}
+
+} // namespace
+
+TEST_F(SvgRender, FixturesDrawAsSvgDoes) {
+    doc.SetUnit(UnitMillimeter);
+    for (const RenderFixture& f : renderFixtures()) {
+        SCOPED_TRACE(f.name);
+        const QImage img = render(fixtureSvg(f));
+        for (const Probe& p : f.probes) EXPECT_TRUE(near(img, p));
+    }
+}
+
+TEST_F(SvgRender, TextInAClipPathCutsByItsGlyphs) {
+    const QImage img = render("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                              "<clipPath id='t'><text x='0' y='90' font-size='120'>I</text></clipPath>"
+                              "<rect width='100' height='100' fill='green' clip-path='url(#t)'/></svg>");
+    int green = 0, beyond = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            const bool isGreen = qGreen(p) > 100 && qRed(p) < 60;
+            green += isGreen;
+            beyond += isGreen && x > 60 * kPixelsPerUnit; // past the glyph's advance
+        }
+    EXPECT_GT(green, 400); // the stem of the I
+    EXPECT_EQ(beyond, 0);
+}
+
+TEST_F(SvgRender, DrawingsOfNoSizeOrNoStartDrawNothing) {
+    const char* refused[] = {
+        "<svg xmlns='http://www.w3.org/2000/svg' width='0' height='100'><rect width='10' height='10'/></svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='-5'><rect width='10' height='10'/></svg>",
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><path d='L 10 10 20 20 z'/></svg>",
+    };
+    for (const char* svg : refused) EXPECT_THROW(ImportSvgData(layer, svg), HostError) << svg;
+    EXPECT_EQ(layer.Shapes().Count(), 0);
+}
+
+TEST_F(SvgRender, FillAndOutlineOfDifferentOpacityAreTwoShapes) {
+    doc.SetUnit(UnitMillimeter);
+    const Shape g = single("<rect width='10' height='10' fill='red' fill-opacity='0.5' stroke='blue' stroke-opacity='0.8'/>");
+    ASSERT_EQ(g.Type(), 7); // a group
+    const Shapes parts = g.Shapes();
+    ASSERT_EQ(parts.Count(), 2);
+    // Back to front: the fill below, the outline above; each its own transparency.
+    const Shape fill = parts.Item(2), outline = parts.Item(1);
+    EXPECT_EQ(fill.Fill().Type(), 1);
+    EXPECT_EQ(fill.Outline().Type(), 0);
+    EXPECT_EQ(fill.TransparencyUniform(), 50);
+    EXPECT_EQ(outline.Fill().Type(), 0);
+    EXPECT_EQ(outline.TransparencyUniform(), 20);
+    // One opacity for both keeps one shape.
+    const Shape one = single("<rect width='10' height='10' fill='red' stroke='blue'/>");
+    EXPECT_EQ(one.Type(), 3);
+}
+
+TEST_F(SvgRender, TextPositionListsAndRotatePlaceEachCharacter) {
+    doc.SetUnit(UnitMillimeter);
+    const ShapeRange r = importMm("<text x='10 60' y='50' font-size='10'>AB</text>");
+    ASSERT_EQ(r.Count(), 1);
+    const Shape g = r.Item(1);
+    ASSERT_EQ(g.Shapes().Count(), 2);
+    std::vector<double> lefts;
+    for (int i = 1; i <= 2; ++i) lefts.push_back(g.Shapes().Item(i).LeftX());
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_NEAR(lefts[0], 10, 1.5);
+    EXPECT_NEAR(lefts[1], 60, 1.5);
+
+    // dx moves a character on from where the one before it ends.
+    const Shape moved = importMm("<text x='10' y='50' dx='0 30' font-size='10'>AB</text>").Item(1);
+    ASSERT_EQ(moved.Shapes().Count(), 2);
+    double right = 0;
+    for (int i = 1; i <= 2; ++i) right = std::max(right, moved.Shapes().Item(i).LeftX());
+    EXPECT_GT(right, 40);
+
+    // rotate turns each glyph (clockwise on the drawing: the page's angle is negative).
+    const Shape turned = importMm("<text x='10' y='50' rotate='90' font-size='10'>AB</text>").Item(1);
+    ASSERT_EQ(turned.Shapes().Count(), 2);
+    for (int i = 1; i <= 2; ++i) EXPECT_NEAR(std::fmod(turned.Shapes().Item(i).RotationAngle() + 360, 360), 270, 0.5);
+}
+
+TEST_F(SvgRender, TextUnderASkewIsSkewed) {
+    doc.SetUnit(UnitMillimeter);
+    const Shape plain = single("<text x='10' y='50' font-size='20'>H</text>");
+    const Shape skewed = single("<text x='10' y='50' font-size='20' transform='skewX(-40)'>H</text>");
+    // The glyph leans: its box grows by its height times the skew.
+    EXPECT_GT(skewed.SizeWidth(), plain.SizeWidth() + 0.5 * plain.SizeHeight());
+    EXPECT_NEAR(skewed.SizeHeight(), plain.SizeHeight(), 0.2);
+}
+
+TEST_F(SvgRender, DashArraysAreKeptAsGiven) {
+    doc.SetUnit(UnitMillimeter);
+    const Shape s = single("<path d='M 0 0 H 50' stroke='black' stroke-width='2' stroke-dasharray='7 3 1'/>");
+    const QList<double> want{3.5, 1.5, 0.5, 3.5, 1.5, 0.5};
+    const QList<double> got = s.Outline().DashPattern();
+    ASSERT_EQ(got.size(), want.size());
+    for (qsizetype i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9);
+    EXPECT_NE(s.Outline().DashStyle(), 0); // queries still see a dashed outline
+    s.Outline().SetDashStyle(2);
+    EXPECT_TRUE(s.Outline().DashPattern().isEmpty());
+}
+
+TEST_F(SvgRender, TheHostsSvgWriterWritesWhatTheImportReadsBack) {
+    doc.SetUnit(UnitMillimeter);
+    importMm("<path d='M 50 5 L 79 95 L 2 40 L 98 40 L 21 95 Z' fill='green'/>"
+             "<path d='M 0 0 H 50' stroke='black' stroke-width='2' stroke-dasharray='7 3'/>"
+             "<rect width='10' height='10' fill='red' fill-opacity='0.5' stroke='blue'/>");
+    const QByteArray svg = SvgOfRange(doc, RangeCurrentPage);
+    EXPECT_TRUE(svg.contains("fill-rule=\"nonzero\"")) << svg.constData();
+    EXPECT_TRUE(svg.contains("stroke-dasharray=\"7 3\"")) << svg.constData();
+
+    const Document again = app.CreateDocument();
+    again.SetUnit(UnitMillimeter);
+    const ShapeRange back = ImportSvgData(again.ActiveLayer(), svg);
+    ASSERT_EQ(back.Count(), 3);
+    int nonZero = 0, dashed = 0, groups = 0;
+    for (const Shape& s : again.ActiveLayer().Shapes().All().items()) {
+        if (s.Type() == 3 && s.node()->d.curve && s.node()->d.curve->nonZero && s.Fill().Type() == 1) ++nonZero;
+        if (s.Type() == 3 && s.Outline().DashPattern() == QList<double>{3.5, 1.5}) ++dashed;
+        if (s.Type() == 7) ++groups;
+    }
+    EXPECT_GE(nonZero, 1);
+    EXPECT_EQ(dashed, 1);
+    EXPECT_EQ(groups, 1); // the half-transparent fill and its opaque outline, apart again
+}
