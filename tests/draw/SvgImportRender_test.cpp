@@ -5,6 +5,7 @@
 #include "SvgRenderFixtures.h"
 
 #include "automation/draw/HostError.h"
+#include "automation/draw/NativeFile.h"
 #include "automation/draw/Outline.h"
 #include "automation/draw/formats/SvgExport.h"
 #include "automation/draw/internal/Geometry.h"
@@ -175,4 +176,23 @@ TEST_F(SvgRender, TheHostsSvgWriterWritesWhatTheImportReadsBack) {
     EXPECT_GE(nonZero, 1);
     EXPECT_EQ(dashed, 1);
     EXPECT_EQ(groups, 1); // the half-transparent fill and its opaque outline, apart again
+}
+
+TEST_F(SvgRender, NativeFilesKeepTheFillRuleAndDashPatterns) {
+    doc.SetUnit(UnitMillimeter);
+    importMm("<path d='M 50 5 L 79 95 L 2 40 L 98 40 L 21 95 Z' fill='green'/>"
+             "<path d='M 0 0 H 50' stroke='black' stroke-width='2' stroke-dasharray='7 3' stroke-dashoffset='4'/>");
+    const QString path = dir.filePath(QStringLiteral("kept.qvd"));
+    WriteNativeFile(doc, path);
+    const Document again = ReadNativeFile(app, path);
+    int nonZero = 0, dashed = 0;
+    for (const Shape& s : again.ActivePage().ActiveLayer().Shapes().All().items()) {
+        if (s.node()->d.curve && s.node()->d.curve->nonZero) ++nonZero;
+        if (s.Outline().DashPattern() == QList<double>{3.5, 1.5}) {
+            ++dashed;
+            EXPECT_NEAR(s.Outline().DashOffset(), 2, 1e-9);
+        }
+    }
+    EXPECT_EQ(nonZero, 2); // SVG's default rule on both
+    EXPECT_EQ(dashed, 1);
 }
