@@ -87,18 +87,34 @@ private:
 
 std::unique_ptr<office::OfficeSuite> LendSuite(office::OfficeSuite& suite) { return std::make_unique<BorrowedSuite>(suite); }
 
-void OfficeContract::SetUp() {
-    ASSERT_TRUE(dir.isValid());
-    if (GetParam() == OfficeBackend::Memory) {
+office::OfficeSuite* InstalledOfficeBackend::Install(OfficeBackend backend) {
+    m_suite = nullptr;
+    if (backend == OfficeBackend::Memory) {
         m_own = std::make_unique<office::MemorySuite>();
-        suite = m_own.get();
+        m_suite = m_own.get();
     } else {
 #ifdef QV_HAVE_LIBREOFFICE
-        suite = &TestLibreOffice();
+        m_suite = &TestLibreOffice();
 #endif
     }
+    if (m_suite)
+        m_previous = office::SetSuite(LendSuite(*m_suite));
+    return m_suite;
+}
+
+void InstalledOfficeBackend::Remove() {
+    if (!m_suite)
+        return;
+    office::SetSuite(std::move(m_previous));
+    CloseAllDocuments(*m_suite);
+    m_suite = nullptr;
+    m_own.reset();
+}
+
+void OfficeContract::SetUp() {
+    ASSERT_TRUE(dir.isValid());
+    suite = m_backend.Install(GetParam());
     ASSERT_NE(suite, nullptr);
-    m_previous = office::SetSuite(LendSuite(*suite));
     excel = suite->AttachExcel();
     word = suite->AttachWord();
     ASSERT_TRUE(excel && word);
@@ -115,10 +131,6 @@ void CloseAllDocuments(office::OfficeSuite& suite) {
         show->Close();
 }
 
-void OfficeContract::TearDown() {
-    office::SetSuite(std::move(m_previous));
-    if (suite)
-        CloseAllDocuments(*suite);
-}
+void OfficeContract::TearDown() { m_backend.Remove(); }
 
 } // namespace qv::test

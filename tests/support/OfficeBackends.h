@@ -32,6 +32,20 @@ void CloseAllDocuments(office::OfficeSuite& suite);
 // what it holds; `suite` must outlive it.
 std::unique_ptr<office::OfficeSuite> LendSuite(office::OfficeSuite& suite);
 
+// One test's suite of a backend, installed as the current suite (so that GetExcelApp and
+// GetWordApp reach it) until Remove, which puts the earlier one back and closes every
+// document still open in it.
+class InstalledOfficeBackend {
+public:
+    office::OfficeSuite* Install(OfficeBackend backend);
+    void Remove();
+
+private:
+    office::OfficeSuite* m_suite = nullptr;
+    std::unique_ptr<office::OfficeSuite> m_own;
+    std::unique_ptr<office::OfficeSuite> m_previous;
+};
+
 // A fixture that gives each test a suite of its backend (also installed as the current
 // suite, so that GetExcelApp and GetWordApp reach it), a temporary folder, and closes
 // every workbook and document still open afterwards (the shared office starts each test
@@ -49,8 +63,7 @@ protected:
     QTemporaryDir dir;
 
 private:
-    std::unique_ptr<office::OfficeSuite> m_own;
-    std::unique_ptr<office::OfficeSuite> m_previous;
+    InstalledOfficeBackend m_backend;
 };
 
 } // namespace qv::test

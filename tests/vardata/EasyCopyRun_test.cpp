@@ -369,16 +369,8 @@ class RunSheetTest : public TemplateFixture, public ::testing::WithParamInterfac
 protected:
     void SetUp() override {
         TemplateFixture::SetUp();
-        if (GetParam() == OfficeBackend::Memory) {
-            m_own = std::make_unique<office::MemorySuite>();
-            suite = m_own.get();
-        } else {
-#ifdef QV_HAVE_LIBREOFFICE
-            suite = &TestLibreOffice();
-#endif
-        }
+        suite = m_backend.Install(GetParam());
         ASSERT_NE(suite, nullptr);
-        m_previous = office::SetSuite(LendSuite(*suite));
         excel = suite->AttachExcel();
         book = excel->AddWorkbook();
         sheet = book->ActiveSheet();
@@ -397,10 +389,7 @@ protected:
         sheet.reset();
         book.reset();
         excel.reset();
-        office::SetSuite(std::move(m_previous));
-        if (suite)
-            CloseAllDocuments(*suite);
-        m_own.reset();
+        m_backend.Remove();
         TemplateFixture::TearDown();
     }
     QString labelOf(int record) const {
@@ -417,8 +406,7 @@ protected:
     draw::Shape label;
 
 private:
-    std::unique_ptr<office::OfficeSuite> m_own;
-    std::unique_ptr<office::OfficeSuite> m_previous;
+    InstalledOfficeBackend m_backend;
 };
 
 } // namespace

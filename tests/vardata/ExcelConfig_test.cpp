@@ -30,16 +30,8 @@ class ExcelConfigTest : public DrawDocumentFixture, public ::testing::WithParamI
 protected:
     void SetUp() override {
         DrawDocumentFixture::SetUp();
-        if (GetParam() == OfficeBackend::Memory) {
-            m_own = std::make_unique<office::MemorySuite>();
-            suite = m_own.get();
-        } else {
-#ifdef QV_HAVE_LIBREOFFICE
-            suite = &TestLibreOffice();
-#endif
-        }
+        suite = m_backend.Install(GetParam());
         ASSERT_NE(suite, nullptr);
-        m_previous = office::SetSuite(LendSuite(*suite));
         excel = suite->AttachExcel();
         book = excel->AddWorkbook();
         sheet = book->ActiveSheet();
@@ -50,10 +42,7 @@ protected:
         sheet.reset();
         book.reset();
         excel.reset();
-        office::SetSuite(std::move(m_previous));
-        if (suite)
-            CloseAllDocuments(*suite);
-        m_own.reset();
+        m_backend.Remove();
         DrawDocumentFixture::TearDown();
     }
     // Attaches through "刷新" and chooses the test's workbook and its first sheet.
@@ -79,8 +68,7 @@ protected:
     std::unique_ptr<ExcelConfig> cfg;
 
 private:
-    std::unique_ptr<office::OfficeSuite> m_own;
-    std::unique_ptr<office::OfficeSuite> m_previous;
+    InstalledOfficeBackend m_backend;
 };
 
 } // namespace
