@@ -112,10 +112,20 @@ void AssignCellRowsColumns(QVector<CellBox>& Cells, const ColumnLines& Columns, 
 void FillGridFromCells(const QVector<CellBox>& Cells, const RowLines& Rows,
                        const ColumnLines& Columns, FlexGrid* Grid);
 
+// Saves the editable grid's table (rows and columns 1 on, the headers left out) as a
+// workbook: texts, merged ranges, column widths and row heights. False when the file
+// cannot be written (nothing is left behind then).
+bool WriteGridWorkbook(const FlexGrid* Grid, const QString& Path);
+
+// Path of a new workbook in Folder named Stem & ".xlsx", or Stem & "-2.xlsx", "-3" … when
+// that name is taken: an earlier export is never replaced.
+QString NewWorkbookPath(const QString& Folder, const QString& Stem);
+
 // ---- On the drawing host (CDRActiveDoc; the callers hold the command group) ----
 namespace draw {
+class Shape;
 class ShapeRange;
-}
+} // namespace draw
 
 // Draws a detected table as a group of cell rectangles and a group of lines (lines behind):
 // a standard table is built with the named fill "CellFill" and broken apart; each group is
@@ -128,6 +138,38 @@ bool CreateLineTable(const QVector<CellBox>& Cells, const RowLines& Rows, const 
 
 // Fills the non-empty paragraph texts of the active page's standard tables red.
 void MarkFilledTableTexts();
+
+// Reads a table from loose shapes: lines without width or height and guidelines are
+// dropped; then, each time from the first shape left in ReadingOrder, the shapes whose
+// boxes overlap its box with a positive area make one cell (its box grown by the
+// tolerances, its texts joined by CR LF in reading order). Grid lines go into the middle
+// of the gaps between cells (the outer ones as far out as the nearest inner gap is wide)
+// and the cells are snapped to them and numbered. SortMode "ShellSort" or "" sorts the
+// edge and line lists. Shapes is consumed: no cell shape stays in it. Sets CDRApp's unit
+// to millimetres. False for a range without a usable shape, and at the first failure of
+// the host (the arrays then hold what was filled and are to be ignored).
+bool ReadGridFromShapes(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
+                        ColumnLines& Columns, const QString& SortMode, qint32 ReadingOrder, double TolLeft,
+                        double TolRight, double TolTop, double TolBottom);
+
+// Builds a standard table on CDRActiveDoc's active layer over the lines: rows and columns
+// at least 4 mm, spanning cells merged where the host allows, with PutTexts each
+// non-empty CellText in its top-left cell ("黑体" 8 pt, centred both ways, margins
+// 0.2 mm); white cells (the named fill "EmptyCellFill") with black 0.2 mm borders. The
+// progress label (full width 3600 twips) runs against rows × columns. False ("Nothing")
+// when the host makes no table, and nothing else is done; once it exists every failing
+// step is skipped (a cell the reader could not place among them) and Result holds it.
+bool CreateStandardTable(const QVector<CellBox>& Cells, const RowLines& Rows, const ColumnLines& Columns,
+                         bool PutTexts, draw::ShapeRange& Result, QWidget* Form = nullptr,
+                         QWidget* ProgressBar = nullptr);
+
+// Moves the texts of TxTRng into the cells of the standard table TB, each cell in the
+// table's cell order taking the texts whose centre lies in its box (inside groups too):
+// they are combined into the first in reading order (CR LF between), whose formatted text
+// goes to the end of the cell's text, with its alignments; the text is then deleted.
+// Placed texts leave TxTRng. The first failure of the host ends it: texts placed so far
+// stay in their cells, the rest where they were. The clipboard is not used.
+void FillTextIntoStandardTable(const draw::Shape& TB, draw::ShapeRange& TxTRng);
 
 // ---- On the spreadsheet of the office link ----
 namespace office {

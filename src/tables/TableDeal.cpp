@@ -56,6 +56,7 @@ TableDeal::TableDeal(QWidget* parent) : QWidget(parent) {
     setPalette(pal);
     Timer1 = new QTimer(this);
     CreateControls();
+    ConnectConversions();
     LoadStartValues();
 }
 

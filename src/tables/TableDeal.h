@@ -13,6 +13,7 @@
 // the editable grid is one pixel (2.54 per millimetre, see C_Table.h). Handlers are public
 // so that tests drive the window as a user would.
 #include "automation/draw/Color.h"
+#include "automation/draw/Forward.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -91,6 +92,14 @@ public:
     void OptionFill_Click(int Index);
     void TableAddReduce_Click(int Index);
     void OptionLine_Click(int Index);
+    // Conversions of loose texts and of the grid (TableDeal_Convert.cpp).
+    void CommandTxtToTable_Click();
+    void CDRShapeToCDRTable_Click();
+    void CommandSaveAsExcel_Click();
+
+    // Moves loose texts into the cells of a standard table (see C_Table.h); the cell-text
+    // commands call it.
+    void FillTextIntoStandardTable(const draw::Shape& TB, draw::ShapeRange& TxTRng);
 
     // ---- Controls: menus ----
     QMenuBar* MenuBar = nullptr;
@@ -229,6 +238,11 @@ private:
     void LoadStartValues();
     void PlacePanel(QWidget* panel, const QString& name);
     void LayoutColourLists(bool byRows);
+    void ConnectConversions();
+    // The grid beside the sources, the window widened for it.
+    void ShowWideView();
+    // The tolerance boxes MatrixRC as numbers (an empty box counts 0).
+    std::array<double, 4> Tolerances() const;
 };
 
 } // namespace qv

@@ -327,9 +327,11 @@ Shape Layer::CreateCustomShape(const QString& kind, double left, double top, dou
     if (columns < 1 || rows < 1) throw HostError(u"A table needs at least one column and one row"_s);
     LayerNode& l = live();
     DocNode* doc = docOf(l);
+    const QRectF box = boxOf(doc, left, top, right, bottom);
+    if (!(box.width() > 0 && box.height() > 0)) throw HostError(u"A table needs a width and a height"_s);
     ChangeScope scope(doc, u"Create Table"_s);
     auto n = newShape(doc, TypeCustom);
-    n->d.rect = boxOf(doc, left, top, right, bottom);
+    n->d.rect = box;
     TableData t;
     t.colWidths.assign(size_t(columns), n->d.rect.width() / columns);
     t.rowHeights.assign(size_t(rows), n->d.rect.height() / rows);

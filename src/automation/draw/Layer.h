@@ -67,7 +67,8 @@ public:
     Shape CreateParagraphText(double left, double top, double right, double bottom, const QString& text = {},
                               int languageId = 0, int charSet = 0, const QString& font = {}, double size = 0,
                               int bold = -2, int italic = -2, int underline = 0, int alignment = 0) const;
-    // kind "Table": a table of columns × rows cells over the box.
+    // kind "Table": a table of columns × rows cells over the box; HostError for a box
+    // without width or height.
     Shape CreateCustomShape(const QString& kind, double left, double top, double right, double bottom,
                             int columns, int rows) const;
     // A bitmap shape of the picture over the box (resolution from the box size).

@@ -144,6 +144,29 @@ void TextRange::InsertAfter(const QString& text) {
     if (m_end >= 0) m_end += int(text.size());
 }
 
+void TextRange::InsertRangeAfter(const TextRange& Source) {
+    // Read the source first: it may be this very text, which the edit changes.
+    const TextData& src = textOf(Source.m_shape);
+    const int ss = Source.Start(), se = Source.End();
+    const QString chars = src.text.mid(ss, se - ss);
+    std::vector<TextRun> pieces;
+    for (const auto& r : src.runs) {
+        const int a = std::max(ss, r.start), b = std::min(se, r.start + r.length);
+        if (a < b) pieces.push_back(TextRun{a - ss, b - a, r.format});
+    }
+    const int e = End();
+    if (chars.isEmpty()) return;
+    editText(m_shape, u"Edit Text"_s, [&](TextData& t) {
+        replaceChars(t, e, e, chars);
+        for (const auto& p : pieces) {
+            auto [a, b] = splitRuns(t, e + p.start, e + p.start + p.length);
+            for (size_t i = a; i < b; ++i) t.runs[i].format = p.format;
+        }
+        mergeRuns(t);
+    });
+    if (m_end >= 0) m_end += int(chars.size());
+}
+
 int TextRange::Replace(const QString& find, const QString& replacement, bool caseSensitive) {
     if (find.isEmpty()) return 0;
     const int s = Start(), e = End();

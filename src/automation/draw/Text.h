@@ -37,6 +37,11 @@ public:
     void Delete();
     void InsertBefore(const QString& text);
     void InsertAfter(const QString& text);
+    // Puts a copy of Source's characters after this range's end, each run keeping its
+    // character format (font, size, bold, italic, underline, character set, language,
+    // fill, outline); the story-wide alignment stays this text's. Source may belong to
+    // any text, this one included. No clipboard is involved.
+    void InsertRangeAfter(const TextRange& Source);
     // Replaces every occurrence inside the range; answers the count.
     int Replace(const QString& find, const QString& replacement, bool caseSensitive);
     // 0-based position of the first occurrence at or after from (relative), -1 when none.

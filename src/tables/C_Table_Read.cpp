@@ -1,0 +1,196 @@
+// The table grid read from loose shapes: cells found one by one in reading order, the
+// grid lines laid into the gaps between them, the cells snapped and numbered.
+#include "tables/C_Table.h"
+
+#include "automation/draw/Application.h"
+#include "automation/draw/Shape.h"
+#include "automation/draw/ShapeRange.h"
+#include "automation/draw/Text.h"
+#include "common/B_GroupFunctions.h"
+#include "common/B_SortShapeRange.h"
+#include "host/A_CheckAppRun.h"
+
+#include <exception>
+
+namespace qv {
+
+namespace {
+
+const QString kCR_LF = QStringLiteral("\r\n");
+
+// The line of Lines equal to Value; -1 when none is.
+qsizetype lineIndex(const QVector<double>& Lines, double Value) {
+    for (qsizetype i = 0; i < Lines.size(); ++i)
+        if (IsSameValue(Lines[i], Value))
+            return i;
+    return -1;
+}
+
+// The cell's texts, each time the first left in reading order, joined by CR LF.
+QString textsInReadingOrder(const draw::ShapeRange& group, qint32 ReadingOrder) {
+    draw::ShapeRange texts = group.FindShapes(
+        {.Recursive = true, .Query = QStringLiteral("@type='text:artistic' or @type='text:paragraph'")});
+    QString out;
+    while (texts.Count() > 0) {
+        const draw::Shape first = GetFirstShapeInOrder(texts, ReadingOrder, 0);
+        const QString story = first.Text().Story().Text();
+        out = out.isEmpty() ? story : out + kCR_LF + story;
+        texts.RemoveRange(texts.FindShapes(
+            {.Query = QStringLiteral("@com.staticid = ") + QString::number(first.StaticID())}));
+    }
+    return out;
+}
+
+// Snaps each cell's midpoint onto an equal line or appends it as a new line.
+void snapOrAppend(const QVector<GapPair>& Gaps, QVector<double>& Lines, QVector<CellBox>& Cells,
+                  double CellBox::*Side) {
+    for (qsizetype i = 0; i < Cells.size(); ++i) {
+        const double p = (Gaps[i].Low + Gaps[i].High) / 2;
+        const qsizetype at = lineIndex(Lines, p);
+        if (at >= 0) {
+            Cells[i].*Side = Lines[at];
+        } else {
+            Lines.append(p);
+            Cells[i].*Side = p;
+        }
+    }
+}
+
+// Snaps each cell's midpoint onto an equal line; a midpoint without one leaves the side 0.
+void snapOnly(const QVector<GapPair>& Gaps, const QVector<double>& Lines, QVector<CellBox>& Cells,
+              double CellBox::*Side) {
+    for (qsizetype i = 0; i < Cells.size(); ++i) {
+        const qsizetype at = lineIndex(Lines, (Gaps[i].Low + Gaps[i].High) / 2);
+        if (at >= 0)
+            Cells[i].*Side = Lines[at];
+    }
+}
+
+void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows, ColumnLines& Columns,
+              bool Sort, qint32 ReadingOrder, double TolLeft, double TolRight, double TolTop,
+              double TolBottom, bool& Read) {
+    Shapes.RemoveRange(Shapes.FindShapes(
+        {.Recursive = true, .Query = QStringLiteral("@width={0 mm} or @height={0 mm}")}));
+    Shapes.RemoveRange(Shapes.FindShapes({.Query = QStringLiteral("@Type = 'guideline'")}));
+    if (Shapes.Count() == 0)
+        return;
+    CDRApp.SetUnit(3);
+
+    const double outerLeft = Shapes.LeftX() - TolLeft;
+    const double outerRight = Shapes.RightX() + TolRight;
+    const double outerTop = Shapes.TopY() + TolTop;
+    const double outerBottom = Shapes.BottomY() - TolBottom;
+
+    while (Shapes.Count() > 0) {
+        const draw::Shape first = GetFirstShapeInOrder(Shapes, ReadingOrder, 0);
+        // Overlap with a positive area: a shape that only touches the first one's box
+        // starts a cell of its own.
+        draw::ShapeRange group =
+            FindShapesInBox(Shapes, first.LeftX(), first.TopY(), first.RightX(), first.BottomY(), true, false);
+        group.Add(first);
+        CellBox cell;
+        cell.LeftX = group.LeftX() - TolLeft;
+        cell.RightX = group.RightX() + TolRight;
+        cell.TopY = group.TopY() + TolTop;
+        cell.BottomY = group.BottomY() - TolBottom;
+        cell.CellText = textsInReadingOrder(group, ReadingOrder);
+        Shapes.RemoveRange(group);
+        Cells.append(cell);
+    }
+
+    const qint32 count = qint32(Cells.size());
+    QVector<double> lefts(count), rights(count), tops(count), bottoms(count);
+    for (qint32 i = 0; i < count; ++i) {
+        lefts[i] = Cells[i].LeftX;
+        rights[i] = Cells[i].RightX;
+        tops[i] = Cells[i].TopY;
+        bottoms[i] = Cells[i].BottomY;
+    }
+    QVector<double> leftsUp = lefts, topsDown = tops, bottomsUp = bottoms, rightsDown = rights;
+    if (Sort) {
+        ShellSortDoubles(leftsUp, 0);
+        ShellSortDoubles(topsDown, 1);
+        ShellSortDoubles(bottomsUp, 0);
+        ShellSortDoubles(rightsDown, 1);
+    }
+
+    QVector<GapPair> gaps;
+    GetGapIntervals(outerTop, count, tops, bottomsUp, gaps, QStringLiteral("TR"));
+    Rows = {outerBottom, outerTop};
+    snapOrAppend(gaps, Rows, Cells, &CellBox::TopLine);
+    GetGapIntervals(outerRight, count, rights, leftsUp, gaps, QStringLiteral("TR"));
+    Columns = {outerLeft, outerRight};
+    snapOrAppend(gaps, Columns, Cells, &CellBox::RightLine);
+    if (Sort) {
+        ShellSortDoubles(Columns, 0);
+        ShellSortDoubles(Rows, 0);
+    }
+    GetGapIntervals(outerBottom, count, bottoms, topsDown, gaps, QStringLiteral("BL"));
+    snapOnly(gaps, Rows, Cells, &CellBox::BottomLine);
+    GetGapIntervals(outerLeft, count, lefts, rightsDown, gaps, QStringLiteral("BL"));
+    snapOnly(gaps, Columns, Cells, &CellBox::LeftLine);
+
+    // Outer margins: the outer cells end up as far inside the table's edge as the nearest
+    // inner gap is wide, at most the whole outer band.
+    const qsizetype n = Rows.size() - 1, m = Columns.size() - 1;
+    double d, f, e, g;
+    if (n == 1) {
+        d = f = (Rows[1] - Rows[0]) / 4;
+    } else {
+        d = Rows[1] - outerBottom;
+        f = outerTop - Rows[n - 1];
+    }
+    if (m == 1) {
+        e = g = (Columns[1] - Columns[0]) / 4;
+    } else {
+        e = Columns[1] - outerLeft;
+        g = outerRight - Columns[m - 1];
+    }
+    for (const CellBox& c : std::as_const(Cells)) {
+        if (const double v = Rows[1] - c.TopY; v > 0 && v < d)
+            d = v;
+        if (const double v = c.BottomY - Rows[n - 1]; v > 0 && v < f)
+            f = v;
+        if (const double v = Columns[1] - c.RightX; v > 0 && v < e)
+            e = v;
+        if (const double v = c.LeftX - Columns[m - 1]; v > 0 && v < g)
+            g = v;
+    }
+    for (CellBox& c : Cells) {
+        if (IsSameValue(c.TopLine, Rows[n]))
+            c.TopLine = Rows[n] + f;
+        if (IsSameValue(c.BottomLine, Rows[0]))
+            c.BottomLine = Rows[0] - d;
+        if (IsSameValue(c.RightLine, Columns[m]))
+            c.RightLine = Columns[m] + g;
+        if (IsSameValue(c.LeftLine, Columns[0]))
+            c.LeftLine = Columns[0] - e;
+    }
+    Rows[0] -= d;
+    Rows[n] += f;
+    Columns[0] -= e;
+    Columns[m] += g;
+
+    AssignCellRowsColumns(Cells, Columns, Rows);
+    Read = true;
+}
+
+} // namespace
+
+bool ReadGridFromShapes(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
+                        ColumnLines& Columns, const QString& SortMode, qint32 ReadingOrder, double TolLeft,
+                        double TolRight, double TolTop, double TolBottom) {
+    Cells.clear();
+    Rows.clear();
+    Columns.clear();
+    const bool sort = SortMode.isEmpty() || SortMode == QLatin1String("ShellSort");
+    bool read = false;
+    try {
+        readGrid(Shapes, Cells, Rows, Columns, sort, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom, read);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return read;
+}
+
+} // namespace qv

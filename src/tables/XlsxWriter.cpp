@@ -1,0 +1,315 @@
+#include "tables/XlsxWriter.h"
+
+#include "common/B_Excel.h"
+
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+#include <QtEndian>
+
+#include <functional>
+
+#include <zlib.h>
+
+namespace qv {
+
+namespace {
+
+const QString kMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsheetml/2006/main");
+const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+const QString kPkgRel = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
+
+// XML 1.0 takes no control characters but tab and line feed; a cell's breaks become LF.
+QString cellText(const QString& text) {
+    QString s = text;
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(u'\r', u'\n');
+    QString out;
+    out.reserve(s.size());
+    for (QChar ch : std::as_const(s)) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n')
+            continue;
+        if (u == 0xFFFE || u == 0xFFFF)
+            continue;
+        out.append(ch);
+    }
+    return out;
+}
+
+QString cellRef(int row, int column) {
+    return ColumnNumToLetter(column) + QString::number(row);
+}
+
+QByteArray xml(const std::function<void(QXmlStreamWriter&)>& body) {
+    QByteArray bytes;
+    QXmlStreamWriter w(&bytes);
+    w.writeStartDocument(QStringLiteral("1.0"), true);
+    body(w);
+    w.writeEndDocument();
+    return bytes;
+}
+
+QByteArray contentTypes() {
+    return xml([](QXmlStreamWriter& w) {
+        w.writeStartElement(QStringLiteral("Types"));
+        w.writeDefaultNamespace(QStringLiteral("http://schemas.openxmlformats.org/package/2006/content-types"));
+        w.writeEmptyElement(QStringLiteral("Default"));
+        w.writeAttribute(QStringLiteral("Extension"), QStringLiteral("rels"));
+        w.writeAttribute(QStringLiteral("ContentType"),
+                         QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+        w.writeEmptyElement(QStringLiteral("Default"));
+        w.writeAttribute(QStringLiteral("Extension"), QStringLiteral("xml"));
+        w.writeAttribute(QStringLiteral("ContentType"), QStringLiteral("application/xml"));
+        const std::pair<const char*, const char*> parts[] = {
+            {"/xl/workbook.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"},
+            {"/xl/worksheets/sheet1.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"},
+            {"/xl/styles.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"},
+        };
+        for (const auto& [part, type] : parts) {
+            w.writeEmptyElement(QStringLiteral("Override"));
+            w.writeAttribute(QStringLiteral("PartName"), QString::fromLatin1(part));
+            w.writeAttribute(QStringLiteral("ContentType"), QString::fromLatin1(type));
+        }
+        w.writeEndElement();
+    });
+}
+
+QByteArray relationships(const QVector<std::pair<QString, QString>>& targets) {
+    return xml([&](QXmlStreamWriter& w) {
+        w.writeStartElement(QStringLiteral("Relationships"));
+        w.writeDefaultNamespace(kPkgRel);
+        int id = 1;
+        for (const auto& [type, target] : targets) {
+            w.writeEmptyElement(QStringLiteral("Relationship"));
+            w.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId%1").arg(id++));
+            w.writeAttribute(QStringLiteral("Type"), type);
+            w.writeAttribute(QStringLiteral("Target"), target);
+        }
+        w.writeEndElement();
+    });
+}
+
+QByteArray workbook(const XlsxSheet& sheet) {
+    return xml([&](QXmlStreamWriter& w) {
+        w.writeStartElement(QStringLiteral("workbook"));
+        w.writeDefaultNamespace(kMain);
+        w.writeNamespace(kRelNs, QStringLiteral("r"));
+        w.writeStartElement(QStringLiteral("sheets"));
+        w.writeEmptyElement(QStringLiteral("sheet"));
+        w.writeAttribute(QStringLiteral("name"), sheet.Name.isEmpty() ? QStringLiteral("Sheet1") : sheet.Name);
+        w.writeAttribute(QStringLiteral("sheetId"), QStringLiteral("1"));
+        w.writeAttribute(kRelNs, QStringLiteral("id"), QStringLiteral("rId1"));
+        w.writeEndElement();
+        w.writeEndElement();
+    });
+}
+
+// Style 0 the default, 1 wrapped text (cells with line breaks).
+QByteArray styles() {
+    return xml([](QXmlStreamWriter& w) {
+        w.writeStartElement(QStringLiteral("styleSheet"));
+        w.writeDefaultNamespace(kMain);
+        w.writeStartElement(QStringLiteral("fonts"));
+        w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        w.writeStartElement(QStringLiteral("font"));
+        w.writeEmptyElement(QStringLiteral("sz"));
+        w.writeAttribute(QStringLiteral("val"), QStringLiteral("11"));
+        w.writeEmptyElement(QStringLiteral("name"));
+        w.writeAttribute(QStringLiteral("val"), QStringLiteral("Calibri"));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("fills"));
+        w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        w.writeStartElement(QStringLiteral("fill"));
+        w.writeEmptyElement(QStringLiteral("patternFill"));
+        w.writeAttribute(QStringLiteral("patternType"), QStringLiteral("none"));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("borders"));
+        w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        w.writeEmptyElement(QStringLiteral("border"));
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("cellStyleXfs"));
+        w.writeAttribute(QStringLiteral("count"), QStringLiteral("1"));
+        w.writeEmptyElement(QStringLiteral("xf"));
+        w.writeEndElement();
+        w.writeStartElement(QStringLiteral("cellXfs"));
+        w.writeAttribute(QStringLiteral("count"), QStringLiteral("2"));
+        w.writeEmptyElement(QStringLiteral("xf"));
+        w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+        w.writeStartElement(QStringLiteral("xf"));
+        w.writeAttribute(QStringLiteral("xfId"), QStringLiteral("0"));
+        w.writeAttribute(QStringLiteral("applyAlignment"), QStringLiteral("1"));
+        w.writeEmptyElement(QStringLiteral("alignment"));
+        w.writeAttribute(QStringLiteral("wrapText"), QStringLiteral("1"));
+        w.writeEndElement();
+        w.writeEndElement();
+        w.writeEndElement();
+    });
+}
+
+QByteArray worksheet(const XlsxSheet& sheet) {
+    return xml([&](QXmlStreamWriter& w) {
+        w.writeStartElement(QStringLiteral("worksheet"));
+        w.writeDefaultNamespace(kMain);
+        w.writeNamespace(kRelNs, QStringLiteral("r"));
+        // Widths in characters of the default font (7 pixels each, 5 pixels of padding).
+        bool anyWidth = false;
+        for (int c = 0; c < sheet.Columns && c < sheet.ColumnWidths.size(); ++c)
+            anyWidth = anyWidth || sheet.ColumnWidths[c] >= 0;
+        if (anyWidth) {
+            w.writeStartElement(QStringLiteral("cols"));
+            for (int c = 0; c < sheet.Columns && c < sheet.ColumnWidths.size(); ++c) {
+                const int px = sheet.ColumnWidths[c];
+                if (px < 0)
+                    continue;
+                w.writeEmptyElement(QStringLiteral("col"));
+                w.writeAttribute(QStringLiteral("min"), QString::number(c + 1));
+                w.writeAttribute(QStringLiteral("max"), QString::number(c + 1));
+                w.writeAttribute(QStringLiteral("width"), QString::number(std::max(px - 5, 0) / 7.0, 'f', 2));
+                w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
+                if (px == 0)
+                    w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+            }
+            w.writeEndElement();
+        }
+        w.writeStartElement(QStringLiteral("sheetData"));
+        for (int r = 1; r <= sheet.Rows; ++r) {
+            w.writeStartElement(QStringLiteral("row"));
+            w.writeAttribute(QStringLiteral("r"), QString::number(r));
+            const int px = r - 1 < sheet.RowHeights.size() ? sheet.RowHeights[r - 1] : -1;
+            if (px >= 0) {
+                // Points at 96 dpi.
+                w.writeAttribute(QStringLiteral("ht"), QString::number(px * 0.75, 'f', 2));
+                w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
+                if (px == 0)
+                    w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
+            }
+            for (int c = 1; c <= sheet.Columns; ++c) {
+                const auto it = sheet.Texts.constFind({r, c});
+                if (it == sheet.Texts.constEnd() || it->isEmpty())
+                    continue;
+                const QString text = cellText(*it);
+                w.writeStartElement(QStringLiteral("c"));
+                w.writeAttribute(QStringLiteral("r"), cellRef(r, c));
+                w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
+                if (text.contains(u'\n'))
+                    w.writeAttribute(QStringLiteral("s"), QStringLiteral("1"));
+                w.writeStartElement(QStringLiteral("is"));
+                w.writeStartElement(QStringLiteral("t"));
+                w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+                w.writeCharacters(text);
+                w.writeEndElement();
+                w.writeEndElement();
+                w.writeEndElement();
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        if (!sheet.Merges.isEmpty()) {
+            w.writeStartElement(QStringLiteral("mergeCells"));
+            w.writeAttribute(QStringLiteral("count"), QString::number(sheet.Merges.size()));
+            for (const XlsxMerge& m : sheet.Merges) {
+                w.writeEmptyElement(QStringLiteral("mergeCell"));
+                w.writeAttribute(QStringLiteral("ref"),
+                                 cellRef(m.FirstRow, m.FirstColumn) + u':' + cellRef(m.LastRow, m.LastColumn));
+            }
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+    });
+}
+
+void put16(QByteArray& out, quint16 v) {
+    char b[2];
+    qToLittleEndian(v, b);
+    out.append(b, 2);
+}
+
+void put32(QByteArray& out, quint32 v) {
+    char b[4];
+    qToLittleEndian(v, b);
+    out.append(b, 4);
+}
+
+// A zip archive of stored entries; names are ASCII.
+QByteArray zip(const QVector<std::pair<QByteArray, QByteArray>>& entries) {
+    QByteArray out, central;
+    for (const auto& [name, data] : entries) {
+        const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+        const quint32 offset = quint32(out.size());
+        put32(out, 0x04034b50);
+        put16(out, 20);
+        put16(out, 0);
+        put16(out, 0); // stored
+        put16(out, 0);
+        put16(out, 0x21); // 1980-01-01
+        put32(out, crc);
+        put32(out, quint32(data.size()));
+        put32(out, quint32(data.size()));
+        put16(out, quint16(name.size()));
+        put16(out, 0);
+        out.append(name);
+        out.append(data);
+
+        put32(central, 0x02014b50);
+        put16(central, 20);
+        put16(central, 20);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0x21);
+        put32(central, crc);
+        put32(central, quint32(data.size()));
+        put32(central, quint32(data.size()));
+        put16(central, quint16(name.size()));
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put16(central, 0);
+        put32(central, 0);
+        put32(central, offset);
+        central.append(name);
+    }
+    const quint32 centralAt = quint32(out.size());
+    out.append(central);
+    put32(out, 0x06054b50);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, quint16(entries.size()));
+    put16(out, quint16(entries.size()));
+    put32(out, quint32(central.size()));
+    put32(out, centralAt);
+    put16(out, 0);
+    return out;
+}
+
+} // namespace
+
+QByteArray XlsxWorkbookBytes(const XlsxSheet& Sheet) {
+    const QString officeRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
+    return zip({
+        {"[Content_Types].xml", contentTypes()},
+        {"_rels/.rels", relationships({{officeRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}})},
+        {"xl/workbook.xml", workbook(Sheet)},
+        {"xl/_rels/workbook.xml.rels",
+         relationships({{officeRel + QStringLiteral("worksheet"), QStringLiteral("worksheets/sheet1.xml")},
+                        {officeRel + QStringLiteral("styles"), QStringLiteral("styles.xml")}})},
+        {"xl/worksheets/sheet1.xml", worksheet(Sheet)},
+        {"xl/styles.xml", styles()},
+    });
+}
+
+bool WriteXlsxWorkbook(const QString& Path, const XlsxSheet& Sheet) {
+    QSaveFile file(Path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = XlsxWorkbookBytes(Sheet);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace qv
