@@ -106,6 +106,9 @@ void BM_PlainTableLoop(benchmark::State& state) {
         plainTable(host);
         CDRActiveDoc.EndCommandGroup();
         state.PauseTiming();
+        const draw::Table t = host.layer().Shapes().All().Item(1).Custom();
+        if (t.Cell(kCols, kRows).TextShape().Text().Story().Text() != cellText(kRows, kCols))
+            state.SkipWithError("the table is not complete");
         host.layer().Shapes().All().Delete();
         state.ResumeTiming();
     }
@@ -122,6 +125,12 @@ void BM_CreateStandardTable(benchmark::State& state) {
             state.SkipWithError("no table");
         CDRActiveDoc.EndCommandGroup();
         state.PauseTiming();
+        // The builder's work is all there: a merged range and the last cell's text.
+        const draw::Table t = result.Item(1).Custom();
+        const draw::TextRange last = t.Cell(kCols, kRows).TextShape().Text().Story();
+        if (t.Cell(1, 1).ColumnSpan() != 2 || last.Text() != cellText(kRows, kCols)
+            || last.Font() != QStringLiteral("黑体"))
+            state.SkipWithError("the table is not complete");
         host.layer().Shapes().All().Delete();
         state.ResumeTiming();
     }
