@@ -235,12 +235,7 @@ private:
         } catch (const draw::HostError&) {
             S = draw::Shape();
         }
-        if (S.IsNull()) {
-            CodeFailed();
-            return true;
-        }
-        copy.Add(S);
-        PutInPlace(S, E, copy);
+        PlaceCode(S, E);
         return true;
     }
 
@@ -267,12 +262,7 @@ private:
         } catch (const draw::HostError&) {
             S = draw::Shape();
         }
-        if (S.IsNull()) {
-            CodeFailed();
-            return true;
-        }
-        copy.Add(S);
-        PutInPlace(S, E, copy);
+        PlaceCode(S, E);
         return true;
     }
 
@@ -436,6 +426,16 @@ private:
         if (set && angle != 0)
             R.Rotate(angle);
         return true;
+    }
+
+    // A code that could not be drawn is told at the end of the run; the element stays.
+    void PlaceCode(const draw::Shape& S, const draw::Shape& E) {
+        if (S.IsNull()) {
+            CodeFailed();
+            return;
+        }
+        copy.Add(S);
+        PutInPlace(S, E, copy);
     }
 
     void CodeFailed() {
