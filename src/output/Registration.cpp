@@ -1,12 +1,14 @@
 #include "output/Registration.h"
 
 #include "host/WindowRegistry.h"
+#include "output/OutputWork.h"
 #include "output/PrintManagement.h"
 
 namespace qv {
 
 void RegisterOutputTools() {
     RegisterFormFactory(QString::fromUtf16(PrintManagement::FormName), [] { return new PrintManagement; });
+    RegisterFormFactory(QString::fromUtf16(OutputWork::FormName), [] { return new OutputWork; });
 }
 
 } // namespace qv

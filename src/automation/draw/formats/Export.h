@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QString>
+#include <vector>
 
 namespace qv::draw {
 
@@ -64,17 +65,79 @@ ShapeRange ExportShapes(const Document& document, int range);
 QImage RenderShapesImage(const ShapeRange& shapes, const QRectF& areaMm, const StructExportOptions& options);
 
 // Publishing: one PDF page per page of the range (0 all pages, 1 the active page, 2 the
-// selection on a page of its own size), vector, page sizes kept.
+// selection on a page of its own size, 3 the pages of PageRange), vector, page sizes kept.
+//
+// Every member of the drawing program's PDF settings is here and keeps its value; these
+// act on the file (docs/draw-rendering-and-files.md, "PDF"):
+// - PageRange ("1-3,5", "2-"): with ranges 0 and 3 only the listed pages are published;
+//   an empty text is every page. Pages past the end are passed over; a range that names
+//   no page, or text that is no range, is a HostError.
+// - Author, Subject, Keywords: the PDF's document information.
+// - BitmapCompression, JPEGQualityFactor: pictures as JPEG of quality
+//   100 − JPEGQualityFactor (2, the default) or lossless (0 none, 1 LZW: both Flate); a
+//   JPEG picture drawn from its own file and not changed since keeps its bytes (2 only).
+// - pdfVersion: 7 or more (PDF 1.6 and later) writes 1.6, everything below 1.4.
+// The others are kept and have no effect.
 struct PDFSettings {
-    int PublishRange = 0; // 0 all pages, 1 current page, 2 selection
+    int PublishRange = 0; // 0 all pages, 1 current page, 2 selection, 3 PageRange
+    QString PageRange;
     QString Author;
     QString Subject;
     QString Keywords;
-    int BitmapCompression = 2;
+    int BitmapCompression = 2; // 0 none, 1 LZW, 2 JPEG
     int JPEGQualityFactor = 2;
+    bool TextAsCurves = false;
     bool EmbedFonts = true;
+    bool EmbedBaseFonts = true;
+    bool TrueTypeToType1 = true;
+    bool SubsetFonts = true;
+    int SubsetPct = 80;
+    bool CompressText = true;
+    int Encoding = 1;
+    bool DownsampleColor = true;
+    bool DownsampleGray = true;
+    bool DownsampleMono = true;
+    int ColorResolution = 300;
+    int MonoResolution = 600;
+    int GrayResolution = 300;
+    bool Hyperlinks = true;
+    bool Bookmarks = true;
+    bool Thumbnails = false;
+    int Startup = 0;
+    bool ComplexFillsAsBitmaps = false;
+    bool Overprints = true;
+    bool Halftones = false;
+    bool SpotColors = true;
+    bool MaintainOPILinks = false;
+    int FountainSteps = 256;
+    int EPSAs = 0;
+    int pdfVersion = 6;
+    bool IncludeBleed = false;
+    double Bleed = 0;
+    bool Linearize = false;
+    bool CropMarks = false;
+    bool RegistrationMarks = false;
+    bool DensitometerScales = false;
+    bool FileInformation = false;
     int ColorMode = 1;
+    bool UseColorProfile = true;
+    int ColorProfile = 1;
+    QString EmbedFilename;
+    bool EmbedFile = false;
+    int JP2QualityFactor = 10;
+    int TextExportMode = 0;
+    int PrintPermissions = 0;
+    int EditPermissions = 0;
+    bool ContentCopyingAllowed = false;
+    QString OpenPassword;
+    QString PermissionPassword;
+    bool ConvertSpotColors = false;
+    int EncryptType = 1;
 };
+// The page numbers (1-based, ascending, each once) a PageRange text names in a document
+// of pageCount pages; an empty text names them all. HostError for text that is no range
+// or names no page.
+std::vector<int> PdfPageRangePages(const QString& pageRange, int pageCount);
 void PublishToPDF(const Document& document, const QString& fileName, const PDFSettings& settings = {});
 
 // Import: answers the imported shapes at Finish, selected, the last one the active shape.

@@ -12,8 +12,9 @@
 #include "automation/draw/formats/SvgImport.h"
 #include "automation/draw/internal/Nodes.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
 #include <QImageReader>
 
 namespace qv::draw {
@@ -62,12 +63,44 @@ Kind sniff(const QString& path, int filter) {
     return Kind::Picture;
 }
 
+// The number of colour components of a baseline or progressive JPEG (its first SOF
+// marker); 0 when the header cannot be read.
+int jpegComponents(const QByteArray& jpeg) {
+    const auto* d = reinterpret_cast<const uchar*>(jpeg.constData());
+    const qsizetype n = jpeg.size();
+    qsizetype i = 2;
+    while (i + 4 <= n) {
+        if (d[i] != 0xFF) return 0;
+        const uchar marker = d[i + 1];
+        if (marker == 0xFF) { ++i; continue; }
+        const int length = (d[i + 2] << 8) | d[i + 3];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return i + 9 < n ? d[i + 9] : 0;
+        if (length < 2) return 0;
+        i += 2 + length;
+    }
+    return 0;
+}
+
 ShapeRange importPicture(Layer layer, const QString& path) {
-    QImageReader reader(path);
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull()) throw HostError(u"无法读取图片%1：%2"_s.arg(path, reader.errorString()));
-    return PlacePicture(layer, image, QFileInfo(path).fileName());
+    ShapeRange out = PlacePicture(layer, image, QFileInfo(path).fileName());
+    // A grey or RGB JPEG shown as it is stored can go into a PDF without being decoded
+    // and encoded again (CMYK ones are stored inverted by some writers: they are not kept).
+    const int components = bytes.startsWith("\xFF\xD8\xFF") ? jpegComponents(bytes) : 0;
+    if ((components == 1 || components == 3) && reader.transformation() == QImageIOHandler::TransformationNone) {
+        internal::BitmapData& b = out.Shapes(1).live().d.bitmap.mut();
+        b.jpegSource = bytes;
+        b.jpegSourceKey = b.image.cacheKey();
+    }
+    return out;
 }
 
 } // namespace

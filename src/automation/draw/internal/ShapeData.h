@@ -187,6 +187,11 @@ struct BitmapData {
     double resolutionX = 300, resolutionY = 300;
     bool transparent = false, watermarked = false, cropped = false, externallyLinked = false;
     QString linkFileName;
+    // The JPEG file the picture was read from, while `image` is still that picture
+    // (jpegSourceKey == image.cacheKey()): PDF output embeds these bytes as they are.
+    QByteArray jpegSource;
+    qint64 jpegSourceKey = 0;
+    bool HasJpegSource() const { return !jpegSource.isEmpty() && jpegSourceKey == image.cacheKey(); }
 };
 
 struct PathElement {

@@ -54,6 +54,8 @@ void paintText(QPainter& p, const ShapeNode& n) {
     }
 }
 
+thread_local PictureHook t_pictureHook;
+
 void paintBitmap(QPainter& p, const ShapeNode& n) {
     const BitmapData& b = n.d.bitmap.get();
     if (b.image.isNull()) return;
@@ -62,7 +64,8 @@ void paintBitmap(QPainter& p, const ShapeNode& n) {
     // The picture's top row is at the box's top (largest y).
     p.setTransform(QTransform(1, 0, 0, -1, r.left(), r.bottom()) * n.d.xf * p.transform());
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(QRectF(0, 0, r.width(), r.height()), b.image);
+    if (t_pictureHook) t_pictureHook(p, QRectF(0, 0, r.width(), r.height()), b);
+    else p.drawImage(QRectF(0, 0, r.width(), r.height()), b.image);
     p.restore();
 }
 
@@ -156,5 +159,7 @@ void paintNode(QPainter& p, const ShapeNode& n) {
     else if (amount < 100)
         paintAsLayer(p, n, (100 - amount) / 100.0, [&n](QPainter& layer) { paintContents(layer, n); });
 }
+
+void SetPictureHook(PictureHook hook) { t_pictureHook = std::move(hook); }
 
 } // namespace qv::draw::render

@@ -14,6 +14,11 @@ class QPainter;
 
 namespace qv::draw::render {
 
+// While set (on this thread), pictures are painted through it instead of drawImage: PDF
+// output puts placeholders in their place and writes the pictures itself.
+using PictureHook = std::function<void(QPainter&, const QRectF& target, const internal::BitmapData&)>;
+void SetPictureHook(PictureHook hook);
+
 // A shape and everything inside it (group members, PowerClip contents, symbol
 // definitions, table cells).
 void paintNode(QPainter& painter, const internal::ShapeNode& node);
