@@ -5,7 +5,8 @@
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 #include "output/ConfigList.h"
-#include "output/OutputWork_OrderFrame.h"
+#include "output/OrderFrame.h"
+#include "output/OutputProduct.h"
 #include "output/PreviewList.h"
 
 #include <QButtonGroup>

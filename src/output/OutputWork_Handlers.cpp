@@ -12,7 +12,8 @@
 #include "output/C_CombinePdf.h"
 #include "output/C_ExportRun.h"
 #include "output/ConfigList.h"
-#include "output/OutputWork_OrderFrame.h"
+#include "output/OrderFrame.h"
+#include "output/OutputProduct.h"
 #include "output/PreviewList.h"
 #include "platform/Ui.h"
 

@@ -3,7 +3,8 @@
 
 #include "automation/draw/NativeFile.h"
 #include "common/FlexGrid.h"
-#include "output/OutputWork_OrderFrame.h"
+#include "output/OrderFrame.h"
+#include "output/OutputProduct.h"
 #include "platform/Twips.h"
 
 #include <QButtonGroup>

@@ -12,7 +12,8 @@
 #include "output/C_ArtworkExport.h"
 #include "output/C_ExportRun.h"
 #include "output/OutputWork.h"
-#include "output/OutputWork_OrderFrame.h"
+#include "output/OrderFrame.h"
+#include "output/OutputProduct.h"
 #include "output/PreviewList.h"
 #include "platform/Keyboard.h"
 #include "support/DrawDocumentFixture.h"
@@ -303,6 +304,20 @@ TEST_F(ExportRun, OrderExportPassesOverFileRowsAndShapesNoLongerThere) {
     w->FrameOrder->OrderShapes.resize(1);
     w->OutputFile_Click();
     EXPECT_TRUE(QFile::exists(folder() + u"/abc.cdr_1_180×108mm.tif"_s));
+}
+
+TEST_F(ExportRun, OrderExportOfShapesTakenByTheOrderFrame) {
+    const draw::Shape card = rect(u"card"_s, 10, 10, 100, 64);
+    card.CreateSelection();
+    w->SelectOutputMethod(1);
+    w->FrameOrder->CommandGetThumb_Click();
+    ASSERT_EQ(w->FrameOrder->OrderShapes.size(), 1);
+    const QString prefix = w->FrameOrder->CurFileName->text();
+    EXPECT_FALSE(prefix.isEmpty());
+    w->OuputType->setCurrentText(u".tif"_s);
+    w->OutputFile_Click();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u"|"_s).toStdString();
+    EXPECT_EQ(files(), QStringList{prefix + u"_1_90×54mm.tif"_s});
 }
 
 TEST_F(ExportRun, AFolderThatCannotBeMadeStopsBeforeAnything) {

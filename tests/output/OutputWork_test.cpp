@@ -10,7 +10,9 @@
 #include "output/C_CombinePdf.h"
 #include "output/ConfigList.h"
 #include "output/OutputWork.h"
-#include "output/OutputWork_OrderFrame.h"
+#include "output/OrderDatabase.h"
+#include "output/OrderFrame.h"
+#include "output/OutputProduct.h"
 #include "output/PreviewList.h"
 #include "output/Registration.h"
 #include "platform/ShellOpen.h"
@@ -18,7 +20,10 @@
 #include "support/DrawDocumentFixture.h"
 #include "support/TestPdf.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -134,6 +139,22 @@ TEST_F(Window, HotKeysChooseTheMode) {
     UnloadForm(u"OutputWork"_s);
     EXPECT_FALSE(OpenFormList.split(Nul).contains(u"OutputWork"_s));
     ClearFormRegistry();
+}
+
+TEST_F(Window, TheSecondLoginPressDoesNothing) {
+    int shown = 0;
+    const auto keep = OrderFrame::RunModal;
+    OrderFrame::RunModal = [&shown](QDialog&) { ++shown; };
+    open();
+    w->SelectOutputMethod(1);
+    w->FrameOrder->CommandLoginDataBase->click();
+    EXPECT_EQ(shown, 1) << "logged out: the login window";
+    SQLConnected = true;
+    w->FrameOrder->CommandLoginDataBase->click();
+    EXPECT_EQ(shown, 1) << "logged in: nothing";
+    w.reset();
+    EXPECT_FALSE(SQLConnected) << "closing the window logs out";
+    OrderFrame::RunModal = keep;
 }
 
 TEST_F(Window, PrefixAndScaleBoxes) {
