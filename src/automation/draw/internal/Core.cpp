@@ -195,21 +195,23 @@ void endGroup(DocNode* doc) {
     }
 }
 
-void undo(DocNode* doc, int levels) {
+namespace {
+
+// Undo and redo move whole steps between the two lists; an undone step's actions run
+// backwards, a redone one's forwards (each action toggles its change).
+void replaySteps(DocNode* doc, int levels, std::vector<UndoStep>& from, std::vector<UndoStep>& to, bool backwards) {
     UndoState& u = doc->undo;
-    if (u.changeDepth > 0) throw HostError(u"Undo is not possible during a change"_s);
-    if (u.groupDepth > 0) {
-        u.groupDepth = 1;
-        endGroup(doc);
-    }
     closeStep(doc);
     bool any = false;
     u.undoing = true;
-    for (int i = 0; i < levels && !u.done.empty(); ++i) {
-        UndoStep step = std::move(u.done.back());
-        u.done.pop_back();
-        for (auto it = step.undo.rbegin(); it != step.undo.rend(); ++it) (*it)();
-        u.undone.push_back(std::move(step));
+    for (int i = 0; i < levels && !from.empty(); ++i) {
+        UndoStep step = std::move(from.back());
+        from.pop_back();
+        if (backwards)
+            for (auto it = step.undo.rbegin(); it != step.undo.rend(); ++it) (*it)();
+        else
+            for (auto& action : step.undo) action();
+        to.push_back(std::move(step));
         any = true;
     }
     u.undoing = false;
@@ -221,26 +223,22 @@ void undo(DocNode* doc, int levels) {
     }
 }
 
+} // namespace
+
+void undo(DocNode* doc, int levels) {
+    UndoState& u = doc->undo;
+    if (u.changeDepth > 0) throw HostError(u"Undo is not possible during a change"_s);
+    if (u.groupDepth > 0) {
+        u.groupDepth = 1;
+        endGroup(doc);
+    }
+    replaySteps(doc, levels, u.done, u.undone, true);
+}
+
 void redo(DocNode* doc, int levels) {
     UndoState& u = doc->undo;
     if (u.changeDepth > 0 || u.groupDepth > 0) throw HostError(u"Redo is not possible during a change"_s);
-    closeStep(doc);
-    bool any = false;
-    u.undoing = true;
-    for (int i = 0; i < levels && !u.undone.empty(); ++i) {
-        UndoStep step = std::move(u.undone.back());
-        u.undone.pop_back();
-        for (auto& action : step.undo) action();
-        u.done.push_back(std::move(step));
-        any = true;
-    }
-    u.undoing = false;
-    settleDeaths(doc);
-    if (any) {
-        markChanged(doc);
-        purgeSelection(doc);
-        notify(doc, DocumentEvent::Changed);
-    }
+    replaySteps(doc, levels, u.undone, u.done, false);
 }
 
 void notify(DocNode* doc, int kind) {
