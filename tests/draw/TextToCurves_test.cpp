@@ -103,6 +103,23 @@ TEST_F(TextConversion, PointSizesMeasureInPoints) {
     EXPECT_NEAR(text.Curve().BoundingBox().Height(), 0.729 * em, 0.02 * em);
 }
 
+TEST_F(TextConversion, SmallTextsMeasureAsTheLargeScaledDown) {
+    // At a few pixels an em the font system rounds every advance to a whole pixel; a line
+    // of narrow letters then comes out several per cent too wide or too narrow.
+    const QString line = u"illustrative minimum, filling 1111"_s;
+    for (const double size : {7.5, 9.0, 22.5}) {
+        SCOPED_TRACE(size);
+        Shape small = layer.CreateArtisticText(10, 50, line, 0, 0, u"DejaVu Sans"_s, size);
+        Shape large = layer.CreateArtisticText(10, 150, line, 0, 0, u"DejaVu Sans"_s, size * 10);
+        EXPECT_NEAR(small.BoundingBox().Width() * 10, large.BoundingBox().Width(), 0.002 * large.BoundingBox().Width());
+        EXPECT_NEAR(small.BoundingBox().Height() * 10, large.BoundingBox().Height(), 0.002 * large.BoundingBox().Height());
+        convert(small);
+        convert(large);
+        EXPECT_NEAR(small.Curve().BoundingBox().Width() * 10, large.Curve().BoundingBox().Width(),
+                    0.002 * large.Curve().BoundingBox().Width());
+    }
+}
+
 TEST_F(TextConversion, RunsOfTwoColoursBecomeAGroupOfTwoCurves) {
     Shape text = layer.CreateArtisticText(10, 50, u"RedBlue"_s, 0, 0, u"DejaVu Sans"_s, 24);
     text.Text().Story().Range(0, 3).Fill().ApplyUniformFill(app.CreateRGBColor(255, 0, 0));

@@ -70,14 +70,22 @@ double pixelsPerPoint() {
     return ratio;
 }
 
-QFont fontOf(const CharFormat& f, double size) {
+// Fonts are measured and drawn at one large design size and scaled to the run's size:
+// at the size asked for, the font system rounds every advance to whole pixels, so a line
+// of small text would drift by up to half a pixel a character (2 % too wide is common).
+constexpr double kDesignSize = 1000;
+
+QFont designFont(const CharFormat& f) {
     QFont font(f.font);
-    font.setPointSizeF(size / pixelsPerPoint());
+    font.setPointSizeF(kDesignSize / pixelsPerPoint());
     font.setBold(f.bold);
     font.setItalic(f.italic);
     font.setUnderline(f.underline != 0);
     return font;
 }
+
+// From design-size units to points at the run's size.
+double designScale(const CharFormat& f) { return sizeOf(f) / kDesignSize; }
 
 // Characters one by one: a character beyond the basic plane is two UTF-16 units and
 // measures, draws and is spaced as one.
@@ -120,7 +128,8 @@ struct Layout {
 double runAdvance(const TextData& text, const TextRun& run, int s, int e, bool fonts) {
     const QString part = text.text.mid(s, e - s);
     const double pt = sizeOf(run.format);
-    const double w = fonts ? QFontMetricsF(fontOf(run.format, pt)).horizontalAdvance(part) : estimateWidth(part, pt);
+    const double w = fonts ? QFontMetricsF(designFont(run.format)).horizontalAdvance(part) * designScale(run.format)
+                           : estimateWidth(part, pt);
     const double spacing = text.charSpacing / 100;
     return spacing == 0 ? w : w + spacing * pt * double(charactersOf(part).size());
 }
@@ -198,8 +207,9 @@ Layout layoutOf(const TextData& text) {
     const double size = maxSize(text);
     Layout out;
     if (fonts) {
-        const QFontMetricsF fm(fontOf(leadFormat(text), size));
-        out.ascent = fm.ascent(), out.descent = fm.descent(), out.lineHeight = fm.lineSpacing();
+        const QFontMetricsF fm(designFont(leadFormat(text)));
+        const double k = size / kDesignSize;
+        out.ascent = fm.ascent() * k, out.descent = fm.descent() * k, out.lineHeight = fm.lineSpacing() * k;
     } else {
         out.ascent = 0.8 * size, out.descent = 0.2 * size, out.lineHeight = 1.2 * size;
     }
@@ -270,19 +280,21 @@ std::vector<TextPiece> textPieces(const TextData& text) {
     for (const LaidLine& line : lay.lines) {
         double x = line.x;
         for (const Piece& p : line.pieces) {
-            const QFont font = fontOf(*p.format, sizeOf(*p.format));
+            const QFont font = designFont(*p.format);
             const QString part = text.text.mid(p.start, p.end - p.start);
-            QPainterPath glyphs;
+            QPainterPath glyphs; // design size, origin on the baseline
             if (spacing == 0) {
-                glyphs.addText(QPointF(x, y), font, part);
+                glyphs.addText(QPointF(0, 0), font, part);
             } else {
                 const QFontMetricsF fm(font);
-                double cx = x;
+                double cx = 0;
                 for (const QString& c : charactersOf(part)) {
-                    glyphs.addText(QPointF(cx, y), font, c);
-                    cx += fm.horizontalAdvance(c) + spacing * sizeOf(*p.format);
+                    glyphs.addText(QPointF(cx, 0), font, c);
+                    cx += fm.horizontalAdvance(c) + spacing * kDesignSize;
                 }
             }
+            const double k = designScale(*p.format);
+            glyphs = QTransform(k, 0, 0, k, x, y).map(glyphs);
             x += p.advance;
             QPainterPath local = toLocal.map(glyphs);
             local.setFillRule(Qt::WindingFill);
