@@ -8,6 +8,7 @@
 #include "common/B_CDRFucntions.h"
 #include "common/B_Picture_Base64.h"
 #include "common/B_StrFunctions.h"
+#include "common/clsBASE64.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
@@ -18,10 +19,13 @@
 
 #include <QDir>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QSet>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace qv::vardata {
 
@@ -34,6 +38,27 @@ constexpr int kTextShape = 6;
 
 QString Order3(int n) {
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
+}
+
+// A thumbnail file read once: its Base64 text for the template string and its picture
+// for the grids, decoded from the bytes already in memory.
+struct Thumbnail {
+    QString Base64;
+    QPixmap Picture;
+};
+
+Thumbnail ReadThumbnail(const QString& path) {
+    Thumbnail out;
+    if (path.isEmpty())
+        return out;
+    const clsBASE64 b64;
+    std::optional<QByteArray> bytes;
+    if (!b64.Load(path, bytes) || !b64.Encoding(bytes, out.Base64)) {
+        out.Base64.clear();
+        return out;
+    }
+    out.Picture = QPixmap::fromImage(QImage::fromData(*bytes, "JPEG"));
+    return out;
 }
 
 } // namespace
@@ -127,17 +152,25 @@ void EasyCopyTemplate::StoreCurrentEntry() {
 }
 
 void EasyCopyTemplate::ShowModlPic(const QString& path) {
+    ShowModlPic(path, path.isEmpty() ? QPixmap() : QPixmap(path));
+}
+
+void EasyCopyTemplate::ShowModlPic(const QString& path, const QPixmap& picture) {
     m_modlPicPath = path;
-    ModlPic->setPixmap(path.isEmpty() ? QPixmap() : QPixmap(path));
+    ModlPic->setPixmap(picture);
 }
 
 int EasyCopyTemplate::AddLoadedTemplate(const QString& sn, const QString& previewPath, const QString& info) {
+    return AddLoadedTemplate(sn, previewPath.isEmpty() ? QPixmap() : QPixmap(previewPath), info);
+}
+
+int EasyCopyTemplate::AddLoadedTemplate(const QString& sn, const QPixmap& preview, const QString& info) {
     const int row = GridMultiModl->Rows();
     GridMultiModl->SetRows(row + 1);
     GridMultiModl->SetCellText(row, 1, sn);
     GridMultiModl->SetRowHeight(row, 100);
-    if (!previewPath.isEmpty()) {
-        GridMultiModl->AddImage(sn, QPixmap(previewPath));
+    if (!preview.isNull()) {
+        GridMultiModl->AddImage(sn, preview);
         GridMultiModl->SetCellImage(row, 2, sn);
     }
     ModlInfoList << info;
@@ -157,13 +190,25 @@ QString EasyCopyTemplate::BuildModlInfoStr() const {
     return JoinModlInfoStr(CurModlSN, ModlPicBase64, elements, actions);
 }
 
-void EasyCopyTemplate::AppendElementRow(const ModlElementRow& row, const QString& picturePath) {
-    const int r = GridModl->AddItem(JoinElementRow(row));
-    GridModl->SetCellLocked(r, kPreview, true);
-    if (!picturePath.isEmpty()) {
-        GridModl->AddImage(row.Name, QPixmap(picturePath));
-        GridModl->SetCellImage(r, kPreview, row.Name);
+void EasyCopyTemplate::AppendElementRows(const QList<QPair<ModlElementRow, QPixmap>>& made) {
+    if (made.isEmpty())
+        return;
+    GridModl->setUpdatesEnabled(false);
+    const int first = GridModl->Rows();
+    GridModl->SetRows(first + int(made.size()));
+    for (int i = 0; i < made.size(); ++i) {
+        const auto& [row, picture] = made[i];
+        const int r = first + i;
+        const QString cells[7] = {row.Preview, row.StaticID, row.Name, row.Copy, row.Marked, row.Base64, row.Size};
+        for (int c = 0; c < 7; ++c)
+            GridModl->SetCellText(r, kPreview + c, cells[c]);
+        GridModl->SetCellLocked(r, kPreview, true);
+        if (!picture.isNull()) {
+            GridModl->AddImage(row.Name, picture);
+            GridModl->SetCellImage(r, kPreview, row.Name);
+        }
     }
+    GridModl->setUpdatesEnabled(true);
 }
 
 void EasyCopyTemplate::ParseModlInfoStr(const QString& elementSection) {
@@ -258,14 +303,17 @@ void EasyCopyTemplate::CreateModlElements(bool NewModl) {
     CDRActiveDoc = ModlCDRDOC;
     DocCommandGroup group(ModlCDRDOC, QStringLiteral("生成模板元素"));
     GridModl->BeginLoad();
+    // The rows go into the grid at once after the loop, also when the host fails midway.
+    QList<QPair<ModlElementRow, QPixmap>> made;
     try {
         const QString t = GetTimeString();
         QString previewName = t + u'0';
         const QString preview = ExportSelectionThumbnail(folder, previewName, 80);
         if (!preview.isEmpty())
             m_files << preview;
-        ShowModlPic(preview);
-        ModlPicBase64 = PictureFileToBase64(preview);
+        const Thumbnail previewPicture = ReadThumbnail(preview);
+        ShowModlPic(preview, previewPicture.Picture);
+        ModlPicBase64 = previewPicture.Base64;
         CDRPath = ModlCDRDOC.FullFileName();
 
         QSet<QString> knownIDs;
@@ -273,7 +321,7 @@ void EasyCopyTemplate::CreateModlElements(bool NewModl) {
         int nextRow = 1;
         if (NewModl) {
             CurModlSN = NewModlSN();
-            CurModlRow = AddLoadedTemplate(CurModlSN, preview, QString());
+            CurModlRow = AddLoadedTemplate(CurModlSN, previewPicture.Picture, QString());
             for (int r = 1; r < GridModl->Rows(); ++r)
                 GridModl->RemoveImage(GridModl->CellText(r, kName));
             GridModl->SetRows(1);
@@ -302,7 +350,7 @@ void EasyCopyTemplate::CreateModlElements(bool NewModl) {
             ModlElementRow row;
             row.StaticID = id;
             row.Name = name;
-            QString picture;
+            Thumbnail thumbnail;
             if (shape.Type() == kTextShape) {
                 const QString story = shape.Text().Story().Text();
                 if (story.isEmpty()) {
@@ -313,21 +361,21 @@ void EasyCopyTemplate::CreateModlElements(bool NewModl) {
             } else {
                 shape.CreateSelection();
                 QString fileName = ElementPictureName(name, t + u'_' + QString::number(nextRow) + QStringLiteral("_e"));
-                picture = ExportSelectionThumbnail(folder, fileName, 65);
+                const QString picture = ExportSelectionThumbnail(folder, fileName, 65);
                 if (!picture.isEmpty())
                     m_files << picture;
-                row.Base64 = PictureFileToBase64(picture);
-                if (row.Base64.isEmpty())
-                    row.Base64 = kBlank;
+                thumbnail = ReadThumbnail(picture);
+                row.Base64 = thumbnail.Base64.isEmpty() ? kBlank : thumbnail.Base64;
             }
             row.Size = ElementSizeCell(shape.SizeWidth(), shape.SizeHeight());
-            AppendElementRow(row, picture);
+            made.append({row, thumbnail.Picture});
             ++nextRow;
         }
     } catch (const draw::HostError&) {
         // The host's failure ends the making; the rows made so far stay and the undo
         // group still closes.
     }
+    AppendElementRows(made);
     GridModl->EndLoad();
     StoreCurrentEntry();
 }

@@ -15,6 +15,7 @@
 class QEvent;
 class QEventLoop;
 class QLabel;
+class QPixmap;
 class QPushButton;
 class QWidget;
 
@@ -94,7 +95,10 @@ private:
     void SetupPathGrid(QWidget* host);
     void StoreCurrentEntry();
     void ShowModlPic(const QString& path);
-    void AppendElementRow(const struct ModlElementRow& row, const QString& picturePath);
+    void ShowModlPic(const QString& path, const QPixmap& picture);
+    int AddLoadedTemplate(const QString& sn, const QPixmap& preview, const QString& info);
+    // Appends the made elements' rows at once, each with its picture (null for texts).
+    void AppendElementRows(const QList<QPair<struct ModlElementRow, QPixmap>>& made);
     bool CheckSaved(const draw::Document& doc);
 
     QString m_modlPicPath;

@@ -11,6 +11,10 @@
 #include "vardata/ModlInfoStr.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 
 using namespace qv;
 using namespace qv::test;
@@ -73,7 +77,18 @@ TEST_F(TemplateFixture, RowsOfTextsAndShapesAndTheSkipRules) {
     EXPECT_EQ(column(kCopy), (QStringList{"1", "1"}));
     EXPECT_EQ(column(kMarked), (QStringList{"0", "0"}));
     EXPECT_TRUE(modl->GridModl->HasImage("Logo"));
-    EXPECT_TRUE(QFile::exists(modl->WorkFolder() + "/Logo.jpg"));
+    // The grid shows the thumbnail written for the element; the label and the loaded
+    // template's row show the preview of the whole selection.
+    const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+    const QImage thumbnail(modl->WorkFolder() + "/Logo.jpg");
+    ASSERT_FALSE(thumbnail.isNull());
+    EXPECT_EQ(rgb(modl->GridModl->item(1, kPreview)->data(Qt::DecorationRole).value<QPixmap>().toImage()),
+              rgb(thumbnail));
+    const QImage preview(modl->ModlPicPath());
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_EQ(rgb(modl->ModlPic->pixmap().toImage()), rgb(preview));
+    EXPECT_EQ(rgb(modl->GridMultiModl->item(1, 2)->data(Qt::DecorationRole).value<QPixmap>().toImage()),
+              rgb(preview));
     // Adding the same shape again adds nothing; a new one comes after.
     draw::Shape more = rect("More", 40, 0, 50, 10);
     saveDoc();
@@ -141,14 +156,16 @@ TEST_F(TemplateFixture, HostErrorOnTheThirdShapeKeepsTwoRowsAndClosesTheGroup) {
         shapes << rect(QStringLiteral("S%1").arg(i), i * 20, 0, i * 20 + 10, 10);
     saveDoc();
     select(shapes);
-    // The third shape vanishes once two rows are made, so the host fails on it.
+    // The third shape vanishes once the second thumbnail is written, so the host fails on it.
+    const QString second = vardata::EasyCopyTemplate::WorkFolder() + QStringLiteral("/S1.jpg");
     const int id = doc.AddListener([&](const draw::DocumentEvent& e) {
-        if (e.kind != draw::DocumentEvent::Closed && modl->GridModl->Rows() == 3 && shapes[2].IsAlive())
+        if (e.kind != draw::DocumentEvent::Closed && QFileInfo::exists(second) && shapes[2].IsAlive())
             shapes[2].Delete();
     });
     modl->CreateModlElements(true);
     doc.RemoveListener(id);
     EXPECT_EQ(column(kName), (QStringList{"S0", "S1"}));
+    EXPECT_EQ(modl->GridModl->CellImage(2, kPreview), "S1");
     EXPECT_EQ(doc.CommandGroupDepth(), 0);
 }
 
