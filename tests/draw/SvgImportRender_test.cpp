@@ -12,6 +12,7 @@
 #include "automation/draw/internal/Nodes.h"
 #include "automation/draw/render/ShapeRenderer.h"
 
+#include <QLocale>
 #include <QPainter>
 
 using namespace qv::draw;
@@ -62,6 +63,21 @@ TEST_F(SvgRender, FixturesDrawAsSvgDoes) {
         const QImage img = render(fixtureSvg(f));
         for (const Probe& p : f.probes) EXPECT_TRUE(near(img, p));
     }
+}
+
+TEST_F(SvgRender, SystemLanguageMatchesTheUsersLanguageFamily) {
+    using namespace Qt::StringLiterals;
+    // "zh" in a drawing is meant for readers of "zh-CN" and "zh-TW" alike, and "zh-CN" for a
+    // reader of "zh".
+    QString lang = QLocale::system().uiLanguages().value(0).section(u'-', 0, 0).section(u'_', 0, 0);
+    if (lang.isEmpty() || lang == u"C"_s) lang = u"en"_s;
+    doc.SetUnit(UnitMillimeter);
+    const QByteArray body = u"<switch><rect width='100' height='100' fill='green' systemLanguage='x-none, %1-ZZ'/>"
+                            "<rect width='100' height='100' fill='red'/></switch>"
+                            "<rect width='50' height='50' fill='red' systemLanguage='%1x'/>"_s.arg(lang).toUtf8();
+    const QImage img = render("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>" + body + "</svg>");
+    EXPECT_TRUE(near(img, {75, 75, kGreen}));
+    EXPECT_TRUE(near(img, {25, 25, kGreen}));
 }
 
 TEST_F(SvgRender, TextInAClipPathCutsByItsGlyphs) {

@@ -55,6 +55,14 @@ TEST_F(SvgStyle, ColoursInEveryFormAndTheCascade) {
         {"<style>@charset \"utf-8\"; @import url(x.css); .a{fill:#00f}</style><rect %1 class='a'/>", 0, 0, 255},
         {"<style>g .a{fill:#f00} .a:hover{fill:#f00} *{fill:#0f0}</style><rect %1 class='a'/>", 0, 255, 0},
         {"<style>.st0{fill:#00f}</style><g class='st0'><rect %1/></g>", 0, 0, 255}, // inherited from a rule
+        // Sibling combinators and the language-prefix attribute test.
+        {"<style>g + rect{fill:#00f}</style><g/><rect %1/>", 0, 0, 255},
+        {"<style>title + rect{fill:#f00}</style><title/><desc/><rect %1 fill='#0f0'/>", 0, 255, 0},
+        {"<style>title ~ rect{fill:#00f}</style><title/><desc/><rect %1 fill='#0f0'/>", 0, 0, 255},
+        {"<style>desc ~ rect{fill:#f00}</style><rect %1 fill='#0f0'/><desc/>", 0, 255, 0},
+        {"<style>#a+g>rect{fill:#00f}</style><g id='a'/> <g><rect %1/></g>", 0, 0, 255},
+        {"<style>[lang|=en]{fill:#00f}</style><rect %1 lang='en-GB'/>", 0, 0, 255},
+        {"<style>[lang|=en]{fill:#f00}</style><rect %1 lang='english' fill='#0f0'/>", 0, 255, 0},
     };
     for (const ColorCase& c : cases) {
         const QByteArray body = QString::fromUtf8(c.body).arg(QString::fromUtf8(rect)).toUtf8();

@@ -157,6 +157,21 @@ inline const std::vector<RenderFixture>& renderFixtures() {
         {"css-transform",
          "<style>#r { transform: translate(50px, 50px) }</style><rect id='r' width='40' height='40' fill='green'/>", "",
          {{70, 70, kGreen}, {20, 20, kWhite}}},
+        {"conditional-attributes",
+         "<switch><rect width='100' height='50' fill='red' requiredFeatures='http://www.w3.org/TR/SVG11/feature#SVGDOM'/>"
+         "<rect width='100' height='50' fill='green'/></switch>"
+         "<switch><rect y='50' width='100' height='50' fill='green' requiredFeatures="
+         "'http://www.w3.org/TR/SVG11/feature#Shape http://www.w3.org/TR/SVG11/feature#BasicText'/>"
+         "<rect y='50' width='100' height='50' fill='red'/></switch>"
+         "<rect width='10' height='10' fill='red' requiredFeatures=''/>"
+         "<rect x='90' width='10' height='10' fill='red' requiredExtensions='http://example.org/x'/>"
+         "<rect x='90' y='90' width='10' height='10' fill='red' systemLanguage='x-none'/>",
+         "", {{50, 25, kGreen}, {50, 75, kGreen}, {5, 5, kGreen}, {95, 5, kGreen}, {95, 95, kGreen}}},
+        {"units-in-any-case",
+         "<style>#a { stroke-width: 20PX }</style>"
+         "<rect width='100' height='100' fill='green'/>"
+         "<path id='a' d='M 0 20 H 100' stroke='blue'/><path d='M 0 70 H 100' stroke='blue' stroke-width='0.2In'/>",
+         "", {{50, 12, kBlue}, {50, 28, kBlue}, {50, 62, kBlue}, {50, 78, kBlue}, {50, 45, kGreen}}},
         {"entity-with-prefixed-attribute",
          "<!DOCTYPE svg [<!ENTITY shape \"<use xlink:href='#r' x='50'/>\">]>"
          "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' width='100' "

@@ -8,6 +8,7 @@
 #include "automation/draw/Units.h"
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgAreas.h"
+#include "automation/draw/formats/svg/SvgConditions.h"
 #include "automation/draw/formats/svg/SvgImage.h"
 #include "automation/draw/formats/svg/SvgLook.h"
 #include "automation/draw/formats/svg/SvgPath.h"
@@ -118,6 +119,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     const bool drawn = n == u"g"_s || n == u"a"_s || n == u"switch"_s || n == u"svg"_s || n == u"use"_s ||
                        n == u"text"_s || n == u"image"_s || basicShapes().contains(n);
     if (!drawn) return {}; // defs, symbols, gradients, clip paths, ...: only by reference
+    if (!PassesConditions(e)) return {};
     if (m_depth >= maxWalkDepth) return {};
     if (--m_budget < 0) throw HostError(u"The SVG drawing repeats its parts more than a million times"_s);
     ++m_depth;
@@ -132,10 +134,10 @@ Shape Builder::element(const Node& e, const Context& parent) {
     if (n == u"g"_s || n == u"a"_s) {
         made = children(e, ctx);
     } else if (n == u"switch"_s) {
-        // The first child a plain SVG reader can show; editors put their own data in
-        // children that need extensions.
+        // The first child whose conditions hold; editors put their own data in children
+        // that need extensions.
         for (const auto& c : e.children)
-            if (!c->isText() && c->name != u"foreignObject"_s && !c->has(u"requiredExtensions"_s)) {
+            if (!c->isText() && c->name != u"foreignObject"_s && PassesConditions(*c)) {
                 made = element(*c, ctx);
                 break;
             }

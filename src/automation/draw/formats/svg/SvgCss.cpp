@@ -51,9 +51,9 @@ Declarations ParseDeclarations(const QString& text, Declarations* important) {
 
 bool StyleSheet::parseSelector(const QString& text, Selector& out) {
     static const QRegularExpression token(
-        u"\\s*(>)?\\s*([A-Za-z][\\w-]*|\\*)?((?:[.#][\\w-]+|\\[\\s*[\\w:-]+\\s*(?:[~^$*]?=\\s*(?:\"[^\"]*\"|'[^']*'|[\\w-]+)\\s*)?\\]|:first-child)*)"_s);
+        u"\\s*([>+~])?\\s*([A-Za-z][\\w-]*|\\*)?((?:[.#][\\w-]+|\\[\\s*[\\w:-]+\\s*(?:[~|^$*]?=\\s*(?:\"[^\"]*\"|'[^']*'|[\\w-]+)\\s*)?\\]|:first-child)*)"_s);
     static const QRegularExpression piece(
-        u"([.#])([\\w-]+)|\\[\\s*([\\w:-]+)\\s*(?:([~^$*]?)=\\s*(?:\"([^\"]*)\"|'([^']*)'|([\\w-]+))\\s*)?\\]|(:first-child)"_s);
+        u"([.#])([\\w-]+)|\\[\\s*([\\w:-]+)\\s*(?:([~|^$*]?)=\\s*(?:\"([^\"]*)\"|'([^']*)'|([\\w-]+))\\s*)?\\]|(:first-child)"_s);
     const QString t = text.trimmed();
     if (t.isEmpty()) return false;
     qsizetype at = 0;
@@ -62,8 +62,10 @@ bool StyleSheet::parseSelector(const QString& text, Selector& out) {
         const auto m = token.match(t, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
         if (!m.hasMatch() || m.capturedLength() == 0) return false; // siblings, other pseudo-classes, ...
         Compound c;
-        c.child = !m.captured(1).isEmpty();
-        if (c.child && out.parts.empty()) return false;
+        if (!m.captured(1).isEmpty()) {
+            if (out.parts.empty()) return false;
+            c.join = m.captured(1).front();
+        }
         if (m.captured(2) != u"*"_s) c.type = m.captured(2);
         if (!c.type.isEmpty()) ++types;
         if (c.type.isEmpty() && m.captured(3).isEmpty() && m.captured(2).isEmpty()) return false;
@@ -92,8 +94,8 @@ bool StyleSheet::parseSelector(const QString& text, Selector& out) {
         }
         out.parts.push_back(std::move(c));
         at = m.capturedEnd();
-        // Compounds are apart by white space or ">"; anything else is not read.
-        if (at < t.size() && !t[at].isSpace() && t[at] != u'>') return false;
+        // Compounds are apart by white space or a combinator; anything else is not read.
+        if (at < t.size() && !t[at].isSpace() && t[at] != u'>' && t[at] != u'+' && t[at] != u'~') return false;
     }
     out.specificity = ids * 10000 + classes * 100 + types;
     return !out.parts.empty();
@@ -157,6 +159,7 @@ bool StyleSheet::matches(const Compound& c, const Node& e) const {
         case 0: break;
         case u'=': if (v != a.value) return false; break;
         case u'~': if (!v.simplified().split(u' ').contains(a.value)) return false; break;
+        case u'|': if (v != a.value && !v.startsWith(a.value + u'-')) return false; break;
         case u'^': if (a.value.isEmpty() || !v.startsWith(a.value)) return false; break;
         case u'$': if (a.value.isEmpty() || !v.endsWith(a.value)) return false; break;
         case u'*': if (a.value.isEmpty() || !v.contains(a.value)) return false; break;
@@ -173,14 +176,26 @@ bool StyleSheet::matches(const Compound& c, const Node& e) const {
 
 bool StyleSheet::matches(const Selector& s, const Node& e) const {
     // Right to left: the last compound is the element, each before it an ancestor (the
-    // parent for ">"). Backtracks over ancestors for descendant joins.
+    // parent for ">") or an earlier sibling (the one just before for "+"). Backtracks
+    // over ancestors and siblings for " " and "~".
     std::function<bool(size_t, const Node*)> from = [&](size_t k, const Node* n) -> bool {
         if (!matches(s.parts[k], *n)) return false;
         if (k == 0) return true;
-        if (s.parts[k].child) return n->parent && from(k - 1, n->parent);
-        for (const Node* a = n->parent; a; a = a->parent)
-            if (from(k - 1, a)) return true;
-        return false;
+        switch (s.parts[k].join.unicode()) {
+        case u'>': return n->parent && from(k - 1, n->parent);
+        case u'+': {
+            const Node* before = n->previousElement();
+            return before && from(k - 1, before);
+        }
+        case u'~':
+            for (const Node* b = n->previousElement(); b; b = b->previousElement())
+                if (from(k - 1, b)) return true;
+            return false;
+        default:
+            for (const Node* a = n->parent; a; a = a->parent)
+                if (from(k - 1, a)) return true;
+            return false;
+        }
     };
     return from(s.parts.size() - 1, &e);
 }

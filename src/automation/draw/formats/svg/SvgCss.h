@@ -1,9 +1,9 @@
 #pragma once
 // The CSS that editors write into <style>: rules of type, .class, #id and attribute
-// selectors ([a], [a=v], [a~=v], [a^=v], [a$=v], [a*=v]), compound ("rect.a") and joined
-// by descendant (" ") and child (">") combinators, grouped with ","; :first-child.
-// "!important" declarations come above all others. Selectors with other pseudo-classes
-// or sibling combinators, and at-rules, are passed over.
+// selectors ([a], [a=v], [a~=v], [a|=v], [a^=v], [a$=v], [a*=v]), compound ("rect.a")
+// and joined by descendant (" "), child (">"), next-sibling ("+") and later-sibling ("~")
+// combinators, grouped with ","; :first-child. "!important" declarations come above all
+// others. Selectors with other pseudo-classes, and at-rules, are passed over.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -31,7 +31,7 @@ public:
 private:
     struct Attribute {
         QString name;
-        QChar op; // 0: present; '=', '~', '^', '$', '*'
+        QChar op; // 0: present; '=', '~', '|', '^', '$', '*'
         QString value;
     };
     struct Compound {
@@ -40,7 +40,7 @@ private:
         QStringList classes;
         std::vector<Attribute> attributes;
         bool firstChild = false;
-        bool child = false; // joined to the compound before it by ">" (else " ")
+        QChar join = u' '; // to the compound before it: ' ', '>', '+' or '~'
     };
     struct Selector {
         std::vector<Compound> parts; // left to right; the last is the element itself

@@ -119,7 +119,10 @@ Dom ParseDom(const QByteArray& raw) {
             node->parent = cur;
             Node* raw = node.get();
             ++dom.elements;
-            if (cur) cur->children.push_back(std::move(node));
+            if (cur) {
+                node->index = int(cur->children.size());
+                cur->children.push_back(std::move(node));
+            }
             else dom.root = std::move(node);
             const QString id = raw->attr(u"id"_s);
             if (!id.isEmpty() && !dom.ids.contains(id)) dom.ids.insert(id, raw);
@@ -149,6 +152,7 @@ Dom ParseDom(const QByteArray& raw) {
                     auto piece = std::make_unique<Node>();
                     piece->text = xml.text().toString();
                     piece->parent = cur;
+                    piece->index = int(cur->children.size());
                     cur->children.push_back(std::move(piece));
                 }
             }

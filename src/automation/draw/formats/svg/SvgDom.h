@@ -17,6 +17,7 @@ struct Node {
     QHash<QString, QString> attrs; // "xlink:href" is read as "href"
     std::vector<std::unique_ptr<Node>> children;
     Node* parent = nullptr;
+    int index = 0; // its place among the parent's children
     // Cascaded declarations in increasing precedence: presentation attributes, style
     // sheet rules, the style attribute (filled once the style sheets are known).
     std::vector<std::pair<QString, QString>> declared;
@@ -24,6 +25,14 @@ struct Node {
     bool isText() const { return name.isEmpty(); }
     QString attr(const QString& key) const { return attrs.value(key); }
     bool has(const QString& key) const { return attrs.contains(key); }
+    // The element just before this one among its parent's children (text between them
+    // passed over); null for the first.
+    const Node* previousElement() const {
+        if (!parent) return nullptr;
+        for (int i = index - 1; i >= 0; --i)
+            if (!parent->children[size_t(i)]->isText()) return parent->children[size_t(i)].get();
+        return nullptr;
+    }
 };
 
 struct Dom {

@@ -72,17 +72,20 @@ double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, doubl
     qsizetype i = 0;
     double v = 0;
     if (!ReadNumber(t, i, v)) return fallback;
+    // Units are read in any case, as style sheets do and as drawings written by hand
+    // expect of attributes too.
     const QStringView unit = QStringView(t).mid(i).trimmed();
+    auto is = [&](QStringView name) { return unit.compare(name, Qt::CaseInsensitive) == 0; };
     double per = 1; // user units per unit
-    if (unit.isEmpty() || unit == u"px") per = 1;
-    else if (unit == u"mm") per = 96 / 25.4;
-    else if (unit == u"cm") per = 96 / 2.54;
-    else if (unit == u"in") per = 96;
-    else if (unit == u"pt") per = 96.0 / 72;
-    else if (unit == u"pc") per = 16;
-    else if (unit == u"q" || unit == u"Q") per = 96 / 101.6;
-    else if (unit == u"em") per = fontSize;
-    else if (unit == u"ex") per = fontSize / 2;
+    if (unit.isEmpty() || is(u"px")) per = 1;
+    else if (is(u"mm")) per = 96 / 25.4;
+    else if (is(u"cm")) per = 96 / 2.54;
+    else if (is(u"in")) per = 96;
+    else if (is(u"pt")) per = 96.0 / 72;
+    else if (is(u"pc")) per = 16;
+    else if (is(u"q")) per = 96 / 101.6;
+    else if (is(u"em")) per = fontSize;
+    else if (is(u"ex")) per = fontSize / 2;
     else if (unit == u"%") {
         const double w = viewport.width(), h = viewport.height();
         per = (axis == Axis::X ? w : axis == Axis::Y ? h : std::sqrt((w * w + h * h) / 2)) / 100;
@@ -95,7 +98,9 @@ double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, doubl
 
 double AbsoluteLengthMm(const QString& text) {
     const QString t = text.trimmed();
-    if (t.isEmpty() || t.endsWith(u'%') || t.endsWith(u"em"_s) || t.endsWith(u"ex"_s)) return -1;
+    if (t.isEmpty() || t.endsWith(u'%') || t.endsWith(u"em"_s, Qt::CaseInsensitive) ||
+        t.endsWith(u"ex"_s, Qt::CaseInsensitive))
+        return -1;
     const double px = ParseLength(t, Axis::X, QSizeF(), 16, -1);
     return px < 0 ? -1 : px * 25.4 / 96;
 }
