@@ -7,6 +7,7 @@
 #include "automation/draw/Shapes.h"
 #include "automation/draw/Text.h"
 #include "automation/draw/formats/Export.h"
+#include "common/B_ADODB.h"
 #include "common/B_FileFunctions.h"
 #include "common/B_GDIFunctions.h"
 #include "common/B_StrFunctions.h"
@@ -14,7 +15,9 @@
 #include "host/A_CheckAppRun.h"
 #include "platform/Ui.h"
 
+#include <QBuffer>
 #include <QFileInfo>
+#include <QImageWriter>
 #include <cmath>
 
 namespace qv {
@@ -31,6 +34,20 @@ bool SafeName(const QString& name) {
 
 bool Written(const QString& path) { return QFileInfo(path).isFile() && QFileInfo(path).size() > 0; }
 
+// Thumbnails are JPEGs of quality 80.
+constexpr int ThumbnailCompression = 20;
+
+// The pixel size of a thumbnail of the selection whose longer side has Size pixels, each
+// side at least 5.
+QSize ThumbnailPixels(const draw::ShapeRange& sel, float Size) {
+    const float r = float(sel.SizeHeight()) / float(sel.SizeWidth());
+    float width = Size, height = Size * r;
+    if (r > 1) height = Size, width = Size / r;
+    if (width < 5) width = 5;
+    if (height < 5) height = 5;
+    return QSize(int(std::lround(width)), int(std::lround(height)));
+}
+
 void ShowFailure(const std::exception& e) { platform::ui().MsgBox(QString::fromUtf8(e.what()), platform::vbOKOnly); }
 
 } // namespace
@@ -46,7 +63,13 @@ void MakeSelectionLayersPrintable(const draw::ShapeRange& Selection) {
     }
 }
 
-QString ExportSelectionThumbnail(QString Folder, QString& Name, float Size) {
+namespace {
+
+// The steps of both thumbnail exports: the selection's layers made printable, the size,
+// the name, the file made by `write` (path, pixel size; false when nothing was written),
+// and the selection cleared. Answers the path written or "".
+template <class Write>
+QString exportThumbnail(QString Folder, QString& Name, float Size, Write write) {
     QString path;
     draw::Document doc = CDRActiveDoc;
     try {
@@ -55,24 +78,12 @@ QString ExportSelectionThumbnail(QString Folder, QString& Name, float Size) {
             const draw::ShapeRange sel = doc.SelectionRange();
             MakeSelectionLayersPrintable(sel);
             if (Folder.endsWith(u'/') || Folder.endsWith(u'\\')) Folder.chop(1);
-            const float r = float(sel.SizeHeight()) / float(sel.SizeWidth());
-            float width = Size, height = Size * r;
-            if (r > 1) height = Size, width = Size / r;
+            const QSize pixels = ThumbnailPixels(sel, Size);
             sel.CreateSelection();
-            if (width < 5) width = 5;
-            if (height < 5) height = 5;
             if (Name.isEmpty()) Name = GetTimeString();
             if (SafeName(Name)) {
                 path = Folder + u'/' + Name + u".jpg"_s;
-                draw::ExportFilter f = draw::ExportBitmap(doc, path, draw::FilterJPEG, draw::RangeSelection, 4,
-                                                          int(std::lround(width)), int(std::lround(height)), 25, 25,
-                                                          1, false, false, true, false, 8);
-                f.Progressive = false;
-                f.Optimized = false;
-                f.SubFormat = 0;
-                f.Compression = 20;
-                f.Smoothing = 0;
-                f.Finish();
+                if (!write(doc, path, pixels)) path.clear();
             }
         }
     } catch (const std::exception&) {
@@ -82,6 +93,48 @@ QString ExportSelectionThumbnail(QString Folder, QString& Name, float Size) {
     } catch (const std::exception&) {
     }
     return !path.isEmpty() && Written(path) ? path : QString();
+}
+
+} // namespace
+
+QString ExportSelectionThumbnail(QString Folder, QString& Name, float Size) {
+    return exportThumbnail(Folder, Name, Size, [](const draw::Document& doc, const QString& path, QSize pixels) {
+        draw::ExportFilter f = draw::ExportBitmap(doc, path, draw::FilterJPEG, draw::RangeSelection, 4, pixels.width(),
+                                                  pixels.height(), 25, 25, 1, false, false, true, false, 8);
+        f.Progressive = false;
+        f.Optimized = false;
+        f.SubFormat = 0;
+        f.Compression = ThumbnailCompression;
+        f.Smoothing = 0;
+        f.Finish();
+        return true;
+    });
+}
+
+SelectionThumbnail ExportSelectionThumbnailPicture(QString Folder, QString& Name, float Size) {
+    SelectionThumbnail out;
+    out.Path = exportThumbnail(Folder, Name, Size, [&](const draw::Document& doc, const QString& path, QSize pixels) {
+        // What the host's JPEG export above draws and writes, kept in memory.
+        draw::StructExportOptions o;
+        o.ImageType = 4;
+        o.SizeX = pixels.width();
+        o.SizeY = pixels.height();
+        o.ResolutionX = o.ResolutionY = 25;
+        o.AntiAliasingType = 1;
+        o.Compression = 8;
+        out.Picture = draw::RenderExportImage(doc, draw::RangeSelection, o).convertToFormat(QImage::Format_RGB32);
+        QBuffer buffer(&out.Bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        writer.setQuality(100 - ThumbnailCompression);
+        writer.setProgressiveScanWrite(false);
+        writer.setOptimizedWrite(false);
+        return writer.write(out.Picture) && SaveBytesToFile(out.Bytes, path);
+    });
+    // A host failure after the path was chosen leaves no picture: nothing was written.
+    if (out.Path.isEmpty() || out.Picture.isNull() || out.Bytes.isEmpty())
+        out = SelectionThumbnail();
+    return out;
 }
 
 QString ExportSelectionBitmap(QString Folder, const QString& Name, QString Extension, qint32 ResolutionX,

@@ -9,6 +9,8 @@
 #include "automation/draw/Document.h"
 #include "automation/draw/ShapeRange.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -23,6 +25,16 @@ void MakeSelectionLayersPrintable(const draw::ShapeRange& Selection);
 // at least 5), at 25 dpi. An empty Name becomes GetTimeString() and is handed back. The
 // selection is cleared afterwards. "" when nothing is selected or nothing was written.
 QString ExportSelectionThumbnail(QString Folder, QString& Name, float Size);
+
+// The same thumbnail file, handed back with the picture as drawn and the file's bytes, for
+// a caller that shows the thumbnail and keeps its Base64: neither needs the file read and
+// decoded again. All empty when ExportSelectionThumbnail would answer "".
+struct SelectionThumbnail {
+    QString Path;
+    QImage Picture;
+    QByteArray Bytes;
+};
+SelectionThumbnail ExportSelectionThumbnailPicture(QString Folder, QString& Name, float Size);
 
 // The selection as a picture by Extension (".png" transparent, ".tif", ".jpg", ".bmp",
 // compared exactly; a missing point is added) at ResolutionX × ResolutionY dpi and Scale

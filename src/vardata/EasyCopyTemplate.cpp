@@ -25,7 +25,6 @@
 #include <QSet>
 #include <QVBoxLayout>
 
-#include <optional>
 
 namespace qv::vardata {
 
@@ -40,24 +39,21 @@ QString Order3(int n) {
     return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'));
 }
 
-// A thumbnail file read once: its Base64 text for the template string and its picture
-// for the grids, decoded from the bytes already in memory.
+// A thumbnail of the selection: its file, its Base64 text for the template string (from
+// the bytes written) and its picture for the grids (as drawn, not decoded again).
 struct Thumbnail {
+    QString Path;
     QString Base64;
     QPixmap Picture;
 };
 
-Thumbnail ReadThumbnail(const QString& path) {
+Thumbnail ExportThumbnail(const QString& folder, QString& name, float size) {
+    SelectionThumbnail exported = ExportSelectionThumbnailPicture(folder, name, size);
     Thumbnail out;
-    if (path.isEmpty())
+    if (exported.Path.isEmpty() || !clsBASE64().Encoding(exported.Bytes, out.Base64))
         return out;
-    const clsBASE64 b64;
-    std::optional<QByteArray> bytes;
-    if (!b64.Load(path, bytes) || !b64.Encoding(bytes, out.Base64)) {
-        out.Base64.clear();
-        return out;
-    }
-    out.Picture = QPixmap::fromImage(QImage::fromData(*bytes, "JPEG"));
+    out.Path = exported.Path;
+    out.Picture = QPixmap::fromImage(std::move(exported.Picture));
     return out;
 }
 
@@ -308,10 +304,10 @@ void EasyCopyTemplate::CreateModlElements(bool NewModl) {
     try {
         const QString t = GetTimeString();
         QString previewName = t + u'0';
-        const QString preview = ExportSelectionThumbnail(folder, previewName, 80);
+        const Thumbnail previewPicture = ExportThumbnail(folder, previewName, 80);
+        const QString& preview = previewPicture.Path;
         if (!preview.isEmpty())
             m_files << preview;
-        const Thumbnail previewPicture = ReadThumbnail(preview);
         ShowModlPic(preview, previewPicture.Picture);
         ModlPicBase64 = previewPicture.Base64;
         CDRPath = ModlCDRDOC.FullFileName();
@@ -361,10 +357,9 @@ void EasyCopyTemplate::CreateModlElements(bool NewModl) {
             } else {
                 shape.CreateSelection();
                 QString fileName = ElementPictureName(name, t + u'_' + QString::number(nextRow) + QStringLiteral("_e"));
-                const QString picture = ExportSelectionThumbnail(folder, fileName, 65);
-                if (!picture.isEmpty())
-                    m_files << picture;
-                thumbnail = ReadThumbnail(picture);
+                thumbnail = ExportThumbnail(folder, fileName, 65);
+                if (!thumbnail.Path.isEmpty())
+                    m_files << thumbnail.Path;
                 row.Base64 = thumbnail.Base64.isEmpty() ? kBlank : thumbnail.Base64;
             }
             row.Size = ElementSizeCell(shape.SizeWidth(), shape.SizeHeight());
@@ -510,23 +505,24 @@ QString EasyCopyTemplate::RefreshModlPreview() {
             GridMultiModl->SetCellImage(entry, 2, QString());
         return {};
     }
-    QString path;
+    Thumbnail preview;
     try {
         ModlCDRDOC.ClearSelection();
         for (const draw::Shape& s : found.items())
             s.AddToSelection();
         CDRActiveDoc = ModlCDRDOC;
         QString name = GetTimeString() + u'0';
-        path = ExportSelectionThumbnail(WorkFolder(), name, 80);
+        preview = ExportThumbnail(WorkFolder(), name, 80);
     } catch (const draw::HostError&) {
         return {};
     }
+    const QString& path = preview.Path;
     if (!path.isEmpty())
         m_files << path;
-    ShowModlPic(path);
-    ModlPicBase64 = PictureFileToBase64(path);
+    ShowModlPic(path, preview.Picture);
+    ModlPicBase64 = preview.Base64;
     if (entry > 0) {
-        GridMultiModl->AddImage(CurModlSN, QPixmap(path));
+        GridMultiModl->AddImage(CurModlSN, preview.Picture);
         GridMultiModl->SetCellImage(entry, 2, CurModlSN);
         ModlInfoList[entry - 1] = BuildModlInfoStr();
     }

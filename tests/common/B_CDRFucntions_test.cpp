@@ -66,6 +66,46 @@ TEST_F(CdrFiles, ThumbnailNamesAndEmptySelection) {
     EXPECT_EQ(ExportSelectionThumbnail(folder(), bad, 50), QString());
 }
 
+TEST_F(CdrFiles, ThumbnailPictureIsTheThumbnailFileKeptInMemory) {
+    Shape red = rect(u"red"_qs, 0, 0, 40, 20);
+    red.Fill().ApplyUniformFill(app.CreateRGBColor(255, 0, 0));
+    Shape blue = rect(u"blue"_qs, 40, 0, 60, 20);
+    blue.Fill().ApplyUniformFill(app.CreateRGBColor(0, 0, 255));
+    const auto select = [&] {
+        doc.ClearSelection();
+        red.AddToSelection();
+        blue.AddToSelection();
+    };
+    select();
+    QString plainName = u"plain"_qs;
+    const QString plain = ExportSelectionThumbnail(folder(), plainName, 65);
+    ASSERT_FALSE(plain.isEmpty());
+    select();
+    QString name;
+    const SelectionThumbnail kept = ExportSelectionThumbnailPicture(folder() + u"/"_qs, name, 65);
+    EXPECT_FALSE(name.isEmpty()) << "an empty name is made and handed back";
+    EXPECT_EQ(kept.Path, folder() + u"/"_qs + name + u".jpg"_qs);
+    EXPECT_EQ(doc.Selection().Count, 0) << "the selection is cleared";
+    QFile a(plain), b(kept.Path);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    const QByteArray written = b.readAll();
+    EXPECT_EQ(written, a.readAll()) << "the same file as the plain thumbnail";
+    EXPECT_EQ(kept.Bytes, written);
+    // The picture is what was encoded: the file's size, red left and blue right.
+    EXPECT_EQ(kept.Picture.size(), QImage(kept.Path).size());
+    EXPECT_EQ(kept.Picture.size(), QSize(65, 22));
+    EXPECT_EQ(kept.Picture.pixelColor(15, 11), QColor(255, 0, 0));
+    EXPECT_EQ(kept.Picture.pixelColor(58, 11), QColor(0, 0, 255));
+
+    QString none = u"none"_qs;
+    const SelectionThumbnail empty = ExportSelectionThumbnailPicture(folder(), none, 65);
+    EXPECT_TRUE(empty.Path.isEmpty() && empty.Picture.isNull() && empty.Bytes.isEmpty()) << "nothing selected";
+    select();
+    QString bad = u"../escape"_qs;
+    const SelectionThumbnail refused = ExportSelectionThumbnailPicture(folder(), bad, 65);
+    EXPECT_TRUE(refused.Path.isEmpty() && refused.Picture.isNull() && refused.Bytes.isEmpty());
+}
+
 TEST_F(CdrFiles, ThumbnailMakesTheSelectionsLayersPrintable) {
     Layer l = doc.ActivePage().CreateLayer(u"hidden"_qs);
     Shape s = l.CreateRectangle(0, 10, 10, 0);

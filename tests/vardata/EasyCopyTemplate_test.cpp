@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <cstdlib>
+
 using namespace qv;
 using namespace qv::test;
 using namespace qv::vardata;
@@ -23,6 +25,25 @@ using namespace qv::vardata;
 namespace {
 enum { kPreview = 1, kID, kName, kCopy, kMarked, kBase64, kSize };
 const QString kT = QStringLiteral("20261213040506");
+
+// The same size and, pixel by pixel, at most a JPEG's loss apart on average.
+testing::AssertionResult SamePicture(const QPixmap& shown, const QImage& file) {
+    const QImage a = shown.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage b = file.convertToFormat(QImage::Format_RGB32);
+    if (a.isNull() || a.size() != b.size())
+        return testing::AssertionFailure() << "sizes " << a.width() << "x" << a.height() << " and " << b.width()
+                                           << "x" << b.height();
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    const double mean = sum / (3.0 * a.width() * a.height());
+    if (mean > 4)
+        return testing::AssertionFailure() << "mean difference " << mean;
+    return testing::AssertionSuccess();
+}
 } // namespace
 
 TEST_F(TemplateFixture, OwnNamesKeptUnlessFoundWithinKnownNames) {
@@ -78,17 +99,15 @@ TEST_F(TemplateFixture, RowsOfTextsAndShapesAndTheSkipRules) {
     EXPECT_EQ(column(kMarked), (QStringList{"0", "0"}));
     EXPECT_TRUE(modl->GridModl->HasImage("Logo"));
     // The grid shows the thumbnail written for the element; the label and the loaded
-    // template's row show the preview of the whole selection.
-    const auto rgb = [](const QImage& image) { return image.convertToFormat(QImage::Format_RGB32); };
+    // template's row show the preview of the whole selection (as drawn: the files differ
+    // from them only by the JPEG's loss).
     const QImage thumbnail(modl->WorkFolder() + "/Logo.jpg");
     ASSERT_FALSE(thumbnail.isNull());
-    EXPECT_EQ(rgb(modl->GridModl->item(1, kPreview)->data(Qt::DecorationRole).value<QPixmap>().toImage()),
-              rgb(thumbnail));
+    EXPECT_TRUE(SamePicture(modl->GridModl->item(1, kPreview)->data(Qt::DecorationRole).value<QPixmap>(), thumbnail));
     const QImage preview(modl->ModlPicPath());
     ASSERT_FALSE(preview.isNull());
-    EXPECT_EQ(rgb(modl->ModlPic->pixmap().toImage()), rgb(preview));
-    EXPECT_EQ(rgb(modl->GridMultiModl->item(1, 2)->data(Qt::DecorationRole).value<QPixmap>().toImage()),
-              rgb(preview));
+    EXPECT_TRUE(SamePicture(modl->ModlPic->pixmap(), preview));
+    EXPECT_TRUE(SamePicture(modl->GridMultiModl->item(1, 2)->data(Qt::DecorationRole).value<QPixmap>(), preview));
     // Adding the same shape again adds nothing; a new one comes after.
     draw::Shape more = rect("More", 40, 0, 50, 10);
     saveDoc();
