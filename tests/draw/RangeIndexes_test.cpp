@@ -3,6 +3,7 @@
 // keep their semantics (order, membership, deleted shapes leave, ranks) through holes,
 // compaction, two documents and undo.
 #include "DrawTestSupport.h"
+#include "automation/draw/internal/Nodes.h"
 
 #include <random>
 
@@ -163,6 +164,15 @@ const Change kChanges[] = {
          f.named(66).OrderToFront();
          f.named(67).Move(0, 2);
      }},
+    {"a box out to infinity", [](IndexedRange& f, int k) {
+         // Its left and right sides overflow: left, right and centre are infinite, which
+         // fuzzy comparison finds equal to any number. At the layer's front first, then at
+         // its back (the columns are read in groups of rows; the last group is short).
+         Shape s = f.layer.CreateRectangle(1e308, 20 + k, 1.7e308, 10);
+         s.Move(1e308, 0);
+         if (k) s.OrderToBack();
+         f.range.Add(s);
+     }},
     {"added after", [](IndexedRange& f, int k) {
          Shape s = f.layer.CreateRectangle(30, 50, 45, 12);
          f.range.Add(s);
@@ -238,6 +248,57 @@ TEST_F(RangeSemantics, ADeletedShapeStaysOutAfterUndoButMayBeAddedAgain) {
     EXPECT_EQ(members.Count(), 2);
     doc.Undo();
     EXPECT_EQ(members.items(), (QList<Shape>{a, b}));
+}
+
+// Ranges hold keys, not the shapes: a deleted shape whose undo history is gone is freed,
+// and its memory and its key's slot go to new shapes. A range that held it, looked at
+// before or only after that, holds none of them.
+TEST_F(RangeSemantics, AFreedShapeLeavesAndNoNewShapeTakesItsPlace) {
+    doc.BeginCommandGroup(u"row"_s);
+    for (int i = 0; i < 6; ++i) rect(u"r%1"_s.arg(i), i * 2, 0, i * 2 + 1, 1);
+    doc.EndCommandGroup();
+    const QString inRow = u"@bottom.value>=0 and @top.value<=1"_s;
+    ShapeRange looked = doc.ActivePage().Shapes().FindShapes({.Query = inRow});
+    ShapeRange unlooked = doc.ActivePage().Shapes().FindShapes({.Query = inRow});
+    ShapeRange added;
+    for (const Shape& s : looked.items()) added.Add(s);
+    ASSERT_EQ(unlooked.Count(), 6);
+    std::weak_ptr<internal::ShapeNode> gone;
+    {
+        Shape victim = looked.Shapes(3);
+        gone = victim.node();
+        victim.Delete();
+        ASSERT_EQ(looked.Count(), 5);
+    }
+    // Enough steps after the delete that it leaves the undo history: nothing holds the shape.
+    for (int i = 0; i < 120; ++i) rect(u"n%1"_s.arg(i), i * 2, 0, i * 2 + 1, 1);
+    ASSERT_TRUE(gone.expired());
+    const QStringList left = {u"r5"_s, u"r4"_s, u"r2"_s, u"r1"_s, u"r0"_s};
+    for (ShapeRange* r : {&looked, &unlooked, &added}) {
+        EXPECT_EQ(names(*r), left);
+        EXPECT_EQ(r->Count(), 5);
+        EXPECT_EQ(r->FindShapes({.Query = inRow}).Count(), 5);
+        for (const Shape& s : doc.ActivePage().Shapes().FindShapes({.Name = u"n7"_s}).items())
+            EXPECT_FALSE(r->Contains(s));
+    }
+    // A range that falls behind what the log keeps checks every member once.
+    ShapeRange behind = doc.ActivePage().Shapes().FindShapes({.Query = inRow});
+    {
+        Shape victim = behind.Shapes(1);
+        gone = victim.node();
+        victim.Delete();
+    }
+    Shape mover = rect(u"mover"_s, 500, 500, 501, 501);
+    for (int i = 0; i < 70000; ++i) {
+        mover.Move(i % 2 ? 1 : -1, 0);
+        if (i == 200) {
+            for (int k = 0; k < 110; ++k) rect(u"m%1"_s.arg(k), 900, 900, 901, 901);
+            ASSERT_TRUE(gone.expired());
+        }
+        (void)mover.LeftX(); // read, so the next move is logged
+    }
+    EXPECT_FALSE(names(behind).contains(u"n119"_s));
+    EXPECT_EQ(behind.Count(), 124);
 }
 
 // Random adds, removes, ranks and deletions against a plain list of the same shapes.

@@ -47,13 +47,19 @@ ShapeRange rangeOf(const ShapeList& nodes) {
     for (const auto& n : nodes) r.data()->add(n);
     return r;
 }
+ShapeRange rangeOf(const KeyList& keys) {
+    ShapeRange r;
+    for (ShapeKey k : keys) r.data()->add(*NodeKeys::find(k));
+    return r;
+}
 
 // Whether a shape comes twice in the list: each shape is marked with this pass's number.
-bool hasRepeats(const ShapeList& nodes) {
+bool hasRepeats(const KeyList& keys) {
     static quint64 pass = 0;
     ++pass;
     bool repeats = false;
-    for (const auto& n : nodes) {
+    for (ShapeKey k : keys) {
+        ShapeNode* n = NodeKeys::find(k);
         repeats |= n->searchPass == pass;
         n->searchPass = pass;
     }
@@ -61,11 +67,13 @@ bool hasRepeats(const ShapeList& nodes) {
 }
 
 // A range of shapes known to be alive and distinct (null doc: read each shape's own).
-ShapeRange adopted(ShapeList&& nodes, DocNode* doc) {
+ShapeRange adopted(KeyList&& keys, DocNode* doc) {
     ShapeRange r;
-    r.data()->adopt(std::move(nodes), doc);
+    r.data()->adopt(std::move(keys), doc);
     return r;
 }
+
+Shape handleOf(ShapeNode* n) { return n ? Shape(n->shared_from_this()) : Shape(); }
 
 void checkRank(RangeData& d, int i) {
     const size_t n = d.count();
@@ -83,7 +91,7 @@ int ShapeRange::Count() const { return int(m_data->count()); }
 
 Shape ShapeRange::Shapes(int i) const {
     checkRank(*m_data, i);
-    return Shape(m_data->at(size_t(i - 1)));
+    return handleOf(m_data->at(size_t(i - 1)));
 }
 
 Shape ShapeRange::FirstShape() const { return Count() ? Shapes(1) : Shape(); }
@@ -98,21 +106,22 @@ int ShapeRange::IndexOf(const Shape& s) const {
 
 QList<Shape> ShapeRange::items() const {
     QList<Shape> out;
-    const ShapeList& positions = m_data->positions();
+    const KeyList& positions = m_data->positions();
     out.reserve(qsizetype(m_data->count()));
-    for (const auto& n : positions)
-        if (n) out << Shape(n);
+    for (ShapeKey k : positions)
+        if (ShapeNode* n = NodeKeys::find(k)) out << Shape(n->shared_from_this());
     return out;
 }
 
 void ShapeRange::Add(const Shape& s) {
     liveShape(s.node());
-    m_data->add(s.node());
+    m_data->add(*s.node());
 }
 
 void ShapeRange::AddRange(const ShapeRange& other) {
     if (other.m_data == m_data) return;
-    for (const auto& n : other.m_data->liveItems()) m_data->add(n);
+    for (ShapeKey k : other.m_data->liveKeys())
+        if (ShapeNode* n = NodeKeys::find(k)) m_data->add(*n);
 }
 
 void ShapeRange::Remove(int i) {
@@ -125,21 +134,20 @@ void ShapeRange::RemoveRange(const ShapeRange& other) {
         RemoveAll();
         return;
     }
-    for (const auto& n : other.m_data->positions())
-        if (n) m_data->remove(n.get());
+    for (ShapeKey k : other.m_data->liveKeys()) m_data->remove(k);
 }
 
 void ShapeRange::RemoveAll() { m_data->clear(); }
 
-ShapeRange ShapeRange::Clone() const { return adopted(m_data->liveItems(), nullptr); }
+ShapeRange ShapeRange::Clone() const { return adopted(m_data->liveKeys(), nullptr); }
 
 // ---- searches --------------------------------------------------------------------------
 
 namespace {
-ShapeList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstOnly, DocNode*& doc) {
+KeyList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstOnly, DocNode*& doc) {
     const Query q = Query::Compile(a.Query);
     const SearchCriteria criteria = criteriaOf(a, q.compiled().get(), firstOnly);
-    ShapeList out;
+    KeyList out;
     // Large ranges search their box arrays and grid, built for a query that reads boxes.
     bool readsBoxes = false;
     if (criteria.query) {
@@ -159,7 +167,7 @@ ShapeList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firs
 
 ShapeRange ShapeRange::FindShapes(const FindArgs& args) const {
     DocNode* doc = nullptr;
-    ShapeList found = find(m_data, args, false, doc);
+    KeyList found = find(m_data, args, false, doc);
     // A range may hold a group and one of its members: a recursive search meets that
     // member twice, and a range holds it once.
     if (args.Recursive && hasRepeats(found)) return rangeOf(found);
@@ -172,8 +180,8 @@ ShapeRange ShapeRange::FindShapes(const QString& Name, int Type, bool Recursive,
 
 Shape ShapeRange::FindShape(const FindArgs& args) const {
     DocNode* doc = nullptr;
-    const ShapeList found = find(m_data, args, true, doc);
-    return found.empty() ? Shape() : Shape(found.front());
+    const KeyList found = find(m_data, args, true, doc);
+    return found.empty() ? Shape() : handleOf(NodeKeys::find(found.front()));
 }
 
 Shape ShapeRange::FindShape(const QString& Name, int Type, qint32 StaticID, bool Recursive,
@@ -182,9 +190,10 @@ Shape ShapeRange::FindShape(const QString& Name, int Type, qint32 StaticID, bool
 }
 
 ShapeRange ShapeRange::FindAnyOfType(std::initializer_list<int> types) const {
-    ShapeList out;
-    for (const auto& n : m_data->positions())
-        if (n && std::find(types.begin(), types.end(), n->d.type) != types.end()) out.push_back(n);
+    KeyList out;
+    for (ShapeKey k : m_data->positions())
+        if (const ShapeNode* n = NodeKeys::find(k); n && std::find(types.begin(), types.end(), n->d.type) != types.end())
+            out.push_back(k);
     return adopted(std::move(out), nullptr);
 }
 
@@ -200,7 +209,7 @@ QRectF box(const std::shared_ptr<RangeData>& d) {
         return b;
     }
     if (d->keptBox(b)) return b;
-    b = unitedBox(d->positions());
+    b = unitedBox(d->liveItems());
     d->keepBox(b);
     return b;
 }

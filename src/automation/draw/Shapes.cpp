@@ -43,14 +43,14 @@ namespace {
 // Runs the search over the collection's top level without copying it.
 template <class Criteria>
 void run(int kind, const std::shared_ptr<PageNode>& page, const std::shared_ptr<LayerNode>& layer,
-         const std::shared_ptr<ShapeNode>& shape, const Criteria& criteria, ShapeList& out) {
+         const std::shared_ptr<ShapeNode>& shape, const Criteria& criteria, KeyList& out) {
     switch (kind) {
     case 1: searchPage(&livePage(page), criteria, out); break;
     case 2: searchLayer(&liveLayer(layer), criteria, out); break;
     case 3: {
         const ShapeNode& n = liveShape(shape);
-        ShapeList members;
-        forEachMember(n, [&](const ShapePtr& c) { members.push_back(c); });
+        KeyList members;
+        forEachMember(n, [&](const ShapePtr& c) { members.push_back(c->key); });
         search(members, criteria, out);
         break;
     }
@@ -95,7 +95,7 @@ Shape Shapes::Item(int i) const {
 
 ShapeRange Shapes::All() const {
     SearchCriteria criteria;
-    ShapeList out;
+    KeyList out;
     run(m_kind, m_page, m_layer, m_shape, criteria, out);
     ShapeRange r;
     r.data()->adopt(std::move(out), document());
@@ -105,7 +105,7 @@ ShapeRange Shapes::All() const {
 ShapeRange Shapes::FindShapes(const FindArgs& a) const {
     const Query q = Query::Compile(a.Query);
     const SearchCriteria criteria = criteriaOf(a, q.compiled().get(), false);
-    ShapeList out;
+    KeyList out;
     run(m_kind, m_page, m_layer, m_shape, criteria, out);
     ShapeRange r;
     r.data()->adopt(std::move(out), document());
@@ -119,9 +119,9 @@ ShapeRange Shapes::FindShapes(const QString& Name, int Type, bool Recursive, con
 Shape Shapes::FindShape(const FindArgs& a) const {
     const Query q = Query::Compile(a.Query);
     const SearchCriteria criteria = criteriaOf(a, q.compiled().get(), true);
-    ShapeList out;
+    KeyList out;
     run(m_kind, m_page, m_layer, m_shape, criteria, out);
-    return out.empty() ? Shape() : Shape(out.front());
+    return out.empty() ? Shape() : Shape(NodeKeys::find(out.front())->shared_from_this());
 }
 
 Shape Shapes::FindShape(const QString& Name, int Type, qint32 StaticID, bool Recursive, const QString& Query) const {

@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace qv::draw::internal {
 
 namespace {
@@ -598,51 +602,69 @@ struct Span {
     bool holds(double v) const { return ((v >= lo) & (v <= hi)) | (v == negInf) | (v == posInf); }
 };
 
-template <int Var> void firstPass(const Columns& c, size_t n, bool backwards, const Span& s, uint32_t* out, size_t& m) {
-    m = 0;
-    if (backwards) {
-        for (size_t i = n; i-- > 0;) {
-            out[m] = uint32_t(i);
-            m += s.holds(columnValue<Var>(c, i));
-        }
-    } else {
-        for (size_t i = 0; i < n; ++i) {
-            out[m] = uint32_t(i);
-            m += s.holds(columnValue<Var>(c, i));
-        }
-    }
+// The rows are taken 64 at a time: each atom gives one bit a row, the bits of the atoms
+// are and-ed, and a group that no row passes stops there. Only the rows that pass cost
+// a store.
+constexpr size_t kGroup = 64;
+
+template <int Var> uint64_t spanBitsShort(const Columns& c, size_t base, size_t len, const Span& s) {
+    uint64_t bits = 0;
+    for (size_t k = 0; k < len; ++k) bits |= uint64_t(s.holds(columnValue<Var>(c, base + k))) << k;
+    return bits;
 }
 
-template <int Var> void narrow(const Columns& c, const Span& s, uint32_t* rows, size_t& m) {
-    size_t k = 0;
-    for (size_t j = 0; j < m; ++j) {
-        const uint32_t i = rows[j];
-        rows[k] = i;
-        k += s.holds(columnValue<Var>(c, i));
+#ifdef __SSE2__
+// Two rows at once, with the same operations (x + w, x + w / 2 as x + w * 0.5: both exact
+// halvings) and so the same values as columnValue.
+template <int Var> inline __m128d columnPair(const Columns& c, size_t i) {
+    if constexpr (Var == BoxLeft) return _mm_loadu_pd(c.x + i);
+    else if constexpr (Var == BoxRight) return _mm_add_pd(_mm_loadu_pd(c.x + i), _mm_loadu_pd(c.w + i));
+    else if constexpr (Var == BoxTop) return _mm_add_pd(_mm_loadu_pd(c.y + i), _mm_loadu_pd(c.h + i));
+    else if constexpr (Var == BoxBottom) return _mm_loadu_pd(c.y + i);
+    else if constexpr (Var == BoxCenterX)
+        return _mm_add_pd(_mm_loadu_pd(c.x + i), _mm_mul_pd(_mm_loadu_pd(c.w + i), _mm_set1_pd(0.5)));
+    else if constexpr (Var == BoxCenterY)
+        return _mm_add_pd(_mm_loadu_pd(c.y + i), _mm_mul_pd(_mm_loadu_pd(c.h + i), _mm_set1_pd(0.5)));
+    else if constexpr (Var == BoxWidth) return _mm_loadu_pd(c.w + i);
+    else return _mm_loadu_pd(c.h + i);
+}
+#endif
+
+// The bits of the kGroup rows from base whose value the span holds.
+template <int Var> uint64_t spanBits(const Columns& c, size_t base, const Span& s) {
+#ifdef __SSE2__
+    const __m128d lo = _mm_set1_pd(s.lo), hi = _mm_set1_pd(s.hi), ni = _mm_set1_pd(s.negInf),
+                  pi = _mm_set1_pd(s.posInf);
+    uint64_t bits = 0;
+    for (size_t k = 0; k < kGroup; k += 2) {
+        const __m128d v = columnPair<Var>(c, base + k);
+        const __m128d in = _mm_or_pd(_mm_and_pd(_mm_cmpge_pd(v, lo), _mm_cmple_pd(v, hi)),
+                                     _mm_or_pd(_mm_cmpeq_pd(v, ni), _mm_cmpeq_pd(v, pi)));
+        bits |= uint64_t(unsigned(_mm_movemask_pd(in))) << k;
     }
-    m = k;
+    return bits;
+#else
+    return spanBitsShort<Var>(c, base, kGroup, s);
+#endif
 }
 
-template <template <int> class F, class... A> void byVar(int var, A&&... a) {
+struct AtomBits {
+    uint64_t (*full)(const Columns&, size_t, const Span&);
+    uint64_t (*part)(const Columns&, size_t, size_t, const Span&);
+};
+template <int Var> constexpr AtomBits atomBitsOf() { return {&spanBits<Var>, &spanBitsShort<Var>}; }
+AtomBits atomBits(int var) {
     switch (var) {
-    case BoxLeft: F<BoxLeft>::run(a...); break;
-    case BoxRight: F<BoxRight>::run(a...); break;
-    case BoxTop: F<BoxTop>::run(a...); break;
-    case BoxBottom: F<BoxBottom>::run(a...); break;
-    case BoxCenterX: F<BoxCenterX>::run(a...); break;
-    case BoxCenterY: F<BoxCenterY>::run(a...); break;
-    case BoxWidth: F<BoxWidth>::run(a...); break;
-    default: F<BoxHeight>::run(a...); break;
+    case BoxLeft: return atomBitsOf<BoxLeft>();
+    case BoxRight: return atomBitsOf<BoxRight>();
+    case BoxTop: return atomBitsOf<BoxTop>();
+    case BoxBottom: return atomBitsOf<BoxBottom>();
+    case BoxCenterX: return atomBitsOf<BoxCenterX>();
+    case BoxCenterY: return atomBitsOf<BoxCenterY>();
+    case BoxWidth: return atomBitsOf<BoxWidth>();
+    default: return atomBitsOf<BoxHeight>();
     }
 }
-template <int Var> struct FirstPass {
-    static void run(const Columns& c, size_t n, bool backwards, const Span& s, uint32_t* out, size_t& m) {
-        firstPass<Var>(c, n, backwards, s, out, m);
-    }
-};
-template <int Var> struct Narrow {
-    static void run(const Columns& c, const Span& s, uint32_t* rows, size_t& m) { narrow<Var>(c, s, rows, m); }
-};
 } // namespace
 
 bool BoxFilter::selectRows(const Conjunction& con, const double* x, const double* y, const double* w, const double* h,
@@ -665,32 +687,54 @@ bool BoxFilter::selectRows(const Conjunction& con, const double* x, const double
         }
     }
     const Columns c{x, y, w, h};
-    rows.resize(n);
-    size_t m = n;
+    rows.clear();
     if (con.used == 0) {
+        rows.resize(n);
         for (size_t j = 0; j < n; ++j) rows[j] = uint32_t(backwards ? n - 1 - j : j);
         return true;
     }
     // The atom that holds least often first, judged on rows spread over the columns: the
-    // answer is the same in any order (every atom is a plain test of the row's values).
+    // answer is the same in any order (every atom is a plain test of the row's values),
+    // but a group of rows that fails it costs no other atom.
     int order[Conjunction::kMaxTests];
     int held[Conjunction::kMaxTests] = {};
+    AtomBits fns[Conjunction::kMaxTests];
     const size_t step = std::max<size_t>(1, n / 256);
     for (int t = 0; t < con.used; ++t) {
         order[t] = t;
-        uint32_t probe[1];
-        for (size_t i = 0; i < n; i += step) {
-            probe[0] = uint32_t(i);
-            size_t one = 1;
-            byVar<Narrow>(con.tests[t].var, c, spans[t], probe, one);
-            held[t] += int(one);
-        }
+        const AtomBits f = atomBits(con.tests[t].var);
+        for (size_t i = 0; i < n; i += step) held[t] += int(f.part(c, i, 1, spans[t]));
     }
     std::stable_sort(order, order + con.used, [&](int a, int b) { return held[a] < held[b]; });
-    byVar<FirstPass>(con.tests[order[0]].var, c, n, backwards, spans[order[0]], rows.data(), m);
-    for (int k = 1; k < con.used && m > 0; ++k)
-        byVar<Narrow>(con.tests[order[k]].var, c, spans[order[k]], rows.data(), m);
-    rows.resize(m);
+    const Span* ordered[Conjunction::kMaxTests];
+    for (int k = 0; k < con.used; ++k) {
+        fns[k] = atomBits(con.tests[order[k]].var);
+        ordered[k] = &spans[order[k]];
+    }
+    const auto groupBits = [&](size_t base, size_t len) {
+        uint64_t bits = len == kGroup ? ~uint64_t(0) : (uint64_t(1) << len) - 1;
+        for (int k = 0; k < con.used && bits; ++k)
+            bits &= len == kGroup ? fns[k].full(c, base, *ordered[k]) : fns[k].part(c, base, len, *ordered[k]);
+        return bits;
+    };
+    const size_t groups = (n + kGroup - 1) / kGroup;
+    for (size_t g = 0; g < groups; ++g) {
+        const size_t gi = backwards ? groups - 1 - g : g;
+        const size_t base = gi * kGroup, len = std::min(kGroup, n - base);
+        uint64_t bits = groupBits(base, len);
+        if (backwards) {
+            while (bits) {
+                const int i = 63 - std::countl_zero(bits);
+                rows.push_back(uint32_t(base + size_t(i)));
+                bits &= ~(uint64_t(1) << i);
+            }
+        } else {
+            while (bits) {
+                rows.push_back(uint32_t(base + size_t(std::countr_zero(bits))));
+                bits &= bits - 1;
+            }
+        }
+    }
     return true;
 }
 

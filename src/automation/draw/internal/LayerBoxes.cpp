@@ -10,11 +10,12 @@ namespace qv::draw::internal {
 void LayerBoxes::setRow(size_t i, const ShapeNode& n) {
     const QRectF& b = shapeBox(n);
     m_x[i] = b.x(), m_y[i] = b.y(), m_w[i] = b.width(), m_h[i] = b.height();
+    m_keys[i] = n.key;
 }
 
 void LayerBoxes::rebuild(const LayerNode& layer, DocNode* doc) {
     const size_t n = layer.shapes.size();
-    m_x.resize(n), m_y.resize(n), m_w.resize(n), m_h.resize(n);
+    m_x.resize(n), m_y.resize(n), m_w.resize(n), m_h.resize(n), m_keys.resize(n);
     for (size_t i = 0; i < n; ++i) setRow(i, *layer.shapes[i]);
     m_structure = doc->structure;
     m_log = doc->changes;
@@ -38,17 +39,17 @@ void LayerBoxes::sync(const LayerNode& layer, DocNode* doc) {
         rebuild(layer, doc);
         return;
     }
-    // No member came or went since the rows were read, so an address found among them is a
-    // shape the layer still holds; other addresses are never looked at (they may be gone).
+    // No member came or went since the rows were read, so a key found among them is a
+    // shape the layer still holds.
     if (!m_rowsBuilt) {
         m_rows.reserve(n);
-        for (size_t i = 0; i < n; ++i) m_rows.insert(layer.shapes[i].get(), uint32_t(i));
+        for (size_t i = 0; i < n; ++i) m_rows.insert(m_keys[i], uint32_t(i));
         m_rowsBuilt = true;
     }
     for (quint64 s = m_at; s < end; ++s) {
-        const quintptr e = log.entries[size_t(s - log.base)];
-        const uint32_t row = m_rows.find(ChangeLog::nodeOf(e));
-        if (row == PtrSlots::kAbsent) continue;
+        const quint64 e = log.entries[size_t(s - log.base)];
+        const uint32_t row = m_rows.find(ChangeLog::keyOf(e));
+        if (row == KeySlots::kAbsent) continue;
         if (ChangeLog::isDeath(e)) { // a death always comes with a change of structure
             rebuild(layer, doc);
             return;
@@ -58,7 +59,7 @@ void LayerBoxes::sync(const LayerNode& layer, DocNode* doc) {
     m_at = end;
 }
 
-bool LayerBoxes::search(const LayerNode& layer, const SearchCriteria& criteria, ShapeList& out) {
+bool LayerBoxes::search(const LayerNode& layer, const SearchCriteria& criteria, KeyList& out) {
     if (!criteria.query || layer.shapes.size() < kFrom) return false;
     DocNode* doc = layer.page ? layer.page->doc : nullptr;
     if (!doc) return false;
@@ -80,8 +81,10 @@ bool LayerBoxes::search(const LayerNode& layer, const SearchCriteria& criteria, 
         // A plain box query: the columns alone decide, exactly as the tree would.
         std::vector<uint32_t> rows;
         if (BoxFilter::selectRows(*conj, xs, ys, ws, hs, shapes.size(), true, rows)) {
-            out.reserve(out.size() + rows.size());
-            for (uint32_t i : rows) out.push_back(shapes[i]);
+            const ShapeKey* keys = self.m_keys.data();
+            const size_t at = out.size();
+            out.resize(at + rows.size());
+            for (size_t j = 0; j < rows.size(); ++j) out[at + j] = keys[rows[j]];
             return true;
         }
     }
@@ -90,8 +93,8 @@ bool LayerBoxes::search(const LayerNode& layer, const SearchCriteria& criteria, 
         if (walker.done()) break;
         const double l = xs[i], b = ys[i], w = ws[i], h = hs[i], r = l + w, t = b + h;
         const bool meets = q.meets(l, b, r, t);
-        const ShapePtr& node = shapes[i];
         if (criteria.recursive) {
+            const ShapeNode* node = shapes[i].get();
             // A group's members lie inside its box: a group that misses the bounds holds no
             // match. A table's cell texts may stand out of it: it is always entered.
             if (!meets && (node->children.empty() || node->isGroupLike())) continue;
@@ -103,10 +106,10 @@ bool LayerBoxes::search(const LayerNode& layer, const SearchCriteria& criteria, 
         const BoxFilter::Verdict verdict = filter->decide(v);
         if (verdict == BoxFilter::No) continue;
         if (verdict == BoxFilter::Yes && queryOnly) {
-            out.push_back(node);
+            out.push_back(self.m_keys[i]);
             continue;
         }
-        walker.visit(node, &v);
+        walker.visit(shapes[i].get(), &v);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 // allocated (the undo history may bring it back) with alive = false, and a handle to it
 // throws. Raw back pointers (doc, layer, parent, page) are valid while alive is true and
 // are cleared when a document closes.
+#include "automation/draw/internal/NodeKeys.h"
 #include "automation/draw/internal/ShapeData.h"
 
 #include <QHash>
@@ -32,6 +33,12 @@ using ShapePtr = std::shared_ptr<ShapeNode>;
 using ShapeList = std::vector<ShapePtr>; // back to front
 
 struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
+    ShapeNode() : key(NodeKeys::enter(this)) {}
+    ~ShapeNode() { NodeKeys::leave(key); }
+    ShapeNode(const ShapeNode&) = delete;
+    ShapeNode& operator=(const ShapeNode&) = delete;
+
+    const ShapeKey key; // finds this node while it exists (NodeKeys)
     qint32 staticId = 0;
     ShapeData d;
     ShapeList children; // group members, table cell texts (row-major), effect parts
@@ -57,22 +64,23 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
 // Per document, in order, the shapes whose box changed (after it was read) or that died:
 // the indexes kept beside ranges catch up from it, change by change, instead of being
 // rebuilt whenever anything anywhere changed. A follower that fell behind the kept part
-// checks everything once.
+// checks everything once. Entries are node keys, never addresses: a follower may read
+// them after the node is gone.
 struct ChangeLog {
     static constexpr size_t kKeep = size_t(1) << 15;
-    std::vector<quintptr> entries; // a node's address, + 1 when it died
-    quint64 base = 1;              // serial of entries[0]
+    std::vector<quint64> entries; // a node's key shifted by one, + 1 when it died
+    quint64 base = 1;             // serial of entries[0]
     quint64 end() const { return base + entries.size(); }
-    void moved(const ShapeNode* n) { push(quintptr(n)); }
+    void moved(const ShapeNode* n) { push(n->key << 1); }
     void died(ShapeNode* n) {
         n->diedAt = end();
-        push(quintptr(n) | 1);
+        push((n->key << 1) | 1);
     }
-    static ShapeNode* nodeOf(quintptr e) { return reinterpret_cast<ShapeNode*>(e & ~quintptr(1)); }
-    static bool isDeath(quintptr e) { return e & 1; }
+    static ShapeKey keyOf(quint64 e) { return e >> 1; }
+    static bool isDeath(quint64 e) { return e & 1; }
 
 private:
-    void push(quintptr e) {
+    void push(quint64 e) {
         entries.push_back(e);
         if (entries.size() >= 2 * kKeep) {
             entries.erase(entries.begin(), entries.begin() + ptrdiff_t(kKeep));

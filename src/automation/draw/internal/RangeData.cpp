@@ -28,15 +28,19 @@ void RangeData::sync() {
         }
         buildSlots();
         for (quint64 s = f.at; s < end; ++s) {
-            const quintptr e = log.entries[size_t(s - log.base)];
-            const uint32_t pos = m_slots.find(ChangeLog::nodeOf(e));
-            if (pos == PtrSlots::kAbsent) continue;
+            const quint64 e = log.entries[size_t(s - log.base)];
+            const ShapeKey key = ChangeLog::keyOf(e);
+            const uint32_t pos = m_slots.find(key);
+            if (pos == KeySlots::kAbsent) continue;
             if (ChangeLog::isDeath(e)) {
                 dropAt(pos);
-            } else {
-                ++m_version;
-                if (m_index) m_index->moved(pos, *m_items[pos]);
+                continue;
             }
+            ++m_version;
+            if (!m_index) continue;
+            // Moved and since gone (its death comes later in the log): it leaves now.
+            if (const ShapeNode* n = NodeKeys::find(key)) m_index->moved(pos, *n);
+            else dropAt(pos);
         }
         f.at = end;
     }
@@ -46,8 +50,12 @@ void RangeData::sync() {
 void RangeData::checkAll(const Follow& f) {
     ++m_version;
     for (size_t pos = 0; pos < m_items.size(); ++pos) {
-        const ShapePtr& n = m_items[pos];
-        if (!n) continue;
+        if (!m_items[pos]) continue;
+        const ShapeNode* n = NodeKeys::find(m_items[pos]);
+        if (!n) { // freed since: it died long ago
+            dropAt(pos);
+            continue;
+        }
         // A shape that died since the range last looked leaves it, even if an undo has
         // brought it back since: as if the range had looked at every change.
         const bool ofThis = n->doc && n->doc->changes == f.log;
@@ -61,13 +69,13 @@ void RangeData::buildSlots() {
     m_slots.clear();
     m_slots.reserve(m_live);
     for (size_t pos = 0; pos < m_items.size(); ++pos)
-        if (m_items[pos]) m_slots.insert(m_items[pos].get(), uint32_t(pos));
+        if (m_items[pos]) m_slots.insert(m_items[pos], uint32_t(pos));
     m_slotsBuilt = true;
 }
 
 void RangeData::dropAt(size_t pos) {
-    if (m_slotsBuilt) m_slots.erase(m_items[pos].get());
-    m_items[pos].reset();
+    if (m_slotsBuilt) m_slots.erase(m_items[pos]);
+    m_items[pos] = 0;
     --m_live;
     ++m_version;
     if (!m_ranks.empty()) m_ranks.add(pos, -1);
@@ -77,10 +85,10 @@ void RangeData::dropAt(size_t pos) {
 void RangeData::compactIfSparse() {
     const size_t holes = m_items.size() - m_live;
     if (holes <= 32 || holes <= m_live) return;
-    ShapeList kept;
+    KeyList kept;
     kept.reserve(m_live);
-    for (auto& n : m_items)
-        if (n) kept.push_back(std::move(n));
+    for (ShapeKey k : m_items)
+        if (k) kept.push_back(k);
     m_items = std::move(kept);
     m_slotsBuilt = false;
     m_slots.clear();
@@ -88,15 +96,15 @@ void RangeData::compactIfSparse() {
     m_index.reset();
 }
 
-const ShapePtr& RangeData::at(size_t i) {
+ShapeNode* RangeData::at(size_t i) {
     sync();
-    if (m_live == m_items.size()) return m_items[i];
+    if (m_live == m_items.size()) return NodeKeys::find(m_items[i]);
     if (m_ranks.empty()) {
         std::vector<uint8_t> held(m_items.size());
-        for (size_t p = 0; p < m_items.size(); ++p) held[p] = m_items[p] != nullptr;
+        for (size_t p = 0; p < m_items.size(); ++p) held[p] = m_items[p] != 0;
         m_ranks.assign(held);
     }
-    return m_items[m_ranks.kth(int(i))];
+    return NodeKeys::find(m_items[m_ranks.kth(int(i))]);
 }
 
 size_t RangeData::rankOf(size_t position) {
@@ -105,49 +113,53 @@ size_t RangeData::rankOf(size_t position) {
     return size_t(m_ranks.prefix(position));
 }
 
-int RangeData::positionOf(const ShapeNode* n) {
+int RangeData::positionOf(ShapeKey key) {
     sync();
-    if (!n || m_live == 0) return -1;
+    if (!key || m_live == 0) return -1;
     buildSlots();
-    const uint32_t pos = m_slots.find(n);
-    return pos == PtrSlots::kAbsent ? -1 : int(pos);
+    const uint32_t pos = m_slots.find(key);
+    return pos == KeySlots::kAbsent ? -1 : int(pos);
 }
 
-bool RangeData::add(const ShapePtr& n) {
+bool RangeData::add(ShapeNode& n) {
     sync();
     buildSlots();
-    if (m_slots.find(n.get()) != PtrSlots::kAbsent) return false;
-    follow(n->doc);
+    if (m_slots.find(n.key) != KeySlots::kAbsent) return false;
+    follow(n.doc);
     const size_t pos = m_items.size();
-    m_items.push_back(n);
-    m_slots.insert(n.get(), uint32_t(pos));
+    m_items.push_back(n.key);
+    m_slots.insert(n.key, uint32_t(pos));
     if (!m_ranks.empty()) m_ranks.push(1);
     ++m_live;
     ++m_version;
-    if (m_index && !m_index->added(pos, *n)) m_index.reset();
+    if (m_index && !m_index->added(pos, n)) m_index.reset();
     return true;
 }
 
-void RangeData::adopt(ShapeList&& nodes, DocNode* doc) {
+void RangeData::adopt(KeyList&& keys, DocNode* doc) {
     sync();
     if (doc) follow(doc);
-    DocNode* last = nullptr;
     const size_t from = m_items.size();
-    if (m_items.empty()) m_items = std::move(nodes);
-    else m_items.insert(m_items.end(), std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
-    for (size_t pos = from; pos < m_items.size(); ++pos) {
-        ShapeNode* n = m_items[pos].get();
-        if (!doc && n->doc != last) follow(last = n->doc);
-        if (m_slotsBuilt) m_slots.insert(n, uint32_t(pos));
-        if (!m_ranks.empty()) m_ranks.push(1);
-        if (m_index && !m_index->added(pos, *n)) m_index.reset();
+    if (m_items.empty()) m_items = std::move(keys);
+    else m_items.insert(m_items.end(), keys.begin(), keys.end());
+    // The common case, a search's answer into a new range, touches no shape.
+    if (!doc || m_slotsBuilt || !m_ranks.empty() || m_index) {
+        DocNode* last = nullptr;
+        for (size_t pos = from; pos < m_items.size(); ++pos) {
+            if (m_slotsBuilt) m_slots.insert(m_items[pos], uint32_t(pos));
+            if (!m_ranks.empty()) m_ranks.push(1);
+            if (doc && !m_index) continue;
+            const ShapeNode* n = NodeKeys::find(m_items[pos]);
+            if (!doc && n->doc != last) follow(last = n->doc);
+            if (m_index && !m_index->added(pos, *n)) m_index.reset();
+        }
     }
     m_live += m_items.size() - from;
     ++m_version;
 }
 
-bool RangeData::remove(const ShapeNode* n) {
-    const int pos = positionOf(n);
+bool RangeData::remove(ShapeKey key) {
+    const int pos = positionOf(key);
     if (pos < 0) return false;
     dropAt(size_t(pos));
     compactIfSparse();
@@ -155,8 +167,10 @@ bool RangeData::remove(const ShapeNode* n) {
 }
 
 void RangeData::removeRank(size_t i) {
-    const ShapePtr& n = at(i);
-    remove(n.get());
+    at(i); // builds the ranks
+    const size_t pos = m_live == m_items.size() ? i : m_ranks.kth(int(i));
+    dropAt(pos);
+    compactIfSparse();
 }
 
 void RangeData::clear() {
@@ -173,16 +187,25 @@ ShapeList RangeData::liveItems() {
     sync();
     ShapeList out;
     out.reserve(m_live);
-    for (const auto& n : m_items)
-        if (n) out.push_back(n);
+    for (ShapeKey k : m_items)
+        if (ShapeNode* n = NodeKeys::find(k)) out.push_back(n->shared_from_this());
+    return out;
+}
+
+KeyList RangeData::liveKeys() {
+    sync();
+    KeyList out;
+    out.reserve(m_live);
+    for (ShapeKey k : m_items)
+        if (k) out.push_back(k);
     return out;
 }
 
 DocNode* RangeData::firstDoc() {
     sync();
     if (m_index) return m_index->document();
-    for (const auto& n : m_items)
-        if (n) return n->doc;
+    for (ShapeKey k : m_items)
+        if (const ShapeNode* n = NodeKeys::find(k)) return n->doc;
     return nullptr;
 }
 
@@ -191,7 +214,8 @@ RangeIndex* RangeData::index(bool mayBuild) {
     if (m_index || !mayBuild || m_live < RangeIndex::kFrom) return m_index.get();
     // One document's shapes only: the grid reads one unit.
     DocNode* doc = nullptr;
-    for (const auto& n : m_items) {
+    for (ShapeKey k : m_items) {
+        const ShapeNode* n = NodeKeys::find(k);
         if (!n) continue;
         if (!doc) doc = n->doc;
         if (n->doc != doc) return nullptr;

@@ -1,14 +1,17 @@
 #pragma once
 // The shared set behind ShapeRange handles.
 //
-// Order is a vector of positions; a shape that leaves empties its position (compacted away
-// once the empty ones outnumber the held ones), so removing costs O(1) and the ranks of the
-// others come from a Fenwick tree over the positions. Membership (address → position) is a
-// flat table built on first need: a range made by a search costs one vector append a hit.
-// Deleted shapes leave every range: each range follows the change logs of its documents
-// (ChangeLog) and catches up when next used, change by change.
+// Order is a vector of positions holding shape keys (NodeKeys); a shape that leaves
+// empties its position (compacted away once the empty ones outnumber the held ones), so
+// removing costs O(1) and the ranks of the others come from a Fenwick tree over the
+// positions. Membership (key → position) is a flat table built on first need: a range
+// made by a search costs one plain store a hit, holds no shape in memory and frees
+// nothing per shape when it goes. Deleted shapes leave every range: each range follows
+// the change logs of its documents (ChangeLog) and catches up when next used, change by
+// change; a key whose node no longer exists finds nothing, so catching up never reads a
+// freed node.
+#include "automation/draw/internal/KeySlots.h"
 #include "automation/draw/internal/Nodes.h"
-#include "automation/draw/internal/PtrSlots.h"
 
 #include <QRectF>
 #include <memory>
@@ -21,28 +24,33 @@ struct RangeData {
     RangeData();
     ~RangeData();
 
-    // A shape's place from its rank (0-based, among the held ones). REQUIRES i < count().
-    const ShapePtr& at(size_t i);
+    // A shape's node from its rank (0-based, among the held ones). REQUIRES i < count().
+    ShapeNode* at(size_t i);
     size_t count() {
         sync();
         return m_live;
     }
     // The position (in positions(), not the rank) of a held shape; -1 when not held.
-    int positionOf(const ShapeNode* n);
+    int positionOf(ShapeKey key);
+    int positionOf(const ShapeNode* n) { return n ? positionOf(n->key) : -1; }
     // The rank of a held shape's position.
     size_t rankOf(size_t position);
-    // False when it was held already.
-    bool add(const ShapePtr& n);
-    // Appends shapes known to be alive, distinct and not held (a search's answer), of doc
-    // (null: read each shape's own).
-    void adopt(ShapeList&& nodes, DocNode* doc);
-    bool remove(const ShapeNode* n);
+    // False when it was held already. REQUIRES: n alive.
+    bool add(ShapeNode& n);
+    bool add(const ShapePtr& n) { return add(*n); }
+    // Appends the shapes of keys known to be alive, distinct and not held (a search's
+    // answer), of doc (null: read each shape's own).
+    void adopt(KeyList&& keys, DocNode* doc);
+    bool remove(ShapeKey key);
+    bool remove(const ShapeNode* n) { return n && remove(n->key); }
     void removeRank(size_t i);
     void clear();
-    // The held shapes in order (a copy), and the vector of positions itself, where a
-    // shape that left is null (valid until the range changes).
+    // The held shapes in order (handles, for edits that keep them), their keys, and the
+    // vector of positions itself, where a shape that left is 0 (valid until the range
+    // changes).
     ShapeList liveItems();
-    const ShapeList& positions() {
+    KeyList liveKeys();
+    const KeyList& positions() {
         sync();
         return m_items;
     }
@@ -75,11 +83,11 @@ private:
         quint64 at; // first serial not applied yet
     };
 
-    ShapeList m_items;
+    KeyList m_items;
     size_t m_live = 0;
     quint64 m_version = 0;
     std::vector<Follow> m_follows;
-    PtrSlots m_slots; // address → position; built on first need
+    KeySlots m_slots; // key → position; built on first need
     bool m_slotsBuilt = false;
     Fenwick m_ranks; // held positions; built when ranks are asked with holes about
     std::unique_ptr<RangeIndex> m_index;

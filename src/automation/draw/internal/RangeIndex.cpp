@@ -15,11 +15,11 @@ namespace {
 constexpr int64_t kMaxCells = 64;
 } // namespace
 
-RangeIndex::RangeIndex(const ShapeList& positions, DocNode* doc) : m_doc(doc) {
+RangeIndex::RangeIndex(const KeyList& positions, DocNode* doc) : m_doc(doc) {
     grow(positions.size() ? positions.size() - 1 : 0);
     for (size_t pos = 0; pos < positions.size(); ++pos)
-        if (positions[pos]) {
-            setBox(pos, shapeBox(*positions[pos]));
+        if (const ShapeNode* n = NodeKeys::find(positions[pos])) {
+            setBox(pos, shapeBox(*n));
             m_bin[pos].x0 = 0; // held; binned by the grid's build
             ++m_live;
         }
@@ -204,7 +204,7 @@ bool RangeIndex::jointBox(QRectF& box) {
     return true;
 }
 
-bool RangeIndex::search(const ShapeList& positions, const SearchCriteria& criteria, ShapeList& out) {
+bool RangeIndex::search(const KeyList& positions, const SearchCriteria& criteria, KeyList& out) {
     if (!criteria.query) return false;
     const auto filter = criteria.query->boxFilter(MillimetresPerUnit(m_doc ? m_doc->unit : UnitMillimeter));
     const QueryBounds& q = filter->bounds();
@@ -248,7 +248,8 @@ bool RangeIndex::search(const ShapeList& positions, const SearchCriteria& criter
     const auto visit = [&](size_t pos) {
         const double l = m_x[pos], b = m_y[pos], r = l + m_w[pos], t = b + m_h[pos];
         const bool meets = q.meets(l, b, r, t);
-        const ShapePtr& node = positions[pos];
+        const ShapeNode* node = NodeKeys::find(positions[pos]);
+        if (!node) return;
         if (criteria.recursive) {
             // A group's members lie inside its box: a group that misses the bounds holds no
             // match. A table's cell texts may stand out of it: it is always entered.
@@ -262,7 +263,7 @@ bool RangeIndex::search(const ShapeList& positions, const SearchCriteria& criter
         if (verdict == BoxFilter::No) return;
         // Only the query asks and the box values accept: a match without running the tree.
         if (verdict == BoxFilter::Yes && queryOnly && node->alive) {
-            out.push_back(node);
+            out.push_back(node->key);
             return;
         }
         walker.visit(node, &v);
@@ -272,9 +273,11 @@ bool RangeIndex::search(const ShapeList& positions, const SearchCriteria& criter
         // A plain box query: the arrays alone decide, exactly as the tree would.
         std::vector<uint32_t> rows;
         if (BoxFilter::selectRows(*conj, m_x.data(), m_y.data(), m_w.data(), m_h.data(), m_bin.size(), false, rows)) {
+            // The range caught up with its documents before the search: a held position is a
+            // live shape.
             out.reserve(out.size() + rows.size());
             for (uint32_t pos : rows)
-                if (m_bin[pos].x0 != kGone && positions[pos] && positions[pos]->alive) out.push_back(positions[pos]);
+                if (m_bin[pos].x0 != kGone && positions[pos]) out.push_back(positions[pos]);
             return true;
         }
     }

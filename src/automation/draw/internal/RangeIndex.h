@@ -21,8 +21,8 @@ public:
     // Ranges below this size are scanned: a grid would not pay for itself.
     static constexpr size_t kFrom = 256;
 
-    // positions: the range's positions (null where a shape left), all of doc.
-    RangeIndex(const ShapeList& positions, DocNode* doc);
+    // positions: the range's positions (0 where a shape left), all of doc.
+    RangeIndex(const KeyList& positions, DocNode* doc);
     DocNode* document() const { return m_doc; }
 
     // A shape came to position pos; false when it is of another document (drop the index).
@@ -35,7 +35,7 @@ public:
     bool jointBox(QRectF& box);
     // Runs a search on the range's top level (recursive searches enter the candidates'
     // members). False when the criteria hold no query: the caller scans.
-    bool search(const ShapeList& positions, const SearchCriteria& criteria, ShapeList& out);
+    bool search(const KeyList& positions, const SearchCriteria& criteria, KeyList& out);
 
 private:
     static constexpr int32_t kBig = -1, kGone = -2;

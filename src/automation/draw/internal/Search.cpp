@@ -35,11 +35,11 @@ std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page) {
     return out;
 }
 
-void Walker::visit(const ShapePtr& node, const BoxValues* box) {
+void Walker::visit(const ShapeNode* node, const BoxValues* box) {
     if (done() || !node || !node->alive) return;
-    if (matches(*node, box)) m_out.push_back(node);
+    if (matches(*node, box)) m_out.push_back(node->key);
     if (m_criteria.recursive && !node->children.empty())
-        forEachMember(*node, [this](const ShapePtr& c) { visit(c); });
+        forEachMember(*node, [this](const ShapePtr& c) { visit(c.get()); });
 }
 
 bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
@@ -69,28 +69,28 @@ const BoxFilter* Walker::filterFor(const ShapeNode& n) {
     return m_filter->useful() ? m_filter.get() : nullptr;
 }
 
-void search(const ShapeList& candidates, const SearchCriteria& criteria, ShapeList& out) {
+void search(const KeyList& candidates, const SearchCriteria& criteria, KeyList& out) {
     Walker w(criteria, out);
-    for (const auto& c : candidates) {
+    for (ShapeKey c : candidates) {
         if (w.done()) return;
-        w.visit(c);
+        if (c) w.visit(NodeKeys::find(c));
     }
 }
 
-void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria, ShapeList& out) {
+void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria, KeyList& out) {
     Walker w(criteria, out);
     for (auto it = backToFront.rbegin(); it != backToFront.rend(); ++it) {
         if (w.done()) return;
-        w.visit(*it);
+        w.visit(it->get());
     }
 }
 
-void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, ShapeList& out) {
+void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, KeyList& out) {
     if (LayerBoxes::search(*layer, criteria, out)) return;
     searchReversed(layer->shapes, criteria, out);
 }
 
-void searchPage(const PageNode* page, const SearchCriteria& criteria, ShapeList& out) {
+void searchPage(const PageNode* page, const SearchCriteria& criteria, KeyList& out) {
     for (LayerNode* l : pageLayersFrontToBack(page)) {
         if (criteria.firstOnly && !out.empty()) return;
         searchLayer(l, criteria, out);

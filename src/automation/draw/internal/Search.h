@@ -34,31 +34,32 @@ std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page);
 struct BoxValues;
 class BoxFilter;
 
-// One search's walk: the criteria tested on each shape visited, matches appended to out
-// (pre-order when recursive). A shape whose box values are at hand passes them.
+// One search's walk: the criteria tested on each shape visited, the keys of matches
+// appended to out (pre-order when recursive). A shape whose box values are at hand passes
+// them.
 class Walker {
 public:
-    Walker(const SearchCriteria& criteria, ShapeList& out) : m_criteria(criteria), m_out(out) {}
+    Walker(const SearchCriteria& criteria, KeyList& out) : m_criteria(criteria), m_out(out) {}
     bool done() const { return m_criteria.firstOnly && !m_out.empty(); }
-    void visit(const ShapePtr& node, const BoxValues* box = nullptr);
+    void visit(const ShapeNode* node, const BoxValues* box = nullptr);
     bool matches(const ShapeNode& n, const BoxValues* box = nullptr);
 
 private:
     const BoxFilter* filterFor(const ShapeNode& n);
     const SearchCriteria& m_criteria;
-    ShapeList& m_out;
+    KeyList& m_out;
     std::shared_ptr<const BoxFilter> m_filter;
     double m_unit = 0;
     const DocNode* m_doc = nullptr;
     int m_docUnit = 0;
 };
 
-// Appends the matches among the top-level candidates (front to back) to out; null
-// candidates (places a shape left) are passed over.
-void search(const ShapeList& candidates, const SearchCriteria& criteria, ShapeList& out);
+// Appends the matches among the top-level candidates (front to back) to out; candidates
+// that are 0 or no longer exist (places a shape left) are passed over.
+void search(const KeyList& candidates, const SearchCriteria& criteria, KeyList& out);
 // Same over a page's or layer's shapes without copying them first.
-void searchPage(const PageNode* page, const SearchCriteria& criteria, ShapeList& out);
-void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, ShapeList& out);
-void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria, ShapeList& out);
+void searchPage(const PageNode* page, const SearchCriteria& criteria, KeyList& out);
+void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, KeyList& out);
+void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria, KeyList& out);
 
 } // namespace qv::draw::internal

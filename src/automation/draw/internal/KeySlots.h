@@ -1,14 +1,16 @@
 #pragma once
-// A map from addresses to 32-bit numbers in one flat table (open addressing, linear
+// A map from shape keys to 32-bit numbers in one flat table (open addressing, linear
 // probing, deletion by shifting back): the membership index of a large range, built on
 // first need, without a node allocation per member.
+#include "automation/draw/internal/NodeKeys.h"
+
 #include <QtGlobal>
 #include <cstdint>
 #include <vector>
 
 namespace qv::draw::internal {
 
-class PtrSlots {
+class KeySlots {
 public:
     static constexpr uint32_t kAbsent = ~uint32_t(0);
 
@@ -20,7 +22,7 @@ public:
     void reserve(size_t n) {
         if (n * 2 > m_cells.size()) rehash(n * 2);
     }
-    uint32_t find(const void* key) const {
+    uint32_t find(ShapeKey key) const {
         if (m_cells.empty()) return kAbsent;
         for (size_t i = home(key);; i = (i + 1) & mask()) {
             const Cell& c = m_cells[i];
@@ -29,21 +31,21 @@ public:
         }
     }
     // REQUIRES: key is not held and not null.
-    void insert(const void* key, uint32_t value) {
+    void insert(ShapeKey key, uint32_t value) {
         if ((m_size + 1) * 2 > m_cells.size()) rehash(std::max<size_t>(16, m_cells.size() * 2));
         size_t i = home(key);
         while (m_cells[i].key) i = (i + 1) & mask();
         m_cells[i] = {key, value};
         ++m_size;
     }
-    void set(const void* key, uint32_t value) {
+    void set(ShapeKey key, uint32_t value) {
         for (size_t i = home(key);; i = (i + 1) & mask())
             if (m_cells[i].key == key) {
                 m_cells[i].value = value;
                 return;
             }
     }
-    bool erase(const void* key) {
+    bool erase(ShapeKey key) {
         if (m_cells.empty()) return false;
         size_t i = home(key);
         while (m_cells[i].key != key) {
@@ -66,15 +68,15 @@ public:
 
 private:
     struct Cell {
-        const void* key = nullptr;
+        ShapeKey key = 0;
         uint32_t value = 0;
     };
     std::vector<Cell> m_cells; // a power of two long
     size_t m_size = 0;
 
     size_t mask() const { return m_cells.size() - 1; }
-    size_t home(const void* key) const {
-        const uint64_t h = (uint64_t(quintptr(key)) >> 3) * 0x9E3779B97F4A7C15ull;
+    size_t home(ShapeKey key) const {
+        const uint64_t h = (key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull;
         return size_t(h >> 32) & mask();
     }
     void rehash(size_t want) {
