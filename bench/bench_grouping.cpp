@@ -115,7 +115,7 @@ void drainArgs(benchmark::internal::Benchmark* b) {
         for (int order : {0, 1})
             for (int n : {1000, 10000}) b->Args({n, layout, order});
 }
-BENCHMARK(BM_ReadingOrderDrain)->Apply(drainArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ReadingOrderDrain)->Apply(drainArgs)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5);
 
 enum AreaOrder { Ascending = 0, Descending = 1, Random = 2 };
 

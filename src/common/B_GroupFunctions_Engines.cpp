@@ -3,6 +3,7 @@
 
 #include "common/B_GroupFunctions_Box.h"
 #include "common/B_SortShapeRange.h"
+#include "common/B_SortShapeRange_Index.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,6 +34,12 @@ std::optional<ShapeRange> GroupByChainIntersection(ShapeRange& Range, double Lef
     const Tolerances tol{Left, Top, Right, Bottom};
     ShapeRange result;
     try {
+        // Each cluster's frontier is read in reading order while shapes come to it and leave
+        // it: one index of the boxes of every shape the engine may meet serves them all.
+        ReadingOrderIndex frontierOrder(Range.items(), 1, false);
+        const auto firstOf = [&](const ShapeRange& frontier) {
+            return frontierOrder.usable() ? frontierOrder.first(frontier, 0) : GetFirstShapeInOrder(frontier, 1, 0);
+        };
         while (Range.Count() > 0) {
             const Shape seed = GetFirstShapeInOrder(Range, 1, 0);
             const Box reach = grouping::boxOf(seed).grown(tol);
@@ -47,9 +54,12 @@ std::optional<ShapeRange> GroupByChainIntersection(ShapeRange& Range, double Lef
             // beyond it; the others reach further with their own grown boxes.
             ShapeRange frontier = cluster.Clone();
             frontier.RemoveRange(inside(cluster, reach));
+            const QList<Shape> start = frontier.items();
+            for (const Shape& s : start) frontierOrder.hold(s);
             while (frontier.Count() > 0 && Range.Count() > 0) {
-                const Shape f = GetFirstShapeInOrder(frontier, 1, 0);
+                const Shape f = firstOf(frontier);
                 frontier.RemoveRange(ShapeRange({f}));
+                frontierOrder.release(f);
                 const Box fReach = grouping::boxOf(f).grown(tol);
                 const ShapeRange found = touching(Range, fReach);
                 if (found.Count() == 0) continue;
@@ -58,7 +68,11 @@ std::optional<ShapeRange> GroupByChainIntersection(ShapeRange& Range, double Lef
                 ShapeRange reaching = found.Clone();
                 reaching.RemoveRange(inside(found, fReach));
                 frontier.AddRange(reaching);
+                const QList<Shape> more = reaching.items();
+                for (const Shape& s : more) frontierOrder.hold(s);
             }
+            const QList<Shape> left = frontier.items();
+            for (const Shape& s : left) frontierOrder.release(s);
             if (Visual) addSplit(result, cluster);
             else result.Add(groupOrSingle(cluster));
         }

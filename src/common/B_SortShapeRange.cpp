@@ -1,9 +1,13 @@
 #include "common/B_SortShapeRange.h"
 
+#include "automation/draw/internal/RangeData.h"
+#include "common/B_SortShapeRange_Index.h"
+
 #include <QList>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -156,11 +160,9 @@ Shape FindShapeOnRangeEdge(const ShapeRange& Range, qint32 Order, const QString&
     return findOnEdge(Range, edgeOf(Order), Tolerance);
 }
 
-Shape GetFirstShapeInOrder(const ShapeRange& Range, qint32 Order, double Tolerance) {
-    CheckReadingOrder(Order);
-    const int n = Range.Count();
-    if (n == 0) return {};
-    if (n == 1) return Range.Shapes(1);
+namespace {
+
+Shape plainFirstInOrder(const ShapeRange& Range, qint32 Order, double Tolerance) {
     // Narrowing the caller's range first and dropping the seed from the answer finds the
     // same shapes as dropping the seed from a copy first, without copying a large range.
     // The seed is the corner shape of what is left (on the order's edge, and of those the
@@ -178,6 +180,86 @@ Shape GetFirstShapeInOrder(const ShapeRange& Range, qint32 Order, double Toleran
         if (left == 0) return seed;
         if (left == 1) return candidates.Shapes(1);
     }
+}
+
+// Callers read a whole range by asking for its first shape and removing that shape (or a
+// cluster around it), again and again. Each plain answer costs queries over the range's
+// first row or column (a whole row of a sheet), so a range being read that way gets an
+// index of its boxes once it has been seen only losing shapes between calls. The range's
+// change count tells: each shape that leaves is one change and one shape less, and every
+// other change counts too (a shape added, a member moved or resized, the range emptied);
+// the vector of its places keeps its length while shapes only leave (it shrinks when the
+// range is emptied, or compacted, and the index is then built again).
+struct DrainSlot {
+    std::weak_ptr<draw::internal::RangeData> range;
+    const draw::internal::RangeData* key = nullptr;
+    qint32 order = -1;
+    quint64 changes = 0;
+    int count = 0;
+    size_t places = 0;
+    int streak = 0;
+    quint64 used = 0;
+    std::unique_ptr<ReadingOrderIndex> index;
+};
+constexpr int kDrainSlots = 4;
+constexpr int kStreakBeforeIndex = 2;
+thread_local DrainSlot t_drains[kDrainSlots];
+thread_local quint64 t_drainClock = 0;
+
+// A range read to its end lets go of its index.
+void forgetDrain(const ShapeRange& r) {
+    for (DrainSlot& s : t_drains)
+        if (s.key == r.data().get()) s = DrainSlot{};
+}
+
+DrainSlot& drainSlotFor(const ShapeRange& r, qint32 order) {
+    const auto* key = r.data().get();
+    DrainSlot* oldest = &t_drains[0];
+    for (DrainSlot& s : t_drains) {
+        if (s.key && s.range.expired()) s = DrainSlot{}; // its range is gone: free its index
+        if (s.key == key && s.order == order) return s;
+        if (s.used < oldest->used) oldest = &s;
+    }
+    *oldest = DrainSlot{};
+    oldest->range = r.data();
+    oldest->key = key;
+    oldest->order = order;
+    oldest->streak = -1; // not seen yet
+    return *oldest;
+}
+
+} // namespace
+
+Shape GetFirstShapeInOrder(const ShapeRange& Range, qint32 Order, double Tolerance) {
+    CheckReadingOrder(Order);
+    const int n = Range.Count();
+    if (n <= 1) {
+        forgetDrain(Range);
+        return n ? Range.Shapes(1) : Shape();
+    }
+    DrainSlot& slot = drainSlotFor(Range, Order);
+    slot.used = ++t_drainClock;
+    draw::internal::RangeData& data = *Range.data();
+    const quint64 changes = data.version();
+    const size_t places = data.positions().size();
+    const bool onlyLeft = changes - slot.changes == quint64(slot.count - n) && places == slot.places;
+    if (slot.streak >= 0 && n <= slot.count && onlyLeft && (!slot.index || slot.index->sameUnit(Range))) {
+        if (n < slot.count) ++slot.streak;
+    } else {
+        slot.streak = 0;
+        slot.index.reset();
+    }
+    if (!slot.index && slot.streak >= kStreakBeforeIndex) {
+        // Kept even when it cannot serve (mixed units): no second build while the drain goes on.
+        slot.index = std::make_unique<ReadingOrderIndex>(Range.items(), Order, true);
+    }
+    Shape answer;
+    if (slot.index && slot.index->usable()) answer = slot.index->first(Range, Tolerance);
+    else answer = plainFirstInOrder(Range, Order, Tolerance);
+    slot.changes = data.version();
+    slot.places = data.positions().size();
+    slot.count = n;
+    return answer;
 }
 
 void SortShapesByArea(ShapeRange& Range) {

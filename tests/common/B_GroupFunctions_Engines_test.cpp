@@ -1,12 +1,18 @@
 // The chain, union and containment engines and the visual split.
 #include "common/B_GroupFunctions.h"
 
+#include "common/B_GroupFunctions_Box.h"
+#include "common/B_SortShapeRange.h"
 #include "support/DrawDocumentFixture.h"
+#include "support/ReadingOrderReference.h"
+
+#include <QRandomGenerator>
 
 using namespace qv;
 using draw::Shape;
 using draw::ShapeRange;
 using test::namesOf;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -140,4 +146,163 @@ TEST_F(Grouping, EnginesSplitTheirClustersVisually) {
     QStringList split = groupsOf(run(Chain, r.Clone(), 0, true));
     split.sort();
     EXPECT_EQ(split, QStringList({"bar+c2", "c1"}));
+}
+
+// ---- the engines on larger pages against their plain form ---------------------------------
+
+namespace {
+
+using test::referenceFirst;
+using grouping::Box;
+
+ShapeRange touchingIn(const ShapeRange& r, const Box& b) { return FindShapesInBox(r, b.Left, b.Top, b.Right, b.Bottom, true); }
+ShapeRange insideOf(const ShapeRange& r, const Box& b) { return FindShapesInBox(r, b.Left, b.Top, b.Right, b.Bottom, false); }
+Shape groupOrSingle(ShapeRange& c) { return c.Count() > 1 ? c.Group() : c.Shapes(1); }
+
+// The three engines as their steps read, every seed and frontier shape found by the plain
+// reading-order queries.
+ShapeRange referenceChain(ShapeRange& range, const grouping::Tolerances& tol) {
+    ShapeRange result;
+    while (range.Count() > 0) {
+        const Shape seed = referenceFirst(range, 1, 0);
+        const Box reach = grouping::boxOf(seed).grown(tol);
+        ShapeRange cluster = touchingIn(range, reach);
+        cluster.Add(seed);
+        range.RemoveRange(cluster);
+        if (range.Count() == 0) {
+            result.Add(groupOrSingle(cluster));
+            break;
+        }
+        ShapeRange frontier = cluster.Clone();
+        frontier.RemoveRange(insideOf(cluster, reach));
+        while (frontier.Count() > 0 && range.Count() > 0) {
+            const Shape f = referenceFirst(frontier, 1, 0);
+            frontier.RemoveRange(ShapeRange({f}));
+            const Box fReach = grouping::boxOf(f).grown(tol);
+            const ShapeRange found = touchingIn(range, fReach);
+            if (found.Count() == 0) continue;
+            cluster.AddRange(found);
+            range.RemoveRange(found);
+            ShapeRange reaching = found.Clone();
+            reaching.RemoveRange(insideOf(found, fReach));
+            frontier.AddRange(reaching);
+        }
+        result.Add(groupOrSingle(cluster));
+    }
+    return result;
+}
+
+ShapeRange referenceUnion(ShapeRange& range, const grouping::Tolerances& tol) {
+    ShapeRange result;
+    while (range.Count() > 0) {
+        ShapeRange cluster;
+        const Shape seed = referenceFirst(range, 1, 0);
+        ShapeRange found = touchingIn(range, grouping::boxOf(seed).grown(tol));
+        range.RemoveRange(found);
+        cluster.AddRange(found);
+        if (range.Count() == 0) {
+            result.Add(groupOrSingle(cluster));
+            break;
+        }
+        while (found.Count() > 0) {
+            found = touchingIn(range, grouping::boxOf(cluster).grown(tol));
+            range.RemoveRange(found);
+            cluster.AddRange(found);
+        }
+        result.Add(cluster.Group());
+    }
+    return result;
+}
+
+ShapeRange referenceContainment(ShapeRange& range, const grouping::Tolerances& tol) {
+    const auto q = [](double v) { return QueryNumberText(v); };
+    ShapeRange result;
+    while (range.Count() > 0) {
+        const Shape seed = referenceFirst(range, 1, 0);
+        const Box s = grouping::boxOf(seed);
+        ShapeRange containers = range.FindShapes(draw::FindArgs{
+            .Recursive = true,
+            .Query = u"@bottom.value-"_s + q(s.Bottom + tol.Bottom) + u"<=0 and  @top.value-"_s + q(s.Top - tol.Top) +
+                     u">=0 and @right.value-"_s + q(s.Right - tol.Right) + u">=0 and @left.value-"_s +
+                     q(s.Left + tol.Left) + u"<=0"_s});
+        containers.Add(seed);
+        ShapeRange inner = insideOf(range, (containers.Count() == 1 ? s : grouping::boxOf(containers)).grown(tol));
+        inner.Add(seed);
+        range.RemoveRange(inner);
+        result.Add(inner.Group());
+    }
+    return result;
+}
+
+enum class Page { CardsInRows, SquareSheet, RandomOverlapping, NestedFrames };
+
+// The page's shapes, named by their place, in creation order.
+QList<Shape> buildPage(draw::Layer layer, Page kind) {
+    QList<Shape> out;
+    const auto add = [&](double l, double b, double r, double t) {
+        Shape s = layer.CreateRectangle(l, t, r, b);
+        s.SetName(u"s"_s + QString::number(out.size()));
+        out << s;
+    };
+    switch (kind) {
+    case Page::CardsInRows:
+    case Page::SquareSheet: {
+        const int perRow = kind == Page::CardsInRows ? 6 : 4;
+        for (int i = 0; i < 16; ++i) {
+            const double l = -100 + (i % perRow) * 100.0, t = 30 - (i / perRow) * 64.0;
+            add(l, t - 54, l + 90, t);
+            add(l + 5, t - 15, l + 50, t - 5);
+            add(l + 65, t - 25, l + 85, t - 5);
+            add(l + 5, t - 46, l + 85, t - 44);
+        }
+        break;
+    }
+    case Page::RandomOverlapping: {
+        QRandomGenerator rng(41);
+        for (int i = 0; i < 90; ++i) {
+            const double l = rng.bounded(200) * 0.25, t = rng.bounded(200) * 0.25;
+            const double w = 0.5 + rng.bounded(20) * 0.25, h = 0.5 + rng.bounded(20) * 0.25;
+            add(l, t - h, l + w, t);
+        }
+        break;
+    }
+    case Page::NestedFrames:
+        // Frames holding texts, a frame inside a frame, shapes poking out of their frames.
+        for (int i = 0; i < 6; ++i) {
+            const double l = (i % 3) * 50.0, t = -(i / 3) * 40.0;
+            add(l, t - 35, l + 45, t);
+            add(l + 2, t - 10, l + 20, t - 2);
+            add(l + 22, t - 30, l + 43, t - 12);
+            add(l + 24, t - 28, l + 30, t - 14);
+            add(l + 40, t - 8, l + 48, t + 2);
+        }
+        break;
+    }
+    return out;
+}
+
+class EnginesAtScale : public Grouping {};
+
+} // namespace
+
+// Each engine on each page, tolerances 0 and 1: the groups (their members and their order)
+// are those of the engine's steps run with the plain reading-order queries.
+TEST_F(EnginesAtScale, GroupsAreThoseOfThePlainSteps) {
+    for (Page page : {Page::CardsInRows, Page::SquareSheet, Page::RandomOverlapping, Page::NestedFrames})
+        for (Engine engine : {Chain, Union, Containment})
+            for (double t : {0.0, 1.0}) {
+                const grouping::Tolerances tol{t, t, t, t};
+                draw::Document plain = app.CreateDocument();
+                ShapeRange input(buildPage(plain.ActiveLayer(), page));
+                const ShapeRange want = engine == Chain   ? referenceChain(input, tol)
+                                        : engine == Union ? referenceUnion(input, tol)
+                                                          : referenceContainment(input, tol);
+                draw::Document indexed = app.CreateDocument();
+                const auto got = run(engine, ShapeRange(buildPage(indexed.ActiveLayer(), page)), t);
+                ASSERT_TRUE(got);
+                EXPECT_EQ(namesOf(*got), namesOf(want))
+                    << "page " << int(page) << " engine " << int(engine) << " tolerance " << t;
+                plain.Close();
+                indexed.Close();
+            }
 }

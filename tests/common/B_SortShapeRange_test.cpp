@@ -1,8 +1,13 @@
 #include "common/B_SortShapeRange.h"
 
+#include "common/B_GroupFunctions.h"
+#include "common/B_SortShapeRange_Index.h"
 #include "support/DrawDocumentFixture.h"
+#include "support/ReadingOrderReference.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 
@@ -11,6 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 using draw::Shape;
 using draw::ShapeRange;
 using test::namesOf;
+using test::referenceFirst;
 
 TEST(QueryNumberText, WritesADigitBeforeThePointAndNeverAnExponent) {
     const struct {
@@ -243,4 +249,188 @@ TEST_F(ReadingOrder, KeepShapesFacingLine) {
     KeepShapesFacingLine(top, 40, top, 1);
     EXPECT_EQ(namesOf(top), QStringList({"free", "wall"}));
     EXPECT_THROW(KeepShapesFacingLine(top, 0, top, 8), std::out_of_range);
+}
+
+// ---- reading a whole range: the indexed reading against the plain queries ---------------
+
+namespace {
+
+enum class Sheet { CardsInRows, SquareSheet, RandomOverlapping, Boundaries, Hairline };
+
+class ReadingLayouts : public ReadingOrder {
+protected:
+    // Cards of four shapes (background, name, logo, footer), squares on a quarter-millimetre
+    // grid (many equal sides), or shapes set exactly on the comparisons' limits.
+    QList<Shape> sheet(Sheet kind) {
+        QList<Shape> out;
+        int k = 0;
+        const auto add = [&](double l, double b, double r, double t) {
+            out << rect(u"s"_s + QString::number(k++), l, b, r, t);
+        };
+        switch (kind) {
+        case Sheet::CardsInRows:
+        case Sheet::SquareSheet: {
+            const int perRow = kind == Sheet::CardsInRows ? 5 : 3;
+            for (int i = 0; i < 9; ++i) {
+                const double l = -40 + (i % perRow) * 100.0, t = 20 - (i / perRow) * 64.0;
+                add(l, t - 54, l + 90, t);
+                add(l + 5, t - 15, l + 50, t - 5);
+                add(l + 65, t - 25, l + 85, t - 5);
+                add(l + 5, t - 46, l + 85, t - 44);
+            }
+            break;
+        }
+        case Sheet::RandomOverlapping: {
+            QRandomGenerator rng(29);
+            for (int i = 0; i < 70; ++i) {
+                const double l = rng.bounded(160) * 0.25 - 20, t = rng.bounded(160) * 0.25 - 20;
+                const double w = 0.5 + rng.bounded(24) * 0.25, h = 0.5 + rng.bounded(24) * 0.25;
+                add(l, t - h, l + w, t);
+            }
+            break;
+        }
+        case Sheet::Boundaries:
+            // Tops 0.01 below the highest (on the edge), a hair further (within the
+            // comparison's fuzzy margin) and clearly further; equal left sides; a stack of
+            // equal boxes; tops a hair apart.
+            add(0, 0, 10, 10);
+            add(20, 0, 30, 9.99);
+            add(40, 0, 50, 9.9899999995);
+            add(60, 0, 70, 9.98999);
+            add(0, -20, 10, -10);
+            add(0, -20, 10, -10);
+            add(0, -20, 10, -10);
+            add(0.01, -40, 5, -30);
+            add(0.0100000004, -60, 5, -50);
+            add(-0.005, -80, 5, -70);
+            add(12, -25, 20, 5);
+            add(30, -30, 35, -15);
+            add(30, -30, 35, -15.0000000001);
+            add(80, -100, 90, 10);
+            // Where only the host's own comparison can tell: a top 0.010000001 below the
+            // edge, and tops a few billionths below the first seed's centre.
+            add(-1, 5, 3, 9.98999999900005);
+            add(-0.5, -3, 3, 4.999999996);
+            add(-0.6, -3, 3, 4.999999994);
+            break;
+        case Sheet::Hairline:
+            // A bar 0.01 high on top: whether the shape left of it counts as on the top
+            // edge (0.010000001 below it, less a rounding) decides which comes first.
+            add(0, 9.99, 10, 10);
+            add(-1, 5, 3, 9.98999999900005);
+            add(20, 0, 30, 8);
+            add(-5, -10, 5, -2);
+            add(-5.010000001, -20, 5, -12);
+            break;
+        }
+        return out;
+    }
+    // The range in creation order, backwards or interleaved: ties go by the range's order.
+    static QList<Shape> arranged(const QList<Shape>& shapes, int how) {
+        if (how == 0) return shapes;
+        if (how == 1) return QList<Shape>(shapes.rbegin(), shapes.rend());
+        QList<Shape> mixed;
+        for (qsizetype i = 0; i < shapes.size(); ++i) mixed << shapes[(i * 7) % shapes.size()];
+        return mixed;
+    }
+};
+
+} // namespace
+
+// Every layout, order, tolerance and range order: the range read to its end gives, at every
+// step, the shape the plain queries give on the range as it stands; so does an index of the
+// range's boxes asked directly from the first step on.
+TEST_F(ReadingLayouts, ReadingARangeToItsEndAgreesWithThePlainQueriesAtEveryStep) {
+    for (Sheet kind :
+         {Sheet::CardsInRows, Sheet::SquareSheet, Sheet::RandomOverlapping, Sheet::Boundaries, Sheet::Hairline}) {
+        const QList<Shape> shapes = sheet(kind);
+        for (int how = 0; how < 3; ++how)
+            for (int order = 0; order < 8; ++order)
+                for (double tolerance : {0.0, 1.0}) {
+                    ShapeRange r(arranged(shapes, how));
+                    ReadingOrderIndex index(r.items(), order, true);
+                    ASSERT_TRUE(index.usable());
+                    for (int step = 0; r.Count() > 0; ++step) {
+                        const Shape want = referenceFirst(r, order, tolerance);
+                        const Shape got = GetFirstShapeInOrder(r, order, tolerance);
+                        const Shape indexed = index.first(r, tolerance);
+                        const auto where = [&] {
+                            return QStringLiteral("layout %1 arranged %2 order %3 tolerance %4 step %5")
+                                .arg(int(kind))
+                                .arg(how)
+                                .arg(order)
+                                .arg(tolerance)
+                                .arg(step)
+                                .toStdString();
+                        };
+                        ASSERT_EQ(got.Name(), want.Name()) << where();
+                        ASSERT_EQ(indexed.Name(), want.Name()) << "index alone, " << where();
+                        r.RemoveRange(ShapeRange({got}));
+                    }
+                }
+        for (const Shape& s : shapes) s.Delete();
+    }
+}
+
+// Ranges read by taking out more than the answer (as the grouping engines take a cluster),
+// and ranges that change in other ways between two answers: a member moved, a shape added,
+// the range emptied and filled again in another order, a member deleted and brought back by
+// undo, the document's unit changed.
+TEST_F(ReadingLayouts, ChangesBetweenAnswersAreSeen) {
+    const Shape stranger = rect(u"stranger"_s, -100, 100, -90, 110);
+    struct Case {
+        const char* name;
+        std::function<void(ShapeRange&, const Shape& answer)> change;
+    };
+    const std::vector<Case> cases = {
+        {"takes out what overlaps the answer",
+         [](ShapeRange& r, const Shape& a) {
+             r.RemoveRange(FindShapesInBox(r, a.LeftX(), a.TopY(), a.RightX(), a.BottomY(), true));
+             r.RemoveRange(ShapeRange({a}));
+         }},
+        {"moves a member to the top left",
+         [](ShapeRange& r, const Shape& a) {
+             r.RemoveRange(ShapeRange({a}));
+             if (r.Count() > 3) r.Shapes(r.Count() - 2).Move(-200, 200);
+         }},
+        {"adds a shape",
+         [&](ShapeRange& r, const Shape& a) {
+             r.RemoveRange(ShapeRange({a}));
+             r.RemoveRange(ShapeRange({stranger}));
+             if (r.Count() % 3 == 0) r.Add(stranger);
+         }},
+        {"empties and refills backwards",
+         [](ShapeRange& r, const Shape& a) {
+             r.RemoveRange(ShapeRange({a}));
+             QList<Shape> all = r.items();
+             r.RemoveAll();
+             for (qsizetype i = all.size() - 1; i >= 0; --i) r.Add(all[i]);
+         }},
+        {"deletes a member, undo brings it back",
+         [&](ShapeRange& r, const Shape& a) {
+             r.RemoveRange(ShapeRange({a}));
+             if (r.Count() > 2) {
+                 r.Shapes(2).Delete();
+                 if (r.Count() % 2 == 0) doc.Undo();
+             }
+         }},
+        {"changes the unit",
+         [&](ShapeRange& r, const Shape& a) {
+             r.RemoveRange(ShapeRange({a}));
+             doc.SetUnit(r.Count() % 2 ? 1 : 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        doc.SetUnit(3);
+        const QList<Shape> shapes = sheet(Sheet::RandomOverlapping);
+        ShapeRange r(shapes);
+        for (int step = 0; r.Count() > 0 && step < 200; ++step) {
+            const Shape want = referenceFirst(r, 1, 0.5);
+            const Shape got = GetFirstShapeInOrder(r, 1, 0.5);
+            ASSERT_EQ(got.Name(), want.Name()) << c.name << " step " << step;
+            c.change(r, got);
+        }
+        for (const Shape& s : shapes)
+            if (s.IsAlive()) s.Delete();
+    }
 }

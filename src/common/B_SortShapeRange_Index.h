@@ -1,0 +1,88 @@
+#pragma once
+// The reading order of a range asked again and again while shapes leave it (and, for a
+// chain's frontier, come to it): the answers GetFirstShapeInOrder gives on the range as it
+// stands, at O(log n) a narrowing step instead of host queries that answer whole rows.
+//
+// Each reading order reads two sides of the boxes: the edge it starts from (u, larger is
+// further out) and the edge it reads along (v). The shapes are read once and sorted by u,
+// outermost first; a tree over that order keeps the greatest v of the shapes held. A
+// narrowing step keeps the shapes with u and v above thresholds, so the range's edge, the
+// shapes on it and the count of what is left are walks down the tree.
+//
+// Comparisons are the query language's: where a value lies so close to a threshold that
+// the language's fuzzy comparison or the rounding of the numbers written into the query
+// could tip it, the host runs the very query the plain reading would have run, on that
+// shape alone. Ties (equal coordinates) are decided here: an equal value always passes.
+#include "automation/draw/ShapeRange.h"
+
+#include <QHash>
+#include <QString>
+#include <vector>
+
+namespace qv {
+
+class ReadingOrderIndex {
+public:
+    // Reads the shapes' boxes (document unit). With held, all of them are held from the
+    // start; else none is. REQUIRES: 0 <= order <= 7.
+    ReadingOrderIndex(const QList<draw::Shape>& shapes, qint32 order, bool held);
+
+    // False when the shapes cannot be read this way (documents of different units, a box
+    // without finite sides): read such a range plainly.
+    bool usable() const { return m_usable; }
+    // Whether the range's document still reads in the unit the boxes were read in.
+    bool sameUnit(const draw::ShapeRange& range) const;
+    qint32 order() const { return m_order; }
+    int size() const { return int(m_shape.size()); }
+
+    // The shape may be (again) in the range. Shapes this index did not read are ignored.
+    void hold(const draw::Shape& s);
+    void release(const draw::Shape& s);
+
+    // GetFirstShapeInOrder(range, order, tolerance). REQUIRES: every shape of the range is
+    // held, with the box it had when read. Held shapes the range no longer holds are
+    // released on the way.
+    draw::Shape first(const draw::ShapeRange& range, double tolerance);
+
+private:
+    enum class Tri { No, Yes, Unsure };
+    struct Step {
+        int seed;        // the seed's place; its box writes the step's query
+        double U, V;     // keep u >= U and v >= V
+    };
+    struct Call;
+
+    qint32 m_order;
+    int m_sideA, m_sideB; // 0 left, 1 top, 2 right, 3 bottom
+    double m_signA, m_signB;
+    bool m_usable = true;
+    int m_unit = -1;
+    size_t m_leaves = 1;
+    // By place (u descending).
+    std::vector<double> m_u, m_v;
+    std::vector<double> m_box; // left, top, right, bottom per place
+    std::vector<draw::Shape> m_shape;
+    std::vector<uint8_t> m_held;
+    std::vector<double> m_tree; // greatest v held below each node; -inf where none
+    QHash<const void*, int> m_place;
+
+    void setLeaf(int i, double value);
+    int firstAtLeast(int from, int to, double threshold) const;
+    int firstAtLeast(size_t node, size_t lo, size_t hi, int from, int to, double threshold) const;
+    double maxOf(int to) const;
+    int countFrom(double uLow) const;
+
+    static Tri atLeast(double x, double c);
+    static Tri nearEdge(double x, double e);
+    bool hostHolds(int i, const QString& query) const;
+    QString stepQuery(const Step& s, double tolerance) const;
+    QString sideQuery(int side, double at) const;
+
+    bool member(Call& c, int i);
+    int nextMember(Call& c, int from);
+    void exclude(Call& c, int i);
+    bool onFirstEdge(int i, double e1);
+    bool onSecondEdge(int i, double e2);
+};
+
+} // namespace qv
