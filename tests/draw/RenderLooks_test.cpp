@@ -221,15 +221,15 @@ TEST_F(Looks, TransparentShapesPaintAsOneLayer) {
 }
 
 TEST_F(Looks, TransparentShapesKeepTheirMiterTips) {
-    // Sharp wedges with a thick mitred outline reach past their tip by two outline widths:
-    // every pixel a wedge paints opaque, it paints transparent too (its layer is not cut
-    // short), long or short.
+    // Wedges with a thick mitred outline, just blunt enough not to be bevelled, reach past
+    // their tip by almost two outline widths: every pixel a wedge paints opaque, it paints
+    // transparent too (its layer is not cut short), long or short.
     const QImage blank = renderPage(4);
     for (const double length : {60.0, 6.0}) {
         Curve c = doc.CreateCurve();
         SubPath sp = c.CreateSubPath(30, 50);
-        sp.AppendLineSegment(30 + length, 50 + length / 20);
-        sp.AppendLineSegment(30 + length, 50 - length / 20);
+        sp.AppendLineSegment(30 + length, 50 + length * 0.27);
+        sp.AppendLineSegment(30 + length, 50 - length * 0.27);
         sp.SetClosed(true);
         Shape wedge = layer.CreateCurve(c);
         wedge.Fill().ApplyUniformFill(rgb(0, 0, 255));

@@ -131,6 +131,13 @@ inline const std::vector<RenderFixture>& renderFixtures() {
         {"stroke-uneven-scale",
          "<rect x='5' y='20' width='15' height='60' fill='none' stroke='blue' stroke-width='4' transform='scale(4 1)'/>",
          "", {{14, 50, kBlue}, {50, 16.6, kWhite}, {50, 20, kBlue}}},
+        // A corner whose miter is 6 widths long: bevelled at the default limit of 4 (not
+        // cut off at some length), drawn to its point when the limit allows it.
+        {"miter-past-limit-bevels", "<path d='M 10 40 L 70 50 L 10 60' fill='none' stroke='blue' stroke-width='6'/>", "",
+         {{40, 45, kBlue}, {74, 50, kWhite}}},
+        {"miter-limit-kept",
+         "<path d='M 10 40 L 70 50 L 10 60' fill='none' stroke='blue' stroke-width='6' stroke-miterlimit='10'/>", "",
+         {{40, 45, kBlue}, {80, 50, kBlue}}},
         {"crossing-open-sub-paths", "<path d='M 10 10 L 90 90 M 10 90 L 90 10' stroke='blue' stroke-width='6'/>", "",
          {{20, 20, kBlue}, {50, 50, kBlue}, {80, 20, kBlue}}},
         {"fill-and-stroke-opacity",

@@ -62,7 +62,13 @@ QPen outlinePen(const OutlineData& outline) {
     switch (outline.lineJoin) {
     case 1: pen.setJoinStyle(Qt::RoundJoin); break;
     case 2: pen.setJoinStyle(Qt::BevelJoin); break;
-    default: pen.setJoinStyle(Qt::MiterJoin); break;
+    default:
+        // A corner sharper than the limit is bevelled, as SVG, PDF and PostScript draw it
+        // (Qt's own miter join cuts the point off instead); 4 is SVG's default limit, so
+        // the SVG the host writes draws as the host does.
+        pen.setJoinStyle(Qt::SvgMiterJoin);
+        pen.setMiterLimit(4);
+        break;
     }
     if (!outline.dashes.empty()) {
         // Qt wants dashes above zero; a zero dash with round or square caps is a dot.

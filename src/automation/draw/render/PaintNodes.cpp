@@ -25,7 +25,7 @@ void stroke(QPainter& p, const QPainterPath& path, const QPen& pen) {
         const QTransform& t = p.worldTransform();
         const double scale = std::sqrt(t.m11() * t.m11() + t.m12() * t.m12() + t.m21() * t.m21() + t.m22() * t.m22());
         const double width = pen.isCosmetic() || pen.widthF() <= 0 ? 1 : pen.widthF() * scale;
-        const double reach = width * (pen.joinStyle() == Qt::MiterJoin ? std::max(1.0, pen.miterLimit()) : 1.0) + 2;
+        const double reach = width * ((pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin) ? std::max(1.0, pen.miterLimit()) : 1.0) + 2;
         if (paintInBands(p, path, reach, [&](const QPainterPath& part) { p.strokePath(part, pen); })) return;
     }
     p.strokePath(path, pen);

@@ -57,7 +57,7 @@ void paintAsLayer(QPainter& p, const ShapeNode& node, double opacity,
     // The node's area on the device, grown for outlines and for glyphs that overhang the
     // text box, cut to the device and the current clip.
     QRectF box = shapeBoxWithOutline(node);
-    // Qt cuts miters at two widths from the corner (its default limit).
+    // A miter reaches at most two widths from its corner (the pen's limit of 4).
     const Reach reach = reachOf(node);
     const double grow = 2 * reach.outline + (reach.glyphs ? 0.1 * std::max(box.width(), box.height()) : 0);
     box.adjust(-grow, -grow, grow, grow);

@@ -317,7 +317,8 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
     const QPainterPath dots = strokeAlpha > 0 ? ZeroLengthCaps(path, st.strokeWidth, st.lineCap) : QPainterPath();
     const bool areaStroke =
         strokeAlpha > 0 && ((strokeGradient && !strokeGradient->stops.empty() && !strokeGradient->isUniform()) ||
-                            !IsSimilarity(ctx.toPage) || !dots.isEmpty());
+                            !IsSimilarity(ctx.toPage) || !dots.isEmpty() ||
+                            (st.lineJoin == 0 && MiterLimitMatters(path, st.miterLimit)));
     // The host gives a shape one transparency for fill and outline together, painted as
     // one layer: where they differ, or the outline is drawn as an area, the fill and the
     // outline become two shapes of a group.

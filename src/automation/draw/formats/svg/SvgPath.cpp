@@ -5,8 +5,12 @@
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 
+#include <QLineF>
+#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace qv::draw::svg {
 
@@ -304,6 +308,33 @@ QPainterPath BasicShapePath(const Node& e, const QSizeF& vp, double fontSize) {
         if (n == u"polygon"_s && p.elementCount() > 0) p.closeSubpath();
     }
     return p;
+}
+
+bool MiterLimitMatters(const QPainterPath& path, double limit) {
+    constexpr double hostLimit = 4;
+    const double low = std::min(limit, hostLimit), high = std::max(limit, hostLimit);
+    if (high - low < 1e-9) return false;
+    // Curves come flattened: their own bends are gentle, the corners between segments stay.
+    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+        std::vector<QPointF> pts;
+        for (const QPointF& p : polygon)
+            if (pts.empty() || QLineF(pts.back(), p).length() > 1e-9) pts.push_back(p);
+        const bool closed = pts.size() > 2 && QLineF(pts.front(), pts.back()).length() < 1e-9;
+        if (closed) pts.pop_back();
+        const size_t n = pts.size();
+        if (n < 3) continue;
+        for (size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+            const QPointF a = pts[(i + n - 1) % n], b = pts[i], c = pts[(i + 1) % n];
+            const QLineF in(a, b), out(b, c);
+            const double cosTurn = (in.dx() * out.dx() + in.dy() * out.dy()) / (in.length() * out.length());
+            // The miter's length over the width is 1 / sin(half the angle between the
+            // segments), which is 1 / cos(half the turn).
+            const double half = (1 + cosTurn) / 2;
+            const double ratio = half > 1e-12 ? 1 / std::sqrt(half) : std::numeric_limits<double>::infinity();
+            if (ratio > low && ratio <= high) return true;
+        }
+    }
+    return false;
 }
 
 } // namespace qv::draw::svg

@@ -21,6 +21,11 @@ void AppendArc(QPainterPath& path, const QPointF& from, double rx, double ry, do
 // no length show when stroked `width` wide; empty for butt caps or when there are none.
 QPainterPath ZeroLengthCaps(const QPainterPath& path, double width, int lineCap);
 
+// Whether a miter join of `limit` draws `path` otherwise than the host's outline, whose
+// limit is 4: some corner's miter (its length over the stroke's width) lies between the
+// two limits, so one bevels it and the other does not.
+bool MiterLimitMatters(const QPainterPath& path, double limit);
+
 // rect, circle, ellipse, line, polyline, polygon and path; empty for anything else or
 // for shapes with no extent. Percentages against `viewport`.
 QPainterPath BasicShapePath(const Node& element, const QSizeF& viewport, double fontSize);
