@@ -67,7 +67,7 @@ void Layer::Delete() const {
     if (!p->master && normal <= 1) throw HostError(u"The last layer of a page cannot be deleted"_s);
     DocNode* doc = p->doc;
     ChangeScope scope(doc, u"Delete Layer"_s);
-    const ShapeList doomed = l.shapes; // deleting empties the very list it would walk
+    const ShapeList doomed = l.shapes.toList(); // deleting empties the very list it would walk
     deleteMany(doc, doomed);
     const auto it = std::find(p->layers.begin(), p->layers.end(), m_node);
     const int index = int(it - p->layers.begin());

@@ -62,7 +62,7 @@ private:
     [[noreturn]] void fail() { throw HostError(u"无法写入“%1”：%2"_s.arg(m_path, m_file.errorString())); }
 };
 
-void writeShapes(FileWriter& out, const ShapeList& shapes, bool aliveOnly) {
+template <class List> void writeShapes(FileWriter& out, const List& shapes, bool aliveOnly) {
     qsizetype n = 0;
     for (const auto& s : shapes) n += !aliveOnly || s->alive;
     out.w().array(quint64(n));
@@ -73,7 +73,7 @@ void writeShapes(FileWriter& out, const ShapeList& shapes, bool aliveOnly) {
         }
 }
 
-void writeLayer(FileWriter& out, const LayerNode& l, const ShapeList& shapes) {
+template <class List> void writeLayer(FileWriter& out, const LayerNode& l, const List& shapes) {
     out.w().map(6);
     out.entry("name", l.name);
     out.entry("kind", qint64(l.kind));
@@ -245,7 +245,7 @@ struct Content {
 // can; ImportNativeFile maps a name the document has onto its definition and skips it.
 enum class SymbolMode { Keep, Import };
 
-void readShapes(FileReader& in, DecodeContext& ctx, ShapeList& out) {
+template <class List> void readShapes(FileReader& in, DecodeContext& ctx, List& out) {
     if (!in.isArray()) {
         in.skip();
         return;

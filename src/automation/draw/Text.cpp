@@ -288,7 +288,11 @@ Shape TextFrame::Container() const {
     };
     if (n.layer && n.layer->page)
         for (const auto& l : n.layer->page->layers)
-            if (auto r = find(l->shapes)) return Shape(r);
+            for (const auto& s : l->shapes) {
+                if (s->alive && s->staticId == t.containerId) return Shape(s);
+                if (auto r = find(s->children)) return Shape(r);
+                if (auto r = find(s->clip)) return Shape(r);
+            }
     return Shape();
 }
 

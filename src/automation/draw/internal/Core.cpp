@@ -5,7 +5,8 @@
 #include "automation/draw/internal/NodeSet.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <bit>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,8 +15,51 @@ namespace qv::draw::internal {
 namespace {
 constexpr size_t kUndoLevels = 100;
 
-std::unordered_set<qint32>& usedIds() {
-    static std::unordered_set<qint32> ids;
+// Static ids taken in this run: an open-addressing set of positive ids (0 marks a free
+// slot), probed linearly from a multiplicative hash. Ids are never given back, so there is
+// no removal; a document of 100,000 shapes claims 100,000 ids on every open, which a
+// node-based set paid for with one allocation each.
+class IdSet {
+public:
+    bool contains(qint32 id) const {
+        if (m_slots.empty()) return false;
+        for (size_t i = slotOf(id);; i = (i + 1) & m_mask) {
+            if (m_slots[i] == id) return true;
+            if (m_slots[i] == 0) return false;
+        }
+    }
+    // REQUIRES: id > 0 and not yet held.
+    void insert(qint32 id) {
+        if ((m_count + 1) * 2 > m_slots.size()) grow();
+        place(id);
+        ++m_count;
+    }
+
+private:
+    size_t slotOf(qint32 id) const { return size_t((quint64(quint32(id)) * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    void place(qint32 id) {
+        size_t i = slotOf(id);
+        while (m_slots[i] != 0) i = (i + 1) & m_mask;
+        m_slots[i] = id;
+    }
+    void grow() {
+        std::vector<qint32> old;
+        old.swap(m_slots);
+        const size_t size = std::max<size_t>(1024, old.size() * 2);
+        m_slots.assign(size, 0);
+        m_mask = size - 1;
+        m_shift = 64 - std::countr_zero(size);
+        for (qint32 id : old)
+            if (id != 0) place(id);
+    }
+    std::vector<qint32> m_slots;
+    size_t m_mask = 0;
+    int m_shift = 64;
+    size_t m_count = 0;
+};
+
+IdSet& usedIds() {
+    static IdSet ids;
     return ids;
 }
 qint32 g_nextId = 1;
@@ -52,14 +96,14 @@ bool LayerNode::isMaster() const { return page && page->master; }
 
 qint32 NewStaticId() {
     auto& used = usedIds();
-    while (used.count(g_nextId)) ++g_nextId;
+    while (used.contains(g_nextId)) ++g_nextId;
     used.insert(g_nextId);
     return g_nextId++;
 }
 
 qint32 ClaimStaticId(qint32 wanted) {
     auto& used = usedIds();
-    if (wanted > 0 && !used.count(wanted)) {
+    if (wanted > 0 && !used.contains(wanted)) {
         used.insert(wanted);
         return wanted;
     }
@@ -253,9 +297,9 @@ void notify(DocNode* doc, int kind) {
 
 // ---- structure ----------------------------------------------------------------------
 
-ShapeList& containerList(ShapeNode* node) {
-    if (node->parent) return node->inClip ? node->parent->clip : node->parent->children;
-    return node->layer->shapes;
+ContainerRef containerOf(ShapeNode* node) {
+    if (node->parent) return {nullptr, node->inClip ? &node->parent->clip : &node->parent->children};
+    return {&node->layer->shapes, nullptr};
 }
 
 int findInList(const ShapeList& list, const ShapeNode* node) {
@@ -276,9 +320,11 @@ int findInList(const ShapeList& list, const ShapeNode* node) {
     return found;
 }
 
+int findIn(const ContainerRef& c, const ShapeNode* node) { return c.seq ? c.seq->indexOf(node) : findInList(*c.list, node); }
+
 int indexInContainer(ShapeNode* node) {
     if (!node->parent && !node->layer) return -1;
-    return findInList(containerList(node), node);
+    return findIn(containerOf(node), node);
 }
 
 void setAliveRecursive(ShapeNode* node, bool alive) {
@@ -318,6 +364,21 @@ void placeInList(ShapeList& list, const ShapePtr& node, int index) {
 void removeFromListAt(ShapeList& list, ShapeNode* node) {
     if (node->doc) ++node->doc->structure;
     if (const int i = findInList(list, node); i >= 0) list.erase(list.begin() + i);
+}
+
+void placeInList(ShapeSeq& seq, const ShapePtr& node, int index) {
+    if (node->doc) ++node->doc->structure;
+    seq.insert(index < 0 ? seq.size() : size_t(index), node);
+}
+
+void removeFromListAt(ShapeSeq& seq, ShapeNode* node) {
+    if (node->doc) ++node->doc->structure;
+    if (const int i = seq.indexOf(node); i >= 0) seq.erase(size_t(i));
+}
+
+void placeIn(const ContainerRef& c, const ShapePtr& node, int index) {
+    if (c.seq) placeInList(*c.seq, node, index);
+    else placeInList(*c.list, node, index);
 }
 } // namespace
 
@@ -388,7 +449,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         int index;
     };
     struct Container {
-        ShapeList* list;
+        ContainerRef list;
         std::shared_ptr<void> keep; // the owner of the list
         std::vector<Place> removed; // ascending index
         size_t taking = 0;          // how many of its elements go
@@ -401,38 +462,41 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
     ++doc->structure;
 
     std::vector<Container> containers;
-    QHash<ShapeList*, size_t> seen;
+    QHash<const void*, size_t> seen;
     for (const auto& n : nodes) {
         if (!taking.contains(n.get())) continue;
-        ShapeList* list = &containerList(n.get());
-        if (!seen.contains(list)) {
-            seen.insert(list, containers.size());
+        const ContainerRef list = containerOf(n.get());
+        if (!seen.contains(list.key())) {
+            seen.insert(list.key(), containers.size());
             std::shared_ptr<void> keep;
             if (n->parent) keep = n->parent->shared_from_this();
             else keep = n->layer->shared_from_this();
             containers.push_back({list, keep, {}, 0});
         }
-        ++containers[seen.value(list)].taking;
+        ++containers[seen.value(list.key())].taking;
     }
-    // A container losing a few: each is found where it stands and erased there. Else one
-    // pass per container looking its elements up among those taken (a sorted set, not a
-    // hash lookup per element of a long layer).
+    // A container losing a few: each is found where it stands and erased there (a layer's
+    // sequence finds any number so). Else one pass per container looking its elements up
+    // among those taken (a sorted set, not a hash lookup per element of a long layer).
     const NodeSet taken(taking.begin(), taking.end(), [](ShapeNode* n) { return n; });
     for (auto& c : containers) {
-        ShapeList& list = *c.list;
-        if (c.taking <= kFewNodes) {
+        const ContainerRef& ref = c.list;
+        if (c.taking <= kFewNodes || (ref.seq && c.taking * 64 <= ref.size())) {
             std::vector<size_t> at;
             for (const auto& n : nodes)
-                if (taking.contains(n.get()) && &containerList(n.get()) == &list)
-                    if (const int i = findInList(list, n.get()); i >= 0) at.push_back(size_t(i));
+                if (taking.contains(n.get()) && containerOf(n.get()) == ref)
+                    if (const int i = findIn(ref, n.get()); i >= 0) at.push_back(size_t(i));
             std::sort(at.begin(), at.end());
             at.erase(std::unique(at.begin(), at.end()), at.end());
             for (size_t i : at) {
-                const ShapePtr& p = list[i];
+                const ShapePtr& p = ref[i];
                 c.removed.push_back({p, p->layer, p->parent, p->inClip, int(i)});
             }
-            // The gaps close in one move of what lies after the first.
-            if (!at.empty()) {
+            if (ref.seq) {
+                ref.seq->eraseAt(at);
+            } else if (!at.empty()) {
+                // The gaps close in one move of what lies after the first.
+                ShapeList& list = *ref.list;
                 size_t out = at.front(), next = 0;
                 for (size_t i = at.front(); i < list.size(); ++i) {
                     if (next < at.size() && at[next] == i) {
@@ -445,6 +509,20 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
             }
             continue;
         }
+        if (ref.seq) {
+            std::vector<size_t> at;
+            size_t i = 0;
+            for (const auto& p : *ref.seq) {
+                if (taken.contains(p.get())) {
+                    c.removed.push_back({p, p->layer, p->parent, p->inClip, int(i)});
+                    at.push_back(i);
+                }
+                ++i;
+            }
+            ref.seq->eraseAt(at);
+            continue;
+        }
+        ShapeList& list = *ref.list;
         size_t out = 0;
         for (size_t i = 0; i < list.size(); ++i) {
             ShapePtr& p = list[i];
@@ -480,8 +558,16 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
             QSet<ShapeNode*> again;
             for (auto& c : containers) {
                 for (const auto& place : c.removed) again.insert(place.node.get());
-                ShapeList& list = *c.list;
-                std::erase_if(list, [&](const ShapePtr& p) { return again.contains(p.get()); });
+                if (ShapeSeq* seq = c.list.seq) {
+                    std::vector<size_t> at;
+                    for (const auto& place : c.removed)
+                        if (const int i = seq->indexOf(place.node.get()); i >= 0) at.push_back(size_t(i));
+                    std::sort(at.begin(), at.end());
+                    at.erase(std::unique(at.begin(), at.end()), at.end());
+                    seq->eraseAt(at);
+                    continue;
+                }
+                std::erase_if(*c.list.list, [&](const ShapePtr& p) { return again.contains(p.get()); });
             }
             for (auto& c : containers)
                 for (auto& place : c.removed) {
@@ -498,8 +584,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         }
         for (const auto& c : containers)
             for (const auto& place : c.removed) {
-                ShapeList& list = *c.list;
-                placeInList(list, place.node, std::min(place.index, int(list.size())));
+                placeIn(c.list, place.node, std::min(place.index, int(c.list.size())));
                 ShapeNode* n = place.node.get();
                 n->parent = place.parent;
                 n->inClip = place.inClip;

@@ -52,12 +52,23 @@ void redo(DocNode* doc, int levels);
 void notify(DocNode* doc, int kind);
 
 // Structure.
-ShapeList& containerList(ShapeNode* node); // the list that holds node
+// The list that holds a node: its layer's sequence, or its owner's children or clip.
+struct ContainerRef {
+    ShapeSeq* seq = nullptr;
+    ShapeList* list = nullptr;
+    const void* key() const { return seq ? static_cast<const void*>(seq) : static_cast<const void*>(list); }
+    bool operator==(const ContainerRef& o) const { return key() == o.key(); }
+    size_t size() const { return seq ? seq->size() : list->size(); }
+    const ShapePtr& operator[](size_t i) const { return seq ? (*seq)[i] : (*list)[i]; }
+};
+ContainerRef containerOf(ShapeNode* node); // REQUIRES: node has a parent or a layer
 int indexInContainer(ShapeNode* node);     // back-to-front index, -1 when detached
 // The index of node in list, -1 when it is not there. Looks where the node last stood and
 // nearby first (an edit in front of it moves it a step or a few); a node that drifted
 // further costs one pass that tells every node of the list its place.
 int findInList(const ShapeList& list, const ShapeNode* node);
+// The same in either kind of container; a layer's sequence knows where its nodes stand.
+int findIn(const ContainerRef& c, const ShapeNode* node);
 // Containers losing or gaining at most this many nodes at once are edited at the nodes'
 // places; more go through one pass over the container.
 inline constexpr size_t kFewNodes = 16;

@@ -72,7 +72,7 @@ bool LayerBoxes::search(const LayerNode& layer, const SearchCriteria& criteria, 
     LayerBoxes& self = *layer.boxes;
     self.sync(layer, doc);
 
-    const ShapeList& shapes = layer.shapes;
+    const ShapeSeq& shapes = layer.shapes;
     const double *xs = self.m_x.data(), *ys = self.m_y.data(), *ws = self.m_w.data(), *hs = self.m_h.data();
     // Only the query asks: a shape its box values accept is a match without looking at it.
     const bool queryOnly = criteria.type == 0 && criteria.staticId == 0 && criteria.name.isEmpty();

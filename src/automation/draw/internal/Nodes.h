@@ -6,6 +6,7 @@
 // are cleared when a document closes.
 #include "automation/draw/internal/NodeKeys.h"
 #include "automation/draw/internal/ShapeData.h"
+#include "automation/draw/internal/ShapeSeq.h"
 
 #include <QHash>
 #include <QSet>
@@ -29,8 +30,7 @@ struct LayerNode;
 struct ShapeNode;
 class LayerBoxes;
 
-using ShapePtr = std::shared_ptr<ShapeNode>;
-using ShapeList = std::vector<ShapePtr>; // back to front
+// ShapePtr and ShapeList (back to front) come with ShapeSeq.h.
 
 struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     ShapeNode() : key(NodeKeys::enter(this)) {}
@@ -53,7 +53,8 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     quint64 diedAt = 0;      // its document's change serial when it last died; 0: never
     mutable QRectF box;
     mutable bool boxValid = false;
-    mutable size_t slotHint = 0; // where it last stood in its container (findInList)
+    mutable size_t slotHint = 0; // where it last stood in its container (findInList) or chunk
+    SeqChunk* seqChunk = nullptr; // the chunk of the layer's sequence holding it, if a layer does
     mutable quint64 searchPass = 0; // the last search answer that held it (repeats check)
 
     bool isGroupLike() const; // children make its box
@@ -99,7 +100,7 @@ struct LayerNode : std::enable_shared_from_this<LayerNode> {
     bool editable = true;
     int kind = LayerNormal;
     PageNode* page = nullptr;
-    ShapeList shapes;
+    ShapeSeq shapes; // back to front
     bool alive = false;
     bool isMaster() const;
     mutable std::shared_ptr<LayerBoxes> boxes; // box columns of a long layer, made by its searches

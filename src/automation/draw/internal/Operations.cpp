@@ -38,22 +38,23 @@ class IndexCache {
 public:
     void want(ShapeNode* n) {
         for (; n; n = n->parent)
-            if (n->parent || n->layer) m_wanted[&containerList(n)].push_back(n);
+            if (n->parent || n->layer) m_wanted[containerOf(n).key()].push_back(n);
     }
     int indexOf(ShapeNode* n) {
         if (!n->parent && !n->layer) return -1;
-        const ShapeList* list = &containerList(n);
-        std::vector<ShapeNode*>& wanted = m_wanted[list];
-        // A few wanted in a long list: each where it stands.
-        if (wanted.size() <= kFewNodes) return findInList(*list, n);
-        if (!m_done.contains(list)) {
-            m_done.insert(list);
+        const ContainerRef list = containerOf(n);
+        std::vector<ShapeNode*>& wanted = m_wanted[list.key()];
+        // A few wanted in a long list, or any number in a layer's sequence: each where it
+        // stands.
+        if (list.seq || wanted.size() <= kFewNodes) return findIn(list, n);
+        if (!m_done.contains(list.key())) {
+            m_done.insert(list.key());
             wanted.push_back(n);
             const NodeSet set(wanted.begin(), wanted.end(), [](ShapeNode* x) { return x; });
             size_t left = set.size();
-            for (size_t i = 0; i < list->size() && left > 0; ++i)
-                if (set.contains((*list)[i].get())) {
-                    m_index.insert((*list)[i].get(), int(i));
+            for (size_t i = 0; i < list.size() && left > 0; ++i)
+                if (set.contains(list[i].get())) {
+                    m_index.insert(list[i].get(), int(i));
                     --left;
                 }
         }
@@ -62,8 +63,8 @@ public:
     }
 
 private:
-    QSet<const ShapeList*> m_done;
-    QHash<const ShapeList*, std::vector<ShapeNode*>> m_wanted;
+    QSet<const void*> m_done;
+    QHash<const void*, std::vector<ShapeNode*>> m_wanted;
     QHash<const ShapeNode*, int> m_index;
 };
 
@@ -107,14 +108,14 @@ Place placeOfFront(const ShapeList& backToFront) {
     p.owner = front->parent;
     p.clip = front->inClip;
     p.layer = front->parent ? nullptr : front->layer;
-    const ShapeList& list = containerList(front.get());
-    if (backToFront.size() <= kFewNodes) {
+    const ContainerRef list = containerOf(front.get());
+    if (list.seq || backToFront.size() <= kFewNodes) {
         // The front member's index less the other members behind it in its list.
-        const int frontAt = findInList(list, front.get());
+        const int frontAt = findIn(list, front.get());
         int before = frontAt;
         for (const auto& m : backToFront)
-            if (m != front && &containerList(m.get()) == &list) {
-                const int at = findInList(list, m.get());
+            if (m != front && containerOf(m.get()) == list) {
+                const int at = findIn(list, m.get());
                 if (at >= 0 && at < frontAt) --before;
             }
         p.index = before;
@@ -122,7 +123,7 @@ Place placeOfFront(const ShapeList& backToFront) {
     }
     const NodeSet members(backToFront.begin(), backToFront.end(), [](const ShapePtr& n) { return n.get(); });
     int before = 0;
-    for (const auto& n : list) {
+    for (const auto& n : *list.list) {
         if (n == front) break;
         if (!members.contains(n.get())) ++before;
     }

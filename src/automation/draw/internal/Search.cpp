@@ -77,17 +77,23 @@ void search(const KeyList& candidates, const SearchCriteria& criteria, KeyList& 
     }
 }
 
-void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria, KeyList& out) {
+namespace {
+template <class List> void searchBackwards(const List& backToFront, const SearchCriteria& criteria, KeyList& out) {
     Walker w(criteria, out);
     for (auto it = backToFront.rbegin(); it != backToFront.rend(); ++it) {
         if (w.done()) return;
         w.visit(it->get());
     }
 }
+} // namespace
+
+void searchReversed(const ShapeList& backToFront, const SearchCriteria& criteria, KeyList& out) {
+    searchBackwards(backToFront, criteria, out);
+}
 
 void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, KeyList& out) {
     if (LayerBoxes::search(*layer, criteria, out)) return;
-    searchReversed(layer->shapes, criteria, out);
+    searchBackwards(layer->shapes, criteria, out);
 }
 
 void searchPage(const PageNode* page, const SearchCriteria& criteria, KeyList& out) {
