@@ -5,6 +5,11 @@
 #include "common/B_SortShapeRange.h"
 #include "common/B_SortShapeRange_Index.h"
 
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qv {
@@ -26,6 +31,49 @@ void addSplit(ShapeRange& result, ShapeRange& cluster) {
     if (const auto parts = SplitByVisualIntersection(cluster)) result.AddRange(*parts);
 }
 
+// The engine's range is read in reading order while the engine only takes shapes out of
+// it: the boxes are read once and each seed costs a few walks down the index.
+Shape firstIn(ReadingOrderIndex& index, const ShapeRange& r) {
+    return index.usable() ? index.first(r, 0) : GetFirstShapeInOrder(r, 1, 0);
+}
+
+// A union cluster's box grows by a ring at each step; once the cluster is large, asking
+// for everything touching the whole box again reads the whole box (a large part of the
+// page) to find the few shapes in the new ring.
+constexpr int kWideCluster = 32;
+
+// touching(r, box), where every shape of r that touched `before` has been taken out of r:
+// what is left of r can only touch box across a ring between before's sides and box's.
+// Four strips along before's sides (reaching a little inside them, beyond any rounding of
+// the query's numbers or its fuzzy comparison) find every such shape; the query on box then
+// decides among them, in r's order, exactly as on the whole range.
+ShapeRange touchingBeyond(const ShapeRange& r, const Box& box, const Box& before) {
+    const auto in = [](double c) { return 1e-6 * std::max(1.0, std::abs(c)); };
+    const Box strips[4] = {
+        {box.Left, box.Top, before.Left + in(before.Left), box.Bottom},
+        {before.Right - in(before.Right), box.Top, box.Right, box.Bottom},
+        {box.Left, box.Top, box.Right, before.Top - in(before.Top)},
+        {box.Left, before.Bottom + in(before.Bottom), box.Right, box.Bottom},
+    };
+    QList<Shape> near;
+    QSet<const void*> seen;
+    for (const Box& strip : strips)
+        for (const Shape& s : touching(r, strip).items())
+            if (!seen.contains(s.node().get())) {
+                seen.insert(s.node().get());
+                near << s;
+            }
+    if (near.isEmpty()) return {};
+    std::vector<std::pair<int, int>> byRank;
+    byRank.reserve(size_t(near.size()));
+    for (qsizetype i = 0; i < near.size(); ++i) byRank.emplace_back(r.IndexOf(near[i]), int(i));
+    std::sort(byRank.begin(), byRank.end());
+    QList<Shape> ordered;
+    ordered.reserve(near.size());
+    for (const auto& [rank, i] : byRank) ordered << near[i];
+    return touching(ShapeRange(ordered), box);
+}
+
 } // namespace
 
 std::optional<ShapeRange> GroupByChainIntersection(ShapeRange& Range, double Left, double Top, double Right,
@@ -34,14 +82,12 @@ std::optional<ShapeRange> GroupByChainIntersection(ShapeRange& Range, double Lef
     const Tolerances tol{Left, Top, Right, Bottom};
     ShapeRange result;
     try {
-        // Each cluster's frontier is read in reading order while shapes come to it and leave
-        // it: one index of the boxes of every shape the engine may meet serves them all.
-        ReadingOrderIndex frontierOrder(Range.items(), 1, false);
-        const auto firstOf = [&](const ShapeRange& frontier) {
-            return frontierOrder.usable() ? frontierOrder.first(frontier, 0) : GetFirstShapeInOrder(frontier, 1, 0);
-        };
+        // Each cluster's frontier is read in reading order too, while shapes come to it and
+        // leave it: one more index over the same boxes serves every cluster.
+        ReadingOrderIndex seeds(Range.items(), 1, true);
+        ReadingOrderIndex frontierOrder(seeds, false);
         while (Range.Count() > 0) {
-            const Shape seed = GetFirstShapeInOrder(Range, 1, 0);
+            const Shape seed = firstIn(seeds, Range);
             const Box reach = grouping::boxOf(seed).grown(tol);
             ShapeRange cluster = touching(Range, reach);
             cluster.Add(seed);
@@ -57,7 +103,7 @@ std::optional<ShapeRange> GroupByChainIntersection(ShapeRange& Range, double Lef
             const QList<Shape> start = frontier.items();
             for (const Shape& s : start) frontierOrder.hold(s);
             while (frontier.Count() > 0 && Range.Count() > 0) {
-                const Shape f = firstOf(frontier);
+                const Shape f = firstIn(frontierOrder, frontier);
                 frontier.RemoveRange(ShapeRange({f}));
                 frontierOrder.release(f);
                 const Box fReach = grouping::boxOf(f).grown(tol);
@@ -88,10 +134,12 @@ std::optional<ShapeRange> GroupByUnionIntersection(ShapeRange& Range, double Lef
     const Tolerances tol{Left, Top, Right, Bottom};
     ShapeRange result;
     try {
+        ReadingOrderIndex seeds(Range.items(), 1, true);
         while (Range.Count() > 0) {
             ShapeRange cluster;
-            const Shape seed = GetFirstShapeInOrder(Range, 1, 0);
-            ShapeRange found = touching(Range, grouping::boxOf(seed).grown(tol));
+            const Shape seed = firstIn(seeds, Range);
+            Box asked = grouping::boxOf(seed).grown(tol);
+            ShapeRange found = touching(Range, asked);
             Range.RemoveRange(found);
             cluster.AddRange(found);
             if (Range.Count() == 0) {
@@ -99,7 +147,9 @@ std::optional<ShapeRange> GroupByUnionIntersection(ShapeRange& Range, double Lef
                 break;
             }
             while (found.Count() > 0) {
-                found = touching(Range, grouping::boxOf(cluster).grown(tol));
+                const Box grown = grouping::boxOf(cluster).grown(tol);
+                found = cluster.Count() < kWideCluster ? touching(Range, grown) : touchingBeyond(Range, grown, asked);
+                asked = grown;
                 Range.RemoveRange(found);
                 cluster.AddRange(found);
             }
@@ -120,8 +170,9 @@ std::optional<ShapeRange> GroupByContainment(ShapeRange& Range, double Left, dou
     const auto q = [](double v) { return QueryNumberText(v); };
     ShapeRange result;
     try {
+        ReadingOrderIndex seeds(Range.items(), 1, true);
         while (Range.Count() > 0) {
-            const Shape seed = GetFirstShapeInOrder(Range, 1, 0);
+            const Shape seed = firstIn(seeds, Range);
             const Box s = grouping::boxOf(seed);
             const QString query = u"@bottom.value-"_s + q(s.Bottom + Bottom) + u"<=0 and  @top.value-"_s +
                                   q(s.Top - Top) + u">=0 and @right.value-"_s + q(s.Right - Right) +

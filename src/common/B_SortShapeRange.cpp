@@ -242,8 +242,12 @@ Shape GetFirstShapeInOrder(const ShapeRange& Range, qint32 Order, double Toleran
     draw::internal::RangeData& data = *Range.data();
     const quint64 changes = data.version();
     const size_t places = data.positions().size();
-    const bool onlyLeft = changes - slot.changes == quint64(slot.count - n) && places == slot.places;
-    if (slot.streak >= 0 && n <= slot.count && onlyLeft && (!slot.index || slot.index->sameUnit(Range))) {
+    // Shapes only left: each one change and one shape less. A range whose vector of places
+    // shrank meanwhile was compacted, or emptied and filled again: the index is kept only
+    // if it still holds every shape of the range as it read it.
+    bool onlyLeft = slot.streak >= 0 && n <= slot.count && changes - slot.changes == quint64(slot.count - n);
+    if (onlyLeft && slot.index) onlyLeft = places == slot.places ? slot.index->sameUnit(Range) : slot.index->holdsAll(Range);
+    if (onlyLeft) {
         if (n < slot.count) ++slot.streak;
     } else {
         slot.streak = 0;

@@ -46,87 +46,126 @@ struct ReadingOrderIndex::Call {
     double vLow;        // and v >= vLow may pass every v test
     std::vector<int> out;     // places taken out of the tree for this call only
     std::vector<int> offEdge; // and for the search of one edge's outermost v
+    std::vector<int> inRange; // places seen in the range during this call
 };
 
-ReadingOrderIndex::ReadingOrderIndex(const QList<Shape>& shapes, qint32 order, bool held) : m_order(order) {
+std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const QList<Shape>& shapes, qint32 order) {
     if (order < 0 || order > 7) throw std::out_of_range("reading order " + std::to_string(order) + " is not 0 to 7");
+    auto p = std::make_shared<Points>();
     const Sides& s = kSides[order];
-    m_sideA = s.a, m_sideB = s.b, m_signA = s.sa, m_signB = s.sb;
+    p->order = order;
+    p->sideA = s.a, p->sideB = s.b, p->signA = s.sa, p->signB = s.sb;
     const qsizetype n = shapes.size();
-    std::vector<double> box(size_t(n) * 4);
-    int& unit = m_unit;
+    std::vector<double> box(static_cast<size_t>(n) * 4);
     for (qsizetype i = 0; i < n; ++i) {
         const Shape& sh = shapes[i];
         double* b = &box[size_t(i) * 4];
         b[0] = sh.LeftX(), b[1] = sh.TopY(), b[2] = sh.RightX(), b[3] = sh.BottomY();
         for (int k = 0; k < 4; ++k)
-            if (!std::isfinite(b[k])) m_usable = false;
+            if (!std::isfinite(b[k])) p->usable = false;
         // The query reads each shape in its own document's unit, the range's edges in its
         // first shape's: one unit for all, or the values would not compare.
         const int u = sh.Document().Unit();
-        if (unit < 0) unit = u;
-        else if (u != unit) m_usable = false;
+        if (p->unit < 0) p->unit = u;
+        else if (u != p->unit) p->usable = false;
     }
-    if (!m_usable) return;
+    if (!p->usable) return p;
     std::vector<int> byU(static_cast<size_t>(n));
     std::iota(byU.begin(), byU.end(), 0);
-    const auto uOf = [&](int i) { return m_signA * box[size_t(i) * 4 + size_t(m_sideA)]; };
+    const auto uOf = [&](int i) { return p->signA * box[size_t(i) * 4 + size_t(p->sideA)]; };
     std::stable_sort(byU.begin(), byU.end(), [&](int x, int y) { return uOf(x) > uOf(y); });
-    m_u.resize(size_t(n)), m_v.resize(size_t(n)), m_box.resize(size_t(n) * 4), m_shape.resize(size_t(n));
-    m_held.assign(size_t(n), held ? 1 : 0);
-    m_place.reserve(n);
-    for (qsizetype p = 0; p < n; ++p) {
-        const int i = byU[size_t(p)];
+    p->u.resize(size_t(n)), p->v.resize(size_t(n)), p->box.resize(size_t(n) * 4), p->shape.resize(size_t(n));
+    p->place.reserve(n);
+    for (qsizetype k = 0; k < n; ++k) {
+        const int i = byU[size_t(k)];
         const double* b = &box[size_t(i) * 4];
-        std::copy(b, b + 4, &m_box[size_t(p) * 4]);
-        m_u[size_t(p)] = m_signA * b[m_sideA];
-        m_v[size_t(p)] = m_signB * b[m_sideB];
-        m_shape[size_t(p)] = shapes[i];
-        m_place.insert(shapes[i].node().get(), int(p));
+        std::copy(b, b + 4, &p->box[size_t(k) * 4]);
+        p->u[size_t(k)] = p->signA * b[p->sideA];
+        p->v[size_t(k)] = p->signB * b[p->sideB];
+        p->shape[size_t(k)] = shapes[i];
+        p->place.insert(shapes[i].node().get(), int(k));
     }
-    while (m_leaves < size_t(n)) m_leaves *= 2;
+    return p;
+}
+
+ReadingOrderIndex::ReadingOrderIndex(std::shared_ptr<const Points> points, bool held)
+    : m_p(std::move(points)), m_order(m_p->order), m_sideA(m_p->sideA), m_sideB(m_p->sideB), m_signA(m_p->signA),
+      m_signB(m_p->signB), m_u(m_p->u), m_v(m_p->v), m_box(m_p->box), m_shape(m_p->shape) {
+    const size_t n = m_u.size();
+    while (m_leaves < n) m_leaves *= 2;
+    m_held.assign(n, held ? 1 : 0);
     m_tree.assign(2 * m_leaves, -kInf);
-    if (held) {
-        for (size_t p = 0; p < size_t(n); ++p) m_tree[m_leaves + p] = m_v[p];
+    if (held && n) {
+        for (size_t p = 0; p < n; ++p) m_tree[m_leaves + p] = m_v[p];
         for (size_t k = m_leaves - 1; k >= 1; --k) m_tree[k] = std::max(m_tree[2 * k], m_tree[2 * k + 1]);
     }
 }
 
+ReadingOrderIndex::ReadingOrderIndex(const QList<Shape>& shapes, qint32 order, bool held)
+    : ReadingOrderIndex(read(shapes, order), held) {}
+
+ReadingOrderIndex::ReadingOrderIndex(const ReadingOrderIndex& sameShapes, bool held)
+    : ReadingOrderIndex(sameShapes.m_p, held) {}
+
 bool ReadingOrderIndex::sameUnit(const ShapeRange& range) const {
-    return range.Count() == 0 || range.Shapes(1).Document().Unit() == m_unit;
+    return range.Count() == 0 || range.Shapes(1).Document().Unit() == m_p->unit;
+}
+
+bool ReadingOrderIndex::holdsAll(const ShapeRange& range) const {
+    if (!sameUnit(range)) return false;
+    for (const Shape& s : range.items()) {
+        const auto it = m_p->place.constFind(s.node().get());
+        if (it == m_p->place.cend() || !m_held[size_t(*it)]) return false;
+        const double* b = &m_box[size_t(*it) * 4];
+        if (s.LeftX() != b[0] || s.TopY() != b[1] || s.RightX() != b[2] || s.BottomY() != b[3]) return false;
+    }
+    return true;
 }
 
 void ReadingOrderIndex::setLeaf(int i, double value) {
     size_t k = m_leaves + size_t(i);
     m_tree[k] = value;
-    for (k /= 2; k >= 1; k /= 2) m_tree[k] = std::max(m_tree[2 * k], m_tree[2 * k + 1]);
+    // Up while the greatest value below a node changes.
+    for (k /= 2; k >= 1; k /= 2) {
+        const double m = std::max(m_tree[2 * k], m_tree[2 * k + 1]);
+        if (m_tree[k] == m) break;
+        m_tree[k] = m;
+    }
 }
 
 void ReadingOrderIndex::hold(const Shape& s) {
-    const auto it = m_place.constFind(s.node().get());
-    if (it == m_place.cend() || m_held[size_t(*it)]) return;
+    const auto it = m_p->place.constFind(s.node().get());
+    if (it == m_p->place.cend() || m_held[size_t(*it)]) return;
     m_held[size_t(*it)] = 1;
     setLeaf(*it, m_v[size_t(*it)]);
 }
 
 void ReadingOrderIndex::release(const Shape& s) {
-    const auto it = m_place.constFind(s.node().get());
-    if (it == m_place.cend() || !m_held[size_t(*it)]) return;
+    const auto it = m_p->place.constFind(s.node().get());
+    if (it == m_p->place.cend() || !m_held[size_t(*it)]) return;
     m_held[size_t(*it)] = 0;
     setLeaf(*it, -kInf);
 }
 
-int ReadingOrderIndex::firstAtLeast(size_t node, size_t lo, size_t hi, int from, int to, double threshold) const {
-    if (hi <= size_t(from) || lo >= size_t(to) || m_tree[node] < threshold) return -1;
-    if (hi - lo == 1) return int(lo);
-    const size_t mid = (lo + hi) / 2;
-    const int left = firstAtLeast(2 * node, lo, mid, from, to, threshold);
-    return left >= 0 ? left : firstAtLeast(2 * node + 1, mid, hi, from, to, threshold);
-}
-
 int ReadingOrderIndex::firstAtLeast(int from, int to, double threshold) const {
     if (from >= to) return -1;
-    return firstAtLeast(1, 0, m_leaves, from, to, threshold);
+    // Up from the leaf until a subtree to the right holds a value high enough, then down
+    // to its first such leaf: the next match costs the log of its distance, not of n.
+    size_t k = m_leaves + size_t(from);
+    if (m_tree[k] < threshold) {
+        for (;;) {
+            while (k & 1) k >>= 1; // a right child: its parent's right neighbour is next
+            if (k == 0) return -1;
+            ++k;
+            if (m_tree[k] >= threshold) break;
+        }
+        while (k < m_leaves) {
+            k *= 2;
+            if (m_tree[k] < threshold) ++k;
+        }
+    }
+    const int i = int(k - m_leaves);
+    return i < to ? i : -1;
 }
 
 double ReadingOrderIndex::maxOf(int to) const {
@@ -140,8 +179,15 @@ double ReadingOrderIndex::maxOf(int to) const {
     return m;
 }
 
-int ReadingOrderIndex::countFrom(double uLow) const {
-    return int(std::partition_point(m_u.begin(), m_u.end(), [&](double u) { return u >= uLow; }) - m_u.begin());
+int ReadingOrderIndex::countFrom(double uLow, int hint) const {
+    const auto below = [&](double u) { return u >= uLow; };
+    if (hint < 0 || size_t(hint) >= m_u.size() || m_u[size_t(hint)] < uLow)
+        return int(std::partition_point(m_u.begin(), m_u.end(), below) - m_u.begin());
+    // The boundary lies a little after the hint (a row, not the whole range): gallop.
+    size_t lo = size_t(hint), step = 1;
+    while (lo + step < m_u.size() && m_u[lo + step] >= uLow) lo += step, step *= 2;
+    const auto end = m_u.begin() + std::ptrdiff_t(std::min(m_u.size(), lo + step));
+    return int(std::partition_point(m_u.begin() + std::ptrdiff_t(lo), end, below) - m_u.begin());
 }
 
 // x >= c as a query compares a box value x with the number c written into it: equal
@@ -186,10 +232,13 @@ void ReadingOrderIndex::exclude(Call& c, int i) {
 // Whether the place holds a shape of what is left of the range after the call's steps.
 bool ReadingOrderIndex::member(Call& c, int i) {
     if (!m_held[size_t(i)]) return false;
-    if (!c.range->Contains(m_shape[size_t(i)])) {
-        m_held[size_t(i)] = 0;
-        setLeaf(i, -kInf);
-        return false;
+    if (std::find(c.inRange.begin(), c.inRange.end(), i) == c.inRange.end()) {
+        if (!c.range->Contains(m_shape[size_t(i)])) {
+            m_held[size_t(i)] = 0;
+            setLeaf(i, -kInf);
+            return false;
+        }
+        if (c.inRange.size() < 32) c.inRange.push_back(i);
     }
     for (const Step& s : c.steps) {
         const Tri a = atLeast(m_u[size_t(i)], s.U), b = atLeast(m_v[size_t(i)], s.V);
@@ -229,7 +278,7 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
     const int count = range.Count();
     if (count == 0) return {};
     if (count == 1) return range.Shapes(1);
-    Call c{&range, tolerance, {}, int(m_u.size()), kLowest, {}, {}};
+    Call c{&range, tolerance, {}, int(m_u.size()), kLowest, {}, {}, {}};
     const auto putBack = [&](std::vector<int>& places) {
         for (int i : places)
             if (m_held[size_t(i)]) setLeaf(i, m_v[size_t(i)]);
@@ -246,7 +295,7 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             if (outer < 0) throw std::runtime_error("no shape lies on the range's edge");
             const double e1 = m_u[size_t(outer)];
             // The shapes on that edge, and their outermost v.
-            const int band = std::min(c.uEnd, countFrom(e1 - 0.01 - 2e-9 - 1e-13 * scaleOf(e1, 0)));
+            const int band = std::min(c.uEnd, countFrom(e1 - 0.01 - 2e-9 - 1e-13 * scaleOf(e1, 0), outer));
             double e2 = -kInf;
             for (;;) {
                 const double m = maxOf(band);
@@ -276,7 +325,7 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             const double along = m_signB > 0 ? b[m_sideB] - tolerance : b[m_sideB] + tolerance;
             const Step step{seed, m_signA * centre, m_signB * along};
             c.steps.push_back(step);
-            c.uEnd = std::min(c.uEnd, countFrom(lowBound(step.U)));
+            c.uEnd = std::min(c.uEnd, countFrom(lowBound(step.U), seed));
             c.vLow = std::max(c.vLow, lowBound(step.V));
             exclude(c, seed);
             const int one = nextMember(c, 0);

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace qv {
@@ -26,14 +27,19 @@ public:
     // Reads the shapes' boxes (document unit). With held, all of them are held from the
     // start; else none is. REQUIRES: 0 <= order <= 7.
     ReadingOrderIndex(const QList<draw::Shape>& shapes, qint32 order, bool held);
+    // Another index over the same shapes and order (their boxes read once for both).
+    ReadingOrderIndex(const ReadingOrderIndex& sameShapes, bool held);
 
     // False when the shapes cannot be read this way (documents of different units, a box
     // without finite sides): read such a range plainly.
-    bool usable() const { return m_usable; }
+    bool usable() const { return m_p->usable; }
     // Whether the range's document still reads in the unit the boxes were read in.
     bool sameUnit(const draw::ShapeRange& range) const;
-    qint32 order() const { return m_order; }
-    int size() const { return int(m_shape.size()); }
+    // Whether every shape of the range is held, with the box it had when read (one pass
+    // over the range; no allocation beyond its list of shapes).
+    bool holdsAll(const draw::ShapeRange& range) const;
+    qint32 order() const { return m_p->order; }
+    int size() const { return int(m_p->shape.size()); }
 
     // The shape may be (again) in the range. Shapes this index did not read are ignored.
     void hold(const draw::Shape& s);
@@ -52,25 +58,38 @@ private:
     };
     struct Call;
 
+    // The shapes as read, by place (u descending); shared by indexes over the same shapes.
+    struct Points {
+        qint32 order;
+        int sideA, sideB; // 0 left, 1 top, 2 right, 3 bottom
+        double signA, signB;
+        bool usable = true;
+        int unit = -1;
+        std::vector<double> u, v;
+        std::vector<double> box; // left, top, right, bottom per place
+        std::vector<draw::Shape> shape;
+        QHash<const void*, int> place;
+    };
+    std::shared_ptr<const Points> m_p;
+    // Shorthands into m_p.
     qint32 m_order;
-    int m_sideA, m_sideB; // 0 left, 1 top, 2 right, 3 bottom
+    int m_sideA, m_sideB;
     double m_signA, m_signB;
-    bool m_usable = true;
-    int m_unit = -1;
+    const std::vector<double>& m_u;
+    const std::vector<double>& m_v;
+    const std::vector<double>& m_box;
+    const std::vector<draw::Shape>& m_shape;
     size_t m_leaves = 1;
-    // By place (u descending).
-    std::vector<double> m_u, m_v;
-    std::vector<double> m_box; // left, top, right, bottom per place
-    std::vector<draw::Shape> m_shape;
     std::vector<uint8_t> m_held;
     std::vector<double> m_tree; // greatest v held below each node; -inf where none
-    QHash<const void*, int> m_place;
+
+    static std::shared_ptr<const Points> read(const QList<draw::Shape>& shapes, qint32 order);
+    ReadingOrderIndex(std::shared_ptr<const Points> points, bool held);
 
     void setLeaf(int i, double value);
     int firstAtLeast(int from, int to, double threshold) const;
-    int firstAtLeast(size_t node, size_t lo, size_t hi, int from, int to, double threshold) const;
     double maxOf(int to) const;
-    int countFrom(double uLow) const;
+    int countFrom(double uLow, int hint) const;
 
     static Tri atLeast(double x, double c);
     static Tri nearEdge(double x, double e);

@@ -234,7 +234,7 @@ ShapeRange referenceContainment(ShapeRange& range, const grouping::Tolerances& t
     return result;
 }
 
-enum class Page { CardsInRows, SquareSheet, RandomOverlapping, NestedFrames };
+enum class Page { CardsInRows, SquareSheet, RandomOverlapping, NestedFrames, Comb };
 
 // The page's shapes, named by their place, in creation order.
 QList<Shape> buildPage(draw::Layer layer, Page kind) {
@@ -277,6 +277,18 @@ QList<Shape> buildPage(draw::Layer layer, Page kind) {
             add(l + 40, t - 8, l + 48, t + 2);
         }
         break;
+    case Page::Comb: {
+        // A row of overlapping squares, one cluster that grows a square at a time, and
+        // upright lines standing exactly on the right side of the cluster's box at some
+        // step: they touch the next box only.
+        for (int i = 0; i < 44; ++i) add(i * 1.5, 0, i * 1.5 + 2, 2);
+        for (double x : {50.0, 60.5}) {
+            Shape s = layer.CreateLineSegment(x, 0.5, x, 1.5);
+            s.SetName(u"s"_s + QString::number(out.size()));
+            out << s;
+        }
+        break;
+    }
     }
     return out;
 }
@@ -288,7 +300,7 @@ class EnginesAtScale : public Grouping {};
 // Each engine on each page, tolerances 0 and 1: the groups (their members and their order)
 // are those of the engine's steps run with the plain reading-order queries.
 TEST_F(EnginesAtScale, GroupsAreThoseOfThePlainSteps) {
-    for (Page page : {Page::CardsInRows, Page::SquareSheet, Page::RandomOverlapping, Page::NestedFrames})
+    for (Page page : {Page::CardsInRows, Page::SquareSheet, Page::RandomOverlapping, Page::NestedFrames, Page::Comb})
         for (Engine engine : {Chain, Union, Containment})
             for (double t : {0.0, 1.0}) {
                 const grouping::Tolerances tol{t, t, t, t};

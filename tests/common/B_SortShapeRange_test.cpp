@@ -406,6 +406,17 @@ TEST_F(ReadingLayouts, ChangesBetweenAnswersAreSeen) {
              r.RemoveAll();
              for (qsizetype i = all.size() - 1; i >= 0; --i) r.Add(all[i]);
          }},
+        {"empties and refills with half its shapes backwards, a new one among them",
+         [&](ShapeRange& r, const Shape& a) {
+             // As many changes as shapes fewer: only a look at the shapes themselves tells.
+             r.RemoveRange(ShapeRange({a}));
+             if (r.Count() != 61 && r.Count() != 45) return; // read a while in between
+             const QList<Shape> all = r.items();
+             r.RemoveAll();
+             const qsizetype keep = (all.size() - 1) / 2;
+             if (all.size() == 61) r.Add(stranger);
+             for (qsizetype i = keep - 1; i >= (all.size() == 61 ? 1 : 0); --i) r.Add(all[i]);
+         }},
         {"deletes a member, undo brings it back",
          [&](ShapeRange& r, const Shape& a) {
              r.RemoveRange(ShapeRange({a}));
