@@ -1,19 +1,19 @@
 #include "common/FlexGrid.h"
 
+#include "common/FlexGridModel.h"
+
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <QItemSelectionModel>
 #include <type_traits>
 
 namespace qv {
 
 namespace {
-constexpr int kTagRole = Qt::UserRole + 1;
-constexpr int kLockRole = Qt::UserRole + 2;
-constexpr int kImageRole = Qt::UserRole + 3;
 
 // Drop-down columns edit through a combo box holding the column's choices.
 class ComboDelegate : public QStyledItemDelegate {
@@ -34,20 +34,6 @@ public:
         }
         QStyledItemDelegate::setEditorData(editor, index);
     }
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (m_grid->VirtualCells() && index.row() > 0 && index.column() > 0 &&
-            !index.data(Qt::DisplayRole).isValid() &&
-            m_grid->ColumnKind(index.column()) != FlexGrid::CellKind::CheckBox) {
-            option->text = m_grid->CellText(index.row(), index.column());
-            option->features |= QStyleOptionViewItem::HasDisplay;
-        }
-        if (!index.data(Qt::BackgroundRole).isValid()) {
-            const QColor c = m_grid->VirtualBackColor(index.row(), index.column());
-            if (c.isValid())
-                option->backgroundBrush = c;
-        }
-    }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
             model->setData(index, box->currentText(), Qt::DisplayRole);
@@ -59,16 +45,10 @@ public:
 private:
     FlexGrid* m_grid;
 };
-
-// Guards a change made through the grid's own API, which must not look like an edit.
-struct Quiet {
-    explicit Quiet(int& n) : n(n) { ++n; }
-    ~Quiet() { --n; }
-    int& n;
-};
 } // namespace
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridModel(this)) {
+    setModel(m_model);
     horizontalHeader()->hide();
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(0);
@@ -80,30 +60,37 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableWidget(parent) {
     setItemDelegate(new ComboDelegate(this));
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (m_quiet || m_loading)
-            return;
-        emit CellChange(item->row(), item->column());
-    });
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
-        if (row >= 0 && col >= 0)
-            emit CellSelected(row, col);
-    });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { emit cellClicked(i.row(), i.column()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit cellDoubleClicked(i.row(), i.column()); });
+    connect(this, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex& i) { emit cellPressed(i.row(), i.column()); });
+    connect(this, &QAbstractItemView::activated, this,
+            [this](const QModelIndex& i) { emit cellActivated(i.row(), i.column()); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& before) {
+                emit currentCellChanged(now.row(), now.column(), before.row(), before.column());
+                if (now.row() >= 0 && now.column() >= 0)
+                    emit CellSelected(now.row(), now.column());
+            });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { emit itemSelectionChanged(); });
     SetRows(1);
     SetCols(1);
 }
 
-void FlexGrid::SetRows(int rows) {
-    Quiet q(m_quiet);
-    const int old = rowCount();
-    if (rows <= 1)
-        RecountCellImageKeys(std::max(rows, 0));
-    setRowCount(std::max(rows, 0));
-    for (int r = old; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (!m_source || r == 0 || ColumnKind(c) == CellKind::CheckBox)
-                applyFlags(r, c);
+int FlexGrid::Rows() const { return m_model->rowCount(); }
+int FlexGrid::Cols() const { return m_model->columnCount(); }
+
+void FlexGrid::userEdited(int row, int col) {
+    if (!m_loading)
+        emit CellChange(row, col);
 }
+
+void FlexGrid::SetRows(int rows) { m_model->SetShape(rows, Cols()); }
+
+void FlexGrid::SetCols(int cols) { m_model->SetShape(Rows(), cols); }
 
 void FlexGrid::SetVirtualBackColors(ColorSource source) {
     m_colorSource = std::move(source);
@@ -111,7 +98,7 @@ void FlexGrid::SetVirtualBackColors(ColorSource source) {
 }
 
 QColor FlexGrid::VirtualBackColor(int row, int col) const {
-    if (!m_colorSource || isFixed(row, col) || row >= rowCount() || col >= columnCount())
+    if (!m_colorSource || isFixed(row, col) || !inside(row, col))
         return {};
     return m_colorSource(row, col);
 }
@@ -121,20 +108,10 @@ void FlexGrid::SetVirtualCells(CellSource source) {
     viewport()->update();
 }
 
-void FlexGrid::SetCols(int cols) {
-    Quiet q(m_quiet);
-    const int old = columnCount();
-    setColumnCount(std::max(cols, 0));
-    for (int c = old; c < columnCount(); ++c)
-        for (int r = 0; r < rowCount(); ++r)
-            if (!m_source || r == 0 || ColumnKind(c) == CellKind::CheckBox)
-                applyFlags(r, c);
-}
-
 int FlexGrid::RowHeight(int row) const { return isRowHidden(row) ? 0 : rowHeight(row); }
 
 void FlexGrid::SetRowHeight(int row, int height) {
-    if (row < 0 || row >= rowCount())
+    if (row < 0 || row >= Rows())
         return;
     setRowHidden(row, height <= 0);
     if (height > 0)
@@ -144,7 +121,7 @@ void FlexGrid::SetRowHeight(int row, int height) {
 int FlexGrid::ColWidth(int col) const { return isColumnHidden(col) ? 0 : columnWidth(col); }
 
 void FlexGrid::SetColWidth(int col, int width) {
-    if (col < 0 || col >= columnCount())
+    if (col < 0 || col >= Cols())
         return;
     setColumnHidden(col, width <= 0);
     if (width > 0)
@@ -153,186 +130,155 @@ void FlexGrid::SetColWidth(int col, int width) {
 
 void FlexGrid::SetDefaultRowHeight(int height) {
     verticalHeader()->setDefaultSectionSize(std::max(height, 1));
-    for (int r = 1; r < rowCount(); ++r)
+    for (int r = 1; r < Rows(); ++r)
         if (!isRowHidden(r))
             setRowHeight(r, height);
 }
 
-QTableWidgetItem* FlexGrid::itemAt(int row, int col, bool create) {
-    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
-        return nullptr;
-    QTableWidgetItem* it = item(row, col);
-    if (!it && create) {
-        Quiet q(m_quiet);
-        it = new QTableWidgetItem;
-        setItem(row, col, it);
-        applyFlags(row, col);
-    }
-    return it;
-}
-
-const QTableWidgetItem* FlexGrid::itemAt(int row, int col) const {
-    if (row < 0 || col < 0 || row >= rowCount() || col >= columnCount())
-        return nullptr;
-    return item(row, col);
-}
-
-void FlexGrid::styleFixed(int row, int col) {
-    QTableWidgetItem* it = item(row, col);
-    if (!it)
-        return;
-    if (!it->data(Qt::BackgroundRole).isValid())
-        it->setBackground(palette().color(QPalette::Button));
-}
-
-void FlexGrid::applyFlags(int row, int col) {
-    QTableWidgetItem* it = item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        setItem(row, col, it);
-    }
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const bool locked = m_lockedCols.value(col) || it->data(kLockRole).toBool();
-    if (isFixed(row, col)) {
-        f = Qt::ItemIsEnabled;
-        styleFixed(row, col);
-    } else if (ColumnKind(col) == CellKind::CheckBox) {
-        if (!locked)
-            f |= Qt::ItemIsUserCheckable;
-        if (!it->data(Qt::CheckStateRole).isValid())
-            it->setCheckState(Qt::Unchecked);
-    } else if (!locked) {
-        f |= Qt::ItemIsEditable;
-    }
-    it->setFlags(f);
-}
-
-void FlexGrid::restyleAll() {
-    Quiet q(m_quiet);
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            applyFlags(r, c);
-}
-
 QString FlexGrid::CellText(int row, int col) const {
-    const QTableWidgetItem* it = itemAt(row, col);
-    const bool virtualCell = m_source && !isFixed(row, col) && row < rowCount() && col < columnCount();
-    if (!it)
-        return virtualCell && ColumnKind(col) != CellKind::CheckBox ? m_source(row, col) : QString();
+    if (!inside(row, col))
+        return QString();
+    const FlexCell* c = m_model->Cell(row, col);
     if (ColumnKind(col) == CellKind::CheckBox && !isFixed(row, col))
-        return it->checkState() == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0");
-    if (virtualCell && !it->data(Qt::DisplayRole).isValid())
-        return m_source(row, col);
-    return it->text();
+        return c && c->checked ? QStringLiteral("1") : QStringLiteral("0");
+    if (c && c->own)
+        return c->text;
+    return isFixed(row, col) ? QString() : sourceText(row, col);
 }
 
 void FlexGrid::SetCellText(int row, int col, const QString& text) {
-    QTableWidgetItem* it = itemAt(row, col, true);
-    if (!it)
+    if (!inside(row, col))
         return;
-    Quiet q(m_quiet);
-    if (ColumnKind(col) == CellKind::CheckBox && !isFixed(row, col))
-        it->setCheckState(text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0 ? Qt::Checked
-                                                                                        : Qt::Unchecked);
-    else
-        it->setText(text);
+    FlexCell& c = m_model->WritableCell(row, col);
+    if (ColumnKind(col) == CellKind::CheckBox && !isFixed(row, col)) {
+        c.checked = text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
+    } else {
+        c.text = text;
+        c.own = true;
+    }
+    m_model->Touch(row, col, row, col);
+}
+
+void FlexGrid::SetRowTexts(int row, int firstCol, const QStringList& texts) {
+    if (!inside(row, firstCol))
+        return;
+    const int last = std::min(Cols() - 1, firstCol + int(texts.size()) - 1);
+    for (int col = firstCol; col <= last; ++col) {
+        FlexCell& c = m_model->WritableCell(row, col);
+        const QString& text = texts[col - firstCol];
+        if (ColumnKind(col) == CellKind::CheckBox && !isFixed(row, col)) {
+            c.checked = text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
+        } else {
+            c.text = text;
+            c.own = true;
+        }
+    }
+    m_model->Touch(row, firstCol, row, last);
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const {
-    const QTableWidgetItem* it = itemAt(row, col);
-    if (!it || !it->data(Qt::BackgroundRole).isValid()) {
-        if (const QColor c = VirtualBackColor(row, col); c.isValid())
-            return c;
-        return isFixed(row, col) ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
-    }
-    return it->background().color();
+    const FlexCell* c = m_model->Cell(row, col);
+    if (c && c->extra && c->extra->back.isValid())
+        return c->extra->back;
+    if (const QColor v = VirtualBackColor(row, col); v.isValid())
+        return v;
+    return isFixed(row, col) ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
 }
 
 void FlexGrid::SetCellBackColor(int row, int col, const QColor& color) {
-    if (QTableWidgetItem* it = itemAt(row, col, true)) {
-        Quiet q(m_quiet);
-        it->setBackground(color);
-    }
+    if (!inside(row, col))
+        return;
+    m_model->Extra(row, col).back = color;
+    m_model->Touch(row, col, row, col);
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const {
-    const QTableWidgetItem* it = itemAt(row, col);
-    if (!it || !it->data(Qt::ForegroundRole).isValid())
-        return palette().color(QPalette::Text);
-    return it->foreground().color();
+    const FlexCell* c = m_model->Cell(row, col);
+    if (c && c->extra && c->extra->fore.isValid())
+        return c->extra->fore;
+    return palette().color(QPalette::Text);
 }
 
 void FlexGrid::SetCellForeColor(int row, int col, const QColor& color) {
-    if (QTableWidgetItem* it = itemAt(row, col, true)) {
-        Quiet q(m_quiet);
-        it->setForeground(color);
-    }
+    if (!inside(row, col))
+        return;
+    m_model->Extra(row, col).fore = color;
+    m_model->Touch(row, col, row, col);
 }
 
 QString FlexGrid::CellTag(int row, int col) const {
-    const QTableWidgetItem* it = itemAt(row, col);
-    return it ? it->data(kTagRole).toString() : QString();
+    const FlexCell* c = m_model->Cell(row, col);
+    return c && c->extra ? c->extra->tag : QString();
 }
 
 void FlexGrid::SetCellTag(int row, int col, const QString& tag) {
-    if (QTableWidgetItem* it = itemAt(row, col, true)) {
-        Quiet q(m_quiet);
-        it->setData(kTagRole, tag);
-    }
+    if (inside(row, col))
+        m_model->Extra(row, col).tag = tag;
 }
 
 void FlexGrid::SetCellBold(int row, int col, bool bold) {
-    if (QTableWidgetItem* it = itemAt(row, col, true)) {
-        Quiet q(m_quiet);
-        QFont f = it->font();
-        f.setBold(bold);
-        it->setFont(f);
-    }
+    if (!inside(row, col))
+        return;
+    FlexCellExtra& e = m_model->Extra(row, col);
+    e.hasFont = true;
+    e.font.setBold(bold);
+    m_model->Touch(row, col, row, col);
 }
 
+void FlexGrid::SetCellFont(int row, int col, const QFont& font) {
+    if (!inside(row, col))
+        return;
+    FlexCellExtra& e = m_model->Extra(row, col);
+    e.hasFont = true;
+    e.font = font;
+    m_model->Touch(row, col, row, col);
+}
+
+void FlexGrid::SetCellAlignment(int row, int col, Qt::Alignment alignment) {
+    if (!inside(row, col))
+        return;
+    m_model->Extra(row, col).roles.insert(Qt::TextAlignmentRole, int(alignment));
+    m_model->Touch(row, col, row, col);
+}
+
+void FlexGrid::MoveRow(int from, int to) { m_model->MoveRow(from, to); }
+
 bool FlexGrid::CellChecked(int row, int col) const {
-    const QTableWidgetItem* it = itemAt(row, col);
-    return it && it->checkState() == Qt::Checked;
+    const FlexCell* c = m_model->Cell(row, col);
+    return c && c->checked && ColumnKind(col) == CellKind::CheckBox && !isFixed(row, col);
 }
 
 void FlexGrid::SetCellChecked(int row, int col, bool checked) {
-    if (QTableWidgetItem* it = itemAt(row, col, true)) {
-        Quiet q(m_quiet);
-        it->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    }
+    if (!inside(row, col))
+        return;
+    m_model->WritableCell(row, col).checked = checked;
+    m_model->Touch(row, col, row, col);
 }
 
 void FlexGrid::SetCellLocked(int row, int col, bool locked) {
-    if (QTableWidgetItem* it = itemAt(row, col, true)) {
-        Quiet q(m_quiet);
-        it->setData(kLockRole, locked);
-        applyFlags(row, col);
-    }
+    if (!inside(row, col))
+        return;
+    m_model->WritableCell(row, col).locked = locked;
+    m_model->Touch(row, col, row, col);
 }
 
 bool FlexGrid::CellLocked(int row, int col) const {
     if (isFixed(row, col) || m_lockedCols.value(col))
         return true;
-    const QTableWidgetItem* it = itemAt(row, col);
-    return it && it->data(kLockRole).toBool();
+    const FlexCell* c = m_model->Cell(row, col);
+    return c && c->locked;
 }
 
 void FlexGrid::SetColumnLocked(int col, bool locked) {
     m_lockedCols.insert(col, locked);
-    Quiet q(m_quiet);
-    for (int r = 0; r < rowCount(); ++r)
-        if (col < columnCount())
-            applyFlags(r, col);
+    m_model->Touch(0, col, Rows() - 1, col);
 }
 
 bool FlexGrid::ColumnLocked(int col) const { return m_lockedCols.value(col); }
 
 void FlexGrid::SetColumnKind(int col, CellKind kind) {
     m_kinds.insert(col, kind);
-    Quiet q(m_quiet);
-    for (int r = 0; r < rowCount(); ++r)
-        if (col < columnCount())
-            applyFlags(r, col);
+    m_model->Touch(0, col, Rows() - 1, col);
 }
 
 FlexGrid::CellKind FlexGrid::ColumnKind(int col) const { return m_kinds.value(col, CellKind::Text); }
@@ -342,36 +288,26 @@ void FlexGrid::SetColumnComboList(int col, const QStringList& items) { m_comboLi
 QStringList FlexGrid::ColumnComboList(int col) const { return m_comboLists.value(col); }
 
 int FlexGrid::AddItem(const QString& text) {
-    const int row = rowCount();
+    const int row = Rows();
     SetRows(row + 1);
-    const QStringList fields = text.split(u'\t');
-    for (int i = 0; i < fields.size() && i + 1 < columnCount(); ++i)
-        SetCellText(row, i + 1, fields[i]);
+    SetRowTexts(row, 1, text.split(u'\t'));
     return row;
 }
 
 void FlexGrid::RemoveItem(int row) {
-    if (row < 0 || row >= rowCount())
-        return;
-    Quiet q(m_quiet);
-    removeRow(row);
+    if (row >= 0 && row < Rows())
+        m_model->removeRows(row, 1);
 }
 
 void FlexGrid::InsertRows(int at, int count) {
-    if (at < 0 || at > rowCount() || count <= 0)
+    if (at < 0 || at > Rows() || count <= 0)
         return;
-    Quiet q(m_quiet);
-    // One model call: the table's cells are one list, which every single insert shifts.
-    model()->insertRows(at, count);
-    for (int r = at; r < at + count; ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            applyFlags(r, c);
+    m_model->insertRows(at, count);
 }
 
 void FlexGrid::InsertCols(int at, int count) {
-    if (at < 0 || at > columnCount() || count <= 0)
+    if (at < 0 || at > Cols() || count <= 0)
         return;
-    Quiet q(m_quiet);
     // Column settings are kept by index: those at or after `at` move with their columns.
     auto shift = [&](auto& hash) {
         std::remove_reference_t<decltype(hash)> moved;
@@ -382,27 +318,22 @@ void FlexGrid::InsertCols(int at, int count) {
     shift(m_lockedCols);
     shift(m_kinds);
     shift(m_comboLists);
-    model()->insertColumns(at, count); // one shift of every row's cells, not one per column
-    for (int c = at; c < at + count; ++c)
-        for (int r = 0; r < rowCount(); ++r)
-            applyFlags(r, c);
+    m_model->insertColumns(at, count);
 }
 
 void FlexGrid::RemoveRows(int first, int last) {
     first = std::max(first, 0);
-    last = std::min(last, rowCount() - 1);
+    last = std::min(last, Rows() - 1);
     if (last < first)
         return;
-    Quiet q(m_quiet);
-    model()->removeRows(first, last - first + 1);
+    m_model->removeRows(first, last - first + 1);
 }
 
 void FlexGrid::RemoveCols(int first, int last) {
     first = std::max(first, 0);
-    last = std::min(last, columnCount() - 1);
+    last = std::min(last, Cols() - 1);
     if (last < first)
         return;
-    Quiet q(m_quiet);
     const int count = last - first + 1;
     auto shift = [&](auto& hash) {
         std::remove_reference_t<decltype(hash)> moved;
@@ -417,7 +348,38 @@ void FlexGrid::RemoveCols(int first, int last) {
     shift(m_lockedCols);
     shift(m_kinds);
     shift(m_comboLists);
-    model()->removeColumns(first, count);
+    m_model->removeColumns(first, count);
+}
+
+void FlexGrid::clearContents() { m_model->ClearCells(); }
+
+int FlexGrid::currentRow() const { return currentIndex().row(); }
+
+int FlexGrid::currentColumn() const { return currentIndex().column(); }
+
+void FlexGrid::setCurrentCell(int row, int col) { setCurrentIndex(m_model->index(row, col)); }
+
+void FlexGrid::setCurrentCell(int row, int col, QItemSelectionModel::SelectionFlags command) {
+    selectionModel()->setCurrentIndex(m_model->index(row, col), command);
+}
+
+QList<QTableWidgetSelectionRange> FlexGrid::selectedRanges() const {
+    QList<QTableWidgetSelectionRange> result;
+    for (const QItemSelectionRange& r : selectionModel()->selection())
+        result.append(QTableWidgetSelectionRange(r.top(), r.left(), r.bottom(), r.right()));
+    return result;
+}
+
+void FlexGrid::setRangeSelected(const QTableWidgetSelectionRange& range, bool select) {
+    if (!inside(range.topRow(), range.leftColumn()) || !inside(range.bottomRow(), range.rightColumn()))
+        return;
+    selectionModel()->select(QItemSelection(m_model->index(range.topRow(), range.leftColumn()),
+                                            m_model->index(range.bottomRow(), range.rightColumn())),
+                             select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+QRect FlexGrid::CellRect(int row, int col) const {
+    return inside(row, col) ? visualRect(m_model->index(row, col)) : QRect();
 }
 
 bool FlexGrid::SelectedBlock(Block& block) const {
@@ -438,25 +400,12 @@ bool FlexGrid::SelectedBlock(Block& block) const {
     return true;
 }
 
-void FlexGrid::ClearRows() { SetRows(std::min(rowCount(), 1)); }
+void FlexGrid::ClearRows() { SetRows(std::min(Rows(), 1)); }
 
 void FlexGrid::SortRows(int col, bool descending) {
-    if (col < 0 || col >= columnCount() || rowCount() < 3)
+    if (col < 0 || col >= Cols() || Rows() < 3)
         return;
-    Quiet q(m_quiet);
-    // The model sorts every row: the header row steps out while it does.
-    const int headerHeight = rowHeight(0);
-    const bool headerHidden = isRowHidden(0);
-    QList<QTableWidgetItem*> header;
-    for (int c = 0; c < columnCount(); ++c)
-        header << takeItem(0, c);
-    removeRow(0);
-    sortItems(col, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    insertRow(0);
-    for (int c = 0; c < columnCount(); ++c)
-        setItem(0, c, header[c]);
-    setRowHeight(0, headerHeight);
-    setRowHidden(0, headerHidden);
+    m_model->SortDataRows(col, descending);
 }
 
 void FlexGrid::SetAutoRedraw(bool on) {
@@ -469,44 +418,27 @@ void FlexGrid::SetAutoRedraw(bool on) {
 void FlexGrid::Refresh() { viewport()->update(); }
 
 void FlexGrid::AddImage(const QString& key, const QPixmap& picture) {
+    // Cells name their picture by key and read it when drawn: nothing to visit here.
     m_images.insert(key, picture);
-    if (!m_cellImageKeys.contains(key))
-        return;
-    // Cells already showing this key take the new picture.
-    Quiet q(m_quiet);
-    for (int r = 0; r < rowCount(); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (QTableWidgetItem* it = item(r, c); it && it->data(kImageRole).toString() == key)
-                it->setData(Qt::DecorationRole, picture);
+    viewport()->update();
 }
 
 void FlexGrid::RemoveImage(const QString& key) { m_images.remove(key); }
 
-void FlexGrid::RecountCellImageKeys(int keptRows) {
-    m_cellImageKeys.clear();
-    for (int r = 0; r < std::min(keptRows, rowCount()); ++r)
-        for (int c = 0; c < columnCount(); ++c)
-            if (const QTableWidgetItem* it = item(r, c); it && !it->data(kImageRole).toString().isEmpty())
-                m_cellImageKeys.insert(it->data(kImageRole).toString());
-}
-
 void FlexGrid::SetCellImage(int row, int col, const QString& key) {
-    if (QTableWidgetItem* it = itemAt(row, col, true)) {
-        Quiet q(m_quiet);
-        it->setData(kImageRole, key);
-        if (!key.isEmpty())
-            m_cellImageKeys.insert(key);
-        it->setData(Qt::DecorationRole, key.isEmpty() ? QVariant() : QVariant(m_images.value(key)));
-    }
+    if (!inside(row, col))
+        return;
+    m_model->Extra(row, col).image = key;
+    m_model->Touch(row, col, row, col);
 }
 
 QString FlexGrid::CellImage(int row, int col) const {
-    const QTableWidgetItem* it = itemAt(row, col);
-    return it ? it->data(kImageRole).toString() : QString();
+    const FlexCell* c = m_model->Cell(row, col);
+    return c && c->extra ? c->extra->image : QString();
 }
 
 void FlexGrid::SetActiveCell(int row, int col) {
-    if (row >= 0 && col >= 0 && row < rowCount() && col < columnCount())
+    if (inside(row, col))
         setCurrentCell(row, col);
 }
 
@@ -521,7 +453,7 @@ FlexGrid::Hit FlexGrid::HitTest(const QPoint& point) const {
 void FlexGrid::mousePressEvent(QMouseEvent* e) {
     const QPoint p = viewport()->mapFrom(this, e->position().toPoint());
     emit GridMouseDown(e->button(), e->modifiers(), p.x(), p.y());
-    QTableWidget::mousePressEvent(e);
+    QTableView::mousePressEvent(e);
     if (e->button() == Qt::RightButton) {
         const Hit h = HitTest(e->position().toPoint());
         emit RightClick(h.row, h.col);
@@ -532,19 +464,19 @@ void FlexGrid::dragEnterEvent(QDragEnterEvent* e) {
     if (e->mimeData()->hasUrls())
         e->acceptProposedAction();
     else
-        QTableWidget::dragEnterEvent(e);
+        QTableView::dragEnterEvent(e);
 }
 
 void FlexGrid::dragMoveEvent(QDragMoveEvent* e) {
     if (e->mimeData()->hasUrls())
         e->acceptProposedAction();
     else
-        QTableWidget::dragMoveEvent(e);
+        QTableView::dragMoveEvent(e);
 }
 
 void FlexGrid::dropEvent(QDropEvent* e) {
     if (!e->mimeData()->hasUrls()) {
-        QTableWidget::dropEvent(e);
+        QTableView::dropEvent(e);
         return;
     }
     QStringList files;

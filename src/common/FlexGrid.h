@@ -6,17 +6,24 @@
 // Each cell has a shown text, a background colour and a second, hidden text (Tag).
 // CellChange is not raised while the owner loads the grid (BeginLoad/EndLoad) nor for
 // changes made through this API: only for edits by the user.
+//
+// The cells live in the grid's own table model (FlexGridModel): a view over plain text
+// vectors, so that filling or rewriting a grid of many thousand cells costs about what
+// copying the texts does. The table-widget style members (rowCount, setCurrentCell,
+// selectedRanges, cellClicked, ...) are kept for the windows that use them.
 #include <QColor>
 #include <QHash>
-#include <QSet>
 #include <QPixmap>
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTableWidgetSelectionRange>
 #include <functional>
 
 namespace qv {
 
-class FlexGrid : public QTableWidget {
+class FlexGridModel;
+
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     enum class CellKind { Text, CheckBox, ComboBox };
@@ -24,8 +31,8 @@ public:
     explicit FlexGrid(QWidget* parent = nullptr);
 
     // Shape, header row and column included.
-    int Rows() const { return rowCount(); }
-    int Cols() const { return columnCount(); }
+    int Rows() const;
+    int Cols() const;
     void SetRows(int rows);
     void SetCols(int cols);
     // Sizes in pixels; 0 hides the row or column.
@@ -46,6 +53,8 @@ public:
     QString CellTag(int row, int col) const;
     void SetCellTag(int row, int col, const QString& tag);
     void SetCellBold(int row, int col, bool bold);
+    void SetCellFont(int row, int col, const QFont& font);
+    void SetCellAlignment(int row, int col, Qt::Alignment alignment);
     // Check-box cells read "1" when ticked, "0" otherwise.
     bool CellChecked(int row, int col) const;
     void SetCellChecked(int row, int col, bool checked);
@@ -73,6 +82,8 @@ public:
     // Rows or columns first..last taken out.
     void RemoveRows(int first, int last);
     void RemoveCols(int first, int last);
+    // Row `from` taken out and put in again at `to` (counted without it), with its cells.
+    void MoveRow(int from, int to);
     // Reorders the data rows by the shown text of `col` (code-unit order, case-sensitive),
     // keeping the header row on top. Stable: rows with equal texts keep their order. A
     // row's cells, colours, fonts and height move with it.
@@ -86,6 +97,7 @@ public:
     void AddImage(const QString& key, const QPixmap& picture);
     void RemoveImage(const QString& key);
     bool HasImage(const QString& key) const { return m_images.contains(key); }
+    QPixmap Image(const QString& key) const { return m_images.value(key); }
     void SetCellImage(int row, int col, const QString& key);
     QString CellImage(int row, int col) const;
 
@@ -126,7 +138,37 @@ public:
     void EndLoad() { if (m_loading > 0) --m_loading; }
     bool Loading() const { return m_loading > 0; }
 
+    // Whole rows at once: row `row` from column `firstCol` takes `texts` (cells past the
+    // last column are dropped). One notice to the view for the block.
+    void SetRowTexts(int row, int firstCol, const QStringList& texts);
+
+    FlexGridModel* Cells() const { return m_model; }
+
+    // Table-widget style members.
+    int rowCount() const { return Rows(); }
+    int columnCount() const { return Cols(); }
+    void setRowCount(int rows) { SetRows(rows); }
+    void setColumnCount(int cols) { SetCols(cols); }
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrentCell(int row, int col);
+    void setCurrentCell(int row, int col, QItemSelectionModel::SelectionFlags command);
+    QList<QTableWidgetSelectionRange> selectedRanges() const;
+    void setRangeSelected(const QTableWidgetSelectionRange& range, bool select);
+    void removeRow(int row) { RemoveRows(row, row); }
+    void insertRow(int row) { InsertRows(row, 1); }
+    void clearContents();
+    // The cell's rectangle in viewport coordinates (an empty one outside the grid).
+    QRect CellRect(int row, int col) const;
+
 signals:
+    void cellClicked(int row, int col);
+    void cellDoubleClicked(int row, int col);
+    void cellPressed(int row, int col);
+    void cellActivated(int row, int col);
+    void currentCellChanged(int row, int col, int previousRow, int previousCol);
+    void itemSelectionChanged();
+
     void CellChange(int row, int col);
     void GridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void RightClick(int row, int col);
@@ -142,27 +184,22 @@ protected:
     void dropEvent(QDropEvent* e) override;
 
 private:
-    QTableWidgetItem* itemAt(int row, int col, bool create);
-    const QTableWidgetItem* itemAt(int row, int col) const;
-    void styleFixed(int row, int col);
-    void applyFlags(int row, int col);
-    bool isFixed(int row, int col) const { return row == 0 || col == 0; }
-    void restyleAll();
-    // Rebuilds m_cellImageKeys from the first keptRows rows.
-    void RecountCellImageKeys(int keptRows);
+    friend class FlexGridModel;
+    bool inside(int row, int col) const { return row >= 0 && col >= 0 && row < Rows() && col < Cols(); }
+    static bool isFixed(int row, int col) { return row == 0 || col == 0; }
+    // The model's report of a change the user made.
+    void userEdited(int row, int col);
+    QString sourceText(int row, int col) const { return m_source ? m_source(row, col) : QString(); }
 
+    FlexGridModel* m_model;
     CellSource m_source;
     ColorSource m_colorSource;
     int m_loading = 0;
-    int m_quiet = 0; // changes made through the API
     bool m_autoRedraw = true;
     QHash<int, bool> m_lockedCols;
     QHash<int, CellKind> m_kinds;
     QHash<int, QStringList> m_comboLists;
     QHash<QString, QPixmap> m_images;
-    // Every key a cell may show (a superset: cells that went away may leave theirs), so
-    // that adding a picture no cell asked for yet scans nothing.
-    QSet<QString> m_cellImageKeys;
 };
 
 } // namespace qv

@@ -85,14 +85,14 @@ void OrderFrame::BuildControls() {
     layout->addWidget(ListSelectedOrder, 2);
 
     connect(CommandLoginDataBase, &QPushButton::clicked, this, [this] { CommandLoginDataBase_Click(); });
-    connect(ListCustomer, &QTableWidget::cellClicked, this, [this](int row, int) { ListCustomer_Click(row); });
+    connect(ListCustomer, &FlexGrid::cellClicked, this, [this](int row, int) { ListCustomer_Click(row); });
     // Every change the user makes searches, so the last typed letter filters at once.
     connect(TextCustomer, &QLineEdit::textEdited, this, [this](const QString& text) { SearchCustomers(text); });
     connect(CommandGetThumb, &QPushButton::clicked, this, [this] { CommandGetThumb_Click(); });
     connect(FillOrderButton, &QPushButton::clicked, this, [this] { FillOrderButton_Click(); });
     connect(GridThumb, &FlexGrid::FilesDropped, this, [this](const QStringList& files) { DropFiles(files); });
     connect(GridThumb, &FlexGrid::CellChange, this, [this](int row, int col) { GridThumbCellChanged(row, col); });
-    connect(GridThumb, &QTableWidget::cellClicked, this, [this](int row, int col) { GridThumbClicked(row, col); });
+    connect(GridThumb, &FlexGrid::cellClicked, this, [this](int row, int col) { GridThumbClicked(row, col); });
 }
 
 void OrderFrame::SetUpGrids() {

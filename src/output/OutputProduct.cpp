@@ -45,7 +45,7 @@ OutputProduct::OutputProduct(QWidget* parent) : QDialog(parent) {
         GetRecordCellText(ProductRecordset, *ListProduct, row, col, text, handled);
         return text;
     });
-    connect(ListProductClass, &QTableWidget::cellClicked, this, [this](int row, int) { ListProductClass_Click(row); });
+    connect(ListProductClass, &FlexGrid::cellClicked, this, [this](int row, int) { ListProductClass_Click(row); });
     connect(CommandApplySel, &QPushButton::clicked, this, [this] { CommandApplySel_Click(); });
     // The load.
     CanClose = false;

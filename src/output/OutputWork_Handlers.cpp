@@ -52,7 +52,7 @@ void OutputWork::connectControls() {
     for (size_t i = 0; i < AdjustBtn.size(); ++i)
         connect(AdjustBtn[i], &QPushButton::clicked, this, [this, i] { AdjustBtn_Click(int(i)); });
     connect(Grid1, &FlexGrid::FilesDropped, this, [this](const QStringList& files) { Grid1_FilesDropped(files); });
-    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { Grid1_DblClick(row); });
+    connect(Grid1, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { Grid1_DblClick(row); });
     connect(CommandCombinePDFAll, &QPushButton::clicked, this, [this] { CommandCombinePDFAll_Click(); });
     connect(CommandCombinePDFSel, &QPushButton::clicked, this, [this] { CommandCombinePDFSel_Click(); });
     PicName->installEventFilter(this);

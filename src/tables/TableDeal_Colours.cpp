@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QHeaderView>
-#include <QTableWidgetItem>
 
 namespace qv {
 
@@ -37,8 +36,7 @@ void paintSwatch(QLabel* swatch, const QColor& colour) {
 void putEntry(FlexGrid* list, int row, int col, const QString& text, Qt::Alignment alignment) {
     list->SetCellText(row, col, text);
     list->SetCellBackColor(row, col, screenColour(text));
-    if (QTableWidgetItem* item = list->item(row, col))
-        item->setTextAlignment(alignment);
+    list->SetCellAlignment(row, col, alignment);
 }
 
 QString cmykLabel(const draw::Color& c) {

@@ -65,8 +65,7 @@ bool EnumFontFamProc(FlexGrid* Grid, const QString& FaceName) {
     // Naming the family costs nothing here: Qt looks the face up when the cell is painted.
     QFont face = Grid->font();
     face.setFamily(name);
-    if (QTableWidgetItem* cell = Grid->item(row, FontManagement::ColName))
-        cell->setFont(face);
+    Grid->SetCellFont(row, FontManagement::ColName, face);
     return true;
 }
 

@@ -60,9 +60,9 @@ RegExpDialog::RegExpDialog(QWidget* parent) : QWidget(parent) {
     connect(CommandSave, &QPushButton::clicked, this, door(CommandSave->text(), &RegExpDialog::CommandSave_Click));
     connect(CommandOk, &QPushButton::clicked, this, &RegExpDialog::CommandOk_Click);
     connect(Check1, &QCheckBox::clicked, this, &RegExpDialog::Check1_Click);
-    connect(List1, &QTableWidget::cellDoubleClicked, this, [this] { List1_DblClick(); });
-    connect(List2, &QTableWidget::cellDoubleClicked, this, [this] { List2_DblClick(); });
-    connect(GridRef, &QTableWidget::cellDoubleClicked, this, [this] { GridRef_DblClick(); });
+    connect(List1, &FlexGrid::cellDoubleClicked, this, [this] { List1_DblClick(); });
+    connect(List2, &FlexGrid::cellDoubleClicked, this, [this] { List2_DblClick(); });
+    connect(GridRef, &FlexGrid::cellDoubleClicked, this, [this] { GridRef_DblClick(); });
     connect(GridRef, &FlexGrid::CellChange, this, &RegExpDialog::GridRef_Click);
     connect(Grid1, &FlexGrid::CellSelected, this, &RegExpDialog::Grid1_SelChange);
     // An edit is worked once the editor has closed: the rebuild empties the grid.

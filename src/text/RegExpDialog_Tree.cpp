@@ -219,13 +219,7 @@ void RegExpDialog::MoveGridRow(int From, int To) {
         return;
     Grid1->BeginLoad();
     const int height = Grid1->RowHeight(From);
-    QList<QTableWidgetItem*> items;
-    for (int c = 0; c < Grid1->Cols(); ++c)
-        items << Grid1->takeItem(From, c);
-    Grid1->removeRow(From);
-    Grid1->insertRow(To);
-    for (int c = 0; c < Grid1->Cols(); ++c)
-        Grid1->setItem(To, c, items[c]);
+    Grid1->MoveRow(From, To);
     ShowRow(To, height > 0);
     Grid1->EndLoad();
 }

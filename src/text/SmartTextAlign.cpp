@@ -77,7 +77,7 @@ SmartTextAlign::SmartTextAlign(QWidget* parent)
     Paint(1, 1);
 
     connect(GridAlign, &FlexGrid::CellSelected, this, [this](int row, int col) { GridAlign_SelChange(row, col); });
-    connect(GridAlign, &QTableWidget::cellClicked, this, [this](int, int) { GridAlign_Click(); });
+    connect(GridAlign, &FlexGrid::cellClicked, this, [this](int, int) { GridAlign_Click(); });
     RegisterToolWindow(this, QString::fromUtf16(FormName));
 }
 

@@ -29,7 +29,7 @@ EasyCopyDocModl::EasyCopyDocModl(QWidget* owner) : QDialog(owner) {
     GridDocModl->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(CommandOK, &QPushButton::clicked, this, &EasyCopyDocModl::CommandOK_Click);
     connect(CommandDel, &QPushButton::clicked, this, &EasyCopyDocModl::CommandDel_Click);
-    connect(GridDocModl, &QTableWidget::cellDoubleClicked, this,
+    connect(GridDocModl, &FlexGrid::cellDoubleClicked, this,
             [this](int row, int) { GridDocModl_DblClick(row); });
     PrepareGrid();
 }

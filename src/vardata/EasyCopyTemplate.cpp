@@ -139,7 +139,7 @@ void EasyCopyTemplate::SetupGrids(QWidget* host) {
     // grid raises nothing while code fills it.
     connect(GridModl, &FlexGrid::CellChange, this, [this](int, int) { StoreCurrentEntry(); });
     connect(GridAction, &FlexGrid::CellChange, this, [this](int, int) { StoreCurrentEntry(); });
-    connect(GridMultiModl, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { SwitchToTemplate(row); });
+    connect(GridMultiModl, &FlexGrid::cellDoubleClicked, this, [this](int row, int) { SwitchToTemplate(row); });
 }
 
 void EasyCopyTemplate::StoreCurrentEntry() {

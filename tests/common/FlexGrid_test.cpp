@@ -1,5 +1,7 @@
 #include "common/FlexGrid.h"
 
+#include <QBrush>
+
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +11,13 @@
 using namespace qv;
 
 namespace {
+
+// What the view reads of a cell, and what the editor or a tick click writes.
+QVariant shown(const FlexGrid& g, int row, int col, int role) { return g.model()->index(row, col).data(role); }
+Qt::ItemFlags flagsOf(const FlexGrid& g, int row, int col) { return g.model()->index(row, col).flags(); }
+void userSets(FlexGrid& g, int row, int col, const QVariant& value, int role = Qt::EditRole) {
+    g.model()->setData(g.model()->index(row, col), value, role);
+}
 
 struct GridFixture : ::testing::Test {
     FlexGrid grid;
@@ -68,7 +77,8 @@ TEST_F(GridFixture, CellsCarryTextColourAndHiddenTag) {
     EXPECT_EQ(grid.CellText(1, 1), "shown");
     EXPECT_EQ(grid.CellTag(1, 1), "carried value");
     EXPECT_EQ(grid.CellBackColor(1, 2), QColor(255, 0, 0));
-    EXPECT_EQ(grid.item(1, 1)->text(), "shown") << "the tag is never displayed";
+    EXPECT_EQ(shown(grid, 1, 1, Qt::DisplayRole).toString(), "shown") << "the tag is never displayed";
+    EXPECT_EQ(shown(grid, 1, 2, Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_EQ(grid.CellText(5, 5), "") << "outside the grid: empty";
     grid.SetCellText(5, 5, "ignored");
     EXPECT_EQ(grid.Rows(), 2);
@@ -77,16 +87,16 @@ TEST_F(GridFixture, CellsCarryTextColourAndHiddenTag) {
 TEST_F(GridFixture, LockedColumnsAndCellsAreNotEditable) {
     grid.AddItem("a\tb");
     grid.SetColumnLocked(2, true);
-    EXPECT_TRUE(grid.item(1, 1)->flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(grid.item(1, 2)->flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(grid.item(0, 1)->flags() & Qt::ItemIsEditable) << "header cells are fixed";
+    EXPECT_TRUE(flagsOf(grid, 1, 1) & Qt::ItemIsEditable);
+    EXPECT_FALSE(flagsOf(grid, 1, 2) & Qt::ItemIsEditable);
+    EXPECT_FALSE(flagsOf(grid, 0, 1) & Qt::ItemIsEditable) << "header cells are fixed";
     grid.AddItem("c\td");
-    EXPECT_FALSE(grid.item(2, 2)->flags() & Qt::ItemIsEditable) << "new rows honour the lock";
+    EXPECT_FALSE(flagsOf(grid, 2, 2) & Qt::ItemIsEditable) << "new rows honour the lock";
     grid.SetCellLocked(1, 1, true);
     EXPECT_TRUE(grid.CellLocked(1, 1));
-    EXPECT_FALSE(grid.item(1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(flagsOf(grid, 1, 1) & Qt::ItemIsEditable);
     grid.SetColumnLocked(2, false);
-    EXPECT_TRUE(grid.item(2, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(flagsOf(grid, 2, 2) & Qt::ItemIsEditable);
 }
 
 TEST_F(GridFixture, CheckBoxColumnReadsOneOrZero) {
@@ -97,7 +107,7 @@ TEST_F(GridFixture, CheckBoxColumnReadsOneOrZero) {
     EXPECT_EQ(grid.CellText(2, 3), "0");
     EXPECT_TRUE(grid.CellChecked(1, 3));
     grid.SetCellLocked(2, 3, true);
-    EXPECT_FALSE(grid.item(2, 3)->flags() & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(flagsOf(grid, 2, 3) & Qt::ItemIsUserCheckable);
 }
 
 TEST_F(GridFixture, CellChangeOnlyForUserEdits) {
@@ -106,10 +116,10 @@ TEST_F(GridFixture, CellChangeOnlyForUserEdits) {
     grid.SetCellText(1, 1, "programmatic");
     EXPECT_EQ(spy.count(), 0);
     grid.BeginLoad();
-    grid.item(1, 2)->setText("while loading"); // the owner filling cells directly
+    userSets(grid, 1, 2, "while loading"); // the owner filling cells directly
     grid.EndLoad();
     EXPECT_EQ(spy.count(), 0);
-    grid.item(1, 2)->setText("edited"); // what the editor does when the user commits
+    userSets(grid, 1, 2, "edited"); // what the editor does when the user commits
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toInt(), 1);
     EXPECT_EQ(spy.at(0).at(1).toInt(), 2);
@@ -124,9 +134,9 @@ TEST_F(GridFixture, PicturesByKeyFollowTheirKey) {
     grid.AddImage("k1", red);
     EXPECT_TRUE(grid.HasImage("k1"));
     EXPECT_EQ(grid.CellImage(1, 1), "k1");
-    EXPECT_EQ(grid.item(1, 1)->data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(shown(grid, 1, 1, Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(0, 0), QColor(Qt::red));
     grid.AddImage("k1", blue);
-    EXPECT_EQ(grid.item(1, 1)->data(Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(shown(grid, 1, 1, Qt::DecorationRole).value<QPixmap>().toImage().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST_F(GridFixture, ActiveCellHitTestAndEvents) {
@@ -186,6 +196,8 @@ TEST_F(GridFixture, SortRowsKeepsTheHeaderAndMovesWholeRowsStably) {
     for (const char* row : {"b\t0", "a\t1", "c\t0", "d\t1", "e\t0"})
         grid.AddItem(row);
     grid.SetCellBackColor(3, 1, QColor(220, 255, 220)); // "c"
+    grid.SetRowHeight(3, 45);
+    grid.SetActiveCell(3, 2);
     QSignalSpy edits(&grid, &FlexGrid::CellChange);
 
     grid.SortRows(2, true);
@@ -196,8 +208,10 @@ TEST_F(GridFixture, SortRowsKeepsTheHeaderAndMovesWholeRowsStably) {
     EXPECT_EQ(grid.CellText(0, 1), "Name");
     EXPECT_EQ(grid.CellTag(0, 1), "NameKey");
     EXPECT_EQ(grid.RowHeight(0), 31);
-    EXPECT_FALSE(grid.item(0, 1)->flags() & Qt::ItemIsEditable) << "the header row stays fixed";
+    EXPECT_FALSE(flagsOf(grid, 0, 1) & Qt::ItemIsEditable) << "the header row stays fixed";
     EXPECT_EQ(grid.CellBackColor(4, 1), QColor(220, 255, 220)) << "the colour moved with its row";
+    EXPECT_EQ(grid.RowHeight(4), 45) << "so did its height";
+    EXPECT_EQ(grid.ActiveRow(), 4) << "and the active cell";
     EXPECT_EQ(edits.count(), 0);
 
     grid.SortRows(1, false);
@@ -207,6 +221,61 @@ TEST_F(GridFixture, SortRowsKeepsTheHeaderAndMovesWholeRowsStably) {
     EXPECT_EQ(names, QStringList({"a", "b", "c", "d", "e"}));
     grid.SortRows(9, false); // no such column: nothing
     EXPECT_EQ(grid.CellText(1, 1), "a");
+}
+
+// Writes through the API are not the user's, but the view still hears of them: once per
+// block, on the next turn of the event loop.
+TEST_F(GridFixture, ApiWritesReachTheViewOnceAsABlock) {
+    grid.SetRows(4);
+    QCoreApplication::processEvents(); // the fixture's header texts
+    QSignalSpy changed(grid.model(), &QAbstractItemModel::dataChanged);
+    grid.SetCellText(1, 1, "a");
+    grid.SetRowTexts(3, 2, {"b", "c", "dropped past the last column"});
+    grid.SetCellBackColor(2, 3, Qt::yellow);
+    EXPECT_EQ(changed.count(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(changed.count(), 1);
+    const auto from = changed.at(0).at(0).value<QModelIndex>(), to = changed.at(0).at(1).value<QModelIndex>();
+    EXPECT_EQ(QRect(QPoint(from.column(), from.row()), QPoint(to.column(), to.row())), QRect(QPoint(1, 1), QPoint(3, 3)));
+    EXPECT_EQ(grid.CellText(3, 3), "c");
+    EXPECT_EQ(grid.Cols(), 4);
+}
+
+// Rows and columns put in or taken out carry every cell's text and settings with them.
+TEST_F(GridFixture, ShapeChangesKeepCellsInTheirPlaces) {
+    grid.SetColumnKind(3, FlexGrid::CellKind::CheckBox);
+    grid.AddItem("a1\tb1\t1");
+    grid.AddItem("a2\tb2\t0");
+    grid.AddItem("a3\tb3\t1");
+    grid.SetCellTag(2, 1, "tag2");
+    grid.SetCellLocked(3, 2, true);
+    grid.InsertCols(2, 2);
+    EXPECT_EQ(grid.Cols(), 6);
+    EXPECT_EQ(grid.CellText(2, 1), "a2");
+    EXPECT_EQ(grid.CellText(2, 2), "");
+    EXPECT_EQ(grid.CellText(2, 4), "b2");
+    EXPECT_EQ(grid.CellText(1, 5), "1") << "the tick column moved with its kind";
+    EXPECT_TRUE(grid.CellLocked(3, 4));
+    grid.InsertRows(2, 1);
+    EXPECT_EQ(grid.CellText(3, 1), "a2");
+    EXPECT_EQ(grid.CellTag(3, 1), "tag2");
+    EXPECT_EQ(grid.CellText(2, 1), "");
+    grid.RemoveCols(2, 3);
+    EXPECT_EQ(grid.CellText(4, 2), "b3");
+    EXPECT_EQ(grid.CellText(4, 3), "1");
+    EXPECT_TRUE(grid.CellLocked(4, 2));
+    grid.MoveRow(4, 1);
+    QStringList firsts;
+    for (int r = 1; r < grid.Rows(); ++r)
+        firsts << grid.CellText(r, 1);
+    EXPECT_EQ(firsts, QStringList({"a3", "a1", "", "a2"}));
+    EXPECT_TRUE(grid.CellLocked(1, 2));
+    grid.SetRowHeight(2, 33);
+    grid.clearContents();
+    EXPECT_EQ(grid.Rows(), 5);
+    EXPECT_EQ(grid.CellText(2, 1), "");
+    EXPECT_EQ(grid.CellText(0, 1), "") << "the header row is emptied too";
+    EXPECT_EQ(grid.RowHeight(2), 33) << "sizes stay";
 }
 
 // Virtual cells: a list of many rows holds no cell objects; texts and colours are asked
@@ -222,8 +291,7 @@ TEST(FlexGridVirtual, CellsAreAskedForAndOwnValuesWin) {
     grid.SetCols(3);
     grid.SetColumnKind(1, FlexGrid::CellKind::CheckBox);
     grid.SetRows(10001);
-    EXPECT_EQ(grid.item(5000, 2), nullptr) << "no cell object per data cell";
-    EXPECT_NE(grid.item(5000, 1), nullptr) << "tick columns keep theirs";
+    EXPECT_EQ(shown(grid, 5000, 1, Qt::CheckStateRole).toInt(), Qt::Unchecked) << "tick columns show their box";
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(grid.CellText(5000, 2), "r5000c2");
     EXPECT_EQ(grid.CellText(5000, 1), "0");

@@ -417,14 +417,14 @@ TEST_F(OrderFrameTest, CopiesEditsRebuildOtherEditsDoNot) {
     selectRows(1, 2);
     frame->PickProductsForSelectedRows();
     ASSERT_EQ(frame->OrderLines.size(), 2);
-    frame->GridThumb->item(1, 6)->setText(u"3"_s); // as the user's edit
+    frame->GridThumb->model()->setData(frame->GridThumb->model()->index(1, 6), u"3"_s); // as the user's edit
     ASSERT_EQ(frame->OrderLines.size(), 2);
     EXPECT_EQ(frame->OrderLines[0].Copies, 3);
     EXPECT_EQ(frame->ListSelectedOrder->CellText(1, 3), u"3.00"_s);
-    frame->GridThumb->item(1, 2)->setText(u"10"_s);
+    frame->GridThumb->model()->setData(frame->GridThumb->model()->index(1, 2), u"10"_s);
     EXPECT_EQ(frame->OrderLines[0].WidthMM, 90) << "a width edit does not rebuild";
     frame->GridEventsEnabled = false;
-    frame->GridThumb->item(1, 6)->setText(u"4"_s);
+    frame->GridThumb->model()->setData(frame->GridThumb->model()->index(1, 6), u"4"_s);
     EXPECT_EQ(frame->OrderLines[0].Copies, 3);
 }
 

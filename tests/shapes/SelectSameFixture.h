@@ -93,12 +93,7 @@ protected:
     void edit(const QString& label, int col, const QString& text) {
         const int row = gridRow(label);
         ASSERT_GE(row, 0) << label.toStdString();
-        QTableWidgetItem* item = form->Grid1->item(row, col);
-        if (!item) {
-            form->Grid1->setItem(row, col, new QTableWidgetItem);
-            item = form->Grid1->item(row, col);
-        }
-        item->setText(text);
+        form->Grid1->model()->setData(form->Grid1->model()->index(row, col), text, Qt::EditRole);
     }
     QString cell(const QString& label, int col) const {
         const int row = gridRow(label);

@@ -46,16 +46,19 @@ protected:
     static int rowOf(int id) { return id + 1; }
     // What the user does: tick or clear a box, or pick a key name from the list.
     void tick(int id, int col, bool on) {
-        grid().item(rowOf(id), col)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+        grid().model()->setData(grid().model()->index(rowOf(id), col), on ? Qt::Checked : Qt::Unchecked,
+                                Qt::CheckStateRole);
     }
-    void chooseKey(int id, const QString& name) { grid().item(rowOf(id), 5)->setText(name); }
+    void chooseKey(int id, const QString& name) {
+        grid().model()->setData(grid().model()->index(rowOf(id), 5), name, Qt::EditRole);
+    }
 
     QString listRecord(int id) const { return HotKeyList.split(QString(2, nul)).value(id); }
     QVariant stored(const char* column, int id) {
         return queryValue(QStringLiteral("select %1 from HotKey where HotKeyID=?").arg(QLatin1String(column)), {id});
     }
     bool isRed(int id) { return grid().CellBackColor(rowOf(id), 1) == QColor(255, 0, 0); }
-    bool inUseLocked(int id) { return !(grid().item(rowOf(id), 6)->flags() & Qt::ItemIsUserCheckable); }
+    bool inUseLocked(int id) { return !(grid().model()->index(rowOf(id), 6).flags() & Qt::ItemIsUserCheckable); }
 
     // After ticking Shift on id 6 where the edit cannot be checked.
     void expectEditNotApplied() {
@@ -249,7 +252,7 @@ TEST_F(HotKeySettings, EditsOutsideTheKeyColumnsDoNothing) {
     EXPECT_EQ(keys->unregisterCalls.size(), calls);
     EXPECT_EQ(window->Label1->text(), "");
     EXPECT_EQ(HotKeyList, list);
-    EXPECT_FALSE(grid().item(rowOf(3), 1)->flags() & Qt::ItemIsEditable) << "descriptions are read-only";
+    EXPECT_FALSE(grid().model()->index(rowOf(3), 1).flags() & Qt::ItemIsEditable) << "descriptions are read-only";
 }
 
 // With the row or the whole database gone, an edit neither registers nor stores.

@@ -114,7 +114,7 @@ TEST_F(FontSet, ListsEveryInstalledFamilyButTheLeftOutOnesInQtsOrder) {
     EXPECT_EQ(FontInitialList, QString(N) + "D" + N + "H" + N + "M" + N + "N" + N + "S" + N + "文");
 
     // Each name cell is drawn in its own face at the list's size.
-    const QFont face = window->Grid1->item(16, FontManagement::ColName)->font();
+    const QFont face = window->Grid1->model()->index(16, FontManagement::ColName).data(Qt::FontRole).value<QFont>();
     EXPECT_EQ(face.family(), "文泉驿正黑");
     EXPECT_EQ(face.pointSize(), 16);
     EXPECT_FALSE(window->FontListBusy);

@@ -228,7 +228,8 @@ TEST_F(TextWindow, GroupGridFollowsThePatternAndTicksOneRow) {
     EXPECT_EQ(w->GridSubMatch->CellText(2, 2), u"(b)"_s);
 
     auto tick = [&](int row) {
-        w->GridSubMatch->item(row, 3)->setCheckState(Qt::Checked);      // a user's edit
+        w->GridSubMatch->model()->setData(w->GridSubMatch->model()->index(row, 3), Qt::Checked,
+                                          Qt::CheckStateRole); // a user's edit
     };
     w->OptionMethod[1]->click(); // 替换
     tick(1);

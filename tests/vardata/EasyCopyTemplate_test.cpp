@@ -335,7 +335,7 @@ TEST_F(TemplateFixture, UserEditsReachTheCurrentEntry) {
     saveDoc();
     select({a});
     modl->CreateModlElements(true);
-    modl->GridModl->item(1, kCopy)->setCheckState(Qt::Unchecked);
+    modl->GridModl->model()->setData(modl->GridModl->model()->index(1, kCopy), Qt::Unchecked, Qt::CheckStateRole);
     EXPECT_EQ(SplitElementRow(SectionRows(SplitModlInfoStr(modl->ModlInfoList[0]).Elements)[0]).Copy, "0");
     const QString before = modl->ModlInfoList[0];
     modl->ParseModlInfoStr(QString());
