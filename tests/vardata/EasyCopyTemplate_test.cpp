@@ -103,11 +103,11 @@ TEST_F(TemplateFixture, RowsOfTextsAndShapesAndTheSkipRules) {
     // from them only by the JPEG's loss).
     const QImage thumbnail(modl->WorkFolder() + "/Logo.jpg");
     ASSERT_FALSE(thumbnail.isNull());
-    EXPECT_TRUE(SamePicture(modl->GridModl->item(1, kPreview)->data(Qt::DecorationRole).value<QPixmap>(), thumbnail));
+    EXPECT_TRUE(SamePicture(modl->GridModl->model()->index(1, kPreview).data(Qt::DecorationRole).value<QPixmap>(), thumbnail));
     const QImage preview(modl->ModlPicPath());
     ASSERT_FALSE(preview.isNull());
     EXPECT_TRUE(SamePicture(modl->ModlPic->pixmap(), preview));
-    EXPECT_TRUE(SamePicture(modl->GridMultiModl->item(1, 2)->data(Qt::DecorationRole).value<QPixmap>(), preview));
+    EXPECT_TRUE(SamePicture(modl->GridMultiModl->model()->index(1, 2).data(Qt::DecorationRole).value<QPixmap>(), preview));
     // Adding the same shape again adds nothing; a new one comes after.
     draw::Shape more = rect("More", 40, 0, 50, 10);
     saveDoc();
