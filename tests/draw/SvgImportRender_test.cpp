@@ -32,6 +32,9 @@ protected:
             ImportSvgData(layer, svg);
         } catch (const HostError&) {
         }
+        return paintPage();
+    }
+    QImage paintPage() {
         QImage out(int(100 * kPixelsPerUnit), int(100 * kPixelsPerUnit), QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::white);
         QPainter p(&out);
@@ -78,6 +81,31 @@ TEST_F(SvgRender, SystemLanguageMatchesTheUsersLanguageFamily) {
     const QImage img = render("<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>" + body + "</svg>");
     EXPECT_TRUE(near(img, {75, 75, kGreen}));
     EXPECT_TRUE(near(img, {25, 25, kGreen}));
+}
+
+TEST_F(SvgRender, AnImportIsOneStepToUndoAndRedo) {
+    // Redo brings every shape back as the import left it: fountains, clips, the fill and
+    // outline pair of a half-transparent shape, a group's transparency.
+    doc.SetUnit(UnitMillimeter);
+    const QByteArray svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+        "<linearGradient id='g'><stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></linearGradient>"
+        "<clipPath id='c'><circle cx='25' cy='25' r='20'/></clipPath>"
+        "<rect width='50' height='50' fill='url(#g)' clip-path='url(#c)'/>"
+        "<rect x='50' width='50' height='50' fill='green' fill-opacity='.5' stroke='black' stroke-width='4'/>"
+        "<g opacity='.5'><rect y='50' width='50' height='50' fill='blue'/><circle cx='25' cy='75' r='10' fill='red'/></g>"
+        "</svg>";
+    const QImage before = render(svg);
+    const int shapes = layer.Shapes().Count();
+    ASSERT_GT(shapes, 0);
+    doc.Undo();
+    EXPECT_EQ(layer.Shapes().Count(), 0);
+    QImage blank(before.size(), before.format());
+    blank.fill(Qt::white);
+    EXPECT_EQ(paintPage(), blank);
+    doc.Redo();
+    EXPECT_EQ(layer.Shapes().Count(), shapes);
+    EXPECT_EQ(paintPage(), before);
 }
 
 TEST_F(SvgRender, TextInAClipPathCutsByItsGlyphs) {

@@ -650,11 +650,21 @@ void purgeSelection(DocNode* doc) {
 
 // ---- nodes ----------------------------------------------------------------------------
 
+namespace {
+// A shape made during an open undo step needs its data kept by none of the step's
+// changes: undoing the step takes the shape away whole, redoing it brings the shape
+// back as the step left it. (An import sets a dozen properties on each new shape.)
+void bornInStep(DocNode* doc, ShapeNode& node) {
+    if (doc && doc->undo.stepOpen && !doc->undo.undoing) node.touchSerial = doc->undo.serial;
+}
+} // namespace
+
 ShapePtr newShape(DocNode* doc, int type) {
     auto node = std::make_shared<ShapeNode>();
     node->staticId = NewStaticId();
     node->doc = doc;
     node->d.type = type;
+    bornInStep(doc, *node);
     return node;
 }
 
@@ -663,6 +673,7 @@ ShapePtr cloneShape(DocNode* doc, const ShapeNode& src) {
     node->staticId = NewStaticId();
     node->doc = doc;
     node->d = src.d;
+    bornInStep(doc, *node);
     for (const auto& c : src.children) {
         auto cc = cloneShape(doc, *c);
         cc->parent = node.get();

@@ -272,11 +272,7 @@ Shape Builder::curve(const QPainterPath& pagePath, bool nonZero) {
 
 double Builder::paintAlpha(const Paint& p, const Style& st, const QSizeF& vp) {
     if (p.kind == Paint::Reference) {
-        if (const Gradient* g = m_gradients.find(p.reference, vp); g && !g->stops.empty()) {
-            double sum = 0;
-            for (const GradientStop& s : g->stops) sum += s.color.alphaF();
-            return sum / double(g->stops.size());
-        }
+        if (const Gradient* g = m_gradients.find(p.reference, vp); g && !g->stops.empty()) return g->meanAlpha;
     }
     const auto c = st.solid(p, 1);
     return c ? c->alphaF() : 0;

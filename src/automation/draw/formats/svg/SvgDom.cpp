@@ -32,11 +32,11 @@ void readAttributes(const QXmlStreamReader& xml, Node& n) {
     QString xlinkHref;
     for (const QXmlStreamAttribute& a : xml.attributes()) {
         const auto ns = a.namespaceUri();
-        if (ns.isEmpty()) n.attrs.insert(a.name().toString(), a.value().toString());
+        if (ns.isEmpty()) n.attrs.emplace_back(a.name().toString(), a.value().toString());
         else if (ns == xlinkNs && a.name() == u"href"_s) xlinkHref = a.value().toString();
-        else if (a.prefix() == u"xml"_s) n.attrs.insert(u"xml:"_s + a.name().toString(), a.value().toString());
+        else if (a.prefix() == u"xml"_s) n.attrs.emplace_back(u"xml:"_s + a.name().toString(), a.value().toString());
     }
-    if (!xlinkHref.isNull() && !n.attrs.contains(u"href"_s)) n.attrs.insert(u"href"_s, xlinkHref);
+    if (!xlinkHref.isNull() && !n.has(u"href"_s)) n.attrs.emplace_back(u"href"_s, xlinkHref);
 }
 
 // Text pieces matter inside texts and style sheets only; everywhere else they are layout

@@ -14,7 +14,9 @@ namespace qv::draw::svg {
 struct Node {
     QString name;                  // local element name; empty for a text piece
     QString text;                  // text pieces only
-    QHash<QString, QString> attrs; // "xlink:href" is read as "href"
+    // "xlink:href" is read as "href". Elements carry a handful of attributes: a list
+    // searched in order costs less than a hash table per element.
+    std::vector<std::pair<QString, QString>> attrs;
     std::vector<std::unique_ptr<Node>> children;
     Node* parent = nullptr;
     int index = 0; // its place among the parent's children
@@ -23,8 +25,16 @@ struct Node {
     std::vector<std::pair<QString, QString>> declared;
 
     bool isText() const { return name.isEmpty(); }
-    QString attr(const QString& key) const { return attrs.value(key); }
-    bool has(const QString& key) const { return attrs.contains(key); }
+    QString attr(const QString& key) const {
+        const auto* a = find(key);
+        return a ? a->second : QString();
+    }
+    bool has(const QString& key) const { return find(key) != nullptr; }
+    const std::pair<QString, QString>* find(const QString& key) const {
+        for (const auto& a : attrs)
+            if (a.first == key) return &a;
+        return nullptr;
+    }
     // The element just before this one among its parent's children (text between them
     // passed over); null for the first.
     const Node* previousElement() const {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace qv::draw::svg {
@@ -178,6 +177,11 @@ std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QS
         }
         if (!g.stops.empty()) break;
     }
+    if (!g.stops.empty()) {
+        double alpha = 0;
+        for (const GradientStop& s : g.stops) alpha += s.color.alphaF();
+        g.meanAlpha = alpha / double(g.stops.size());
+    }
     return g;
 }
 
@@ -196,9 +200,9 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
     bool invertible = false;
     const QTransform pageToGrad = gradToPage.inverted(&invertible);
     const QPointF centre = pageBox.center();
-    // SVG offset t as a function of the host's fraction along its axis, and back.
-    std::function<double(double)> offsetAt;
-    std::function<double(double)> fractionAt;
+    // The SVG offset along the host's axis is affine in the host's fraction f:
+    // t = base + slope * f (slope 0: one offset over the whole area).
+    double base = 0, slope = 0;
     if (!g.radial) {
         const QPointF d = g.p2 - g.p1;
         const double dd = QPointF::dotProduct(d, d);
@@ -208,13 +212,13 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
         // t is affine on the page; its gradient is the direction the colours change.
         const double t0 = tAt(centre);
         const QPointF grad(tAt(centre + QPointF(1, 0)) - t0, tAt(centre + QPointF(0, 1)) - t0);
-        const double slope = std::hypot(grad.x(), grad.y());
+        const double rise = std::hypot(grad.x(), grad.y());
         f.type = 1;
-        f.angle = slope > 0 ? std::atan2(grad.y(), grad.x()) * 180 / M_PI : 0;
-        const QPointF dir = slope > 0 ? grad / slope : QPointF(1, 0);
+        f.angle = rise > 0 ? std::atan2(grad.y(), grad.x()) * 180 / M_PI : 0;
+        const QPointF dir = rise > 0 ? grad / rise : QPointF(1, 0);
         const double half = (std::abs(dir.x()) * pageBox.width() + std::abs(dir.y()) * pageBox.height()) / 2;
-        offsetAt = [=](double frac) { return t0 + slope * (frac * 2 * half - half); };
-        fractionAt = [=](double t) { return slope > 0 && half > 0 ? ((t - t0) / slope + half) / (2 * half) : -1; };
+        base = t0 - rise * half;
+        slope = 2 * rise * half;
     } else {
         // The host's fountain has one centre. Halfway between the circle's centre and the
         // focal point (where the first colour is) came closest to a reference renderer's
@@ -227,31 +231,50 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
         f.centerOffsetY = pageBox.height() > 0 ? (c.y() - centre.y()) / (pageBox.height() / 2) * 100 : 0;
         const double reach = std::hypot(std::max(std::abs(c.x() - pageBox.left()), std::abs(pageBox.right() - c.x())),
                                         std::max(std::abs(c.y() - pageBox.top()), std::abs(pageBox.bottom() - c.y())));
-        // The host's start colour is on the outside, its end colour in the centre.
-        // Offset 0 lies on the focal circle (radius fr), 1 on the outer circle.
-        offsetAt = [=](double frac) { return r > fr ? ((1 - frac) * reach - fr) / (r - fr) : 1; };
-        fractionAt = [=](double t) { return reach > 0 ? 1 - (fr + t * (r - fr)) / reach : -1; };
-    }
-    f.start = g.spreadColorAt(offsetAt(0));
-    f.end = g.spreadColorAt(offsetAt(1));
-    std::vector<std::pair<double, QColor>> mids;
-    if (g.spread == 0) {
-        for (const GradientStop& s : g.stops) {
-            const double at = fractionAt(s.offset);
-            if (at > 0.005 && at < 0.995) mids.emplace_back(at, s.color);
+        // The host's start colour is on the outside (f = 0, at `reach`), its end colour in
+        // the centre. Offset 0 lies on the focal circle (radius fr), 1 on the outer circle.
+        if (r > fr) {
+            base = (reach - fr) / (r - fr);
+            slope = -reach / (r - fr);
+        } else {
+            base = 1;
         }
-        if (f.type == 2) std::reverse(mids.begin(), mids.end());
+    }
+    const FountainRamp& ramp = g.rampFor(base, slope);
+    f.start = ramp.start;
+    f.end = ramp.end;
+    f.mids = ramp.mids;
+    f.alpha = ramp.alpha;
+    return f;
+}
+
+const FountainRamp& Gradient::rampFor(double base, double slope) const {
+    // Shapes of one size and kind share a ramp; the key is rounded far below what the
+    // host's whole-percent positions show.
+    auto q = [](double v) { return std::isfinite(v) ? std::llround(v * 1e9) : std::numeric_limits<long long>::max(); };
+    const auto key = std::make_pair(q(base), q(slope));
+    if (const auto it = m_ramps.find(key); it != m_ramps.end()) return it->second;
+    FountainRamp ramp;
+    auto offsetAt = [&](double frac) { return base + slope * frac; };
+    ramp.start = spreadColorAt(offsetAt(0));
+    ramp.end = spreadColorAt(offsetAt(1));
+    std::vector<std::pair<double, QColor>> mids;
+    if (spread == 0) {
+        if (slope != 0)
+            for (const GradientStop& s : stops) {
+                const double at = (s.offset - base) / slope;
+                if (at > 0.005 && at < 0.995) mids.emplace_back(at, s.color);
+            }
+        if (slope < 0) std::reverse(mids.begin(), mids.end());
     } else {
         // Reflected or repeated: the colours along the host's axis at each of its
         // positions (the ones a straight blend passes through are dropped below).
-        for (int k = 1; k < 100; ++k) mids.emplace_back(k / 100.0, g.spreadColorAt(offsetAt(k / 100.0)));
+        for (int k = 1; k < 100; ++k) mids.emplace_back(k / 100.0, spreadColorAt(offsetAt(k / 100.0)));
     }
-    for (const auto& [at, color] : withoutInbetweens(f.start, mids, f.end))
-        f.mids.emplace_back(int(std::lround(at * 100)), color);
-    double alpha = 0;
-    for (const GradientStop& s : g.stops) alpha += s.color.alphaF();
-    f.alpha = g.stops.empty() ? 1 : alpha / double(g.stops.size());
-    return f;
+    for (const auto& [at, color] : withoutInbetweens(ramp.start, mids, ramp.end))
+        ramp.mids.emplace_back(int(std::lround(at * 100)), color);
+    ramp.alpha = meanAlpha;
+    return m_ramps.emplace(key, std::move(ramp)).first->second;
 }
 
 } // namespace qv::draw::svg

@@ -18,6 +18,14 @@ namespace qv::draw::svg {
 
 struct Dom;
 
+// A gradient's colours along the host's axis: the start and end colours and the mid
+// colours at whole-percent positions (1..99), with the stops' mean opacity.
+struct FountainRamp {
+    QColor start, end;
+    std::vector<std::pair<int, QColor>> mids;
+    double alpha = 1;
+};
+
 struct GradientStop {
     double offset = 0; // 0..1, never decreasing
     QColor color;      // stop-opacity in its alpha
@@ -34,12 +42,19 @@ struct Gradient {
     double focalRadius = 0; // fr: where offset 0 lies around the focal point
     int spread = 0;         // spreadMethod: 0 pad, 1 reflect, 2 repeat
     std::vector<GradientStop> stops;
+    double meanAlpha = 1; // of the stops
     QColor colorAt(double t) const; // padded beyond the first and last stop
     // The colour at offset `t` with the spread method applied beyond 0..1.
     QColor spreadColorAt(double t) const;
     // One colour over the whole area: a single stop, or a radial gradient of no radius
     // (its last stop's colour).
     bool isUniform() const;
+    // The ramp where the offset along the host's axis is base + slope × fraction; made
+    // once for each such line and kept.
+    const FountainRamp& rampFor(double base, double slope) const;
+
+private:
+    mutable std::map<std::pair<long long, long long>, FountainRamp> m_ramps;
 };
 
 // nullopt when `id` names no gradient.

@@ -212,8 +212,8 @@ void CascadeAll(Node& root, const StyleSheet& sheet) {
         Node* n = stack.back();
         stack.pop_back();
         n->declared.clear();
-        for (auto it = n->attrs.cbegin(); it != n->attrs.cend(); ++it)
-            if (presentationAttributes().contains(it.key())) n->declared.emplace_back(it.key(), it.value().trimmed());
+        for (const auto& [name, value] : n->attrs)
+            if (presentationAttributes().contains(name)) n->declared.emplace_back(name, value.trimmed());
         // Important declarations come last, the style attribute's above the sheets'.
         Declarations important;
         if (!sheet.isEmpty()) {
