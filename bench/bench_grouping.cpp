@@ -14,6 +14,9 @@
 //
 // BM_GroupFour: Group of four shapes on a layer of n shapes (then undone). Goal:
 // time(100,000) / time(10,000) <= 2.
+//
+// BM_LayerEdit: one shape of a layer of n shapes deleted, brought to the front, sent to
+// the back or put in front of another (then undone). Goal as for BM_GroupFour.
 #include "automation/draw/DrawHost.h"
 #include "common/B_GroupFunctions.h"
 #include "common/B_SortShapeRange.h"
@@ -173,6 +176,43 @@ void BM_GroupFour(benchmark::State& state) {
     doc.Close();
 }
 BENCHMARK(BM_GroupFour)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+
+enum LayerEdit { Delete = 0, ToFront = 1, ToBack = 2, FrontOf = 3 };
+
+void BM_LayerEdit(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const int edit = int(state.range(1));
+    Document doc = host().CreateDocument();
+    Layer layer = doc.ActiveLayer();
+    QList<Shape> created;
+    doc.BeginCommandGroup(QStringLiteral("fill"));
+    for (int i = 0; i < n; ++i) {
+        const double x = (i % 400) * 5, y = (i / 400) * 5;
+        created << layer.CreateRectangle(x, y + 4, x + 4, y);
+    }
+    doc.EndCommandGroup();
+    int step = 0;
+    for (auto _ : state) {
+        // Somewhere in the layer's order, away from both ends.
+        const int at = (n / 2 + step * 7919) % (n - 2) + 1;
+        const Shape& s = created[at];
+        switch (edit) {
+        case Delete: s.Delete(); break;
+        case ToFront: s.OrderToFront(); break;
+        case ToBack: s.OrderToBack(); break;
+        default: s.OrderFrontOf(created[(at + n / 3) % n]); break;
+        }
+        state.PauseTiming();
+        doc.Undo();
+        ++step;
+        state.ResumeTiming();
+    }
+    doc.Close();
+}
+BENCHMARK(BM_LayerEdit)
+    ->ArgsProduct({{10000, 100000}, {Delete, ToFront, ToBack, FrontOf}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
 
 } // namespace
 
