@@ -72,7 +72,8 @@ build() {
   command -v ninja >/dev/null && generator=(-G Ninja)
   # A compiler cache, where the machine has one, lets several checkouts share their objects.
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  if [[ ! -f $dir/CMakeCache.txt ]]; then
+  # A clang build is configured every time, so that a change of its flags here reaches it.
+  if [[ ! -f $dir/CMakeCache.txt ]] || ((${#EXTRA_CMAKE_ARGS[@]})); then
     cmake -S "$ROOT" -B "$dir" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       ${QV_CMAKE_ARGS:-} "${EXTRA_CMAKE_ARGS[@]}"
   fi
@@ -80,13 +81,16 @@ build() {
 }
 EXTRA_CMAKE_ARGS=()
 
-# A clang build in its own folder with the given sanitizer flags.
+# A clang build in its own folder with the given sanitizer flags. Line tables are all the
+# sanitizers' stack traces need; full debug information would make the build several
+# times larger.
 clang_build() {
   local dir=$1 flags=$2
   shift 2
   BUILD_DIR_OVERRIDE=$dir
   EXTRA_CMAKE_ARGS=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    "-DCMAKE_CXX_FLAGS=$flags -fno-omit-frame-pointer" "$@")
+    "-DCMAKE_CXX_FLAGS=$flags -fno-omit-frame-pointer"
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" "$@")
 }
 
 case "${1:-}" in
