@@ -92,7 +92,7 @@ Knockout::Knockout(QWidget* parent) : QWidget(parent) {
         {CalcState_ColorDif, KnockoutOption::ColorDif},   {CalcState_MaskCalc, KnockoutOption::MaskCalc},
     };
     for (const auto& [button, option] : options)
-        connect(button, &QRadioButton::clicked, this, [this, option] { Option_Click(option); });
+        connect(button, &QRadioButton::clicked, this, [this, option = option] { Option_Click(option); });
     connect(ScaleLarge, &QToolButton::clicked, this, &Knockout::ScaleLargePreview);
     connect(ScaleSmall, &QToolButton::clicked, this, &Knockout::ScaleSmallPreview);
     connect(ScaleFit, &QToolButton::clicked, this, &Knockout::ScaleFitPreview);

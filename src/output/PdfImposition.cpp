@@ -101,7 +101,9 @@ int ImposePdf(const QString& in, const QString& out, const SheetLayout& layout) 
             sheets.addPage(helper, false);
             ++written;
         }
-        QPDFWriter writer(target, QFile::encodeName(out).constData());
+        // The writer keeps the name's pointer until it has written, not a copy.
+        const QByteArray outName = QFile::encodeName(out);
+        QPDFWriter writer(target, outName.constData());
         writer.write();
         return written;
     } catch (const std::exception&) {

@@ -96,7 +96,8 @@ TEST(PageCounts, PdfWithCompressedObjectStreams) {
     {
         QPDF pdf;
         pdf.processFile(QFile::encodeName(plain).constData());
-        QPDFWriter writer(pdf, QFile::encodeName(packed).constData());
+        const QByteArray packedName = QFile::encodeName(packed); // kept until written
+        QPDFWriter writer(pdf, packedName.constData());
         writer.setObjectStreamMode(qpdf_o_generate);
         writer.setCompressStreams(true);
         writer.write();
