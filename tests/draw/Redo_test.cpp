@@ -168,5 +168,75 @@ TEST_F(Redo, SelectionLosesShapesARedoDeletes) {
     EXPECT_EQ(doc.SelectionRange().Count(), 0);
 }
 
+
+// Looks of every shape (group members and texts included) and where each stands.
+QString looksText(const Document& d) {
+    QString t;
+    for (const Shape& s : d.ActivePage().Shapes().FindShapes({.Recursive = true}).items()) {
+        const Fill f = s.Fill();
+        const Outline o = s.Outline();
+        t += u"%1 x%2 fill %3 %4 outline %5 %6 %7\n"_s.arg(s.Name())
+                 .arg(s.LeftX(), 0, 'f', 3)
+                 .arg(f.Type())
+                 .arg(f.Type() == 1 ? f.UniformColor().ToString() : QString())
+                 .arg(o.Type())
+                 .arg(o.Width(), 0, 'f', 3)
+                 .arg(o.Type() != 0 ? o.Color().ToString() : QString());
+    }
+    return t;
+}
+
+// A range's look changes keep one small record for the plain shapes: in one step with a
+// group (whose member is in the range too, before it), a text, a shape the step saved
+// whole before and one it saves whole after, undo and redo give back each state exactly.
+TEST_F(Redo, LookChangesOfARangeUndoAndRedoExactly) {
+    const Color red(ColorValue::cmyk(0, 100, 100, 0)), blue(ColorValue::cmyk(100, 100, 0, 0));
+    Shape m1 = rect(u"m1"_s, 60, 0, 70, 10), m2 = rect(u"m2"_s, 80, 0, 90, 10);
+    Shape g = ShapeRange({m1, m2}).Group();
+    g.SetName(u"g"_s);
+    Shape t = layer.CreateArtisticText(0, 40, u"abc"_s);
+    t.SetName(u"t"_s);
+    a.ApplyUniformFill(blue);
+    b.Outline().SetWidth(0.3);
+    const Fill sampleFill = a.Fill();
+    const Outline sampleOutline = b.Outline();
+    const struct {
+        const char* name;
+        std::function<void(const ShapeRange&)> apply;
+    } kOps[] = {
+        {"uniform fill", [&](const ShapeRange& r) { r.ApplyUniformFill(red); }},
+        {"no fill", [&](const ShapeRange& r) { r.ApplyNoFill(); }},
+        {"fill of another", [&](const ShapeRange& r) { r.ApplyFill(sampleFill); }},
+        {"outline of another", [&](const ShapeRange& r) { r.ApplyOutline(sampleOutline); }},
+        {"outline width and colour", [&](const ShapeRange& r) { r.SetOutlineProperties(0.7, &red); }},
+        {"outline colour", [&](const ShapeRange& r) { r.SetOutlineProperties(-1, &blue); }},
+    };
+    for (const auto& op : kOps) {
+        const QString before = looksText(doc);
+        doc.BeginCommandGroup(u"look"_s);
+        c.Move(1, 0); // saved whole before the range's change
+        op.apply(ShapeRange({m1, a, g, t, c, b}));
+        a.Move(2, 0); // saved whole after it
+        m1.Move(0, 0.5);
+        doc.EndCommandGroup();
+        const QString after = looksText(doc);
+        ASSERT_NE(after, before) << op.name;
+        doc.Undo();
+        EXPECT_EQ(looksText(doc), before) << op.name;
+        doc.Redo();
+        EXPECT_EQ(looksText(doc), after) << op.name;
+        doc.Undo();
+        EXPECT_EQ(looksText(doc), before) << op.name;
+        // Outside a command group: each change its own step.
+        op.apply(ShapeRange({a, b, m2}));
+        const QString alone = looksText(doc);
+        doc.Undo();
+        EXPECT_EQ(looksText(doc), before) << op.name;
+        doc.Redo();
+        EXPECT_EQ(looksText(doc), alone) << op.name;
+        doc.Undo();
+    }
+}
+
 } // namespace
 } // namespace qv::draw::test

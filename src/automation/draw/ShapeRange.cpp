@@ -407,9 +407,53 @@ void ShapeRange::MoveToLayer(const Layer& layer) const {
 
 // ---- look ------------------------------------------------------------------------------------
 
+namespace {
+// One part of many shapes' looks (fill or outline) changed with one undo record that holds
+// that part's old values, instead of a copy of all of each shape's attributes. Shapes the
+// step saved whole already, groups and texts take the usual way. The record takes its
+// place at the first shape it keeps, so that records made after that shape's change (a
+// group's member saved whole) are undone before it.
+template <class Part, class F>
+void changeLook(DocNode* doc, const ShapeList& items, Part ShapeData::*part, F changeOne) {
+    struct Old {
+        ShapePtr node;
+        Part value;
+    };
+    UndoState& u = doc->undo;
+    std::shared_ptr<std::vector<Old>> kept;
+    for (const auto& n : items) {
+        ShapeNode* node = n.get();
+        if (!u.stepOpen || u.undoing || node->isGroupLike() || node->d.type == TypeText || node->touchSerial == u.serial) {
+            changeOne(n);
+            continue;
+        }
+        if (!kept) {
+            kept = std::make_shared<std::vector<Old>>();
+            recordUndo(doc, [kept, part]() {
+                for (Old& o : *kept) {
+                    std::swap(o.node->d.*part, o.value);
+                    o.node->invalidateBox();
+                }
+            });
+        }
+        kept->push_back({n, node->d.*part});
+        // Marked as saved in this step while it changes, so that the change records nothing.
+        const quint64 touched = node->touchSerial;
+        node->touchSerial = u.serial;
+        struct Restore {
+            ShapeNode* node;
+            quint64 touched;
+            ~Restore() { node->touchSerial = touched; }
+        } restore{node, touched};
+        changeOne(n);
+    }
+}
+} // namespace
+
 void ShapeRange::ApplyNoFill() const {
+    const FillData none;
     change(m_data, u"Fill"_s, [&](DocNode* doc, const ShapeList& items) {
-        for (const auto& n : items) applyFill(doc, n.get(), FillData{});
+        changeLook(doc, items, &ShapeData::fill, [&](const ShapePtr& n) { applyFill(doc, n.get(), none); });
     });
 }
 
@@ -418,7 +462,7 @@ void ShapeRange::ApplyUniformFill(const Color& color) const {
     f.type = FillUniform;
     f.uniform = color.value();
     change(m_data, u"Fill"_s, [&](DocNode* doc, const ShapeList& items) {
-        for (const auto& n : items) applyFill(doc, n.get(), f);
+        changeLook(doc, items, &ShapeData::fill, [&](const ShapePtr& n) { applyFill(doc, n.get(), f); });
     });
 }
 
@@ -426,7 +470,7 @@ void ShapeRange::ApplyFill(const Fill& fill) const {
     if (fill.IsNull()) throw HostError(u"The fill is Nothing"_s);
     const FillData f = fill.slot()->get();
     change(m_data, u"Fill"_s, [&](DocNode* doc, const ShapeList& items) {
-        for (const auto& n : items) applyFill(doc, n.get(), f);
+        changeLook(doc, items, &ShapeData::fill, [&](const ShapePtr& n) { applyFill(doc, n.get(), f); });
     });
 }
 
@@ -434,18 +478,17 @@ void ShapeRange::ApplyOutline(const Outline& outline) const {
     if (outline.IsNull()) throw HostError(u"The outline is Nothing"_s);
     const OutlineData o = outline.slot()->get();
     change(m_data, u"Outline"_s, [&](DocNode* doc, const ShapeList& items) {
-        for (const auto& n : items) applyOutline(doc, n.get(), o);
+        changeLook(doc, items, &ShapeData::outline, [&](const ShapePtr& n) { applyOutline(doc, n.get(), o); });
     });
 }
 
 void ShapeRange::SetOutlineProperties(double width, const Color* color) const {
     change(m_data, u"Outline"_s, [&](DocNode* doc, const ShapeList& items) {
-        for (const auto& n : items) {
+        changeLook(doc, items, &ShapeData::outline, [&](const ShapePtr& n) {
             Outline o(shapeOutlineSlot(n));
             if (width >= 0) o.SetWidth(width);
             if (color) o.Color().CopyAssign(*color);
-        }
-        (void)doc;
+        });
     });
 }
 

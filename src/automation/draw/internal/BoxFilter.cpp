@@ -115,6 +115,7 @@ public:
         }
         BoxPlan::Node leaf;
         leaf.negated = negated;
+        leaf.expr = e;
         if (const auto* c = dynamic_cast<const Compare*>(e)) {
             const Reading x = readingOf(c->a.get()), y = readingOf(c->b.get());
             const bool atom = (x.kind == Reading::Var && y.kind == Reading::Constant) ||
@@ -570,6 +571,8 @@ void BoxFilter::findConjunction() {
         if (n.kind == BoxPlan::Node::Atom || n.kind == BoxPlan::Node::Opaque) {
             hardSeen |= n.hard;
             c.rest = true;
+            if (c.partsUsed == Conjunction::kMaxTests) c.partsListed = false;
+            else c.parts[c.partsUsed++] = {n.expr, n.negated};
             continue;
         }
         return; // a nested "or": the general walk decides

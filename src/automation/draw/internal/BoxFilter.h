@@ -54,6 +54,7 @@ struct BoxPlan {
         bool hard = false;    // opaque leaves
         int var = -1;         // atoms: the BoxVar read
         const Compare* cmp = nullptr;
+        const Expr* expr = nullptr;     // leaves: the expression under the pushed-down "not"s
         const Expr* varSide = nullptr;  // the side that reads the box value
         const Expr* absInner = nullptr; // the receiver of the .abs on that side, if any
         std::vector<int> kids;
@@ -102,10 +103,26 @@ public:
         Test tests[kMaxTests];
         int used = 0;
         bool rest = false;
+        // The other parts in the query's order (listed when there are at most kMaxTests):
+        // once every atom holds, the query is these parts "and"-ed, as the tree would run
+        // them (atoms never throw and all come before any part that may).
+        struct Part {
+            const Expr* expr;
+            bool negated;
+        };
+        Part parts[kMaxTests];
+        int partsUsed = 0;
+        bool partsListed = true;
         Verdict decide(const BoxValues& b) const {
             for (int i = 0; i < used; ++i)
                 if (!tests[i].set.contains(b.v[tests[i].var])) return No;
             return rest ? Maybe : Yes;
+        }
+        // REQUIRES: decide gave Maybe and partsListed.
+        bool restHolds(const EvalCtx& c) const {
+            for (int i = 0; i < partsUsed; ++i)
+                if (parts[i].expr->truth(c) == parts[i].negated) return false;
+            return true;
         }
     };
     const Conjunction* conjunction() const { return m_hasConjunction ? &m_conjunction : nullptr; }

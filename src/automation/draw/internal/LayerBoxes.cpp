@@ -93,16 +93,16 @@ bool LayerBoxes::search(const LayerNode& layer, const SearchCriteria& criteria, 
         if (walker.done()) break;
         const double l = xs[i], b = ys[i], w = ws[i], h = hs[i], r = l + w, t = b + h;
         const bool meets = q.meets(l, b, r, t);
+        const BoxValues v{{l, r, t, b, l + w / 2, b + h / 2, w, h}};
         if (criteria.recursive) {
             const ShapeNode* node = shapes[i].get();
             // A group's members lie inside its box: a group that misses the bounds holds no
             // match. A table's cell texts may stand out of it: it is always entered.
             if (!meets && (node->children.empty() || node->isGroupLike())) continue;
-            walker.visit(node);
+            walker.visit(node, &v);
             continue;
         }
         if (!meets) continue;
-        const BoxValues v{{l, r, t, b, l + w / 2, b + h / 2, w, h}};
         const BoxFilter::Verdict verdict = filter->decide(v);
         if (verdict == BoxFilter::No) continue;
         if (verdict == BoxFilter::Yes && queryOnly) {

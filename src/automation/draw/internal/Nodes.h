@@ -38,7 +38,6 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     ShapeNode(const ShapeNode&) = delete;
     ShapeNode& operator=(const ShapeNode&) = delete;
 
-    const ShapeKey key; // finds this node while it exists (NodeKeys)
     qint32 staticId = 0;
     ShapeData d;
     ShapeList children; // group members, table cell texts (row-major), effect parts
@@ -56,6 +55,8 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     mutable size_t slotHint = 0; // where it last stood in its container (findInList) or chunk
     SeqChunk* seqChunk = nullptr; // the chunk of the layer's sequence holding it, if a layer does
     mutable quint64 searchPass = 0; // the last search answer that held it (repeats check)
+    // Last, so that the fields searches read keep their places in memory.
+    const ShapeKey key; // finds this node while it exists (NodeKeys)
 
     bool isGroupLike() const; // children make its box
     // This and its ancestors; every box that was read goes into the document's changes.

@@ -96,6 +96,8 @@ struct Compare : Expr {
     Cmp op = Cmp::Eq;
     ExprPtr a, b;
     bool fast = false; // both sides of one numeric kind
+    const Value* litA = nullptr; // a side that is a literal, read where it is held
+    const Value* litB = nullptr;
     Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
     bool truth(const EvalCtx& c) const override { return holds(op, c); }
     // The comparison of the same two sides under another operator.

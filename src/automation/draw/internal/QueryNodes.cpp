@@ -54,10 +54,12 @@ bool cmpOrder(Cmp op, int c) {
     return false;
 }
 
-// Text ranges and stories compare by their text.
-Value defaultOf(const Value& v) {
-    if (v.k == VK::Obj && v.cls == ClsStory && v.shape) return Value::string(v.shape->d.text->text);
-    if (v.k == VK::Obj && v.cls == ClsCounter) return Value::number(v.aux);
+// Text ranges and stories compare by their text. The value itself when it has no other
+// (no copy); else its default, made in holder.
+const Value& defaultOf(const Value& v, Value& holder) {
+    if (v.k != VK::Obj) return v;
+    if (v.cls == ClsStory && v.shape) return holder = Value::string(v.shape->d.text->text);
+    if (v.cls == ClsCounter) return holder = Value::number(v.aux);
     return v;
 }
 
@@ -116,7 +118,8 @@ double numberOf(const Value& v, const EvalCtx& c) {
         return ok ? d : kNaN;
     }
     case VK::Obj: {
-        const Value d = defaultOf(v);
+        Value holder;
+        const Value& d = defaultOf(v, holder);
         return d.k == VK::Obj ? kNaN : numberOf(d, c);
     }
     default: return kNaN;
@@ -157,7 +160,8 @@ QString textOf(const Value& v, const EvalCtx& c) {
         return parts.join(u',');
     }
     case VK::Obj: {
-        const Value d = defaultOf(v);
+        Value holder;
+        const Value& d = defaultOf(v, holder);
         if (d.k != VK::Obj) return textOf(d, c);
         if (v.cls == ClsShape && v.shape) return QString::number(v.shape->staticId);
         return QString::fromLatin1(className(v.cls));
@@ -172,7 +176,9 @@ bool compareValues(Cmp op, const Value& a0, const Value& b0, const EvalCtx& c) {
         if (op == Cmp::Ne) return a0.isNull() != b0.isNull();
         return false;
     }
-    const Value a = defaultOf(a0), b = defaultOf(b0);
+    Value holdA, holdB;
+    const Value& a = defaultOf(a0, holdA);
+    const Value& b = defaultOf(b0, holdB);
     if (a.k == VK::Bool || b.k == VK::Bool) {
         bool okA, okB;
         const bool x = boolOf(a, okA), y = boolOf(b, okB);
@@ -190,6 +196,11 @@ bool compareValues(Cmp op, const Value& a0, const Value& b0, const EvalCtx& c) {
     if (a.k == VK::Color && b.k == VK::Color) return cmpOrder(op, *a.color == *b.color ? 0 : 1);
     if (a.k == VK::Obj && b.k == VK::Obj)
         return cmpOrder(op, (a.cls == b.cls && a.shape == b.shape && a.ptr == b.ptr) ? 0 : 1);
+    // Texts (and enumeration names) are their own text: compared where they are held.
+    const auto plain = [](VK k) { return k == VK::Str || k == VK::Enum; };
+    if (plain(a.k) && plain(b.k)) return cmpOrder(op, a.s.compare(b.s, Qt::CaseInsensitive));
+    if (plain(b.k)) return cmpOrder(op, textOf(a, c).compare(b.s, Qt::CaseInsensitive));
+    if (plain(a.k)) return cmpOrder(op, a.s.compare(textOf(b, c), Qt::CaseInsensitive));
     return cmpOrder(op, textOf(a, c).compare(textOf(b, c), Qt::CaseInsensitive));
 }
 
@@ -303,7 +314,10 @@ double Arith::raw(const EvalCtx& c) const {
 
 bool Compare::holds(Cmp with, const EvalCtx& c) const {
     if (fast) return cmpNumbers(with, a->raw(c), b->raw(c));
-    return compareValues(with, a->eval(c), b->eval(c), c);
+    Value x, y;
+    const Value& va = litA ? *litA : (x = a->eval(c));
+    const Value& vb = litB ? *litB : (y = b->eval(c));
+    return compareValues(with, va, vb, c);
 }
 
 Value Builtin::eval(const EvalCtx& c) const {
@@ -559,6 +573,8 @@ ExprPtr makeCompare(Cmp op, ExprPtr a, ExprPtr b, int pos) {
     n->op = op;
     n->a = std::move(a);
     n->b = std::move(b);
+    if (const auto* l = dynamic_cast<const Literal*>(n->a.get())) n->litA = &l->v;
+    if (const auto* l = dynamic_cast<const Literal*>(n->b.get())) n->litB = &l->v;
     return n;
 }
 

@@ -250,15 +250,15 @@ bool RangeIndex::search(const KeyList& positions, const SearchCriteria& criteria
         const bool meets = q.meets(l, b, r, t);
         const ShapeNode* node = NodeKeys::find(positions[pos]);
         if (!node) return;
+        const BoxValues v{{l, r, t, b, l + m_w[pos] / 2, b + m_h[pos] / 2, m_w[pos], m_h[pos]}};
         if (criteria.recursive) {
             // A group's members lie inside its box: a group that misses the bounds holds no
             // match. A table's cell texts may stand out of it: it is always entered.
             if (!meets && (node->children.empty() || node->isGroupLike())) return;
-            walker.visit(node);
+            walker.visit(node, &v);
             return;
         }
         if (!meets) return;
-        const BoxValues v{{l, r, t, b, l + m_w[pos] / 2, b + m_h[pos] / 2, m_w[pos], m_h[pos]}};
         const BoxFilter::Verdict verdict = f ? f->decide(v) : BoxFilter::Maybe;
         if (verdict == BoxFilter::No) return;
         // Only the query asks and the box values accept: a match without running the tree.

@@ -47,10 +47,18 @@ bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
     if (m_criteria.staticId != 0 && n.staticId != m_criteria.staticId) return false;
     if (!m_criteria.name.isEmpty() && n.d.name.compare(m_criteria.name, Qt::CaseInsensitive) != 0) return false;
     if (!m_criteria.query) return true;
-    // Most shapes are decided by their box values; the rest by the query's tree.
+    // Most shapes are decided by their box values; the rest by the query's tree, or by the
+    // parts of it the box values left open.
     if (const BoxFilter* f = filterFor(n)) {
-        const BoxFilter::Verdict v = f->decide(box ? *box : boxValuesOf(shapeBox(n)));
+        BoxValues own;
+        if (!box) own = boxValuesOf(shapeBox(n)), box = &own;
+        const BoxFilter::Verdict v = f->decide(*box);
         if (v != BoxFilter::Maybe) return v == BoxFilter::Yes;
+        if (const BoxFilter::Conjunction* c = f->conjunction(); c && c->partsListed) {
+            EvalCtx ctx = evalContext(*m_criteria.query, n);
+            ctx.box = box->v;
+            return c->restHolds(ctx);
+        }
     }
     return queryMatches(*m_criteria.query, n);
 }
