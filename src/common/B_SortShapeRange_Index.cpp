@@ -47,6 +47,7 @@ struct ReadingOrderIndex::Call {
     std::vector<int> out;     // places taken out of the tree for this call only
     std::vector<int> offEdge; // and for the search of one edge's outermost v
     std::vector<int> inRange; // places seen in the range during this call
+    std::vector<int> corner;  // the shapes on both edges
 };
 
 std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const QList<Shape>& shapes, qint32 order) {
@@ -278,7 +279,7 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
     const int count = range.Count();
     if (count == 0) return {};
     if (count == 1) return range.Shapes(1);
-    Call c{&range, tolerance, {}, int(m_u.size()), kLowest, {}, {}, {}};
+    Call c{&range, tolerance, {}, int(m_u.size()), kLowest, {}, {}, {}, {}};
     const auto putBack = [&](std::vector<int>& places) {
         for (int i : places)
             if (m_held[size_t(i)]) setLeaf(i, m_v[size_t(i)]);
@@ -289,9 +290,10 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
         putBack(c.out);
     };
     try {
+        int outer = nextMember(c, 0);
         for (;;) {
-            // The range's edge: the outermost u of what is left.
-            const int outer = nextMember(c, 0);
+            // The range's edge: the outermost u of what is left (places before it that may
+            // pass the steps' tests are left out of the tree for this call).
             if (outer < 0) throw std::runtime_error("no shape lies on the range's edge");
             const double e1 = m_u[size_t(outer)];
             // The shapes on that edge, and their outermost v.
@@ -311,14 +313,20 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             putBack(c.offEdge);
             if (e2 == -kInf) throw std::runtime_error("no shape lies on the range's edge");
             // The seed: of the shapes on both edges, the first in the range's order.
-            int seed = -1, seedRank = std::numeric_limits<int>::max();
             const double low = std::max(c.vLow, e2 - 0.01 - 2e-9 - 1e-13 * scaleOf(e2, 0));
-            for (int i = firstAtLeast(0, band, low); i >= 0; i = firstAtLeast(i + 1, band, low)) {
-                if (!member(c, i) || !onFirstEdge(i, e1) || !onSecondEdge(i, e2)) continue;
-                const int rank = range.IndexOf(m_shape[size_t(i)]);
-                if (rank < seedRank) seed = i, seedRank = rank;
+            std::vector<int>& corner = c.corner;
+            corner.clear();
+            for (int i = firstAtLeast(outer, band, low); i >= 0; i = firstAtLeast(i + 1, band, low))
+                if (member(c, i) && onFirstEdge(i, e1) && onSecondEdge(i, e2)) corner.push_back(i);
+            if (corner.empty()) throw std::runtime_error("no shape lies on the range's corner");
+            int seed = corner.front();
+            if (corner.size() > 1) {
+                int seedRank = std::numeric_limits<int>::max();
+                for (int i : corner) {
+                    const int rank = range.IndexOf(m_shape[size_t(i)]);
+                    if (rank < seedRank) seed = i, seedRank = rank;
+                }
             }
-            if (seed < 0) throw std::runtime_error("no shape lies on the range's corner");
             // Narrow to the seed's row or column, the seed left out.
             const double* b = &m_box[size_t(seed) * 4];
             const double centre = m_sideA == 0 || m_sideA == 2 ? (b[0] + b[2]) / 2 : (b[3] + b[1]) / 2;
@@ -337,6 +345,7 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
                 restore();
                 return m_shape[size_t(one)];
             }
+            outer = one;
         }
     } catch (...) {
         restore();
