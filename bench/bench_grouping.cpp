@@ -98,7 +98,7 @@ void groupingArgs(benchmark::internal::Benchmark* b) {
         for (int layout : {CardsInRows, CardsOnSquareSheet, RandomOverlapping})
             for (int n : {1000, 10000}) b->Args({n, layout, engine});
 }
-BENCHMARK(BM_Grouping)->Apply(groupingArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_Grouping)->Apply(groupingArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 void BM_ReadingOrderDrain(benchmark::State& state) {
     const int n = int(state.range(0)), layout = int(state.range(1));
@@ -148,8 +148,8 @@ void BM_SortByArea(benchmark::State& state) {
 BENCHMARK(BM_SortByArea)
     ->ArgsProduct({{2000, 20000}, {Ascending, Descending, Random}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+    ->MinTime(0.3)
+    ->Repetitions(5);
 
 void BM_GroupFour(benchmark::State& state) {
     const int n = int(state.range(0));

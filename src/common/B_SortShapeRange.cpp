@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -266,7 +267,9 @@ Shape GetFirstShapeInOrder(const ShapeRange& Range, qint32 Order, double Toleran
     return answer;
 }
 
-void SortShapesByArea(ShapeRange& Range) {
+namespace {
+
+void plainSortByArea(ShapeRange& Range) {
     // In-order walk over the partitions with an explicit stack: the same queries as the
     // recursive sort, without a call level per pivot on ranges that are sorted already.
     struct Part {
@@ -300,6 +303,123 @@ void SortShapesByArea(ShapeRange& Range) {
     }
     Range.RemoveAll();
     for (const ShapeRange& r : done) Range.AddRange(r);
+}
+
+// The partition queries' comparisons, on areas read once: "(a - P).abs<=0" holds within
+// 1e-9 of the pivot's area P as written (absolute), "a> P" beyond a margin of 1e-9 relative
+// to the larger. Where an area lies so close to either limit that the rounding of the
+// product could tip it, the query itself decides for that shape.
+enum class AreaClass { Greater, Equal, Smaller };
+
+struct Areal {
+    double area;
+    qint32 id;
+    int shape; // place in the range as it was
+};
+
+// pText: the pivot's area as written into the queries (only read when they must decide).
+AreaClass classifyNear(const Areal& e, double P, const char* pText, int pLen, qint32 pivotId,
+                       const QList<Shape>& shapes);
+
+// The common case without a branch that depends on the area: the slow path only for an
+// area at a margin's edge or a static id as large as the margin.
+inline AreaClass classify(const Areal& e, double P, const char* pText, int pLen, qint32 pivotId,
+                          const QList<Shape>& shapes) {
+    const double x = e.area, d = x - P, scale = std::max(1.0, std::max(std::abs(x), std::abs(P)));
+    const double err = 1e-13 * scale, ad = std::abs(d), margin = 1e-9 * scale;
+    const bool plainIds = std::abs(double(pivotId)) < 1e8 && std::abs(double(e.id)) < 1e8;
+    const bool equal = (plainIds && e.id == pivotId) | (ad <= 1e-9 - err);
+    const bool clear = plainIds & ((ad > 1e-9 + err) | equal) & ((d > margin + err) | (d < margin - err) | equal);
+    if (!clear) return classifyNear(e, P, pText, pLen, pivotId, shapes);
+    return equal ? AreaClass::Equal : d > margin ? AreaClass::Greater : AreaClass::Smaller;
+}
+
+AreaClass classifyNear(const Areal& e, double P, const char* pText, int pLen, qint32 pivotId,
+                       const QList<Shape>& shapes) {
+    const auto holds = [&](const QString& head, const QString& tail) {
+        const QString query = head + QString::fromLatin1(pText, pLen) + tail;
+        return ShapeRange({shapes[e.shape]}).FindShapes(draw::FindArgs{.Query = query}).Count() == 1;
+    };
+    const double x = e.area, d = x - P, scale = std::max(1.0, std::max(std::abs(x), std::abs(P)));
+    const double err = 1e-13 * scale;
+    // "@com.staticid=" compares as numbers do, with the relative margin.
+    const double di = double(e.id), dp = double(pivotId);
+    bool equal = std::abs(di - dp) <= 1e-9 * std::max(1.0, std::max(std::abs(di), std::abs(dp)));
+    if (!equal) {
+        const double ad = std::abs(d);
+        if (ad <= 1e-9 - err) equal = true;
+        else if (ad <= 1e-9 + err) equal = holds(u"(@width.value * @height.value - 0"_s, u").abs<=0"_s);
+    }
+    if (equal) return AreaClass::Equal;
+    const double margin = 1e-9 * scale;
+    if (d > margin + err) return AreaClass::Greater;
+    if (d < margin - err) return AreaClass::Smaller;
+    return holds(u"@width.value * @height.value> 0"_s, QString()) ? AreaClass::Greater : AreaClass::Smaller;
+}
+
+} // namespace
+
+void SortShapesByArea(ShapeRange& Range) {
+    // The partitions of the query-driven sort (pivot: the median of the first, middle and
+    // last areas; the larger ones, then the pivot's equals in order, then the smaller ones),
+    // decided on areas read once instead of two queries over each part. Each part is
+    // partitioned in place (stably, through a second buffer), so the buffer ends up in the
+    // order the parts' walk would have gathered them.
+    const QList<Shape> shapes = Range.items();
+    const qsizetype n = shapes.size();
+    if (n <= 1) return;
+    std::vector<Areal> at(static_cast<size_t>(n)), spare(static_cast<size_t>(n));
+    std::vector<AreaClass> kinds(static_cast<size_t>(n));
+    draw::internal::KeyList keys(static_cast<size_t>(n));
+    draw::internal::DocNode* doc = shapes[0].node()->doc; // null when they are of several
+    for (qsizetype i = 0; i < n; ++i) {
+        const Shape& s = shapes[i];
+        at[size_t(i)] = {s.SizeWidth() * s.SizeHeight(), s.StaticID(), int(i)};
+        keys[size_t(i)] = s.node()->key;
+        if (s.node()->doc != doc) doc = nullptr;
+        if (!std::isfinite(at[size_t(i)].area)) return plainSortByArea(Range);
+    }
+    struct Part {
+        size_t from, to;
+    };
+    std::vector<Part> pending{{0, size_t(n)}};
+    while (!pending.empty()) {
+        const Part p = pending.back();
+        pending.pop_back();
+        const size_t m = p.to - p.from;
+        if (m <= 1) continue;
+        const Areal &a = at[p.from], &b = at[p.from + (m + 1) / 2 - 1], &c = at[p.to - 1];
+        const double x = a.area, y = b.area, z = c.area;
+        const Areal& pivot = ((x <= y && y <= z) || (z <= y && y <= x))   ? b
+                             : ((y <= x && x <= z) || (z <= x && x <= y)) ? a
+                                                                          : c;
+        // The pivot's area as the queries read it back from its text.
+        char digits[400];
+        const int len = plainDecimal(pivot.area, digits);
+        double P = 0;
+        std::from_chars(digits, digits + len, P);
+        const qint32 pivotId = pivot.id;
+        AreaClass* kind = &kinds[p.from];
+        size_t counts[3] = {0, 0, 0};
+        for (size_t k = 0; k < m; ++k) {
+            kind[k] = classify(at[p.from + k], P, digits, len, pivotId, shapes);
+            ++counts[int(kind[k])];
+        }
+        const size_t greaterEnd = p.from + counts[0], equalEnd = greaterEnd + counts[1];
+        size_t next[3] = {p.from, greaterEnd, equalEnd};
+        for (size_t k = 0; k < m; ++k) spare[next[int(kind[k])]++] = at[p.from + k];
+        std::copy(spare.begin() + std::ptrdiff_t(p.from), spare.begin() + std::ptrdiff_t(p.to),
+                  at.begin() + std::ptrdiff_t(p.from));
+        // The equal part is in its final order; the others are sorted in turn.
+        pending.push_back({equalEnd, p.to});
+        pending.push_back({p.from, greaterEnd});
+    }
+    // The range holds the same shapes in the new order: emptied and given them back at once,
+    // without looking each one up (they are alive and distinct, of doc when it is not null).
+    draw::internal::KeyList ordered(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) ordered[size_t(i)] = keys[size_t(at[size_t(i)].shape)];
+    Range.RemoveAll();
+    Range.data()->adopt(std::move(ordered), doc);
 }
 
 Shape FindCornerShape(const ShapeRange& Range, qint32 Order, const QString& Tolerance) {

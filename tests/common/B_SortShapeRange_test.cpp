@@ -201,6 +201,30 @@ TEST_F(ReadingOrder, SortByAreaIsAStableDescendingSortForEveryInputOrder) {
     }
 }
 
+// Areas read once give the partitions the two queries give: ties, areas a hair apart on
+// either side of the equality's absolute margin (1e-9) and of the comparison's relative one
+// (1e-9 of 100 here, so between the two an area is neither larger nor equal), in several
+// input orders.
+TEST_F(ReadingOrder, SortByAreaMatchesThePartitionQueries) {
+    std::vector<double> widths;
+    for (double d : {0.0, 5e-10, 1e-9, 1.2e-9, 2e-9, 5e-8, 1e-7, 1.000001e-7, 2e-7})
+        for (double sign : {1.0, -1.0}) widths.push_back(10 + sign * d / 10);
+    QRandomGenerator rng(3);
+    for (int i = 0; i < 60; ++i) widths.push_back(1 + rng.bounded(12) * 0.5);
+    for (int how = 0; how < 3; ++how) {
+        QList<Shape> shapes;
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const size_t k = how == 0 ? i : how == 1 ? widths.size() - 1 - i : (i * 11) % widths.size();
+            shapes << rect(u"w"_s + QString::number(k), 0, 0, widths[k], 10);
+        }
+        ShapeRange sorted(shapes), want(shapes);
+        SortShapesByArea(sorted);
+        test::referenceSortByArea(want);
+        EXPECT_EQ(namesOf(sorted), namesOf(want)) << "order " << how;
+        for (const Shape& s : shapes) s.Delete();
+    }
+}
+
 // Cards of three shapes: the range in creation order, reversed or interleaved reads the
 // same first shape in every order.
 TEST_F(ReadingOrder, FirstShapeDoesNotDependOnTheRangesOrder) {
