@@ -3,7 +3,9 @@
 // ExportSelectionThumbnail and encodes them with PictureFileToBase64 (goal: within 1.3×);
 // BuildModlInfoStr followed by ParseModlInfoStr and ParseActionInfoStr of that template
 // (300 elements, 100 action rows) beside QString::split/join of the same string (goal:
-// within 3× without the picture decoding, which is measured apart).
+// within 3× without the picture decoding, which is measured apart). The action grid's row
+// heights (every wrapped action text laid out) are fitted when the grid is on screen or a
+// height is read; that layout is measured apart too.
 #include "automation/draw/DrawHost.h"
 #include "common/B_CDRFucntions.h"
 #include "common/B_Picture_Base64.h"
@@ -145,6 +147,18 @@ void BM_BuildParseWithPictures(benchmark::State& state) {
     BuildAndParse(state, true);
 }
 BENCHMARK(BM_BuildParseWithPictures)->Unit(benchmark::kMillisecond);
+
+// Parsing the action rows and fitting their heights, as a shown action grid does.
+void BM_ActionRowsParsedAndFitted(benchmark::State& state) {
+    const ModlSections s = SplitModlInfoStr(TemplateString(false));
+    EasyCopyTemplate modl;
+    for (auto _ : state) {
+        modl.ParseActionInfoStr(s.Actions);
+        benchmark::DoNotOptimize(modl.GridAction->RowHeight(1));
+    }
+    state.counters["rows"] = double(SectionRows(s.Actions).size());
+}
+BENCHMARK(BM_ActionRowsParsedAndFitted)->Unit(benchmark::kMillisecond);
 
 // The reference: the same string taken apart to its cells with QString::split and put
 // together again with join.

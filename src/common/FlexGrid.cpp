@@ -108,9 +108,31 @@ void FlexGrid::SetVirtualCells(CellSource source) {
     viewport()->update();
 }
 
-int FlexGrid::RowHeight(int row) const { return isRowHidden(row) ? 0 : rowHeight(row); }
+int FlexGrid::RowHeight(int row) const {
+    fitPendingRows();
+    return isRowHidden(row) ? 0 : rowHeight(row);
+}
+
+void FlexGrid::FitRowHeights() {
+    m_fitPending = true;
+    if (isVisible())
+        fitPendingRows();
+}
+
+void FlexGrid::fitPendingRows() const {
+    if (!m_fitPending)
+        return;
+    m_fitPending = false;
+    const_cast<FlexGrid*>(this)->resizeRowsToContents();
+}
+
+void FlexGrid::showEvent(QShowEvent* e) {
+    fitPendingRows();
+    QTableView::showEvent(e);
+}
 
 void FlexGrid::SetRowHeight(int row, int height) {
+    fitPendingRows();
     if (row < 0 || row >= Rows())
         return;
     setRowHidden(row, height <= 0);
@@ -129,6 +151,7 @@ void FlexGrid::SetColWidth(int col, int width) {
 }
 
 void FlexGrid::SetDefaultRowHeight(int height) {
+    fitPendingRows();
     verticalHeader()->setDefaultSectionSize(std::max(height, 1));
     for (int r = 1; r < Rows(); ++r)
         if (!isRowHidden(r))

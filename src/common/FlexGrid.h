@@ -42,6 +42,10 @@ public:
     void SetColWidth(int col, int width);
     // All data rows at once (rows 1..Rows()-1).
     void SetDefaultRowHeight(int height);
+    // Every row takes the height its texts need at their columns' widths (wrapped where
+    // the grid wraps). Laying the texts out is the dear part of filling a grid, so a grid
+    // that is not on screen does it when it is shown or a row height is read or set.
+    void FitRowHeights();
 
     // Cells.
     QString CellText(int row, int col) const;
@@ -178,6 +182,7 @@ signals:
     void FilesDroppedOnRow(const QStringList& files, int row);
 
 protected:
+    void showEvent(QShowEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -190,12 +195,14 @@ private:
     // The model's report of a change the user made.
     void userEdited(int row, int col);
     QString sourceText(int row, int col) const { return m_source ? m_source(row, col) : QString(); }
+    void fitPendingRows() const;
 
     FlexGridModel* m_model;
     CellSource m_source;
     ColorSource m_colorSource;
     int m_loading = 0;
     bool m_autoRedraw = true;
+    mutable bool m_fitPending = false;
     QHash<int, bool> m_lockedCols;
     QHash<int, CellKind> m_kinds;
     QHash<int, QStringList> m_comboLists;

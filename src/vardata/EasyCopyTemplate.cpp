@@ -25,6 +25,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 
 namespace qv::vardata {
 
@@ -175,8 +177,10 @@ int EasyCopyTemplate::AddLoadedTemplate(const QString& sn, const QPixmap& previe
 
 QString EasyCopyTemplate::BuildModlInfoStr() const {
     QStringList elements, actions;
+    elements.reserve(GridModl->Rows());
     for (int r = 1; r < GridModl->Rows(); ++r) {
         QStringList cells;
+        cells.reserve(kSize - kPreview + 1);
         for (int c = kPreview; c <= kSize; ++c)
             cells << GridModl->CellText(r, c);
         elements << cells.join(u'\t');
@@ -217,19 +221,21 @@ void EasyCopyTemplate::ParseModlInfoStr(const QString& elementSection) {
     GridModl->SetRows(1);
     GridModl->SetRows(1 + int(texts.size()));
     for (int i = 0; i < texts.size(); ++i) {
-        const ModlElementRow row = SplitElementRow(texts[i]);
+        // The row's fields go to the cells from the preview column in their order (the
+        // element row's layout); fields past the last column are not the grid's.
+        const QStringList cells = texts[i].split(u'\t');
         const int r = i + 1;
-        const QString cells[7] = {row.Preview, row.StaticID, row.Name, row.Copy, row.Marked, row.Base64, row.Size};
-        for (int c = 0; c < 7; ++c)
-            GridModl->SetCellText(r, kPreview + c, cells[c]);
+        GridModl->SetRowTexts(r, kPreview, cells);
         GridModl->SetCellLocked(r, kPreview, true);
-        if (!row.Base64.trimmed().isEmpty()) {
+        const QString name = cells.value(kName - kPreview);
+        const QString base64 = cells.value(kBase64 - kPreview);
+        if (!std::all_of(base64.cbegin(), base64.cend(), [](QChar ch) { return ch.isSpace(); })) {
             QString folder = WorkFolder();
-            const QString path = Base64ToPictureFile(row.Base64, folder, ElementPictureName(row.Name, QString()));
+            const QString path = Base64ToPictureFile(base64, folder, ElementPictureName(name, QString()));
             if (!path.isEmpty()) {
                 m_files << path;
-                GridModl->AddImage(row.Name, QPixmap(path));
-                GridModl->SetCellImage(r, kPreview, row.Name);
+                GridModl->AddImage(name, QPixmap(path));
+                GridModl->SetCellImage(r, kPreview, name);
             }
         }
     }
@@ -251,7 +257,7 @@ void EasyCopyTemplate::ParseActionInfoStr(const QString& actionSection) {
         GridAction->SetCellText(r, kAction, row.Action);
         GridAction->SetCellText(r, kSortKey, Order3(r));
     }
-    GridAction->resizeRowsToContents();
+    GridAction->FitRowHeights();
     GridAction->setUpdatesEnabled(true);
     GridAction->EndLoad();
 }

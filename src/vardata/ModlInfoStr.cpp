@@ -33,12 +33,21 @@ ModlActionRow SplitActionRow(const QString& row) {
 
 QString JoinModlInfoStr(const QString& sn, const QString& previewBase64, const QStringList& elementRows,
                         const QStringList& actionRows) {
-    QString s = sn + kNulNul + (previewBase64.isEmpty() ? kBlank : previewBase64);
+    qsizetype size = sn.size() + previewBase64.size() + 4;
+    for (const QString& row : elementRows)
+        size += row.size() + 1;
+    for (const QString& row : actionRows)
+        size += row.size() + 1;
+    QString s;
+    s.reserve(size);
+    s += sn + kNulNul + (previewBase64.isEmpty() ? kBlank : previewBase64);
     // Each element row comes after a NUL of its own, behind the NUL that ends the preview.
     if (!elementRows.isEmpty())
         s += kNul;
-    for (const QString& row : elementRows)
-        s += kNul + row;
+    for (const QString& row : elementRows) {
+        s += QChar(u'\0');
+        s += row;
+    }
     if (!actionRows.isEmpty())
         s += kNulNul + actionRows.join(kNul);
     return s;

@@ -341,3 +341,18 @@ TEST_F(TemplateFixture, UserEditsReachTheCurrentEntry) {
     modl->ParseModlInfoStr(QString());
     EXPECT_EQ(modl->ModlInfoList[0], before);
 }
+
+// Action cells wrap: a row whose action text is longer than its column is as tall as the
+// wrapped lines, whether the grid was on screen when the rows came or not.
+TEST_F(TemplateFixture, ActionCellsWrapIntoTallerRows) {
+    const QString longAction = QStringLiteral("可变文本,价格,A | 60,0,0 | 这一格的文字比它的列宽得多所以折成好几行来显示");
+    modl->SetActionRows({{"A", "改变角度,45"}, {"B", longAction}});
+    const int shortRow = modl->GridAction->RowHeight(1), longRow = modl->GridAction->RowHeight(2);
+    EXPECT_GT(longRow, 2 * shortRow);
+    EXPECT_EQ(modl->GridAction->CellText(2, 2), longAction);
+
+    modl->EasycopyFrame->show();
+    modl->SetActionRows({{"B", longAction}, {"A", "改变角度,45"}});
+    EXPECT_EQ(modl->GridAction->rowHeight(1), longRow) << "fitted at once on screen";
+    EXPECT_EQ(modl->GridAction->rowHeight(2), shortRow);
+}
