@@ -177,6 +177,24 @@ TEST_F(SvgRender, TextPositionListsAndRotatePlaceEachCharacter) {
     for (int i = 1; i <= 2; ++i) EXPECT_NEAR(std::fmod(turned.Shapes().Item(i).RotationAngle() + 360, 360), 270, 0.5);
 }
 
+TEST_F(SvgRender, BaselineShiftRaisesAndLowersItsCharactersOnly) {
+    // Each shifted piece stands apart; the text after it goes on on the baseline. Nested
+    // shifts add up.
+    doc.SetUnit(UnitMillimeter);
+    const Shape g = importMm("<text x='10' y='50' font-size='10'>x<tspan baseline-shift='5'>x</tspan>x"
+                             "<tspan baseline-shift='sub'>x</tspan><tspan baseline-shift='-50%'>x"
+                             "<tspan baseline-shift='super'>x</tspan></tspan>x</text>")
+                        .Item(1);
+    ASSERT_EQ(g.Shapes().Count(), 7);
+    std::vector<std::pair<double, double>> placed; // left, bottom
+    for (int i = 1; i <= 7; ++i) placed.emplace_back(g.Shapes().Item(i).LeftX(), g.Shapes().Item(i).BottomY());
+    std::sort(placed.begin(), placed.end());
+    const double base = placed[0].second;
+    const double want[] = {0, 5, 0, -2, -5, -1, 0}; // the page's y runs up
+    for (size_t i = 0; i < placed.size(); ++i) EXPECT_NEAR(placed[i].second - base, want[i], 0.05) << i;
+    for (size_t i = 1; i < placed.size(); ++i) EXPECT_GT(placed[i].first, placed[i - 1].first + 3) << i;
+}
+
 TEST_F(SvgRender, TextUnderASkewIsSkewed) {
     doc.SetUnit(UnitMillimeter);
     const Shape plain = single("<text x='10' y='50' font-size='20'>H</text>");

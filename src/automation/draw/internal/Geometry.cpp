@@ -41,6 +41,10 @@ CurveData curveFromPath(const QPainterPath& path) {
             finish();
             out.subPaths.emplace_back();
             cur = &out.subPaths.back();
+            int nodes = 1; // up to the next move-to: a Bézier is three elements, one node
+            for (int j = i + 1; j < path.elementCount() && !path.elementAt(j).isMoveTo(); ++j)
+                nodes += path.elementAt(j).isCurveTo() || path.elementAt(j).isLineTo();
+            cur->elements.reserve(size_t(nodes));
             cur->elements.push_back({{}, {}, QPointF(e.x, e.y), false});
         } else if (e.isLineTo()) {
             if (!cur) continue;

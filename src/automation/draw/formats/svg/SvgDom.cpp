@@ -30,7 +30,9 @@ bool isSvgElement(const QXmlStreamReader& xml) {
 
 void readAttributes(const QXmlStreamReader& xml, Node& n) {
     QString xlinkHref;
-    for (const QXmlStreamAttribute& a : xml.attributes()) {
+    const QXmlStreamAttributes attributes = xml.attributes(); // shared, not copied as a loop would detach it
+    n.attrs.reserve(size_t(attributes.size()));
+    for (const QXmlStreamAttribute& a : attributes) {
         const auto ns = a.namespaceUri();
         if (ns.isEmpty()) n.attrs.emplace_back(a.name().toString(), a.value().toString());
         else if (ns == xlinkNs && a.name() == u"href"_s) xlinkHref = a.value().toString();

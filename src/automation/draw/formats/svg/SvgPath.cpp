@@ -250,17 +250,17 @@ QPainterPath ZeroLengthCaps(const QPainterPath& path, double width, int lineCap)
 }
 
 QPainterPath BasicShapePath(const Node& e, const QSizeF& vp, double fontSize) {
-    auto len = [&](const char16_t* key, Axis axis, double fallback = 0) {
-        return ParseLength(e.attr(QString::fromUtf16(key)), axis, vp, fontSize, fallback);
+    auto len = [&](const QString& key, Axis axis, double fallback = 0) {
+        return ParseLength(e.attr(key), axis, vp, fontSize, fallback);
     };
     QPainterPath p;
     const QString& n = e.name;
     if (n == u"path"_s) return ParsePathData(e.attr(u"d"_s));
     if (n == u"rect"_s) {
-        const double x = len(u"x", Axis::X), y = len(u"y", Axis::Y), w = len(u"width", Axis::X),
-                     h = len(u"height", Axis::Y);
+        const double x = len(u"x"_s, Axis::X), y = len(u"y"_s, Axis::Y), w = len(u"width"_s, Axis::X),
+                     h = len(u"height"_s, Axis::Y);
         if (w <= 0 || h <= 0) return p;
-        double rx = len(u"rx", Axis::X, -1), ry = len(u"ry", Axis::Y, -1);
+        double rx = len(u"rx"_s, Axis::X, -1), ry = len(u"ry"_s, Axis::Y, -1);
         if (rx < 0) rx = ry;
         if (ry < 0) ry = rx;
         rx = std::clamp(rx, 0.0, w / 2), ry = std::clamp(ry, 0.0, h / 2);
@@ -281,12 +281,12 @@ QPainterPath BasicShapePath(const Node& e, const QSizeF& vp, double fontSize) {
         return p;
     }
     if (n == u"circle"_s || n == u"ellipse"_s) {
-        const QPointF c(len(u"cx", Axis::X), len(u"cy", Axis::Y));
+        const QPointF c(len(u"cx"_s, Axis::X), len(u"cy"_s, Axis::Y));
         double rx, ry;
         if (n == u"circle"_s) {
-            rx = ry = len(u"r", Axis::Diagonal);
+            rx = ry = len(u"r"_s, Axis::Diagonal);
         } else {
-            rx = len(u"rx", Axis::X, -1), ry = len(u"ry", Axis::Y, -1);
+            rx = len(u"rx"_s, Axis::X, -1), ry = len(u"ry"_s, Axis::Y, -1);
             if (rx < 0) rx = ry;
             if (ry < 0) ry = rx;
         }
@@ -295,8 +295,8 @@ QPainterPath BasicShapePath(const Node& e, const QSizeF& vp, double fontSize) {
         return p;
     }
     if (n == u"line"_s) {
-        p.moveTo(len(u"x1", Axis::X), len(u"y1", Axis::Y));
-        p.lineTo(len(u"x2", Axis::X), len(u"y2", Axis::Y));
+        p.moveTo(len(u"x1"_s, Axis::X), len(u"y1"_s, Axis::Y));
+        p.lineTo(len(u"x2"_s, Axis::X), len(u"y2"_s, Axis::Y));
         return p;
     }
     if (n == u"polyline"_s || n == u"polygon"_s) {

@@ -25,7 +25,7 @@ const QSet<QString>& presentationAttributes() {
         u"font-size"_s,      u"font-weight"_s,     u"font-style"_s,       u"text-anchor"_s,     u"opacity"_s,
         u"stop-color"_s,     u"stop-opacity"_s,    u"mask"_s,             u"stroke-miterlimit"_s, u"stroke-dashoffset"_s,
         // Not styles in SVG 1.1, but style sheets may set them; the last declared wins.
-        u"transform"_s,      u"overflow"_s};
+        u"transform"_s,      u"overflow"_s,         u"baseline-shift"_s};
     return names;
 }
 

@@ -29,6 +29,7 @@ struct Run {
 
 struct Chunk {
     QPointF start; // user units of the text element
+    double shift = 0;  // baseline-shift: how far its characters stand above the baseline
     int anchor = 0;
     double rotate = 0; // degrees, clockwise as SVG turns
     std::vector<Run> runs;
@@ -38,6 +39,19 @@ struct Chunk {
         return true;
     }
 };
+
+// How far a tspan's baseline-shift raises its characters above its parent's baseline
+// (user units, down when negative): "sub" and "super" by a fifth and two fifths of the
+// font size, a percentage of the font size (SVG's line height), or a length.
+double baselineShiftOf(const Node& e, const Style& style, const QSizeF& vp) {
+    const QString v = Declared(e, u"baseline-shift"_s).trimmed();
+    if (v.isEmpty() || v == u"baseline"_s) return 0;
+    if (v == u"sub"_s) return -0.2 * style.fontSize;
+    if (v == u"super"_s) return 0.4 * style.fontSize;
+    if (v.endsWith(u'%')) return ParseFraction(v, 0) * style.fontSize;
+    const double l = ParseLength(v, Axis::Y, vp, style.fontSize, 0);
+    return std::isfinite(l) ? l : 0;
+}
 
 // A position list of lengths in user units (each entry with its own unit).
 QList<double> lengths(const Node& e, const char16_t* key, Axis axis, const QSizeF& vp, double fontSize) {
@@ -104,7 +118,10 @@ private:
             const Style s = ComputeStyle(style, *c, m_look.viewport);
             if (s.displayNone) continue;
             const QString space = c->attr(u"xml:space"_s);
+            const double outer = m_shift;
+            if (c->name == u"tspan"_s) m_shift += baselineShiftOf(*c, s, vp);
             walk(*c, s, space.isEmpty() ? preserve : space == u"preserve"_s, false);
+            m_shift = outer;
         }
         m_lists.pop_back();
     }
@@ -145,7 +162,8 @@ private:
             const Place p = nextPlace();
             const double turn = p.rotate.value_or(0);
             // A turned glyph turns about its own start: each is a text of its own.
-            if (p.x || p.y || p.dx || p.dy || turn != 0 || m_chunk.rotate != 0) {
+            // So does a character raised or lowered otherwise than the text before it.
+            if (p.x || p.y || p.dx || p.dy || turn != 0 || m_chunk.rotate != 0 || m_shift != m_chunk.shift) {
                 // This character starts a text of its own where the lists put it.
                 const bool opened = !m_chunk.empty();
                 if (opened) close();
@@ -155,6 +173,7 @@ private:
                                 QPointF(p.dx.value_or(0), p.dy.value_or(0));
                 if (p.x || p.y) m_chunk.anchor = style.textAnchor;
                 m_chunk.rotate = turn;
+                m_chunk.shift = m_shift;
                 m_pen = m_chunk.start;
             }
             if (!m_chunk.runs.empty() && m_chunk.runs.back().style.fontFamily == style.fontFamily &&
@@ -187,7 +206,8 @@ private:
         QString all;
         for (const Run& r : m_chunk.runs) all += r.text;
         const Run& lead = m_chunk.runs.front();
-        const QPointF at = m_look.toPage.map(m_chunk.start);
+        const QPointF drawnAt = m_chunk.start - QPointF(0, m_chunk.shift); // the pen stays on the baseline
+        const QPointF at = m_look.toPage.map(drawnAt);
         const Document& doc = m_look.doc;
         auto u = [&](double mm) { return doc.FromUnits(mm, UnitMillimeter); };
         const int alignment = m_chunk.anchor == 1 ? 3 : m_chunk.anchor == 2 ? 2 : 1;
@@ -240,7 +260,7 @@ private:
             const QTransform back = QTransform::fromTranslate(-at.x(), -at.y()) *
                                     QTransform::fromScale(1 / m_scale, -1 / m_scale) *
                                     QTransform().rotate(m_chunk.rotate) *
-                                    QTransform::fromTranslate(m_chunk.start.x(), m_chunk.start.y()) * m_look.toPage;
+                                    QTransform::fromTranslate(drawnAt.x(), drawnAt.y()) * m_look.toPage;
             internal::transformShape(s.node()->doc, s.node().get(), back);
         }
         m_made.Add(s);
@@ -254,6 +274,7 @@ private:
     Chunk m_chunk;
     std::vector<Lists> m_lists;
     QPointF m_pen;
+    double m_shift = 0; // baseline-shift of the characters being read
     bool m_lastSpace = false, m_preserve = false;
     ShapeRange m_made;
 };
