@@ -1,6 +1,7 @@
 #include "common/B_SortShapeRange_Index.h"
 
 #include "automation/draw/Document.h"
+#include "automation/draw/internal/RangeData.h"
 #include "common/B_SortShapeRange.h"
 
 #include <algorithm>
@@ -76,6 +77,7 @@ std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const Q
     const auto uOf = [&](int i) { return p->signA * box[size_t(i) * 4 + size_t(p->sideA)]; };
     std::stable_sort(byU.begin(), byU.end(), [&](int x, int y) { return uOf(x) > uOf(y); });
     p->u.resize(size_t(n)), p->v.resize(size_t(n)), p->box.resize(size_t(n) * 4), p->shape.resize(size_t(n));
+    p->key.resize(size_t(n));
     p->place.reserve(n);
     for (qsizetype k = 0; k < n; ++k) {
         const int i = byU[size_t(k)];
@@ -84,6 +86,7 @@ std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const Q
         p->u[size_t(k)] = p->signA * b[p->sideA];
         p->v[size_t(k)] = p->signB * b[p->sideB];
         p->shape[size_t(k)] = shapes[i];
+        p->key[size_t(k)] = shapes[i].node()->key;
         p->place.insert(shapes[i].node().get(), int(k));
     }
     return p;
@@ -234,7 +237,7 @@ void ReadingOrderIndex::exclude(Call& c, int i) {
 bool ReadingOrderIndex::member(Call& c, int i) {
     if (!m_held[size_t(i)]) return false;
     if (std::find(c.inRange.begin(), c.inRange.end(), i) == c.inRange.end()) {
-        if (!c.range->Contains(m_shape[size_t(i)])) {
+        if (c.range->data()->positionOf(draw::internal::ShapeKey(m_p->key[size_t(i)])) < 0) {
             m_held[size_t(i)] = 0;
             setLeaf(i, -kInf);
             return false;
@@ -299,7 +302,10 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             // The shapes on that edge, and their outermost v.
             const int band = std::min(c.uEnd, countFrom(e1 - 0.01 - 2e-9 - 1e-13 * scaleOf(e1, 0), outer));
             double e2 = -kInf;
-            for (;;) {
+            // Alone on its edge (nothing after it within the band): it is the corner.
+            int seed = band == outer + 1 ? outer : -1;
+            if (seed >= 0) e2 = m_v[size_t(outer)];
+            for (; seed < 0;) {
                 const double m = maxOf(band);
                 if (m < c.vLow) break;
                 const int i = firstAtLeast(0, band, m);
@@ -313,13 +319,15 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             putBack(c.offEdge);
             if (e2 == -kInf) throw std::runtime_error("no shape lies on the range's edge");
             // The seed: of the shapes on both edges, the first in the range's order.
-            const double low = std::max(c.vLow, e2 - 0.01 - 2e-9 - 1e-13 * scaleOf(e2, 0));
             std::vector<int>& corner = c.corner;
             corner.clear();
-            for (int i = firstAtLeast(outer, band, low); i >= 0; i = firstAtLeast(i + 1, band, low))
-                if (member(c, i) && onFirstEdge(i, e1) && onSecondEdge(i, e2)) corner.push_back(i);
-            if (corner.empty()) throw std::runtime_error("no shape lies on the range's corner");
-            int seed = corner.front();
+            if (seed < 0) {
+                const double low = std::max(c.vLow, e2 - 0.01 - 2e-9 - 1e-13 * scaleOf(e2, 0));
+                for (int i = firstAtLeast(outer, band, low); i >= 0; i = firstAtLeast(i + 1, band, low))
+                    if (member(c, i) && onFirstEdge(i, e1) && onSecondEdge(i, e2)) corner.push_back(i);
+                if (corner.empty()) throw std::runtime_error("no shape lies on the range's corner");
+                seed = corner.front();
+            }
             if (corner.size() > 1) {
                 int seedRank = std::numeric_limits<int>::max();
                 for (int i : corner) {

@@ -68,6 +68,7 @@ private:
         std::vector<double> u, v;
         std::vector<double> box; // left, top, right, bottom per place
         std::vector<draw::Shape> shape;
+        std::vector<quint64> key; // the host's key of each shape (membership without the node)
         QHash<const void*, int> place;
     };
     std::shared_ptr<const Points> m_p;
