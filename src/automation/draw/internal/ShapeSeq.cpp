@@ -7,8 +7,9 @@
 namespace qv::draw::internal {
 
 ShapeSeq::ShapeSeq(ShapeSeq&& o) noexcept
-    : m_chunks(std::move(o.m_chunks)), m_size(std::exchange(o.m_size, 0)) {
+    : m_chunks(std::move(o.m_chunks)), m_starts(std::move(o.m_starts)), m_size(std::exchange(o.m_size, 0)) {
     o.m_chunks.clear();
+    o.m_starts.clear();
     o.forgetCursor();
 }
 
@@ -16,7 +17,9 @@ ShapeSeq& ShapeSeq::operator=(ShapeSeq&& o) noexcept {
     if (this == &o) return *this;
     clear();
     m_chunks = std::move(o.m_chunks);
+    m_starts = std::move(o.m_starts);
     o.m_chunks.clear();
+    o.m_starts.clear();
     m_size = std::exchange(o.m_size, 0);
     o.forgetCursor();
     forgetCursor();
@@ -34,30 +37,32 @@ void ShapeSeq::adopt(SeqChunk* c, size_t from) {
 
 size_t ShapeSeq::chunkOf(size_t i) const {
     // The last chunk whose start is at most i.
-    const auto it = std::upper_bound(m_chunks.begin(), m_chunks.end(), i,
-                                     [](size_t x, const std::unique_ptr<SeqChunk>& c) { return x < c->start; });
-    return size_t(it - m_chunks.begin()) - 1;
+    return size_t(std::upper_bound(m_starts.begin(), m_starts.end(), i) - m_starts.begin()) - 1;
 }
 
 const ShapePtr& ShapeSeq::slowAt(size_t i) const {
     // The neighbours of the chunk read last come first: reads run in order either way.
     size_t c = m_cur;
-    if (c + 1 < m_chunks.size() && i - m_chunks[c + 1]->start < m_chunks[c + 1]->items.size()) ++c;
-    else if (c > 0 && c - 1 < m_chunks.size() && i - m_chunks[c - 1]->start < m_chunks[c - 1]->items.size()) --c;
+    if (c + 1 < m_chunks.size() && i - m_starts[c + 1] < m_chunks[c + 1]->items.size()) ++c;
+    else if (c > 0 && c - 1 < m_chunks.size() && i - m_starts[c - 1] < m_chunks[c - 1]->items.size()) --c;
     else c = chunkOf(i);
     m_cur = c;
     const SeqChunk& chunk = *m_chunks[c];
-    m_curStart = chunk.start, m_curSize = chunk.items.size(), m_curItems = chunk.items.data();
-    return chunk.items[i - chunk.start];
+    m_curStart = m_starts[c], m_curSize = chunk.items.size(), m_curItems = chunk.items.data();
+    return chunk.items[i - m_curStart];
 }
 
 void ShapeSeq::renumberFrom(size_t chunk) {
-    size_t start = chunk == 0 ? 0 : m_chunks[chunk - 1]->start + m_chunks[chunk - 1]->items.size();
+    size_t start = chunk == 0 ? 0 : m_starts[chunk - 1] + m_chunks[chunk - 1]->items.size();
     for (size_t c = chunk; c < m_chunks.size(); ++c) {
         m_chunks[c]->rank = c;
-        m_chunks[c]->start = start;
+        m_starts[c] = start;
         start += m_chunks[c]->items.size();
     }
+}
+
+void ShapeSeq::shiftFrom(size_t chunk, ptrdiff_t by) {
+    for (size_t c = chunk; c < m_starts.size(); ++c) m_starts[c] += size_t(by);
 }
 
 int ShapeSeq::indexOf(const ShapeNode* node) const {
@@ -68,8 +73,8 @@ int ShapeSeq::indexOf(const ShapeNode* node) const {
     const size_t n = items.size();
     const size_t h = std::min(node->slotHint, n - 1);
     for (size_t d = 0; d <= n; ++d) {
-        if (h + d < n && items[h + d].get() == node) return int(c->start + (node->slotHint = h + d));
-        if (d <= h && items[h - d].get() == node) return int(c->start + (node->slotHint = h - d));
+        if (h + d < n && items[h + d].get() == node) return int(m_starts[c->rank] + (node->slotHint = h + d));
+        if (d <= h && items[h - d].get() == node) return int(m_starts[c->rank] + (node->slotHint = h - d));
         if (h + d >= n && d > h) break;
     }
     return -1;
@@ -81,8 +86,8 @@ void ShapeSeq::push_back(ShapePtr node) {
         auto c = std::make_unique<SeqChunk>();
         c->items.reserve(kChunk);
         c->rank = m_chunks.size();
-        c->start = m_size;
         m_chunks.push_back(std::move(c));
+        m_starts.push_back(m_size);
     }
     SeqChunk* c = m_chunks.back().get();
     node->seqChunk = c;
@@ -99,15 +104,15 @@ void ShapeSeq::insert(size_t index, ShapePtr node) {
     }
     size_t ci = chunkOf(index);
     // At a chunk's start, the end of the chunk before takes it when that one has room.
-    if (index == m_chunks[ci]->start && ci > 0 && m_chunks[ci - 1]->items.size() < kChunk) --ci;
+    if (index == m_starts[ci] && ci > 0 && m_chunks[ci - 1]->items.size() < kChunk) --ci;
     SeqChunk* c = m_chunks[ci].get();
-    const size_t at = index - c->start;
+    const size_t at = index - m_starts[ci];
     node->seqChunk = c;
     node->slotHint = at;
     c->items.insert(c->items.begin() + ptrdiff_t(at), std::move(node));
     ++m_size;
     if (c->items.size() > kChunk) split(ci); // renumbers from ci
-    else renumberFrom(ci + 1);
+    else shiftFrom(ci + 1, 1);
 }
 
 void ShapeSeq::split(size_t ci) {
@@ -121,11 +126,13 @@ void ShapeSeq::split(size_t ci) {
     adopt(next.get(), 0);
     for (size_t i = 0; i < next->items.size(); ++i) next->items[i]->slotHint = i;
     m_chunks.insert(m_chunks.begin() + ptrdiff_t(ci + 1), std::move(next));
+    m_starts.insert(m_starts.begin() + ptrdiff_t(ci + 1), 0);
     renumberFrom(ci);
 }
 
 void ShapeSeq::removeChunk(size_t ci) {
     m_chunks.erase(m_chunks.begin() + ptrdiff_t(ci));
+    m_starts.erase(m_starts.begin() + ptrdiff_t(ci));
     renumberFrom(ci);
     m_cur = 0;
 }
@@ -160,12 +167,12 @@ ShapePtr ShapeSeq::erase(size_t index) {
     forgetCursor();
     const size_t ci = chunkOf(index);
     SeqChunk* c = m_chunks[ci].get();
-    const size_t at = index - c->start;
+    const size_t at = index - m_starts[ci];
     ShapePtr out = std::move(c->items[at]);
     c->items.erase(c->items.begin() + ptrdiff_t(at));
     detach(*out);
     --m_size;
-    renumberFrom(ci + 1);
+    shiftFrom(ci + 1, -1);
     mergeAround(ci);
     return out;
 }
@@ -200,6 +207,7 @@ void ShapeSeq::clear() {
         for (const auto& p : c->items)
             if (p && p->seqChunk == c.get()) detach(*p);
     m_chunks.clear();
+    m_starts.clear();
     m_size = 0;
     m_cur = 0;
 }

@@ -2,7 +2,7 @@
 // The shapes of a layer, back to front, in chunks of at most kChunk. A layer may hold a
 // hundred thousand shapes, and grouping, deleting or restacking a few of them must not
 // move all the others: an insert or erase moves the elements of one chunk and renumbers
-// the chunks after it. Every shape held knows its chunk (ShapeNode::seqChunk), so its
+// the starts of the chunks after it. Every shape held knows its chunk (ShapeNode::seqChunk), so its
 // index is found without looking through the layer.
 #include <cstddef>
 #include <iterator>
@@ -17,8 +17,7 @@ using ShapeList = std::vector<ShapePtr>;
 
 struct SeqChunk {
     std::vector<ShapePtr> items;
-    size_t start = 0; // index of items[0] in the sequence
-    size_t rank = 0;  // place of this chunk in the sequence's chunk list
+    size_t rank = 0; // place of this chunk in the sequence's chunk list
 };
 
 class ShapeSeq {
@@ -119,7 +118,8 @@ public:
 private:
     const ShapePtr& slowAt(size_t i) const;
     size_t chunkOf(size_t i) const; // the chunk holding index i (< size())
-    void renumberFrom(size_t chunk);
+    void renumberFrom(size_t chunk); // ranks and starts, after chunks came or went
+    void shiftFrom(size_t chunk, ptrdiff_t by);
     void split(size_t chunk);
     void mergeAround(size_t chunk);
     void removeChunk(size_t chunk);
@@ -128,6 +128,7 @@ private:
     bool holds(const SeqChunk* c) const { return c && c->rank < m_chunks.size() && m_chunks[c->rank].get() == c; }
 
     std::vector<std::unique_ptr<SeqChunk>> m_chunks; // never empty ones
+    std::vector<size_t> m_starts; // index of each chunk's first element (one plain array to shift)
     size_t m_size = 0;
     // The chunk read last, and a copy of where its elements stand (emptied by every edit).
     mutable size_t m_cur = 0;
