@@ -195,6 +195,30 @@ TEST_F(SvgRender, BaselineShiftRaisesAndLowersItsCharactersOnly) {
     for (size_t i = 1; i < placed.size(); ++i) EXPECT_GT(placed[i].first, placed[i - 1].first + 3) << i;
 }
 
+TEST_F(SvgRender, GradientOutlinesOfTextsAreAreasOverTheText) {
+    // The text keeps its fill and loses its outline; above it, the area of its glyphs'
+    // outlines takes the gradient as a fountain running across the text.
+    doc.SetUnit(UnitMillimeter);
+    const Shape g = importMm("<linearGradient id='g'><stop offset='0' stop-color='red'/>"
+                             "<stop offset='1' stop-color='blue'/></linearGradient>"
+                             "<text x='10' y='50' font-size='20' fill='green' stroke='url(#g)' stroke-width='1'>HI</text>")
+                        .Item(1);
+    ASSERT_EQ(g.Shapes().Count(), 2);
+    const Shape text = g.Shapes().Item(2), area = g.Shapes().Item(1); // the first item is the top one
+    ASSERT_EQ(text.Type(), 6);
+    EXPECT_EQ(text.Text().Story().Outline().Type(), 0);
+    EXPECT_TRUE(rgbIs(text.Text().Story().Fill().UniformColor(), 0, 128, 0));
+    ASSERT_EQ(area.Fill().Type(), 2);
+    EXPECT_TRUE(rgbIs(area.Fill().Fountain().StartColor(), 255, 0, 0, 30));
+    EXPECT_TRUE(rgbIs(area.Fill().Fountain().EndColor(), 0, 0, 255, 30));
+    EXPECT_EQ(area.Outline().Type(), 0);
+    // The area rings the glyphs: inside the text's box (its advance), grown by half the
+    // stroke, and most of its width.
+    EXPECT_GE(area.LeftX(), text.LeftX() - 0.6);
+    EXPECT_LE(area.RightX(), text.RightX() + 0.6);
+    EXPECT_GT(area.SizeWidth(), 0.7 * text.SizeWidth());
+}
+
 TEST_F(SvgRender, TextUnderASkewIsSkewed) {
     doc.SetUnit(UnitMillimeter);
     const Shape plain = single("<text x='10' y='50' font-size='20'>H</text>");

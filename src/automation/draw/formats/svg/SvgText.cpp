@@ -4,15 +4,20 @@
 // starts a text of its own, the rest run on in the text before them.
 #include "automation/draw/formats/svg/SvgText.h"
 
+#include "automation/draw/Curve.h"
 #include "automation/draw/Document.h"
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Text.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/formats/svg/SvgDom.h"
+#include "automation/draw/formats/svg/SvgGradient.h"
+#include "automation/draw/formats/svg/SvgLook.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/Nodes.h"
+#include "automation/draw/internal/ShapeSlots.h"
 
+#include <QPainterPathStroker>
 #include <cmath>
 #include <optional>
 
@@ -229,13 +234,21 @@ private:
         // over its box (the renderer spans a run's fountain over the run); others take
         // the gradient's middle colour.
         LookContext look = m_look;
-        const bool fountain = m_chunk.runs.size() == 1 && m_plain && std::abs(m_angle) < 0.01 &&
-                              m_chunk.rotate == 0 && lead.style.fill.kind == Paint::Reference;
-        if (fountain) {
+        const bool single = m_chunk.runs.size() == 1 && m_plain && std::abs(m_angle) < 0.01 && m_chunk.rotate == 0;
+        const bool fountain = single && lead.style.fill.kind == Paint::Reference;
+        if (single && (fountain || lead.style.stroke.kind == Paint::Reference)) {
             look.pageBox = internal::shapeBox(*s.node());
             bool ok = false;
             look.userBox = m_look.toPage.inverted(&ok).mapRect(look.pageBox);
         }
+        // A gradient outline of such a text becomes the area of its glyphs' outlines,
+        // filled with the gradient, over the text.
+        const Gradient* strokeGradient =
+            single && lead.style.visible && lead.style.stroke.kind == Paint::Reference && lead.style.strokeWidth > 0 &&
+                    !lead.style.dashesHideStroke()
+                ? m_look.gradients.find(lead.style.stroke.reference, m_look.viewport)
+                : nullptr;
+        if (strokeGradient && (strokeGradient->stops.empty() || strokeGradient->isUniform())) strokeGradient = nullptr;
         double alpha = -1;
         from = 0;
         for (const Run& r : m_chunk.runs) {
@@ -243,6 +256,7 @@ private:
             from += int(r.text.size());
             Style paint = r.style;
             if (!paint.visible) paint.fill = paint.stroke = Paint();
+            if (strokeGradient) paint.stroke = Paint();
             const double a = PaintLook(range.Fill(), range.Outline(), paint, look, fountain);
             if (alpha < 0) alpha = a;
         }
@@ -263,8 +277,38 @@ private:
                                     QTransform::fromTranslate(drawnAt.x(), drawnAt.y()) * m_look.toPage;
             internal::transformShape(s.node()->doc, s.node().get(), back);
         }
-        m_made.Add(s);
+        m_made.Add(strokeGradient ? withOutlineArea(s, lead.style, look) : s);
         m_chunk.runs.clear();
+    }
+
+    // The text and, above it, its glyphs' outlines stroked as `st` says, filled with the
+    // stroke's gradient (spanning the text's box as SVG's bounding box does).
+    Shape withOutlineArea(const Shape& text, const Style& st, const LookContext& textLook) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(st.strokeWidth * m_scale);
+        stroker.setCapStyle(st.lineCap == 1 ? Qt::RoundCap : st.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
+        stroker.setJoinStyle(st.lineJoin == 1 ? Qt::RoundJoin : st.lineJoin == 2 ? Qt::BevelJoin : Qt::SvgMiterJoin);
+        stroker.setMiterLimit(st.miterLimit);
+        const internal::ShapeNode& n = *text.node();
+        QPainterPath area = stroker.createStroke(n.d.xf.map(internal::textLocalPath(n.d.text.get())));
+        area.setFillRule(Qt::WindingFill);
+        if (area.isEmpty()) return text;
+        qv::draw::Curve c = m_look.doc.CreateCurve();
+        internal::CurveData data = internal::curveFromPath(area);
+        data.nonZero = true;
+        c.slot()->set(std::move(data));
+        const Shape outline = m_layer.CreateCurve(c);
+        Style look = st;
+        look.fill = st.stroke;
+        look.fillOpacity = st.strokeOpacity;
+        look.stroke = Paint();
+        LookContext areaLook = textLook;
+        areaLook.pageBox = internal::shapeBox(*outline.node());
+        ApplyLook(outline, look, areaLook);
+        ShapeRange both;
+        both.Add(text);
+        both.Add(outline);
+        return both.Group();
     }
 
     Layer m_layer;
