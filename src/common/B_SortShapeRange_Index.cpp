@@ -72,10 +72,13 @@ std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const Q
         else if (u != p->unit) p->usable = false;
     }
     if (!p->usable) return p;
+    // Outermost first; the order among equal sides does not matter (every answer is
+    // checked exactly, and ties go by the range's order).
+    std::vector<std::pair<double, int>> keyed(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) keyed[size_t(i)] = {-p->signA * box[size_t(i) * 4 + size_t(p->sideA)], int(i)};
+    std::sort(keyed.begin(), keyed.end());
     std::vector<int> byU(static_cast<size_t>(n));
-    std::iota(byU.begin(), byU.end(), 0);
-    const auto uOf = [&](int i) { return p->signA * box[size_t(i) * 4 + size_t(p->sideA)]; };
-    std::stable_sort(byU.begin(), byU.end(), [&](int x, int y) { return uOf(x) > uOf(y); });
+    for (qsizetype k = 0; k < n; ++k) byU[size_t(k)] = keyed[size_t(k)].second;
     p->u.resize(size_t(n)), p->v.resize(size_t(n)), p->box.resize(size_t(n) * 4), p->shape.resize(size_t(n));
     p->key.resize(size_t(n));
     p->place.reserve(n);
@@ -344,7 +347,8 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             c.uEnd = std::min(c.uEnd, countFrom(lowBound(step.U), seed));
             c.vLow = std::max(c.vLow, lowBound(step.V));
             exclude(c, seed);
-            const int one = nextMember(c, 0);
+            // What is left lies among what was left: nothing before the edge shape.
+            const int one = nextMember(c, outer);
             if (one < 0) {
                 restore();
                 return m_shape[size_t(seed)];
