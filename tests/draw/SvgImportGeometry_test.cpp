@@ -27,6 +27,8 @@ TEST_F(SvgGeometry, PathDataCommandsAndNumberForms) {
         {"M10 10 L20 10 30 20", {10, 10, 20, 10}}, // implicit line-tos after a point
         {"M10 10 20 10 30 20", {10, 10, 20, 10}},  // ... and after a move-to
         {"M1.5.5L10e0 1e1", {1.5, 0.5, 8.5, 9.5}},
+        {"M+.5+5.L+10.25E+0-1e-999L+.5 2.5e1", {0.5, 0, 9.75, 25}}, // signs, bare dots, capital E, underflow
+        {"M1.00000000000000000000000000000000000000000000000000000000000000001 1L11 11", {1, 1, 10, 10}},
         {"M0 50Q5 60 10 50T20 50", {0, 45, 20, 10}},            // T reflects Q's control point
         {"M0 50C0 60 10 60 10 50S20 40 20 50", {0, 42.5, 20, 15}}, // S reflects C's
         {"M0 50S10 60 10 50", {0, 50, 10, 4.444444}},            // S without a C before it

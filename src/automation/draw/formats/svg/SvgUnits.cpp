@@ -1,7 +1,9 @@
 #include "automation/draw/formats/svg/SvgUnits.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace qv::draw::svg {
 
@@ -28,7 +30,25 @@ bool ReadNumber(QStringView text, qsizetype& i, double& out) {
             j = k;
         }
     }
-    const double v = text.mid(i, j - i).toDouble();
+    // Numbers come by the hundred thousand: read plain ASCII ones without Qt's locale
+    // machinery, anything else (other scripts' digits, out of range) through Qt.
+    double v = 0;
+    bool read = false;
+    if (const qsizetype len = j - i; len < 64) {
+        char buf[64];
+        qsizetype k = 0;
+        bool ascii = true;
+        for (qsizetype m = i; m < j && ascii; ++m) {
+            const char16_t c = text[m].unicode();
+            ascii = c < 128;
+            if (ascii && !(m == i && c == u'+')) buf[k++] = char(c);
+        }
+        if (ascii) {
+            const auto [end, error] = std::from_chars(buf, buf + k, v);
+            read = error == std::errc() && end == buf + k;
+        }
+    }
+    if (!read) v = text.mid(i, j - i).toDouble();
     i = j;
     // Beyond a double's range: no coordinate to draw at.
     if (!std::isfinite(v)) return false;
