@@ -217,6 +217,18 @@ TEST_F(SvgRender, GradientOutlinesOfTextsAreAreasOverTheText) {
     EXPECT_GE(area.LeftX(), text.LeftX() - 0.6);
     EXPECT_LE(area.RightX(), text.RightX() + 0.6);
     EXPECT_GT(area.SizeWidth(), 0.7 * text.SizeWidth());
+
+    // So under an uneven scale or a turn: the fountain spans the text as it stands.
+    for (const char* t : {"scale(1 1.5)", "rotate(30 50 50)"}) {
+        SCOPED_TRACE(t);
+        const Shape turned = importMm(QByteArray("<linearGradient id='g'><stop offset='0' stop-color='red'/>"
+                                                 "<stop offset='1' stop-color='blue'/></linearGradient><g transform='") +
+                                      t + "'><text x='10' y='50' font-size='20' fill='url(#g)'>HI</text></g>")
+                                 .Item(1);
+        ASSERT_EQ(turned.Type(), 6);
+        ASSERT_EQ(turned.Text().Story().Fill().Type(), 2);
+        EXPECT_TRUE(rgbIs(turned.Text().Story().Fill().Fountain().StartColor(), 255, 0, 0, 60));
+    }
 }
 
 TEST_F(SvgRender, TextUnderASkewIsSkewed) {

@@ -230,16 +230,32 @@ private:
                 range.SetItalic(r.style.italic);
             }
         }
-        // A text of one run that lies plainly on the page takes a gradient as a fountain
-        // over its box (the renderer spans a run's fountain over the run); others take
-        // the gradient's middle colour.
+        // The next chunk without x starts where this one ends.
+        const double width = doc.ToUnits(s.SizeWidth(), UnitMillimeter) / (m_scale > 0 ? m_scale : 1);
+        const double endFraction = m_chunk.anchor == 1 ? 0.5 : m_chunk.anchor == 2 ? 0 : 1;
+        m_pen = m_chunk.start + QPointF(width * endFraction, 0);
+        // From the text laid out plainly at `at` back to the user space.
+        const QTransform toUser = QTransform::fromTranslate(-at.x(), -at.y()) *
+                                  QTransform::fromScale(1 / m_scale, -1 / m_scale) * QTransform().rotate(m_chunk.rotate) *
+                                  QTransform::fromTranslate(drawnAt.x(), drawnAt.y());
+        const QRectF laidOut = internal::shapeBox(*s.node());
+        if (m_plain) {
+            const double angle = m_angle - m_chunk.rotate; // SVG turns clockwise, the page counter-clockwise
+            if (std::abs(angle) > 0.01) s.RotateEx(angle, u(at.x()), u(at.y()));
+        } else {
+            // Skewed, unevenly scaled or mirrored: the text laid out plainly at `at`, then
+            // taken through the user space as it is (turned about its start by rotate).
+            internal::transformShape(s.node()->doc, s.node().get(), toUser * m_look.toPage);
+        }
+        // A text of one run takes a gradient as a fountain over its box on the page, as it
+        // stands turned or skewed (the renderer spans a run's fountain over the run);
+        // texts of several runs take the gradient's middle colour.
         LookContext look = m_look;
-        const bool single = m_chunk.runs.size() == 1 && m_plain && std::abs(m_angle) < 0.01 && m_chunk.rotate == 0;
+        const bool single = m_chunk.runs.size() == 1;
         const bool fountain = single && lead.style.fill.kind == Paint::Reference;
         if (single && (fountain || lead.style.stroke.kind == Paint::Reference)) {
             look.pageBox = internal::shapeBox(*s.node());
-            bool ok = false;
-            look.userBox = m_look.toPage.inverted(&ok).mapRect(look.pageBox);
+            look.userBox = toUser.mapRect(laidOut); // the text's box in its user space
         }
         // A gradient outline of such a text becomes the area of its glyphs' outlines,
         // filled with the gradient, over the text.
@@ -261,22 +277,6 @@ private:
             if (alpha < 0) alpha = a;
         }
         if (const int amount = TransparencyFor(alpha); amount > 0) s.ApplyUniformTransparency(amount);
-        // The next chunk without x starts where this one ends.
-        const double width = doc.ToUnits(s.SizeWidth(), UnitMillimeter) / (m_scale > 0 ? m_scale : 1);
-        const double endFraction = m_chunk.anchor == 1 ? 0.5 : m_chunk.anchor == 2 ? 0 : 1;
-        m_pen = m_chunk.start + QPointF(width * endFraction, 0);
-        if (m_plain) {
-            const double angle = m_angle - m_chunk.rotate; // SVG turns clockwise, the page counter-clockwise
-            if (std::abs(angle) > 0.01) s.RotateEx(angle, u(at.x()), u(at.y()));
-        } else {
-            // Skewed, unevenly scaled or mirrored: the text laid out plainly at `at`, then
-            // taken through the user space as it is (turned about its start by rotate).
-            const QTransform back = QTransform::fromTranslate(-at.x(), -at.y()) *
-                                    QTransform::fromScale(1 / m_scale, -1 / m_scale) *
-                                    QTransform().rotate(m_chunk.rotate) *
-                                    QTransform::fromTranslate(drawnAt.x(), drawnAt.y()) * m_look.toPage;
-            internal::transformShape(s.node()->doc, s.node().get(), back);
-        }
         m_made.Add(strokeGradient ? withOutlineArea(s, lead.style, look) : s);
         m_chunk.runs.clear();
     }
@@ -289,8 +289,10 @@ private:
         stroker.setCapStyle(st.lineCap == 1 ? Qt::RoundCap : st.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
         stroker.setJoinStyle(st.lineJoin == 1 ? Qt::RoundJoin : st.lineJoin == 2 ? Qt::BevelJoin : Qt::SvgMiterJoin);
         stroker.setMiterLimit(st.miterLimit);
+        // Stroked where the text is laid out (millimetres at the drawing's scale), then
+        // taken where the text stands, skew and all.
         const internal::ShapeNode& n = *text.node();
-        QPainterPath area = stroker.createStroke(n.d.xf.map(internal::textLocalPath(n.d.text.get())));
+        QPainterPath area = n.d.xf.map(stroker.createStroke(internal::textLocalPath(n.d.text.get())));
         area.setFillRule(Qt::WindingFill);
         if (area.isEmpty()) return text;
         qv::draw::Curve c = m_look.doc.CreateCurve();
