@@ -244,10 +244,13 @@ Shape GetFirstShapeInOrder(const ShapeRange& Range, qint32 Order, double Toleran
     const quint64 changes = data.version();
     const size_t places = data.positions().size();
     // Shapes only left: each one change and one shape less. A range whose vector of places
-    // shrank meanwhile was compacted, or emptied and filled again: the index is kept only
-    // if it still holds every shape of the range as it read it.
-    bool onlyLeft = slot.streak >= 0 && n <= slot.count && changes - slot.changes == quint64(slot.count - n);
-    if (onlyLeft && slot.index) onlyLeft = places == slot.places ? slot.index->sameUnit(Range) : slot.index->holdsAll(Range);
+    // shrank meanwhile was compacted, or emptied and filled again: unless it lost just one
+    // shape in just one change (then it was compacted), the index is kept only if it still
+    // holds every shape of the range as it read it.
+    const quint64 lost = quint64(slot.count - n);
+    bool onlyLeft = slot.streak >= 0 && n <= slot.count && changes - slot.changes == lost;
+    if (onlyLeft && slot.index)
+        onlyLeft = places == slot.places || lost == 1 ? slot.index->sameUnit(Range) : slot.index->holdsAll(Range);
     if (onlyLeft) {
         if (n < slot.count) ++slot.streak;
     } else {
