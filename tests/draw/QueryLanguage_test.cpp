@@ -242,6 +242,8 @@ const Case kCases[] = {
     {u"@com.type=1", Small, {u"R1"_s, u"R2"_s, u"F1"_s, u"PT"_s}},
     {u"@com.type<>1", Small, {u"E1"_s, u"TA"_s}},
     {u"@type<>'rectangle'", Small, {u"E1"_s, u"TA"_s}},
+    {u"'RECTANGLE'=@type", Small, {u"R1"_s, u"R2"_s, u"F1"_s, u"PT"_s}},
+    {u"'f' < @type and @type < 'Text:b'", Small, {u"R1"_s, u"R2"_s, u"F1"_s, u"PT"_s, u"TA"_s}},
     {u"@com.effects.count>0", Top, {u"R2"_s}},
     {u"@com.Effects.Count > 0", Top, {u"R2"_s}},
     {u"!@com.Effects.ContourEffect.IsNull and @com.Effects.ContourEffect.contour.direction=1", Top, {u"R2"_s}},

@@ -98,6 +98,9 @@ struct Compare : Expr {
     bool fast = false; // both sides of one numeric kind
     const Value* litA = nullptr; // a side that is a literal, read where it is held
     const Value* litB = nullptr;
+    // @type against a text literal: the shape's type name compared with it directly.
+    const QString* typeText = nullptr;
+    bool typeOnLeft = true;
     Value eval(const EvalCtx& c) const override { return Value::boolean(truth(c)); }
     bool truth(const EvalCtx& c) const override { return holds(op, c); }
     // The comparison of the same two sides under another operator.

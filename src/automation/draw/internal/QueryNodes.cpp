@@ -4,6 +4,7 @@
 #include "automation/draw/internal/BoxFilter.h"
 #include "automation/draw/internal/QueryExprs.h"
 #include "automation/draw/internal/QueryLexer.h"
+#include "automation/draw/internal/TypeNames.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/Geometry.h"
 
@@ -314,6 +315,10 @@ double Arith::raw(const EvalCtx& c) const {
 
 bool Compare::holds(Cmp with, const EvalCtx& c) const {
     if (fast) return cmpNumbers(with, a->raw(c), b->raw(c));
+    if (typeText) {
+        const int d = shapeTypeName(*c.shape).compare(*typeText, Qt::CaseInsensitive);
+        return cmpOrder(with, typeOnLeft ? d : -d);
+    }
     Value x, y;
     const Value& va = litA ? *litA : (x = a->eval(c));
     const Value& vb = litB ? *litB : (y = b->eval(c));
@@ -575,6 +580,12 @@ ExprPtr makeCompare(Cmp op, ExprPtr a, ExprPtr b, int pos) {
     n->b = std::move(b);
     if (const auto* l = dynamic_cast<const Literal*>(n->a.get())) n->litA = &l->v;
     if (const auto* l = dynamic_cast<const Literal*>(n->b.get())) n->litB = &l->v;
+    const auto isType = [](const Expr* e) {
+        const auto* p = dynamic_cast<const AtProperty*>(e);
+        return p && qstrcmp(p->m->name, "type") == 0;
+    };
+    if (isType(n->a.get()) && n->litB && n->litB->k == VK::Str) n->typeText = &n->litB->s;
+    else if (isType(n->b.get()) && n->litA && n->litA->k == VK::Str) n->typeText = &n->litA->s, n->typeOnLeft = false;
     return n;
 }
 
