@@ -152,6 +152,28 @@ TEST_F(SvgRender, FillAndOutlineOfDifferentOpacityAreTwoShapes) {
     EXPECT_EQ(one.Type(), 3);
 }
 
+TEST_F(SvgRender, TextsOfFillAndOutlineOfDifferentOpacityAreTwoTexts) {
+    // The fill at half strength below, the outline opaque in a copy of the text above.
+    doc.SetUnit(UnitMillimeter);
+    const Shape g = importMm("<text x='10' y='50' font-size='20' fill='blue' fill-opacity='.5' stroke='red' "
+                             "stroke-width='1'>HI</text>")
+                        .Item(1);
+    ASSERT_EQ(g.Shapes().Count(), 2);
+    const Shape top = g.Shapes().Item(1), bottom = g.Shapes().Item(2);
+    ASSERT_EQ(top.Type(), 6);
+    ASSERT_EQ(bottom.Type(), 6);
+    EXPECT_EQ(top.Text().Story().Text(), bottom.Text().Story().Text());
+    EXPECT_EQ(bottom.Text().Story().Outline().Type(), 0);
+    EXPECT_TRUE(rgbIs(bottom.Text().Story().Fill().UniformColor(), 0, 0, 255));
+    EXPECT_EQ(bottom.TransparencyUniform(), 50);
+    EXPECT_EQ(top.Text().Story().Fill().Type(), 0);
+    EXPECT_EQ(top.Text().Story().Outline().Type(), 1);
+    EXPECT_EQ(top.TransparencyUniform(), 0);
+    EXPECT_NEAR(top.LeftX(), bottom.LeftX(), 1e-9);
+    // Both opaque: one text.
+    EXPECT_EQ(importMm("<text x='10' y='80' font-size='20' fill='blue' stroke='red'>HI</text>").Item(1).Type(), 6);
+}
+
 TEST_F(SvgRender, TextPositionListsAndRotatePlaceEachCharacter) {
     doc.SetUnit(UnitMillimeter);
     const ShapeRange r = importMm("<text x='10 60' y='50' font-size='10'>AB</text>");

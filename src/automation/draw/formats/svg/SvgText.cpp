@@ -265,6 +265,10 @@ private:
                 ? m_look.gradients.find(lead.style.stroke.reference, m_look.viewport)
                 : nullptr;
         if (strokeGradient && (strokeGradient->stops.empty() || strokeGradient->isUniform())) strokeGradient = nullptr;
+        // The host gives a text one transparency: where its fill and outline differ in
+        // opacity, or either is not opaque, the outline goes to a copy of the text above
+        // it (as a shape's fill and outline become two shapes).
+        const bool apart = single && !strokeGradient && opacitiesApart(lead.style);
         double alpha = -1;
         from = 0;
         for (const Run& r : m_chunk.runs) {
@@ -272,13 +276,36 @@ private:
             from += int(r.text.size());
             Style paint = r.style;
             if (!paint.visible) paint.fill = paint.stroke = Paint();
-            if (strokeGradient) paint.stroke = Paint();
+            if (strokeGradient || apart) paint.stroke = Paint();
             const double a = PaintLook(range.Fill(), range.Outline(), paint, look, fountain);
             if (alpha < 0) alpha = a;
         }
         if (const int amount = TransparencyFor(alpha); amount > 0) s.ApplyUniformTransparency(amount);
-        m_made.Add(strokeGradient ? withOutlineArea(s, lead.style, look) : s);
+        if (apart) {
+            const Shape outline = s.Duplicate();
+            Style stroke = lead.style;
+            stroke.fill = Paint();
+            const TextRange all = outline.Text().Story();
+            const int amount = TransparencyFor(PaintLook(all.Fill(), all.Outline(), stroke, look, fountain));
+            if (amount > 0) outline.ApplyUniformTransparency(amount);
+            else outline.ApplyNoTransparency();
+            ShapeRange both;
+            both.Add(s);
+            both.Add(outline);
+            m_made.Add(both.Group());
+        } else {
+            m_made.Add(strokeGradient ? withOutlineArea(s, lead.style, look) : s);
+        }
         m_chunk.runs.clear();
+    }
+
+    static bool opacitiesApart(const Style& st) {
+        if (!st.visible || st.fill.kind == Paint::None || st.stroke.kind == Paint::None || st.strokeWidth <= 0 ||
+            st.dashesHideStroke())
+            return false;
+        const auto fill = st.solid(st.fill, st.fillOpacity), stroke = st.solid(st.stroke, st.strokeOpacity);
+        const double f = fill ? fill->alphaF() : st.fillOpacity, o = stroke ? stroke->alphaF() : st.strokeOpacity;
+        return f < 0.999 || o < 0.999;
     }
 
     // The text and, above it, its glyphs' outlines stroked as `st` says, filled with the
