@@ -151,9 +151,8 @@ BENCHMARK(BM_SortByArea)
     ->MinTime(0.3)
     ->Repetitions(5);
 
-void BM_GroupFour(benchmark::State& state) {
-    const int n = int(state.range(0));
-    Document doc = host().CreateDocument();
+// n small squares in rows of 400, made in one command.
+QList<Shape> fillLayer(Document& doc, int n) {
     Layer layer = doc.ActiveLayer();
     QList<Shape> created;
     doc.BeginCommandGroup(QStringLiteral("fill"));
@@ -162,6 +161,13 @@ void BM_GroupFour(benchmark::State& state) {
         created << layer.CreateRectangle(x, y + 4, x + 4, y);
     }
     doc.EndCommandGroup();
+    return created;
+}
+
+void BM_GroupFour(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Document doc = host().CreateDocument();
+    const QList<Shape> created = fillLayer(doc, n);
     int step = 0;
     for (auto _ : state) {
         // Four neighbours somewhere in the middle of the layer's order.
@@ -183,14 +189,7 @@ void BM_LayerEdit(benchmark::State& state) {
     const int n = int(state.range(0));
     const int edit = int(state.range(1));
     Document doc = host().CreateDocument();
-    Layer layer = doc.ActiveLayer();
-    QList<Shape> created;
-    doc.BeginCommandGroup(QStringLiteral("fill"));
-    for (int i = 0; i < n; ++i) {
-        const double x = (i % 400) * 5, y = (i / 400) * 5;
-        created << layer.CreateRectangle(x, y + 4, x + 4, y);
-    }
-    doc.EndCommandGroup();
+    const QList<Shape> created = fillLayer(doc, n);
     int step = 0;
     for (auto _ : state) {
         // Somewhere in the layer's order, away from both ends.
