@@ -32,6 +32,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "support/GuiBenchMain.h"
 
 using namespace qv;
 using namespace qv::draw;
@@ -211,12 +212,4 @@ BENCHMARK(BM_SeparatePdfsAndPdfunite)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_PreviewExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportSelectionBitmapAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_WIDGETS_BENCHMARK_MAIN()

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <benchmark/benchmark.h>
 #include <vector>
+#include "support/GuiBenchMain.h"
 
 namespace {
 
@@ -122,13 +123,6 @@ BENCHMARK(BM_Search3000_Window)->Unit(benchmark::kMillisecond)->Repetitions(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qv::UseChineseFontNames(); // as the program does before its first window
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // Chinese font names as the program sets them before its first window.
+    return qv::bench::RunOffscreen<QApplication>(argc, argv, [] { qv::UseChineseFontNames(); });
 }

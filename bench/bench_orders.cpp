@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "support/GuiBenchMain.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -300,11 +301,5 @@ BENCHMARK(BM_QueryReadEveryRow)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    qv::CloseSqlConnection();
-    benchmark::Shutdown();
-    return 0;
+    return qv::bench::RunOffscreen<QApplication>(argc, argv, nullptr, [] { qv::CloseSqlConnection(); });
 }

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "support/GuiBenchMain.h"
 
 namespace {
 
@@ -112,11 +113,5 @@ BENCHMARK(BM_AllJobsInOneRequest)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    qv::test::CupsTestServer::StopShared();
-    benchmark::Shutdown();
-    return 0;
+    return qv::bench::RunOffscreen<QApplication>(argc, argv, nullptr, [] { qv::test::CupsTestServer::StopShared(); });
 }

@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <vector>
+#include "support/GuiBenchMain.h"
 
 using namespace qv;
 using namespace qv::draw;
@@ -193,13 +194,4 @@ BENCHMARK(BM_GetShpInfoListOfEveryKind)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_WIDGETS_BENCHMARK_MAIN()

@@ -24,6 +24,7 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include "support/GuiBenchMain.h"
 
 using namespace qv;
 
@@ -201,13 +202,4 @@ BENCHMARK(BM_CreateStandardTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillTextIntoStandardTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGridFromShapes)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_GUI_BENCHMARK_MAIN()

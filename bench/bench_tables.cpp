@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include "support/GuiBenchMain.h"
 
 using namespace qv;
 
@@ -121,13 +122,4 @@ BENCHMARK(BM_GridLinesAndNumbers)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecon
 BENCHMARK(BM_FillGridFromCells)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainPairVisit)->Arg(50)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_WIDGETS_BENCHMARK_MAIN()

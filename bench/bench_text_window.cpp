@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QTableWidgetSelectionRange>
 #include <benchmark/benchmark.h>
+#include "support/GuiBenchMain.h"
 
 using namespace qv;
 
@@ -132,11 +133,4 @@ BENCHMARK(BM_Grid_CopyToMatrix)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_WIDGETS_BENCHMARK_MAIN()

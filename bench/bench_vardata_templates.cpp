@@ -21,6 +21,7 @@
 
 #include <memory>
 #include <vector>
+#include "support/GuiBenchMain.h"
 
 using namespace qv;
 using namespace qv::draw;
@@ -180,13 +181,4 @@ BENCHMARK(BM_SplitJoinReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication qapp(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+QV_WIDGETS_BENCHMARK_MAIN()

@@ -1,16 +1,33 @@
 #pragma once
-// The main of benchmarks that need the font database or picture plug-ins, which Qt offers
-// only with a QGuiApplication (offscreen, so they run without a display).
+// The main of benchmarks that need the font database or picture plug-ins (QGuiApplication) or
+// widgets (QApplication), which Qt offers only with an application object; offscreen, so they
+// run without a display.
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-#define QV_GUI_BENCHMARK_MAIN()                                                                              \
-    int main(int argc, char** argv) {                                                                        \
-        qputenv("QT_QPA_PLATFORM", "offscreen");                                                             \
-        QGuiApplication qapp(argc, argv);                                                                    \
-        benchmark::Initialize(&argc, argv);                                                                  \
-        if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;                                    \
-        benchmark::RunSpecifiedBenchmarks();                                                                 \
-        benchmark::Shutdown();                                                                               \
-        return 0;                                                                                            \
-    }
+namespace qv::bench {
+
+// `beforeApp` runs before the application exists (settings Qt reads at its start), `done`
+// after the benchmarks, while the application still lives (servers and connections they
+// shared).
+template <class App>
+int RunOffscreen(int argc, char** argv, void (*beforeApp)() = nullptr, void (*done)() = nullptr) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (beforeApp) beforeApp();
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (done) done();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace qv::bench
+
+#define QV_GUI_BENCHMARK_MAIN() \
+    int main(int argc, char** argv) { return qv::bench::RunOffscreen<QGuiApplication>(argc, argv); }
+
+// For files that include <QApplication>.
+#define QV_WIDGETS_BENCHMARK_MAIN() \
+    int main(int argc, char** argv) { return qv::bench::RunOffscreen<QApplication>(argc, argv); }
