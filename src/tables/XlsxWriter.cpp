@@ -1,14 +1,13 @@
 #include "tables/XlsxWriter.h"
 
+#include "automation/office/ZipWriter.h"
 #include "common/B_Excel.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
-#include <QtEndian>
 
 #include <functional>
 
-#include <zlib.h>
 
 namespace qv {
 
@@ -220,75 +219,11 @@ QByteArray worksheet(const XlsxSheet& sheet) {
     });
 }
 
-void put16(QByteArray& out, quint16 v) {
-    char b[2];
-    qToLittleEndian(v, b);
-    out.append(b, 2);
-}
-
-void put32(QByteArray& out, quint32 v) {
-    char b[4];
-    qToLittleEndian(v, b);
-    out.append(b, 4);
-}
-
-// A zip archive of stored entries; names are ASCII.
-QByteArray zip(const QVector<std::pair<QByteArray, QByteArray>>& entries) {
-    QByteArray out, central;
-    for (const auto& [name, data] : entries) {
-        const quint32 crc = quint32(crc32(0L, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
-        const quint32 offset = quint32(out.size());
-        put32(out, 0x04034b50);
-        put16(out, 20);
-        put16(out, 0);
-        put16(out, 0); // stored
-        put16(out, 0);
-        put16(out, 0x21); // 1980-01-01
-        put32(out, crc);
-        put32(out, quint32(data.size()));
-        put32(out, quint32(data.size()));
-        put16(out, quint16(name.size()));
-        put16(out, 0);
-        out.append(name);
-        out.append(data);
-
-        put32(central, 0x02014b50);
-        put16(central, 20);
-        put16(central, 20);
-        put16(central, 0);
-        put16(central, 0);
-        put16(central, 0);
-        put16(central, 0x21);
-        put32(central, crc);
-        put32(central, quint32(data.size()));
-        put32(central, quint32(data.size()));
-        put16(central, quint16(name.size()));
-        put16(central, 0);
-        put16(central, 0);
-        put16(central, 0);
-        put16(central, 0);
-        put32(central, 0);
-        put32(central, offset);
-        central.append(name);
-    }
-    const quint32 centralAt = quint32(out.size());
-    out.append(central);
-    put32(out, 0x06054b50);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, quint16(entries.size()));
-    put16(out, quint16(entries.size()));
-    put32(out, quint32(central.size()));
-    put32(out, centralAt);
-    put16(out, 0);
-    return out;
-}
-
 } // namespace
 
 QByteArray XlsxWorkbookBytes(const XlsxSheet& Sheet) {
     const QString officeRel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships/");
-    return zip({
+    return office::ZipArchiveBytes({
         {"[Content_Types].xml", contentTypes()},
         {"_rels/.rels", relationships({{officeRel + QStringLiteral("officeDocument"), QStringLiteral("xl/workbook.xml")}})},
         {"xl/workbook.xml", workbook(Sheet)},
@@ -297,7 +232,7 @@ QByteArray XlsxWorkbookBytes(const XlsxSheet& Sheet) {
                         {officeRel + QStringLiteral("styles"), QStringLiteral("styles.xml")}})},
         {"xl/worksheets/sheet1.xml", worksheet(Sheet)},
         {"xl/styles.xml", styles()},
-    });
+    }, false);
 }
 
 bool WriteXlsxWorkbook(const QString& Path, const XlsxSheet& Sheet) {

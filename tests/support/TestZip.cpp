@@ -1,85 +1,16 @@
 #include "support/TestZip.h"
 
+#include "automation/office/ZipWriter.h"
+
 #include <QFile>
-#include <zlib.h>
 
 namespace qv::test {
 
-namespace {
-
-void put16(QByteArray& b, quint32 v) {
-    b.append(char(v & 0xFF));
-    b.append(char((v >> 8) & 0xFF));
-}
-void put32(QByteArray& b, quint32 v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
-
-QByteArray deflateRaw(const QByteArray& data) {
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(qsizetype(deflateBound(&z, uLong(data.size()))), Qt::Uninitialized);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    z.avail_in = uInt(data.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
-    return out;
-}
-
-} // namespace
-
 bool WriteZip(const QString& path, const ZipEntries& entries, bool deflate) {
-    QByteArray zip, directory;
-    for (const auto& [name, data] : entries) {
-        const QByteArray fileName = name.toUtf8();
-        const QByteArray packed = deflate ? deflateRaw(data) : data;
-        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
-        const quint32 offset = quint32(zip.size());
-        const quint16 method = deflate ? 8 : 0;
-        put32(zip, 0x04034b50);
-        put16(zip, 20);
-        put16(zip, 0);
-        put16(zip, method);
-        put32(zip, 0); // time and date
-        put32(zip, crc);
-        put32(zip, quint32(packed.size()));
-        put32(zip, quint32(data.size()));
-        put16(zip, quint32(fileName.size()));
-        put16(zip, 0);
-        zip += fileName + packed;
-
-        put32(directory, 0x02014b50);
-        put16(directory, 20);
-        put16(directory, 20);
-        put16(directory, 0);
-        put16(directory, method);
-        put32(directory, 0);
-        put32(directory, crc);
-        put32(directory, quint32(packed.size()));
-        put32(directory, quint32(data.size()));
-        put16(directory, quint32(fileName.size()));
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put16(directory, 0);
-        put32(directory, 0);
-        put32(directory, offset);
-        directory += fileName;
-    }
-    const quint32 directoryOffset = quint32(zip.size());
-    zip += directory;
-    put32(zip, 0x06054b50);
-    put16(zip, 0);
-    put16(zip, 0);
-    put16(zip, quint32(entries.size()));
-    put16(zip, quint32(entries.size()));
-    put32(zip, quint32(directory.size()));
-    put32(zip, directoryOffset);
-    put16(zip, 0);
+    office::ZipEntryList named;
+    named.reserve(entries.size());
+    for (const auto& [name, data] : entries) named.emplace_back(name.toUtf8(), data);
+    const QByteArray zip = office::ZipArchiveBytes(named, deflate);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(zip) == zip.size();
 }
