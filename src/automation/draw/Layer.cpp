@@ -93,8 +93,7 @@ void Layer::Delete() const {
 
 // ---- creating shapes ----------------------------------------------------------------------
 
-namespace {
-
+namespace internal {
 const OutlineData& defaultOutline() {
     static const OutlineData o = [] {
         OutlineData x;
@@ -105,6 +104,17 @@ const OutlineData& defaultOutline() {
     }();
     return o;
 }
+
+void placeMadeShape(const std::shared_ptr<LayerNode>& layer, const ShapePtr& node, const QString& change) {
+    LayerNode& l = liveLayer(layer);
+    DocNode* doc = l.page->doc;
+    ChangeScope scope(doc, change);
+    insertIntoLayer(doc, &l, node);
+    setActiveShape(doc, node);
+}
+} // namespace internal
+
+namespace {
 
 QRectF boxOf(DocNode* doc, double x1, double y1, double x2, double y2) {
     return QRectF(QPointF(toMm(doc, x1), toMm(doc, y1)), QPointF(toMm(doc, x2), toMm(doc, y2))).normalized();

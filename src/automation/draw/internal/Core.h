@@ -95,6 +95,13 @@ void purgeSelection(DocNode* doc);
 ShapePtr newShape(DocNode* doc, int type);
 // Deep copy with new static ids (children and PowerClip contents too), not placed.
 ShapePtr cloneShape(DocNode* doc, const ShapeNode& src);
+// The outline Layer's Create members give a new shape: 0.2 mm, black.
+const OutlineData& defaultOutline();
+// Puts a shape of newShape whose data is already complete in front of the layer as one
+// change, and makes it the active shape, as Layer's Create members do: an import makes
+// thousands of shapes, and a member call for each property of each would cost more
+// than the rest of the import.
+void placeMadeShape(const std::shared_ptr<LayerNode>& layer, const ShapePtr& node, const QString& change);
 
 // Documents, pages and layers as a new document has them.
 std::shared_ptr<DocNode> makeDocument(AppNode* app, const QString& name);

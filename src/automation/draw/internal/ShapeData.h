@@ -74,6 +74,7 @@ enum ShapeType : int {
 struct FountainStop {
     ColorValue color;
     int position = 0; // 0..100
+    bool operator==(const FountainStop&) const = default;
 };
 
 struct FountainData {
@@ -86,6 +87,8 @@ struct FountainData {
     double centerOffsetX = 0, centerOffsetY = 0;
     ColorValue start, end;
     std::vector<FountainStop> mids; // in position order
+    // Every field: shapes whose fountains are equal may share one.
+    bool operator==(const FountainData&) const = default;
 };
 
 struct PatternData {

@@ -14,6 +14,7 @@
 #include "automation/draw/formats/svg/SvgPath.h"
 #include "automation/draw/formats/svg/SvgText.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
+#include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/ShapeSlots.h"
 
@@ -262,12 +263,33 @@ QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize)
 
 QRectF Builder::pageBox(const Shape& s) const { return internal::shapeBox(*s.node()); }
 
-Shape Builder::curve(const QPainterPath& pagePath, bool nonZero) {
-    qv::draw::Curve c = m_doc.CreateCurve();
+Shape Builder::curve(const QPainterPath& pagePath, bool nonZero) { return placed(madeCurve(pagePath, nonZero)); }
+
+internal::ShapePtr Builder::madeCurve(const QPainterPath& pagePath, bool nonZero) {
+    internal::ShapePtr n = internal::newShape(m_doc.node().get(), internal::TypeCurve);
     internal::CurveData data = internal::curveFromPath(pagePath);
     data.nonZero = nonZero;
-    c.slot()->set(std::move(data));
-    return m_layer.CreateCurve(c);
+    n->d.curve = internal::Cow<internal::CurveData>(std::move(data));
+    n->d.outline = internal::defaultOutline();
+    return n;
+}
+
+Shape Builder::placed(const internal::ShapePtr& node) {
+    internal::placeMadeShape(m_layer.node(), node, u"Create Curve"_s);
+    return Shape(node);
+}
+
+void Builder::shareFountain(internal::FillData& fill) {
+    if (fill.type != internal::FillFountain || fill.fountain.isNull()) return;
+    for (const auto& f : m_fountains)
+        if (f.get() == fill.fountain.get()) {
+            fill.fountain = f;
+            return;
+        }
+    // A drawing uses a few gradients over and over; the last few made serve.
+    constexpr size_t keep = 16;
+    if (m_fountains.size() == keep) m_fountains.erase(m_fountains.begin());
+    m_fountains.push_back(fill.fountain);
 }
 
 double Builder::paintAlpha(const Paint& p, const Style& st, const QSizeF& vp) {
@@ -341,13 +363,14 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
 }
 
 Shape Builder::paintedCurve(const QPainterPath& path, const Style& st, const Context& ctx) {
-    Shape s = curve(ctx.toPage.map(path), !st.fillEvenOdd);
+    const internal::ShapePtr s = madeCurve(ctx.toPage.map(path), !st.fillEvenOdd);
     // Only fountains need the boxes; finding them costs on drawings of many shapes.
     const bool gradient = st.fill.kind == Paint::Reference || st.stroke.kind == Paint::Reference;
-    ApplyLook(s, st,
+    ApplyLook(s->d, st,
               LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, gradient ? path.boundingRect() : QRectF(),
-                          gradient ? pageBox(s) : QRectF()});
-    return s;
+                          gradient ? internal::shapeBox(*s) : QRectF()});
+    shareFountain(s->d.fill);
+    return placed(s);
 }
 
 Shape Builder::strokeArea(const QPainterPath& path, const Context& ctx) {
@@ -372,10 +395,12 @@ Shape Builder::strokeArea(const QPainterPath& path, const Context& ctx) {
     look.fill = st.stroke;
     look.fillOpacity = st.strokeOpacity;
     look.stroke = Paint();
-    Shape s = curve(ctx.toPage.map(area), true);
+    const internal::ShapePtr s = madeCurve(ctx.toPage.map(area), true);
     // An objectBoundingBox gradient spans the geometry's box, not the stroke's.
-    ApplyLook(s, look, LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, path.boundingRect(), pageBox(s)});
-    return s;
+    ApplyLook(s->d, look,
+              LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, path.boundingRect(), internal::shapeBox(*s)});
+    shareFountain(s->d.fill);
+    return placed(s);
 }
 
 } // namespace qv::draw::svg

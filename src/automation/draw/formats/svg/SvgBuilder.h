@@ -9,6 +9,7 @@
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/formats/svg/SvgGradient.h"
 #include "automation/draw/formats/svg/SvgStyle.h"
+#include "automation/draw/internal/Nodes.h"
 
 #include <QHash>
 #include <QImage>
@@ -76,6 +77,12 @@ private:
     // Where a <use> puts what it shows: its x and y.
     static QTransform useOffset(const Node& use, const QSizeF& vp);
     Shape curve(const QPainterPath& pagePath, bool nonZero = false);
+    // A curve shape made whole before it is placed (madeCurve, then its look, then placed):
+    // one change of the document for each shape.
+    internal::ShapePtr madeCurve(const QPainterPath& pagePath, bool nonZero);
+    Shape placed(const internal::ShapePtr& node);
+    // Shapes painted by one gradient share its fountain rather than each holding a copy.
+    void shareFountain(internal::FillData& fill);
     // How opaque a paint shows (a gradient's stops on average); 0 when it paints nothing.
     double paintAlpha(const Paint& p, const Style& st, const QSizeF& vp);
     QRectF pageBox(const Shape& s) const; // millimetres
@@ -99,6 +106,7 @@ private:
     qsizetype m_budget;        // elements that may still be drawn
     QHash<const Node*, QPainterPath> m_paths; // outlines of referenced shapes, drawn many times
     QHash<const Node*, QImage> m_pictures;    // decoded once however often they are used
+    std::vector<internal::Cow<internal::FountainData>> m_fountains; // the last few made, to share
 };
 
 } // namespace qv::draw::svg

@@ -5,6 +5,7 @@
 #include "automation/draw/Outline.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/formats/svg/SvgGradient.h"
+#include "automation/draw/internal/Slots.h"
 
 #include <algorithm>
 #include <cmath>
@@ -128,6 +129,22 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
 void ApplyLook(const Shape& shape, const Style& style, const LookContext& look) {
     const double alpha = PaintLook(shape.Fill(), shape.Outline(), style, look, true);
     if (const int amount = TransparencyFor(alpha); amount > 0) shape.ApplyUniformTransparency(amount);
+}
+
+void ApplyLook(internal::ShapeData& shape, const Style& style, const LookContext& look) {
+    // Free fill and outline values take the same member calls a placed shape's would.
+    auto fill = std::make_shared<internal::FreeFillSlot>();
+    fill->value = std::move(shape.fill);
+    auto outline = std::make_shared<internal::FreeOutlineSlot>();
+    outline->value = std::move(shape.outline);
+    outline->doc = look.doc.node(); // its unit converts the width, as the shape's would
+    const double alpha = PaintLook(Fill(fill), Outline(outline), style, look, true);
+    shape.fill = std::move(fill->value);
+    shape.outline = std::move(outline->value);
+    if (const int amount = TransparencyFor(alpha); amount > 0) {
+        shape.transparencyType = 1;
+        shape.transparencyUniform = std::clamp(amount, 0, 100);
+    }
 }
 
 } // namespace qv::draw::svg

@@ -7,6 +7,7 @@
 #include "automation/draw/Outline.h"
 #include "automation/draw/Shape.h"
 #include "automation/draw/formats/svg/SvgStyle.h"
+#include "automation/draw/internal/ShapeData.h"
 
 #include <QRectF>
 #include <QSizeF>
@@ -28,6 +29,9 @@ struct LookContext {
 
 // Fill, outline and transparency of a curve shape.
 void ApplyLook(const Shape& shape, const Style& style, const LookContext& look);
+// The same written into the data of a shape made but not placed yet (as a new shape
+// has it: no fill, the default outline), without a change of the document for each.
+void ApplyLook(internal::ShapeData& shape, const Style& style, const LookContext& look);
 // Fill and outline (of a shape or a text range); a gradient becomes a fountain only with
 // `fountains`, else its middle colour. Answers the opacity the shape should have: the
 // fill's where there is one, else the outline's.
