@@ -243,6 +243,37 @@ TEST_F(SvgStyle, LinearGradientsBecomeFountains) {
     EXPECT_EQ(turned.Colors().Item(3).Position(), 85);
 }
 
+TEST_F(SvgStyle, ShapesOfOneGradientKeepTheirFountainsApart) {
+    // Shapes painted by one gradient may hold one fountain between them: a change to one
+    // shape's fountain, and its undo, leave the others' as they were.
+    const ShapeRange r = importMm(R"(
+      <linearGradient id='rb'><stop offset='0' stop-color='#f00'/><stop offset='.5' stop-color='#0f0'/><stop offset='1' stop-color='#00f'/></linearGradient>
+      <rect width='10' height='10' fill='url(#rb)'/>
+      <rect x='20' width='10' height='10' fill='url(#rb)'/>
+      <rect x='40' width='10' height='10' fill='url(#rb)'/>)");
+    ASSERT_EQ(r.Count(), 3);
+    const Shape first = r.Item(1), second = r.Item(2), third = r.Item(3);
+    doc.BeginCommandGroup(QStringLiteral("edit"));
+    second.Fill().Fountain().StartColor().RGBAssign(1, 2, 3);
+    second.Fill().Fountain().Colors().Item(1).Color().RGBAssign(4, 5, 6);
+    third.Fill().Fountain().SetAngle(90);
+    doc.EndCommandGroup();
+    for (const Shape& s : {first, third}) {
+        EXPECT_TRUE(rgbIs(s.Fill().Fountain().StartColor(), 255, 0, 0));
+        EXPECT_TRUE(rgbIs(s.Fill().Fountain().Colors().Item(1).Color(), 0, 255, 0));
+    }
+    EXPECT_NEAR(first.Fill().Fountain().Angle(), 0, 1e-9);
+    EXPECT_NEAR(second.Fill().Fountain().Angle(), 0, 1e-9);
+    EXPECT_TRUE(rgbIs(second.Fill().Fountain().StartColor(), 1, 2, 3));
+    EXPECT_TRUE(rgbIs(second.Fill().Fountain().Colors().Item(1).Color(), 4, 5, 6));
+    doc.Undo();
+    for (const Shape& s : {first, second, third}) {
+        EXPECT_TRUE(rgbIs(s.Fill().Fountain().StartColor(), 255, 0, 0));
+        EXPECT_TRUE(rgbIs(s.Fill().Fountain().Colors().Item(1).Color(), 0, 255, 0));
+        EXPECT_NEAR(s.Fill().Fountain().Angle(), 0, 1e-9);
+    }
+}
+
 TEST_F(SvgStyle, StopsOnTheBlendBetweenTheirNeighboursAreLeftOut) {
     // cairo writes every gradient as 256 stops; a straight ramp needs none of them.
     QByteArray ramp = "<linearGradient id='ramp'>", bent = "<linearGradient id='bent'>";
