@@ -112,6 +112,17 @@ void placeMadeShape(const std::shared_ptr<LayerNode>& layer, const ShapePtr& nod
     insertIntoLayer(doc, &l, node);
     setActiveShape(doc, node);
 }
+
+ShapePtr madeGroup(DocNode* doc, const ShapeList& members) {
+    ShapePtr group = newShape(doc, TypeGroup);
+    for (const ShapePtr& m : members) {
+        m->parent = group.get();
+        m->inClip = false;
+        m->slotHint = group->children.size();
+        group->children.push_back(m);
+    }
+    return group;
+}
 } // namespace internal
 
 namespace {

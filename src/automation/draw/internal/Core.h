@@ -102,6 +102,9 @@ const OutlineData& defaultOutline();
 // thousands of shapes, and a member call for each property of each would cost more
 // than the rest of the import.
 void placeMadeShape(const std::shared_ptr<LayerNode>& layer, const ShapePtr& node, const QString& change);
+// A group of shapes of newShape not placed yet (back to front), itself not placed: placed
+// later as one shape, members and all.
+ShapePtr madeGroup(DocNode* doc, const ShapeList& members);
 
 // Documents, pages and layers as a new document has them.
 std::shared_ptr<DocNode> makeDocument(AppNode* app, const QString& name);

@@ -182,11 +182,7 @@ Shape Builder::cutToViewport(const Shape& content, const Node& e, const Context&
     if (content.IsNull() || overflow == u"visible"_s || overflow == u"auto"_s) return content;
     QPainterPath edge;
     edge.addRect(port);
-    Shape container = curve(ctx.toPage.map(edge));
-    container.Fill().ApplyNoFill();
-    container.Outline().SetNoOutline();
-    content.AddToPowerClip(container);
-    return container;
+    return powerClip(content, ctx.toPage.map(edge));
 }
 
 Shape Builder::viewport(const Node& e, const Context& outer, const QRectF& port) {
@@ -279,6 +275,16 @@ Shape Builder::placed(const internal::ShapePtr& node) {
     return Shape(node);
 }
 
+Shape Builder::powerClip(const Shape& content, const QPainterPath& pageArea) {
+    const internal::ShapePtr box = madeCurve(pageArea, false);
+    box->d.fill = internal::FillData{};
+    box->d.outline.type = 0;
+    box->d.outline.width = 0;
+    const Shape container = placed(box);
+    content.AddToPowerClip(container);
+    return container;
+}
+
 void Builder::shareFountain(internal::FillData& fill) {
     if (fill.type != internal::FillFountain || fill.fountain.isNull()) return;
     for (const auto& f : m_fountains)
@@ -342,14 +348,14 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
     // outline become two shapes of a group.
     const bool apart =
         strokeAlpha > 0 && fillAlpha > 0 && (areaStroke || fillAlpha < 0.999 || strokeAlpha < 0.999);
-    if (!apart && !areaStroke) return paintedCurve(path, st, ctx);
-    ShapeRange parts;
+    if (!apart && !areaStroke) return placed(paintedCurve(path, st, ctx));
+    internal::ShapeList parts;
     if (fillAlpha > 0) {
         Style f = st;
         f.stroke = Paint();
-        parts.Add(paintedCurve(path, f, ctx));
+        parts.push_back(paintedCurve(path, f, ctx));
     }
-    Shape outline;
+    internal::ShapePtr outline;
     if (areaStroke) {
         outline = strokeArea(path, ctx);
     } else {
@@ -357,12 +363,12 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
         o.fill = Paint();
         outline = paintedCurve(path, o, ctx);
     }
-    if (!outline.IsNull()) parts.Add(outline);
-    if (parts.Count() == 0) return {};
-    return parts.Count() == 1 ? parts.Item(1) : parts.Group();
+    if (outline) parts.push_back(outline);
+    if (parts.empty()) return {};
+    return placed(parts.size() == 1 ? parts.front() : internal::madeGroup(m_doc.node().get(), parts));
 }
 
-Shape Builder::paintedCurve(const QPainterPath& path, const Style& st, const Context& ctx) {
+internal::ShapePtr Builder::paintedCurve(const QPainterPath& path, const Style& st, const Context& ctx) {
     const internal::ShapePtr s = madeCurve(ctx.toPage.map(path), !st.fillEvenOdd);
     // Only fountains need the boxes; finding them costs on drawings of many shapes.
     const bool gradient = st.fill.kind == Paint::Reference || st.stroke.kind == Paint::Reference;
@@ -370,10 +376,10 @@ Shape Builder::paintedCurve(const QPainterPath& path, const Style& st, const Con
               LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, gradient ? path.boundingRect() : QRectF(),
                           gradient ? internal::shapeBox(*s) : QRectF()});
     shareFountain(s->d.fill);
-    return placed(s);
+    return s;
 }
 
-Shape Builder::strokeArea(const QPainterPath& path, const Context& ctx) {
+internal::ShapePtr Builder::strokeArea(const QPainterPath& path, const Context& ctx) {
     const Style& st = ctx.style;
     QPainterPathStroker stroker;
     stroker.setWidth(st.strokeWidth);
@@ -400,7 +406,7 @@ Shape Builder::strokeArea(const QPainterPath& path, const Context& ctx) {
     ApplyLook(s->d, look,
               LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, path.boundingRect(), internal::shapeBox(*s)});
     shareFountain(s->d.fill);
-    return placed(s);
+    return s;
 }
 
 } // namespace qv::draw::svg

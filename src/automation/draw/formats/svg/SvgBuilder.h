@@ -48,11 +48,15 @@ private:
     // the path (a PowerClip); null when the pattern shows nothing or would take too many
     // tiles.
     Shape patternFill(const Node& pattern, const QPainterPath& userPath, const Context& ctx);
-    // A curve of `userPath` filled and outlined as `style` says.
-    Shape paintedCurve(const QPainterPath& userPath, const Style& style, const Context& ctx);
+    // A curve of `userPath` filled and outlined as `style` says (made, not placed).
+    internal::ShapePtr paintedCurve(const QPainterPath& userPath, const Style& style, const Context& ctx);
     // The area a stroke covers as a curve filled with the stroke's paint: for strokes the
     // host's outline cannot show (a gradient, a skewed or unevenly scaled user space).
-    Shape strokeArea(const QPainterPath& userPath, const Context& ctx);
+    // Made, not placed; null when the stroke covers nothing.
+    internal::ShapePtr strokeArea(const QPainterPath& userPath, const Context& ctx);
+    // `content` cut to `pageArea`: a PowerClip container of that area with neither fill
+    // nor outline, holding it.
+    Shape powerClip(const Shape& content, const QPainterPath& pageArea);
     // A clip path, or a mask taken as the clip of its painted shapes' area.
     // `geometry`: the element's box in its user space where known (a basic shape's; an
     // outline drawn as an area would make the made shape's box too large).

@@ -226,11 +226,7 @@ Shape Builder::clip(const Shape& content, const QString& clipId, const Context& 
             content.Delete();
             return {};
         }
-        Shape container = curve(*area);
-        container.Fill().ApplyNoFill();
-        container.Outline().SetNoOutline();
-        content.AddToPowerClip(container);
-        return container;
+        return powerClip(content, *area);
     }
     if (!cp || cp->name != u"mask"_s) return content; // drawn unmasked, as viewers do
     QTransform toPage = ParseTransform(cp->attr(u"transform"_s)) * ctx.toPage;
@@ -259,12 +255,8 @@ Shape Builder::clip(const Shape& content, const QString& clipId, const Context& 
         content.Delete();
         return {};
     }
-    Shape container = curve(area);
-    container.Fill().ApplyNoFill();
-    container.Outline().SetNoOutline();
     FoldOpacity(content, strength);
-    content.AddToPowerClip(container);
-    return container;
+    return powerClip(content, area);
 }
 
 } // namespace qv::draw::svg
