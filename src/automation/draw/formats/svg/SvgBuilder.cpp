@@ -16,6 +16,7 @@
 #include "automation/draw/formats/svg/SvgUnits.h"
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/RangeData.h"
 #include "automation/draw/internal/ShapeSlots.h"
 
 #include <QPainterPathStroker>
@@ -91,12 +92,15 @@ ShapeRange Builder::build() {
     QSet<const void*> before;
     for (const Shape& s : m_layer.Shapes().All().items()) before.insert(s.node().get());
     try {
+        // Each shape once: the range takes them whole, without a membership check each.
+        internal::KeyList made;
         for (const auto& c : root.children) {
             const Shape s = element(*c, ctx);
             if (s.IsNull()) continue;
             FoldOpacity(s, ctx.style.opacity);
-            out.Add(s);
+            made.push_back(s.node()->key);
         }
+        out.data()->adopt(std::move(made), m_doc.node().get());
         if (!ctx.style.clipPath.isEmpty() && out.Count() > 0) {
             // The drawing's own clip path, in the viewport's units (outside its viewBox).
             Context outer = ctx;

@@ -28,13 +28,28 @@ bool isSvgElement(const QXmlStreamReader& xml) {
     return ns.isEmpty() || ns == svgNs;
 }
 
-void readAttributes(const QXmlStreamReader& xml, Node& n) {
+// Element and attribute names repeat thousands of times in a drawing: each is kept once
+// and shared by every node that uses it.
+class Names {
+public:
+    QString operator()(QStringView name) {
+        if (const auto it = m_known.constFind(name); it != m_known.constEnd()) return *it;
+        const QString kept = name.toString();
+        m_known.insert(QStringView(kept), kept); // the key views the value's own characters
+        return kept;
+    }
+
+private:
+    QHash<QStringView, QString> m_known;
+};
+
+void readAttributes(const QXmlStreamReader& xml, Node& n, Names& names) {
     QString xlinkHref;
     const QXmlStreamAttributes attributes = xml.attributes(); // shared, not copied as a loop would detach it
     n.attrs.reserve(size_t(attributes.size()));
     for (const QXmlStreamAttribute& a : attributes) {
         const auto ns = a.namespaceUri();
-        if (ns.isEmpty()) n.attrs.emplace_back(a.name().toString(), a.value().toString());
+        if (ns.isEmpty()) n.attrs.emplace_back(names(a.name()), a.value().toString());
         else if (ns == xlinkNs && a.name() == u"href"_s) xlinkHref = a.value().toString();
         else if (a.prefix() == u"xml"_s) n.attrs.emplace_back(u"xml:"_s + a.name().toString(), a.value().toString());
     }
@@ -100,6 +115,7 @@ Dom ParseDom(const QByteArray& raw) {
     const QByteArray data = withEntitiesExpanded(raw);
     QXmlStreamReader xml(data);
     Node* cur = nullptr;
+    Names names;
     int depth = 0;        // of `cur`
     int foreignDepth = 0; // inside an element of another namespace
     while (!xml.atEnd()) {
@@ -116,8 +132,8 @@ Dom ParseDom(const QByteArray& raw) {
             }
             if (++depth > maxDepth) throw HostError(u"The SVG file nests its elements too deeply"_s);
             auto node = std::make_unique<Node>();
-            node->name = xml.name().toString();
-            readAttributes(xml, *node);
+            node->name = names(xml.name());
+            readAttributes(xml, *node, names);
             node->parent = cur;
             Node* raw = node.get();
             ++dom.elements;

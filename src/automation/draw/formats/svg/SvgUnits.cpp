@@ -127,6 +127,8 @@ double AbsoluteLengthMm(const QString& text) {
 
 QTransform ParseTransform(const QString& text) {
     QTransform out;
+    // Most elements have none; a transform function needs its parenthesis.
+    if (!text.contains(u'(')) return out;
     static const QRegularExpression fn(u"([A-Za-z]+)\\s*\\(([^)]*)\\)"_s);
     auto it = fn.globalMatch(text);
     while (it.hasNext()) {
