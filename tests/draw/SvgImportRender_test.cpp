@@ -253,6 +253,56 @@ TEST_F(SvgRender, GradientOutlinesOfTextsAreAreasOverTheText) {
     }
 }
 
+TEST_F(SvgRender, PreservedSpacesAtAChunksEndCountForItsAnchor) {
+    // A chunk ending in a preserved tspan keeps its trailing spaces when the next chunk
+    // (placed by x and y, read without preserve) closes it: anchored at its end, the H
+    // stands left of the anchor by the spaces' width.
+    doc.SetUnit(UnitMillimeter);
+    auto leftOfH = [&](const QByteArray& body) {
+        const ShapeRange r = importMm(body);
+        EXPECT_EQ(r.Count(), 1);
+        const Shape made = r.Item(1);
+        if (made.Type() != 7) return made.LeftX();
+        double left = 1e9; // the H's text is the leftmost of the group
+        for (int i = 1; i <= made.Shapes().Count(); ++i) left = std::min(left, made.Shapes().Item(i).LeftX());
+        return left;
+    };
+    const double plain = leftOfH("<text x='90' y='30' font-size='20' text-anchor='end'>H</text>");
+    const double alone =
+        leftOfH("<text x='90' y='30' font-size='20' text-anchor='end'><tspan xml:space='preserve'>H    </tspan></text>");
+    const double followed = leftOfH("<text x='90' y='30' font-size='20' text-anchor='end'>"
+                                    "<tspan xml:space='preserve'>H    </tspan><tspan x='95' y='80'>I</tspan></text>");
+    EXPECT_LT(alone, plain - 10); // four spaces of a 20-unit font
+    EXPECT_NEAR(followed, alone, 0.05);
+    // Spaces not preserved still go at the chunk's end.
+    const double loose = leftOfH("<text x='90' y='30' font-size='20' text-anchor='end'>"
+                                 "<tspan>H    </tspan><tspan x='95' y='80'>I</tspan></text>");
+    EXPECT_NEAR(loose, plain, 0.05);
+}
+
+TEST_F(SvgRender, FontWeightsStepAsCssSays) {
+    // Numbers, keywords and the steps of bolder and lighter from the parent's weight; the
+    // host's texts show 600 and above as bold. A weight that is no weight is ignored.
+    doc.SetUnit(UnitMillimeter);
+    const struct {
+        const char* outer;
+        const char* own;
+        bool bold;
+    } rows[] = {
+        {"normal", "100", false}, {"normal", "500", false}, {"normal", "600", true},  {"normal", "900", true},
+        {"normal", "bold", true}, {"bold", "normal", false}, {"100", "bolder", false}, {"normal", "bolder", true},
+        {"600", "bolder", true},  {"650", "lighter", false}, {"bold", "lighter", false}, {"800", "lighter", true},
+        {"bold", "heavy", true},  {"normal", "1001", false}, {"bold", "inherit", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.outer) + " / " + row.own);
+        const Shape t = single(QByteArray("<g font-weight='") + row.outer + "'><text x='10' y='50' font-weight='" +
+                               row.own + "'>A</text></g>");
+        ASSERT_EQ(t.Type(), 6);
+        EXPECT_EQ(t.Text().Story().Bold(), row.bold);
+    }
+}
+
 TEST_F(SvgRender, TextUnderASkewIsSkewed) {
     doc.SetUnit(UnitMillimeter);
     const Shape plain = single("<text x='10' y='50' font-size='20'>H</text>");

@@ -95,6 +95,19 @@ QString familyOf(const QString& v) {
     return chosen;
 }
 
+// A font-weight as a number 1..1000; bolder and lighter step from the parent's weight as
+// CSS's table says; nullopt for anything else (the declaration is then ignored).
+std::optional<int> weightOf(const QString& v, int parent) {
+    if (v == u"normal"_s) return 400;
+    if (v == u"bold"_s) return 700;
+    if (v == u"bolder"_s) return parent < 350 ? 400 : parent < 550 ? 700 : 900;
+    if (v == u"lighter"_s) return parent < 550 ? 100 : parent < 750 ? 400 : 700;
+    bool numeric = false;
+    const int w = v.toInt(&numeric);
+    if (numeric && w >= 1 && w <= 1000) return w;
+    return std::nullopt;
+}
+
 QList<double> dashesOf(const QString& v, const QSizeF& vp, double fontSize) {
     QList<double> out;
     if (v.trimmed() == u"none"_s) return out;
@@ -158,10 +171,10 @@ void apply(Style& s, const Style& parent, const QString& name, const QString& va
         const QString family = inherit ? QString() : familyOf(value);
         s.fontFamily = family.isEmpty() ? parent.fontFamily : family;
     } else if (name == u"font-weight"_s) {
-        bool numeric = false;
-        const int w = value.toInt(&numeric);
-        s.bold = inherit ? parent.bold
-                         : numeric ? w >= 600 : value == u"bold"_s || value == u"bolder"_s;
+        if (const auto w = inherit ? std::optional<int>(parent.fontWeight) : weightOf(value, parent.fontWeight)) {
+            s.fontWeight = *w;
+            s.bold = *w >= 600;
+        }
     } else if (name == u"font-style"_s) {
         s.italic = inherit ? parent.italic : value == u"italic"_s || value == u"oblique"_s;
     } else if (name == u"text-anchor"_s) {

@@ -30,6 +30,7 @@ struct Style {
     bool clipEvenOdd = false;
     QString fontFamily = QStringLiteral("Arial");
     double fontSize = 16; // user units
+    int fontWeight = 400; // 1..1000; the host's texts show 600 and above as bold
     bool bold = false;
     bool italic = false;
     int textAnchor = 0; // 0 start, 1 middle, 2 end

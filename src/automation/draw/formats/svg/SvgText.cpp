@@ -162,7 +162,6 @@ private:
             t += ch;
         }
         if (t.isEmpty()) return;
-        m_preserve = preserve;
         for (QChar ch : t) {
             const Place p = nextPlace();
             const double turn = p.rotate.value_or(0);
@@ -186,6 +185,7 @@ private:
                 m_chunk.runs.back().text += ch;
             else
                 m_chunk.runs.push_back({QString(ch), style});
+            m_loose = preserve ? 0 : m_loose + 1;
         }
     }
 
@@ -199,13 +199,18 @@ private:
     double points(const Style& s) const { return s.fontSize * m_scale * 72 / 25.4; }
 
     void close() {
-        if (!m_preserve)
-            while (!m_chunk.runs.empty()) {
-                QString& last = m_chunk.runs.back().text;
-                while (last.endsWith(u' ')) last.chop(1);
-                if (!last.isEmpty()) break;
-                m_chunk.runs.pop_back();
+        // Trailing spaces go, but only those not written to be kept: a chunk that ends in
+        // a preserved tspan is anchored with its spaces, whatever the text after it says.
+        while (!m_chunk.runs.empty() && m_loose > 0) {
+            QString& last = m_chunk.runs.back().text;
+            while (m_loose > 0 && last.endsWith(u' ')) {
+                last.chop(1);
+                --m_loose;
             }
+            if (!last.isEmpty()) break;
+            m_chunk.runs.pop_back();
+        }
+        m_loose = 0;
         m_lastSpace = false;
         if (m_chunk.empty()) return;
         QString all;
@@ -348,7 +353,8 @@ private:
     std::vector<Lists> m_lists;
     QPointF m_pen;
     double m_shift = 0; // baseline-shift of the characters being read
-    bool m_lastSpace = false, m_preserve = false;
+    bool m_lastSpace = false;
+    qsizetype m_loose = 0; // characters at the chunk's end read without xml:space="preserve"
     ShapeRange m_made;
 };
 
