@@ -236,7 +236,7 @@ TEST_F(SvgContent, ClipPathsBecomePowerClips) {
 
 TEST_F(SvgContent, MasksCutLikeClipPathsOfWhatTheyPaint) {
     const ShapeRange r = importMm(R"(
-      <mask id='m'><rect x='10' y='10' width='20' height='20' fill='white'/><rect width='100' height='100' fill='black'/></mask>
+      <mask id='m'><rect width='100' height='100' fill='black'/><rect x='10' y='10' width='20' height='20' fill='white'/></mask>
       <mask id='soft'><g opacity='1'><rect width='60' height='60' fill='#fff' opacity='.5'/></g></mask>
       <linearGradient id='fade'><stop offset='0' stop-color='#fff'/><stop offset='1' stop-color='#000'/></linearGradient>
       <mask id='ramp' maskContentUnits='objectBoundingBox'><rect width='1' height='1' fill='url(#fade)'/></mask>
@@ -249,7 +249,8 @@ TEST_F(SvgContent, MasksCutLikeClipPathsOfWhatTheyPaint) {
     EXPECT_TRUE(boxIs(r.Item(1), pageTop(), {10, 10, 20, 20})) << "the black shape hides; it cuts nothing free";
     ASSERT_FALSE(r.Item(1).PowerClip().IsNull());
     EXPECT_EQ(r.Item(1).PowerClip().Shapes().Item(1).TransparencyUniform(), 0);
-    EXPECT_TRUE(boxIs(r.Item(2), pageTop(), {0, 0, 60, 60}));
+    // The mask's own rectangle (by default 10 % beyond the shape's box) cuts its area.
+    EXPECT_TRUE(boxIs(r.Item(2), pageTop(), {0, 0, 55, 55}));
     EXPECT_EQ(r.Item(2).PowerClip().Shapes().Item(1).TransparencyUniform(), 50);
     EXPECT_TRUE(boxIs(r.Item(3), pageTop(), {70, 0, 20, 10}));
     EXPECT_EQ(r.Item(3).PowerClip().Shapes().Item(1).TransparencyUniform(), 50) << "a ramp lets half through";

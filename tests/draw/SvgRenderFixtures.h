@@ -57,6 +57,25 @@ inline const std::vector<RenderFixture>& renderFixtures() {
          "<clipPath id='c' clipPathUnits='objectBoundingBox' transform='translate(50 0)'>"
          "<rect width='0.5' height='1'/></clipPath><rect width='100' height='100' fill='green' clip-path='url(#c)'/>",
          "", {{75, 50, kGreen}, {25, 50, kWhite}}},
+        // Masks: each painted area lets the content through by its luminance times its
+        // opacity, later areas painted over earlier ones; strokes count; the mask's own
+        // rectangle cuts.
+        {"mask-luminance-levels",
+         "<mask id='m' maskUnits='userSpaceOnUse' x='0' y='0' width='100' height='100'>"
+         "<rect width='50' height='100' fill='white'/>"
+         "<rect x='50' width='50' height='100' fill='white' fill-opacity='0.5'/>"
+         "<circle cx='25' cy='50' r='15' fill='black' stroke='white' stroke-width='10'/>"
+         "<rect x='60' y='70' width='30' height='20' fill='white' fill-opacity='0.5'/></mask>"
+         "<rect width='100' height='100' fill='blue' mask='url(#m)'/>",
+         "",
+         {{5, 10, kBlue}, {75, 10, 0x8080ff}, {25, 50, kWhite}, {40, 50, kBlue}, {25, 35, kBlue}, {75, 80, 0x4040ff}}},
+        {"mask-region",
+         "<mask id='m' maskUnits='userSpaceOnUse' x='0' y='0' width='50' height='100'>"
+         "<rect width='100' height='100' fill='white'/></mask>"
+         "<mask id='b'><rect width='100' height='100' fill='rgb(128,128,128)'/></mask>"
+         "<rect width='100' height='50' fill='blue' mask='url(#m)'/>"
+         "<rect y='50' width='50' height='50' fill='blue' mask='url(#b)'/>",
+         "", {{25, 25, kBlue}, {75, 25, kWhite}, {25, 75, 0x8080ff}, {75, 75, kWhite}}},
         // Patterns.
         {"pattern-tiles",
          "<pattern id='p' width='20' height='20' patternUnits='userSpaceOnUse'>"

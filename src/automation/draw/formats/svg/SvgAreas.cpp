@@ -96,4 +96,9 @@ QPainterPath IntersectAreas(const QPainterPath& a, const QPainterPath& b) {
     return atLargeScale(a, b, [](const QPainterPath& x, const QPainterPath& y) { return x.intersected(y); });
 }
 
+QPainterPath SubtractAreas(const QPainterPath& a, const QPainterPath& b) {
+    if (a.isEmpty() || b.isEmpty() || !a.controlPointRect().intersects(b.controlPointRect())) return a;
+    return atLargeScale(a, b, [](const QPainterPath& x, const QPainterPath& y) { return x.subtracted(y); });
+}
+
 } // namespace qv::draw::svg

@@ -17,4 +17,7 @@ QPainterPath UniteAreas(const QPainterPath& a, const QPainterPath& b);
 // Where both areas are filled (each by its own fill rule); empty when they do not meet.
 QPainterPath IntersectAreas(const QPainterPath& a, const QPainterPath& b);
 
+// Where `a` is filled and `b` is not; `a` itself when they do not meet.
+QPainterPath SubtractAreas(const QPainterPath& a, const QPainterPath& b);
+
 } // namespace qv::draw::svg

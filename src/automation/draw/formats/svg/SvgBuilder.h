@@ -23,6 +23,13 @@ namespace qv::draw::svg {
 struct Dom;
 struct Node;
 
+// A painted area of a mask: how much it lets through (luminance times alpha) and its
+// alpha, for painting later areas over it.
+struct MaskLayer {
+    QPainterPath area; // on the page, even-odd
+    double value, alpha;
+};
+
 class Builder {
 public:
     // Images are read from `baseFolder` or below it (empty: none from files).
@@ -90,6 +97,16 @@ private:
     // How opaque a paint shows (a gradient's stops on average); 0 when it paints nothing.
     double paintAlpha(const Paint& p, const Style& st, const QSizeF& vp);
     QRectF pageBox(const Shape& s) const; // millimetres
+    // A mask of shapes as SVG's luminance mask: `content` shown once for each level the
+    // mask's painted areas let through, cut to where that level is and faded by it;
+    // nullopt when the mask holds what levels cannot show or needs too many of them.
+    // `toPage` maps the mask's content; `box`: the masked element's box in its user space.
+    std::optional<Shape> luminanceMask(const Shape& content, const Node& mask, const QTransform& toPage,
+                                       const Context& ctx, const QRectF& box);
+    // The painted areas of a mask's children in paint order; false for content taken as one
+    // level (nested drawings, too many areas).
+    bool maskLayers(const Node& parent, const Style& parentStyle, const QTransform& toPage, const QSizeF& vp,
+                    double opacity, std::vector<MaskLayer>& out);
     // A mask that is one picture: the picture and where it lies on the page.
     struct MaskPicture {
         QImage picture;

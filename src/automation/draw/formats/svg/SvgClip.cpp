@@ -44,23 +44,6 @@ double maskStrength(Gradients& gradients, const Style& s, const QSizeF& vp) {
     return strength * s.fillOpacity * s.opacity;
 }
 
-// How much a mask pixel lets through: its luminance (SVG's coefficients) times its alpha.
-double passes(QRgb p) {
-    return (0.2125 * qRed(p) + 0.7154 * qGreen(p) + 0.0721 * qBlue(p)) / 255 * qAlpha(p) / 255;
-}
-
-// What a picture lets through on average, taken on a small copy.
-double pictureStrength(const QImage& picture) {
-    const QImage small = picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_ARGB32);
-    double sum = 0;
-    for (int y = 0; y < small.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(small.constScanLine(y));
-        for (int x = 0; x < small.width(); ++x) sum += passes(row[x]);
-    }
-    return sum / (small.width() * small.height());
-}
-
 // The content's alpha times what the mask lets through, pixel by pixel.
 QImage masked(const QImage& content, const QImage& mask) {
     QImage out = content.convertToFormat(QImage::Format_ARGB32);
@@ -72,7 +55,7 @@ QImage masked(const QImage& content, const QImage& mask) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
         const QRgb* k = reinterpret_cast<const QRgb*>(m.constScanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            const int alpha = int(std::lround(qAlpha(row[x]) * passes(k[x])));
+            const int alpha = int(std::lround(qAlpha(row[x]) * LuminancePasses(k[x])));
             row[x] = qRgba(qRed(row[x]), qGreen(row[x]), qBlue(row[x]), alpha);
         }
     }
@@ -135,7 +118,7 @@ QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, con
             const QImage shown = picture(*shape);
             const QRectF port = ImageViewport(*shape, shown.size(), vp);
             if (shown.isNull() || port.isEmpty()) continue;
-            *strength = std::max(*strength, pictureStrength(shown) * s.opacity);
+            *strength = std::max(*strength, PictureLuminance(shown) * s.opacity);
             QPainterPath p;
             p.addRect(port);
             area = UniteAreas(area, t.map(p));
@@ -248,6 +231,7 @@ Shape Builder::clip(const Shape& content, const QString& clipId, const Context& 
             return content;
         }
     }
+    if (auto shown = luminanceMask(content, *cp, toPage, ctx, boxOf())) return *shown;
     // Children inherit from the mask, not from what it cuts.
     double strength = 0;
     const QPainterPath area = clipArea(*cp, ComputeStyle(Style(), *cp, ctx.viewport), toPage, ctx.viewport, &strength);

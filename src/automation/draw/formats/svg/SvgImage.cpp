@@ -107,4 +107,19 @@ Shape MakeImage(const Layer& layer, const Node& e, QImage image, const QTransfor
     return s;
 }
 
+double LuminancePasses(QRgb p) {
+    return (0.2125 * qRed(p) + 0.7154 * qGreen(p) + 0.0721 * qBlue(p)) / 255 * qAlpha(p) / 255;
+}
+
+double PictureLuminance(const QImage& picture) {
+    const QImage small = picture.scaled(32, 32, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                             .convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    for (int y = 0; y < small.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(small.constScanLine(y));
+        for (int x = 0; x < small.width(); ++x) sum += LuminancePasses(row[x]);
+    }
+    return sum / (small.width() * small.height());
+}
+
 } // namespace qv::draw::svg

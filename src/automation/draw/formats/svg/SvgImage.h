@@ -31,4 +31,10 @@ QImage AsPlaced(const QImage& picture, const QTransform& toPage);
 Shape MakeImage(const Layer& layer, const Node& image, QImage picture, const QTransform& toPage,
                 const QSizeF& viewport);
 
+// How much a mask pixel lets through: its luminance (SVG's coefficients) times its alpha.
+double LuminancePasses(QRgb pixel);
+
+// What a picture used as a mask lets through on average, taken on a small copy.
+double PictureLuminance(const QImage& picture);
+
 } // namespace qv::draw::svg
