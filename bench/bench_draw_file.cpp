@@ -6,8 +6,11 @@
 // built); peakAboveMB is how far the resident size rose above where it stood while one
 // save or open ran; an open's peak includes the document it makes (goal: the save's at most
 // 0.3 × heldMB, the open's at most 1.3 × heldMB). Free memory goes back to the system and
-// the peak is reset through /proc/self/clear_refs before each run.
+// the peak is reset through /proc/self/clear_refs before each run. Beside them, the cost of
+// only making as many shape nodes as the file holds: the least an open of one node a
+// shape can take.
 #include "automation/draw/DrawHost.h"
+#include "automation/draw/internal/Nodes.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -120,6 +123,47 @@ void BM_OpenNative100k(benchmark::State& state) {
     state.counters["peakAboveMB"] = peak;
 }
 BENCHMARK(BM_OpenNative100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
+// The floor of an open with one node a shape: 100,000 shape nodes of today's size made
+// and given what a rectangle of the file holds (kind, box, fill, outline, id), nothing
+// read or checked, from memory handed back to the system as before an open.
+void BM_MakeNodesOnly100k(benchmark::State& state) {
+    using namespace qv::draw::internal;
+    std::vector<ShapePtr> nodes;
+    const ColorValue red = ColorValue::cmyk(0, 100, 100, 0), black = ColorValue::cmyk(0, 0, 0, 100);
+    for (auto _ : state) {
+        state.PauseTiming();
+        nodes.clear();
+        nodes.shrink_to_fit();
+        // 1: into memory the last run freed, faulted in already (kept from the system).
+        if (state.range(0) == 0) resetPeak();
+        else mallopt(M_TRIM_THRESHOLD, 1 << 30);
+        state.ResumeTiming();
+        nodes.reserve(100000);
+        for (int i = 0; i < 100000; ++i) {
+            auto n = std::make_shared<ShapeNode>();
+            n->staticId = i + 1;
+            n->d.type = TypeRectangle;
+            const double x = (i % 400) * 5, y = (i / 400) * 5;
+            n->d.rect = QRectF(x, y, 4, 4);
+            if (i % 2) {
+                n->d.fill.type = FillUniform;
+                n->d.fill.uniform = red;
+            }
+            n->d.outline.type = 1;
+            n->d.outline.width = 0.2;
+            n->d.outline.color = black;
+            n->alive = true;
+            nodes.push_back(std::move(n));
+        }
+        benchmark::DoNotOptimize(nodes.data());
+    }
+    nodes.clear();
+    nodes.shrink_to_fit();
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024); // glibc's default
+    state.counters["nodeBytes"] = double(sizeof(ShapeNode));
+}
+BENCHMARK(BM_MakeNodesOnly100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 // The same bytes through QFile.
 void BM_ReadSameBytes(benchmark::State& state) {
