@@ -38,8 +38,8 @@ protected:
         return p;
     }
     static void group(const internal::ShapePtr& g, int corner, int endCap, const QString& name) {
-        g->d.effect.cornerType = corner;
-        g->d.effect.endCapType = endCap;
+        g->d.extras.mut().effect.cornerType = corner;
+        g->d.extras.mut().effect.endCapType = endCap;
         g->d.name = name;
     }
 

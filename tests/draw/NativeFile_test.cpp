@@ -122,8 +122,8 @@ protected:
             auto part = internal::newShape(d, internal::TypeRectangle);
             part->d.rect = QRectF(1, 1, 2, 2);
             auto contour = internal::makeEffectGroup(d, e.node(), EffectContour, 2, {part});
-            contour->d.effect.cornerType = 3;
-            contour->d.effect.endCapType = 2;
+            contour->d.extras.mut().effect.cornerType = 3;
+            contour->d.extras.mut().effect.endCapType = 2;
             // A lens and a distortion, carried by the shape itself.
             internal::addOwnEffect(d, bm.node().get(), internal::EffectData{EffectLens, 4});
             internal::addOwnEffect(d, bm.node().get(), internal::EffectData{EffectDistortion, 1});

@@ -3,6 +3,8 @@
 // that could be redone.
 #include "DrawTestSupport.h"
 
+#include "automation/draw/internal/Nodes.h"
+
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -235,6 +237,49 @@ TEST_F(Redo, LookChangesOfARangeUndoAndRedoExactly) {
         doc.Redo();
         EXPECT_EQ(looksText(doc), alone) << op.name;
         doc.Undo();
+    }
+}
+
+TEST_F(Redo, KindsOfShapeKeepTheirOwnPartsApartFromACopy) {
+    // A copy shares the parts only some kinds have (corners, angles, a guide's line) until
+    // either changes: a change to one leaves the other, and undo and redo give each back.
+    struct Case {
+        const char* name;
+        std::function<Shape(const Layer&)> make;
+        std::function<QString(const Shape&)> read;
+        std::function<void(const Shape&)> change;
+    };
+    const Case cases[] = {
+        {"ellipse angles", [](const Layer& l) { return l.CreateEllipse2(50, 50, 10, 5); },
+         [](const Shape& s) {
+             return u"%1 %2 %3"_s.arg(s.EllipseType()).arg(s.EllipseStartAngle()).arg(s.EllipseEndAngle());
+         },
+         [](const Shape& s) { s.EllipseSetAngles(30, 120); }},
+        {"rectangle corners", [](const Layer& l) { return l.CreateRectangle(0, 20, 20, 0); },
+         [](const Shape& s) {
+             const auto& r = s.node()->d.extras->rectangle.radius;
+             return u"%1 %2 %3 %4"_s.arg(r[0]).arg(r[1]).arg(r[2]).arg(r[3]);
+         },
+         [](const Shape& s) { s.RectangleSetRadius(3); }},
+        {"guide turned", [](const Layer& l) { return l.CreateGuideAngle(10, 10, 30); },
+         [](const Shape& s) { return QString::number(s.GuideAngle(), 'f', 6); },
+         [](const Shape& s) { s.Rotate(20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Shape s = c.make(layer);
+        const Shape copy = s.Duplicate();
+        const QString before = c.read(s);
+        c.change(s);
+        const QString after = c.read(s);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(c.read(copy), before);
+        doc.Undo();
+        EXPECT_EQ(c.read(s), before);
+        EXPECT_EQ(c.read(copy), before);
+        doc.Redo();
+        EXPECT_EQ(c.read(s), after);
+        EXPECT_EQ(c.read(copy), before);
     }
 }
 

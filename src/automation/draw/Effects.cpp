@@ -28,9 +28,10 @@ ShapePtr makeEffectGroup(DocNode* doc, const ShapePtr& control, int kind, int su
     const int type = effectGroupType(kind);
     if (type == 0) throw HostError(u"Effect %1 makes no effect group"_s.arg(kind));
     ShapePtr group = newShape(doc, type);
-    group->d.effect.kind = kind;
-    group->d.effect.subType = subType;
-    group->d.effect.controlId = control->staticId;
+    EffectData& e = group->d.extras.mut().effect;
+    e.kind = kind;
+    e.subType = subType;
+    e.controlId = control->staticId;
     for (const auto& g : generated) insertIntoOwner(doc, group.get(), false, g);
     const int index = indexInContainer(control.get());
     if (control->parent) insertIntoOwner(doc, control->parent, control->inClip, group, index);
@@ -42,22 +43,22 @@ ShapePtr makeEffectGroup(DocNode* doc, const ShapePtr& control, int kind, int su
 ShapeList effectsOf(const ShapeNode& control) {
     ShapeList out;
     for (const auto& w : control.effects)
-        if (auto g = w.lock(); g && g->alive && g->d.effect.controlId == control.staticId) out.push_back(g);
+        if (auto g = w.lock(); g && g->alive && g->d.extras->effect.controlId == control.staticId) out.push_back(g);
     return out;
 }
 
 void addOwnEffect(DocNode* doc, ShapeNode* shape, const EffectData& effect) {
     saveShape(doc, shape);
-    shape->d.ownEffects.push_back(effect);
+    shape->d.extras.mut().ownEffects.push_back(effect);
 }
 
 } // namespace internal
 
 const EffectData& Effect::data() const {
-    if (!m_shape) return liveShape(m_group).d.effect;
+    if (!m_shape) return liveShape(m_group).d.extras->effect;
     const ShapeNode& s = liveShape(m_shape);
-    if (m_index < 0 || m_index >= int(s.d.ownEffects.size())) throw HostError(u"The effect no longer exists"_s);
-    return s.d.ownEffects[size_t(m_index)];
+    if (m_index < 0 || m_index >= int(s.d.extras->ownEffects.size())) throw HostError(u"The effect no longer exists"_s);
+    return s.d.extras->ownEffects[size_t(m_index)];
 }
 
 int Effect::Type() const { return data().kind; }
@@ -82,10 +83,10 @@ Shape Effect::Control() const {
     const ShapeNode& g = liveShape(m_group);
     if (!g.layer) return Shape();
     for (const auto& s : g.layer->shapes)
-        if (s->alive && s->staticId == g.d.effect.controlId) return Shape(s);
+        if (s->alive && s->staticId == g.d.extras->effect.controlId) return Shape(s);
     if (g.parent)
         for (const auto& s : g.parent->children)
-            if (s->alive && s->staticId == g.d.effect.controlId) return Shape(s);
+            if (s->alive && s->staticId == g.d.extras->effect.controlId) return Shape(s);
     return Shape();
 }
 
@@ -117,7 +118,7 @@ ShapeRange Shape::GetLinkedShapes(int linkType) const {
     ShapeRange out;
     if (linkType != 8) return out;
     for (const auto& g : effectsOf(s)) {
-        const int kind = g->d.effect.kind;
+        const int kind = g->d.extras->effect.kind;
         if (kind == EffectDropShadow || kind == EffectContour || kind == EffectExtrude) out.Add(Shape(g));
     }
     return out;
@@ -127,7 +128,7 @@ QList<Effect> Effects::list() const {
     const ShapeNode& s = liveShape(m_shape);
     QList<Effect> out;
     for (const auto& g : effectsOf(s)) out << Effect(g);
-    for (int i = 0; i < int(s.d.ownEffects.size()); ++i) out << Effect(m_shape, i);
+    for (int i = 0; i < int(s.d.extras->ownEffects.size()); ++i) out << Effect(m_shape, i);
     return out;
 }
 

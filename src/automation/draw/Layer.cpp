@@ -172,10 +172,13 @@ Shape Layer::CreateRectangle(double left, double top, double right, double botto
     ChangeScope scope(doc, u"Create Rectangle"_s);
     auto n = newShape(doc, TypeRectangle);
     n->d.rect = boxOf(doc, left, top, right, bottom);
-    n->d.rectangle.radius[0] = toMm(doc, radiusUL);
-    n->d.rectangle.radius[1] = toMm(doc, radiusUR);
-    n->d.rectangle.radius[2] = toMm(doc, radiusLL);
-    n->d.rectangle.radius[3] = toMm(doc, radiusLR);
+    if (radiusUL != 0 || radiusUR != 0 || radiusLL != 0 || radiusLR != 0) {
+        RectangleData& corners = n->d.extras.mut().rectangle;
+        corners.radius[0] = toMm(doc, radiusUL);
+        corners.radius[1] = toMm(doc, radiusUR);
+        corners.radius[2] = toMm(doc, radiusLL);
+        corners.radius[3] = toMm(doc, radiusLR);
+    }
     n->d.outline = defaultOutline();
     return place(l, n);
 }
@@ -192,10 +195,11 @@ Shape Layer::CreateEllipse(double left, double top, double right, double bottom,
     ChangeScope scope(doc, u"Create Ellipse"_s);
     auto n = newShape(doc, TypeEllipse);
     n->d.rect = boxOf(doc, left, top, right, bottom);
-    n->d.ellipse.startAngle = startAngle;
-    n->d.ellipse.endAngle = endAngle;
+    EllipseData& ellipse = n->d.extras.mut().ellipse;
+    ellipse.startAngle = startAngle;
+    ellipse.endAngle = endAngle;
     const bool partial = std::fmod(std::abs(endAngle - startAngle), 360.0) != 0;
-    n->d.ellipse.type = partial ? (pie ? 2 : 1) : 0;
+    ellipse.type = partial ? (pie ? 2 : 1) : 0;
     n->d.outline = defaultOutline();
     return place(l, n);
 }
@@ -214,8 +218,8 @@ Shape Layer::CreatePolygon(double left, double top, double right, double bottom,
     ChangeScope scope(doc, u"Create Polygon"_s);
     auto n = newShape(doc, TypePolygon);
     n->d.rect = boxOf(doc, left, top, right, bottom);
-    n->d.polygon.sides = sides;
-    n->d.polygon.type = std::clamp(type, 0, 2);
+    n->d.extras.mut().polygon.sides = sides;
+    n->d.extras.mut().polygon.type = std::clamp(type, 0, 2);
     n->d.outline = defaultOutline();
     return place(l, n);
 }
@@ -226,7 +230,7 @@ Shape Layer::CreatePerfectShape(const QString& kind, double left, double top, do
     ChangeScope scope(doc, u"Create Perfect Shape"_s);
     auto n = newShape(doc, TypePerfectShape);
     n->d.rect = boxOf(doc, left, top, right, bottom);
-    n->d.perfectShapeKind = kind;
+    n->d.extras.mut().perfectShapeKind = kind;
     n->d.outline = defaultOutline();
     return place(l, n);
 }
@@ -321,8 +325,8 @@ Shape Layer::CreateGuideAngle(double x, double y, double angle) const {
         if (m->kind == LayerGuides) guides = m.get();
     ChangeScope scope(doc, u"Create Guideline"_s);
     auto n = newShape(doc, TypeGuideline);
-    n->d.guide.point = QPointF(toMm(doc, x), toMm(doc, y));
-    n->d.guide.angle = std::fmod(std::fmod(angle, 180.0) + 180.0, 180.0);
+    n->d.extras.mut().guide.point = QPointF(toMm(doc, x), toMm(doc, y));
+    n->d.extras.mut().guide.angle = std::fmod(std::fmod(angle, 180.0) + 180.0, 180.0);
     return place(guides ? *guides : l, n);
 }
 

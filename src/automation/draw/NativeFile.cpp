@@ -438,14 +438,14 @@ void refuseSelfContainingSymbols(const std::vector<SymbolDef>& defs) {
 // Hooks effect groups to their control shapes once every node exists.
 void linkEffects(DecodeContext& ctx) {
     // Most files have no effect groups: no table of every shape for them.
-    if (std::none_of(ctx.made.begin(), ctx.made.end(), [](const ShapeNode* n) { return n->d.effect.kind >= 0; }))
+    if (std::none_of(ctx.made.begin(), ctx.made.end(), [](const ShapeNode* n) { return n->d.extras->effect.kind >= 0; }))
         return;
     QHash<qint32, ShapeNode*> byId;
     byId.reserve(qsizetype(ctx.made.size()));
     for (ShapeNode* n : ctx.made) byId.insert(n->staticId, n);
     for (ShapeNode* n : ctx.made)
-        if (n->d.effect.kind >= 0)
-            if (ShapeNode* c = byId.value(n->d.effect.controlId)) c->effects.push_back(n->shared_from_this());
+        if (n->d.extras->effect.kind >= 0)
+            if (ShapeNode* c = byId.value(n->d.extras->effect.controlId)) c->effects.push_back(n->shared_from_this());
 }
 
 void placeAll(LayerNode* layer) {

@@ -376,7 +376,7 @@ void Shape::RectangleSetRadius(double radius) const {
     // The radius is in document space; the local rectangle may be scaled.
     const double scale = std::sqrt(std::abs(n.d.xf.determinant()));
     const double r = toMm(n.doc, radius) / (scale > 0 ? scale : 1);
-    for (double& x : n.d.rectangle.radius) x = r;
+    for (double& x : n.d.extras.mut().rectangle.radius) x = r;
     n.invalidateBox();
 }
 
@@ -387,17 +387,18 @@ const ShapeNode& need(const ShapeNode& n, int type, const char16_t* what) {
 }
 } // namespace
 
-int Shape::EllipseType() const { return need(live(), TypeEllipse, u"an ellipse").d.ellipse.type; }
-double Shape::EllipseStartAngle() const { return need(live(), TypeEllipse, u"an ellipse").d.ellipse.startAngle; }
-double Shape::EllipseEndAngle() const { return need(live(), TypeEllipse, u"an ellipse").d.ellipse.endAngle; }
+int Shape::EllipseType() const { return need(live(), TypeEllipse, u"an ellipse").d.extras->ellipse.type; }
+double Shape::EllipseStartAngle() const { return need(live(), TypeEllipse, u"an ellipse").d.extras->ellipse.startAngle; }
+double Shape::EllipseEndAngle() const { return need(live(), TypeEllipse, u"an ellipse").d.extras->ellipse.endAngle; }
 void Shape::EllipseSetAngles(double startAngle, double endAngle) const {
     ShapeNode& n = live();
     need(n, TypeEllipse, u"an ellipse");
     ChangeScope scope(n.doc, u"Ellipse Angles"_s);
     saveShape(n.doc, &n);
-    n.d.ellipse.startAngle = startAngle;
-    n.d.ellipse.endAngle = endAngle;
-    if (n.d.ellipse.type == 0 && std::fmod(std::abs(endAngle - startAngle), 360.0) != 0) n.d.ellipse.type = 2;
+    EllipseData& e = n.d.extras.mut().ellipse;
+    e.startAngle = startAngle;
+    e.endAngle = endAngle;
+    if (e.type == 0 && std::fmod(std::abs(endAngle - startAngle), 360.0) != 0) e.type = 2;
     n.invalidateBox();
 }
 double Shape::EllipseHRadius() const {
@@ -408,9 +409,9 @@ double Shape::EllipseVRadius() const {
     const ShapeNode& n = need(live(), TypeEllipse, u"an ellipse");
     return u(n, n.d.xf.mapRect(n.d.rect).height() / 2);
 }
-int Shape::PolygonType() const { return need(live(), TypePolygon, u"a polygon").d.polygon.type; }
-int Shape::PolygonSides() const { return need(live(), TypePolygon, u"a polygon").d.polygon.sides; }
-double Shape::GuideAngle() const { return need(live(), TypeGuideline, u"a guideline").d.guide.angle; }
+int Shape::PolygonType() const { return need(live(), TypePolygon, u"a polygon").d.extras->polygon.type; }
+int Shape::PolygonSides() const { return need(live(), TypePolygon, u"a polygon").d.extras->polygon.sides; }
+double Shape::GuideAngle() const { return need(live(), TypeGuideline, u"a guideline").d.extras->guide.angle; }
 
 int Shape::IsOnShape(double x, double y, double hotArea) const {
     const ShapeNode& n = live();

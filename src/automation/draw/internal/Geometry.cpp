@@ -140,7 +140,7 @@ QPainterPath polygonPath(const QRectF& r, const PolygonData& pd) {
 QRectF guideBox(const ShapeNode& node) {
     double w = 210, h = 297;
     if (node.doc && !node.doc->pages.empty()) w = node.doc->pages[0]->width, h = node.doc->pages[0]->height;
-    const GuideData& g = node.d.guide;
+    const GuideData& g = node.d.extras->guide;
     const double a = std::fmod(std::fmod(g.angle, 180.0) + 180.0, 180.0);
     if (a == 0) return QRectF(0, g.point.y(), w, 0);
     if (a == 90) return QRectF(g.point.x(), 0, 0, h);
@@ -167,9 +167,9 @@ QRectF symbolLocalBox(const ShapeNode& node) {
 QPainterPath localPath(const ShapeNode& node) {
     const ShapeData& d = node.d;
     switch (d.type) {
-    case TypeRectangle: return rectanglePath(d.rect, d.rectangle);
-    case TypeEllipse: return ellipsePath(d.rect, d.ellipse);
-    case TypePolygon: return polygonPath(d.rect, d.polygon);
+    case TypeRectangle: return rectanglePath(d.rect, d.extras->rectangle);
+    case TypeEllipse: return ellipsePath(d.rect, d.extras->ellipse);
+    case TypePolygon: return polygonPath(d.rect, d.extras->polygon);
     case TypeCurve:
     case TypeArtisticMedia:
     case TypeConnector:
@@ -265,7 +265,7 @@ const QRectF& shapeBox(const ShapeNode& node) {
     } else {
         const bool rectLike = d.type == TypeRectangle || d.type == TypeBitmap || d.type == TypeCustom ||
                               d.type == TypePerfectShape || d.type == TypeOLE || d.type == TypeEPS ||
-                              (d.type == TypeEllipse && d.ellipse.type == 0);
+                              (d.type == TypeEllipse && d.extras->ellipse.type == 0);
         QRectF local;
         if (rectLike) local = d.rect;
         else if (d.type == TypeText) local = textLocalBox(d.text.get());
@@ -323,10 +323,11 @@ void transformShape(DocNode* doc, ShapeNode* node, const QTransform& t) {
     saveShape(doc, node);
     ShapeData& d = node->d;
     if (d.type == TypeGuideline) {
-        d.guide.point = t.map(d.guide.point);
-        const QLineF dir = t.map(QLineF(QPointF(0, 0), QPointF(std::cos(d.guide.angle * M_PI / 180),
-                                                               std::sin(d.guide.angle * M_PI / 180))));
-        d.guide.angle = std::fmod(std::atan2(dir.dy(), dir.dx()) * 180 / M_PI + 360, 180.0);
+        GuideData& guide = d.extras.mut().guide;
+        guide.point = t.map(guide.point);
+        const QLineF dir = t.map(QLineF(QPointF(0, 0), QPointF(std::cos(guide.angle * M_PI / 180),
+                                                               std::sin(guide.angle * M_PI / 180))));
+        guide.angle = std::fmod(std::atan2(dir.dy(), dir.dx()) * 180 / M_PI + 360, 180.0);
     } else if (!node->isGroupLike()) {
         d.xf = d.xf * t;
     }

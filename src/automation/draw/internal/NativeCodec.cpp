@@ -4,7 +4,9 @@
 #include "automation/draw/internal/Core.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cmath>
 #include <QImageReader>
 #include <QImageWriter>
@@ -166,25 +168,30 @@ ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
     d.transparencyType = readInt(v[K("transparency")], "transparency");
     d.transparencyUniform = std::clamp(readInt(v[K("transparencyAmount")], "transparencyAmount", 50), 0, 100);
     if (const CborArray a = v[K("corners")].toArray(); a.size() == 5) {
-        for (int i = 0; i < 4; ++i) d.rectangle.radius[i] = a[i].toDouble();
-        d.rectangle.cornerType = readInt(a[4], "corner type");
+        RectangleData corners;
+        for (int i = 0; i < 4; ++i) corners.radius[i] = a[i].toDouble();
+        corners.cornerType = readInt(a[4], "corner type");
+        // Plain corners, as most rectangles have, need no extras.
+        if (std::any_of(std::begin(corners.radius), std::end(corners.radius), [](double r) { return r != 0; }) ||
+            corners.cornerType != 0)
+            d.extras.mut().rectangle = corners;
     }
     if (const CborArray a = v[K("ellipse")].toArray(); a.size() == 3)
-        d.ellipse = EllipseData{readInt(a[0], "ellipse type"), a[1].toDouble(), a[2].toDouble()};
+        d.extras.mut().ellipse = EllipseData{readInt(a[0], "ellipse type"), a[1].toDouble(), a[2].toDouble()};
     if (const CborArray a = v[K("polygon")].toArray(); a.size() == 3)
-        d.polygon = PolygonData{readInt(a[0], "polygon type"), readInt(a[1], "sides"), readInt(a[2], "sharpness")};
-    d.perfectShapeKind = str(v[K("perfectShape")]);
+        d.extras.mut().polygon = PolygonData{readInt(a[0], "polygon type"), readInt(a[1], "sides"), readInt(a[2], "sharpness")};
+    if (QString kind = str(v[K("perfectShape")]); !kind.isEmpty()) d.extras.mut().perfectShapeKind = std::move(kind);
     if (const CborArray a = v[K("guide")].toArray(); a.size() == 3)
-        d.guide = GuideData{QPointF(a[0].toDouble(), a[1].toDouble()), a[2].toDouble()};
+        d.extras.mut().guide = GuideData{QPointF(a[0].toDouble(), a[1].toDouble()), a[2].toDouble()};
     d.symbolId = readInt(v[K("symbol")], "symbol");
     // Files written before contours kept their corner and end-cap types hold five numbers.
     if (const CborArray a = v[K("effect")].toArray(); a.size() >= 5)
-        d.effect = EffectData{readInt(a[0], "effect"),      readInt(a[1], "effect"),      a[2].toDouble(),
+        d.extras.mut().effect = EffectData{readInt(a[0], "effect"),      readInt(a[1], "effect"),      a[2].toDouble(),
                               readInt(a[3], "effect"),      readInt(a[4], "effect"),      readInt(a[5], "effect"),
                               readInt(a[6], "effect")};
     for (const auto& e : v[K("ownEffects")].toArray()) {
         const CborArray a = e.toArray();
-        if (a.size() == 2) d.ownEffects.push_back(EffectData{readInt(a[0], "ownEffects"), readInt(a[1], "ownEffects")});
+        if (a.size() == 2) d.extras.mut().ownEffects.push_back(EffectData{readInt(a[0], "ownEffects"), readInt(a[1], "ownEffects")});
     }
     if (v[K("curve")].isArray()) {
         CurveData& c = d.curve.mut();
@@ -290,7 +297,11 @@ void remapIds(DecodeContext& ctx) {
         if (auto it = ctx.idMap.constFind(id); it != ctx.idMap.constEnd()) id = it.value();
     };
     for (ShapeNode* n : ctx.made) {
-        fix(n->d.effect.controlId);
+        if (n->d.extras) {
+            qint32 control = n->d.extras->effect.controlId;
+            fix(control);
+            if (control != n->d.extras->effect.controlId) n->d.extras.mut().effect.controlId = control;
+        }
         fix(n->d.symbolId);
         if (n->d.text && n->d.text->containerId) {
             qint32 id = n->d.text->containerId;

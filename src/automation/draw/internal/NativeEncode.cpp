@@ -237,27 +237,27 @@ void writeShape(CborWriter& w, const ShapeNode& n) {
     switch (d.type) {
     case TypeRectangle:
         m.key("corners").array(5);
-        for (double r : d.rectangle.radius) w.real(r);
-        w.integer(d.rectangle.cornerType);
+        for (double r : d.extras->rectangle.radius) w.real(r);
+        w.integer(d.extras->rectangle.cornerType);
         break;
-    case TypeEllipse: reals(m.key("ellipse"), {double(d.ellipse.type), d.ellipse.startAngle, d.ellipse.endAngle}); break;
+    case TypeEllipse: reals(m.key("ellipse"), {double(d.extras->ellipse.type), d.extras->ellipse.startAngle, d.extras->ellipse.endAngle}); break;
     case TypePolygon:
         m.key("polygon").array(3);
-        w.integer(d.polygon.type), w.integer(d.polygon.sides), w.integer(d.polygon.sharpness);
+        w.integer(d.extras->polygon.type), w.integer(d.extras->polygon.sides), w.integer(d.extras->polygon.sharpness);
         break;
-    case TypePerfectShape: m.key("perfectShape").text(d.perfectShapeKind); break;
-    case TypeGuideline: reals(m.key("guide"), {d.guide.point.x(), d.guide.point.y(), d.guide.angle}); break;
+    case TypePerfectShape: m.key("perfectShape").text(d.extras->perfectShapeKind); break;
+    case TypeGuideline: reals(m.key("guide"), {d.extras->guide.point.x(), d.extras->guide.point.y(), d.extras->guide.angle}); break;
     case TypeSymbol: m.key("symbol").integer(d.symbolId); break;
     default: break;
     }
-    if (d.effect.kind >= 0) {
+    if (const EffectData& effect = d.extras->effect; effect.kind >= 0) {
         m.key("effect").array(7);
-        w.integer(d.effect.kind), w.integer(d.effect.subType), w.real(d.effect.offset), w.integer(d.effect.steps);
-        w.integer(d.effect.controlId), w.integer(d.effect.cornerType), w.integer(d.effect.endCapType);
+        w.integer(effect.kind), w.integer(effect.subType), w.real(effect.offset), w.integer(effect.steps);
+        w.integer(effect.controlId), w.integer(effect.cornerType), w.integer(effect.endCapType);
     }
-    if (!d.ownEffects.empty()) {
-        m.key("ownEffects").array(d.ownEffects.size());
-        for (const auto& e : d.ownEffects) w.array(2), w.integer(e.kind), w.integer(e.subType);
+    if (const auto& own = d.extras->ownEffects; !own.empty()) {
+        m.key("ownEffects").array(own.size());
+        for (const auto& e : own) w.array(2), w.integer(e.kind), w.integer(e.subType);
     }
     if (d.curve) writeCurve(m.key("curve"), d.curve.get());
     if (d.curve && d.curve->nonZero) m.key("fillRule").integer(1);

@@ -88,13 +88,13 @@ ShapePtr shapePtr(const ShapeNode& n) { return const_cast<ShapeNode&>(n).shared_
 // distortion) in ptr.
 Value effectOf(const ShapeNode& n, int kind) {
     for (const auto& g : effectsOf(n))
-        if (g->d.effect.kind == kind) return O(ClsEffect, g.get());
-    for (const auto& e : n.d.ownEffects)
+        if (g->d.extras->effect.kind == kind) return O(ClsEffect, g.get());
+    for (const auto& e : n.d.extras->ownEffects)
         if (e.kind == kind) return O(ClsEffect, &n, &e);
     return {};
 }
 const EffectData& effectData(const Value& v) {
-    return v.ptr ? *static_cast<const EffectData*>(v.ptr) : S(v).d.effect;
+    return v.ptr ? *static_cast<const EffectData*>(v.ptr) : S(v).d.extras->effect;
 }
 
 // ---- @com: the shape ----------------------------------------------------------------------
@@ -132,7 +132,7 @@ const Member kShape[] = {
      [](const Value& v, const EvalCtx&) { return S(v).d.type == TypeCurve ? O(ClsCurve, v.shape) : Value(); }},
     {"effects", obj(ClsEffects), [](const Value& v, const EvalCtx&) { return O(ClsEffects, v.shape); }},
     {"effect", obj(ClsEffect),
-     [](const Value& v, const EvalCtx&) { return S(v).d.effect.kind >= 0 ? O(ClsEffect, v.shape) : Value(); }},
+     [](const Value& v, const EvalCtx&) { return S(v).d.extras->effect.kind >= 0 ? O(ClsEffect, v.shape) : Value(); }},
     {"fill", obj(ClsComFill), [](const Value& v, const EvalCtx&) { return O(ClsComFill, v.shape); }},
     {"outline", obj(ClsComOutline), [](const Value& v, const EvalCtx&) { return O(ClsComOutline, v.shape); }},
     {"transparency", obj(ClsTransparency), [](const Value& v, const EvalCtx&) { return O(ClsTransparency, v.shape); }},
@@ -352,13 +352,13 @@ const Member kRectangle[] = {
      }},
 };
 const Member kPolygon[] = {
-    {"type", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.polygon.type); }},
-    {"sides", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.polygon.sides); }},
+    {"type", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.extras->polygon.type); }},
+    {"sides", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.extras->polygon.sides); }},
 };
 const Member kEllipse[] = {
-    {"type", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.ellipse.type); }},
-    {"startangle", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.ellipse.startAngle); }},
-    {"endangle", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.ellipse.endAngle); }},
+    {"type", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.extras->ellipse.type); }},
+    {"startangle", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.extras->ellipse.startAngle); }},
+    {"endangle", tNum, [](const Value& v, const EvalCtx&) { return N(S(v).d.extras->ellipse.endAngle); }},
 };
 
 const Member kPowerClip[] = {
@@ -376,7 +376,7 @@ const Member kPowerClip[] = {
 // ---- effects --------------------------------------------------------------------------------------
 const Member kEffects[] = {
     {"count", tNum,
-     [](const Value& v, const EvalCtx&) { return N(double(effectsOf(S(v)).size() + S(v).d.ownEffects.size())); }},
+     [](const Value& v, const EvalCtx&) { return N(double(effectsOf(S(v)).size() + S(v).d.extras->ownEffects.size())); }},
     {"extrudeeffect", obj(ClsEffect), [](const Value& v, const EvalCtx&) { return effectOf(S(v), EffectExtrude); }},
     {"contoureffect", obj(ClsEffect), [](const Value& v, const EvalCtx&) { return effectOf(S(v), EffectContour); }},
     {"dropshadoweffect", obj(ClsEffect),
@@ -386,14 +386,14 @@ const Member kEffects[] = {
      [](const Value& v, const EvalCtx&) {
          ValueList out;
          for (const auto& g : effectsOf(S(v)))
-             if (g->d.effect.kind == EffectBlend) out.push_back(O(ClsEffect, g.get()));
+             if (g->d.extras->effect.kind == EffectBlend) out.push_back(O(ClsEffect, g.get()));
          return out.empty() ? Value() : Value::collection(std::move(out), ClsEffect);
      }},
     {"toarray", coll(ClsEffect),
      [](const Value& v, const EvalCtx&) {
          ValueList out;
          for (const auto& g : effectsOf(S(v))) out.push_back(O(ClsEffect, g.get()));
-         for (const auto& e : S(v).d.ownEffects) out.push_back(O(ClsEffect, v.shape, &e));
+         for (const auto& e : S(v).d.extras->ownEffects) out.push_back(O(ClsEffect, v.shape, &e));
          return Value::collection(std::move(out), ClsEffect);
      }},
 };

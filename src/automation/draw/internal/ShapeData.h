@@ -249,6 +249,21 @@ struct EffectData {
 
 using PropertyMap = QMap<QString, QMap<int, QVariant>>; // name → index → value
 
+// The parts of a shape that only a few kinds have or that few shapes use, kept apart from
+// the rest: a document holds a node for every shape, and most are curves, texts,
+// pictures or plain rectangles.
+struct ShapeExtras {
+    RectangleData rectangle; // corners
+    EllipseData ellipse;
+    PolygonData polygon;
+    QString perfectShapeKind;
+    GuideData guide;
+    EffectData effect;
+    // Effects that change the shape itself and generate no shapes (lens, distortion):
+    // no effect group holds them, the shape carries them.
+    std::vector<EffectData> ownEffects;
+};
+
 struct ShapeData {
     int type = TypeNone;
     bool artistic = true; // texts: artistic or paragraph
@@ -264,16 +279,9 @@ struct ShapeData {
     OutlineData outline;
     int transparencyType = 0;     // 0 none, 1 uniform, 2 fountain, 3 pattern, 4 texture
     int transparencyUniform = 50; // 0..100, 100 invisible; read when the type is not 0
-    RectangleData rectangle;
-    EllipseData ellipse;
-    PolygonData polygon;
-    QString perfectShapeKind;
-    GuideData guide;
     qint32 symbolId = 0;
-    EffectData effect;
-    // Effects that change the shape itself and generate no shapes (lens, distortion):
-    // no effect group holds them, the shape carries them.
-    std::vector<EffectData> ownEffects;
+    // Read through ->, which answers the defaults while there are none; written through mut().
+    Cow<ShapeExtras> extras;
     Cow<CurveData> curve;
     Cow<TextData> text;
     Cow<TableData> table;

@@ -41,7 +41,7 @@ bool canHaveFill(const ShapeNode& node) {
     case TypeCustom:
     case TypeMesh:
         return true;
-    case TypeEllipse: return node.d.ellipse.type != 1;
+    case TypeEllipse: return node.d.extras->ellipse.type != 1;
     case TypeCurve:
         for (const auto& sp : node.d.curve->subPaths)
             if (sp.closed) return true;
