@@ -2,7 +2,9 @@
 // at probe pixels of renders (raster and, through pdftoppm, PDF) and through the model.
 #include "DrawTestSupport.h"
 
+#include "automation/draw/HostError.h"
 #include "automation/draw/NativeFile.h"
+#include "automation/draw/internal/Nodes.h"
 #include "automation/draw/formats/Export.h"
 #include "automation/draw/render/ShapeRenderer.h"
 
@@ -15,6 +17,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <functional>
 #include <set>
 
 using namespace qv::draw;
@@ -318,4 +321,209 @@ TEST_F(Looks, TransparencyIsKeptInFilesAndUndone) {
     ASSERT_FALSE(oldShape.IsNull());
     EXPECT_EQ(oldShape.TransparencyType(), 1);
     EXPECT_EQ(oldShape.TransparencyUniform(), 50);
+}
+
+namespace {
+
+// Every map under a "fountain" key of a native file, changed by `edit`.
+QCborValue withFountains(const QCborValue& v, const std::function<void(QCborMap&)>& edit) {
+    if (v.isMap()) {
+        QCborMap m = v.toMap();
+        for (auto it = m.begin(); it != m.end(); ++it) {
+            if (it.key().toString() == u"fountain"_qs && it.value().isMap()) {
+                QCborMap f = it.value().toMap();
+                edit(f);
+                it.value() = f;
+            } else {
+                it.value() = withFountains(it.value(), edit);
+            }
+        }
+        return m;
+    }
+    if (v.isArray()) {
+        QCborArray a = v.toArray();
+        for (qsizetype i = 0; i < a.size(); ++i) a[i] = withFountains(a.at(i), edit);
+        return a;
+    }
+    return v;
+}
+
+} // namespace
+
+// A framed radial fountain from blue on the rim to red at the focus, changing at half
+// way; its frame maps the unit circle to the box's unit square.
+class FramedLooks : public Looks {
+protected:
+    Shape hardEdged(const QString& name, double left, double bottom, double right, double top) {
+        Shape s = rect(name, left, bottom, right, top);
+        s.Outline().SetWidth(0);
+        FountainFill f = s.Fill().ApplyFountainFill(rgb(0, 0, 255), rgb(255, 0, 0), 2, 0);
+        f.Colors().Add(rgb(0, 0, 255), 50);
+        f.Colors().Add(rgb(255, 0, 0), 50);
+        return s;
+    }
+    static bool red(const QColor& c) { return near(c, 255, 0, 0, 40); }
+    static bool blue(const QColor& c) { return near(c, 0, 0, 255, 40); }
+    static bool white(const QColor& c) { return near(c, 255, 255, 255, 30); } // the page under the shapes
+};
+
+TEST_F(FramedLooks, TheFrameShapesEllipsesFociAndSpreads) {
+    // 100 × 50 mm; the ellipse about the centre (50, 25) reaches 25 mm across and 10 mm up,
+    // so the colours change 12.5 mm across and 5 mm up from the centre.
+    Shape e = hardEdged(u"e"_qs, 0, 0, 100, 50);
+    FountainFill f = e.Fill().Fountain();
+    f.SetFrame(QTransform(0.25, 0, 0, 0.2, 0.5, 0.5), {0, 0}, 0, 0);
+    QImage img = renderPage(2);
+    EXPECT_TRUE(red(at(img, 60, 25)));
+    EXPECT_TRUE(blue(at(img, 65, 25)));
+    EXPECT_TRUE(red(at(img, 50, 29)));
+    EXPECT_TRUE(blue(at(img, 50, 31)));
+    EXPECT_TRUE(blue(at(img, 3, 3))) << "the rim's colour beyond it";
+
+    // The focus 15 mm left of the centre: half way is a circle of 12.5 mm about 42.5 mm.
+    f.SetFrame(QTransform(0.25, 0, 0, 0.2, 0.5, 0.5), {-0.6, 0}, 0, 0);
+    img = renderPage(2);
+    EXPECT_TRUE(blue(at(img, 57, 25)));
+    EXPECT_TRUE(red(at(img, 32, 25)));
+
+    // Moving the shape carries the fountain.
+    e.Move(0, 40);
+    img = renderPage(2);
+    EXPECT_TRUE(red(at(img, 32, 65)));
+    EXPECT_TRUE(blue(at(img, 57, 65)));
+    e.Move(0, -40);
+
+    // A circle of 10 mm, repeated and reflected beyond it.
+    const struct {
+        int spread;
+        bool redAt12, redAt17;
+    } spreads[] = {{0, false, false}, {1, false, true}, {2, true, false}};
+    for (const auto& s : spreads) {
+        SCOPED_TRACE(s.spread);
+        f.SetFrame(QTransform(0.1, 0, 0, 0.2, 0.5, 0.5), {0, 0}, 0, s.spread);
+        img = renderPage(2);
+        EXPECT_EQ(red(at(img, 62, 25)), s.redAt12);
+        EXPECT_EQ(red(at(img, 50, 8)), s.redAt17);
+        EXPECT_TRUE(red(at(img, 50, 22)));
+    }
+
+    // Changing the angle goes back to the box rules: a circle about the box's centre out
+    // to its corners (56 mm), half way at 28 mm.
+    f.SetAngle(0);
+    img = renderPage(2);
+    EXPECT_TRUE(red(at(img, 75, 25)));
+}
+
+TEST_F(FramedLooks, StopsFadeAlongTheRamp) {
+    // The rim's half clear over the page, the focus's half opaque.
+    Shape e = hardEdged(u"e"_qs, 0, 0, 100, 50);
+    FountainFill f = e.Fill().Fountain();
+    f.SetFrame(QTransform(0.1, 0, 0, 0.2, 0.5, 0.5), {0, 0}, 0, 0);
+    f.SetOpacities(0, 1, {0, 1});
+    const QImage img = renderPage(2);
+    EXPECT_TRUE(white(at(img, 65, 25)));
+    EXPECT_TRUE(white(at(img, 95, 45)));
+    EXPECT_TRUE(red(at(img, 53, 25)));
+    // A linear fade without a frame: opaque blue on the left to nothing on the right.
+    Shape l = rect(u"l"_qs, 0, 60, 100, 100);
+    l.Outline().SetWidth(0);
+    l.Fill().ApplyFountainFill(rgb(0, 0, 255), rgb(0, 0, 255), 1, 0).SetOpacities(1, 0, {});
+    const QImage two = renderPage(2);
+    EXPECT_TRUE(blue(at(two, 3, 80)));
+    EXPECT_TRUE(white(at(two, 97, 80)));
+    EXPECT_TRUE(near(at(two, 50, 80), 128, 128, 255, 20)) << "half the blue over the page";
+}
+
+TEST_F(FramedLooks, PdfPagesDrawFramedAndFadingFountains) {
+    const QString pdftoppm = QStandardPaths::findExecutable(u"pdftoppm"_qs);
+    if (pdftoppm.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+    doc.ActivePage().SetSize(100, 100);
+    Shape e = hardEdged(u"e"_qs, 0, 0, 100, 50);
+    e.Fill().Fountain().SetFrame(QTransform(0.25, 0, 0, 0.2, 0.5, 0.5), {-0.6, 0}, 0, 0);
+    Shape r = hardEdged(u"r"_qs, 0, 50, 50, 100);
+    r.Fill().Fountain().SetFrame(QTransform(0.2, 0, 0, 0.2, 0.5, 0.5), {0, 0}, 0, 1);
+    Shape t = hardEdged(u"t"_qs, 50, 50, 100, 100);
+    t.Fill().Fountain().SetFrame(QTransform(0.2, 0, 0, 0.2, 0.5, 0.5), {0, 0}, 0, 0);
+    t.Fill().Fountain().SetOpacities(0, 1, {0, 1});
+    const QString pdf = dir.filePath(u"framed.pdf"_qs);
+    PublishToPDF(doc, pdf);
+    QProcess p;
+    p.start(pdftoppm, {u"-png"_qs, u"-r"_qs, u"50.8"_qs, u"-singlefile"_qs, pdf, dir.filePath(u"framed"_qs)});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    QImage printed(dir.filePath(u"framed.png"_qs));
+    ASSERT_FALSE(printed.isNull()) << p.readAllStandardError().toStdString();
+    // The PDF's page is white where the screen's picture is grey.
+    QImage screen(200, 200, QImage::Format_ARGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter painter(&screen);
+        ShapeRenderer(QTransform(2, 0, 0, -2, 0, 200)).paintPage(painter, doc.ActivePage());
+    }
+    const struct {
+        double x, y;
+        QColor want;
+    } probes[] = {
+        {57, 25, Qt::blue}, {32, 25, Qt::red},                      // focus apart
+        {25, 75 + 12, Qt::blue}, {25, 75 + 17 - 0.5, Qt::red},      // reflected past 10 mm
+        {75, 75, Qt::red}, {75 + 15, 75, Qt::white}, {97, 97, Qt::white}, // the rim clear
+    };
+    for (const auto& pr : probes) {
+        SCOPED_TRACE(testing::Message() << pr.x << ", " << pr.y);
+        EXPECT_TRUE(near(at(screen, pr.x, pr.y), pr.want.red(), pr.want.green(), pr.want.blue(), 40));
+        EXPECT_TRUE(near(at(printed, pr.x, pr.y), pr.want.red(), pr.want.green(), pr.want.blue(), 40))
+            << at(printed, pr.x, pr.y).name().toStdString();
+    }
+}
+
+TEST_F(FramedLooks, NativeFilesKeepFramesAndOpacitiesAndRefuseDamagedOnes) {
+    Shape e = hardEdged(u"e"_qs, 0, 0, 100, 50);
+    e.Fill().Fountain().SetFrame(QTransform(0.25, 0.1, -0.05, 0.2, 0.5, 0.4), {-0.3, 0.2}, 0.1, 2);
+    e.Fill().Fountain().SetOpacities(0.25, 1, {0.5, 0.75});
+    Shape plain = rect(u"p"_qs, 0, 60, 40, 90);
+    plain.Fill().ApplyFountainFill(rgb(0, 0, 0), rgb(255, 255, 255), 2, 0);
+    const QString file = dir.filePath(u"framed"_qs + QString::fromUtf16(NativeExtension));
+    doc.SaveAs(file);
+    Document again = app.OpenDocument(file);
+    const Shape back = again.ActiveLayer().Shapes().FindShape(u"e"_qs);
+    ASSERT_FALSE(back.IsNull());
+    const internal::FountainData& got = back.node()->d.fill.fountain.get();
+    EXPECT_TRUE(got.framed);
+    EXPECT_EQ(got.frame, QTransform(0.25, 0.1, -0.05, 0.2, 0.5, 0.4));
+    EXPECT_DOUBLE_EQ(got.focalX, -0.3);
+    EXPECT_DOUBLE_EQ(got.focalRadius, 0.1);
+    EXPECT_EQ(got.spread, 2);
+    EXPECT_DOUBLE_EQ(got.startOpacity, 0.25);
+    ASSERT_EQ(got.mids.size(), 2u);
+    EXPECT_DOUBLE_EQ(got.mids[1].opacity, 0.75);
+    EXPECT_TRUE(back.node()->d.fill == e.node()->d.fill);
+    const Shape plainBack = again.ActiveLayer().Shapes().FindShape(u"p"_qs);
+    EXPECT_FALSE(plainBack.node()->d.fill.fountain->framed);
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QCborValue whole = QCborValue::fromCbor(f.readAll());
+    f.close();
+    // A fountain of the box rules writes neither key: files stay as they were.
+    int bare = 0;
+    withFountains(whole, [&](QCborMap& m) { bare += !m.contains(u"frame"_qs) && !m.contains(u"opacity"_qs); });
+    EXPECT_EQ(bare, 1);
+
+    const std::function<void(QCborMap&)> damages[] = {
+        [](QCborMap& m) { if (m.contains(u"opacity"_qs)) m[u"opacity"_qs] = QCborArray{0.5, 1, 2, 1}; },
+        [](QCborMap& m) { if (m.contains(u"opacity"_qs)) m[u"opacity"_qs] = QCborArray{0.5, 1}; },
+        [](QCborMap& m) { if (m.contains(u"frame"_qs)) m[u"frame"_qs] = QCborArray{0, 0, 0, 0, 0.5, 0.5, 0, 0, 0, 0}; },
+        [](QCborMap& m) { if (m.contains(u"frame"_qs)) m[u"frame"_qs] = QCborArray{1, 0, 0, 1, 0, 0, 1.5, 0, 0, 0}; },
+        [](QCborMap& m) { if (m.contains(u"frame"_qs)) m[u"frame"_qs] = QCborArray{1, 0, 0, 1, 0, 0, 0, 0, 0, 3}; },
+        [](QCborMap& m) { if (m.contains(u"frame"_qs)) m[u"frame"_qs] = QCborArray{1, 0, 0, 1, 0, 0}; },
+        [](QCborMap& m) { if (m.contains(u"frame"_qs)) m[u"frame"_qs] = QCborArray{1, 0, 0, 1, 0, 0, u"x"_qs, 0, 0, 0}; },
+    };
+    for (size_t i = 0; i < std::size(damages); ++i) {
+        SCOPED_TRACE(i);
+        const QString bad = dir.filePath(u"bad%1"_qs.arg(i) + QString::fromUtf16(NativeExtension));
+        QFile out(bad);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(withFountains(whole, damages[i]).toCbor());
+        out.close();
+        EXPECT_THROW(app.OpenDocument(bad), HostError);
+    }
 }

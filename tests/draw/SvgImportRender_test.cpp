@@ -14,6 +14,7 @@
 
 #include <QLocale>
 #include <QPainter>
+#include <set>
 
 using namespace qv::draw;
 using namespace qv::draw::test;
@@ -365,4 +366,30 @@ TEST_F(SvgRender, NativeFilesKeepTheFillRuleAndDashPatterns) {
     }
     EXPECT_EQ(nonZero, 2); // SVG's default rule on both
     EXPECT_EQ(dashed, 1);
+}
+
+TEST_F(SvgRender, FramedAndFadingGradientsComeBackFromNativeFilesAndTheHostsSvgWriter) {
+    doc.SetUnit(UnitMillimeter);
+    const std::set<std::string> framed = {"radial-ellipse-of-the-box", "radial-turned-and-squeezed", "radial-focal-point",
+                                          "radial-spread", "linear-spread", "stop-opacity-along-the-ramp"};
+    int seen = 0;
+    for (const RenderFixture& f : renderFixtures()) {
+        if (!framed.count(f.name)) continue;
+        SCOPED_TRACE(f.name);
+        ++seen;
+        render(fixtureSvg(f));
+        const QString path = dir.filePath(QStringLiteral("framed.qvd"));
+        WriteNativeFile(doc, path);
+        const Document kept = ReadNativeFile(app, path);
+        const auto before = layer.Shapes().All().items();
+        const auto after = kept.ActivePage().ActiveLayer().Shapes().All().items();
+        ASSERT_EQ(before.size(), after.size());
+        for (qsizetype i = 0; i < before.size(); ++i) EXPECT_TRUE(before[i].node()->d.fill == after[i].node()->d.fill);
+
+        const QByteArray svg =
+            SvgOfShapes(layer.Shapes().All(), QRectF(0, 0, doc.ActivePage().SizeWidth(), pageTop()));
+        const QImage again = render(svg);
+        for (const Probe& p : f.probes) EXPECT_TRUE(near(again, p)) << svg.constData();
+    }
+    EXPECT_EQ(seen, int(framed.size())); // every drawing named is still among the fixtures
 }

@@ -4,6 +4,7 @@
 
 #include "automation/draw/Fill.h"
 #include "automation/draw/Outline.h"
+#include "automation/draw/internal/Nodes.h"
 
 using namespace qv::draw;
 using namespace qv::draw::test;
@@ -321,6 +322,14 @@ TEST_F(SvgStyle, RadialGradientsBecomeRadialFountains) {
     EXPECT_NEAR(off.CenterOffsetY(), -50, 1e-6) << "below the middle: the page's y runs up";
     const FountainFill small = r.Item(3).Fill().Fountain();
     EXPECT_EQ(small.Colors().Item(1).Position(), 65);
-    EXPECT_NEAR(r.Item(4).Fill().Fountain().CenterOffsetX(), 25, 1e-6) << "halfway to the focal point";
-    EXPECT_NEAR(r.Item(4).Fill().Fountain().CenterOffsetY(), 0, 1e-6);
+    // A focal point apart from the centre: the gradient in its own frame, the focus half
+    // way out to the rim (in the frame's unit circle, which spans the square box).
+    const internal::FountainData& focal = r.Item(4).node()->d.fill.fountain.get();
+    EXPECT_TRUE(focal.framed);
+    EXPECT_NEAR(focal.focalX, 0.5, 1e-9);
+    EXPECT_NEAR(focal.focalY, 0, 1e-9);
+    EXPECT_NEAR(focal.frame.m11(), 0.5, 1e-9);
+    EXPECT_NEAR(std::abs(focal.frame.m22()), 0.5, 1e-9);
+    EXPECT_NEAR(focal.frame.dx(), 0.5, 1e-9);
+    EXPECT_FALSE(r.Item(1).node()->d.fill.fountain->framed) << "a circle about its focus keeps the box rules";
 }

@@ -123,6 +123,38 @@ inline const std::vector<RenderFixture>& renderFixtures() {
          "<linearGradient id='g'><stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue'/></linearGradient>"
          "<rect x='10' y='10' width='80' height='80' fill='none' stroke='url(#g)' stroke-width='10'/>",
          "", {{7, 50, kRed}, {93, 50, kBlue}, {50, 50, kWhite}}},
+        // Gradients in their own frame: red up to half way, blue from there (hard edges
+        // put the probes' colours beyond doubt).
+        {"radial-ellipse-of-the-box",
+         "<radialGradient id='g'><stop offset='0' stop-color='red'/><stop offset='.5' stop-color='red'/>"
+         "<stop offset='.5' stop-color='blue'/><stop offset='1' stop-color='blue'/></radialGradient>"
+         "<rect y='25' width='100' height='50' fill='url(#g)'/>",
+         "", {{50, 50, kRed}, {70, 50, kRed}, {80, 50, kBlue}, {50, 60, kRed}, {50, 65, kBlue}, {2, 27, kBlue}}},
+        {"radial-turned-and-squeezed",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse' cx='0' cy='0' r='40' "
+         "gradientTransform='translate(50 50) rotate(45) scale(1 .25)'><stop stop-color='red'/><stop offset='.5' stop-color='red'/>"
+         "<stop offset='.5' stop-color='blue'/></radialGradient><rect width='100' height='100' fill='url(#g)'/>",
+         "", {{50, 50, kRed}, {62, 62, kRed}, {52, 48, kRed}, {56, 44, kBlue}, {70, 70, kBlue}}},
+        {"radial-focal-point",
+         "<radialGradient id='g' gradientUnits='userSpaceOnUse' cx='50' cy='50' r='40' fx='20' fy='50'>"
+         "<stop stop-color='red'/><stop offset='.25' stop-color='red'/><stop offset='.25' stop-color='blue'/></radialGradient>"
+         "<rect width='100' height='100' fill='url(#g)'/>",
+         "", {{22, 50, kRed}, {30, 50, kRed}, {27.5, 58, kRed}, {42, 50, kBlue}, {16, 50, kBlue}, {27.5, 62, kBlue}}},
+        {"radial-spread",
+         "<radialGradient id='r' gradientUnits='userSpaceOnUse' cx='25' cy='50' r='10' spreadMethod='repeat'>"
+         "<stop stop-color='red'/><stop offset='.5' stop-color='red'/><stop offset='.5' stop-color='blue'/></radialGradient>"
+         "<radialGradient id='f' xlink:href='#r' cx='75' spreadMethod='reflect'/>"
+         "<rect width='50' height='100' fill='url(#r)'/><rect x='50' width='50' height='100' fill='url(#f)'/>",
+         "", {{25, 50, kRed}, {37, 50, kRed}, {25, 67, kBlue}, {75, 50, kRed}, {87, 50, kBlue}, {75, 67, kRed}}},
+        {"linear-spread",
+         "<linearGradient id='g' x2='.25' spreadMethod='repeat'><stop stop-color='red'/><stop offset='.5' stop-color='red'/>"
+         "<stop offset='.5' stop-color='blue'/></linearGradient><rect width='100' height='100' fill='url(#g)'/>",
+         "", {{30, 50, kRed}, {45, 50, kBlue}, {80, 50, kRed}, {95, 50, kBlue}}},
+        {"stop-opacity-along-the-ramp",
+         "<linearGradient id='g'><stop offset='0' stop-color='blue'/><stop offset='1' stop-color='blue' "
+         "stop-opacity='0'/></linearGradient><rect width='100' height='100' fill='url(#g)' stroke='green' "
+         "stroke-width='4'/>",
+         "", {{4, 50, kBlue}, {50, 50, 0x8080ff}, {96, 50, kWhite}, {99, 50, kGreen}}},
         // Paints and colours.
         {"fallback-current-colour", "<rect width='100' height='100' color='green' fill='url(#missing) currentColor'/>",
          "", {{50, 50, kGreen}}},

@@ -4,6 +4,7 @@
 #include "automation/draw/internal/Slots.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -118,11 +119,11 @@ FountainColors FountainFill::Colors() const {
 int FountainFill::Type() const { return fountainOf(m_slot).fountain->type; }
 void FountainFill::SetType(int type) {
     if (type < 1 || type > 4) throw HostError(u"Fountain type %1 is out of range 1 to 4"_s.arg(type));
-    editFountain(m_slot, [&](FountainData& fd) { fd.type = type; });
+    editFountain(m_slot, [&](FountainData& fd) { fd.type = type, fd.framed = false; });
 }
 double FountainFill::Angle() const { return fountainOf(m_slot).fountain->angle; }
 void FountainFill::SetAngle(double angle) {
-    editFountain(m_slot, [&](FountainData& fd) { fd.angle = angle; });
+    editFountain(m_slot, [&](FountainData& fd) { fd.angle = angle, fd.framed = false; });
 }
 int FountainFill::Steps() const { return fountainOf(m_slot).fountain->steps; }
 void FountainFill::SetSteps(int steps) {
@@ -143,10 +144,38 @@ void FountainFill::SetBlendType(int type) {
 double FountainFill::CenterOffsetX() const { return fountainOf(m_slot).fountain->centerOffsetX; }
 double FountainFill::CenterOffsetY() const { return fountainOf(m_slot).fountain->centerOffsetY; }
 void FountainFill::SetCenterOffsetX(double v) {
-    editFountain(m_slot, [&](FountainData& fd) { fd.centerOffsetX = v; });
+    editFountain(m_slot, [&](FountainData& fd) { fd.centerOffsetX = v, fd.framed = false; });
 }
 void FountainFill::SetCenterOffsetY(double v) {
-    editFountain(m_slot, [&](FountainData& fd) { fd.centerOffsetY = v; });
+    editFountain(m_slot, [&](FountainData& fd) { fd.centerOffsetY = v, fd.framed = false; });
+}
+
+void FountainFill::SetOpacities(double start, double end, const QList<double>& mids) {
+    auto clamped = [](double a) { return std::isfinite(a) ? std::clamp(a, 0.0, 1.0) : 1.0; };
+    editFountain(m_slot, [&](FountainData& fd) {
+        fd.startOpacity = clamped(start);
+        fd.endOpacity = clamped(end);
+        const bool each = size_t(mids.size()) == fd.mids.size();
+        for (size_t i = 0; i < fd.mids.size(); ++i) fd.mids[i].opacity = each ? clamped(mids[qsizetype(i)]) : 1.0;
+    });
+}
+void FountainFill::SetFrame(const QTransform& frame, const QPointF& focal, double focalRadius, int spread) {
+    const bool finite = std::isfinite(frame.m11()) && std::isfinite(frame.m12()) && std::isfinite(frame.m21()) &&
+                        std::isfinite(frame.m22()) && std::isfinite(frame.dx()) && std::isfinite(frame.dy()) &&
+                        std::isfinite(focal.x()) && std::isfinite(focal.y()) && std::isfinite(focalRadius);
+    if (!finite || !frame.isAffine() || !frame.isInvertible())
+        throw HostError(u"The fountain's frame is not a usable transformation"_s);
+    editFountain(m_slot, [&](FountainData& fd) {
+        fd.framed = true;
+        fd.frame = frame;
+        // The focal circle stays inside the outer one, as the renderer draws no cone.
+        QPointF f = focal;
+        const double far = std::hypot(f.x(), f.y());
+        if (far > 0.999) f *= 0.999 / far;
+        fd.focalX = f.x(), fd.focalY = f.y();
+        fd.focalRadius = std::clamp(focalRadius, 0.0, 1.0);
+        fd.spread = std::clamp(spread, 0, 2);
+    });
 }
 
 // ---- PatternFill ------------------------------------------------------------------------

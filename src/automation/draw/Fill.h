@@ -3,6 +3,9 @@
 // style of the document. Colours read from a fill are live.
 #include "automation/draw/Color.h"
 
+#include <QList>
+#include <QPointF>
+#include <QTransform>
 #include <memory>
 
 namespace qv::draw {
@@ -63,6 +66,13 @@ public:
     double CenterOffsetY() const;
     void SetCenterOffsetX(double v);
     void SetCenterOffsetY(double v);
+    // Imported gradients. Opacity 0..1 of the start, the end and each mid colour in
+    // position order (a list of another length leaves the mids opaque).
+    void SetOpacities(double start, double end, const QList<double>& mids);
+    // The gradient's own frame over the shape's box (see FountainData); focal point and
+    // radius in the frame's units, spread 0 pad, 1 reflect, 2 repeat. Changing the type,
+    // angle or centre afterwards goes back to the box rules.
+    void SetFrame(const QTransform& frame, const QPointF& focal, double focalRadius, int spread);
 
 private:
     std::shared_ptr<internal::FillSlot> m_slot;

@@ -177,7 +177,32 @@ private:
         const QPointF centre(box.center().x() + f.centerOffsetX / 100.0 * box.width() / 2,
                              box.center().y() + f.centerOffsetY / 100.0 * box.height() / 2);
         QGradientStops stops;
-        if (f.type == 2 || f.type == 4) {
+        if (f.framed && (f.type == 1 || f.type == 2) && box.width() > 0 && box.height() > 0) {
+            const QTransform t = render::fountainFrameToDoc(f, box) * m_toSheet;
+            m_w.writeStartElement(f.type == 2 ? u"radialGradient"_s : u"linearGradient"_s);
+            m_w.writeAttribute(u"id"_s, id);
+            m_w.writeAttribute(u"gradientUnits"_s, u"userSpaceOnUse"_s);
+            m_w.writeAttribute(u"gradientTransform"_s, u"matrix(%1 %2 %3 %4 %5 %6)"_s.arg(
+                                                           num(t.m11()), num(t.m12()), num(t.m21()), num(t.m22()),
+                                                           num(t.dx()), num(t.dy())));
+            if (f.type == 2) {
+                m_w.writeAttribute(u"cx"_s, u"0"_s);
+                m_w.writeAttribute(u"cy"_s, u"0"_s);
+                m_w.writeAttribute(u"r"_s, u"1"_s);
+                m_w.writeAttribute(u"fx"_s, num(f.focalX));
+                m_w.writeAttribute(u"fy"_s, num(f.focalY));
+                if (f.focalRadius > 0) m_w.writeAttribute(u"fr"_s, num(f.focalRadius));
+                const QGradientStops ramp = render::fountainRamp(f, true);
+                for (auto it = ramp.crbegin(); it != ramp.crend(); ++it) stops.append({1 - it->first, it->second});
+            } else {
+                m_w.writeAttribute(u"x1"_s, u"0"_s);
+                m_w.writeAttribute(u"y1"_s, u"0"_s);
+                m_w.writeAttribute(u"x2"_s, u"1"_s);
+                m_w.writeAttribute(u"y2"_s, u"0"_s);
+                stops = render::fountainRamp(f, true);
+            }
+            if (f.spread != 0) m_w.writeAttribute(u"spreadMethod"_s, f.spread == 1 ? u"reflect"_s : u"repeat"_s);
+        } else if (f.type == 2 || f.type == 4) {
             const double r = std::hypot(std::max(std::abs(centre.x() - box.left()), std::abs(box.right() - centre.x())),
                                         std::max(std::abs(centre.y() - box.top()), std::abs(box.bottom() - centre.y())));
             const QPointF c = m_toSheet.map(centre);

@@ -107,6 +107,34 @@ FillData decodeFill(const CborItem& item) {
         d.end = decodeColor(fv[K("end")]);
         for (const auto& s : fv[K("mids")].toArray())
             d.mids.push_back(FountainStop{decodeColor(s.toArray()[0]), readInt(s.toArray()[1], "stop position")});
+        const auto damaged = [] { return HostError(u"The file holds a damaged fountain fill"_s); };
+        if (const CborItem o = fv[K("opacity")]; !o.isUndefined()) {
+            const CborArray a = o.toArray();
+            if (size_t(a.size()) != d.mids.size() + 2) throw damaged();
+            std::vector<double> all;
+            for (const auto& x : a) {
+                const double v = x.toDouble(-1);
+                if (!(v >= 0 && v <= 1)) throw damaged();
+                all.push_back(v);
+            }
+            d.startOpacity = all[0], d.endOpacity = all[1];
+            for (size_t i = 0; i < d.mids.size(); ++i) d.mids[i].opacity = all[i + 2];
+        }
+        if (const CborItem fr = fv[K("frame")]; !fr.isUndefined()) {
+            const CborArray a = fr.toArray();
+            if (a.size() != 10) throw damaged();
+            double x[10];
+            for (int i = 0; i < 10; ++i)
+                if (x[i] = a[i].toDouble(NAN); !std::isfinite(x[i])) throw damaged();
+            const QTransform t(x[0], x[1], x[2], x[3], x[4], x[5]);
+            if (!t.isInvertible() || std::hypot(x[6], x[7]) >= 1 || x[8] < 0 || x[8] > 1 ||
+                (x[9] != 0 && x[9] != 1 && x[9] != 2))
+                throw damaged();
+            d.framed = true;
+            d.frame = t;
+            d.focalX = x[6], d.focalY = x[7], d.focalRadius = x[8];
+            d.spread = int(x[9]);
+        }
     }
     const CborArray p = v[K("pattern")].toArray();
     if (p.size() == 2) {

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <algorithm>
 
 namespace qv::draw::internal {
 
@@ -185,6 +186,20 @@ void writeFill(CborWriter& w, const FillData& f) {
             w.array(2);
             writeColor(w, s.color);
             w.integer(s.position);
+        }
+        // Written only when used, so that files without them read as before.
+        const bool fades = d.startOpacity != 1 || d.endOpacity != 1 ||
+                           std::any_of(d.mids.begin(), d.mids.end(), [](const FountainStop& s) { return s.opacity != 1; });
+        if (fades) {
+            fm.key("opacity").array(d.mids.size() + 2);
+            w.real(d.startOpacity);
+            w.real(d.endOpacity);
+            for (const auto& s : d.mids) w.real(s.opacity);
+        }
+        if (d.framed) {
+            const QTransform& t = d.frame;
+            reals(fm.key("frame"), {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy(), d.focalX, d.focalY,
+                                    d.focalRadius, double(d.spread)});
         }
         fm.close();
     }

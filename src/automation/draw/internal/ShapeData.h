@@ -73,7 +73,8 @@ enum ShapeType : int {
 
 struct FountainStop {
     ColorValue color;
-    int position = 0; // 0..100
+    int position = 0;   // 0..100
+    double opacity = 1; // 0..1 (imported gradients fade along the ramp)
     bool operator==(const FountainStop&) const = default;
 };
 
@@ -87,6 +88,19 @@ struct FountainData {
     double centerOffsetX = 0, centerOffsetY = 0;
     ColorValue start, end;
     std::vector<FountainStop> mids; // in position order
+    double startOpacity = 1, endOpacity = 1; // 0..1, as a mid colour's opacity
+
+    // Imported gradients that the box rules above cannot show (ellipses, a focal point
+    // apart from the centre, reflected or repeated ramps) lie over the shape by a frame of
+    // their own, so that moving or scaling the shape carries them along. `frame` maps the
+    // gradient's space onto the box's unit square ((0, 0) the box's lowest x and y, (1, 1)
+    // its highest). Linear: the start colour at x = 0, the end colour at x = 1. Radial: the
+    // start colour on the unit circle about the origin, the end colour on the focal circle
+    // (focalX, focalY, focalRadius; inside the unit circle). Other types ignore it.
+    bool framed = false;
+    QTransform frame;
+    double focalX = 0, focalY = 0, focalRadius = 0;
+    int spread = 0; // beyond the ends of a framed ramp: 0 pad, 1 reflect, 2 repeat
     // Every field: shapes whose fountains are equal may share one.
     bool operator==(const FountainData&) const = default;
 };

@@ -19,10 +19,16 @@ bool FillData::operator==(const FillData& o) const {
     case FillFountain: {
         const FountainData &a = fountain.get(), &b = o.fountain.get();
         if (a.type != b.type || a.angle != b.angle || !(a.start == b.start) || !(a.end == b.end) ||
-            a.mids.size() != b.mids.size())
+            a.mids.size() != b.mids.size() || a.startOpacity != b.startOpacity || a.endOpacity != b.endOpacity ||
+            a.framed != b.framed)
+            return false;
+        if (a.framed && (a.frame != b.frame || a.focalX != b.focalX || a.focalY != b.focalY ||
+                         a.focalRadius != b.focalRadius || a.spread != b.spread))
             return false;
         for (size_t i = 0; i < a.mids.size(); ++i)
-            if (!(a.mids[i].color == b.mids[i].color) || a.mids[i].position != b.mids[i].position) return false;
+            if (!(a.mids[i].color == b.mids[i].color) || a.mids[i].position != b.mids[i].position ||
+                a.mids[i].opacity != b.mids[i].opacity)
+                return false;
         return true;
     }
     case FillPattern:

@@ -14,7 +14,9 @@
 #include "automation/draw/ColorValue.h"
 
 #include <QConicalGradient>
+#include <QImage>
 #include <QLinearGradient>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
@@ -31,13 +33,19 @@ struct RampStop {
     QColor color;
 };
 
+QColor withOpacity(const ColorValue& c, double opacity) {
+    QColor q = ToQColor(c);
+    if (opacity < 1) q.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return q;
+}
+
 std::vector<RampStop> baseStops(const FountainData& f) {
     std::vector<RampStop> out;
-    out.push_back({0, ToQColor(f.start)});
+    out.push_back({0, withOpacity(f.start, f.startOpacity)});
     // Mid stops stay inside, so that the end colours keep their own stops.
     for (const auto& m : f.mids)
-        out.push_back({std::clamp(m.position / 100.0, 1e-4, 1 - 1e-4), ToQColor(m.color)});
-    out.push_back({1, ToQColor(f.end)});
+        out.push_back({std::clamp(m.position / 100.0, 1e-4, 1 - 1e-4), withOpacity(m.color, m.opacity)});
+    out.push_back({1, withOpacity(f.end, f.endOpacity)});
     std::stable_sort(out.begin() + 1, out.end() - 1,
                      [](const RampStop& a, const RampStop& b) { return a.pos < b.pos; });
     return out;
@@ -140,11 +148,77 @@ void paintSquare(QPainter& p, const QPainterPath& path, const FountainData& f, c
     }
 }
 
+// A fountain in its own frame over the box: the gradient drawn in the frame's space.
+void paintFramed(QPainter& p, const QPainterPath& path, const FountainData& f, const QRectF& box) {
+    if (box.width() <= 0 || box.height() <= 0) return; // no unit square to lay the frame on
+    QGradient g;
+    if (f.type == 2) {
+        // The gradient's 0 is the focal circle, where the fountain ends.
+        g = QRadialGradient(QPointF(0, 0), 1, QPointF(f.focalX, f.focalY), f.focalRadius);
+        g.setStops(reversed(rampStops(f, true)));
+    } else {
+        g = QLinearGradient(0, 0, 1, 0);
+        g.setStops(rampStops(f, true));
+    }
+    g.setSpread(f.spread == 1 ? QGradient::ReflectSpread : f.spread == 2 ? QGradient::RepeatSpread : QGradient::PadSpread);
+    QBrush brush(g);
+    brush.setTransform(f.frame * QTransform(box.width(), 0, 0, box.height(), box.left(), box.top()));
+    p.fillPath(path, brush);
+}
+
+// Opacity that changes along the ramp; one opacity throughout is the brush's own alpha.
+bool fades(const FountainData& f) {
+    if (f.endOpacity != f.startOpacity) return true;
+    return std::any_of(f.mids.begin(), f.mids.end(), [&](const FountainStop& m) { return m.opacity != f.startOpacity; });
+}
+
+void paintVector(QPainter& p, const QPainterPath& path, const FountainData& f, const QRectF& box);
+
+// Qt's PDF pages lay a gradient's changing opacity (its soft mask) without the gradient's
+// placement, so a fading fountain goes on such a page as a picture of it at 200 dpi (at
+// most 16 million pixels), cut to the path by its own soft edge.
+void paintAsPicture(QPainter& p, const QPainterPath& path, const FountainData& f, const QRectF& box) {
+    const QTransform toDevice = p.transform();
+    const QRectF page(0, 0, p.device()->width(), p.device()->height());
+    const QRectF area = toDevice.mapRect(path.boundingRect()).intersected(page);
+    if (area.isEmpty()) return;
+    double k = std::min(1.0, 200.0 / std::max(1, p.device()->logicalDpiX()));
+    if (const double pixels = area.width() * area.height() * k * k; pixels > 16e6) k *= std::sqrt(16e6 / pixels);
+    QImage picture(std::max(1, int(std::ceil(area.width() * k))), std::max(1, int(std::ceil(area.height() * k))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter ip(&picture);
+        ip.setRenderHint(QPainter::Antialiasing);
+        ip.setTransform(toDevice * QTransform::fromTranslate(-area.x(), -area.y()) * QTransform::fromScale(k, k));
+        paintVector(ip, path, f, box);
+    }
+    p.save();
+    p.resetTransform();
+    p.drawImage(QRectF(area.topLeft(), QSizeF(picture.width() / k, picture.height() / k)), picture);
+    p.restore();
+}
+
 } // namespace
+
+QTransform fountainFrameToDoc(const FountainData& f, const QRectF& box) {
+    return f.frame * QTransform(box.width(), 0, 0, box.height(), box.left(), box.top());
+}
 
 QGradientStops fountainRamp(const FountainData& fountain, bool pad) { return rampStops(fountain, pad); }
 
 void paintFountain(QPainter& p, const QPainterPath& path, const FountainData& f, const QRectF& box) {
+    if (fades(f) && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf) paintAsPicture(p, path, f, box);
+    else paintVector(p, path, f, box);
+}
+
+namespace {
+
+void paintVector(QPainter& p, const QPainterPath& path, const FountainData& f, const QRectF& box) {
+    if (f.framed && (f.type == 1 || f.type == 2)) {
+        paintFramed(p, path, f, box);
+        return;
+    }
     switch (f.type) {
     case 4: paintSquare(p, path, f, box); return;
     case 2: {
@@ -175,5 +249,7 @@ void paintFountain(QPainter& p, const QPainterPath& path, const FountainData& f,
     }
     }
 }
+
+} // namespace
 
 } // namespace qv::draw::render

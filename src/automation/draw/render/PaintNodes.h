@@ -37,6 +37,8 @@ bool paintInBands(QPainter& painter, const QPainterPath& path, double marginPx,
 // The colour ramp of a fountain as gradient stops over 0..1 (0 = the start colour), edge
 // pad, mid point and steps applied; `pad` false for fountains without ends (conical).
 QGradientStops fountainRamp(const internal::FountainData& fountain, bool pad);
+// A framed fountain's space to document millimetres over the shape's `box`.
+QTransform fountainFrameToDoc(const internal::FountainData& fountain, const QRectF& box);
 // The pen of an outline; Qt::NoPen for none.
 QPen outlinePen(const internal::OutlineData& outline);
 // Dashes and gaps of a dash style in outline widths as Qt takes them for the caps;

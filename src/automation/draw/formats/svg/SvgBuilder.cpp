@@ -304,7 +304,9 @@ void Builder::shareFountain(internal::FillData& fill) {
 
 double Builder::paintAlpha(const Paint& p, const Style& st, const QSizeF& vp) {
     if (p.kind == Paint::Reference) {
-        if (const Gradient* g = m_gradients.find(p.reference, vp); g && !g->stops.empty()) return g->meanAlpha;
+        // A fountain fades by its stops' own opacity; a gradient of one colour is that colour.
+        if (const Gradient* g = m_gradients.find(p.reference, vp); g && !g->stops.empty())
+            return g->isUniform() ? g->stops.back().color.alphaF() : g->evenAlpha() || g->maxAlpha <= 0 ? g->maxAlpha : 1;
     }
     const auto c = st.solid(p, 1);
     return c ? c->alphaF() : 0;

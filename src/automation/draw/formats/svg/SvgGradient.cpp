@@ -99,15 +99,6 @@ QColor Gradient::colorAt(double t) const {
     return mix(a.color, b.color, (t - a.offset) / (b.offset - a.offset));
 }
 
-QColor Gradient::spreadColorAt(double t) const {
-    if (spread != 0 && std::isfinite(t) && (t < 0 || t > 1)) {
-        const double whole = std::floor(t);
-        t -= whole;
-        if (spread == 1 && std::fmod(std::abs(whole), 2.0) == 1) t = 1 - t;
-    }
-    return colorAt(t);
-}
-
 bool Gradient::isUniform() const { return stops.size() == 1 || (radial && radius <= 0); }
 
 std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QSizeF& vp) {
@@ -178,9 +169,11 @@ std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QS
         if (!g.stops.empty()) break;
     }
     if (!g.stops.empty()) {
-        double alpha = 0;
-        for (const GradientStop& s : g.stops) alpha += s.color.alphaF();
-        g.meanAlpha = alpha / double(g.stops.size());
+        g.minAlpha = 1, g.maxAlpha = 0;
+        for (const GradientStop& s : g.stops) {
+            g.minAlpha = std::min(g.minAlpha, double(s.color.alphaF()));
+            g.maxAlpha = std::max(g.maxAlpha, double(s.color.alphaF()));
+        }
     }
     return g;
 }
@@ -192,6 +185,17 @@ const Gradient* Gradients::find(const QString& id, const QSizeF& viewport) {
     return it->second ? &*it->second : nullptr;
 }
 
+namespace {
+
+// Whether a linear map keeps circles circles (turns, mirrors and even scaling only).
+bool keepsCircles(const QTransform& t) {
+    const double a = std::hypot(t.m11(), t.m12()), b = std::hypot(t.m21(), t.m22());
+    const double dot = t.m11() * t.m21() + t.m12() * t.m22();
+    return a > 0 && std::abs(a - b) <= 1e-9 * a && std::abs(dot) <= 1e-9 * a * b;
+}
+
+} // namespace
+
 FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRectF& userBox, const QRectF& pageBox) {
     FountainSpec f;
     const QTransform box = g.objectBox ? QTransform(userBox.width(), 0, 0, userBox.height(), userBox.x(), userBox.y())
@@ -200,10 +204,39 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
     bool invertible = false;
     const QTransform pageToGrad = gradToPage.inverted(&invertible);
     const QPointF centre = pageBox.center();
+    const bool hasBox = pageBox.width() > 0 && pageBox.height() > 0 && invertible;
+    const bool focused = g.radial && (std::hypot(g.focal.x() - g.centre.x(), g.focal.y() - g.centre.y()) > 1e-9 * g.radius ||
+                                      g.focalRadius > 0);
+    f.framed = hasBox && (g.spread != 0 || (g.radial && (focused || !keepsCircles(gradToPage))));
     // The SVG offset along the host's axis is affine in the host's fraction f:
     // t = base + slope * f (slope 0: one offset over the whole area).
     double base = 0, slope = 0;
-    if (!g.radial) {
+    if (f.framed) {
+        // The gradient's own space (the unit circle, or x 0..1 along the gradient's line)
+        // to the box's unit square.
+        const QTransform pageToUnit(1 / pageBox.width(), 0, 0, 1 / pageBox.height(), -pageBox.x() / pageBox.width(),
+                                    -pageBox.y() / pageBox.height());
+        QTransform unitToGrad;
+        if (g.radial) {
+            const double r = g.radius;
+            unitToGrad = QTransform(r, 0, 0, r, g.centre.x(), g.centre.y());
+            QPointF focal = (g.focal - g.centre) / r;
+            // A focal point outside the circle is drawn on its rim.
+            if (const double far = std::hypot(focal.x(), focal.y()); far > 1) focal /= far;
+            f.type = 2;
+            f.focal = focal;
+            f.focalRadius = g.focalRadius / r;
+            base = 1, slope = -1; // the start colour on the rim, the end colour at the focus
+        } else {
+            const QPointF d = g.p2 - g.p1;
+            unitToGrad = QTransform(d.x(), d.y(), -d.y(), d.x(), g.p1.x(), g.p1.y());
+            f.type = 1;
+            base = 0, slope = 1;
+        }
+        f.frame = unitToGrad * gradToPage * pageToUnit;
+        f.spread = g.spread;
+        if (!f.frame.isInvertible()) f.framed = false, base = 0, slope = 0;
+    } else if (!g.radial) {
         const QPointF d = g.p2 - g.p1;
         const double dd = QPointF::dotProduct(d, d);
         auto tAt = [&](const QPointF& page) {
@@ -220,22 +253,20 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
         base = t0 - rise * half;
         slope = 2 * rise * half;
     } else {
-        // The host's fountain has one centre. Halfway between the circle's centre and the
-        // focal point (where the first colour is) came closest to a reference renderer's
-        // picture; either point alone leaves the highlight, or the rim, out of place.
-        const QPointF c = gradToPage.map((g.centre + g.focal) / 2);
+        // A circle about its own focus: the host's radial fountain about that centre.
+        const QPointF c = gradToPage.map(g.centre);
         const double scale = std::sqrt(std::abs(gradToPage.determinant()));
-        const double r = g.radius * scale, fr = std::min(g.focalRadius * scale, r);
+        const double r = g.radius * scale;
         f.type = 2;
         f.centerOffsetX = pageBox.width() > 0 ? (c.x() - centre.x()) / (pageBox.width() / 2) * 100 : 0;
         f.centerOffsetY = pageBox.height() > 0 ? (c.y() - centre.y()) / (pageBox.height() / 2) * 100 : 0;
         const double reach = std::hypot(std::max(std::abs(c.x() - pageBox.left()), std::abs(pageBox.right() - c.x())),
                                         std::max(std::abs(c.y() - pageBox.top()), std::abs(pageBox.bottom() - c.y())));
         // The host's start colour is on the outside (f = 0, at `reach`), its end colour in
-        // the centre. Offset 0 lies on the focal circle (radius fr), 1 on the outer circle.
-        if (r > fr) {
-            base = (reach - fr) / (r - fr);
-            slope = -reach / (r - fr);
+        // the centre.
+        if (r > 0) {
+            base = reach / r;
+            slope = -reach / r;
         } else {
             base = 1;
         }
@@ -244,7 +275,6 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
     f.start = ramp.start;
     f.end = ramp.end;
     f.mids = ramp.mids;
-    f.alpha = ramp.alpha;
     return f;
 }
 
@@ -255,25 +285,17 @@ const FountainRamp& Gradient::rampFor(double base, double slope) const {
     const auto key = std::make_pair(q(base), q(slope));
     if (const auto it = m_ramps.find(key); it != m_ramps.end()) return it->second;
     FountainRamp ramp;
-    auto offsetAt = [&](double frac) { return base + slope * frac; };
-    ramp.start = spreadColorAt(offsetAt(0));
-    ramp.end = spreadColorAt(offsetAt(1));
+    ramp.start = colorAt(base);
+    ramp.end = colorAt(base + slope);
     std::vector<std::pair<double, QColor>> mids;
-    if (spread == 0) {
-        if (slope != 0)
-            for (const GradientStop& s : stops) {
-                const double at = (s.offset - base) / slope;
-                if (at > 0.005 && at < 0.995) mids.emplace_back(at, s.color);
-            }
-        if (slope < 0) std::reverse(mids.begin(), mids.end());
-    } else {
-        // Reflected or repeated: the colours along the host's axis at each of its
-        // positions (the ones a straight blend passes through are dropped below).
-        for (int k = 1; k < 100; ++k) mids.emplace_back(k / 100.0, spreadColorAt(offsetAt(k / 100.0)));
-    }
+    if (slope != 0)
+        for (const GradientStop& s : stops) {
+            const double at = (s.offset - base) / slope;
+            if (at > 0.005 && at < 0.995) mids.emplace_back(at, s.color);
+        }
+    if (slope < 0) std::reverse(mids.begin(), mids.end());
     for (const auto& [at, color] : withoutInbetweens(ramp.start, mids, ramp.end))
         ramp.mids.emplace_back(int(std::lround(at * 100)), color);
-    ramp.alpha = meanAlpha;
     return m_ramps.emplace(key, std::move(ramp)).first->second;
 }
 

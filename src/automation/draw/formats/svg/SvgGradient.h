@@ -19,11 +19,10 @@ namespace qv::draw::svg {
 struct Dom;
 
 // A gradient's colours along the host's axis: the start and end colours and the mid
-// colours at whole-percent positions (1..99), with the stops' mean opacity.
+// colours at whole-percent positions (1..99), each with its opacity in its alpha.
 struct FountainRamp {
     QColor start, end;
     std::vector<std::pair<int, QColor>> mids;
-    double alpha = 1;
 };
 
 struct GradientStop {
@@ -42,10 +41,10 @@ struct Gradient {
     double focalRadius = 0; // fr: where offset 0 lies around the focal point
     int spread = 0;         // spreadMethod: 0 pad, 1 reflect, 2 repeat
     std::vector<GradientStop> stops;
-    double meanAlpha = 1; // of the stops
+    double minAlpha = 1, maxAlpha = 1; // of the stops
+    // The stops share one opacity (within a 255th): the fill's transparency, not a fade.
+    bool evenAlpha() const { return maxAlpha - minAlpha < 0.002; }
     QColor colorAt(double t) const; // padded beyond the first and last stop
-    // The colour at offset `t` with the spread method applied beyond 0..1.
-    QColor spreadColorAt(double t) const;
     // One colour over the whole area: a single stop, or a radial gradient of no radius
     // (its last stop's colour).
     bool isUniform() const;
@@ -77,9 +76,15 @@ struct FountainSpec {
     int type = 1; // 1 linear, 2 radial
     double angle = 0;
     double centerOffsetX = 0, centerOffsetY = 0; // percent of the half box
-    QColor start, end;
+    QColor start, end;                        // opacity in the alpha, as the mids'
     std::vector<std::pair<int, QColor>> mids; // position 1..99, colour
-    double alpha = 1; // the stops' mean opacity
+    // A gradient the box rules cannot show (an ellipse on the page, a focal point or
+    // circle, a spread method) lies in a frame of its own over the box's unit square.
+    bool framed = false;
+    QTransform frame;
+    QPointF focal;
+    double focalRadius = 0;
+    int spread = 0;
 };
 
 // `toPage` maps the shape's user space to the page; `userBox` is its box in user space

@@ -85,12 +85,20 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
     if (gradient && !gradient->stops.empty() && !gradient->isUniform()) {
         const FountainSpec f = ToFountain(*gradient, look.toPage, look.userBox, look.pageBox);
         FountainFill ff = fill.ApplyFountainFill(hostColor(look.app, f.start), hostColor(look.app, f.end), f.type, f.angle);
-        if (f.type == 2) {
+        if (f.type == 2 && !f.framed) {
             ff.SetCenterOffsetX(f.centerOffsetX);
             ff.SetCenterOffsetY(f.centerOffsetY);
         }
-        for (const auto& [position, color] : f.mids) ff.Colors().Add(hostColor(look.app, color), position);
-        fillAlpha = f.alpha * st.fillOpacity;
+        QList<double> opacities;
+        for (const auto& [position, color] : f.mids) {
+            ff.Colors().Add(hostColor(look.app, color), position);
+            opacities << color.alphaF();
+        }
+        // Stops of one opacity make the fill's transparency (plain to the host's tools and
+        // vector in PDF); others fade along the fountain.
+        if (!gradient->evenAlpha()) ff.SetOpacities(f.start.alphaF(), f.end.alphaF(), opacities);
+        if (f.framed) ff.SetFrame(f.frame, f.focal, f.focalRadius, f.spread);
+        fillAlpha = (gradient->evenAlpha() ? gradient->maxAlpha : 1) * st.fillOpacity;
     } else if (const auto c = gradient && !gradient->stops.empty()
                                   ? std::optional<QColor>(gradient->stops.back().color)
                                   : flatColor(fillPaint, st, look, 1);
