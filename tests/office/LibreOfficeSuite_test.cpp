@@ -10,7 +10,13 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace qv;
 using namespace qv::office;
@@ -36,6 +42,9 @@ TEST_F(LibreOfficeSuiteTest, StartsAnOfficeWhenNoneRunsAndSharesTheRunningOne) {
     LibreOfficeOptions options;
     options.pipeName = test::TestLibreOfficePipe();
     options.headless = true;
+    // Never an office of its own: one started here would have no profile of its own and
+    // outlive the test.
+    options.sofficePath = QStringLiteral("/nonexistent/soffice");
     LibreOfficeSuite second(options);
     const ExcelAppPtr same = second.AttachExcel();
     EXPECT_FALSE(second.StartedOffice());
@@ -71,6 +80,44 @@ TEST_F(LibreOfficeSuiteTest, AnOfficeThatNeverListensEndsTheWaitEarly) {
     clock.start();
     EXPECT_THROW(suite.AttachWord(), OfficeError);
     EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST_F(LibreOfficeSuiteTest, AnOfficeThatListensButDoesNotAnswerIsWaitedForNotDoubled) {
+    // Something holds the pipe's socket and hangs up on every caller, as an office does
+    // while it is still coming up.
+    const QString pipe = QStringLiteral("qv_test_busy_%1").arg(QCoreApplication::applicationPid());
+    QLocalServer busy;
+    ASSERT_TRUE(busy.listen(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe)));
+    QObject::connect(&busy, &QLocalServer::newConnection, [&] {
+        while (QLocalSocket* caller = busy.nextPendingConnection())
+            caller->abort();
+    });
+    QThread acceptor;
+    busy.moveToThread(&acceptor);
+    acceptor.start();
+
+    QTemporaryDir dir;
+    const QString started = dir.filePath(QStringLiteral("started"));
+    const QString fake = dir.filePath(QStringLiteral("soffice"));
+    QFile script(fake);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(started).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    LibreOfficeOptions options;
+    options.pipeName = pipe;
+    options.headless = true;
+    options.sofficePath = fake;
+    options.startTimeoutMs = 1500;
+    LibreOfficeSuite suite(options);
+    EXPECT_THROW(suite.AttachExcel(), OfficeError);
+    EXPECT_FALSE(QFileInfo::exists(started)) << "a second office was started over a listening pipe";
+
+    QMetaObject::invokeMethod(&busy, [&] { busy.close(); busy.moveToThread(acceptor.thread()); },
+                              Qt::BlockingQueuedConnection);
+    acceptor.quit();
+    acceptor.wait();
 }
 
 TEST_F(LibreOfficeSuiteTest, ThemeComesFromTheDocxFile) {

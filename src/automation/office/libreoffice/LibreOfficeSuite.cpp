@@ -28,7 +28,10 @@
 #include <QUrl>
 
 #include <csignal>
+#include <cstring>
+#include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace qv::office {
@@ -48,6 +51,9 @@ Reference<css::uno::XComponentContext> localContext() {
         if (!QFileInfo::exists(ProgramFolder + QStringLiteral("/fundamentalrc")) ||
             !QFileInfo::exists(ProgramFolder + QStringLiteral("/types/offapi.rdb")))
             return ctx;
+        // An office that hangs up while a call is being written (it crashed, or it was still
+        // coming up) must end in an error, not end this program.
+        ::signal(SIGPIPE, SIG_IGN);
         try {
             rtl::Bootstrap::set(OUString("URE_BOOTSTRAP"),
                                 toOU(QStringLiteral("vnd.sun.star.pathname:") + ProgramFolder +
@@ -86,6 +92,29 @@ Reference<css::uno::XComponentContext> tryConnect(const Reference<css::uno::XCom
     } catch (const css::uno::Exception& e) {
         throw OfficeError(QStringLiteral("无法连接 LibreOffice：") + toQ(e.Message));
     }
+}
+
+// Whether an office accepts connections on the pipe. The UNO runtime names a pipe's socket
+// OSL_PIPE_<uid>_<name> in /tmp (or /var/tmp where /tmp is not writable); a socket file left by
+// an office that died refuses the connection.
+bool pipeListens(const QString& pipeName) {
+    const QByteArray name = QByteArrayLiteral("/OSL_PIPE_") + QByteArray::number(::getuid()) + '_' + pipeName.toUtf8();
+    for (const char* folder : {"/tmp", "/var/tmp"}) {
+        const QByteArray path = folder + name;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(path.size()) >= sizeof address.sun_path)
+            return false;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const bool listens = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (listens)
+            return true;
+    }
+    return false;
 }
 
 bool answers(const Reference<css::uno::XComponentContext>& remote) {
@@ -160,6 +189,17 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
 
     const auto local = localContext();
     Reference<css::uno::XComponentContext> remote = tryConnect(local, m_options.pipeName);
+    if (!remote.is() && pipeListens(m_options.pipeName)) {
+        // An office is up but too busy to answer at once: wait for it. Starting another one
+        // on the same pipe would only leave a second office behind that never gets the pipe.
+        const QDeadlineTimer deadline(m_options.startTimeoutMs);
+        while (!(remote = tryConnect(local, m_options.pipeName)).is() && pipeListens(m_options.pipeName)) {
+            if (deadline.hasExpired())
+                throw OfficeError(
+                    QStringLiteral("LibreOffice 没有在 %1 秒内启动完成").arg(m_options.startTimeoutMs / 1000));
+            QThread::msleep(100);
+        }
+    }
     if (!remote.is()) {
         const QString soffice = findSoffice(m_options);
         if (soffice.isEmpty())
