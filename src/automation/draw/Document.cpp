@@ -10,6 +10,7 @@
 #include "automation/draw/Properties.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/LookRows.h"
 #include "automation/draw/internal/ShapeSlots.h"
 
 #include <QFileInfo>
@@ -334,6 +335,7 @@ DocNode* FreeOutlineSlot::document() const { return doc && doc->alive ? doc.get(
 namespace {
 void killTree(ShapeNode* n) {
     if (n->alive && n->doc) n->doc->changes->died(n);
+    if (n->alive) LookRows::structureChanged();
     n->alive = false;
     n->doc = nullptr;
     for (auto& c : n->children) killTree(c.get());

@@ -9,6 +9,7 @@
 #include "automation/draw/internal/BoxFilter.h"
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/LookRows.h"
 #include "automation/draw/internal/Operations.h"
 #include "automation/draw/internal/RangeData.h"
 #include "automation/draw/internal/RangeIndex.h"
@@ -144,7 +145,10 @@ ShapeRange ShapeRange::Clone() const { return adopted(m_data->liveKeys(), nullpt
 // ---- searches --------------------------------------------------------------------------
 
 namespace {
-KeyList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstOnly, DocNode*& doc) {
+// doc: the document of every shape found, when one is known (null: each shape's own);
+// foundInside: whether a match was found among some shape's members.
+KeyList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstOnly, DocNode*& doc,
+             bool& foundInside) {
     const Query q = Query::Compile(a.Query);
     const SearchCriteria criteria = criteriaOf(a, q.compiled().get(), firstOnly);
     KeyList out;
@@ -158,8 +162,9 @@ KeyList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstO
         doc = ix->document();
         if (ix->search(d->positions(), criteria, out)) return out;
     }
-    doc = nullptr;
-    search(d->positions(), criteria, out);
+    // Members and their members are of the range's documents.
+    doc = d->soleDoc();
+    search(d->positions(), criteria, out, &foundInside);
     return out;
 }
 
@@ -167,10 +172,11 @@ KeyList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstO
 
 ShapeRange ShapeRange::FindShapes(const FindArgs& args) const {
     DocNode* doc = nullptr;
-    KeyList found = find(m_data, args, false, doc);
+    bool foundInside = true;
+    KeyList found = find(m_data, args, false, doc, foundInside);
     // A range may hold a group and one of its members: a recursive search meets that
-    // member twice, and a range holds it once.
-    if (args.Recursive && hasRepeats(found)) return rangeOf(found);
+    // member twice (once as a member), and a range holds it once.
+    if (args.Recursive && foundInside && hasRepeats(found)) return rangeOf(found);
     return adopted(std::move(found), doc);
 }
 
@@ -180,7 +186,8 @@ ShapeRange ShapeRange::FindShapes(const QString& Name, int Type, bool Recursive,
 
 Shape ShapeRange::FindShape(const FindArgs& args) const {
     DocNode* doc = nullptr;
-    const KeyList found = find(m_data, args, true, doc);
+    bool foundInside = true;
+    const KeyList found = find(m_data, args, true, doc, foundInside);
     return found.empty() ? Shape() : handleOf(NodeKeys::find(found.front()));
 }
 
@@ -432,6 +439,7 @@ void changeLook(DocNode* doc, const ShapeList& items, Part ShapeData::*part, F c
             recordUndo(doc, [kept, part]() {
                 for (Old& o : *kept) {
                     std::swap(o.node->d.*part, o.value);
+                    LookRows::forget(o.node->key);
                     o.node->invalidateBox();
                 }
             });

@@ -1,4 +1,5 @@
 #include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/LookRows.h"
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/Units.h"
@@ -191,7 +192,10 @@ void settleDeaths(DocNode* doc) {
 
 ChangeScope::~ChangeScope() {
     UndoState& u = m_doc->undo;
-    if (u.changeDepth == 1) settleDeaths(m_doc);
+    if (u.changeDepth == 1) {
+        settleDeaths(m_doc);
+        LookRows::changeEnded(m_doc);
+    }
     // Inside a command group the listeners hear of the changes when it ends.
     if (--u.changeDepth == 0 && u.groupDepth == 0) {
         closeStep(m_doc);
@@ -206,11 +210,13 @@ void markChanged(DocNode* doc) {
 
 void saveShape(DocNode* doc, ShapeNode* node) {
     markChanged(doc);
+    LookRows::changing(doc, node->key);
     UndoState& u = doc->undo;
     if (u.undoing || !u.stepOpen || node->touchSerial == u.serial) return;
     node->touchSerial = u.serial;
     u.current.undo.push_back([keep = node->shared_from_this(), data = node->d]() mutable {
         std::swap(keep->d, data);
+        LookRows::forget(keep->key);
         keep->invalidateBox();
     });
 }
@@ -333,6 +339,7 @@ void setAliveRecursive(ShapeNode* node, bool alive) {
         if (doc->undo.changeDepth > 0 || doc->undo.undoing) doc->dying.push_back(node->shared_from_this());
         else doc->changes->died(node);
     }
+    if (node->alive != alive) LookRows::structureChanged();
     node->alive = alive;
     for (auto& c : node->children) setAliveRecursive(c.get(), alive);
     for (auto& c : node->clip) setAliveRecursive(c.get(), alive);
@@ -352,6 +359,7 @@ ShapeNode* topAncestor(ShapeNode* node) {
 namespace {
 void placeInList(ShapeList& list, const ShapePtr& node, int index) {
     if (node->doc) ++node->doc->structure;
+    LookRows::structureChanged();
     if (index < 0 || index > int(list.size())) {
         node->slotHint = list.size();
         list.push_back(node);
@@ -363,16 +371,19 @@ void placeInList(ShapeList& list, const ShapePtr& node, int index) {
 
 void removeFromListAt(ShapeList& list, ShapeNode* node) {
     if (node->doc) ++node->doc->structure;
+    LookRows::structureChanged();
     if (const int i = findInList(list, node); i >= 0) list.erase(list.begin() + i);
 }
 
 void placeInList(ShapeSeq& seq, const ShapePtr& node, int index) {
     if (node->doc) ++node->doc->structure;
+    LookRows::structureChanged();
     seq.insert(index < 0 ? seq.size() : size_t(index), node);
 }
 
 void removeFromListAt(ShapeSeq& seq, ShapeNode* node) {
     if (node->doc) ++node->doc->structure;
+    LookRows::structureChanged();
     if (const int i = seq.indexOf(node); i >= 0) seq.erase(size_t(i));
 }
 
@@ -460,6 +471,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         if (n && (n->parent || n->layer)) taking.insert(n.get());
     if (taking.isEmpty()) return;
     ++doc->structure;
+    LookRows::structureChanged();
 
     std::vector<Container> containers;
     QHash<const void*, size_t> seen;
@@ -553,6 +565,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
     if (kill) removeFromSelection(doc, taking);
     recordUndo(doc, [docNode = doc, containers = std::move(containers), kill, out = true]() mutable {
         ++docNode->structure;
+        LookRows::structureChanged();
         if (!out) {
             // Made again: the same nodes leave the same places.
             QSet<ShapeNode*> again;

@@ -177,6 +177,9 @@ struct DocNode : std::enable_shared_from_this<DocNode> {
     // they are still dead, so that a shape only passing through (a group's members while
     // it is built or undone) never counts as deleted.
     std::vector<std::shared_ptr<ShapeNode>> dying;
+    // Shapes saved for undo during the member call under way: their look rows are
+    // forgotten again at its end, after the data was written (LookRows).
+    std::vector<ShapeKey> lookPending;
     std::vector<std::pair<int, std::function<void(const DocumentEvent&)>>> listeners;
     int nextListenerId = 1;
 };

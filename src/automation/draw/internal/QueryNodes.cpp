@@ -2,6 +2,7 @@
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/internal/BoxFilter.h"
+#include "automation/draw/internal/LookPlan.h"
 #include "automation/draw/internal/QueryExprs.h"
 #include "automation/draw/internal/QueryLexer.h"
 #include "automation/draw/internal/TypeNames.h"

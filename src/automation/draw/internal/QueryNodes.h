@@ -16,6 +16,7 @@ namespace qv::draw::internal {
 
 struct Token;
 struct BoxPlan;
+class LookPlan;
 class BoxFilter;
 
 struct Expr {
@@ -63,6 +64,7 @@ struct QueryProgram {
     ExprPtr root;                     // null for an empty text
     std::vector<int> tokenPositions;  // of the text it was compiled from
     std::unique_ptr<const BoxPlan> plan; // what it says about boxes (see BoxFilter.h)
+    std::unique_ptr<const LookPlan> looks; // null unless it asks about kinds and colours only
     QueryProgram();
     ~QueryProgram();
 };

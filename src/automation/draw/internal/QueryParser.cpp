@@ -3,6 +3,7 @@
 // Number literals become parameters: the program holds their places, each text their values.
 #include "automation/draw/HostError.h"
 #include "automation/draw/internal/BoxFilter.h"
+#include "automation/draw/internal/LookPlan.h"
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/QueryLexer.h"
 #include "automation/draw/internal/QueryNodes.h"
@@ -281,6 +282,7 @@ std::shared_ptr<const QueryProgram> parseQuery(const std::vector<Token>& tokens)
     for (const Token& t : tokens) p->tokenPositions.push_back(t.pos);
     if (!tokens.empty() && tokens.front().kind != Tok::End) p->root = Parser(tokens).parseAll();
     p->plan = std::make_unique<const BoxPlan>(planOf(p->root.get()));
+    p->looks = LookPlan::of(p->root.get());
     return p;
 }
 

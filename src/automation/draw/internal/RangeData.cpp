@@ -209,6 +209,12 @@ DocNode* RangeData::firstDoc() {
     return nullptr;
 }
 
+DocNode* RangeData::soleDoc() {
+    if (m_follows.size() != 1) return nullptr;
+    DocNode* doc = firstDoc();
+    return doc && doc->changes == m_follows.front().log ? doc : nullptr;
+}
+
 RangeIndex* RangeData::index(bool mayBuild) {
     sync();
     if (m_index || !mayBuild || m_live < RangeIndex::kFrom) return m_index.get();

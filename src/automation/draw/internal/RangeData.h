@@ -56,6 +56,8 @@ struct RangeData {
     }
     // The first held shape's document; null when it holds none.
     DocNode* firstDoc();
+    // The one document whose shapes it has held; null when it has held none or several.
+    DocNode* soleDoc();
     // Grows whenever the membership or a member's box changes.
     quint64 version() {
         sync();

@@ -4,6 +4,7 @@
 #include "automation/draw/internal/BoxFilter.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/LayerBoxes.h"
+#include "automation/draw/internal/LookPlan.h"
 #include "automation/draw/internal/QueryNodes.h"
 
 namespace qv::draw::internal {
@@ -35,11 +36,32 @@ std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page) {
     return out;
 }
 
+Walker::Walker(const SearchCriteria& criteria, KeyList& out) : m_criteria(criteria), m_out(out) {}
+Walker::~Walker() = default;
+
 void Walker::visit(const ShapeNode* node, const BoxValues* box) {
     if (done() || !node || !node->alive) return;
-    if (matches(*node, box)) m_out.push_back(node->key);
-    if (m_criteria.recursive && !node->children.empty())
+    if (matches(*node, box)) {
+        m_out.push_back(node->key);
+        m_foundInside |= m_depth > 0;
+    }
+    if (m_criteria.recursive && !node->children.empty()) {
+        ++m_depth;
         forEachMember(*node, [this](const ShapePtr& c) { visit(c.get()); });
+        --m_depth;
+    }
+}
+
+LookMatcher* Walker::looks() {
+    if (!m_looksTried) {
+        m_looksTried = true;
+        const CompiledQuery* q = m_criteria.query;
+        // The rows hold the look only: name, type number and static id are the node's.
+        const bool queryOnly = m_criteria.type == 0 && m_criteria.staticId == 0 && m_criteria.name.isEmpty();
+        if (queryOnly && q && q->program && q->program->looks)
+            m_looks = std::make_unique<LookMatcher>(*q, *q->program->looks);
+    }
+    return m_looks.get();
 }
 
 bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
@@ -47,6 +69,10 @@ bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
     if (m_criteria.staticId != 0 && n.staticId != m_criteria.staticId) return false;
     if (!m_criteria.name.isEmpty() && n.d.name.compare(m_criteria.name, Qt::CaseInsensitive) != 0) return false;
     if (!m_criteria.query) return true;
+    if (LookMatcher* lm = looks()) {
+        const LookRow& r = LookRows::of(n.key, &n);
+        if (r.bits & LookRow::Alive) return lm->matches(n.key, r, &n);
+    }
     // Most shapes are decided by their box values; the rest by the query's tree, or by the
     // parts of it the box values left open.
     if (const BoxFilter* f = filterFor(n)) {
@@ -77,12 +103,25 @@ const BoxFilter* Walker::filterFor(const ShapeNode& n) {
     return m_filter->useful() ? m_filter.get() : nullptr;
 }
 
-void search(const KeyList& candidates, const SearchCriteria& criteria, KeyList& out) {
+void search(const KeyList& candidates, const SearchCriteria& criteria, KeyList& out, bool* foundInside) {
     Walker w(criteria, out);
-    for (ShapeKey c : candidates) {
-        if (w.done()) return;
-        if (c) w.visit(NodeKeys::find(c));
+    if (LookMatcher* looks = w.looks(); looks && !criteria.firstOnly) {
+        // A query about kinds and colours reads the candidates' look rows; only a shape
+        // whose members are to be searched is visited.
+        for (ShapeKey c : candidates) {
+            if (!c) continue;
+            const LookRow& r = LookRows::of(c);
+            if (!(r.bits & LookRow::Alive)) continue;
+            if (criteria.recursive && (r.bits & LookRow::Members)) w.visit(NodeKeys::find(c));
+            else if (looks->matches(c, r, nullptr)) out.push_back(c);
+        }
+    } else {
+        for (ShapeKey c : candidates) {
+            if (w.done()) break;
+            if (c) w.visit(NodeKeys::find(c));
+        }
     }
+    if (foundInside) *foundInside = w.foundInside();
 }
 
 namespace {

@@ -33,16 +33,28 @@ std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page);
 
 struct BoxValues;
 class BoxFilter;
+class LookMatcher;
 
 // One search's walk: the criteria tested on each shape visited, the keys of matches
 // appended to out (pre-order when recursive). A shape whose box values are at hand passes
 // them.
 class Walker {
 public:
-    Walker(const SearchCriteria& criteria, KeyList& out) : m_criteria(criteria), m_out(out) {}
+    Walker(const SearchCriteria& criteria, KeyList& out);
+    Walker(const Walker&) = delete;
+    Walker& operator=(const Walker&) = delete;
+    ~Walker();
     bool done() const { return m_criteria.firstOnly && !m_out.empty(); }
     void visit(const ShapeNode* node, const BoxValues* box = nullptr);
+    // The same for a shape known by its key: a query about kinds and colours reads the
+    // shape's look row and leaves its node alone unless it must enter its members.
+    void visitKey(ShapeKey k);
     bool matches(const ShapeNode& n, const BoxValues* box = nullptr);
+    // Whether a match was found among some shape's members (the answer may then hold a
+    // shape twice, when the candidates hold a group and its member).
+    bool foundInside() const { return m_foundInside; }
+    // The answers per look of a query about kinds and colours only; null for another.
+    LookMatcher* looks();
 
 private:
     const BoxFilter* filterFor(const ShapeNode& n);
@@ -52,11 +64,16 @@ private:
     double m_unit = 0;
     const DocNode* m_doc = nullptr;
     int m_docUnit = 0;
+    std::unique_ptr<LookMatcher> m_looks;
+    bool m_looksTried = false;
+    int m_depth = 0; // members entered
+    bool m_foundInside = false;
 };
 
 // Appends the matches among the top-level candidates (front to back) to out; candidates
 // that are 0 or no longer exist (places a shape left) are passed over.
-void search(const KeyList& candidates, const SearchCriteria& criteria, KeyList& out);
+// foundInside (when given) tells whether a match was found among some shape's members.
+void search(const KeyList& candidates, const SearchCriteria& criteria, KeyList& out, bool* foundInside = nullptr);
 // Same over a page's or layer's shapes without copying them first.
 void searchPage(const PageNode* page, const SearchCriteria& criteria, KeyList& out);
 void searchLayer(const LayerNode* layer, const SearchCriteria& criteria, KeyList& out);

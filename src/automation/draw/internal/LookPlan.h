@@ -1,0 +1,78 @@
+#pragma once
+// Queries about kinds and colours, answered from look rows (LookRows).
+//
+// At compile time a query's Boolean structure (and, or, not) is cut into parts that each
+// read one thing of the shape: its type name, its fill (@fill and what lies under it),
+// its outline colour (@outline.color) or whether it holds a PowerClip
+// (@com.powerclip.IsNull). Such a part's answer is the same for every shape with the
+// same value of that thing, so a search works it out on the first shape with each value
+// (on that shape, through the query's own tree: same answer, same errors) and reads it
+// from a table for the others. A query that reads anything else has no plan.
+#include "automation/draw/internal/LookRows.h"
+
+#include <memory>
+#include <vector>
+
+namespace qv::draw::internal {
+
+struct Expr;
+struct CompiledQuery;
+struct ShapeNode;
+
+class LookPlan {
+public:
+    enum Key : uint8_t { OnType, OnFill, OnOutline, OnClip };
+    struct Node {
+        enum Op : uint8_t { Part, And, Or, Not } op = Part;
+        Key key = OnType;
+        int a = -1, b = -1;
+        const Expr* e = nullptr; // a part's subtree
+    };
+
+    // Null when the query reads anything but the four things above (or is empty).
+    static std::unique_ptr<const LookPlan> of(const Expr* root);
+
+    std::vector<Node> nodes; // children before parents; the root last
+    int parts = 0;
+};
+
+// One search's answers per value, for one text.
+class LookMatcher {
+public:
+    LookMatcher(const CompiledQuery& q, const LookPlan& plan);
+    // Whether the shape of key k (row r) matches; n is its node when the caller has it.
+    bool matches(ShapeKey k, const LookRow& r, const ShapeNode* n) {
+        // Most queries are one part (an "or" of types, one colour condition): its answer
+        // for a value met before is one load.
+        if (m_onePart && m_numbering == LookRows::numbering()) {
+            const uint32_t v = valueOf(m_plan.nodes.front().key, r);
+            const std::vector<int8_t>& known = m_known.front();
+            if (v < known.size() && known[v] >= 0) return known[v];
+        }
+        return slowMatches(k, r, n);
+    }
+
+private:
+    static constexpr uint32_t kNoValue = ~uint32_t(0);
+    // A part's value in the row; kNoValue when the node must be read.
+    static uint32_t valueOf(LookPlan::Key key, const LookRow& r) {
+        switch (key) {
+        case LookPlan::OnType: return r.type == LookRow::kDirectType ? kNoValue : r.type;
+        case LookPlan::OnFill: return r.fill; // kDirect == kNoValue
+        case LookPlan::OnOutline: return r.outline;
+        case LookPlan::OnClip: return (r.bits & LookRow::Clip) ? 1 : 0;
+        }
+        return kNoValue;
+    }
+    bool slowMatches(ShapeKey k, const LookRow& r, const ShapeNode* n);
+    bool holds(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n);
+    bool part(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n);
+
+    const CompiledQuery& m_query;
+    const LookPlan& m_plan;
+    std::vector<std::vector<int8_t>> m_known; // per node: -1 unknown, 0, 1 per value
+    quint64 m_numbering;
+    bool m_onePart;
+};
+
+} // namespace qv::draw::internal
