@@ -11,7 +11,17 @@ namespace {
 
 // What a subtree's value depends on. Shape marks a value that stands for the shape itself
 // (an object whose members read it): only some members and IsNull may take it.
-enum Dep : unsigned { OnTypeName = 1, OnFillData = 2, OnOutlineColour = 4, OnClipHeld = 8, Shape = 16, Other = 32 };
+// OnFillKind: the fill's type only (@fill.type, @fill.fountain where there is none);
+// OnFillData: its uniform colour too.
+enum Dep : unsigned {
+    OnTypeName = 1,
+    OnFillData = 2,
+    OnOutlineColour = 4,
+    OnClipHeld = 8,
+    Shape = 16,
+    Other = 32,
+    OnFillKind = 64
+};
 constexpr unsigned kKeys = OnTypeName | OnFillData | OnOutlineColour | OnClipHeld;
 
 bool named(const Member* m, const char* name) { return m && std::strcmp(m->name, name) == 0; }
@@ -31,7 +41,8 @@ unsigned memberDeps(const MemberExpr& x, unsigned recv) {
     if (x.recv->type.kind != VK::Obj) return recv; // members of colours and the like read the value
     switch (x.recv->type.cls) {
     case ClsCqlFill: // its type and uniform colour; a fountain is read where there is one
-        return named(x.m, "type") || named(x.m, "color") || named(x.m, "fountain") ? recv : unsigned(Other);
+        if (named(x.m, "color")) return (recv & ~unsigned(OnFillKind)) | OnFillData;
+        return named(x.m, "type") || named(x.m, "fountain") ? recv : unsigned(Other);
     case ClsCqlFountain: return recv;
     case ClsCqlOutline: return named(x.m, "color") ? recv & ~unsigned(Shape) : unsigned(Other);
     case ClsShape: return named(x.m, "powerclip") ? (recv & ~unsigned(Shape)) | OnClipHeld | Shape : unsigned(Other);
@@ -48,7 +59,7 @@ unsigned deps(const Expr* e, unsigned self, unsigned item) {
     if (dynamic_cast<const BracketSelf*>(e)) return self;
     if (const auto* x = dynamic_cast<const AtProperty*>(e)) {
         if (named(x->m, "type")) return OnTypeName;
-        if (named(x->m, "fill")) return OnFillData;
+        if (named(x->m, "fill")) return OnFillKind;
         if (named(x->m, "outline")) return OnOutlineColour | Shape;
         if (named(x->m, "com")) return Shape;
         return Other;
@@ -81,6 +92,7 @@ unsigned deps(const Expr* e, unsigned self, unsigned item) {
 
 LookPlan::Key keyOf(unsigned d) {
     if (d & OnFillData) return LookPlan::OnFill;
+    if (d & OnFillKind) return LookPlan::OnFillKind;
     if (d & OnOutlineColour) return LookPlan::OnOutline;
     if (d & OnClipHeld) return LookPlan::OnClip;
     return LookPlan::OnType; // the type, or nothing at all
@@ -88,9 +100,12 @@ LookPlan::Key keyOf(unsigned d) {
 
 // The index of e's node in out; -1 when a part of e reads something else.
 int build(const Expr* e, LookPlan& plan) {
-    const unsigned d = asValue(e, 0, 0);
+    unsigned d = asValue(e, 0, 0);
+    // The fill's colour number tells its type too.
+    if (d & OnFillData) d &= ~unsigned(OnFillKind);
+    else if (d & OnFillKind) d = (d & ~unsigned(OnFillKind)) | OnFillData;
     if (!(d & Other) && std::popcount(d & kKeys) <= 1) {
-        plan.nodes.push_back({LookPlan::Node::Part, keyOf(d), -1, -1, e});
+        plan.nodes.push_back({LookPlan::Node::Part, keyOf(asValue(e, 0, 0)), -1, -1, e});
         ++plan.parts;
         return int(plan.nodes.size()) - 1;
     }

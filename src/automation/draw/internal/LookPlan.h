@@ -2,7 +2,8 @@
 // Queries about kinds and colours, answered from look rows (LookRows).
 //
 // At compile time a query's Boolean structure (and, or, not) is cut into parts that each
-// read one thing of the shape: its type name, its fill (@fill and what lies under it),
+// read one thing of the shape: its type name, its fill (@fill and what lies under it; a
+// part that does not read the colour is worked out once per kind of fill),
 // its outline colour (@outline.color) or whether it holds a PowerClip
 // (@com.powerclip.IsNull). Such a part's answer is the same for every shape with the
 // same value of that thing, so a search works it out on the first shape with each value
@@ -21,7 +22,7 @@ struct ShapeNode;
 
 class LookPlan {
 public:
-    enum Key : uint8_t { OnType, OnFill, OnOutline, OnClip };
+    enum Key : uint8_t { OnType, OnFill, OnFillKind, OnOutline, OnClip };
     struct Node {
         enum Op : uint8_t { Part, And, Or, Not } op = Part;
         Key key = OnType;
@@ -59,6 +60,8 @@ private:
         switch (key) {
         case LookPlan::OnType: return r.type == LookRow::kDirectType ? kNoValue : r.type;
         case LookPlan::OnFill: return r.fill; // kDirect == kNoValue
+        case LookPlan::OnFillKind: // none or uniform: the colour does not matter
+            return r.fill == LookRow::kDirect ? kNoValue : r.fill == LookRow::kNone ? 0 : 1;
         case LookPlan::OnOutline: return r.outline;
         case LookPlan::OnClip: return (r.bits & LookRow::Clip) ? 1 : 0;
         }
