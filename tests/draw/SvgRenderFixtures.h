@@ -155,6 +155,10 @@ inline const std::vector<RenderFixture>& renderFixtures() {
          "stop-opacity='0'/></linearGradient><rect width='100' height='100' fill='url(#g)' stroke='green' "
          "stroke-width='4'/>",
          "", {{4, 50, kBlue}, {50, 50, 0x8080ff}, {96, 50, kWhite}, {99, 50, kGreen}}},
+        {"clear-stop-keeps-its-colour", // half way: half red, half blue, half clear
+         "<linearGradient id='g'><stop offset='0' stop-color='red'/><stop offset='1' stop-color='blue' "
+         "stop-opacity='0'/></linearGradient><rect width='100' height='100' fill='url(#g)'/>",
+         "", {{50, 50, 0xbf80bf}, {2, 50, kRed}, {98, 50, kWhite}}},
         // Paints and colours.
         {"fallback-current-colour", "<rect width='100' height='100' color='green' fill='url(#missing) currentColor'/>",
          "", {{50, 50, kGreen}}},

@@ -95,7 +95,20 @@ QGradientStops rampStops(const FountainData& f, bool pad) {
         constexpr int kSamples = 32;
         for (int i = 0; i <= kSamples; ++i) add(place(double(i) / kSamples), colorAt(double(i) / kSamples));
     } else {
-        for (const RampStop& s : base) add(place(s.pos), s.color);
+        for (size_t i = 0; i < base.size(); ++i) {
+            if (i > 0 && base[i - 1].color.alpha() != base[i].color.alpha() && base[i].pos > base[i - 1].pos) {
+                // A colour blends apart from its opacity, so that a clear stop's colour
+                // still tints the blend towards it; Qt blends premultiplied colours, where
+                // a clear stop has none. Samples between such stops keep the difference
+                // below a 255th of a colour's share.
+                constexpr int kSamples = 16;
+                for (int k = 1; k < kSamples; ++k) {
+                    const double t = double(k) / kSamples;
+                    add(place(base[i - 1].pos + (base[i].pos - base[i - 1].pos) * t), mix(base[i - 1].color, base[i].color, t));
+                }
+            }
+            add(place(base[i].pos), base[i].color);
+        }
     }
     return out;
 }
