@@ -45,6 +45,9 @@ const char16_t* const kQueries[] = {
     u"(@type='rectangle' or @type='ellipse') and !@fill.color[.type='cmyk' and .cmyk.m=100]",
     u"@fill.color.cmyk.m > 50 or @outline.color[.type='cmyk' and .cmyk.m=100] or @type='plugin:Table'",
     u"@outline.type='none' or @fill.color.cmyk.c = 7",
+    // Boxes first, then the look parts the box values leave open.
+    u"@bottom.value-010>=0 and @top.value-0100<=0 and @fill.color[.type ='cmyk' and .cmyk.m =100]",
+    u"@left.value <= 100 and !@fill.color[.cmyk.m = 100] and @type='rectangle'",
 };
 
 class LookSearch : public DrawTest {
@@ -85,8 +88,10 @@ public:
     }
 
     void check(const char* when) {
-        for (const char16_t* text : kQueries) {
-            const QString query = QString::fromUtf16(text);
+        QStringList queries;
+        for (const char16_t* text : kQueries) queries << QString::fromUtf16(text);
+        queries << u"@right.value-0150<=0 and @fill.color = '"_s + Color(kRed).ToString() + u"'"_s;
+        for (const QString& query : queries) {
             const Query q = Query::Compile(query);
             auto scan = [&](const ShapeRange& all) {
                 QList<Shape> out;

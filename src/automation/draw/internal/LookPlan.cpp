@@ -100,12 +100,8 @@ LookPlan::Key keyOf(unsigned d) {
 
 // The index of e's node in out; -1 when a part of e reads something else.
 int build(const Expr* e, LookPlan& plan) {
-    unsigned d = asValue(e, 0, 0);
-    // The fill's colour number tells its type too.
-    if (d & OnFillData) d &= ~unsigned(OnFillKind);
-    else if (d & OnFillKind) d = (d & ~unsigned(OnFillKind)) | OnFillData;
-    if (!(d & Other) && std::popcount(d & kKeys) <= 1) {
-        plan.nodes.push_back({LookPlan::Node::Part, keyOf(asValue(e, 0, 0)), -1, -1, e});
+    if (LookPlan::Key key; LookPlan::keyOf(e, key)) {
+        plan.nodes.push_back({LookPlan::Node::Part, key, -1, -1, e});
         ++plan.parts;
         return int(plan.nodes.size()) - 1;
     }
@@ -125,6 +121,15 @@ int build(const Expr* e, LookPlan& plan) {
 
 } // namespace
 
+bool LookPlan::keyOf(const Expr* e, Key& key) {
+    const unsigned d = asValue(e, 0, 0);
+    unsigned keys = d & kKeys;
+    if (d & OnFillKind) keys |= OnFillData;
+    if ((d & (Other | Shape)) || std::popcount(keys) > 1) return false;
+    key = internal::keyOf(d);
+    return true;
+}
+
 std::unique_ptr<const LookPlan> LookPlan::of(const Expr* root) {
     if (!root) return nullptr;
     auto plan = std::make_unique<LookPlan>();
@@ -135,7 +140,7 @@ std::unique_ptr<const LookPlan> LookPlan::of(const Expr* root) {
 LookMatcher::LookMatcher(const CompiledQuery& q, const LookPlan& plan)
     : m_query(q), m_plan(plan), m_known(plan.nodes.size()), m_numbering(LookRows::numbering()),
       m_onePart(plan.nodes.size() == 1) {
-    static_assert(LookRow::kDirect == kNoValue);
+    static_assert(LookRow::kDirect == LookPlan::kNoValue);
 }
 
 bool LookMatcher::slowMatches(ShapeKey k, const LookRow& r, const ShapeNode* n) {
@@ -160,8 +165,8 @@ bool LookMatcher::holds(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n
 
 bool LookMatcher::part(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n) {
     const LookPlan::Node& node = m_plan.nodes[size_t(i)];
-    const uint32_t value = valueOf(node.key, r);
-    const bool direct = value == kNoValue;
+    const uint32_t value = LookPlan::valueOf(node.key, r);
+    const bool direct = value == LookPlan::kNoValue;
     std::vector<int8_t>& known = m_known[size_t(i)];
     if (!direct && value < known.size() && known[value] >= 0) return known[value];
     if (!n) n = NodeKeys::find(k);

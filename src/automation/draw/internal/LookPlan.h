@@ -11,6 +11,7 @@
 // from a table for the others. A query that reads anything else has no plan.
 #include "automation/draw/internal/LookRows.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -32,9 +33,37 @@ public:
 
     // Null when the query reads anything but the four things above (or is empty).
     static std::unique_ptr<const LookPlan> of(const Expr* root);
+    // Whether the subtree reads one of those things only, and which.
+    static bool keyOf(const Expr* e, Key& key);
+
+    static constexpr uint32_t kNoValue = ~uint32_t(0);
+    // A part's value in the row; kNoValue when the node must be read.
+    static uint32_t valueOf(Key key, const LookRow& r) {
+        switch (key) {
+        case OnType: return r.type == LookRow::kDirectType ? kNoValue : r.type;
+        case OnFill: return r.fill; // kDirect == kNoValue
+        case OnFillKind: // none or uniform: the colour does not matter
+            return r.fill == LookRow::kDirect ? kNoValue : r.fill == LookRow::kNone ? 0 : 1;
+        case OnOutline: return r.outline;
+        case OnClip: return (r.bits & LookRow::Clip) ? 1 : 0;
+        }
+        return kNoValue;
+    }
 
     std::vector<Node> nodes; // children before parents; the root last
     int parts = 0;
+};
+
+// One part's answers per value of its key, for one search.
+struct LookAnswers {
+    // -1 when not known (or the row's value must be read from the node).
+    int answer(uint32_t value) const { return value < known.size() ? known[value] : -1; }
+    void keep(uint32_t value, bool answer) {
+        if (value == LookPlan::kNoValue) return;
+        if (value >= known.size()) known.resize(std::max<size_t>(size_t(value) + 1, known.size() * 2), -1);
+        known[value] = answer ? 1 : 0;
+    }
+    std::vector<int8_t> known;
 };
 
 // One search's answers per value, for one text.
@@ -46,7 +75,7 @@ public:
         // Most queries are one part (an "or" of types, one colour condition): its answer
         // for a value met before is one load.
         if (m_onePart && m_numbering == LookRows::numbering()) {
-            const uint32_t v = valueOf(m_plan.nodes.front().key, r);
+            const uint32_t v = LookPlan::valueOf(m_plan.nodes.front().key, r);
             const std::vector<int8_t>& known = m_known.front();
             if (v < known.size() && known[v] >= 0) return known[v];
         }
@@ -54,19 +83,6 @@ public:
     }
 
 private:
-    static constexpr uint32_t kNoValue = ~uint32_t(0);
-    // A part's value in the row; kNoValue when the node must be read.
-    static uint32_t valueOf(LookPlan::Key key, const LookRow& r) {
-        switch (key) {
-        case LookPlan::OnType: return r.type == LookRow::kDirectType ? kNoValue : r.type;
-        case LookPlan::OnFill: return r.fill; // kDirect == kNoValue
-        case LookPlan::OnFillKind: // none or uniform: the colour does not matter
-            return r.fill == LookRow::kDirect ? kNoValue : r.fill == LookRow::kNone ? 0 : 1;
-        case LookPlan::OnOutline: return r.outline;
-        case LookPlan::OnClip: return (r.bits & LookRow::Clip) ? 1 : 0;
-        }
-        return kNoValue;
-    }
     bool slowMatches(ShapeKey k, const LookRow& r, const ShapeNode* n);
     bool holds(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n);
     bool part(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n);

@@ -83,10 +83,63 @@ bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
         if (const BoxFilter::Conjunction* c = f->conjunction(); c && c->partsListed) {
             EvalCtx ctx = evalContext(*m_criteria.query, n);
             ctx.box = box->v;
-            return c->restHolds(ctx);
+            return restHolds(c, n, ctx);
         }
     }
     return queryMatches(*m_criteria.query, n);
+}
+
+// The parts a box conjunction leaves open, run as the conjunction runs them; a part that
+// reads one look thing only is answered once per value of it (as a look search does).
+struct Walker::RestLooks {
+    const BoxFilter::Conjunction* of = nullptr;
+    quint64 numbering = LookRows::numbering();
+    struct Part {
+        bool keyed = false;
+        LookPlan::Key key = LookPlan::OnType;
+        LookAnswers answers;
+    };
+    std::vector<Part> parts;
+};
+
+bool Walker::restHolds(const void* conjunction, const ShapeNode& n, const EvalCtx& ctx) {
+    const auto& c = *static_cast<const BoxFilter::Conjunction*>(conjunction);
+    if (!m_rest) m_rest = std::make_unique<RestLooks>();
+    RestLooks& rest = *m_rest;
+    if (rest.of != &c) {
+        rest.of = &c;
+        rest.parts.assign(size_t(c.partsUsed), {});
+        for (int i = 0; i < c.partsUsed; ++i)
+            rest.parts[size_t(i)].keyed = LookPlan::keyOf(c.parts[i].expr, rest.parts[size_t(i)].key);
+    }
+    const LookRow* row = nullptr;
+    for (int i = 0; i < c.partsUsed; ++i) {
+        const BoxFilter::Conjunction::Part& part = c.parts[i];
+        RestLooks::Part& looks = rest.parts[size_t(i)];
+        bool holds;
+        if (looks.keyed) {
+            if (!row) {
+                row = &LookRows::of(n.key, &n);
+                if (rest.numbering != LookRows::numbering()) { // colours were numbered anew
+                    for (RestLooks::Part& p : rest.parts) p.answers.known.clear();
+                    rest.numbering = LookRows::numbering();
+                }
+            }
+            const uint32_t value =
+                (row->bits & LookRow::Alive) ? LookPlan::valueOf(looks.key, *row) : LookPlan::kNoValue;
+            const int known = looks.answers.answer(value);
+            if (known >= 0) {
+                holds = known;
+            } else {
+                holds = part.expr->truth(ctx);
+                looks.answers.keep(value, holds);
+            }
+        } else {
+            holds = part.expr->truth(ctx);
+        }
+        if (holds == part.negated) return false;
+    }
+    return true;
 }
 
 const BoxFilter* Walker::filterFor(const ShapeNode& n) {

@@ -58,6 +58,8 @@ public:
 
 private:
     const BoxFilter* filterFor(const ShapeNode& n);
+    struct RestLooks;
+    bool restHolds(const void* conjunction, const ShapeNode& n, const EvalCtx& ctx);
     const SearchCriteria& m_criteria;
     KeyList& m_out;
     std::shared_ptr<const BoxFilter> m_filter;
@@ -65,6 +67,7 @@ private:
     const DocNode* m_doc = nullptr;
     int m_docUnit = 0;
     std::unique_ptr<LookMatcher> m_looks;
+    std::unique_ptr<RestLooks> m_rest; // answers per look of the parts a box conjunction leaves
     bool m_looksTried = false;
     int m_depth = 0; // members entered
     bool m_foundInside = false;
