@@ -89,6 +89,19 @@ bool LayerBoxes::search(const LayerNode& layer, const SearchCriteria& criteria, 
         }
     }
     Walker walker(criteria, out);
+    if (conj && conj->rest && conj->partsListed && queryOnly && !criteria.recursive && !criteria.firstOnly) {
+        // Box atoms and other parts: the columns select the rows every atom accepts, and
+        // only those run the other parts.
+        std::vector<uint32_t> rows;
+        if (BoxFilter::selectRows(*conj, xs, ys, ws, hs, shapes.size(), true, rows)) {
+            for (uint32_t i : rows) {
+                const double l = xs[i], b = ys[i], w = ws[i], h = hs[i];
+                const BoxValues v{{l, l + w, b + h, b, l + w / 2, b + h / 2, w, h}};
+                if (walker.restHolds(conj, self.m_keys[i], *shapes[i], v)) out.push_back(self.m_keys[i]);
+            }
+            return true;
+        }
+    }
     for (size_t i = shapes.size(); i-- > 0;) { // front to back
         if (walker.done()) break;
         const double l = xs[i], b = ys[i], w = ws[i], h = hs[i], r = l + w, t = b + h;

@@ -7,6 +7,8 @@
 #include "automation/draw/internal/LookPlan.h"
 #include "automation/draw/internal/QueryNodes.h"
 
+#include <optional>
+
 namespace qv::draw::internal {
 
 void forEachMember(const ShapeNode& node, const std::function<void(const ShapePtr&)>& fn) {
@@ -80,11 +82,8 @@ bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
         if (!box) own = boxValuesOf(shapeBox(n)), box = &own;
         const BoxFilter::Verdict v = f->decide(*box);
         if (v != BoxFilter::Maybe) return v == BoxFilter::Yes;
-        if (const BoxFilter::Conjunction* c = f->conjunction(); c && c->partsListed) {
-            EvalCtx ctx = evalContext(*m_criteria.query, n);
-            ctx.box = box->v;
-            return restHolds(c, n, ctx);
-        }
+        if (const BoxFilter::Conjunction* c = f->conjunction(); c && c->partsListed)
+            return restHolds(c, n.key, n, *box);
     }
     return queryMatches(*m_criteria.query, n);
 }
@@ -102,7 +101,7 @@ struct Walker::RestLooks {
     std::vector<Part> parts;
 };
 
-bool Walker::restHolds(const void* conjunction, const ShapeNode& n, const EvalCtx& ctx) {
+bool Walker::restHolds(const void* conjunction, ShapeKey k, const ShapeNode& n, const BoxValues& b) {
     const auto& c = *static_cast<const BoxFilter::Conjunction*>(conjunction);
     if (!m_rest) m_rest = std::make_unique<RestLooks>();
     RestLooks& rest = *m_rest;
@@ -113,13 +112,22 @@ bool Walker::restHolds(const void* conjunction, const ShapeNode& n, const EvalCt
             rest.parts[size_t(i)].keyed = LookPlan::keyOf(c.parts[i].expr, rest.parts[size_t(i)].key);
     }
     const LookRow* row = nullptr;
+    // Made when a part runs on the shape: an answer known for its look reads nothing else.
+    std::optional<EvalCtx> ctx;
+    auto run = [&](const Expr* e) {
+        if (!ctx) {
+            ctx = evalContext(*m_criteria.query, n);
+            ctx->box = b.v;
+        }
+        return e->truth(*ctx);
+    };
     for (int i = 0; i < c.partsUsed; ++i) {
         const BoxFilter::Conjunction::Part& part = c.parts[i];
         RestLooks::Part& looks = rest.parts[size_t(i)];
         bool holds;
         if (looks.keyed) {
             if (!row) {
-                row = &LookRows::of(n.key, &n);
+                row = &LookRows::of(k, &n);
                 if (rest.numbering != LookRows::numbering()) { // colours were numbered anew
                     for (RestLooks::Part& p : rest.parts) p.answers.known.clear();
                     rest.numbering = LookRows::numbering();
@@ -131,11 +139,11 @@ bool Walker::restHolds(const void* conjunction, const ShapeNode& n, const EvalCt
             if (known >= 0) {
                 holds = known;
             } else {
-                holds = part.expr->truth(ctx);
+                holds = run(part.expr);
                 looks.answers.keep(value, holds);
             }
         } else {
-            holds = part.expr->truth(ctx);
+            holds = run(part.expr);
         }
         if (holds == part.negated) return false;
     }

@@ -56,10 +56,13 @@ public:
     // The answers per look of a query about kinds and colours only; null for another.
     LookMatcher* looks();
 
+    // Whether the parts a box conjunction leaves open hold on the shape of key k (node n)
+    // whose box values b pass every atom of it.
+    bool restHolds(const void* conjunction, ShapeKey k, const ShapeNode& n, const BoxValues& b);
+
 private:
     const BoxFilter* filterFor(const ShapeNode& n);
     struct RestLooks;
-    bool restHolds(const void* conjunction, const ShapeNode& n, const EvalCtx& ctx);
     const SearchCriteria& m_criteria;
     KeyList& m_out;
     std::shared_ptr<const BoxFilter> m_filter;
