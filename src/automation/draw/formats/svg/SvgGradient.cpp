@@ -235,7 +235,14 @@ FountainSpec ToFountain(const Gradient& g, const QTransform& toPage, const QRect
         }
         f.frame = unitToGrad * gradToPage * pageToUnit;
         f.spread = g.spread;
-        if (!f.frame.isInvertible()) f.framed = false, base = 0, slope = 0;
+        const QTransform& t = f.frame;
+        const bool finite = std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
+                            std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) &&
+                            std::isfinite(f.focal.x()) && std::isfinite(f.focal.y()) && std::isfinite(f.focalRadius);
+        if (!finite || !t.isInvertible()) f.framed = false; // the box rules' nearest below
+    }
+    if (f.framed) {
+        // Laid in its frame above.
     } else if (!g.radial) {
         const QPointF d = g.p2 - g.p1;
         const double dd = QPointF::dotProduct(d, d);
