@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QSvgRenderer>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 using namespace qv::draw;
 
@@ -156,6 +157,31 @@ BENCHMARK(BM_QtSvgRendererLoadGradientsAndClips10000Shapes)->Unit(benchmark::kMi
 
 void BM_ImportPhotoUsed200Times(benchmark::State& state) { importEach(state, photoUsedOften()); }
 BENCHMARK(BM_ImportPhotoUsed200Times)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The shared-gradient pair again with the allocator keeping freed memory instead of
+// handing it back to the system after each run: both then build in pages faulted in
+// already, which shows how much of each is the first touch of fresh memory (dear on a
+// virtual machine) rather than work.
+struct KeepFreedMemory {
+    KeepFreedMemory() { mallopt(M_TRIM_THRESHOLD, 1 << 30); }
+    ~KeepFreedMemory() { mallopt(M_TRIM_THRESHOLD, 128 * 1024); } // glibc's default
+};
+
+void BM_ImportSharedGradient10000ShapesWarm(benchmark::State& state) {
+    const KeepFreedMemory keep;
+    importEach(state, sharedGradient());
+}
+BENCHMARK(BM_ImportSharedGradient10000ShapesWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QtSvgRendererLoadSharedGradient10000ShapesWarm(benchmark::State& state) {
+    const KeepFreedMemory keep;
+    const QByteArray svg = sharedGradient();
+    for (auto _ : state) {
+        QSvgRenderer renderer;
+        benchmark::DoNotOptimize(renderer.load(svg));
+    }
+}
+BENCHMARK(BM_QtSvgRendererLoadSharedGradient10000ShapesWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
