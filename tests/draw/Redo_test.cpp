@@ -3,6 +3,7 @@
 // that could be redone.
 #include "DrawTestSupport.h"
 
+#include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/Nodes.h"
 
 #include <functional>
@@ -280,6 +281,74 @@ TEST_F(Redo, KindsOfShapeKeepTheirOwnPartsApartFromACopy) {
         doc.Redo();
         EXPECT_EQ(c.read(s), after);
         EXPECT_EQ(c.read(copy), before);
+    }
+}
+
+TEST_F(Redo, ShapesMadeWholeAndPlacedInARowUndoAndRedoWithWhatCameBetween) {
+    // Shapes made whole and placed one after another (as imports place them) are kept for
+    // undo together; whatever else the same step did between or after them still undoes
+    // and redoes in its place.
+    auto made = [this](const QString& name, double x) {
+        const internal::ShapePtr n = internal::newShape(doc.node().get(), internal::TypeRectangle);
+        n->d.rect = QRectF(x, 0, 5, 5);
+        n->d.name = name;
+        internal::placeMadeShape(layer.node(), n, u"Made"_s);
+        return Shape(n);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> steps;
+    };
+    const Case cases[] = {
+        {"a row", [&] { made(u"m1"_s, 60), made(u"m2"_s, 70), made(u"m3"_s, 80); }},
+        {"clipped between",
+         [&] {
+             const Shape inner = made(u"m1"_s, 60);
+             const Shape box = made(u"box"_s, 58);
+             inner.AddToPowerClip(box);
+             made(u"m2"_s, 70);
+         }},
+        {"deleted between",
+         [&] {
+             made(u"m1"_s, 60);
+             const Shape gone = made(u"m2"_s, 70);
+             made(u"m3"_s, 80);
+             gone.Delete();
+             made(u"m4"_s, 90);
+         }},
+        {"a plain shape between", [&] { made(u"m1"_s, 60), rect(u"r"_s, 0, 20, 5, 25), made(u"m2"_s, 70); }},
+        {"sent back between",
+         [&] {
+             made(u"m1"_s, 60);
+             made(u"m2"_s, 70).OrderToBack();
+             made(u"m3"_s, 80);
+             a.OrderToFront();
+         }},
+        {"grouped after",
+         [&] {
+             const Shape m1 = made(u"m1"_s, 60);
+             const Shape m2 = made(u"m2"_s, 70);
+             ShapeRange both;
+             both.Add(m1);
+             both.Add(m2);
+             both.Group();
+             made(u"m3"_s, 80);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = documentText(doc);
+        doc.BeginCommandGroup(u"step"_s);
+        c.steps();
+        doc.EndCommandGroup();
+        const QString after = documentText(doc);
+        ASSERT_NE(after, before);
+        doc.Undo();
+        EXPECT_EQ(documentText(doc), before);
+        doc.Redo();
+        EXPECT_EQ(documentText(doc), after);
+        doc.Undo();
+        EXPECT_EQ(documentText(doc), before);
     }
 }
 

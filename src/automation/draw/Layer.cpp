@@ -109,7 +109,7 @@ void placeMadeShape(const std::shared_ptr<LayerNode>& layer, const ShapePtr& nod
     LayerNode& l = liveLayer(layer);
     DocNode* doc = l.page->doc;
     ChangeScope scope(doc, change);
-    insertIntoLayer(doc, &l, node);
+    insertMadeIntoLayer(doc, &l, node);
     setActiveShape(doc, node);
 }
 

@@ -418,6 +418,63 @@ void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int i
     });
 }
 
+namespace {
+// Shapes put one after the other in front of a layer with nothing else changed between
+// them (an import's shapes), kept for undo as one action: undone, they leave from the
+// front; made again, they go back in order where the first stood.
+struct PlacedRun {
+    std::shared_ptr<LayerNode> layer;
+    int first = 0; // where the first one stood
+    ShapeList nodes;
+    bool placed = true;
+    void operator()() {
+        if (placed) {
+            for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+                removeFromListAt(layer->shapes, it->get());
+                (*it)->layer = nullptr;
+                setAliveRecursive(it->get(), false);
+            }
+        } else {
+            int at = first;
+            for (const ShapePtr& node : nodes) {
+                placeInList(layer->shapes, node, at++);
+                node->parent = nullptr;
+                node->inClip = false;
+                setLayerRecursive(node.get(), layer.get());
+                setAliveRecursive(node.get(), true);
+                node->invalidateBox();
+            }
+        }
+        placed = !placed;
+    }
+};
+} // namespace
+
+void insertMadeIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node) {
+    UndoState& u = doc->undo;
+    PlacedRun* run = u.stepOpen && !u.undoing && !u.current.undo.empty() ? u.current.undo.back().target<PlacedRun>()
+                                                                          : nullptr;
+    // The run goes on only while the layer's front is still its last shape.
+    if (!run || run->layer.get() != layer || !run->placed || layer->shapes.size() == 0 ||
+        layer->shapes[layer->shapes.size() - 1] != run->nodes.back()) {
+        insertIntoLayer(doc, layer, node);
+        if (u.stepOpen && !u.undoing) {
+            // The action insertIntoLayer kept becomes the start of a run.
+            PlacedRun start{layer->shared_from_this(), int(layer->shapes.size()) - 1, {node}};
+            u.current.undo.back() = std::move(start);
+        }
+        return;
+    }
+    node->doc = doc;
+    node->parent = nullptr;
+    node->inClip = false;
+    setLayerRecursive(node.get(), layer);
+    setAliveRecursive(node.get(), true);
+    placeInList(layer->shapes, node, -1);
+    markChanged(doc);
+    run->nodes.push_back(node);
+}
+
 void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index) {
     node->doc = doc;
     node->parent = owner;

@@ -75,6 +75,9 @@ inline constexpr size_t kFewNodes = 16;
 // Puts node (detached) into layer or owner's children/clip at index (-1 = front).
 void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int index = -1);
 void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index = -1);
+// Puts a new node in front of the layer; shapes put so one after the other with nothing
+// else changed between them are kept for undo as one action.
+void insertMadeIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node);
 // Takes the nodes out of their containers (one pass per container), keeping them alive.
 void detachMany(DocNode* doc, const ShapeList& nodes);
 // Takes the nodes out and marks them (and everything inside) dead.
