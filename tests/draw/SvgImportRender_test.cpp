@@ -304,6 +304,74 @@ TEST_F(SvgRender, FontWeightsStepAsCssSays) {
     }
 }
 
+TEST_F(SvgRender, PatternsOnTextsFillTheGlyphsAndTheirOutlines) {
+    // A pattern of green and orange rows filling a text, and one of maroon and blue
+    // columns on another text's outline: the tiles show inside the glyphs (or along their
+    // outlines) and nowhere else; the text's own black never shows.
+    doc.SetUnit(UnitMillimeter);
+    const QByteArray patterns = "<pattern id='rows' width='10' height='10' patternUnits='userSpaceOnUse'>"
+                                "<rect width='10' height='5' fill='orange'/><rect y='5' width='10' height='5' "
+                                "fill='green'/></pattern>"
+                                "<pattern id='cols' width='10' height='10' patternUnits='userSpaceOnUse'>"
+                                "<rect width='5' height='10' fill='maroon'/><rect x='5' width='5' height='10' "
+                                "fill='blue'/></pattern>";
+    struct Count {
+        int near[4] = {0, 0, 0, 0}; // orange, green, maroon, blue
+        int black = 0, outside = 0;
+    };
+    const QRgb colours[4] = {0xffa500, 0x008000, 0x800000, 0x0000ff};
+    auto count = [&](const QImage& img, const QRect& box) {
+        Count c;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QRgb p = img.pixel(x, y);
+                if (qRed(p) > 240 && qGreen(p) > 240 && qBlue(p) > 240) continue;
+                if (!box.contains(x, y)) ++c.outside;
+                if (qRed(p) < 30 && qGreen(p) < 30 && qBlue(p) < 30) ++c.black;
+                for (int k = 0; k < 4; ++k)
+                    if (std::abs(qRed(p) - qRed(colours[k])) < 12 && std::abs(qGreen(p) - qGreen(colours[k])) < 12 &&
+                        std::abs(qBlue(p) - qBlue(colours[k])) < 12)
+                        ++c.near[k];
+            }
+        return c;
+    };
+    // The text's box in pixels: where the same text in plain black paints.
+    auto boxOf = [&](const QByteArray& text) {
+        const QImage img = render(fixtureSvg({"", text.constData(), "", {}}));
+        QRect box;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 240) box |= QRect(x, y, 1, 1);
+        return box.adjusted(-3, -3, 3, 3);
+    };
+
+    const QRect fillBox = boxOf("<text x='5' y='60' font-size='40' font-weight='bold'>HH</text>");
+    ASSERT_GT(fillBox.width(), 40);
+    const Count filled = count(render(fixtureSvg({"", (patterns + "<text x='5' y='60' font-size='40' "
+                                                               "font-weight='bold' fill='url(#rows)'>HH</text>")
+                                                                  .constData(),
+                                                  "", {}})),
+                               fillBox);
+    EXPECT_GT(filled.near[0], 200);
+    EXPECT_GT(filled.near[1], 200);
+    EXPECT_EQ(filled.near[2] + filled.near[3], 0);
+    EXPECT_EQ(filled.black, 0);
+    EXPECT_EQ(filled.outside, 0);
+
+    const QRect strokeBox = boxOf("<text x='5' y='60' font-size='40' stroke='black' stroke-width='2'>HH</text>");
+    const Count stroked =
+        count(render(fixtureSvg({"", (patterns + "<text x='5' y='60' font-size='40' fill='none' stroke='url(#cols)' "
+                                                 "stroke-width='2'>HH</text>")
+                                         .constData(),
+                                 "", {}})),
+              strokeBox);
+    EXPECT_GT(stroked.near[2], 50);
+    EXPECT_GT(stroked.near[3], 50);
+    EXPECT_EQ(stroked.near[0] + stroked.near[1], 0);
+    EXPECT_EQ(stroked.black, 0);
+    EXPECT_EQ(stroked.outside, 0);
+}
+
 TEST_F(SvgRender, TextUnderASkewIsSkewed) {
     doc.SetUnit(UnitMillimeter);
     const Shape plain = single("<text x='10' y='50' font-size='20'>H</text>");

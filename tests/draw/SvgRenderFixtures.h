@@ -82,6 +82,11 @@ inline const std::vector<RenderFixture>& renderFixtures() {
          "<rect width='10' height='10' fill='green'/><rect x='10' y='10' width='10' height='10' fill='blue'/></pattern>"
          "<rect x='10' y='10' width='80' height='80' fill='url(#p)' stroke='black' stroke-width='2'/>",
          "", {{25, 25, kGreen}, {35, 35, kBlue}, {35, 25, kWhite}, {45, 45, kGreen}, {5, 5, kWhite}, {10, 50, 0}}},
+        {"pattern-on-stroke",
+         "<pattern id='p' width='20' height='20' patternUnits='userSpaceOnUse'>"
+         "<rect width='10' height='20' fill='green'/><rect x='10' width='10' height='20' fill='blue'/></pattern>"
+         "<rect x='20' y='20' width='60' height='60' fill='none' stroke='url(#p)' stroke-width='10'/>",
+         "", {{17, 50, kBlue}, {23, 50, kGreen}, {45, 20, kGreen}, {55, 20, kBlue}, {50, 50, kWhite}, {10, 50, kWhite}}},
         {"pattern-box-units",
          "<pattern id='p' width='0.5' height='0.5'><rect width='10' height='10' fill='green'/></pattern>"
          "<rect width='100' height='100' fill='url(#p)'/>",

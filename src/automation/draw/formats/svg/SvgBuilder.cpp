@@ -155,7 +155,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     } else if (n == u"use"_s) {
         made = use(e, ctx);
     } else if (n == u"text"_s) {
-        made = MakeText(m_layer, e, ctx.style, LookContext{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, {}, {}});
+        made = textWithPatterns(e, ctx);
     } else if (n == u"image"_s) {
         if (ctx.style.visible) made = MakeImage(m_layer, e, picture(e), ctx.toPage, ctx.viewport);
     } else {
@@ -317,6 +317,8 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
     const QPainterPath path = userPath(e, ctx.viewport, ctx.style.fontSize);
     if (path.isEmpty()) return {};
     const Style& st = ctx.style;
+    if (const Node* pattern = st.strokeWidth > 0 ? patternOf(st.stroke) : nullptr)
+        return withPatternStroke(e, path, ctx, *pattern);
     if (const Node* pattern = st.fill.kind == Paint::Reference ? m_dom.byId(st.fill.reference) : nullptr;
         pattern && pattern->name == u"pattern"_s) {
         // The tiles, then the outline over them.

@@ -54,7 +54,17 @@ private:
     // A fill of pattern tiles: the pattern's content repeated over the path's box, cut to
     // the path (a PowerClip); null when the pattern shows nothing or would take too many
     // tiles.
-    Shape patternFill(const Node& pattern, const QPainterPath& userPath, const Context& ctx);
+    // `objectBox`: the box objectBoundingBox units span (null: the path's own box).
+    Shape patternFill(const Node& pattern, const QPainterPath& userPath, const Context& ctx,
+                      const QRectF& objectBox = {});
+    // The pattern element a paint names; null for anything else.
+    const Node* patternOf(const Paint& paint) const;
+    // A shape whose stroke is a pattern: its fill below, the tiles filling the area the
+    // stroke covers above.
+    Shape withPatternStroke(const Node& e, const QPainterPath& userPath, const Context& ctx, const Node& pattern);
+    // A text, with the tiles of a pattern fill in its glyphs' area below it and those of
+    // a pattern stroke over its glyphs' outlines above it.
+    Shape textWithPatterns(const Node& text, const Context& ctx);
     // A curve of `userPath` filled and outlined as `style` says (made, not placed).
     internal::ShapePtr paintedCurve(const QPainterPath& userPath, const Style& style, const Context& ctx);
     // The area a stroke covers as a curve filled with the stroke's paint: for strokes the

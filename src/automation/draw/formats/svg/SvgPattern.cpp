@@ -7,6 +7,9 @@
 #include "automation/draw/Fill.h"
 #include "automation/draw/Outline.h"
 #include "automation/draw/formats/svg/SvgDom.h"
+#include "automation/draw/formats/svg/SvgLook.h"
+#include "automation/draw/formats/svg/SvgStroke.h"
+#include "automation/draw/formats/svg/SvgText.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 
 #include <QScopeGuard>
@@ -23,7 +26,8 @@ constexpr double maxTileElements = 20000;
 
 } // namespace
 
-Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, const Context& ctx) {
+Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, const Context& ctx,
+                           const QRectF& objectBox) {
     if (m_patterns.contains(&pattern)) return {};
     std::vector<const Node*> chain;
     QSet<const Node*> seen;
@@ -47,7 +51,7 @@ Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, co
         if (content) break;
     }
     if (!content) return {};
-    const QRectF box = userPath.boundingRect();
+    const QRectF box = objectBox.isNull() ? userPath.boundingRect() : objectBox;
     const QSizeF& vp = ctx.viewport;
     const bool boxUnits = attr(u"patternUnits"_s, u"objectBoundingBox"_s) != u"userSpaceOnUse"_s;
     const bool boxContent = attr(u"patternContentUnits"_s, u"userSpaceOnUse"_s) == u"objectBoundingBox"_s;
@@ -64,8 +68,8 @@ Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, co
     bool invertible = false;
     const QTransform toPattern = patternTransform.inverted(&invertible);
     if (!invertible) return {};
-    // The tiles the path's box reaches, in the pattern's space.
-    const QRectF reach = toPattern.mapRect(box);
+    // The tiles the painted area reaches, in the pattern's space.
+    const QRectF reach = toPattern.mapRect(userPath.boundingRect());
     const double i0 = std::floor((reach.left() - tile.x()) / tile.width()),
                  i1 = std::ceil((reach.right() - tile.x()) / tile.width());
     const double j0 = std::floor((reach.top() - tile.y()) / tile.height()),
@@ -109,6 +113,92 @@ Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, co
     container.Outline().SetNoOutline();
     all.AddToPowerClip(container);
     return container;
+}
+
+const Node* Builder::patternOf(const Paint& paint) const {
+    if (paint.kind != Paint::Reference) return nullptr;
+    const Node* n = m_dom.byId(paint.reference);
+    return n && n->name == u"pattern"_s ? n : nullptr;
+}
+
+Shape Builder::withPatternStroke(const Node& e, const QPainterPath& path, const Context& ctx, const Node& pattern) {
+    const Style& st = ctx.style;
+    // The tiles fill the area the stroke covers; an objectBoundingBox pattern spans the
+    // geometry's box, not the stroke's.
+    Context strokeCtx = ctx;
+    strokeCtx.style.fillEvenOdd = false;
+    const QPainterPath area = StrokedArea(path, st);
+    Shape tiles = area.isEmpty() ? Shape() : patternFill(pattern, area, strokeCtx, path.boundingRect());
+    Context rest = ctx;
+    rest.style.stroke = Paint();
+    if (tiles.IsNull() && st.stroke.hasFallback) {
+        rest.style.stroke = st.stroke;
+        rest.style.stroke.reference.clear();
+    }
+    // The fill (a pattern's tiles as well) below, the stroke's tiles over it.
+    const Shape below =
+        rest.style.fill.kind == Paint::None && rest.style.stroke.kind == Paint::None ? Shape() : shape(e, rest);
+    if (tiles.IsNull()) return below;
+    FoldOpacity(tiles, st.strokeOpacity);
+    if (below.IsNull()) return tiles;
+    ShapeRange both;
+    both.Add(below);
+    both.Add(tiles);
+    return both.Group();
+}
+
+Shape Builder::textWithPatterns(const Node& text, const Context& ctx) {
+    const Style& st = ctx.style;
+    const Node* fillPattern = st.visible ? patternOf(st.fill) : nullptr;
+    const Node* strokePattern = st.visible && st.strokeWidth > 0 ? patternOf(st.stroke) : nullptr;
+    const LookContext look{m_gradients, m_app, m_doc, ctx.viewport, ctx.toPage, {}, {}};
+    if (!fillPattern && !strokePattern) return MakeText(m_layer, text, st, look);
+    // The glyphs' outlines in the text's user space: the area the tiles fill, or stroke.
+    Style glyphStyle = st;
+    glyphStyle.fill = Paint();
+    glyphStyle.fill.kind = Paint::Solid;
+    glyphStyle.fill.color = Qt::black;
+    glyphStyle.stroke = Paint();
+    bool invertible = false;
+    const QTransform toUser = ctx.toPage.inverted(&invertible);
+    if (!invertible) return {};
+    const QPainterPath glyphs = toUser.map(textOutline(text, glyphStyle, ctx.toPage, ctx.viewport));
+    if (glyphs.isEmpty()) return {};
+    ShapeRange made; // bottom to top: fill tiles, the text, stroke tiles
+    if (fillPattern) {
+        Context fillCtx = ctx;
+        fillCtx.style.fillEvenOdd = true; // the outlines come as an even-odd area
+        if (Shape tiles = patternFill(*fillPattern, glyphs, fillCtx); !tiles.IsNull()) {
+            FoldOpacity(tiles, st.fillOpacity);
+            made.Add(tiles);
+        }
+    }
+    // What the patterns leave: the text with its other paint (or the paint's fallback
+    // colour where a pattern shows nothing).
+    Style rest = st;
+    if (fillPattern) {
+        rest.fill.reference.clear();
+        if (made.Count() > 0 || !st.fill.hasFallback) rest.fill = Paint();
+    }
+    Shape strokeTiles;
+    if (strokePattern) {
+        Context strokeCtx = ctx;
+        strokeCtx.style.fillEvenOdd = false;
+        const QPainterPath area = StrokedArea(glyphs, st);
+        if (!area.isEmpty()) strokeTiles = patternFill(*strokePattern, area, strokeCtx, glyphs.boundingRect());
+        rest.stroke.reference.clear();
+        if (!strokeTiles.IsNull() || !st.stroke.hasFallback) rest.stroke = Paint();
+    }
+    if (rest.fill.kind != Paint::None || rest.stroke.kind != Paint::None) {
+        const Shape plain = MakeText(m_layer, text, rest, look);
+        if (!plain.IsNull()) made.Add(plain);
+    }
+    if (!strokeTiles.IsNull()) {
+        FoldOpacity(strokeTiles, st.strokeOpacity);
+        made.Add(strokeTiles);
+    }
+    if (made.Count() == 0) return {};
+    return made.Count() == 1 ? made.Item(1) : made.Group();
 }
 
 } // namespace qv::draw::svg
