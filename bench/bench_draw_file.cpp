@@ -124,9 +124,22 @@ void BM_OpenNative100k(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenNative100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
+// The same bytes through QFile.
+void BM_ReadSameBytes(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        QFile in(f.path);
+        in.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(in.readAll().size());
+    }
+}
+BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+
 // The floor of an open with one node a shape: 100,000 shape nodes of today's size made
 // and given what a rectangle of the file holds (kind, box, fill, outline, id), nothing
-// read or checked, from memory handed back to the system as before an open.
+// read or checked, from memory handed back to the system as before an open. Last of the
+// file: setting a threshold through mallopt ends glibc's own tuning of its thresholds for
+// the rest of the process (a large read would then map fresh memory every time).
 void BM_MakeNodesOnly100k(benchmark::State& state) {
     using namespace qv::draw::internal;
     std::vector<ShapePtr> nodes;
@@ -164,17 +177,6 @@ void BM_MakeNodesOnly100k(benchmark::State& state) {
     state.counters["nodeBytes"] = double(sizeof(ShapeNode));
 }
 BENCHMARK(BM_MakeNodesOnly100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-
-// The same bytes through QFile.
-void BM_ReadSameBytes(benchmark::State& state) {
-    Fixture& f = fixture();
-    for (auto _ : state) {
-        QFile in(f.path);
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.readAll().size());
-    }
-}
-BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
 } // namespace
 
