@@ -10,6 +10,7 @@
 #include "automation/draw/formats/SvgExport.h"
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/Nodes.h"
+#include "automation/draw/internal/TextLayout.h"
 #include "automation/draw/render/ShapeRenderer.h"
 
 #include <QLocale>
@@ -460,4 +461,25 @@ TEST_F(SvgRender, FramedAndFadingGradientsComeBackFromNativeFilesAndTheHostsSvgW
         for (const Probe& p : f.probes) EXPECT_TRUE(near(again, p)) << svg.constData();
     }
     EXPECT_EQ(seen, int(framed.size())); // every drawing named is still among the fixtures
+}
+
+TEST_F(SvgRender, AGradientOnATextLiesWhereTheRendererSpansIt) {
+    // The renderer spans a run's fountain over its glyphs' outlines, so the import lays
+    // the gradient out over that box too: a red-to-blue edge at x = 20 mm of a user-space
+    // gradient falls at 20 mm on the page, not a side bearing off.
+    doc.SetUnit(UnitMillimeter);
+    const Shape t = single("<linearGradient id='g' gradientUnits='userSpaceOnUse' x2='100'>"
+                           "<stop offset='.2' stop-color='red'/><stop offset='.2' stop-color='blue'/></linearGradient>"
+                           "<text x='10' y='60' font-size='30' fill='url(#g)'>HHHH</text>");
+    ASSERT_EQ(t.Type(), 6);
+    QRectF ink;
+    for (const internal::TextPiece& piece : internal::textPieces(t.node()->d.text.get()))
+        ink = ink.united(t.node()->d.xf.map(piece.path).boundingRect());
+    ASSERT_FALSE(ink.isEmpty());
+    const QRectF laidOut = internal::shapeBox(*t.node());
+    ASSERT_GT(std::abs(laidOut.left() - ink.left()) + std::abs(laidOut.right() - ink.right()), 1)
+        << "the glyphs' box and the laid-out box differ enough to tell them apart";
+    const internal::FountainData& f = t.node()->d.text->runs.front().format.fill.fountain.get();
+    ASSERT_EQ(f.mids.size(), 2u);
+    EXPECT_NEAR(ink.left() + f.mids[0].position / 100.0 * ink.width(), 20, 0.01 * ink.width() + 0.05);
 }

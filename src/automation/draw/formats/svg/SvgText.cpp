@@ -16,6 +16,7 @@
 #include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/Nodes.h"
 #include "automation/draw/internal/ShapeSlots.h"
+#include "automation/draw/internal/TextLayout.h"
 
 #include <QPainterPathStroker>
 #include <cmath>
@@ -243,7 +244,15 @@ private:
         const QTransform toUser = QTransform::fromTranslate(-at.x(), -at.y()) *
                                   QTransform::fromScale(1 / m_scale, -1 / m_scale) * QTransform().rotate(m_chunk.rotate) *
                                   QTransform::fromTranslate(drawnAt.x(), drawnAt.y());
-        const QRectF laidOut = internal::shapeBox(*s.node());
+        // Its glyphs' outlines (the box gradients span, as the renderer does and as SVG
+        // renderers take a text's bounding box), else the laid-out box.
+        auto inkOf = [](const Shape& t) {
+            QRectF ink;
+            for (const internal::TextPiece& piece : internal::textPieces(t.node()->d.text.get()))
+                ink = ink.united(t.node()->d.xf.map(piece.path).boundingRect());
+            return ink.isEmpty() ? internal::shapeBox(*t.node()) : ink;
+        };
+        const QRectF laidOut = inkOf(s);
         if (m_plain) {
             const double angle = m_angle - m_chunk.rotate; // SVG turns clockwise, the page counter-clockwise
             if (std::abs(angle) > 0.01) s.RotateEx(angle, u(at.x()), u(at.y()));
@@ -259,7 +268,7 @@ private:
         const bool single = m_chunk.runs.size() == 1;
         const bool fountain = single && lead.style.fill.kind == Paint::Reference;
         if (single && (fountain || lead.style.stroke.kind == Paint::Reference)) {
-            look.pageBox = internal::shapeBox(*s.node());
+            look.pageBox = inkOf(s); // the box the renderer spans the run's fountain over
             look.userBox = toUser.mapRect(laidOut); // the text's box in its user space
         }
         // A gradient outline of such a text becomes the area of its glyphs' outlines,
