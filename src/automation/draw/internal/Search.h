@@ -46,9 +46,6 @@ public:
     ~Walker();
     bool done() const { return m_criteria.firstOnly && !m_out.empty(); }
     void visit(const ShapeNode* node, const BoxValues* box = nullptr);
-    // The same for a shape known by its key: a query about kinds and colours reads the
-    // shape's look row and leaves its node alone unless it must enter its members.
-    void visitKey(ShapeKey k);
     bool matches(const ShapeNode& n, const BoxValues* box = nullptr);
     // Whether a match was found among some shape's members (the answer may then hold a
     // shape twice, when the candidates hold a group and its member).
@@ -56,8 +53,9 @@ public:
     // The answers per look of a query about kinds and colours only; null for another.
     LookMatcher* looks();
 
-    // Whether the parts a box conjunction leaves open hold on the shape of key k (node n)
-    // whose box values b pass every atom of it.
+    // Whether the parts a box conjunction (a BoxFilter::Conjunction) leaves open hold on
+    // the shape of key k (node n, read only when a part must run on it) whose box values
+    // b pass every atom of it.
     bool restHolds(const void* conjunction, ShapeKey k, const ShapeNode& n, const BoxValues& b);
 
 private:
