@@ -29,6 +29,12 @@ QString shapeText(const Shape& s) {
         for (int i = 1; i <= members.Count(); ++i) t += shapeText(members.Item(i)) + u' ';
         t += u'}';
     }
+    if (const PowerClip clip = s.PowerClip(); !clip.IsNull()) {
+        t += u"clip{"_s;
+        const Shapes inside = clip.Shapes();
+        for (int i = 1; i <= inside.Count(); ++i) t += shapeText(inside.Item(i)) + u' ';
+        t += u'}';
+    }
     return t;
 }
 
@@ -315,6 +321,19 @@ TEST_F(Redo, ShapesMadeWholeAndPlacedInARowUndoAndRedoWithWhatCameBetween) {
              made(u"m3"_s, 80);
              gone.Delete();
              made(u"m4"_s, 90);
+         }},
+        {"made into a PowerClip",
+         [&] {
+             made(u"m1"_s, 60);
+             const Shape inner = made(u"m2"_s, 70);
+             const internal::ShapePtr box = internal::newShape(doc.node().get(), internal::TypeRectangle);
+             box->d.rect = QRectF(68, 0, 4, 4);
+             ASSERT_TRUE(internal::clipLastMade(layer.node(), inner.node(), box, u"PowerClip"_s));
+             // Only the shape placed last, with nothing changed since, goes so.
+             const internal::ShapePtr other = internal::newShape(doc.node().get(), internal::TypeRectangle);
+             EXPECT_FALSE(internal::clipLastMade(layer.node(), inner.node(), other, u"PowerClip"_s));
+             made(u"m3"_s, 80);
+             EXPECT_FALSE(internal::clipLastMade(layer.node(), a.node(), other, u"PowerClip"_s));
          }},
         {"a plain shape between", [&] { made(u"m1"_s, 60), rect(u"r"_s, 0, 20, 5, 25), made(u"m2"_s, 70); }},
         {"sent back between",

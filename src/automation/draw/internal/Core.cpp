@@ -475,6 +475,32 @@ void insertMadeIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node) {
     run->nodes.push_back(node);
 }
 
+bool clipLastMade(const std::shared_ptr<LayerNode>& layer, const ShapePtr& content, const ShapePtr& container,
+                  const QString& change) {
+    LayerNode& l = liveLayer(layer);
+    DocNode* doc = l.page->doc;
+    UndoState& u = doc->undo;
+    if (!u.stepOpen || u.undoing || u.current.undo.empty()) return false;
+    PlacedRun* run = u.current.undo.back().target<PlacedRun>();
+    if (!run || run->layer.get() != &l || !run->placed || run->nodes.back() != content || l.shapes.size() == 0 ||
+        l.shapes[l.shapes.size() - 1] != content)
+        return false;
+    ChangeScope scope(doc, change);
+    // As if it had never been placed: out of the layer and out of the run.
+    removeFromListAt(l.shapes, content.get());
+    content->layer = nullptr;
+    setAliveRecursive(content.get(), false);
+    run->nodes.pop_back();
+    if (run->nodes.empty()) u.current.undo.pop_back();
+    content->parent = container.get();
+    content->inClip = true;
+    content->slotHint = container->clip.size();
+    container->clip.push_back(content);
+    insertMadeIntoLayer(doc, &l, container);
+    setActiveShape(doc, container);
+    return true;
+}
+
 void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index) {
     node->doc = doc;
     node->parent = owner;

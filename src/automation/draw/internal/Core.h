@@ -78,6 +78,12 @@ void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& 
 // Puts a new node in front of the layer; shapes put so one after the other with nothing
 // else changed between them are kept for undo as one action.
 void insertMadeIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node);
+// When `content` is the shape placed last through placeMadeShape and nothing changed
+// since: puts it into the PowerClip of `container` (made by newShape, its data complete,
+// not placed) and places the container in its stead, as one change; false, and nothing
+// done, otherwise (the caller then goes the usual way).
+bool clipLastMade(const std::shared_ptr<LayerNode>& layer, const ShapePtr& content, const ShapePtr& container,
+                  const QString& change);
 // Takes the nodes out of their containers (one pass per container), keeping them alive.
 void detachMany(DocNode* doc, const ShapeList& nodes);
 // Takes the nodes out and marks them (and everything inside) dead.

@@ -284,6 +284,8 @@ Shape Builder::powerClip(const Shape& content, const QPainterPath& pageArea) {
     box->d.fill = internal::FillData{};
     box->d.outline.type = 0;
     box->d.outline.width = 0;
+    // The content was most often placed just now: it goes straight into the container.
+    if (internal::clipLastMade(m_layer.node(), content.node(), box, u"PowerClip"_s)) return Shape(box);
     const Shape container = placed(box);
     content.AddToPowerClip(container);
     return container;
