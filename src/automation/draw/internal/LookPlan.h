@@ -70,6 +70,20 @@ struct LookAnswers {
 class LookMatcher {
 public:
     LookMatcher(const CompiledQuery& q, const LookPlan& plan);
+    // The key of a plan that is one part; false for a plan of several.
+    bool onePart(LookPlan::Key& key) const {
+        key = m_plan.nodes.front().key;
+        return m_onePart;
+    }
+    // matches for a plan of one part on key K.
+    template <LookPlan::Key K> bool matchesOn(ShapeKey k, const LookRow& r) {
+        if (m_numbering == LookRows::numbering()) {
+            const uint32_t v = LookPlan::valueOf(K, r);
+            const std::vector<int8_t>& known = m_known.front();
+            if (v < known.size() && known[v] >= 0) return known[v];
+        }
+        return slowMatches(k, r, nullptr);
+    }
     // Whether the shape of key k (row r) matches; n is its node when the caller has it.
     bool matches(ShapeKey k, const LookRow& r, const ShapeNode* n) {
         // Most queries are one part (an "or" of types, one colour condition): its answer

@@ -164,17 +164,43 @@ const BoxFilter* Walker::filterFor(const ShapeNode& n) {
     return m_filter->useful() ? m_filter.get() : nullptr;
 }
 
+namespace {
+// A query about kinds and colours reads the candidates' look rows; only a shape whose
+// members are to be searched is visited. Match(key, row) answers for the others.
+template <class Match>
+void scanLooks(const KeyList& candidates, bool recursive, Walker& w, KeyList& out, Match match) {
+    for (ShapeKey c : candidates) {
+        if (!c) continue;
+        const LookRow& r = LookRows::of(c);
+        if (!(r.bits & LookRow::Alive)) continue;
+        if (recursive && (r.bits & LookRow::Members)) w.visit(NodeKeys::find(c));
+        else if (match(c, r)) out.push_back(c);
+    }
+}
+
+template <LookPlan::Key K>
+void scanOnePart(const KeyList& candidates, bool recursive, Walker& w, KeyList& out, LookMatcher& looks) {
+    scanLooks(candidates, recursive, w, out,
+              [&](ShapeKey c, const LookRow& r) { return looks.template matchesOn<K>(c, r); });
+}
+} // namespace
+
 void search(const KeyList& candidates, const SearchCriteria& criteria, KeyList& out, bool* foundInside) {
     Walker w(criteria, out);
     if (LookMatcher* looks = w.looks(); looks && !criteria.firstOnly) {
-        // A query about kinds and colours reads the candidates' look rows; only a shape
-        // whose members are to be searched is visited.
-        for (ShapeKey c : candidates) {
-            if (!c) continue;
-            const LookRow& r = LookRows::of(c);
-            if (!(r.bits & LookRow::Alive)) continue;
-            if (criteria.recursive && (r.bits & LookRow::Members)) w.visit(NodeKeys::find(c));
-            else if (looks->matches(c, r, nullptr)) out.push_back(c);
+        const bool deep = criteria.recursive;
+        LookPlan::Key key;
+        if (!looks->onePart(key)) {
+            scanLooks(candidates, deep, w, out,
+                      [&](ShapeKey c, const LookRow& r) { return looks->matches(c, r, nullptr); });
+        } else {
+            switch (key) {
+            case LookPlan::OnType: scanOnePart<LookPlan::OnType>(candidates, deep, w, out, *looks); break;
+            case LookPlan::OnFill: scanOnePart<LookPlan::OnFill>(candidates, deep, w, out, *looks); break;
+            case LookPlan::OnFillKind: scanOnePart<LookPlan::OnFillKind>(candidates, deep, w, out, *looks); break;
+            case LookPlan::OnOutline: scanOnePart<LookPlan::OnOutline>(candidates, deep, w, out, *looks); break;
+            case LookPlan::OnClip: scanOnePart<LookPlan::OnClip>(candidates, deep, w, out, *looks); break;
+            }
         }
     } else {
         for (ShapeKey c : candidates) {
