@@ -1,6 +1,5 @@
 #include "common/B_SortShapeRange.h"
 
-#include "automation/draw/internal/RangeData.h"
 #include "common/B_SortShapeRange_Index.h"
 
 #include <QList>
@@ -185,19 +184,18 @@ Shape plainFirstInOrder(const ShapeRange& Range, qint32 Order, double Tolerance)
 
 // Callers read a whole range by asking for its first shape and removing that shape (or a
 // cluster around it), again and again. Each plain answer costs queries over the range's
-// first row or column (a whole row of a sheet), so a range being read that way gets an
-// index of its boxes once it has been seen only losing shapes between calls. The range's
-// change count tells: each shape that leaves is one change and one shape less, and every
-// other change counts too (a shape added, a member moved or resized, the range emptied);
-// the vector of its places keeps its length while shapes only leave (it shrinks when the
-// range is emptied, or compacted, and the index is then built again).
+// first row or column (a whole row of a sheet), so a range gets an index of its boxes when
+// first seen, kept while the range only loses shapes between calls. A range that changed
+// otherwise (a shape added, a member moved or resized) is read plainly until it has been
+// seen only losing shapes again: a caller that changes its range between calls never pays
+// for an index at every call.
 struct DrainSlot {
-    std::weak_ptr<draw::internal::RangeData> range;
-    const draw::internal::RangeData* key = nullptr;
+    std::weak_ptr<const void> range;
+    const void* key = nullptr;
     qint32 order = -1;
-    quint64 changes = 0;
-    int count = 0;
-    size_t places = 0;
+    quint64 others = 0; // the range's changes other than losses, when last seen
+    quint64 losses = 0;
+    quint64 answer = 0; // key of the last answer
     int streak = 0;
     quint64 used = 0;
     std::unique_ptr<ReadingOrderIndex> index;
@@ -214,7 +212,7 @@ void forgetDrain(const ShapeRange& r) {
 }
 
 DrainSlot& drainSlotFor(const ShapeRange& r, qint32 order) {
-    const auto* key = r.data().get();
+    const void* key = r.data().get();
     DrainSlot* oldest = &t_drains[0];
     for (DrainSlot& s : t_drains) {
         if (s.key && s.range.expired()) s = DrainSlot{}; // its range is gone: free its index
@@ -240,33 +238,34 @@ Shape GetFirstShapeInOrder(const ShapeRange& Range, qint32 Order, double Toleran
     }
     DrainSlot& slot = drainSlotFor(Range, Order);
     slot.used = ++t_drainClock;
-    draw::internal::RangeData& data = *Range.data();
-    const quint64 changes = data.version();
-    const size_t places = data.positions().size();
-    // Shapes only left: each one change and one shape less. A range whose vector of places
-    // shrank meanwhile was compacted, or emptied and filled again: unless it lost just one
-    // shape in just one change (then it was compacted), the index is kept only if it still
-    // holds every shape of the range as it read it.
-    const quint64 lost = quint64(slot.count - n);
-    bool onlyLeft = slot.streak >= 0 && n <= slot.count && changes - slot.changes == lost;
-    if (onlyLeft && slot.index)
-        onlyLeft = places == slot.places || lost == 1 ? slot.index->sameUnit(Range) : slot.index->holdsAll(Range);
-    if (onlyLeft) {
-        if (n < slot.count) ++slot.streak;
+    const ShapeRange::Changes changes = Range.changes();
+    const bool firstSight = slot.streak < 0;
+    bool onlyLost = !firstSight && changes.all - changes.losses == slot.others;
+    if (onlyLost && slot.index && slot.index->usable()) onlyLost = slot.index->sameUnit();
+    if (onlyLost) {
+        if (changes.losses != slot.losses) ++slot.streak;
     } else {
         slot.streak = 0;
         slot.index.reset();
     }
-    if (!slot.index && slot.streak >= kStreakBeforeIndex) {
+    if (slot.index && changes.losses != slot.losses) {
+        // The index holds exactly the range's shapes while the only shape to leave is
+        // each time the last answer; else each shape it meets is asked about.
+        const bool answerLeft = changes.losses - slot.losses == 1 && !Range.containsKey(slot.answer);
+        if (!answerLeft || !slot.index->releaseLastAnswer()) slot.index->setHeldAreTheRange(false);
+    }
+    if (!slot.index && (firstSight || slot.streak >= kStreakBeforeIndex)) {
         // Kept even when it cannot serve (mixed units): no second build while the drain goes on.
         slot.index = std::make_unique<ReadingOrderIndex>(Range.items(), Order, true);
+        slot.index->setHeldAreTheRange(true);
     }
     Shape answer;
     if (slot.index && slot.index->usable()) answer = slot.index->first(Range, Tolerance);
     else answer = plainFirstInOrder(Range, Order, Tolerance);
-    slot.changes = data.version();
-    slot.places = data.positions().size();
-    slot.count = n;
+    const ShapeRange::Changes after = Range.changes();
+    slot.others = after.all - after.losses;
+    slot.losses = after.losses;
+    slot.answer = ShapeRange::keyOf(answer);
     return answer;
 }
 
@@ -373,13 +372,9 @@ void SortShapesByArea(ShapeRange& Range) {
     if (n <= 1) return;
     std::vector<Areal> at(static_cast<size_t>(n)), spare(static_cast<size_t>(n));
     std::vector<AreaClass> kinds(static_cast<size_t>(n));
-    draw::internal::KeyList keys(static_cast<size_t>(n));
-    draw::internal::DocNode* doc = shapes[0].node()->doc; // null when they are of several
     for (qsizetype i = 0; i < n; ++i) {
         const Shape& s = shapes[i];
         at[size_t(i)] = {s.SizeWidth() * s.SizeHeight(), s.StaticID(), int(i)};
-        keys[size_t(i)] = s.node()->key;
-        if (s.node()->doc != doc) doc = nullptr;
         if (!std::isfinite(at[size_t(i)].area)) return plainSortByArea(Range);
     }
     struct Part {
@@ -417,12 +412,10 @@ void SortShapesByArea(ShapeRange& Range) {
         pending.push_back({equalEnd, p.to});
         pending.push_back({p.from, greaterEnd});
     }
-    // The range holds the same shapes in the new order: emptied and given them back at once,
-    // without looking each one up (they are alive and distinct, of doc when it is not null).
-    draw::internal::KeyList ordered(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) ordered[size_t(i)] = keys[size_t(at[size_t(i)].shape)];
-    Range.RemoveAll();
-    Range.data()->adopt(std::move(ordered), doc);
+    // The range holds the same shapes in the new order.
+    std::vector<int> ranks(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) ranks[size_t(i)] = at[size_t(i)].shape;
+    Range.reorder(ranks);
 }
 
 Shape FindCornerShape(const ShapeRange& Range, qint32 Order, const QString& Tolerance) {

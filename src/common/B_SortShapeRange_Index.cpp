@@ -1,7 +1,5 @@
 #include "common/B_SortShapeRange_Index.h"
 
-#include "automation/draw/Document.h"
-#include "automation/draw/internal/RangeData.h"
 #include "common/B_SortShapeRange.h"
 
 #include <algorithm>
@@ -32,24 +30,57 @@ struct Sides {
 constexpr Sides kSides[8] = {{0, -1, 1, +1}, {1, +1, 0, -1}, {2, +1, 1, +1}, {1, +1, 2, +1},
                              {0, -1, 3, -1}, {3, -1, 0, -1}, {2, +1, 3, -1}, {3, -1, 2, +1}};
 
+// Memory of an index is handed to the next one built on the same thread. Reading a large
+// range into fresh memory costs the system a page fault and a cleared page for every few
+// hundred shapes (more than reading the shapes), and an index lives for one reading.
+template <class T> class Spare {
+public:
+    // A vector of n elements, unset when taken from the spare ones.
+    static std::vector<T> take(size_t n) {
+        if (std::vector<std::vector<T>>* free = list())
+            for (size_t k = 0; k < free->size(); ++k)
+                if ((*free)[k].capacity() >= n) {
+                    std::vector<T> v = std::move((*free)[k]);
+                    free->erase(free->begin() + std::ptrdiff_t(k));
+                    v.resize(n);
+                    return v;
+                }
+        return std::vector<T>(n);
+    }
+    static void give(std::vector<T>& v) {
+        std::vector<std::vector<T>>* free = list();
+        // A few, and none of a range far larger than engines read at once.
+        if (!free || v.capacity() == 0 || v.capacity() * sizeof(T) > kLargest || free->size() >= kKept) return;
+        v.clear();
+        free->push_back(std::move(v));
+        v = {};
+    }
+
+private:
+    static constexpr size_t kKept = 4;
+    static constexpr size_t kLargest = size_t(1) << 24;
+    // Indexes kept by a thread (GetFirstShapeInOrder's) may go after the spare ones when
+    // the thread ends: from then on their memory simply goes back to the system.
+    struct List {
+        std::vector<std::vector<T>> free;
+        ~List() { gone() = true; }
+    };
+    static bool& gone() {
+        thread_local bool g = false;
+        return g;
+    }
+    static std::vector<std::vector<T>>* list() {
+        if (gone()) return nullptr;
+        thread_local List l;
+        return &l.free;
+    }
+};
+
 double scaleOf(double a, double b) { return std::max({1.0, std::abs(a), std::abs(b)}); }
 
 // The band below a threshold c where atLeast may answer anything but No.
 double lowBound(double c) { return c - 4e-9 * std::max(1.0, std::abs(c)); }
 } // namespace
-
-// The state of one call: the narrowing steps so far and the places taken out for it.
-struct ReadingOrderIndex::Call {
-    const ShapeRange* range;
-    double tolerance;
-    std::vector<Step> steps;
-    int uEnd;           // places [0, uEnd) may pass every step's u test
-    double vLow;        // and v >= vLow may pass every v test
-    std::vector<int> out;     // places taken out of the tree for this call only
-    std::vector<int> offEdge; // and for the search of one edge's outermost v
-    std::vector<int> inRange; // places seen in the range during this call
-    std::vector<int> corner;  // the shapes on both edges
-};
 
 std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const QList<Shape>& shapes, qint32 order) {
     if (order < 0 || order > 7) throw std::out_of_range("reading order " + std::to_string(order) + " is not 0 to 7");
@@ -58,54 +89,78 @@ std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const Q
     p->order = order;
     p->sideA = s.a, p->sideB = s.b, p->signA = s.sa, p->signB = s.sb;
     const qsizetype n = shapes.size();
-    std::vector<double> box(static_cast<size_t>(n) * 4);
+    std::vector<double> box = Spare<double>::take(size_t(n) * 4);
+    std::vector<quint64> keys = Spare<quint64>::take(size_t(n));
+    const void* lastDoc = nullptr;
     for (qsizetype i = 0; i < n; ++i) {
         const Shape& sh = shapes[i];
         double* b = &box[size_t(i) * 4];
         b[0] = sh.LeftX(), b[1] = sh.TopY(), b[2] = sh.RightX(), b[3] = sh.BottomY();
         for (int k = 0; k < 4; ++k)
             if (!std::isfinite(b[k])) p->usable = false;
+        keys[size_t(i)] = ShapeRange::keyOf(sh);
         // The query reads each shape in its own document's unit, the range's edges in its
         // first shape's: one unit for all, or the values would not compare.
-        const int u = sh.Document().Unit();
+        const draw::Document doc = sh.Document();
+        if (doc.node().get() == lastDoc) continue;
+        lastDoc = doc.node().get();
+        const auto known = [&](const std::weak_ptr<draw::internal::DocNode>& d) { return d.lock() == doc.node(); };
+        if (std::none_of(p->docs.begin(), p->docs.end(), known)) p->docs.push_back(doc.node());
+        const int u = doc.Unit();
         if (p->unit < 0) p->unit = u;
         else if (u != p->unit) p->usable = false;
     }
-    if (!p->usable) return p;
-    // Outermost first; the order among equal sides does not matter (every answer is
-    // checked exactly, and ties go by the range's order).
-    std::vector<std::pair<double, int>> keyed(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) keyed[size_t(i)] = {-p->signA * box[size_t(i) * 4 + size_t(p->sideA)], int(i)};
-    std::sort(keyed.begin(), keyed.end());
-    std::vector<int> byU(static_cast<size_t>(n));
-    for (qsizetype k = 0; k < n; ++k) byU[size_t(k)] = keyed[size_t(k)].second;
-    p->u.resize(size_t(n)), p->v.resize(size_t(n)), p->box.resize(size_t(n) * 4), p->shape.resize(size_t(n));
-    p->key.resize(size_t(n));
-    p->place.reserve(n);
-    for (qsizetype k = 0; k < n; ++k) {
-        const int i = byU[size_t(k)];
-        const double* b = &box[size_t(i) * 4];
-        std::copy(b, b + 4, &p->box[size_t(k) * 4]);
-        p->u[size_t(k)] = p->signA * b[p->sideA];
-        p->v[size_t(k)] = p->signB * b[p->sideB];
-        p->shape[size_t(k)] = shapes[i];
-        p->key[size_t(k)] = shapes[i].node()->key;
-        p->place.insert(shapes[i].node().get(), int(k));
+    if (p->usable) {
+        // Outermost first; the order among equal sides does not matter (every answer is
+        // checked exactly, and ties go by the range's order).
+        std::vector<std::pair<double, int>> keyed = Spare<std::pair<double, int>>::take(size_t(n));
+        for (qsizetype i = 0; i < n; ++i)
+            keyed[size_t(i)] = {-p->signA * box[size_t(i) * 4 + size_t(p->sideA)], int(i)};
+        std::sort(keyed.begin(), keyed.end());
+        p->u = Spare<double>::take(size_t(n));
+        p->v = Spare<double>::take(size_t(n));
+        p->box = Spare<double>::take(size_t(n) * 4);
+        p->key = Spare<quint64>::take(size_t(n));
+        for (qsizetype k = 0; k < n; ++k) {
+            const int i = keyed[size_t(k)].second;
+            const double* b = &box[size_t(i) * 4];
+            std::copy(b, b + 4, &p->box[size_t(k) * 4]);
+            p->u[size_t(k)] = p->signA * b[p->sideA];
+            p->v[size_t(k)] = p->signB * b[p->sideB];
+            p->key[size_t(k)] = keys[size_t(i)];
+        }
+        Spare<std::pair<double, int>>::give(keyed);
     }
+    Spare<double>::give(box);
+    Spare<quint64>::give(keys);
     return p;
+}
+
+ReadingOrderIndex::Points::~Points() {
+    Spare<double>::give(u);
+    Spare<double>::give(v);
+    Spare<double>::give(box);
+    Spare<quint64>::give(key);
 }
 
 ReadingOrderIndex::ReadingOrderIndex(std::shared_ptr<const Points> points, bool held)
     : m_p(std::move(points)), m_order(m_p->order), m_sideA(m_p->sideA), m_sideB(m_p->sideB), m_signA(m_p->signA),
-      m_signB(m_p->signB), m_u(m_p->u), m_v(m_p->v), m_box(m_p->box), m_shape(m_p->shape) {
+      m_signB(m_p->signB), m_u(m_p->u), m_v(m_p->v), m_box(m_p->box), m_key(m_p->key) {
     const size_t n = m_u.size();
     while (m_leaves < n) m_leaves *= 2;
-    m_held.assign(n, held ? 1 : 0);
-    m_tree.assign(2 * m_leaves, -kInf);
+    m_held = Spare<uint8_t>::take(n);
+    std::fill(m_held.begin(), m_held.end(), held ? 1 : 0);
+    m_tree = Spare<double>::take(2 * m_leaves);
+    std::fill(m_tree.begin(), m_tree.end(), -kInf);
     if (held && n) {
-        for (size_t p = 0; p < n; ++p) m_tree[m_leaves + p] = m_v[p];
+        std::copy(m_v.begin(), m_v.end(), m_tree.begin() + std::ptrdiff_t(m_leaves));
         for (size_t k = m_leaves - 1; k >= 1; --k) m_tree[k] = std::max(m_tree[2 * k], m_tree[2 * k + 1]);
     }
+}
+
+ReadingOrderIndex::~ReadingOrderIndex() {
+    Spare<uint8_t>::give(m_held);
+    Spare<double>::give(m_tree);
 }
 
 ReadingOrderIndex::ReadingOrderIndex(const QList<Shape>& shapes, qint32 order, bool held)
@@ -114,20 +169,23 @@ ReadingOrderIndex::ReadingOrderIndex(const QList<Shape>& shapes, qint32 order, b
 ReadingOrderIndex::ReadingOrderIndex(const ReadingOrderIndex& sameShapes, bool held)
     : ReadingOrderIndex(sameShapes.m_p, held) {}
 
-bool ReadingOrderIndex::sameUnit(const ShapeRange& range) const {
-    return range.Count() == 0 || range.Shapes(1).Document().Unit() == m_p->unit;
-}
-
-bool ReadingOrderIndex::holdsAll(const ShapeRange& range) const {
-    if (!sameUnit(range)) return false;
-    for (const Shape& s : range.items()) {
-        const auto it = m_p->place.constFind(s.node().get());
-        if (it == m_p->place.cend() || !m_held[size_t(*it)]) return false;
-        const double* b = &m_box[size_t(*it) * 4];
-        if (s.LeftX() != b[0] || s.TopY() != b[1] || s.RightX() != b[2] || s.BottomY() != b[3]) return false;
-    }
+bool ReadingOrderIndex::sameUnit() const {
+    // A document that is gone has no shape left in any range.
+    for (const auto& d : m_p->docs)
+        if (const auto doc = d.lock(); doc && draw::Document(doc).Unit() != m_p->unit) return false;
     return true;
 }
+
+int ReadingOrderIndex::placeOf(quint64 key) const {
+    if (!m_p->placed) {
+        m_p->place.reserve(qsizetype(m_key.size()));
+        for (size_t k = 0; k < m_key.size(); ++k) m_p->place.insert(m_key[k], int(k));
+        m_p->placed = true;
+    }
+    return m_p->place.value(key, -1);
+}
+
+Shape ReadingOrderIndex::shapeAt(int i) const { return ShapeRange::shapeOfKey(m_key[size_t(i)]); }
 
 void ReadingOrderIndex::setLeaf(int i, double value) {
     size_t k = m_leaves + size_t(i);
@@ -141,35 +199,51 @@ void ReadingOrderIndex::setLeaf(int i, double value) {
 }
 
 void ReadingOrderIndex::hold(const Shape& s) {
-    const auto it = m_p->place.constFind(s.node().get());
-    if (it == m_p->place.cend() || m_held[size_t(*it)]) return;
-    m_held[size_t(*it)] = 1;
-    setLeaf(*it, m_v[size_t(*it)]);
+    const int i = placeOf(ShapeRange::keyOf(s));
+    if (i < 0 || m_held[size_t(i)]) return;
+    m_held[size_t(i)] = 1;
+    m_front = std::min(m_front, i);
+    setLeaf(i, m_v[size_t(i)]);
 }
 
 void ReadingOrderIndex::release(const Shape& s) {
-    const auto it = m_p->place.constFind(s.node().get());
-    if (it == m_p->place.cend() || !m_held[size_t(*it)]) return;
-    m_held[size_t(*it)] = 0;
-    setLeaf(*it, -kInf);
+    const int i = placeOf(ShapeRange::keyOf(s));
+    if (i < 0 || !m_held[size_t(i)]) return;
+    m_held[size_t(i)] = 0;
+    setLeaf(i, -kInf);
+}
+
+bool ReadingOrderIndex::releaseLastAnswer() {
+    if (m_last < 0 || !m_held[size_t(m_last)]) return false;
+    m_held[size_t(m_last)] = 0;
+    setLeaf(m_last, -kInf);
+    m_last = -1;
+    return true;
 }
 
 int ReadingOrderIndex::firstAtLeast(int from, int to, double threshold) const {
-    if (from >= to) return -1;
-    // Up from the leaf until a subtree to the right holds a value high enough, then down
-    // to its first such leaf: the next match costs the log of its distance, not of n.
-    size_t k = m_leaves + size_t(from);
-    if (m_tree[k] < threshold) {
-        for (;;) {
-            while (k & 1) k >>= 1; // a right child: its parent's right neighbour is next
-            if (k == 0) return -1;
-            ++k;
-            if (m_tree[k] >= threshold) break;
-        }
-        while (k < m_leaves) {
-            k *= 2;
-            if (m_tree[k] < threshold) ++k;
-        }
+    // The next match is most often a few places on: the leaves lie side by side.
+    const double* leaf = &m_tree[m_leaves];
+    const int near = std::min(to, from + 16);
+    for (int i = from; i < near; ++i)
+        if (leaf[i] >= threshold) return i;
+    if (near >= to) return -1;
+    if (leaf[near] >= threshold) return near;
+    // Up from the leaf until a subtree to the right holds a value high enough (none that
+    // starts at or after `to`), then down to its first such leaf: the next match costs the
+    // log of its distance, not of n.
+    size_t k = m_leaves + size_t(near);
+    int level = 0;
+    for (;;) {
+        while (k & 1) k >>= 1, ++level; // a right child: its parent's right neighbour is next
+        if (k == 0) return -1;
+        ++k;
+        if ((k << level) - m_leaves >= size_t(to)) return -1;
+        if (m_tree[k] >= threshold) break;
+    }
+    while (k < m_leaves) {
+        k *= 2;
+        if (m_tree[k] < threshold) ++k;
     }
     const int i = int(k - m_leaves);
     return i < to ? i : -1;
@@ -216,7 +290,7 @@ ReadingOrderIndex::Tri ReadingOrderIndex::nearEdge(double x, double e) {
 }
 
 bool ReadingOrderIndex::hostHolds(int i, const QString& query) const {
-    return ShapeRange({m_shape[size_t(i)]}).FindShapes(draw::FindArgs{.Query = query}).Count() == 1;
+    return ShapeRange({shapeAt(i)}).FindShapes(draw::FindArgs{.Query = query}).Count() == 1;
 }
 
 QString ReadingOrderIndex::stepQuery(const Step& s, double tolerance) const {
@@ -239,8 +313,8 @@ void ReadingOrderIndex::exclude(Call& c, int i) {
 // Whether the place holds a shape of what is left of the range after the call's steps.
 bool ReadingOrderIndex::member(Call& c, int i) {
     if (!m_held[size_t(i)]) return false;
-    if (std::find(c.inRange.begin(), c.inRange.end(), i) == c.inRange.end()) {
-        if (c.range->data()->positionOf(draw::internal::ShapeKey(m_p->key[size_t(i)])) < 0) {
+    if (!m_exact && std::find(c.inRange.begin(), c.inRange.end(), i) == c.inRange.end()) {
+        if (!c.range->containsKey(m_key[size_t(i)])) {
             m_held[size_t(i)] = 0;
             setLeaf(i, -kInf);
             return false;
@@ -282,10 +356,16 @@ bool ReadingOrderIndex::onSecondEdge(int i, double e2) {
 }
 
 Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
+    m_last = -1;
     const int count = range.Count();
     if (count == 0) return {};
     if (count == 1) return range.Shapes(1);
-    Call c{&range, tolerance, {}, int(m_u.size()), kLowest, {}, {}, {}, {}};
+    Call& c = m_call;
+    c.range = &range;
+    c.tolerance = tolerance;
+    c.uEnd = int(m_u.size());
+    c.vLow = kLowest;
+    c.steps.clear(), c.out.clear(), c.offEdge.clear(), c.inRange.clear(), c.corner.clear();
     const auto putBack = [&](std::vector<int>& places) {
         for (int i : places)
             if (m_held[size_t(i)]) setLeaf(i, m_v[size_t(i)]);
@@ -295,8 +375,10 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
         putBack(c.offEdge);
         putBack(c.out);
     };
+    // Places before the first held one stay empty until a shape is held again.
+    while (size_t(m_front) < m_held.size() && !m_held[size_t(m_front)]) ++m_front;
     try {
-        int outer = nextMember(c, 0);
+        int outer = nextMember(c, m_front);
         for (;;) {
             // The range's edge: the outermost u of what is left (places before it that may
             // pass the steps' tests are left out of the tree for this call).
@@ -334,7 +416,7 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             if (corner.size() > 1) {
                 int seedRank = std::numeric_limits<int>::max();
                 for (int i : corner) {
-                    const int rank = range.IndexOf(m_shape[size_t(i)]);
+                    const int rank = range.IndexOf(shapeAt(i));
                     if (rank < seedRank) seed = i, seedRank = rank;
                 }
             }
@@ -351,11 +433,13 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             const int one = nextMember(c, outer);
             if (one < 0) {
                 restore();
-                return m_shape[size_t(seed)];
+                m_last = seed;
+                return shapeAt(seed);
             }
             if (nextMember(c, one + 1) < 0) {
                 restore();
-                return m_shape[size_t(one)];
+                m_last = one;
+                return shapeAt(one);
             }
             outer = one;
         }

@@ -13,6 +13,7 @@
 // the language's fuzzy comparison or the rounding of the numbers written into the query
 // could tip it, the host runs the very query the plain reading would have run, on that
 // shape alone. Ties (equal coordinates) are decided here: an equal value always passes.
+#include "automation/draw/Document.h"
 #include "automation/draw/ShapeRange.h"
 
 #include <QHash>
@@ -29,21 +30,28 @@ public:
     ReadingOrderIndex(const QList<draw::Shape>& shapes, qint32 order, bool held);
     // Another index over the same shapes and order (their boxes read once for both).
     ReadingOrderIndex(const ReadingOrderIndex& sameShapes, bool held);
+    ~ReadingOrderIndex();
+    ReadingOrderIndex(const ReadingOrderIndex&) = delete;
+    ReadingOrderIndex& operator=(const ReadingOrderIndex&) = delete;
 
     // False when the shapes cannot be read this way (documents of different units, a box
     // without finite sides): read such a range plainly.
     bool usable() const { return m_p->usable; }
-    // Whether the range's document still reads in the unit the boxes were read in.
-    bool sameUnit(const draw::ShapeRange& range) const;
-    // Whether every shape of the range is held, with the box it had when read (one pass
-    // over the range; no allocation beyond its list of shapes).
-    bool holdsAll(const draw::ShapeRange& range) const;
+    // Whether the documents of the shapes still read in the unit the boxes were read in.
+    bool sameUnit() const;
     qint32 order() const { return m_p->order; }
-    int size() const { return int(m_p->shape.size()); }
+    int size() const { return int(m_p->key.size()); }
 
     // The shape may be (again) in the range. Shapes this index did not read are ignored.
     void hold(const draw::Shape& s);
     void release(const draw::Shape& s);
+    // The shape first() answered last is no longer in the range. False when there is no
+    // such answer held.
+    bool releaseLastAnswer();
+    // Whether the shapes held are exactly the range's: each one met is then taken as a
+    // member without asking the range. Off by default: the range is asked about each.
+    void setHeldAreTheRange(bool exact) { m_exact = exact; }
+    bool heldAreTheRange() const { return m_exact; }
 
     // GetFirstShapeInOrder(range, order, tolerance). REQUIRES: every shape of the range is
     // held, with the box it had when read. Held shapes the range no longer holds are
@@ -56,20 +64,35 @@ private:
         int seed;        // the seed's place; its box writes the step's query
         double U, V;     // keep u >= U and v >= V
     };
-    struct Call;
+    // The state of one call: the narrowing steps so far and the places taken out for it
+    // (kept between calls for their memory only).
+    struct Call {
+        const draw::ShapeRange* range = nullptr;
+        double tolerance = 0;
+        std::vector<Step> steps;
+        int uEnd = 0;             // places [0, uEnd) may pass every step's u test
+        double vLow = 0;          // and v >= vLow may pass every v test
+        std::vector<int> out;     // places taken out of the tree for this call only
+        std::vector<int> offEdge; // and for the search of one edge's outermost v
+        std::vector<int> inRange; // places seen in the range during this call
+        std::vector<int> corner;  // the shapes on both edges
+    };
 
     // The shapes as read, by place (u descending); shared by indexes over the same shapes.
     struct Points {
+        ~Points();
         qint32 order;
         int sideA, sideB; // 0 left, 1 top, 2 right, 3 bottom
         double signA, signB;
         bool usable = true;
         int unit = -1;
         std::vector<double> u, v;
-        std::vector<double> box; // left, top, right, bottom per place
-        std::vector<draw::Shape> shape;
-        std::vector<quint64> key; // the host's key of each shape (membership without the node)
-        QHash<const void*, int> place;
+        std::vector<double> box;  // left, top, right, bottom per place
+        std::vector<quint64> key; // the host's key of each shape
+        std::vector<std::weak_ptr<draw::internal::DocNode>> docs; // of the shapes, each once
+        // Place of a key; built when a shape is first held or released by handle.
+        mutable QHash<quint64, int> place;
+        mutable bool placed = false;
     };
     std::shared_ptr<const Points> m_p;
     // Shorthands into m_p.
@@ -79,14 +102,20 @@ private:
     const std::vector<double>& m_u;
     const std::vector<double>& m_v;
     const std::vector<double>& m_box;
-    const std::vector<draw::Shape>& m_shape;
+    const std::vector<quint64>& m_key;
     size_t m_leaves = 1;
     std::vector<uint8_t> m_held;
     std::vector<double> m_tree; // greatest v held below each node; -inf where none
+    bool m_exact = false;
+    int m_last = -1;  // place of the last answer
+    int m_front = 0;  // no place before it is held
+    Call m_call;
 
     static std::shared_ptr<const Points> read(const QList<draw::Shape>& shapes, qint32 order);
     ReadingOrderIndex(std::shared_ptr<const Points> points, bool held);
 
+    int placeOf(quint64 key) const;
+    draw::Shape shapeAt(int i) const;
     void setLeaf(int i, double value);
     int firstAtLeast(int from, int to, double threshold) const;
     double maxOf(int to) const;

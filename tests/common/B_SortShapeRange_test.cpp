@@ -412,6 +412,12 @@ TEST_F(ReadingLayouts, ChangesBetweenAnswersAreSeen) {
              r.RemoveRange(FindShapesInBox(r, a.LeftX(), a.TopY(), a.RightX(), a.BottomY(), true));
              r.RemoveRange(ShapeRange({a}));
          }},
+        {"takes out one other shape, at times leaving the answer in",
+         [](ShapeRange& r, const Shape& a) {
+             // As many shapes fewer as when the answer goes: only the answer itself tells.
+             const Shape other = r.Shapes(r.Count() / 2 + 1);
+             r.RemoveRange(ShapeRange({r.Count() % 3 == 0 && other != a ? other : a}));
+         }},
         {"moves a member to the top left",
          [](ShapeRange& r, const Shape& a) {
              r.RemoveRange(ShapeRange({a}));

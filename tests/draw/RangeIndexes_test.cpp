@@ -5,6 +5,7 @@
 #include "DrawTestSupport.h"
 #include "automation/draw/internal/Nodes.h"
 
+#include <functional>
 #include <random>
 
 using namespace Qt::Literals::StringLiterals;
@@ -354,6 +355,118 @@ TEST_F(RangeSemantics, RanksAndMembershipMatchAPlainListThroughHolesAndCompactio
     }
     EXPECT_EQ(r.items(), model);
     for (const Shape& s : pool) EXPECT_EQ(r.Contains(s), model.contains(s));
+}
+
+// What engines keep beside a range: its change counts tell a range that only lost shapes
+// from one that changed otherwise, whatever the number of changes.
+TEST_F(RangeSemantics, ChangeCountsTellLossesFromEveryOtherChange) {
+    struct Row {
+        const char* what;
+        std::function<void(ShapeRange&, QList<Shape>&, Shape)> change;
+        quint64 lost;
+        bool other;
+    };
+    const Row rows[] = {
+        {"one removed by rank", [](ShapeRange& r, QList<Shape>&, Shape) { r.Remove(3); }, 1, false},
+        {"two removed, one not held",
+         [](ShapeRange& r, QList<Shape>& s, Shape out) { r.RemoveRange(ShapeRange({s[0], out, s[7]})); }, 2, false},
+        {"emptied", [](ShapeRange& r, QList<Shape>&, Shape) { r.RemoveAll(); }, 10, false},
+        {"a member deleted", [](ShapeRange&, QList<Shape>& s, Shape) { s[4].Delete(); }, 1, false},
+        {"a held shape added again", [](ShapeRange& r, QList<Shape>& s, Shape) { r.Add(s[2]); }, 0, false},
+        {"a shape added", [](ShapeRange& r, QList<Shape>&, Shape out) { r.Add(out); }, 0, true},
+        {"one removed, another added",
+         [](ShapeRange& r, QList<Shape>&, Shape out) {
+             r.Remove(1);
+             r.Add(out);
+         },
+         1, true},
+        {"emptied and filled again with fewer",
+         [](ShapeRange& r, QList<Shape>& s, Shape) {
+             r.RemoveAll();
+             r.AddRange(ShapeRange(s.mid(0, 4)));
+         },
+         10, true},
+        {"a member moved", [](ShapeRange&, QList<Shape>& s, Shape) { s[5].Move(1, 0); }, 0, true},
+        {"a member resized", [](ShapeRange&, QList<Shape>& s, Shape) { s[5].SetSizeWidth(3); }, 0, true},
+        {"reordered", [](ShapeRange& r, QList<Shape>&, Shape) { r.reorder({9, 8, 7, 6, 5, 4, 3, 2, 1, 0}); }, 0, true},
+    };
+    for (const Row& row : rows) {
+        QList<Shape> shapes;
+        for (int i = 0; i < 10; ++i) shapes << rect(u"c%1"_s.arg(i), i * 2, 0, i * 2 + 1, 1);
+        const Shape out = rect(u"out"_s, 50, 0, 51, 1);
+        ShapeRange r(shapes);
+        for (const Shape& s : shapes) (void)s.LeftX(); // read, as an engine's index reads them
+        const ShapeRange::Changes before = r.changes();
+        row.change(r, shapes, out);
+        const ShapeRange::Changes after = r.changes();
+        EXPECT_EQ(after.losses - before.losses, row.lost) << row.what;
+        EXPECT_EQ(after.all - after.losses != before.all - before.losses, row.other) << row.what;
+        EXPECT_GE(after.all - before.all, row.lost) << row.what;
+    }
+}
+
+TEST_F(RangeSemantics, KeysNameTheirShapeWhileItExists) {
+    const Shape a = rect(u"a"_s, 0, 0, 1, 1), b = rect(u"b"_s, 2, 0, 3, 1);
+    EXPECT_EQ(ShapeRange::keyOf(Shape()), 0u);
+    EXPECT_TRUE(ShapeRange::shapeOfKey(0).IsNull());
+    const quint64 ka = ShapeRange::keyOf(a), kb = ShapeRange::keyOf(b);
+    EXPECT_NE(ka, kb);
+    EXPECT_EQ(ShapeRange::shapeOfKey(ka), a);
+    ShapeRange r(QList<Shape>{a, b});
+    EXPECT_TRUE(r.containsKey(ka));
+    r.Remove(1);
+    EXPECT_FALSE(r.containsKey(ka));
+    EXPECT_TRUE(r.containsKey(kb));
+    EXPECT_FALSE(r.containsKey(0));
+    // A deleted shape is no shape; its undo brings back the same shape under the same key.
+    b.Delete();
+    EXPECT_TRUE(ShapeRange::shapeOfKey(kb).IsNull());
+    EXPECT_FALSE(r.containsKey(kb));
+    doc.Undo();
+    EXPECT_EQ(ShapeRange::shapeOfKey(kb), b);
+    EXPECT_EQ(ShapeRange::keyOf(b), kb);
+}
+
+TEST_F(RangeSemantics, ReorderPutsTheShapesInTheGivenOrderOrRefuses) {
+    QList<Shape> model;
+    ShapeRange r;
+    doc.BeginCommandGroup(u"row"_s);
+    for (int i = 0; i < 300; ++i) r.Add(rect(u"%1"_s.arg(i), i, 0, i + 1, 1));
+    doc.EndCommandGroup();
+    // Holes first (removed and deleted shapes), then a new order of what is left.
+    for (int i = r.Count(); i >= 1; i -= 3) r.Remove(i);
+    r.Shapes(5).Delete();
+    for (const Shape& s : r.items()) model << s;
+    std::vector<int> ranks(size_t(model.size()));
+    for (size_t i = 0; i < ranks.size(); ++i) ranks[i] = int((i * 7) % ranks.size()); // 7 is prime to 199
+    ASSERT_EQ(model.size(), 199);
+    r.reorder(ranks);
+    QList<Shape> expected;
+    for (int k : ranks) expected << model[k];
+    EXPECT_EQ(r.items(), expected);
+    for (qsizetype i = 0; i < expected.size(); i += 17) {
+        EXPECT_EQ(r.IndexOf(expected[i]), i + 1);
+        EXPECT_EQ(r.Shapes(int(i) + 1), expected[i]);
+    }
+    // Searches answer in the new order; a shape deleted afterwards leaves it as before.
+    const ShapeRange found = r.FindShapes({.Query = u"@left.value<100"_s});
+    QList<Shape> below;
+    for (const Shape& s : expected)
+        if (s.LeftX() < 100) below << s;
+    EXPECT_EQ(found.items(), below);
+    expected[3].Delete();
+    expected.removeAt(3);
+    EXPECT_EQ(r.items(), expected);
+    // Not every rank once: refused, nothing changed.
+    const std::vector<std::vector<int>> bad = {{}, std::vector<int>(expected.size(), 0), {-1}};
+    for (const std::vector<int>& b : bad) EXPECT_THROW(r.reorder(b), HostError);
+    std::vector<int> twice(size_t(expected.size()));
+    for (size_t i = 0; i < twice.size(); ++i) twice[i] = int(i);
+    twice.back() = 0;
+    EXPECT_THROW(r.reorder(twice), HostError);
+    twice.back() = int(twice.size());
+    EXPECT_THROW(r.reorder(twice), HostError);
+    EXPECT_EQ(r.items(), expected);
 }
 
 } // namespace

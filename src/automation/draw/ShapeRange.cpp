@@ -142,6 +142,24 @@ void ShapeRange::RemoveAll() { m_data->clear(); }
 
 ShapeRange ShapeRange::Clone() const { return adopted(m_data->liveKeys(), nullptr); }
 
+quint64 ShapeRange::keyOf(const Shape& s) { return s.IsNull() ? 0 : s.node()->key; }
+
+Shape ShapeRange::shapeOfKey(quint64 key) {
+    ShapeNode* n = NodeKeys::find(key);
+    return n && n->alive ? handleOf(n) : Shape();
+}
+
+bool ShapeRange::containsKey(quint64 key) const { return m_data->positionOf(ShapeKey(key)) >= 0; }
+
+ShapeRange::Changes ShapeRange::changes() const {
+    const quint64 all = m_data->version();
+    return {all, m_data->losses()};
+}
+
+void ShapeRange::reorder(const std::vector<int>& ranks) {
+    if (!m_data->reorder(ranks)) throw HostError(u"The new order must name each of the range's shapes once"_s);
+}
+
 // ---- searches --------------------------------------------------------------------------
 
 namespace {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
 namespace qv::draw {
 
@@ -130,6 +131,25 @@ public:
     void CreateSelection() const;
     void AddToSelection() const;
     void RemoveFromSelection() const;
+
+    // For engines that read one range again and again and keep an index of it beside it.
+    // Shapes are named there by keys: a key stays the same while its shape exists and
+    // never names another shape; shapeOfKey is null once the shape is gone. A key costs
+    // no memory of the shape's and needs no look at it to test membership.
+    static quint64 keyOf(const Shape& s); // 0 for a null shape
+    static Shape shapeOfKey(quint64 key);
+    bool containsKey(quint64 key) const;
+    // The changes the range has seen: all of them (a shape in, a shape out, a member's box
+    // changed after it was read, the order changed: one each, and sometimes one more where
+    // the range cannot tell) and, among them, the shapes that left it (removed, deleted,
+    // the range emptied). While shapes only leave, both grow alike.
+    struct Changes {
+        quint64 all = 0, losses = 0;
+    };
+    Changes changes() const;
+    // Puts the range's shapes in a new order: the shape of 0-based rank ranks[i] comes
+    // i-th. HostError (and the range unchanged) unless ranks holds every rank once.
+    void reorder(const std::vector<int>& ranks);
 
     const std::shared_ptr<internal::RangeData>& data() const { return m_data; }
 

@@ -82,6 +82,10 @@ private:
     void rehash(size_t want) {
         size_t n = 16;
         while (n < want) n *= 2;
+        if (m_size == 0) { // a table emptied to be filled again keeps its memory
+            m_cells.assign(n, Cell{});
+            return;
+        }
         std::vector<Cell> old = std::move(m_cells);
         m_cells.assign(n, Cell{});
         m_size = 0;

@@ -78,6 +78,7 @@ void RangeData::dropAt(size_t pos) {
     m_items[pos] = 0;
     --m_live;
     ++m_version;
+    ++m_losses;
     if (!m_ranks.empty()) m_ranks.add(pos, -1);
     if (m_index) m_index->removed(pos);
 }
@@ -85,11 +86,11 @@ void RangeData::dropAt(size_t pos) {
 void RangeData::compactIfSparse() {
     const size_t holes = m_items.size() - m_live;
     if (holes <= 32 || holes <= m_live) return;
-    KeyList kept;
-    kept.reserve(m_live);
+    // In place: the memory stays for the range's next compaction.
+    size_t kept = 0;
     for (ShapeKey k : m_items)
-        if (k) kept.push_back(k);
-    m_items = std::move(kept);
+        if (k) m_items[kept++] = k;
+    m_items.resize(kept);
     m_slotsBuilt = false;
     m_slots.clear();
     m_ranks.clear();
@@ -174,13 +175,37 @@ void RangeData::removeRank(size_t i) {
 }
 
 void RangeData::clear() {
+    sync();
+    // Each shape that leaves is a change and a loss, as when removed one by one.
+    m_version += m_live;
+    m_losses += m_live;
     m_items.clear();
     m_live = 0;
-    ++m_version;
     m_slots.clear();
     m_slotsBuilt = false;
     m_ranks.clear();
     m_index.reset();
+}
+
+bool RangeData::reorder(const std::vector<int>& ranks) {
+    sync();
+    if (ranks.size() != m_live) return false;
+    std::vector<uint8_t> seen(m_live);
+    for (int r : ranks) {
+        if (r < 0 || size_t(r) >= m_live || seen[size_t(r)]) return false;
+        seen[size_t(r)] = 1;
+    }
+    const KeyList held = liveKeys();
+    KeyList items(m_live);
+    for (size_t i = 0; i < m_live; ++i) items[i] = held[size_t(ranks[i])];
+    // The same shapes of the same documents: only the places move.
+    m_items = std::move(items);
+    m_slotsBuilt = false;
+    m_slots.clear();
+    m_ranks.clear();
+    m_index.reset();
+    ++m_version;
+    return true;
 }
 
 ShapeList RangeData::liveItems() {

@@ -58,11 +58,20 @@ struct RangeData {
     DocNode* firstDoc();
     // The one document whose shapes it has held; null when it has held none or several.
     DocNode* soleDoc();
-    // Grows whenever the membership or a member's box changes.
+    // Grows whenever the membership or a member's box changes: by one a change, by one
+    // for each shape that leaves.
     quint64 version() {
         sync();
         return m_version;
     }
+    // The shapes that have left (removed, deleted, the range emptied), one each.
+    quint64 losses() {
+        sync();
+        return m_losses;
+    }
+    // The held shapes in a new order: the one of rank ranks[i] comes i-th. False (and
+    // nothing changed) unless ranks holds every rank once.
+    bool reorder(const std::vector<int>& ranks);
     // A joint box counted at the present version, kept until the next change.
     bool keptBox(QRectF& box) {
         sync();
@@ -88,6 +97,7 @@ private:
     KeyList m_items;
     size_t m_live = 0;
     quint64 m_version = 0;
+    quint64 m_losses = 0;
     std::vector<Follow> m_follows;
     KeySlots m_slots; // key → position; built on first need
     bool m_slotsBuilt = false;
