@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
 
 using namespace qv::draw;
 
@@ -38,22 +39,28 @@ Document pageOf10000(Application& app) {
 // one crossing path filled non-zero (the centre filled).
 QByteArray transparentNonZeroSvg() {
     QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='210mm' height='297mm' viewBox='0 0 210 297'>\n";
+    char line[512];
     for (int i = 0; i < 10000; ++i) {
         const double x = (i % 100) * 2.0 + 2, y = (i / 100) * 2.9 + 2;
-        const QByteArray colour = QByteArray::number((i * 0x3d9a17) & 0xffffff, 16).rightJustified(6, '0');
+        const unsigned colour = (unsigned(i) * 0x3d9a17u) & 0xffffffu;
         if (i % 2 == 0) {
-            svg += "<rect x='" + QByteArray::number(x) + "' y='" + QByteArray::number(y) +
-                   "' width='1.5' height='1.5' fill='#" + colour +
-                   "' fill-opacity='0.5' stroke='#000080' stroke-width='0.2' stroke-opacity='0.8'/>\n";
+            std::snprintf(line, sizeof line,
+                          "<rect x='%.1f' y='%.1f' width='1.5' height='1.5' fill='#%06x' fill-opacity='0.5' "
+                          "stroke='#000080' stroke-width='0.2' stroke-opacity='0.8'/>\n",
+                          x, y, colour);
         } else {
-            QByteArray d = "M";
+            double px[5], py[5];
             for (int k = 0; k < 5; ++k) {
                 const double a = -M_PI / 2 + k * 4 * M_PI / 5;
-                d += ' ' + QByteArray::number(x + 0.75 + 0.75 * std::cos(a), 'f', 3) + ',' +
-                     QByteArray::number(y + 0.75 + 0.75 * std::sin(a), 'f', 3);
+                px[k] = x + 0.75 + 0.75 * std::cos(a);
+                py[k] = y + 0.75 + 0.75 * std::sin(a);
             }
-            svg += "<path d='" + d + " Z' fill='#" + colour + "' fill-rule='nonzero'/>\n";
+            std::snprintf(line, sizeof line,
+                          "<path d='M %.3f,%.3f %.3f,%.3f %.3f,%.3f %.3f,%.3f %.3f,%.3f Z' fill='#%06x' "
+                          "fill-rule='nonzero'/>\n",
+                          px[0], py[0], px[1], py[1], px[2], py[2], px[3], py[3], px[4], py[4], colour);
         }
+        svg += line;
     }
     return svg + "</svg>\n";
 }
