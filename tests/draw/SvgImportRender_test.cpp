@@ -373,6 +373,28 @@ TEST_F(SvgRender, PatternsOnTextsFillTheGlyphsAndTheirOutlines) {
     EXPECT_EQ(stroked.outside, 0);
 }
 
+TEST_F(SvgRender, AGradientOverATextOfSeveralRunsSpansTheWholeText) {
+    // Each run takes the part of the gradient that lies over it: red to the middle in the
+    // first run, the middle to blue in the second, meeting where the runs meet.
+    doc.SetUnit(UnitMillimeter);
+    const Shape t = single("<linearGradient id='g'><stop offset='0' stop-color='red'/>"
+                           "<stop offset='1' stop-color='blue'/></linearGradient>"
+                           "<text x='10' y='50' font-size='20' fill='url(#g)'>HH<tspan font-weight='bold'>HH</tspan></text>");
+    ASSERT_EQ(t.Type(), 6);
+    const TextRange first = t.Text().Story().Range(0, 2), second = t.Text().Story().Range(2, 4);
+    ASSERT_EQ(first.Fill().Type(), 2);
+    ASSERT_EQ(second.Fill().Type(), 2);
+    const Color a = first.Fill().Fountain().StartColor(), b = first.Fill().Fountain().EndColor();
+    const Color c = second.Fill().Fountain().StartColor(), d = second.Fill().Fountain().EndColor();
+    EXPECT_TRUE(rgbIs(a, 255, 0, 0, 30));
+    EXPECT_TRUE(rgbIs(d, 0, 0, 255, 30));
+    for (const Color& middle : {b, c}) {
+        EXPECT_GT(middle.RGBRed(), 60);
+        EXPECT_LT(middle.RGBRed(), 200);
+    }
+    EXPECT_NEAR(b.RGBRed(), c.RGBRed(), 40);
+}
+
 TEST_F(SvgRender, TextUnderASkewIsSkewed) {
     doc.SetUnit(UnitMillimeter);
     const Shape plain = single("<text x='10' y='50' font-size='20'>H</text>");

@@ -261,13 +261,23 @@ private:
             // taken through the user space as it is (turned about its start by rotate).
             internal::transformShape(s.node()->doc, s.node().get(), toUser * m_look.toPage);
         }
-        // A text of one run takes a gradient as a fountain over its box on the page, as it
-        // stands turned or skewed (the renderer spans a run's fountain over the run);
-        // texts of several runs take the gradient's middle colour.
+        // A text takes a gradient fill as a fountain over its box on the page, as it stands
+        // turned or skewed. The renderer spans a run's fountain over the run's glyphs: a
+        // run of several takes the part of the gradient that lies over it, the gradient
+        // still spanning the whole text.
         LookContext look = m_look;
         const bool single = m_chunk.runs.size() == 1;
-        const bool fountain = single && lead.style.fill.kind == Paint::Reference;
-        if (single && (fountain || lead.style.stroke.kind == Paint::Reference)) {
+        std::vector<QRectF> runBoxes; // each run's glyphs on the page, for texts of several runs
+        bool anyGradientFill = false;
+        for (const Run& r : m_chunk.runs) anyGradientFill |= r.style.fill.kind == Paint::Reference;
+        if (!single && anyGradientFill) {
+            const internal::ShapeNode& n = *s.node();
+            const std::vector<internal::TextPiece> pieces = internal::textPieces(n.d.text.get());
+            if (pieces.size() == m_chunk.runs.size())
+                for (const internal::TextPiece& piece : pieces) runBoxes.push_back(n.d.xf.map(piece.path).boundingRect());
+        }
+        const bool fountain = (single && lead.style.fill.kind == Paint::Reference) || !runBoxes.empty();
+        if (fountain || (single && lead.style.stroke.kind == Paint::Reference)) {
             look.pageBox = inkOf(s); // the box the renderer spans the run's fountain over
             look.userBox = toUser.mapRect(laidOut); // the text's box in its user space
         }
@@ -285,13 +295,16 @@ private:
         const bool apart = single && !strokeGradient && opacitiesApart(lead.style);
         double alpha = -1;
         from = 0;
-        for (const Run& r : m_chunk.runs) {
+        for (size_t i = 0; i < m_chunk.runs.size(); ++i) {
+            const Run& r = m_chunk.runs[i];
             TextRange range = story.Range(from, from + int(r.text.size()));
             from += int(r.text.size());
             Style paint = r.style;
             if (!paint.visible) paint.fill = paint.stroke = Paint();
             if (strokeGradient || apart) paint.stroke = Paint();
-            const double a = PaintLook(range.Fill(), range.Outline(), paint, look, fountain);
+            LookContext runLook = look;
+            if (!runBoxes.empty()) runLook.pageBox = runBoxes[i];
+            const double a = PaintLook(range.Fill(), range.Outline(), paint, runLook, fountain);
             if (alpha < 0) alpha = a;
         }
         if (const int amount = TransparencyFor(alpha); amount > 0) s.ApplyUniformTransparency(amount);
