@@ -339,7 +339,7 @@ void setAliveRecursive(ShapeNode* node, bool alive) {
         if (doc->undo.changeDepth > 0 || doc->undo.undoing) doc->dying.push_back(node->shared_from_this());
         else doc->changes->died(node);
     }
-    if (node->alive != alive) LookRows::structureChanged();
+    if (node->alive != alive) LookRows::forgetBits(node->key);
     node->alive = alive;
     for (auto& c : node->children) setAliveRecursive(c.get(), alive);
     for (auto& c : node->clip) setAliveRecursive(c.get(), alive);
@@ -375,15 +375,15 @@ void removeFromListAt(ShapeList& list, ShapeNode* node) {
     if (const int i = findInList(list, node); i >= 0) list.erase(list.begin() + i);
 }
 
+// A layer's list: no shape gains or loses a member (shapes coming or going change their
+// alive bit, which setAliveRecursive forgets).
 void placeInList(ShapeSeq& seq, const ShapePtr& node, int index) {
     if (node->doc) ++node->doc->structure;
-    LookRows::structureChanged();
     seq.insert(index < 0 ? seq.size() : size_t(index), node);
 }
 
 void removeFromListAt(ShapeSeq& seq, ShapeNode* node) {
     if (node->doc) ++node->doc->structure;
-    LookRows::structureChanged();
     if (const int i = seq.indexOf(node); i >= 0) seq.erase(size_t(i));
 }
 
@@ -554,7 +554,6 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         if (n && (n->parent || n->layer)) taking.insert(n.get());
     if (taking.isEmpty()) return;
     ++doc->structure;
-    LookRows::structureChanged();
 
     std::vector<Container> containers;
     QHash<const void*, size_t> seen;
@@ -636,6 +635,9 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         }
         list.resize(out);
     }
+    // Groups, tables and PowerClips losing members (a layer's list is no shape's).
+    const bool ofShapes = std::any_of(containers.begin(), containers.end(), [](const Container& c) { return c.list.list; });
+    if (ofShapes) LookRows::structureChanged();
     for (auto& c : containers)
         for (auto& place : c.removed) {
             ShapeNode* n = place.node.get();
@@ -646,9 +648,9 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
             if (kill) setAliveRecursive(n, false);
         }
     if (kill) removeFromSelection(doc, taking);
-    recordUndo(doc, [docNode = doc, containers = std::move(containers), kill, out = true]() mutable {
+    recordUndo(doc, [docNode = doc, containers = std::move(containers), kill, ofShapes, out = true]() mutable {
         ++docNode->structure;
-        LookRows::structureChanged();
+        if (ofShapes) LookRows::structureChanged();
         if (!out) {
             // Made again: the same nodes leave the same places.
             QSet<ShapeNode*> again;

@@ -10,8 +10,9 @@
 // - its look (type, fill, outline) is forgotten whenever the shape's data is saved for
 //   undo (every change of a shape's data is), again when the change under way ends, and
 //   when an undo or redo puts other data back;
-// - the alive, members and PowerClip bits carry the count of structure changes they were
-//   read at (any shape coming or going anywhere) and are read again after one;
+// - the alive bit is forgotten when the shape comes or goes; the members and PowerClip
+//   bits carry the count of changes of members (of any group, table or PowerClip, in any
+//   document) they were read at and are read again after one;
 // - a row read for a key of a node that is gone is of another generation and read anew.
 //
 // The host runs on one thread (as NodeKeys does); nothing here is locked.
@@ -58,8 +59,12 @@ public:
     // Numbers colours anew (every row's look is read again); numbering() counts this.
     static void renumber();
     static quint64 numbering() { return s_numbering; }
-    // A shape came or went somewhere, or a container gained or lost a member.
+    // A group, table or PowerClip gained or lost a member somewhere.
     static void structureChanged() { ++s_epoch; }
+    // The shape came or went: its alive bit is read again.
+    static void forgetBits(ShapeKey k) {
+        if (uint32_t(k) < s_size) s_rows[uint32_t(k)].epoch = 0;
+    }
     // Numbers handed to colours so far (plus one for kNone): a bound for per-colour tables.
     static uint32_t colourCount();
 
