@@ -3,6 +3,7 @@
 #include "common/B_SortShapeRange.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -76,6 +77,36 @@ private:
     }
 };
 
+// The bits of a finite number as an unsigned number of the same order (-0 just below 0).
+quint64 ascendingBits(double x) {
+    const auto bits = std::bit_cast<quint64>(x);
+    return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
+}
+
+// Sorts by the first member, a byte at a time from the lowest (stable, so linear in n
+// where a comparison sort is n log n); bytes all shapes share are passed over.
+void radixSort(std::vector<std::pair<quint64, int>>& items) {
+    const size_t n = items.size();
+    if (n < 2) return;
+    std::vector<std::pair<quint64, int>> other = Spare<std::pair<quint64, int>>::take(n);
+    size_t counts[8][256] = {};
+    for (const auto& item : items)
+        for (int b = 0; b < 8; ++b) ++counts[b][(item.first >> (8 * b)) & 0xff];
+    for (int b = 0; b < 8; ++b) {
+        size_t* count = counts[b];
+        if (count[(items[0].first >> (8 * b)) & 0xff] == n) continue;
+        size_t at = 0;
+        for (size_t d = 0; d < 256; ++d) {
+            const size_t c = count[d];
+            count[d] = at;
+            at += c;
+        }
+        for (const auto& item : items) other[count[(item.first >> (8 * b)) & 0xff]++] = item;
+        items.swap(other);
+    }
+    Spare<std::pair<quint64, int>>::give(other);
+}
+
 double scaleOf(double a, double b) { return std::max({1.0, std::abs(a), std::abs(b)}); }
 
 // The band below a threshold c where atLeast may answer anything but No.
@@ -113,10 +144,10 @@ std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const Q
     if (p->usable) {
         // Outermost first; the order among equal sides does not matter (every answer is
         // checked exactly, and ties go by the range's order).
-        std::vector<std::pair<double, int>> keyed = Spare<std::pair<double, int>>::take(size_t(n));
+        std::vector<std::pair<quint64, int>> keyed = Spare<std::pair<quint64, int>>::take(size_t(n));
         for (qsizetype i = 0; i < n; ++i)
-            keyed[size_t(i)] = {-p->signA * box[size_t(i) * 4 + size_t(p->sideA)], int(i)};
-        std::sort(keyed.begin(), keyed.end());
+            keyed[size_t(i)] = {ascendingBits(-p->signA * box[size_t(i) * 4 + size_t(p->sideA)]), int(i)};
+        radixSort(keyed);
         p->u = Spare<double>::take(size_t(n));
         p->v = Spare<double>::take(size_t(n));
         p->box = Spare<double>::take(size_t(n) * 4);
@@ -129,7 +160,7 @@ std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const Q
             p->v[size_t(k)] = p->signB * b[p->sideB];
             p->key[size_t(k)] = keys[size_t(i)];
         }
-        Spare<std::pair<double, int>>::give(keyed);
+        Spare<std::pair<quint64, int>>::give(keyed);
     }
     Spare<double>::give(box);
     Spare<quint64>::give(keys);
