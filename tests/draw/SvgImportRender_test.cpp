@@ -393,6 +393,22 @@ TEST_F(SvgRender, AGradientOverATextOfSeveralRunsSpansTheWholeText) {
         EXPECT_LT(middle.RGBRed(), 200);
     }
     EXPECT_NEAR(b.RGBRed(), c.RGBRed(), 40);
+
+    // A gradient outline over both runs: one area of the glyphs' stroked outlines over
+    // the text, the fountain running across the whole text.
+    const Shape g = single("<linearGradient id='g'><stop offset='0' stop-color='red'/>"
+                           "<stop offset='1' stop-color='blue'/></linearGradient>"
+                           "<text x='10' y='80' font-size='20' fill='green' stroke='url(#g)' stroke-width='1'>"
+                           "HH<tspan font-weight='bold'>HH</tspan></text>");
+    ASSERT_EQ(g.Shapes().Count(), 2);
+    const Shape area = g.Shapes().Item(1), text = g.Shapes().Item(2);
+    ASSERT_EQ(text.Type(), 6);
+    EXPECT_EQ(text.Text().Story().Range(2, 4).Outline().Type(), 0);
+    EXPECT_TRUE(rgbIs(text.Text().Story().Range(2, 4).Fill().UniformColor(), 0, 128, 0));
+    ASSERT_EQ(area.Fill().Type(), 2);
+    EXPECT_TRUE(rgbIs(area.Fill().Fountain().StartColor(), 255, 0, 0, 30));
+    EXPECT_TRUE(rgbIs(area.Fill().Fountain().EndColor(), 0, 0, 255, 30));
+    EXPECT_GT(area.SizeWidth(), 0.7 * text.SizeWidth());
 }
 
 TEST_F(SvgRender, TextUnderASkewIsSkewed) {

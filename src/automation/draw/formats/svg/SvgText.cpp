@@ -277,14 +277,18 @@ private:
                 for (const internal::TextPiece& piece : pieces) runBoxes.push_back(n.d.xf.map(piece.path).boundingRect());
         }
         const bool fountain = (single && lead.style.fill.kind == Paint::Reference) || !runBoxes.empty();
-        if (fountain || (single && lead.style.stroke.kind == Paint::Reference)) {
+        // One stroke over every run (the usual tspan of another weight or colour): the
+        // outline is drawn as for a text of one run.
+        bool oneStroke = true;
+        for (const Run& r : m_chunk.runs) oneStroke = oneStroke && sameStroke(r.style, lead.style);
+        if (fountain || (oneStroke && lead.style.stroke.kind == Paint::Reference)) {
             look.pageBox = inkOf(s); // the box the renderer spans the run's fountain over
             look.userBox = toUser.mapRect(laidOut); // the text's box in its user space
         }
         // A gradient outline of such a text becomes the area of its glyphs' outlines,
         // filled with the gradient, over the text.
         const Gradient* strokeGradient =
-            single && lead.style.visible && lead.style.stroke.kind == Paint::Reference && lead.style.strokeWidth > 0 &&
+            oneStroke && lead.style.visible && lead.style.stroke.kind == Paint::Reference && lead.style.strokeWidth > 0 &&
                     !lead.style.dashesHideStroke()
                 ? m_look.gradients.find(lead.style.stroke.reference, m_look.viewport)
                 : nullptr;
@@ -324,6 +328,13 @@ private:
             m_made.Add(strokeGradient ? withOutlineArea(s, lead.style, look) : s);
         }
         m_chunk.runs.clear();
+    }
+
+    static bool sameStroke(const Style& a, const Style& b) {
+        return a.visible == b.visible && a.stroke.kind == b.stroke.kind && a.stroke.reference == b.stroke.reference &&
+               a.stroke.color == b.stroke.color && a.strokeOpacity == b.strokeOpacity &&
+               a.strokeWidth == b.strokeWidth && a.lineCap == b.lineCap && a.lineJoin == b.lineJoin &&
+               a.miterLimit == b.miterLimit && a.dashArray == b.dashArray && a.dashOffset == b.dashOffset;
     }
 
     static bool opacitiesApart(const Style& st) {
