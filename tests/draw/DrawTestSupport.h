@@ -37,6 +37,13 @@ inline QStringList names(const ShapeRange& r) {
     return out;
 }
 
+inline QList<qint32> ids(const QList<Shape>& shapes) {
+    QList<qint32> out;
+    for (const Shape& s : shapes) out << s.StaticID();
+    return out;
+}
+inline QList<qint32> ids(const ShapeRange& r) { return ids(r.items()); }
+
 } // namespace qv::draw::test
 
 // Readable failure messages for lists of names.

@@ -11,13 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace qv::draw::test {
 namespace {
 
-QList<qint32> ids(const QList<Shape>& shapes) {
-    QList<qint32> out;
-    for (const Shape& s : shapes) out << s.StaticID();
-    return out;
-}
-QList<qint32> ids(const ShapeRange& r) { return ids(r.items()); }
-
 const ColorValue kRed = ColorValue::cmyk(0, 100, 100, 0);
 
 ColorValue spot() {

@@ -132,12 +132,6 @@ class BoxDecisions : public DrawTest, public ::testing::WithParamInterface<int> 
 
 QString numberText(double x) { return QString::number(x, 'g', 17); }
 
-QList<qint32> ids(const ShapeRange& r) {
-    QList<qint32> out;
-    for (const Shape& s : r.items()) out << s.StaticID();
-    return out;
-}
-
 QString randomAtom(std::mt19937& rng, const std::vector<double>& values) {
     static const char16_t* const vars[] = {u"left", u"right", u"top", u"bottom", u"centerx", u"centery", u"width", u"height"};
     static const char16_t* const cmps[] = {u"=", u"<>", u"<", u">", u"<=", u">="};

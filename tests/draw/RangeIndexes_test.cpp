@@ -13,13 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace qv::draw::test {
 namespace {
 
-QList<qint32> ids(const QList<Shape>& shapes) {
-    QList<qint32> out;
-    for (const Shape& s : shapes) out << s.StaticID();
-    return out;
-}
-QList<qint32> ids(const ShapeRange& r) { return ids(r.items()); }
-
 // The texts the engines send: touching, inside, centre, edge and reading-order forms.
 const char16_t* const kQueries[] = {
     u"!(@bottom.value-040>=0 or @top.value-020<=0 or  @right.value-020<=0 or @left.value-060>=0)",

@@ -391,34 +391,6 @@ void placeIn(const ContainerRef& c, const ShapePtr& node, int index) {
     if (c.seq) placeInList(*c.seq, node, index);
     else placeInList(*c.list, node, index);
 }
-} // namespace
-
-void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int index) {
-    node->doc = doc;
-    node->parent = nullptr;
-    node->inClip = false;
-    setLayerRecursive(node.get(), layer);
-    setAliveRecursive(node.get(), true);
-    placeInList(layer->shapes, node, index);
-    const int at = index < 0 || index >= int(layer->shapes.size()) ? int(layer->shapes.size()) - 1 : index;
-    recordUndo(doc, [layer = layer->shared_from_this(), node, at, placed = true]() mutable {
-        if (placed) {
-            removeFromListAt(layer->shapes, node.get());
-            node->layer = nullptr;
-            setAliveRecursive(node.get(), false);
-        } else {
-            placeInList(layer->shapes, node, at);
-            node->parent = nullptr;
-            node->inClip = false;
-            setLayerRecursive(node.get(), layer.get());
-            setAliveRecursive(node.get(), true);
-            node->invalidateBox();
-        }
-        placed = !placed;
-    });
-}
-
-namespace {
 // Shapes put one after the other in front of a layer with nothing else changed between
 // them (an import's shapes), kept for undo as one action: undone, they leave from the
 // front; made again, they go back in order where the first stood.
@@ -450,6 +422,17 @@ struct PlacedRun {
 };
 } // namespace
 
+void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int index) {
+    node->doc = doc;
+    node->parent = nullptr;
+    node->inClip = false;
+    setLayerRecursive(node.get(), layer);
+    setAliveRecursive(node.get(), true);
+    placeInList(layer->shapes, node, index);
+    const int at = index < 0 || index >= int(layer->shapes.size()) ? int(layer->shapes.size()) - 1 : index;
+    recordUndo(doc, PlacedRun{layer->shared_from_this(), at, {node}});
+}
+
 void insertMadeIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node) {
     UndoState& u = doc->undo;
     PlacedRun* run = u.stepOpen && !u.undoing && !u.current.undo.empty() ? u.current.undo.back().target<PlacedRun>()
@@ -457,12 +440,8 @@ void insertMadeIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node) {
     // The run goes on only while the layer's front is still its last shape.
     if (!run || run->layer.get() != layer || !run->placed || layer->shapes.size() == 0 ||
         layer->shapes[layer->shapes.size() - 1] != run->nodes.back()) {
+        // The action insertIntoLayer keeps is the start of a run.
         insertIntoLayer(doc, layer, node);
-        if (u.stepOpen && !u.undoing) {
-            // The action insertIntoLayer kept becomes the start of a run.
-            PlacedRun start{layer->shared_from_this(), int(layer->shapes.size()) - 1, {node}};
-            u.current.undo.back() = std::move(start);
-        }
         return;
     }
     node->doc = doc;
