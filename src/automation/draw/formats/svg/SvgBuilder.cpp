@@ -12,6 +12,7 @@
 #include "automation/draw/formats/svg/SvgImage.h"
 #include "automation/draw/formats/svg/SvgLook.h"
 #include "automation/draw/formats/svg/SvgPath.h"
+#include "automation/draw/formats/svg/SvgStroke.h"
 #include "automation/draw/formats/svg/SvgText.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 #include "automation/draw/internal/Core.h"
@@ -19,7 +20,6 @@
 #include "automation/draw/internal/RangeData.h"
 #include "automation/draw/internal/ShapeSlots.h"
 
-#include <QPainterPathStroker>
 #include <QScopeGuard>
 #include <cmath>
 
@@ -391,21 +391,7 @@ internal::ShapePtr Builder::paintedCurve(const QPainterPath& path, const Style& 
 
 internal::ShapePtr Builder::strokeArea(const QPainterPath& path, const Context& ctx) {
     const Style& st = ctx.style;
-    QPainterPathStroker stroker;
-    stroker.setWidth(st.strokeWidth);
-    stroker.setCapStyle(st.lineCap == 1 ? Qt::RoundCap : st.lineCap == 2 ? Qt::SquareCap : Qt::FlatCap);
-    stroker.setJoinStyle(st.lineJoin == 1 ? Qt::RoundJoin : st.lineJoin == 2 ? Qt::BevelJoin : Qt::SvgMiterJoin);
-    stroker.setMiterLimit(st.miterLimit);
-    if (!st.dashArray.isEmpty() && !st.dashesSolid()) {
-        QList<qreal> dashes;
-        for (qsizetype i = 0; i < st.dashArray.size(); ++i)
-            dashes << std::max(st.dashArray[i] / st.strokeWidth, i % 2 == 0 ? 1e-3 : 0.0);
-        stroker.setDashPattern(dashes);
-        stroker.setDashOffset(st.dashOffset / st.strokeWidth);
-    }
-    QPainterPath area = stroker.createStroke(path);
-    area.setFillRule(Qt::WindingFill);
-    area.addPath(ZeroLengthCaps(path, st.strokeWidth, st.lineCap));
+    const QPainterPath area = StrokedArea(path, st);
     if (area.isEmpty()) return {};
     Style look = st;
     look.fill = st.stroke;
