@@ -280,9 +280,9 @@ int ReadingOrderIndex::firstAtLeast(int from, int to, double threshold) const {
     return i < to ? i : -1;
 }
 
-double ReadingOrderIndex::maxOf(int to) const {
+double ReadingOrderIndex::maxOf(int from, int to) const {
     double m = -kInf;
-    size_t lo = m_leaves, hi = m_leaves + size_t(to);
+    size_t lo = m_leaves + size_t(from), hi = m_leaves + size_t(to);
     while (lo < hi) {
         if (lo & 1) m = std::max(m, m_tree[lo++]);
         if (hi & 1) m = std::max(m, m_tree[--hi]);
@@ -411,8 +411,8 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
     try {
         int outer = nextMember(c, m_front);
         for (;;) {
-            // The range's edge: the outermost u of what is left (places before it that may
-            // pass the steps' tests are left out of the tree for this call).
+            // The range's edge: the outermost u of what is left (no place before it is left:
+            // places before an edge shape fail a step's test, or were that step's seed).
             if (outer < 0) throw std::runtime_error("no shape lies on the range's edge");
             const double e1 = m_u[size_t(outer)];
             // The shapes on that edge, and their outermost v.
@@ -422,9 +422,9 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             int seed = band == outer + 1 ? outer : -1;
             if (seed >= 0) e2 = m_v[size_t(outer)];
             for (; seed < 0;) {
-                const double m = maxOf(band);
+                const double m = maxOf(outer, band);
                 if (m < c.vLow) break;
-                const int i = firstAtLeast(0, band, m);
+                const int i = firstAtLeast(outer, band, m);
                 if (member(c, i) && onFirstEdge(i, e1)) {
                     e2 = m_v[size_t(i)];
                     break;
@@ -459,9 +459,11 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             c.steps.push_back(step);
             c.uEnd = std::min(c.uEnd, countFrom(lowBound(step.U), seed));
             c.vLow = std::max(c.vLow, lowBound(step.V));
-            exclude(c, seed);
-            // What is left lies among what was left: nothing before the edge shape.
-            const int one = nextMember(c, outer);
+            // What is left lies among what was left: nothing before the edge shape. A seed
+            // that is the edge shape stays behind every later edge; any other is taken out of
+            // the tree for the rest of the call.
+            if (seed != outer) exclude(c, seed);
+            const int one = nextMember(c, seed == outer ? outer + 1 : outer);
             if (one < 0) {
                 restore();
                 m_last = seed;

@@ -118,7 +118,7 @@ private:
     draw::Shape shapeAt(int i) const;
     void setLeaf(int i, double value);
     int firstAtLeast(int from, int to, double threshold) const;
-    double maxOf(int to) const;
+    double maxOf(int from, int to) const;
     int countFrom(double uLow, int hint) const;
 
     static Tri atLeast(double x, double c);
