@@ -60,6 +60,13 @@ int main(int argc, char** argv) {
     put("query", "text.txt", "@type='text:artistic' or @type='text:paragraph'");
     put("query", "powerclip.txt", "!@com.powerclip.IsNull");
     put("query", "box.txt", "@width > {10 mm} and @fill.color = 'RGB255,255,0,0' or $item.name.contains('a')");
+    // Searches by kind, colour and box, as the colour tools and select-same send them.
+    put("find", "kinds.txt", "@type='curve' or @type='rectangle' or @type='ellipse' or @type='text:artistic'");
+    put("find", "fill.txt", "@fill.color[.type ='cmyk' and .cmyk.c=0 and .cmyk.m =100 and .cmyk.y =100 and .cmyk.k= 0]");
+    put("find", "outline.txt", "@fill.color.cmyk.m > 50 or @outline.color[.type='cmyk' and .cmyk.m=100] or @type='plugin:Table'");
+    put("find", "mixed.txt", "@bottom.value-010>=0 and @top.value-0100<=0 and @fill.color[.type ='cmyk' and .cmyk.m =100]");
+    put("find", "negated.txt", "@left.value <= 100 and !@fill.color[.cmyk.m = 100] and @type='rectangle'");
+    put("find", "powerclip.txt", "!@com.powerclip.IsNull or @fill.type = 'none'");
 
     WriteNativeFile(doc, seed("native", "drawing.qvd"));
 
