@@ -220,6 +220,22 @@ TEST_F(LookSearch, TwoDocumentsChangeApart) {
     check("other document");
 }
 
+// A query whose parts read the kind of fill and something else is answered part by part,
+// never as a whole once per kind of fill.
+TEST_F(LookSearch, TheKindOfFillBesideOtherLooks) {
+    for (const QString& query :
+         {u"!@com.powerclip.IsNull or @fill.type = 'noXne'"_s, u"!@com.powerclip.IsNull or @fill.type = 'none'"_s,
+          u"@type = 'ellipse' and @fill.type = 'uniform'"_s, u"@fill.type = 'none' or @type = 'group'"_s,
+          u"@outline.color.cmyk.m = 100 and @fill.type = 'none'"_s,
+          u"@fill.type = 'none' or @fill.color.cmyk.m = 100"_s}) {
+        const Query q = Query::Compile(query);
+        QList<Shape> out;
+        for (const Shape& s : range.items())
+            if (q.Matches(s)) out << s;
+        EXPECT_EQ(ids(range.FindShapes({.Query = query})), ids(out)) << qPrintable(query);
+    }
+}
+
 // A query that fails on a shape fails through the rows too, at the same shape.
 TEST_F(LookSearch, ErrorsStayAsTheQueryGivesThem) {
     const QString bad = u"@fill.color.filter($item.type = 'cmyk').count > 0"_s;

@@ -124,8 +124,9 @@ int build(const Expr* e, LookPlan& plan) {
 bool LookPlan::keyOf(const Expr* e, Key& key) {
     const unsigned d = asValue(e, 0, 0);
     unsigned keys = d & kKeys;
-    if (d & OnFillKind) keys |= OnFillData;
-    if ((d & (Other | Shape)) || std::popcount(keys) > 1) return false;
+    // Qualified: within LookPlan the plain names are its keys, not these marks.
+    if (d & Dep::OnFillKind) keys |= Dep::OnFillData;
+    if ((d & (Dep::Other | Dep::Shape)) || std::popcount(keys) > 1) return false;
     key = internal::keyOf(d);
     return true;
 }
