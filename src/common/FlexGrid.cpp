@@ -172,6 +172,11 @@ QString FlexGrid::CellText(int row, int col) const {
 void FlexGrid::SetCellText(int row, int col, const QString& text) {
     if (!inside(row, col))
         return;
+    writeText(row, col, text);
+    m_model->Touch(row, col, row, col);
+}
+
+void FlexGrid::writeText(int row, int col, const QString& text) {
     FlexCell& c = m_model->WritableCell(row, col);
     if (ColumnKind(col) == CellKind::CheckBox && !isFixed(row, col)) {
         c.checked = text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
@@ -179,23 +184,14 @@ void FlexGrid::SetCellText(int row, int col, const QString& text) {
         c.text = text;
         c.own = true;
     }
-    m_model->Touch(row, col, row, col);
 }
 
 void FlexGrid::SetRowTexts(int row, int firstCol, const QStringList& texts) {
     if (!inside(row, firstCol))
         return;
     const int last = std::min(Cols() - 1, firstCol + int(texts.size()) - 1);
-    for (int col = firstCol; col <= last; ++col) {
-        FlexCell& c = m_model->WritableCell(row, col);
-        const QString& text = texts[col - firstCol];
-        if (ColumnKind(col) == CellKind::CheckBox && !isFixed(row, col)) {
-            c.checked = text == u"1" || text.compare(u"true", Qt::CaseInsensitive) == 0;
-        } else {
-            c.text = text;
-            c.own = true;
-        }
-    }
+    for (int col = firstCol; col <= last; ++col)
+        writeText(row, col, texts[col - firstCol]);
     m_model->Touch(row, firstCol, row, last);
 }
 

@@ -192,6 +192,8 @@ private:
     friend class FlexGridModel;
     bool inside(int row, int col) const { return row >= 0 && col >= 0 && row < Rows() && col < Cols(); }
     static bool isFixed(int row, int col) { return row == 0 || col == 0; }
+    // A check box column takes "1"/"true" as ticked; every other cell keeps the text as its own.
+    void writeText(int row, int col, const QString& text);
     // The model's report of a change the user made.
     void userEdited(int row, int col);
     QString sourceText(int row, int col) const { return m_source ? m_source(row, col) : QString(); }
