@@ -8,6 +8,9 @@
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Color.h"
 #include "automation/draw/ColorValue.h"
+#include "automation/draw/HostError.h"
+#include "automation/draw/Query.h"
+#include "automation/draw/formats/SvgImport.h"
 #include "common/B_INI.h"
 #include "common/B_StrFunctions_URL.h"
 #include "common/clsBASE64.h"
@@ -15,8 +18,10 @@
 #include "draw/SvgRenderFixtures.h"
 #include "support/TestZip.h"
 
+#include <QCryptographicHash>
 #include <QImage>
 #include <cstdio>
+#include <set>
 
 namespace {
 QString g_out;
@@ -29,6 +34,92 @@ void put(const char* target, const char* name, const QByteArray& bytes) {
     QFile f(seed(target, name));
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The string literals of a C++ source, adjacent ones joined as the compiler joins them.
+// Simple escapes only: enough for the query texts the tests write.
+std::vector<QByteArray> literals(const QByteArray& source) {
+    std::vector<QByteArray> out;
+    QByteArray current;
+    bool open = false; // a literal was read and only blanks have followed
+    auto close = [&] {
+        if (open) out.push_back(current);
+        current.clear();
+        open = false;
+    };
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            close();
+            while (i < source.size() && source[i] != '\n') ++i;
+            continue;
+        }
+        if (c == '\'') { // a character literal, which may be '"'
+            close();
+            for (++i; i < source.size() && source[i] != '\''; ++i)
+                if (source[i] == '\\') ++i;
+            continue;
+        }
+        if (c != '"') {
+            if (c != ' ' && c != '\n' && c != '\t' && c != 'u' && c != '8' && c != 'L') close();
+            continue;
+        }
+        if (i > 0 && source[i - 1] == 'R') { // raw strings are not query texts here
+            close();
+            const qsizetype end = source.indexOf(")\"", i);
+            i = end < 0 ? source.size() : end + 1;
+            continue;
+        }
+        for (++i; i < source.size() && source[i] != '"'; ++i) {
+            if (source[i] != '\\' || i + 1 >= source.size()) {
+                current += source[i];
+                continue;
+            }
+            const char e = source[++i];
+            current += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e;
+        }
+        open = true;
+    }
+    close();
+    return out;
+}
+
+// The query texts the draw tests send (searches by look, box, kind and name, with the
+// errors they expect), kept where they read a property or compile: as the searches meet
+// them, they reach far more of the engine than a few hand-written seeds.
+std::set<QByteArray> testQueries() {
+    std::set<QByteArray> texts;
+    for (const char* file : {"LookSearches", "QueryForms", "RangeIndexes", "QueryLanguage", "EffectQueries",
+                             "TextRangeQuery"}) {
+        const QByteArray source =
+            readFile(QString::fromUtf8(QV_SOURCE_DIR_PATH "/tests/draw/%1_test.cpp").arg(QLatin1String(file)));
+        for (const QByteArray& text : literals(source)) {
+            // Texts with placeholders are filled in by the tests; as they stand they are not theirs.
+            bool placeholder = false;
+            for (qsizetype i = 0; i + 1 < text.size(); ++i)
+                placeholder = placeholder || (text[i] == '%' && text[i + 1] >= '0' && text[i + 1] <= '9');
+            if (text.isEmpty() || placeholder) continue;
+            bool keep = text.contains('@') || text.contains('$');
+            if (!keep) {
+                try {
+                    qv::draw::Query::Compile(QString::fromUtf8(text));
+                    keep = true;
+                } catch (const qv::draw::HostError&) {
+                }
+            }
+            if (keep) texts.insert(text);
+        }
+    }
+    return texts;
+}
+
+QByteArray hashName(const QByteArray& text) {
+    return "t-" + QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(16) + ".txt";
 }
 } // namespace
 
@@ -67,6 +158,10 @@ int main(int argc, char** argv) {
     put("find", "mixed.txt", "@bottom.value-010>=0 and @top.value-0100<=0 and @fill.color[.type ='cmyk' and .cmyk.m =100]");
     put("find", "negated.txt", "@left.value <= 100 and !@fill.color[.cmyk.m = 100] and @type='rectangle'");
     put("find", "powerclip.txt", "!@com.powerclip.IsNull or @fill.type = 'none'");
+    for (const QByteArray& text : testQueries()) {
+        put("query", hashName(text).constData(), text);
+        put("find", hashName(text).constData(), text);
+    }
 
     WriteNativeFile(doc, seed("native", "drawing.qvd"));
 
@@ -87,11 +182,35 @@ int main(int argc, char** argv) {
         picture.fill(Qt::blue);
         l.CreateBitmap(picture, 60, 25, 90, 5);
         draw::Export(rich, seed("svg", "rich.svg"), draw::FilterSVG, draw::RangeCurrentPage);
+        WriteNativeFile(rich, seed("native", "rich.qvd"));
+        rich.Close();
     }
     // The import's own fixtures: clip paths, gradients, patterns of pieces, texts placed
-    // by lists, entities.
-    for (const auto& f : draw::test::renderFixtures())
-        put("svg", (QByteArray(f.name) + ".svg").constData(), draw::test::fixtureSvg(f));
+    // by lists, entities. Imported and saved, they are also native files holding fountains
+    // with their frames and stops, pattern fills, PowerClips, groups and texts.
+    for (const auto& f : draw::test::renderFixtures()) {
+        const QByteArray svg = draw::test::fixtureSvg(f);
+        put("svg", (QByteArray(f.name) + ".svg").constData(), svg);
+        draw::Document imported = doc.Application().CreateDocument();
+        try {
+            draw::ImportSvgData(imported.ActiveLayer(), svg);
+            WriteNativeFile(imported, seed("native", (QByteArray(f.name) + ".qvd").constData()));
+        } catch (const draw::HostError&) {
+        }
+        imported.Close();
+    }
+    // A file of the writer before it streamed, which the reader still opens, and the same
+    // document as today's writer has it.
+    {
+        const QString older = QString::fromUtf8(QV_SOURCE_DIR_PATH "/tests/draw/data/rich-before-streaming.qvd");
+        put("native", "rich-before-streaming.qvd", readFile(older));
+        try {
+            draw::Document reopened = ReadNativeFile(doc.Application(), older);
+            WriteNativeFile(reopened, seed("native", "rich-rewritten.qvd"));
+            reopened.Close();
+        } catch (const draw::HostError&) {
+        }
+    }
 
     draw::StructExportOptions options;
     options.ResolutionX = options.ResolutionY = 30;
