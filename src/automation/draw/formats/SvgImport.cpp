@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 ShapeRange ImportSvgData(const Layer& layer, const QByteArray& data, const QString& baseFolder) {
     svg::Dom dom = svg::ParseDom(data);
-    svg::CascadeAll(*dom.root, svg::StyleSheet(dom.styleSheets));
+    svg::CascadeAll(dom);
     // One step to undo, however many shapes: each shape is then kept for undo once, not
     // once for every property the import sets on it.
     const Document doc = layer.Page().Document();

@@ -29,9 +29,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSet<QString>& basicShapes() {
-    static const QSet<QString> names{u"path"_s, u"rect"_s,     u"circle"_s, u"ellipse"_s,
-                                     u"line"_s, u"polyline"_s, u"polygon"_s};
+const QSet<QStringView>& basicShapes() {
+    static const QSet<QStringView> names{u"path", u"rect",     u"circle", u"ellipse",
+                                         u"line", u"polyline", u"polygon"};
     return names;
 }
 
@@ -73,7 +73,7 @@ ShapeRange Builder::build() {
         wMm = vb.isEmpty() ? hMm : hMm * vb.width() / vb.height();
     }
     auto none = [&](const QString& key) {
-        const QString v = root.attr(key).trimmed();
+        const QStringView v = root.attr(key).trimmed();
         return !v.isEmpty() && ParseLength(v, Axis::X, QSizeF(1, 1), 16, 1) <= 0;
     };
     if (none(u"width"_s)) wMm = 0;
@@ -120,7 +120,7 @@ ShapeRange Builder::build() {
 
 Shape Builder::element(const Node& e, const Context& parent) {
     if (e.isText()) return {};
-    const QString& n = e.name;
+    const QStringView n = e.name;
     const bool drawn = n == u"g"_s || n == u"a"_s || n == u"switch"_s || n == u"svg"_s || n == u"use"_s ||
                        n == u"text"_s || n == u"image"_s || basicShapes().contains(n);
     if (!drawn) return {}; // defs, symbols, gradients, clip paths, ...: only by reference
@@ -182,7 +182,7 @@ Shape Builder::children(const Node& e, const Context& ctx) {
 }
 
 Shape Builder::cutToViewport(const Shape& content, const Node& e, const Context& ctx, const QRectF& port) {
-    const QString overflow = Declared(e, u"overflow"_s);
+    const QStringView overflow = Declared(e, u"overflow"_s);
     if (content.IsNull() || overflow == u"visible"_s || overflow == u"auto"_s) return content;
     QPainterPath edge;
     edge.addRect(port);
@@ -221,7 +221,7 @@ Shape Builder::use(const Node& e, const Context& useCtx) {
     if (target->name == u"symbol"_s || target->name == u"svg"_s) {
         // The use's width and height size the viewport of a symbol or drawing it shows.
         auto side = [&](const QString& key, Axis axis, double whole) {
-            const QString own = e.attr(key);
+            const QStringView own = e.attr(key);
             return ParseLength(own.isEmpty() ? target->attr(key) : own, axis, vp, 16, whole);
         };
         Context inner = ctx;
@@ -244,7 +244,7 @@ Shape Builder::use(const Node& e, const Context& useCtx) {
 
 QImage Builder::picture(const Node& image) {
     auto it = m_pictures.constFind(&image);
-    if (it == m_pictures.constEnd()) it = m_pictures.insert(&image, LoadImageHref(image.attr(u"href"_s), m_baseFolder));
+    if (it == m_pictures.constEnd()) it = m_pictures.insert(&image, LoadImageHref(image.attr(u"href"_s).toString(), m_baseFolder));
     return *it;
 }
 
@@ -329,7 +329,7 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
         Shape tiles = patternFill(*pattern, path, ctx);
         if (tiles.IsNull() && st.fill.hasFallback) {
             rest.style.fill = st.fill;
-            rest.style.fill.reference.clear();
+            rest.style.fill.reference = {};
         }
         const Shape outline = rest.style.fill.kind == Paint::None && rest.style.stroke.kind == Paint::None
                                   ? Shape()

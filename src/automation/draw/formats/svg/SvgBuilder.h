@@ -77,10 +77,10 @@ private:
     // A clip path, or a mask taken as the clip of its painted shapes' area.
     // `geometry`: the element's box in its user space where known (a basic shape's; an
     // outline drawn as an area would make the made shape's box too large).
-    Shape clip(const Shape& content, const QString& clipId, const Context& ctx, const QRectF& geometry = {});
+    Shape clip(const Shape& content, QStringView clipId, const Context& ctx, const QRectF& geometry = {});
     // The page area a clip path lets through for an element drawn in `ctx` whose geometry
     // spans `userBox` in its user space; nullopt when `clipId` names no clip path.
-    std::optional<QPainterPath> clipRegion(const QString& clipId, const Context& ctx, const QRectF& userBox);
+    std::optional<QPainterPath> clipRegion(QStringView clipId, const Context& ctx, const QRectF& userBox);
     // The box of a made shape's geometry in the user space of `ctx`.
     QRectF userBox(const Shape& s, const Context& ctx) const;
     // Cuts `content` to the viewport `port` (user units of `ctx`) unless `e` lets its

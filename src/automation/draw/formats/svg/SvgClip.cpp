@@ -69,7 +69,7 @@ std::optional<Builder::MaskPicture> Builder::maskPicture(const Node& mask, const
     for (const auto& c : mask.children) {
         if (c->isText()) continue;
         if (only) return std::nullopt;
-        only = c.get();
+        only = c;
     }
     if (!only) return std::nullopt;
     QTransform t = ParseTransform(only->attr(u"transform"_s)) * toPage;
@@ -95,7 +95,7 @@ QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, con
     QPainterPath area;
     for (const auto& c : parent.children) {
         if (c->isText()) continue;
-        const Node* shape = c.get();
+        const Node* shape = c;
         Style s = ComputeStyle(parentStyle, *c, vp);
         QTransform t = ParseTransform(c->attr(u"transform"_s)) * toPage;
         if (s.displayNone) continue;
@@ -168,7 +168,7 @@ QPainterPath Builder::textOutline(const Node& text, const Style& style, const QT
     return out;
 }
 
-std::optional<QPainterPath> Builder::clipRegion(const QString& clipId, const Context& ctx, const QRectF& box) {
+std::optional<QPainterPath> Builder::clipRegion(QStringView clipId, const Context& ctx, const QRectF& box) {
     const Node* cp = m_dom.byId(clipId);
     if (!cp || cp->name != u"clipPath"_s) return std::nullopt; // drawn unclipped, as viewers do
     if (m_clipping.contains(cp)) return QPainterPath();      // a clip that reaches itself lets nothing through
@@ -198,7 +198,7 @@ QRectF Builder::userBox(const Shape& s, const Context& ctx) const {
     return ok ? toUser.map(internal::docPath(*s.node())).boundingRect() : QRectF();
 }
 
-Shape Builder::clip(const Shape& content, const QString& clipId, const Context& ctx, const QRectF& geometry) {
+Shape Builder::clip(const Shape& content, QStringView clipId, const Context& ctx, const QRectF& geometry) {
     const auto boxOf = [&] { return geometry.isNull() ? userBox(content, ctx) : geometry; };
     const Node* cp = m_dom.byId(clipId);
     if (cp && cp->name == u"clipPath"_s) {

@@ -34,15 +34,15 @@ bool sameLanguage(QStringView a, QStringView b) {
     return a.size() == b.size() || (a.size() > n ? a[n] : b[n]) == u'-';
 }
 
-bool speaksOneOf(const QString& list) {
+bool speaksOneOf(QStringView list) {
     static const QStringList user = [] {
         QStringList out;
         for (QString l : QLocale::system().uiLanguages()) out << l.replace(u'_', u'-');
         if (out.isEmpty() || out == QStringList{u"C"_s}) out = {u"en"_s}; // the C locale's messages are English
         return out;
     }();
-    for (const QString& entry : list.split(u',', Qt::SkipEmptyParts)) {
-        const QString lang = entry.trimmed();
+    for (const QStringView entry : list.split(u',', Qt::SkipEmptyParts)) {
+        const QStringView lang = entry.trimmed();
         if (lang.isEmpty()) continue;
         for (const QString& u : user)
             if (sameLanguage(lang, u)) return true;

@@ -34,18 +34,11 @@ qsizetype skipBlock(const QString& css, qsizetype i) {
 
 } // namespace
 
-Declarations ParseDeclarations(const QString& text, Declarations* important) {
+Declarations ParseDeclarations(QStringView text, Declarations* important) {
     Declarations out;
-    for (const QString& part : text.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype colon = part.indexOf(u':');
-        if (colon <= 0) continue;
-        QString value = part.mid(colon + 1).trimmed();
-        const qsizetype bang = value.indexOf(u"!important"_s, 0, Qt::CaseInsensitive);
-        if (bang >= 0) value = value.left(bang).trimmed();
-        const QString name = part.left(colon).trimmed().toLower();
-        if (name.isEmpty() || value.isEmpty()) continue;
-        (bang >= 0 && important ? *important : out).emplace_back(name, value);
-    }
+    ReadDeclarations(text, [&](QStringView name, QStringView value, bool isImportant) {
+        (isImportant && important ? *important : out).emplace_back(name.toString().toLower(), value.toString());
+    });
     return out;
 }
 
@@ -148,13 +141,13 @@ bool StyleSheet::matches(const Compound& c, const Node& e) const {
     if (!c.type.isEmpty() && c.type != e.name) return false;
     if (!c.id.isEmpty() && c.id != e.attr(u"id"_s)) return false;
     if (!c.classes.isEmpty()) {
-        const QStringList classes = e.attr(u"class"_s).simplified().split(u' ', Qt::SkipEmptyParts);
+        const QStringList classes = e.attr(u"class"_s).toString().simplified().split(u' ', Qt::SkipEmptyParts);
         for (const QString& k : c.classes)
             if (!classes.contains(k)) return false;
     }
     for (const Attribute& a : c.attributes) {
         if (!e.has(a.name)) return false;
-        const QString v = e.attr(a.name);
+        const QString v = e.attr(a.name).toString();
         switch (a.op.unicode()) {
         case 0: break;
         case u'=': if (v != a.value) return false; break;
@@ -169,7 +162,7 @@ bool StyleSheet::matches(const Compound& c, const Node& e) const {
     if (c.firstChild) {
         if (!e.parent) return false;
         for (const auto& sibling : e.parent->children)
-            if (!sibling->isText()) return sibling.get() == &e;
+            if (!sibling->isText()) return sibling == &e;
     }
     return true;
 }
@@ -200,15 +193,14 @@ bool StyleSheet::matches(const Selector& s, const Node& e) const {
     return from(s.parts.size() - 1, &e);
 }
 
-Declarations StyleSheet::matching(const Node& e, Declarations* important) const {
-    if (m_rules.empty()) return {};
-    const QStringList classes = e.attr(u"class"_s).simplified().split(u' ', Qt::SkipEmptyParts);
+std::vector<int> StyleSheet::matchingRules(const Node& e) const {
+    const QStringList classes = e.attr(u"class"_s).toString().simplified().split(u' ', Qt::SkipEmptyParts);
     std::vector<int> candidates;
-    auto take = [&](const QHash<QString, std::vector<int>>& map, const QString& key) {
-        const auto it = map.constFind(key);
+    auto take = [&](const QHash<QString, std::vector<int>>& map, QStringView key) {
+        const auto it = map.constFind(key.toString());
         if (it != map.constEnd()) candidates.insert(candidates.end(), it->begin(), it->end());
     };
-    const QString id = e.attr(u"id"_s);
+    const QStringView id = e.attr(u"id"_s);
     if (!id.isEmpty()) take(m_byId, id);
     for (const QString& c : QSet<QString>(classes.begin(), classes.end())) take(m_byClass, c);
     take(m_byType, e.name);
@@ -219,13 +211,7 @@ Declarations StyleSheet::matching(const Node& e, Declarations* important) const 
         return x.selector.specificity != y.selector.specificity ? x.selector.specificity < y.selector.specificity
                                                                 : x.order < y.order;
     });
-    Declarations out;
-    for (int r : candidates) {
-        const Block& b = m_blocks[m_rules[size_t(r)].block];
-        out.insert(out.end(), b.normal.begin(), b.normal.end());
-        if (important) important->insert(important->end(), b.important.begin(), b.important.end());
-    }
-    return out;
+    return candidates;
 }
 
 } // namespace qv::draw::svg

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <algorithm>
+#include <cstdint>
 
 namespace qv::draw::svg {
 
@@ -28,32 +29,76 @@ bool isSvgElement(const QXmlStreamReader& xml) {
     return ns.isEmpty() || ns == svgNs;
 }
 
-// Element and attribute names repeat thousands of times in a drawing: each is kept once
-// and shared by every node that uses it.
-class Names {
-public:
-    QString operator()(QStringView name) {
-        if (const auto it = m_known.constFind(name); it != m_known.constEnd()) return *it;
-        const QString kept = name.toString();
-        m_known.insert(QStringView(kept), kept); // the key views the value's own characters
-        return kept;
-    }
+// Everything a node holds while its element is open: its attributes are read at once,
+// its children and its text pieces come one by one.
+struct TreeMaker {
+    Dom& dom;
+    std::vector<Attribute> attrs;     // of the element being read
+    std::vector<Node*> children;      // of every open element, innermost last
+    std::vector<size_t> childrenFrom; // where each open element's children start
+    QString text;                     // the text piece being read
+    Node* textNode = nullptr;
 
-private:
-    QHash<QStringView, QString> m_known;
+    void flushText() {
+        if (textNode) textNode->text = dom.arena.keep(text);
+        textNode = nullptr;
+        text.clear();
+    }
+    Node* open(Node* parent) {
+        flushText();
+        Node* n = dom.arena.make<Node>(1);
+        n->parent = parent;
+        if (parent) {
+            n->index = int(children.size() - childrenFrom.back());
+            children.push_back(n);
+        }
+        return n;
+    }
+    void close(Node* n) {
+        flushText();
+        const size_t from = childrenFrom.back();
+        const size_t count = children.size() - from;
+        if (count) {
+            Node** kept = dom.arena.make<Node*>(count);
+            std::copy(children.begin() + qsizetype(from), children.end(), kept);
+            n->children = std::span<Node* const>(kept, count);
+        }
+        children.resize(from);
+        childrenFrom.pop_back();
+    }
+    void addText(Node* parent, QStringView piece) {
+        if (!textNode) {
+            const bool afterText = children.size() > childrenFrom.back() && children.back()->isText();
+            if (afterText) { // a piece kept already: read again, and this one after it
+                textNode = children.back();
+                text = textNode->text.toString();
+            } else {
+                textNode = open(parent);
+            }
+        }
+        text += piece;
+    }
 };
 
-void readAttributes(const QXmlStreamReader& xml, Node& n, Names& names) {
-    QString xlinkHref;
+void readAttributes(const QXmlStreamReader& xml, Node& n, TreeMaker& b) {
+    Dom& dom = b.dom;
+    b.attrs.clear();
+    QStringView xlinkHref;
     const QXmlStreamAttributes attributes = xml.attributes(); // shared, not copied as a loop would detach it
-    n.attrs.reserve(size_t(attributes.size()));
     for (const QXmlStreamAttribute& a : attributes) {
         const auto ns = a.namespaceUri();
-        if (ns.isEmpty()) n.attrs.emplace_back(names(a.name()), a.value().toString());
-        else if (ns == xlinkNs && a.name() == u"href"_s) xlinkHref = a.value().toString();
-        else if (a.prefix() == u"xml"_s) n.attrs.emplace_back(u"xml:"_s + a.name().toString(), a.value().toString());
+        if (ns.isEmpty()) b.attrs.push_back({dom.name(a.name()), dom.arena.keep(a.value())});
+        else if (ns == xlinkNs && a.name() == u"href"_s) xlinkHref = dom.arena.keep(a.value());
+        else if (a.prefix() == u"xml"_s) b.attrs.push_back({dom.name(QString(u"xml:"_s + a.name().toString())), dom.arena.keep(a.value())});
     }
-    if (!xlinkHref.isNull() && !n.has(u"href"_s)) n.attrs.emplace_back(u"href"_s, xlinkHref);
+    if (!xlinkHref.isNull() && std::none_of(b.attrs.begin(), b.attrs.end(), [](const Attribute& a) {
+            return a.first == u"href"_s;
+        }))
+        b.attrs.push_back({dom.name(u"href"_s), xlinkHref});
+    if (b.attrs.empty()) return;
+    Attribute* kept = dom.arena.make<Attribute>(b.attrs.size());
+    std::copy(b.attrs.begin(), b.attrs.end(), kept);
+    n.attrs = std::span<const Attribute>(kept, b.attrs.size());
 }
 
 // Text pieces matter inside texts and style sheets only; everywhere else they are layout
@@ -115,7 +160,7 @@ Dom ParseDom(const QByteArray& raw) {
     const QByteArray data = withEntitiesExpanded(raw);
     QXmlStreamReader xml(data);
     Node* cur = nullptr;
-    Names names;
+    TreeMaker b{dom, {}, {}, {}, {}, nullptr};
     int depth = 0;        // of `cur`
     int foreignDepth = 0; // inside an element of another namespace
     while (!xml.atEnd()) {
@@ -131,20 +176,15 @@ Dom ParseDom(const QByteArray& raw) {
                 continue;
             }
             if (++depth > maxDepth) throw HostError(u"The SVG file nests its elements too deeply"_s);
-            auto node = std::make_unique<Node>();
-            node->name = names(xml.name());
-            readAttributes(xml, *node, names);
-            node->parent = cur;
-            Node* raw = node.get();
+            Node* node = b.open(cur);
+            b.childrenFrom.push_back(b.children.size());
+            node->name = dom.name(xml.name());
+            readAttributes(xml, *node, b);
             ++dom.elements;
-            if (cur) {
-                node->index = int(cur->children.size());
-                cur->children.push_back(std::move(node));
-            }
-            else dom.root = std::move(node);
-            const QString id = raw->attr(u"id"_s);
-            if (!id.isEmpty() && !dom.ids.contains(id)) dom.ids.insert(id, raw);
-            cur = raw;
+            if (!cur) dom.root = node;
+            const QStringView id = node->attr(u"id"_s);
+            if (!id.isEmpty() && !dom.ids.contains(id)) dom.ids.insert(id, node);
+            cur = node;
             break;
         }
         case QXmlStreamReader::EndElement:
@@ -153,27 +193,21 @@ Dom ParseDom(const QByteArray& raw) {
                 break;
             }
             if (cur) {
+                b.close(cur);
                 if (cur->name == u"style"_s) {
-                    const QString type = cur->attr(u"type"_s);
+                    const QStringView type = cur->attr(u"type"_s);
                     if (type.isEmpty() || type == u"text/css"_s)
-                        for (const auto& c : cur->children) dom.styleSheets += c->text + u'\n';
+                        for (const Node* c : cur->children) {
+                            dom.styleSheets += c->text;
+                            dom.styleSheets += u'\n';
+                        }
                 }
                 cur = cur->parent;
                 --depth;
             }
             break;
         case QXmlStreamReader::Characters:
-            if (cur && foreignDepth == 0 && keepsText(cur)) {
-                if (!cur->children.empty() && cur->children.back()->isText()) {
-                    cur->children.back()->text += xml.text();
-                } else {
-                    auto piece = std::make_unique<Node>();
-                    piece->text = xml.text().toString();
-                    piece->parent = cur;
-                    piece->index = int(cur->children.size());
-                    cur->children.push_back(std::move(piece));
-                }
-            }
+            if (cur && foreignDepth == 0 && keepsText(cur)) b.addText(cur, xml.text());
             break;
         default: break;
         }
@@ -183,16 +217,47 @@ Dom ParseDom(const QByteArray& raw) {
     return dom;
 }
 
-QString LocalReference(const QString& value) {
-    QString v = value.trimmed();
-    if (v.startsWith(u"url("_s)) {
-        const int close = v.indexOf(u')');
+QStringView LocalReference(QStringView value) {
+    QStringView v = value.trimmed();
+    if (v.startsWith(u"url(")) {
+        const qsizetype close = v.indexOf(u')');
         if (close < 0) return {};
         v = v.mid(4, close - 4).trimmed();
         if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
             v = v.mid(1, v.size() - 2).trimmed();
     }
-    return v.startsWith(u'#') ? v.mid(1) : QString();
+    return v.startsWith(u'#') ? v.mid(1) : QStringView();
+}
+
+QStringView Arena::keep(QStringView text) {
+    static const char16_t none = 0;
+    if (text.isEmpty()) return QStringView(&none, qsizetype(0));
+    char16_t* p = static_cast<char16_t*>(allocate(sizeof(char16_t) * size_t(text.size()), alignof(char16_t)));
+    std::copy(text.utf16(), text.utf16() + text.size(), p);
+    return QStringView(p, text.size());
+}
+
+void* Arena::allocate(size_t bytes, size_t align) {
+    auto fits = [&] {
+        const size_t pad = (align - reinterpret_cast<uintptr_t>(m_at) % align) % align;
+        if (!m_at || pad + bytes > m_left) return false;
+        m_at += pad;
+        m_left -= pad;
+        return true;
+    };
+    if (!fits()) {
+        // Blocks grow with the document, so a large drawing takes a few dozen of them.
+        const size_t grown = m_blocks.empty() ? size_t(16) << 10 : std::min(m_blocks.back().size * 2, size_t(4) << 20);
+        const size_t size = std::max(grown, bytes + align);
+        m_blocks.push_back({std::make_unique_for_overwrite<std::byte[]>(size), size});
+        m_at = m_blocks.back().data.get();
+        m_left = size;
+        fits();
+    }
+    void* p = m_at;
+    m_at += bytes;
+    m_left -= bytes;
+    return p;
 }
 
 } // namespace qv::draw::svg

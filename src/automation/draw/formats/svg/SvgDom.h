@@ -2,35 +2,50 @@
 // The SVG document as a small tree: elements with their attributes, text pieces kept in
 // place for text layout, an index of ids (references go forwards as often as backwards,
 // so shapes are made only once the whole file was read) and the text of every <style>.
+//
+// Drawings hold tens of thousands of elements: nodes, attribute lists, child lists and
+// every text of the file live in a few large blocks the Dom owns, and names and values are
+// views into them (valid as long as the Dom; whatever outlives the import copies them).
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringView>
+#include <cstddef>
 #include <memory>
-#include <utility>
+#include <span>
 #include <vector>
 
 namespace qv::draw::svg {
 
+class StyleSheet;
+
+// An attribute (name, value) or a cascaded declaration (property, value).
+struct Attribute {
+    QStringView first;
+    QStringView second;
+};
+
 struct Node {
-    QString name;                  // local element name; empty for a text piece
-    QString text;                  // text pieces only
+    QStringView name; // local element name; empty for a text piece
+    QStringView text; // text pieces only
     // "xlink:href" is read as "href". Elements carry a handful of attributes: a list
     // searched in order costs less than a hash table per element.
-    std::vector<std::pair<QString, QString>> attrs;
-    std::vector<std::unique_ptr<Node>> children;
+    std::span<const Attribute> attrs;
+    std::span<Node* const> children;
     Node* parent = nullptr;
     int index = 0; // its place among the parent's children
     // Cascaded declarations in increasing precedence: presentation attributes, style
     // sheet rules, the style attribute (filled once the style sheets are known).
-    std::vector<std::pair<QString, QString>> declared;
+    std::span<const Attribute> declared;
 
     bool isText() const { return name.isEmpty(); }
-    QString attr(const QString& key) const {
+    // The value; a null view when the element has no such attribute.
+    QStringView attr(QStringView key) const {
         const auto* a = find(key);
-        return a ? a->second : QString();
+        return a ? a->second : QStringView();
     }
-    bool has(const QString& key) const { return find(key) != nullptr; }
-    const std::pair<QString, QString>* find(const QString& key) const {
+    bool has(QStringView key) const { return find(key) != nullptr; }
+    const Attribute* find(QStringView key) const {
         for (const auto& a : attrs)
             if (a.first == key) return &a;
         return nullptr;
@@ -40,23 +55,65 @@ struct Node {
     const Node* previousElement() const {
         if (!parent) return nullptr;
         for (int i = index - 1; i >= 0; --i)
-            if (!parent->children[size_t(i)]->isText()) return parent->children[size_t(i)].get();
+            if (!parent->children[size_t(i)]->isText()) return parent->children[size_t(i)];
         return nullptr;
     }
 };
 
+// Blocks of memory handed out in order and freed all at once; what lives in them is
+// trivially destructible.
+class Arena {
+public:
+    Arena() = default;
+    Arena(Arena&&) noexcept = default;
+    Arena& operator=(Arena&&) noexcept = default;
+
+    template <typename T>
+    T* make(size_t count) {
+        static_assert(std::is_trivially_destructible_v<T>);
+        void* p = allocate(sizeof(T) * count, alignof(T));
+        T* first = static_cast<T*>(p);
+        for (size_t i = 0; i < count; ++i) new (first + i) T();
+        return first;
+    }
+    // A copy of `text` that stays where it is while the arena lives.
+    QStringView keep(QStringView text);
+
+private:
+    void* allocate(size_t bytes, size_t align);
+    struct Block {
+        std::unique_ptr<std::byte[]> data;
+        size_t size = 0;
+    };
+    std::vector<Block> m_blocks;
+    std::byte* m_at = nullptr;
+    size_t m_left = 0;
+};
+
 struct Dom {
-    std::unique_ptr<Node> root; // the outermost <svg>
-    QHash<QString, Node*> ids;
+    Node* root = nullptr; // the outermost <svg>
+    QHash<QStringView, Node*> ids;
     QString styleSheets; // the text of all <style> elements, in document order
     qsizetype elements = 0;
-    const Node* byId(const QString& id) const { return ids.value(id); }
+    Arena arena;
+    // Names of elements, attributes and properties, each kept once.
+    QHash<QStringView, QStringView> names;
+    // The style sheet the declarations were cascaded from (they view its text).
+    std::shared_ptr<const StyleSheet> sheet;
+
+    const Node* byId(QStringView id) const { return ids.value(id); }
+    QStringView name(QStringView n) {
+        if (const auto it = names.constFind(n); it != names.constEnd()) return *it;
+        const QStringView kept = arena.keep(n);
+        names.insert(kept, kept);
+        return kept;
+    }
 };
 
 // HostError when the data is not well-formed XML or holds no <svg> element.
 Dom ParseDom(const QByteArray& data);
 
 // "url(#id)" or "#id" (with or without quotes) → "id"; empty when it names no local element.
-QString LocalReference(const QString& value);
+QStringView LocalReference(QStringView value);
 
 } // namespace qv::draw::svg

@@ -22,8 +22,8 @@ bool isGradient(const Node* n) {
 
 // A coordinate of a gradient: a fraction (or percentage) of the box in box units, a
 // length in user space.
-double coordinate(const QString& v, bool objectBox, Axis axis, const QSizeF& vp) {
-    const QString t = v.trimmed();
+double coordinate(QStringView v, bool objectBox, Axis axis, const QSizeF& vp) {
+    const QStringView t = v.trimmed();
     if (objectBox) return t.endsWith(u'%') ? ParseFraction(t, 0) : ParseLength(t, axis, vp);
     return ParseLength(t, axis, vp);
 }
@@ -101,7 +101,7 @@ QColor Gradient::colorAt(double t) const {
 
 bool Gradient::isUniform() const { return stops.size() == 1 || (radial && radius <= 0); }
 
-std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QSizeF& vp) {
+std::optional<Gradient> ReadGradient(const Dom& dom, QStringView id, const QSizeF& vp) {
     const Node* first = dom.byId(id);
     if (!isGradient(first)) return std::nullopt;
     // The chain of hrefs, each attribute and the stops taken from the first that has them.
@@ -121,7 +121,7 @@ std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QS
         if (radialOnly.contains(key)) return n->name == u"radialGradient"_s;
         return true;
     };
-    auto attr = [&](const QString& key, const QString& fallback) {
+    auto attr = [&](const QString& key, QStringView fallback) {
         for (const Node* n : chain)
             if (takes(n, key)) return n->attr(key);
         return fallback;
@@ -130,9 +130,9 @@ std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QS
     g.radial = first->name == u"radialGradient"_s;
     g.objectBox = attr(u"gradientUnits"_s, u"objectBoundingBox"_s) != u"userSpaceOnUse"_s;
     g.transform = ParseTransform(attr(u"gradientTransform"_s, {}));
-    const QString spread = attr(u"spreadMethod"_s, {});
+    const QStringView spread = attr(u"spreadMethod"_s, {});
     g.spread = spread == u"reflect"_s ? 1 : spread == u"repeat"_s ? 2 : 0;
-    auto c = [&](const QString& key, const QString& fallback, Axis axis) {
+    auto c = [&](const QString& key, QStringView fallback, Axis axis) {
         return coordinate(attr(key, fallback), g.objectBox, axis, vp);
     };
     if (g.radial) {
@@ -178,7 +178,7 @@ std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QS
     return g;
 }
 
-const Gradient* Gradients::find(const QString& id, const QSizeF& viewport) {
+const Gradient* Gradients::find(QStringView id, const QSizeF& viewport) {
     const auto key = std::make_tuple(id, viewport.width(), viewport.height());
     auto it = m_read.find(key);
     if (it == m_read.end()) it = m_read.emplace(key, ReadGradient(m_dom, id, viewport)).first;

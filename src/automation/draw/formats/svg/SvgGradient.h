@@ -57,7 +57,7 @@ private:
 };
 
 // nullopt when `id` names no gradient.
-std::optional<Gradient> ReadGradient(const Dom& dom, const QString& id, const QSizeF& viewport);
+std::optional<Gradient> ReadGradient(const Dom& dom, QStringView id, const QSizeF& viewport);
 
 // The gradients of one drawing, each read once for each viewport it is used in: shapes by
 // the thousand share one gradient of hundreds of stops.
@@ -65,11 +65,11 @@ class Gradients {
 public:
     explicit Gradients(const Dom& dom) : m_dom(dom) {}
     // Null when `id` names no gradient.
-    const Gradient* find(const QString& id, const QSizeF& viewport);
+    const Gradient* find(QStringView id, const QSizeF& viewport);
 
 private:
     const Dom& m_dom;
-    std::map<std::tuple<QString, double, double>, std::optional<Gradient>> m_read;
+    std::map<std::tuple<QStringView, double, double>, std::optional<Gradient>> m_read; // ids view the Dom
 };
 
 struct FountainSpec {

@@ -80,7 +80,7 @@ double PaintLook(Fill fill, Outline outline, const Style& st, const LookContext&
         // A box with no width or height has no units to span: the paint's fallback.
         gradient = nullptr;
         fillPaint.kind = fillPaint.hasFallback ? Paint::Reference : Paint::None;
-        fillPaint.reference.clear();
+        fillPaint.reference = {};
     }
     if (gradient && !gradient->stops.empty() && !gradient->isUniform()) {
         const FountainSpec f = ToFountain(*gradient, look.toPage, look.userBox, look.pageBox);

@@ -31,9 +31,9 @@ constexpr size_t maxLevels = 8;
 constexpr size_t maxPieces = 64;
 constexpr size_t maxLayers = 32;
 
-bool isBasicShape(const QString& name) {
-    static const QSet<QString> names = {u"rect"_s, u"circle"_s, u"ellipse"_s, u"line"_s,
-                                        u"polyline"_s, u"polygon"_s, u"path"_s};
+bool isBasicShape(QStringView name) {
+    static const QSet<QStringView> names = {u"rect", u"circle", u"ellipse", u"line",
+                                            u"polyline", u"polygon", u"path"};
     return names.contains(name);
 }
 
@@ -75,7 +75,7 @@ bool Builder::maskLayers(const Node& parent, const Style& parentStyle, const QTr
                          double opacity, std::vector<MaskLayer>& out) {
     for (const auto& c : parent.children) {
         if (c->isText()) continue;
-        const Node* shape = c.get();
+        const Node* shape = c;
         Style s = ComputeStyle(parentStyle, *c, vp);
         QTransform t = ParseTransform(c->attr(u"transform"_s)) * toPage;
         if (s.displayNone) continue;
@@ -172,7 +172,7 @@ std::optional<Shape> Builder::luminanceMask(const Shape& content, const Node& ma
                         ParseLength(mask.attr(u"height"_s), Axis::Y, vp, 16, 1.2 * vp.height()));
     } else if (box.width() > 0 && box.height() > 0) {
         auto part = [&](const QString& key, double fallback) {
-            const QString v = mask.attr(key).trimmed();
+            const QStringView v = mask.attr(key).trimmed();
             return v.isEmpty() ? fallback : v.endsWith(u'%') ? ParseFraction(v, fallback) : ParseNumber(v, fallback);
         };
         region = QRectF(box.x() + part(u"x"_s, -0.1) * box.width(), box.y() + part(u"y"_s, -0.1) * box.height(),

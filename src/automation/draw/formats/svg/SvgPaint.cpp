@@ -3,7 +3,6 @@
 #include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/formats/svg/SvgUnits.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -40,68 +39,82 @@ std::optional<QColor> hexColor(QStringView hex) {
 }
 
 // One channel: a number 0..255 or a percentage.
-double channel(const QString& v) {
-    const QString t = v.trimmed();
+double channel(QStringView v) {
+    const QStringView t = v.trimmed();
     return std::clamp(t.endsWith(u'%') ? ParseFraction(t, 0) * 255 : ParseNumber(t, 0), 0.0, 255.0);
 }
 
-double alphaOf(const QString& v) { return std::clamp(ParseFraction(v, 0), 0.0, 1.0); }
+double alphaOf(QStringView v) { return std::clamp(ParseFraction(v, 0), 0.0, 1.0); }
 
-std::optional<QColor> functionColor(const QString& name, const QString& args) {
+std::optional<QColor> functionColor(QStringView name, QStringView args) {
     // "r, g, b, a" and "r g b / a" alike.
-    QString a = args;
-    a.replace(u'/', u' ').replace(u',', u' ');
-    const QStringList parts = a.simplified().split(u' ', Qt::SkipEmptyParts);
-    if (parts.size() < 3) return std::nullopt;
+    QStringView parts[4];
+    qsizetype count = 0; // of all parts; the first four kept
+    for (qsizetype i = 0; i < args.size();) {
+        auto separator = [&](qsizetype k) {
+            const QChar c = args[k];
+            return c == u'/' || c == u',' || c.isSpace();
+        };
+        while (i < args.size() && separator(i)) ++i;
+        const qsizetype from = i;
+        while (i < args.size() && !separator(i)) ++i;
+        if (i > from && count++ < 4) parts[count - 1] = args.mid(from, i - from);
+    }
+    if (count < 3) return std::nullopt;
     QColor c;
-    if (name == u"rgb"_s || name == u"rgba"_s) {
+    auto is = [&](QStringView n) { return name.compare(n, Qt::CaseInsensitive) == 0; };
+    if (is(u"rgb") || is(u"rgba")) {
         // The three channels are all numbers or all percentages.
         const bool percent = parts[0].endsWith(u'%');
         if (parts[1].endsWith(u'%') != percent || parts[2].endsWith(u'%') != percent) return std::nullopt;
         c = QColor::fromRgbF(float(channel(parts[0]) / 255), float(channel(parts[1]) / 255),
                              float(channel(parts[2]) / 255));
-    } else if (name == u"hsl"_s || name == u"hsla"_s) {
-        QString hue = parts[0].trimmed();
+    } else if (is(u"hsl") || is(u"hsla")) {
+        QString hue = parts[0].toString();
         hue.remove(u"deg"_s);
         const double h = std::fmod(std::fmod(ParseNumber(hue, 0), 360) + 360, 360);
         c = QColor::fromHslF(float(h / 360), float(alphaOf(parts[1])), float(alphaOf(parts[2])));
     } else {
         return std::nullopt;
     }
-    if (parts.size() > 3) c.setAlphaF(float(alphaOf(parts[3])));
+    if (count > 3) c.setAlphaF(float(alphaOf(parts[3])));
     return c;
 }
 
 } // namespace
 
-std::optional<QColor> ParseColor(const QString& text) {
-    const QString t = text.trimmed();
+std::optional<QColor> ParseColor(QStringView text) {
+    const QStringView t = text.trimmed();
     if (t.isEmpty()) return std::nullopt;
-    if (t.startsWith(u'#')) return hexColor(QStringView(t).mid(1));
+    if (t.startsWith(u'#')) return hexColor(t.mid(1));
     const qsizetype open = t.indexOf(u'(');
     if (open > 0 && t.endsWith(u')'))
-        return functionColor(t.left(open).trimmed().toLower(), t.mid(open + 1, t.size() - open - 2));
+        return functionColor(t.left(open).trimmed(), t.mid(open + 1, t.size() - open - 2));
     if (t.compare(u"transparent"_s, Qt::CaseInsensitive) == 0) return QColor(0, 0, 0, 0);
     // Qt knows the SVG colour keywords; it also reads forms CSS has not, so names only.
-    static const QRegularExpression word(u"^[A-Za-z]+$"_s);
-    if (!word.match(t).hasMatch()) return std::nullopt;
-    const QColor c = QColor::fromString(t.toLower());
+    bool lower = true;
+    for (const QChar ch : t) {
+        const char16_t u = ch.unicode();
+        if (u >= u'A' && u <= u'Z') lower = false;
+        else if (u < u'a' || u > u'z') return std::nullopt;
+    }
+    const QColor c = lower ? QColor::fromString(t) : QColor::fromString(t.toString().toLower());
     return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
 }
 
-std::optional<Paint> ParsePaint(const QString& text) {
-    const QString t = text.trimmed();
+std::optional<Paint> ParsePaint(QStringView text) {
+    const QStringView t = text.trimmed();
     Paint p;
     if (t == u"none"_s) return p;
     if (t.compare(u"currentColor"_s, Qt::CaseInsensitive) == 0) {
         p.kind = Paint::Current;
         return p;
     }
-    if (t.startsWith(u"url("_s)) {
+    if (t.startsWith(u"url(")) {
         const qsizetype close = t.indexOf(u')');
         p.kind = Paint::Reference;
         p.reference = LocalReference(t.left(close + 1));
-        const QString rest = close < 0 ? QString() : t.mid(close + 1).trimmed();
+        const QStringView rest = close < 0 ? QStringView() : t.mid(close + 1).trimmed();
         if (rest.compare(u"currentColor"_s, Qt::CaseInsensitive) == 0) {
             p.hasFallback = p.fallbackCurrent = true;
         } else if (rest == u"none"_s) {

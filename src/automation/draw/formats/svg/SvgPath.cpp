@@ -113,7 +113,7 @@ void AppendArc(QPainterPath& path, const QPointF& from, double rx, double ry, do
     }
 }
 
-QPainterPath ParsePathData(const QString& d) {
+QPainterPath ParsePathData(QStringView d) {
     QPainterPath path;
     Reader r(d);
     QPointF cur, start, lastCubicCtrl, lastQuadCtrl;
@@ -254,7 +254,7 @@ QPainterPath BasicShapePath(const Node& e, const QSizeF& vp, double fontSize) {
         return ParseLength(e.attr(key), axis, vp, fontSize, fallback);
     };
     QPainterPath p;
-    const QString& n = e.name;
+    const QStringView n = e.name;
     if (n == u"path"_s) return ParsePathData(e.attr(u"d"_s));
     if (n == u"rect"_s) {
         const double x = len(u"x"_s, Axis::X), y = len(u"y"_s, Axis::Y), w = len(u"width"_s, Axis::X),

@@ -10,7 +10,7 @@ namespace qv::draw::svg {
 struct Node;
 
 // Path data up to its first error, as SVG renders it.
-QPainterPath ParsePathData(const QString& d);
+QPainterPath ParsePathData(QStringView d);
 
 // The elliptical arc from `from` to `to` as cubic segments appended to `path` (whose
 // current point is `from`): radii grown when too small to reach, zero radii a line.

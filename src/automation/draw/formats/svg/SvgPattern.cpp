@@ -36,7 +36,7 @@ Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, co
         seen.insert(n);
         chain.push_back(n);
     }
-    auto attr = [&](const QString& key, const QString& fallback) {
+    auto attr = [&](const QString& key, QStringView fallback) {
         for (const Node* n : chain)
             if (n->has(key)) return n->attr(key);
         return fallback;
@@ -56,7 +56,7 @@ Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, co
     const bool boxUnits = attr(u"patternUnits"_s, u"objectBoundingBox"_s) != u"userSpaceOnUse"_s;
     const bool boxContent = attr(u"patternContentUnits"_s, u"userSpaceOnUse"_s) == u"objectBoundingBox"_s;
     auto length = [&](const QString& key, Axis axis, double whole, double offset) {
-        const QString v = attr(key, {}).trimmed();
+        const QStringView v = attr(key, {}).trimmed();
         if (!boxUnits) return ParseLength(v, axis, vp);
         return offset + (v.endsWith(u'%') ? ParseFraction(v, 0) : ParseNumber(v, 0)) * whole;
     };
@@ -90,8 +90,8 @@ Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, co
     Style style;
     for (auto it = line.rbegin(); it != line.rend(); ++it) style = ComputeStyle(style, **it, vp);
     style.opacity = 1;
-    style.clipPath.clear();
-    style.mask.clear();
+    style.clipPath = {};
+    style.mask = {};
     ShapeRange tiles;
     for (double i = i0; i < i1; ++i)
         for (double j = j0; j < j1; ++j) {
@@ -133,7 +133,7 @@ Shape Builder::withPatternStroke(const Node& e, const QPainterPath& path, const 
     rest.style.stroke = Paint();
     if (tiles.IsNull() && st.stroke.hasFallback) {
         rest.style.stroke = st.stroke;
-        rest.style.stroke.reference.clear();
+        rest.style.stroke.reference = {};
     }
     // The fill (a pattern's tiles as well) below, the stroke's tiles over it.
     const Shape below =
@@ -177,7 +177,7 @@ Shape Builder::textWithPatterns(const Node& text, const Context& ctx) {
     // colour where a pattern shows nothing).
     Style rest = st;
     if (fillPattern) {
-        rest.fill.reference.clear();
+        rest.fill.reference = {};
         if (made.Count() > 0 || !st.fill.hasFallback) rest.fill = Paint();
     }
     Shape strokeTiles;
@@ -186,7 +186,7 @@ Shape Builder::textWithPatterns(const Node& text, const Context& ctx) {
         strokeCtx.style.fillEvenOdd = false;
         const QPainterPath area = StrokedArea(glyphs, st);
         if (!area.isEmpty()) strokeTiles = patternFill(*strokePattern, area, strokeCtx, glyphs.boundingRect());
-        rest.stroke.reference.clear();
+        rest.stroke.reference = {};
         if (!strokeTiles.IsNull() || !st.stroke.hasFallback) rest.stroke = Paint();
     }
     if (rest.fill.kind != Paint::None || rest.stroke.kind != Paint::None) {

@@ -17,26 +17,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSet<QString>& presentationAttributes() {
-    static const QSet<QString> names{
-        u"fill"_s,           u"fill-opacity"_s,    u"fill-rule"_s,        u"stroke"_s,          u"stroke-width"_s,
-        u"stroke-opacity"_s, u"stroke-linecap"_s,  u"stroke-linejoin"_s,  u"stroke-dasharray"_s, u"color"_s,
-        u"visibility"_s,     u"display"_s,         u"clip-rule"_s,        u"clip-path"_s,       u"font-family"_s,
-        u"font-size"_s,      u"font-weight"_s,     u"font-style"_s,       u"text-anchor"_s,     u"opacity"_s,
-        u"stop-color"_s,     u"stop-opacity"_s,    u"mask"_s,             u"stroke-miterlimit"_s, u"stroke-dashoffset"_s,
+const QSet<QStringView>& presentationAttributes() {
+    static const QSet<QStringView> names{
+        u"fill",           u"fill-opacity",    u"fill-rule",        u"stroke",          u"stroke-width",
+        u"stroke-opacity", u"stroke-linecap",  u"stroke-linejoin",  u"stroke-dasharray", u"color",
+        u"visibility",     u"display",         u"clip-rule",        u"clip-path",       u"font-family",
+        u"font-size",      u"font-weight",     u"font-style",       u"text-anchor",     u"opacity",
+        u"stop-color",     u"stop-opacity",    u"mask",             u"stroke-miterlimit", u"stroke-dashoffset",
         // Not styles in SVG 1.1, but style sheets may set them; the last declared wins.
-        u"transform"_s,      u"overflow"_s,         u"baseline-shift"_s};
+        u"transform",      u"overflow",         u"baseline-shift"};
     return names;
 }
 
-double opacityOf(const QString& v, double fallback) { return std::clamp(ParseFraction(v, fallback), 0.0, 1.0); }
+double opacityOf(QStringView v, double fallback) { return std::clamp(ParseFraction(v, fallback), 0.0, 1.0); }
 
-double fontSizeOf(const QString& v, double parent, const QSizeF& vp) {
-    static const QHash<QString, double> keywords{
-        {u"xx-small"_s, 9},  {u"x-small"_s, 10}, {u"small"_s, 13},    {u"medium"_s, 16},
-        {u"large"_s, 18},    {u"x-large"_s, 24}, {u"xx-large"_s, 32}, {u"larger"_s, -1.2},
-        {u"smaller"_s, -1 / 1.2}};
-    const QString t = v.trimmed();
+double fontSizeOf(QStringView v, double parent, const QSizeF& vp) {
+    static const QHash<QStringView, double> keywords{
+        {u"xx-small", 9},  {u"x-small", 10}, {u"small", 13},    {u"medium", 16},
+        {u"large", 18},    {u"x-large", 24}, {u"xx-large", 32}, {u"larger", -1.2},
+        {u"smaller", -1 / 1.2}};
+    const QStringView t = v.trimmed();
     if (const auto it = keywords.constFind(t); it != keywords.constEnd()) return *it < 0 ? parent * -*it : *it;
     if (t.endsWith(u'%')) return parent * ParseFraction(t, 0);
     const double s = ParseLength(t, Axis::Y, vp, parent, -1);
@@ -65,7 +65,8 @@ QString genericFamily(const QString& name) {
 // The first family of a list that this machine has, generic names through fontconfig;
 // the first named when it has none (the name is kept for the machine that prints it;
 // fontconfig substitutes here).
-QString familyOf(const QString& v) {
+QString familyOf(QStringView view) {
+    const QString v = view.toString();
     // Drawings name a few lists over and over.
     static QHash<QString, QString> known;
     static QMutex lock;
@@ -97,7 +98,7 @@ QString familyOf(const QString& v) {
 
 // A font-weight as a number 1..1000; bolder and lighter step from the parent's weight as
 // CSS's table says; nullopt for anything else (the declaration is then ignored).
-std::optional<int> weightOf(const QString& v, int parent) {
+std::optional<int> weightOf(QStringView v, int parent) {
     if (v == u"normal"_s) return 400;
     if (v == u"bold"_s) return 700;
     if (v == u"bolder"_s) return parent < 350 ? 400 : parent < 550 ? 700 : 900;
@@ -108,7 +109,7 @@ std::optional<int> weightOf(const QString& v, int parent) {
     return std::nullopt;
 }
 
-QList<double> dashesOf(const QString& v, const QSizeF& vp, double fontSize) {
+QList<double> dashesOf(QStringView v, const QSizeF& vp, double fontSize) {
     QList<double> out;
     if (v.trimmed() == u"none"_s) return out;
     for (const QString& part : SplitList(v)) {
@@ -123,7 +124,7 @@ QList<double> dashesOf(const QString& v, const QSizeF& vp, double fontSize) {
     return out;
 }
 
-void apply(Style& s, const Style& parent, const QString& name, const QString& value, const QSizeF& vp) {
+void apply(Style& s, const Style& parent, QStringView name, QStringView value, const QSizeF& vp) {
     const bool inherit = value == u"inherit"_s;
     if (name == u"fill"_s) {
         if (inherit) s.fill = parent.fill;
@@ -200,7 +201,7 @@ std::optional<QColor> Style::solid(const Paint& p, double extraOpacity) const {
     return c;
 }
 
-QString Declared(const Node& e, const QString& name) {
+QStringView Declared(const Node& e, QStringView name) {
     for (auto it = e.declared.rbegin(); it != e.declared.rend(); ++it)
         if (it->first == name) return it->second;
     return {};
@@ -219,27 +220,40 @@ bool Style::dashesSolid() const {
     return true;
 }
 
-void CascadeAll(Node& root, const StyleSheet& sheet) {
-    std::vector<Node*> stack{&root};
+void CascadeAll(Dom& dom) {
+    if (!dom.styleSheets.isEmpty()) dom.sheet = std::make_shared<const StyleSheet>(dom.styleSheets);
+    const StyleSheet* sheet = dom.sheet && !dom.sheet->isEmpty() ? dom.sheet.get() : nullptr;
+    std::vector<Attribute> declared, important;
+    // CSS reads property names in any case; the usual lower-case ones are taken as written.
+    auto lowered = [&](QStringView name) {
+        for (const QChar c : name)
+            if (c.isUpper()) return dom.name(name.toString().toLower());
+        return name;
+    };
+    auto take = [&](QStringView name, QStringView value, bool isImportant) {
+        (isImportant ? important : declared).push_back({lowered(name), value});
+    };
+    std::vector<Node*> stack{dom.root};
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        n->declared.clear();
+        declared.clear();
+        important.clear();
         for (const auto& [name, value] : n->attrs)
-            if (presentationAttributes().contains(name)) n->declared.emplace_back(name, value.trimmed());
+            if (presentationAttributes().contains(name)) declared.push_back({name, value.trimmed()});
         // Important declarations come last, the style attribute's above the sheets'.
-        Declarations important;
-        if (!sheet.isEmpty()) {
-            const Declarations rules = sheet.matching(*n, &important);
-            n->declared.insert(n->declared.end(), rules.begin(), rules.end());
+        if (sheet) sheet->matching(*n, take);
+        if (const Attribute* style = n->find(u"style")) ReadDeclarations(style->second, take);
+        declared.insert(declared.end(), important.begin(), important.end());
+        if (!declared.empty()) {
+            Attribute* kept = dom.arena.make<Attribute>(declared.size());
+            std::copy(declared.begin(), declared.end(), kept);
+            n->declared = std::span<const Attribute>(kept, declared.size());
+        } else {
+            n->declared = {};
         }
-        if (n->has(u"style"_s)) {
-            const Declarations own = ParseDeclarations(n->attr(u"style"_s), &important);
-            n->declared.insert(n->declared.end(), own.begin(), own.end());
-        }
-        n->declared.insert(n->declared.end(), important.begin(), important.end());
-        for (const auto& c : n->children)
-            if (!c->isText()) stack.push_back(c.get());
+        for (Node* c : n->children)
+            if (!c->isText()) stack.push_back(c);
     }
 }
 
@@ -247,8 +261,8 @@ Style ComputeStyle(const Style& parent, const Node& e, const QSizeF& vp) {
     Style s = parent;
     s.opacity = 1;
     s.displayNone = false;
-    s.clipPath.clear();
-    s.mask.clear();
+    s.clipPath = {};
+    s.mask = {};
     s.stopColor = Qt::black;
     s.stopOpacity = 1;
     // Lengths in em and currentColor need this element's font size and colour first.

@@ -37,8 +37,8 @@ struct Style {
     // Not inherited.
     double opacity = 1;
     bool displayNone = false;
-    QString clipPath; // id of a clipPath element
-    QString mask;     // id of a mask element
+    QStringView clipPath; // id of a clipPath element (a view into the Dom)
+    QStringView mask;     // id of a mask element
     QColor stopColor = Qt::black;
     double stopOpacity = 1;
 
@@ -51,12 +51,14 @@ struct Style {
     bool dashesSolid() const;
 };
 
-// The presentation attributes, matching style-sheet rules and the style attribute of
-// every element, in increasing precedence, stored in Node::declared.
-void CascadeAll(Node& root, const StyleSheet& sheet);
+struct Dom;
+
+// The presentation attributes, matching rules of the drawing's style sheets and the
+// style attribute of every element, in increasing precedence, stored in Node::declared.
+void CascadeAll(Dom& dom);
 
 // The value of `name` that wins among `element`'s declarations; empty when none.
-QString Declared(const Node& element, const QString& name);
+QStringView Declared(const Node& element, QStringView name);
 
 // `parent`'s inherited part overlaid with `element`'s declarations. Percentages against
 // `viewport` (user units).

@@ -50,7 +50,7 @@ struct Chunk {
 // (user units, down when negative): "sub" and "super" by a fifth and two fifths of the
 // font size, a percentage of the font size (SVG's line height), or a length.
 double baselineShiftOf(const Node& e, const Style& style, const QSizeF& vp) {
-    const QString v = Declared(e, u"baseline-shift"_s).trimmed();
+    const QStringView v = Declared(e, u"baseline-shift"_s).trimmed();
     if (v.isEmpty() || v == u"baseline"_s) return 0;
     if (v == u"sub"_s) return -0.2 * style.fontSize;
     if (v == u"super"_s) return 0.4 * style.fontSize;
@@ -117,13 +117,13 @@ private:
         m_lists.push_back(std::move(lists));
         for (const auto& c : e.children) {
             if (c->isText()) {
-                append(c->text, style, preserve);
+                append(c->text.toString(), style, preserve);
                 continue;
             }
             if (c->name != u"tspan"_s && c->name != u"textPath"_s && c->name != u"a"_s) continue;
             const Style s = ComputeStyle(style, *c, m_look.viewport);
             if (s.displayNone) continue;
-            const QString space = c->attr(u"xml:space"_s);
+            const QStringView space = c->attr(u"xml:space"_s);
             const double outer = m_shift;
             if (c->name == u"tspan"_s) m_shift += baselineShiftOf(*c, s, vp);
             walk(*c, s, space.isEmpty() ? preserve : space == u"preserve"_s, false);

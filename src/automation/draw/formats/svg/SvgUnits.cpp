@@ -82,19 +82,19 @@ double ParseFraction(QStringView text, double fallback) {
     return std::isnan(percent) ? fallback : percent / 100;
 }
 
-QStringList SplitList(const QString& text) {
+QStringList SplitList(QStringView text) {
     static const QRegularExpression separators(u"[\\s,]+"_s);
-    return text.split(separators, Qt::SkipEmptyParts);
+    return text.toString().split(separators, Qt::SkipEmptyParts);
 }
 
-double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, double fontSize, double fallback) {
-    const QString t = text.trimmed();
+double ParseLength(QStringView text, Axis axis, const QSizeF& viewport, double fontSize, double fallback) {
+    const QStringView t = text.trimmed();
     qsizetype i = 0;
     double v = 0;
     if (!ReadNumber(t, i, v)) return fallback;
     // Units are read in any case, as style sheets do and as drawings written by hand
     // expect of attributes too.
-    const QStringView unit = QStringView(t).mid(i).trimmed();
+    const QStringView unit = t.mid(i).trimmed();
     auto is = [&](QStringView name) { return unit.compare(name, Qt::CaseInsensitive) == 0; };
     double per = 1; // user units per unit
     if (unit.isEmpty() || is(u"px")) per = 1;
@@ -116,21 +116,22 @@ double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, doubl
     return std::isfinite(length) ? length : fallback;
 }
 
-double AbsoluteLengthMm(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.endsWith(u'%') || t.endsWith(u"em"_s, Qt::CaseInsensitive) ||
-        t.endsWith(u"ex"_s, Qt::CaseInsensitive))
+double AbsoluteLengthMm(QStringView text) {
+    const QStringView t = text.trimmed();
+    if (t.isEmpty() || t.endsWith(u'%') || t.endsWith(u"em", Qt::CaseInsensitive) ||
+        t.endsWith(u"ex", Qt::CaseInsensitive))
         return -1;
     const double px = ParseLength(t, Axis::X, QSizeF(), 16, -1);
     return px < 0 ? -1 : px * 25.4 / 96;
 }
 
-QTransform ParseTransform(const QString& text) {
+QTransform ParseTransform(QStringView text) {
     QTransform out;
     // Most elements have none; a transform function needs its parenthesis.
     if (!text.contains(u'(')) return out;
     static const QRegularExpression fn(u"([A-Za-z]+)\\s*\\(([^)]*)\\)"_s);
-    auto it = fn.globalMatch(text);
+    const QString whole = text.toString(); // the matches view it
+    auto it = fn.globalMatch(whole);
     while (it.hasNext()) {
         const auto m = it.next();
         const QList<double> a = ParseNumbers(m.capturedView(2));
@@ -159,15 +160,15 @@ QTransform ParseTransform(const QString& text) {
     return out;
 }
 
-QRectF ParseViewBox(const QString& text) {
+QRectF ParseViewBox(QStringView text) {
     const QList<double> v = ParseNumbers(text);
     if (v.size() != 4 || v[2] <= 0 || v[3] <= 0) return {};
     return QRectF(v[0], v[1], v[2], v[3]);
 }
 
-QTransform ViewBoxTransform(const QRectF& vb, const QRectF& port, const QString& preserveAspectRatio) {
+QTransform ViewBoxTransform(const QRectF& vb, const QRectF& port, QStringView preserveAspectRatio) {
     if (vb.isEmpty() || port.isEmpty()) return QTransform::fromTranslate(port.x(), port.y());
-    QStringList words = preserveAspectRatio.simplified().split(u' ', Qt::SkipEmptyParts);
+    QStringList words = preserveAspectRatio.toString().simplified().split(u' ', Qt::SkipEmptyParts);
     if (!words.isEmpty() && words.front() == u"defer"_s) words.removeFirst();
     const QString align = words.isEmpty() ? u"xMidYMid"_s : words.front();
     const bool slice = words.size() > 1 && words[1] == u"slice"_s;
@@ -185,10 +186,11 @@ QTransform ViewBoxTransform(const QRectF& vb, const QRectF& port, const QString&
     return QTransform(sx, 0, 0, sy, tx, ty);
 }
 
-QString CssTransform(const QString& text) {
-    if (!text.contains(u"deg"_s) && !text.contains(u"px"_s)) return text;
+QString CssTransform(QStringView text) {
+    if (!text.contains(u'(')) return {};
+    if (!text.contains(u"deg") && !text.contains(u"px")) return text.toString();
     static const QRegularExpression unit(u"(\\d|\\.)(deg|px)\\b"_s);
-    QString out = text;
+    QString out = text.toString();
     out.replace(unit, u"\\1"_s);
     return out;
 }

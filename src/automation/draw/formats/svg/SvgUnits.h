@@ -22,7 +22,7 @@ double ParseNumber(QStringView text, double fallback);
 double ParseFraction(QStringView text, double fallback);
 
 // The items of a list attribute or property, separated by whitespace and/or commas.
-QStringList SplitList(const QString& text);
+QStringList SplitList(QStringView text);
 
 // Which side of the viewport a percentage is taken of.
 enum class Axis { X, Y, Diagonal };
@@ -30,25 +30,26 @@ enum class Axis { X, Y, Diagonal };
 // A length in user units. Percentages of the viewport (diagonal: √((w² + h²) / 2));
 // em/ex of the font size. A value that is not a length, or none a double can hold, gives
 // `fallback`.
-double ParseLength(const QString& text, Axis axis, const QSizeF& viewport, double fontSize = 16,
+double ParseLength(QStringView text, Axis axis, const QSizeF& viewport, double fontSize = 16,
                    double fallback = 0);
 // A length to millimetres where it carries an absolute unit (or none: pixels); -1 for a
 // percentage or nothing.
-double AbsoluteLengthMm(const QString& text);
+double AbsoluteLengthMm(QStringView text);
 
 // "matrix(...) translate(...) ..." in order of writing: the first applies last.
-QTransform ParseTransform(const QString& text);
+QTransform ParseTransform(QStringView text);
 
 // A transform written as CSS ("rotate(45deg)", "translate(10px, 5px)") in the
 // attribute's syntax: the units dropped (degrees and pixels are the attribute's own).
-QString CssTransform(const QString& text);
+// Empty for a text with no transform function in it.
+QString CssTransform(QStringView text);
 
 // The transform from a viewBox onto a viewport rectangle after preserveAspectRatio
 // ("none", the nine alignments, "meet" or "slice").
-QTransform ViewBoxTransform(const QRectF& viewBox, const QRectF& viewport, const QString& preserveAspectRatio);
+QTransform ViewBoxTransform(const QRectF& viewBox, const QRectF& viewport, QStringView preserveAspectRatio);
 // Whether `t` keeps right angles and scales both axes alike (turns, mirrors, moves).
 bool IsSimilarity(const QTransform& t);
 // A viewBox attribute; an empty rect when absent or invalid (no width or height).
-QRectF ParseViewBox(const QString& text);
+QRectF ParseViewBox(QStringView text);
 
 } // namespace qv::draw::svg
