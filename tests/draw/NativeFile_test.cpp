@@ -10,6 +10,7 @@
 #include <QCborMap>
 #include <QCborValue>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <bit>
 #include <cmath>
@@ -204,6 +205,46 @@ TEST_F(NativeFile, StoredIdsAreKeptWhenFreeInTheRun) {
     EXPECT_EQ(d.Pages(1).Shapes().Item(1).StaticID(), 1999999);
     Document d2 = app.OpenDocument(path(u"ids"_s)); // now taken: a new one
     EXPECT_NE(d2.Pages(1).Shapes().Item(1).StaticID(), 1999999);
+}
+
+// An id kept from a file just ahead of the ids this run gives out is stepped over by
+// the new shapes that follow; a kept id this run gave out already is not taken twice.
+TEST_F(NativeFile, IdsKeptFromAFileAreNeverGivenOutAgain) {
+    const qint32 next = layer.CreateRectangle(0, 10, 10, 0).StaticID() + 1;
+    layer.CreateRectangle(20, 10, 30, 0);
+    doc.SaveAs(path(u"ahead"_s));
+    QFile f(path(u"ahead"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QCborMap root = QCborValue::fromCbor(f.readAll()).toMap();
+    f.close();
+    QCborMap page = root[QLatin1String("pages")].toArray()[0].toMap();
+    QCborArray layers = page[QLatin1String("layers")].toArray();
+    QCborMap l0 = layers[0].toMap();
+    QCborArray shapes = l0[QLatin1String("shapes")].toArray();
+    const qint32 stored[] = {next + 3, next - 1}; // ahead of the run; given out already
+    for (int i = 0; i < 2; ++i) {
+        QCborMap s = shapes[i].toMap();
+        s[QLatin1String("id")] = stored[i];
+        shapes[i] = s;
+    }
+    l0[QLatin1String("shapes")] = shapes;
+    layers[0] = l0;
+    page[QLatin1String("layers")] = layers;
+    root[QLatin1String("pages")] = QCborArray{page};
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QCborValue(root).toCbor());
+    f.close();
+    Document d = app.OpenDocument(path(u"ahead"_s));
+    QSet<qint32> ids;
+    for (int i = 1; i <= d.Pages(1).Shapes().Count(); ++i) ids.insert(d.Pages(1).Shapes().Item(i).StaticID());
+    for (int i = 1; i <= doc.Pages(1).Shapes().Count(); ++i) ids.insert(doc.Pages(1).Shapes().Item(i).StaticID());
+    EXPECT_TRUE(ids.contains(next + 3));
+    EXPECT_EQ(ids.size(), 4);
+    for (int i = 0; i < 6; ++i) {
+        const qint32 id = layer.CreateRectangle(0, 10, 10, 0).StaticID();
+        EXPECT_FALSE(ids.contains(id)) << id;
+        ids.insert(id);
+    }
 }
 
 TEST_F(NativeFile, SavingTheSelectionWritesOnlyItsShapes) {

@@ -16,10 +16,10 @@ namespace qv::draw::internal {
 namespace {
 constexpr size_t kUndoLevels = 100;
 
-// Static ids taken in this run: an open-addressing set of positive ids (0 marks a free
-// slot), probed linearly from a multiplicative hash. Ids are never given back, so there is
-// no removal; a document of 100,000 shapes claims 100,000 ids on every open, which a
-// node-based set paid for with one allocation each.
+// Static ids claimed ahead of the next new id (kept from files): an open-addressing set
+// of positive ids (0 marks a free slot), probed linearly from a multiplicative hash. Ids
+// are never given back, so there is no removal; a document of 100,000 shapes claims
+// 100,000 ids on every open, which a node-based set paid for with one allocation each.
 class IdSet {
 public:
     bool contains(qint32 id) const {
@@ -64,6 +64,7 @@ IdSet& usedIds() {
     return ids;
 }
 qint32 g_nextId = 1;
+qint32 g_maxClaimed = 0; // the highest id in usedIds()
 qint32 g_nextWindow = 0x10010;
 QSet<qint32> g_liveWindows;
 } // namespace
@@ -95,17 +96,22 @@ void ShapeNode::invalidateBox() {
 
 bool LayerNode::isMaster() const { return page && page->master; }
 
+// Every id below g_nextId is taken (handed out, or claimed and stepped over); above it,
+// only ids claimed from files are, and only those go into the set: a new shape costs no
+// insert.
 qint32 NewStaticId() {
-    auto& used = usedIds();
-    while (used.contains(g_nextId)) ++g_nextId;
-    used.insert(g_nextId);
+    if (g_nextId <= g_maxClaimed) {
+        const auto& claimed = usedIds();
+        while (claimed.contains(g_nextId)) ++g_nextId;
+    }
     return g_nextId++;
 }
 
 qint32 ClaimStaticId(qint32 wanted) {
-    auto& used = usedIds();
-    if (wanted > 0 && !used.contains(wanted)) {
-        used.insert(wanted);
+    auto& claimed = usedIds();
+    if (wanted >= g_nextId && !claimed.contains(wanted)) {
+        claimed.insert(wanted);
+        g_maxClaimed = std::max(g_maxClaimed, wanted);
         return wanted;
     }
     return NewStaticId();
