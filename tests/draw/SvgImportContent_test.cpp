@@ -234,6 +234,56 @@ TEST_F(SvgContent, ClipPathsBecomePowerClips) {
     EXPECT_TRUE(out.red() > 230 && out.green() > 230) << "the rest of the red rectangle is cut";
 }
 
+// Shapes that share a clip path each get the area their own place gives; where that
+// area is the same, changing one shape's container leaves the others' alone, and the
+// fill and outline shapes drawn from one path stay apart the same way.
+TEST_F(SvgContent, ShapesSharingAClipPathEachKeepTheirOwnArea) {
+    const ShapeRange r = importMm(R"(
+      <defs>
+        <clipPath id='u'><rect x='10' y='10' width='20' height='20'/></clipPath>
+        <clipPath id='b' clipPathUnits='objectBoundingBox'><rect width='.5' height='1'/></clipPath>
+      </defs>
+      <rect width='100' height='100' clip-path='url(#u)'/>
+      <rect width='100' height='100' fill='#f00' clip-path='url(#u)'/>
+      <g transform='translate(50 0)'><rect width='100' height='100' clip-path='url(#u)'/></g>
+      <rect x='0' y='40' width='20' height='10' clip-path='url(#b)'/>
+      <rect x='0' y='60' width='40' height='10' clip-path='url(#b)'/>
+      <rect x='0' y='40' width='20' height='10' clip-path='url(#b)'/>
+      <rect x='40' y='80' width='10' height='10' fill='#f00' fill-opacity='.5' stroke='#00f' stroke-width='1'/>)");
+    ASSERT_EQ(r.Count(), 7);
+    const struct {
+        int item;
+        Box box;
+    } rows[] = {
+        {1, {10, 10, 20, 20}}, {2, {10, 10, 20, 20}}, {3, {60, 10, 20, 20}},
+        {4, {0, 40, 10, 10}},  {5, {0, 60, 20, 10}},  {6, {0, 40, 10, 10}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_TRUE(boxIs(r.Item(row.item), pageTop(), row.box)) << row.item;
+        EXPECT_FALSE(r.Item(row.item).PowerClip().IsNull()) << row.item;
+    }
+    r.Item(1).Move(5, 0);
+    r.Item(4).Move(0, -5);
+    EXPECT_TRUE(boxIs(r.Item(1), pageTop(), {15, 10, 20, 20}));
+    EXPECT_TRUE(boxIs(r.Item(2), pageTop(), {10, 10, 20, 20})) << "the other container of the same area stays";
+    EXPECT_TRUE(boxIs(r.Item(4), pageTop(), {0, 45, 10, 10}));
+    EXPECT_TRUE(boxIs(r.Item(6), pageTop(), {0, 40, 10, 10}));
+
+    const Shape pair = r.Item(7);
+    ASSERT_EQ(pair.Type(), 7);
+    ASSERT_EQ(pair.Shapes().Count(), 2);
+    const Shape fill = pair.Shapes().Item(1), outline = pair.Shapes().Item(2);
+    fill.Move(10, 0);
+    EXPECT_TRUE(boxIs(fill, pageTop(), {50, 80, 10, 10}));
+    EXPECT_TRUE(boxIs(outline, pageTop(), {40, 80, 10, 10})) << "the outline's shape stays where it was";
+
+    doc.Undo(3);
+    EXPECT_TRUE(boxIs(r.Item(1), pageTop(), {10, 10, 20, 20}));
+    EXPECT_TRUE(boxIs(r.Item(4), pageTop(), {0, 40, 10, 10}));
+    EXPECT_TRUE(boxIs(fill, pageTop(), {40, 80, 10, 10}));
+    EXPECT_TRUE(boxIs(outline, pageTop(), {40, 80, 10, 10}));
+}
+
 TEST_F(SvgContent, MasksCutLikeClipPathsOfWhatTheyPaint) {
     const ShapeRange r = importMm(R"(
       <mask id='m'><rect width='100' height='100' fill='black'/><rect x='10' y='10' width='20' height='20' fill='white'/></mask>

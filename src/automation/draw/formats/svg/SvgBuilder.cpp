@@ -274,13 +274,26 @@ internal::ShapePtr Builder::madeCurve(const QPainterPath& pagePath, bool nonZero
     return n;
 }
 
+internal::ShapePtr Builder::madeCurve(const internal::Cow<internal::CurveData>& curve) {
+    internal::ShapePtr n = internal::newShape(m_doc.node().get(), internal::TypeCurve);
+    n->d.curve = curve;
+    n->d.outline = internal::defaultOutline();
+    return n;
+}
+
 Shape Builder::placed(const internal::ShapePtr& node) {
     internal::placeMadeShape(m_layer.node(), node, u"Create Curve"_s);
     return Shape(node);
 }
 
 Shape Builder::powerClip(const Shape& content, const QPainterPath& pageArea) {
-    const internal::ShapePtr box = madeCurve(pageArea, false);
+    internal::CurveData area = internal::curveFromPath(pageArea);
+    area.nonZero = false;
+    return powerClip(content, internal::Cow<internal::CurveData>(std::move(area)));
+}
+
+Shape Builder::powerClip(const Shape& content, const internal::Cow<internal::CurveData>& area) {
+    const internal::ShapePtr box = madeCurve(area);
     box->d.fill = internal::FillData{};
     box->d.outline.type = 0;
     box->d.outline.width = 0;
@@ -371,15 +384,17 @@ Shape Builder::shape(const Node& e, const Context& ctx) {
     } else {
         Style o = st;
         o.fill = Paint();
-        outline = paintedCurve(path, o, ctx);
+        // The same geometry as the fill's: one curve serves both.
+        outline = paintedCurve(path, o, ctx, parts.empty() ? nullptr : &parts.front()->d.curve);
     }
     if (outline) parts.push_back(outline);
     if (parts.empty()) return {};
     return placed(parts.size() == 1 ? parts.front() : internal::madeGroup(m_doc.node().get(), parts));
 }
 
-internal::ShapePtr Builder::paintedCurve(const QPainterPath& path, const Style& st, const Context& ctx) {
-    const internal::ShapePtr s = madeCurve(ctx.toPage.map(path), !st.fillEvenOdd);
+internal::ShapePtr Builder::paintedCurve(const QPainterPath& path, const Style& st, const Context& ctx,
+                                         const internal::Cow<internal::CurveData>* same) {
+    const internal::ShapePtr s = same ? madeCurve(*same) : madeCurve(ctx.toPage.map(path), !st.fillEvenOdd);
     // Only fountains need the boxes; finding them costs on drawings of many shapes.
     const bool gradient = st.fill.kind == Paint::Reference || st.stroke.kind == Paint::Reference;
     ApplyLook(s->d, st,

@@ -66,7 +66,9 @@ private:
     // a pattern stroke over its glyphs' outlines above it.
     Shape textWithPatterns(const Node& text, const Context& ctx);
     // A curve of `userPath` filled and outlined as `style` says (made, not placed).
-    internal::ShapePtr paintedCurve(const QPainterPath& userPath, const Style& style, const Context& ctx);
+    // `same`: the curve of a part drawn from the same path, shared rather than made again.
+    internal::ShapePtr paintedCurve(const QPainterPath& userPath, const Style& style, const Context& ctx,
+                                    const internal::Cow<internal::CurveData>* same = nullptr);
     // The area a stroke covers as a curve filled with the stroke's paint: for strokes the
     // host's outline cannot show (a gradient, a skewed or unevenly scaled user space).
     // Made, not placed; null when the stroke covers nothing.
@@ -74,6 +76,8 @@ private:
     // `content` cut to `pageArea`: a PowerClip container of that area with neither fill
     // nor outline, holding it.
     Shape powerClip(const Shape& content, const QPainterPath& pageArea);
+    // The same with the container's curve made already (shared by containers of one area).
+    Shape powerClip(const Shape& content, const internal::Cow<internal::CurveData>& area);
     // A clip path, or a mask taken as the clip of its painted shapes' area.
     // `geometry`: the element's box in its user space where known (a basic shape's; an
     // outline drawn as an area would make the made shape's box too large).
@@ -81,6 +85,11 @@ private:
     // The page area a clip path lets through for an element drawn in `ctx` whose geometry
     // spans `userBox` in its user space; nullopt when `clipId` names no clip path.
     std::optional<QPainterPath> clipRegion(QStringView clipId, const Context& ctx, const QRectF& userBox);
+    // A clip path's page area as a container's curve: computed once for the uses that give
+    // it the same inputs (a clip path in user space shared by many shapes of one group).
+    // Null when the clip path lets nothing through. `clipPath`: the element `clipId` names.
+    internal::Cow<internal::CurveData> clipCurve(QStringView clipId, const Node& clipPath, const Context& ctx,
+                                                 const QRectF& userBox);
     // The box of a made shape's geometry in the user space of `ctx`.
     QRectF userBox(const Shape& s, const Context& ctx) const;
     // Cuts `content` to the viewport `port` (user units of `ctx`) unless `e` lets its
@@ -101,6 +110,7 @@ private:
     // A curve shape made whole before it is placed (madeCurve, then its look, then placed):
     // one change of the document for each shape.
     internal::ShapePtr madeCurve(const QPainterPath& pagePath, bool nonZero);
+    internal::ShapePtr madeCurve(const internal::Cow<internal::CurveData>& curve);
     Shape placed(const internal::ShapePtr& node);
     // Shapes painted by one gradient share its fountain rather than each holding a copy.
     void shareFountain(internal::FillData& fill);
@@ -138,6 +148,14 @@ private:
     QHash<const Node*, QPainterPath> m_paths; // outlines of referenced shapes, drawn many times
     QHash<const Node*, QImage> m_pictures;    // decoded once however often they are used
     std::vector<internal::Cow<internal::FountainData>> m_fountains; // the last few made, to share
+    struct ClipUse {
+        const Node* clipPath;
+        QTransform toPage;
+        QRectF box;
+        QSizeF viewport;
+        internal::Cow<internal::CurveData> curve; // null: lets nothing through
+    };
+    std::vector<ClipUse> m_clipUses; // the last few used, the latest at the back
 };
 
 } // namespace qv::draw::svg

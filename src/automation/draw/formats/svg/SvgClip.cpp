@@ -22,6 +22,7 @@
 #include "automation/draw/internal/Geometry.h"
 
 #include <QScopeGuard>
+#include <algorithm>
 #include <cmath>
 
 namespace qv::draw::svg {
@@ -191,6 +192,43 @@ std::optional<QPainterPath> Builder::clipRegion(QStringView clipId, const Contex
     return area;
 }
 
+namespace {
+bool same(const QTransform& a, const QTransform& b) {
+    return a.m11() == b.m11() && a.m12() == b.m12() && a.m13() == b.m13() && a.m21() == b.m21() &&
+           a.m22() == b.m22() && a.m23() == b.m23() && a.m31() == b.m31() && a.m32() == b.m32() && a.m33() == b.m33();
+}
+// Exactly, not Qt's fuzzy ==: a cached area serves only inputs that would give it again.
+bool same(const QRectF& a, const QRectF& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
+} // namespace
+
+internal::Cow<internal::CurveData> Builder::clipCurve(QStringView clipId, const Node& cp, const Context& ctx,
+                                                      const QRectF& box) {
+    for (auto it = m_clipUses.rbegin(); it != m_clipUses.rend(); ++it)
+        if (it->clipPath == &cp && same(it->toPage, ctx.toPage) && same(it->box, box) &&
+            it->viewport.width() == ctx.viewport.width() && it->viewport.height() == ctx.viewport.height()) {
+            // The latest used stays longest.
+            std::rotate(it.base() - 1, it.base(), m_clipUses.end());
+            return m_clipUses.back().curve;
+        }
+    // The area depends on the clip path, where it is drawn and the box alone (the clip
+    // path's children inherit from it, not from what it cuts).
+    const std::optional<QPainterPath> area = clipRegion(clipId, ctx, box);
+    internal::Cow<internal::CurveData> curve;
+    if (area && !area->isEmpty()) {
+        internal::CurveData data = internal::curveFromPath(*area);
+        data.nonZero = false;
+        curve = internal::Cow<internal::CurveData>(std::move(data));
+    }
+    // Drawings share a few clip paths among many shapes; one per shape (boxes apart) push
+    // each other out.
+    constexpr size_t keep = 16;
+    if (m_clipUses.size() == keep) m_clipUses.erase(m_clipUses.begin());
+    m_clipUses.push_back(ClipUse{&cp, ctx.toPage, box, ctx.viewport, curve});
+    return curve;
+}
+
 QRectF Builder::userBox(const Shape& s, const Context& ctx) const {
     bool ok = false;
     const QTransform toUser = ctx.toPage.inverted(&ok);
@@ -203,13 +241,12 @@ Shape Builder::clip(const Shape& content, QStringView clipId, const Context& ctx
     const Node* cp = m_dom.byId(clipId);
     if (cp && cp->name == u"clipPath"_s) {
         const bool box = cp->attr(u"clipPathUnits"_s) == u"objectBoundingBox"_s;
-        const auto area = clipRegion(clipId, ctx, box ? boxOf() : QRectF());
-        if (!area) return content;
-        if (area->isEmpty()) { // cut away entirely
+        const internal::Cow<internal::CurveData> area = clipCurve(clipId, *cp, ctx, box ? boxOf() : QRectF());
+        if (area.isNull()) { // cut away entirely
             content.Delete();
             return {};
         }
-        return powerClip(content, *area);
+        return powerClip(content, area);
     }
     if (!cp || cp->name != u"mask"_s) return content; // drawn unmasked, as viewers do
     QTransform toPage = ParseTransform(cp->attr(u"transform"_s)) * ctx.toPage;
