@@ -39,6 +39,9 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     ShapeNode& operator=(const ShapeNode&) = delete;
 
     qint32 staticId = 0;
+    bool inClip = false; // held in parent->clip
+    bool alive = false;
+    mutable bool boxValid = false;
     ShapeData d;
     ShapeList children; // group members, table cell texts (row-major), effect parts
     ShapeList clip;     // PowerClip contents
@@ -46,12 +49,9 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     DocNode* doc = nullptr;
     LayerNode* layer = nullptr;  // the layer of the top-level ancestor
     ShapeNode* parent = nullptr; // group, table, effect group or PowerClip container
-    bool inClip = false;         // held in parent->clip
-    bool alive = false;
     quint64 touchSerial = 0; // undo step that last saved d
     quint64 diedAt = 0;      // its document's change serial when it last died; 0: never
-    mutable QRectF box;
-    mutable bool boxValid = false;
+    mutable QRectF box; // valid while boxValid
     mutable size_t slotHint = 0; // where it last stood in its container (findInList) or chunk
     SeqChunk* seqChunk = nullptr; // the chunk of the layer's sequence holding it, if a layer does
     mutable quint64 searchPass = 0; // the last search answer that held it (repeats check)

@@ -131,18 +131,18 @@ struct FillData {
 // Outline types: 0 none, 1 outline, 2 enhanced.
 struct OutlineData {
     int type = 0;
-    double width = 0; // mm; 0 with type 0
-    ColorValue color;
     int dashStyle = 0; // 0 solid, otherwise a dash pattern ("dot-dash")
+    int lineCaps = 0;
+    int lineJoin = 0;
+    double width = 0; // mm; 0 with type 0
+    double dashOffset = 0; // into the pattern, in outline widths
+    ColorValue color;
     // A dash pattern of its own (imported drawings): dashes and gaps in outline widths,
     // the caps not included, an even number of them; drawn instead of the style's table
     // entry when not empty.
     std::vector<double> dashes;
-    double dashOffset = 0; // into the pattern, in outline widths
     bool scaleWithShape = false;
     bool behindFill = false;
-    int lineCaps = 0;
-    int lineJoin = 0;
     bool operator==(const OutlineData& o) const;
 };
 
@@ -278,22 +278,23 @@ struct ShapeExtras {
     std::vector<EffectData> ownEffects;
 };
 
+// Small fields first, side by side: every shape holds one, so padding counts.
 struct ShapeData {
     int type = TypeNone;
-    bool artistic = true; // texts: artistic or paragraph
-    int subKind = 0;      // extrude: 1 for a bevel extrude
-    QString name;
-    bool locked = false;
-    QTransform xf;        // local → document (mm, y up)
-    QRectF rect;          // local box of rect-like kinds (x = left, y = bottom)
-    double rotation = 0;  // degrees, counter-clockwise
-    bool hasRotationCenter = false;
-    QPointF rotationCenter; // document space
-    FillData fill;
-    OutlineData outline;
+    int subKind = 0;              // extrude: 1 for a bevel extrude
     int transparencyType = 0;     // 0 none, 1 uniform, 2 fountain, 3 pattern, 4 texture
     int transparencyUniform = 50; // 0..100, 100 invisible; read when the type is not 0
     qint32 symbolId = 0;
+    bool artistic = true; // texts: artistic or paragraph
+    bool locked = false;
+    bool hasRotationCenter = false;
+    QString name;
+    QTransform xf;        // local → document (mm, y up)
+    QRectF rect;          // local box of rect-like kinds (x = left, y = bottom)
+    double rotation = 0;  // degrees, counter-clockwise
+    QPointF rotationCenter; // document space
+    FillData fill;
+    OutlineData outline;
     // Read through ->, which answers the defaults while there are none; written through mut().
     Cow<ShapeExtras> extras;
     Cow<CurveData> curve;
