@@ -109,17 +109,28 @@ QByteArray photoUsedOften() {
     return s + "</svg>";
 }
 
+// Heap bytes in use (the main arena and mapped blocks): what a run leaves held shows how
+// much fresh memory it had to touch.
+double heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return double(m.uordblks + m.hblkhd);
+}
+
 void importEach(benchmark::State& state, const QByteArray& svg) {
     Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
+    double held = 0;
     for (auto _ : state) {
         state.PauseTiming();
         Document doc = app.CreateDocument();
+        const double before = heapInUse();
         state.ResumeTiming();
         benchmark::DoNotOptimize(ImportSvgData(doc.ActiveLayer(), svg));
         state.PauseTiming();
+        held = heapInUse() - before;
         doc.Close();
         state.ResumeTiming();
     }
+    state.counters["MB_held"] = held / 1e6;
     app.Quit();
 }
 
@@ -134,24 +145,29 @@ BENCHMARK(BM_ImportSharedGradient10000Shapes)->Unit(benchmark::kMillisecond)->It
 
 // Qt's own SVG renderer loading the same bytes: the reference for the shared gradient
 // (goal: the import within 2×).
-void BM_QtSvgRendererLoadSharedGradient10000Shapes(benchmark::State& state) {
-    const QByteArray svg = sharedGradient();
+void qtLoadEach(benchmark::State& state, const QByteArray& svg) {
+    double held = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        const double before = heapInUse();
+        state.ResumeTiming();
         QSvgRenderer renderer;
         benchmark::DoNotOptimize(renderer.load(svg));
+        state.PauseTiming();
+        held = heapInUse() - before;
+        state.ResumeTiming();
     }
+    state.counters["MB_held"] = held / 1e6;
 }
+
+void BM_QtSvgRendererLoadSharedGradient10000Shapes(benchmark::State& state) { qtLoadEach(state, sharedGradient()); }
 BENCHMARK(BM_QtSvgRendererLoadSharedGradient10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ImportGradientsAndClips10000Shapes(benchmark::State& state) { importEach(state, gradientsAndClips()); }
 BENCHMARK(BM_ImportGradientsAndClips10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_QtSvgRendererLoadGradientsAndClips10000Shapes(benchmark::State& state) {
-    const QByteArray svg = gradientsAndClips();
-    for (auto _ : state) {
-        QSvgRenderer renderer;
-        benchmark::DoNotOptimize(renderer.load(svg));
-    }
+    qtLoadEach(state, gradientsAndClips());
 }
 BENCHMARK(BM_QtSvgRendererLoadGradientsAndClips10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -175,11 +191,7 @@ BENCHMARK(BM_ImportSharedGradient10000ShapesWarm)->Unit(benchmark::kMillisecond)
 
 void BM_QtSvgRendererLoadSharedGradient10000ShapesWarm(benchmark::State& state) {
     const KeepFreedMemory keep;
-    const QByteArray svg = sharedGradient();
-    for (auto _ : state) {
-        QSvgRenderer renderer;
-        benchmark::DoNotOptimize(renderer.load(svg));
-    }
+    qtLoadEach(state, sharedGradient());
 }
 BENCHMARK(BM_QtSvgRendererLoadSharedGradient10000ShapesWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
 
