@@ -7,11 +7,13 @@
 // every text of the file live in a few large blocks the Dom owns, and names and values are
 // views into them (valid as long as the Dom; whatever outlives the import copies them).
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringView>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -78,6 +80,8 @@ public:
     }
     // A copy of `text` that stays where it is while the arena lives.
     QStringView keep(QStringView text);
+    // The same of text in ASCII.
+    QStringView keepAscii(QByteArrayView text);
 
 private:
     void* allocate(size_t bytes, size_t align);
@@ -112,6 +116,14 @@ struct Dom {
 
 // HostError when the data is not well-formed XML or holds no <svg> element.
 Dom ParseDom(const QByteArray& data);
+
+// The two readers behind ParseDom, which make the same tree of any file both read.
+// Most drawings are UTF-8 (or ASCII) without a document type: this module's own reader
+// takes those in one pass over the bytes; nullopt for anything else and for every file
+// that is not well formed or holds no drawing.
+std::optional<Dom> ReadPlainXml(const QByteArray& data);
+// Qt's reader: any encoding, the document type's entities, and the errors reported.
+Dom ReadAnyXml(const QByteArray& data);
 
 // "url(#id)" or "#id" (with or without quotes) → "id"; empty when it names no local element.
 QStringView LocalReference(QStringView value);
