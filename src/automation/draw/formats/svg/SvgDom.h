@@ -21,11 +21,24 @@ namespace qv::draw::svg {
 
 class StyleSheet;
 
-// An attribute (name, value) or a cascaded declaration (property, value).
+// An attribute: name, value.
 struct Attribute {
     QStringView first;
     QStringView second;
 };
+
+// A cascaded declaration: property, value, and the property as the style reader's
+// number for it.
+struct Declaration {
+    QStringView first;
+    QStringView second;
+    int property = 0;
+};
+
+// Element and attribute names: most differ in length, which is seen without a call.
+inline bool SameName(QStringView a, QStringView b) {
+    return a.size() == b.size() && (a.data() == b.data() || a == b);
+}
 
 struct Node {
     QStringView name; // local element name; empty for a text piece
@@ -38,7 +51,7 @@ struct Node {
     int index = 0; // its place among the parent's children
     // Cascaded declarations in increasing precedence: presentation attributes, style
     // sheet rules, the style attribute (filled once the style sheets are known).
-    std::span<const Attribute> declared;
+    std::span<const Declaration> declared;
 
     bool isText() const { return name.isEmpty(); }
     // The value; a null view when the element has no such attribute.
@@ -49,7 +62,7 @@ struct Node {
     bool has(QStringView key) const { return find(key) != nullptr; }
     const Attribute* find(QStringView key) const {
         for (const auto& a : attrs)
-            if (a.first == key) return &a;
+            if (SameName(a.first, key)) return &a;
         return nullptr;
     }
     // The element just before this one among its parent's children (text between them

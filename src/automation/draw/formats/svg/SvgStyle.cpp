@@ -7,7 +7,6 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QMutex>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 
@@ -17,16 +16,73 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QSet<QStringView>& presentationAttributes() {
-    static const QSet<QStringView> names{
-        u"fill",           u"fill-opacity",    u"fill-rule",        u"stroke",          u"stroke-width",
-        u"stroke-opacity", u"stroke-linecap",  u"stroke-linejoin",  u"stroke-dasharray", u"color",
-        u"visibility",     u"display",         u"clip-rule",        u"clip-path",       u"font-family",
-        u"font-size",      u"font-weight",     u"font-style",       u"text-anchor",     u"opacity",
-        u"stop-color",     u"stop-opacity",    u"mask",             u"stroke-miterlimit", u"stroke-dashoffset",
+// The properties the import reads; Other for every other name.
+enum Property : int {
+    Other,
+    Fill,
+    FillOpacity,
+    FillRule,
+    Stroke,
+    StrokeWidth,
+    StrokeOpacity,
+    StrokeLinecap,
+    StrokeLinejoin,
+    StrokeDasharray,
+    Color,
+    Visibility,
+    Display,
+    ClipRule,
+    ClipPath,
+    FontFamily,
+    FontSize,
+    FontWeight,
+    FontStyle,
+    TextAnchor,
+    Opacity,
+    StopColor,
+    StopOpacity,
+    Mask,
+    StrokeMiterlimit,
+    StrokeDashoffset,
+    Transform,
+    Overflow,
+    BaselineShift,
+};
+
+// A property by its name. The presentation attributes are exactly the properties.
+int propertyOf(QStringView name) {
+    static const QHash<QStringView, int> properties{
+        {u"fill", Fill},
+        {u"fill-opacity", FillOpacity},
+        {u"fill-rule", FillRule},
+        {u"stroke", Stroke},
+        {u"stroke-width", StrokeWidth},
+        {u"stroke-opacity", StrokeOpacity},
+        {u"stroke-linecap", StrokeLinecap},
+        {u"stroke-linejoin", StrokeLinejoin},
+        {u"stroke-dasharray", StrokeDasharray},
+        {u"color", Color},
+        {u"visibility", Visibility},
+        {u"display", Display},
+        {u"clip-rule", ClipRule},
+        {u"clip-path", ClipPath},
+        {u"font-family", FontFamily},
+        {u"font-size", FontSize},
+        {u"font-weight", FontWeight},
+        {u"font-style", FontStyle},
+        {u"text-anchor", TextAnchor},
+        {u"opacity", Opacity},
+        {u"stop-color", StopColor},
+        {u"stop-opacity", StopOpacity},
+        {u"mask", Mask},
+        {u"stroke-miterlimit", StrokeMiterlimit},
+        {u"stroke-dashoffset", StrokeDashoffset},
         // Not styles in SVG 1.1, but style sheets may set them; the last declared wins.
-        u"transform",      u"overflow",         u"baseline-shift"};
-    return names;
+        {u"transform", Transform},
+        {u"overflow", Overflow},
+        {u"baseline-shift", BaselineShift},
+    };
+    return properties.value(name, Other);
 }
 
 double opacityOf(QStringView v, double fallback) { return std::clamp(ParseFraction(v, fallback), 0.0, 1.0); }
@@ -124,67 +180,67 @@ QList<double> dashesOf(QStringView v, const QSizeF& vp, double fontSize) {
     return out;
 }
 
-void apply(Style& s, const Style& parent, QStringView name, QStringView value, const QSizeF& vp) {
+void apply(Style& s, const Style& parent, int property, QStringView value, const QSizeF& vp) {
     const bool inherit = value == u"inherit"_s;
-    if (name == u"fill"_s) {
+    if (property == Fill) {
         if (inherit) s.fill = parent.fill;
         else if (const auto p = ParsePaint(value)) s.fill = *p;
-    } else if (name == u"stroke"_s) {
+    } else if (property == Stroke) {
         if (inherit) s.stroke = parent.stroke;
         else if (const auto p = ParsePaint(value)) s.stroke = *p;
-    } else if (name == u"fill-opacity"_s) {
+    } else if (property == FillOpacity) {
         s.fillOpacity = inherit ? parent.fillOpacity : opacityOf(value, s.fillOpacity);
-    } else if (name == u"stroke-opacity"_s) {
+    } else if (property == StrokeOpacity) {
         s.strokeOpacity = inherit ? parent.strokeOpacity : opacityOf(value, s.strokeOpacity);
-    } else if (name == u"opacity"_s) {
+    } else if (property == Opacity) {
         s.opacity = inherit ? parent.opacity : opacityOf(value, 1);
-    } else if (name == u"fill-rule"_s) {
+    } else if (property == FillRule) {
         s.fillEvenOdd = inherit ? parent.fillEvenOdd : value == u"evenodd"_s;
-    } else if (name == u"clip-rule"_s) {
+    } else if (property == ClipRule) {
         s.clipEvenOdd = inherit ? parent.clipEvenOdd : value == u"evenodd"_s;
-    } else if (name == u"stroke-width"_s) {
+    } else if (property == StrokeWidth) {
         const double w = inherit ? parent.strokeWidth : ParseLength(value, Axis::Diagonal, vp, s.fontSize, -1);
         if (w >= 0) s.strokeWidth = w;
-    } else if (name == u"stroke-linecap"_s) {
+    } else if (property == StrokeLinecap) {
         s.lineCap = inherit ? parent.lineCap : value == u"round"_s ? 1 : value == u"square"_s ? 2 : 0;
-    } else if (name == u"stroke-linejoin"_s) {
+    } else if (property == StrokeLinejoin) {
         s.lineJoin = inherit ? parent.lineJoin : value == u"round"_s ? 1 : value == u"bevel"_s ? 2 : 0;
-    } else if (name == u"stroke-dashoffset"_s) {
+    } else if (property == StrokeDashoffset) {
         const double d = inherit ? parent.dashOffset : ParseLength(value, Axis::Diagonal, vp, s.fontSize, std::nan(""));
         if (std::isfinite(d)) s.dashOffset = d;
-    } else if (name == u"stroke-miterlimit"_s) {
+    } else if (property == StrokeMiterlimit) {
         const double m = inherit ? parent.miterLimit : ParseNumber(value, -1);
         if (m >= 1) s.miterLimit = m;
-    } else if (name == u"stroke-dasharray"_s) {
+    } else if (property == StrokeDasharray) {
         s.dashArray = inherit ? parent.dashArray : dashesOf(value, vp, s.fontSize);
-    } else if (name == u"color"_s) {
+    } else if (property == Color) {
         if (inherit) s.color = parent.color;
         else if (const auto c = ParseColor(value)) s.color = *c;
-    } else if (name == u"visibility"_s) {
+    } else if (property == Visibility) {
         s.visible = inherit ? parent.visible : value == u"visible"_s;
-    } else if (name == u"display"_s) {
+    } else if (property == Display) {
         s.displayNone = value == u"none"_s;
-    } else if (name == u"clip-path"_s) {
+    } else if (property == ClipPath) {
         s.clipPath = inherit ? parent.clipPath : LocalReference(value);
-    } else if (name == u"mask"_s) {
+    } else if (property == Mask) {
         s.mask = inherit ? parent.mask : LocalReference(value);
-    } else if (name == u"font-family"_s) {
+    } else if (property == FontFamily) {
         const QString family = inherit ? QString() : familyOf(value);
         s.fontFamily = family.isEmpty() ? parent.fontFamily : family;
-    } else if (name == u"font-weight"_s) {
+    } else if (property == FontWeight) {
         if (const auto w = inherit ? std::optional<int>(parent.fontWeight) : weightOf(value, parent.fontWeight)) {
             s.fontWeight = *w;
             s.bold = *w >= 600;
         }
-    } else if (name == u"font-style"_s) {
+    } else if (property == FontStyle) {
         s.italic = inherit ? parent.italic : value == u"italic"_s || value == u"oblique"_s;
-    } else if (name == u"text-anchor"_s) {
+    } else if (property == TextAnchor) {
         s.textAnchor = inherit ? parent.textAnchor : value == u"middle"_s ? 1 : value == u"end"_s ? 2 : 0;
-    } else if (name == u"stop-color"_s) {
+    } else if (property == StopColor) {
         if (inherit) s.stopColor = parent.stopColor;
         else if (value.compare(u"currentColor"_s, Qt::CaseInsensitive) == 0) s.stopColor = s.color;
         else if (const auto c = ParseColor(value)) s.stopColor = *c;
-    } else if (name == u"stop-opacity"_s) {
+    } else if (property == StopOpacity) {
         s.stopOpacity = inherit ? parent.stopOpacity : opacityOf(value, 1);
     }
 }
@@ -203,7 +259,7 @@ std::optional<QColor> Style::solid(const Paint& p, double extraOpacity) const {
 
 QStringView Declared(const Node& e, QStringView name) {
     for (auto it = e.declared.rbegin(); it != e.declared.rend(); ++it)
-        if (it->first == name) return it->second;
+        if (SameName(it->first, name)) return it->second;
     return {};
 }
 
@@ -223,7 +279,7 @@ bool Style::dashesSolid() const {
 void CascadeAll(Dom& dom) {
     if (!dom.styleSheets.isEmpty()) dom.sheet = std::make_shared<const StyleSheet>(dom.styleSheets);
     const StyleSheet* sheet = dom.sheet && !dom.sheet->isEmpty() ? dom.sheet.get() : nullptr;
-    std::vector<Attribute> declared, important;
+    std::vector<Declaration> declared, important;
     // CSS reads property names in any case; the usual lower-case ones are taken as written.
     auto lowered = [&](QStringView name) {
         for (const QChar c : name)
@@ -231,7 +287,8 @@ void CascadeAll(Dom& dom) {
         return name;
     };
     auto take = [&](QStringView name, QStringView value, bool isImportant) {
-        (isImportant ? important : declared).push_back({lowered(name), value});
+        const QStringView kept = lowered(name);
+        (isImportant ? important : declared).push_back({kept, value, propertyOf(kept)});
     };
     std::vector<Node*> stack{dom.root};
     while (!stack.empty()) {
@@ -240,15 +297,16 @@ void CascadeAll(Dom& dom) {
         declared.clear();
         important.clear();
         for (const auto& [name, value] : n->attrs)
-            if (presentationAttributes().contains(name)) declared.push_back({name, value.trimmed()});
+            if (const int property = propertyOf(name); property != Other)
+                declared.push_back({name, value.trimmed(), property});
         // Important declarations come last, the style attribute's above the sheets'.
         if (sheet) sheet->matching(*n, take);
         if (const Attribute* style = n->find(u"style")) ReadDeclarations(style->second, take);
         declared.insert(declared.end(), important.begin(), important.end());
         if (!declared.empty()) {
-            Attribute* kept = dom.arena.make<Attribute>(declared.size());
+            Declaration* kept = dom.arena.make<Declaration>(declared.size());
             std::copy(declared.begin(), declared.end(), kept);
-            n->declared = std::span<const Attribute>(kept, declared.size());
+            n->declared = std::span<const Declaration>(kept, declared.size());
         } else {
             n->declared = {};
         }
@@ -266,12 +324,12 @@ Style ComputeStyle(const Style& parent, const Node& e, const QSizeF& vp) {
     s.stopColor = Qt::black;
     s.stopOpacity = 1;
     // Lengths in em and currentColor need this element's font size and colour first.
-    for (const auto& [name, value] : e.declared) {
-        if (name == u"font-size"_s) s.fontSize = value == u"inherit"_s ? parent.fontSize : fontSizeOf(value, parent.fontSize, vp);
-        else if (name == u"color"_s) apply(s, parent, name, value, vp);
+    for (const Declaration& d : e.declared) {
+        if (d.property == FontSize) s.fontSize = d.second == u"inherit" ? parent.fontSize : fontSizeOf(d.second, parent.fontSize, vp);
+        else if (d.property == Color) apply(s, parent, d.property, d.second, vp);
     }
-    for (const auto& [name, value] : e.declared)
-        if (name != u"font-size"_s && name != u"color"_s) apply(s, parent, name, value, vp);
+    for (const Declaration& d : e.declared)
+        if (d.property != FontSize && d.property != Color && d.property != Other) apply(s, parent, d.property, d.second, vp);
     return s;
 }
 
