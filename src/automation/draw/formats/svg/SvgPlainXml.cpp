@@ -92,6 +92,7 @@ private:
     struct Binding {
         QByteArrayView prefix; // empty: the default namespace
         QString uri;
+        bool svgOrNone = false; // SVG's namespace, or none (the default undeclared)
     };
     struct Open {
         QByteArrayView qname;
@@ -106,14 +107,27 @@ private:
 
     // UTF-8 throughout, no control characters but tab and line ends, no U+FFFE/U+FFFF.
     bool plainBytes() const {
-        for (const char* q = m_p; q < m_end; ++q) {
-            const auto b = static_cast<unsigned char>(*q);
-            if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return false;
-            if (b == 0xEF && m_end - q >= 3 && static_cast<unsigned char>(q[1]) == 0xBF &&
-                (static_cast<unsigned char>(q[2]) & 0xFE) == 0xBE)
-                return false;
+        bool ascii = true;
+        const char* q = m_p;
+        // Eight bytes at a time where all are printable ASCII (nearly everywhere).
+        constexpr uint64_t ones = 0x0101010101010101, highs = 0x8080808080808080;
+        for (; m_end - q >= 8; q += 8) {
+            uint64_t w;
+            std::memcpy(&w, q, 8);
+            if (((w - ones * 0x20) & ~w & highs) == 0 && (w & highs) == 0) continue;
+            for (int k = 0; k < 8; ++k)
+                if (!plainByte(q + k, ascii)) return false;
         }
-        return QByteArrayView(m_p, m_end - m_p).isValidUtf8();
+        for (; q < m_end; ++q)
+            if (!plainByte(q, ascii)) return false;
+        return ascii || QByteArrayView(m_p, m_end - m_p).isValidUtf8();
+    }
+    bool plainByte(const char* q, bool& ascii) const {
+        const auto b = static_cast<unsigned char>(*q);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r') return false;
+        if (b >= 0x80) ascii = false;
+        return !(b == 0xEF && m_end - q >= 3 && static_cast<unsigned char>(q[1]) == 0xBF &&
+                 (static_cast<unsigned char>(q[2]) & 0xFE) == 0xBE);
     }
 
     void skipSpace(const char*& q) const {
@@ -339,11 +353,25 @@ private:
         return true;
     }
 
+    const Binding* bindingOf(QByteArrayView prefix) const {
+        for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it)
+            if (it->prefix == prefix) return &*it;
+        return nullptr;
+    }
     const QString* namespaceOf(QByteArrayView prefix) const {
         if (prefix == "xml") return &xmlNamespace();
-        for (auto it = m_bindings.rbegin(); it != m_bindings.rend(); ++it)
-            if (it->prefix == prefix) return &it->uri;
-        return nullptr;
+        const Binding* b = bindingOf(prefix);
+        return b ? &b->uri : nullptr;
+    }
+
+    // A name kept by the tree: the few names of a drawing are found again by their bytes.
+    QStringView keptName(QByteArrayView ascii) {
+        for (const auto& [bytes, kept] : m_names)
+            if (bytes.size() == ascii.size() && std::memcmp(bytes.data(), ascii.data(), size_t(ascii.size())) == 0)
+                return kept;
+        const QStringView kept = m_dom.name(wide(ascii));
+        if (m_names.size() < 64) m_names.emplace_back(ascii, kept);
+        return kept;
     }
 
     QStringView wide(QByteArrayView ascii) {
@@ -402,7 +430,8 @@ private:
             if (!isDefault && !(a.colon == 5 && a.qname.first(5) == "xmlns")) continue;
             if (!value(a.value, a.valueEnd)) return false;
             Binding b{isDefault ? QByteArrayView() : a.qname.sliced(6),
-                      QString::fromUtf16(m_scratch.data(), qsizetype(m_scratch.size()))};
+                      QString::fromUtf16(m_scratch.data(), qsizetype(m_scratch.size())), false};
+            b.svgOrNone = b.uri.isEmpty() || b.uri == internal::svgNamespace();
             if (b.prefix == "xmlns" || b.prefix == "xml" || b.uri == xmlNamespace() || b.uri == xmlnsNamespace())
                 return false;
             if (!isDefault && b.uri.isEmpty()) return false; // a prefix cannot be undeclared in XML 1.0
@@ -425,17 +454,18 @@ private:
             }
         }
 
-        const QStringView local = wide(colon < 0 ? name : name.sliced(colon + 1));
-        const QStringView ns = elementNs ? QStringView(*elementNs) : QStringView();
-        if (m_tree.takes(ns, local)) {
-            if (!m_tree.start(local)) return false; // too deep: Qt's reader then reports it
+        const QStringView local = keptName(colon < 0 ? name : name.sliced(colon + 1));
+        const Binding* binding = colon < 0 ? bindingOf({}) : nullptr;
+        const bool svgOrNone = colon < 0 ? !binding || binding->svgOrNone
+                                         : elementNs->isEmpty() || *elementNs == internal::svgNamespace();
+        if (m_tree.takes(svgOrNone, local)) {
+            if (!m_tree.startKept(local)) return false; // too deep: Qt's reader then reports it
             for (const RawAttribute& a : m_raw) {
                 const QByteArrayView prefix = a.colon < 0 ? QByteArrayView() : a.qname.first(a.colon);
                 if (a.qname == "xmlns" || prefix == "xmlns") continue;
                 QStringView kept;
                 if (!keepValue(a, kept)) return false;
-                if (a.colon < 0) m_tree.attribute(wide(a.qname), kept);
-                else if (prefix == "xml") m_tree.attribute(wide(a.qname), kept);
+                if (a.colon < 0 || prefix == "xml") m_tree.attributeKept(keptName(a.qname), kept);
                 else if (a.qname.sliced(a.colon + 1) == "href" && *namespaceOf(prefix) == internal::xlinkNamespace())
                     m_tree.xlinkHref(kept);
             }
@@ -477,6 +507,7 @@ private:
     std::vector<Binding> m_bindings;
     std::vector<Open> m_open;
     std::vector<RawAttribute> m_raw;
+    std::vector<std::pair<QByteArrayView, QStringView>> m_names; // bytes of the file, kept name
 };
 
 } // namespace

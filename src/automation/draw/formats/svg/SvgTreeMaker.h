@@ -33,7 +33,10 @@ public:
     // Illustrator's private data); only SVG's own elements, or those of a file that
     // declares no namespace at all, draw anything. Outside the drawing nothing is kept.
     bool takes(QStringView ns, QStringView localName) const {
-        if (m_foreignDepth > 0 || !(ns.isEmpty() || ns == svgNamespace())) return false;
+        return takes(ns.isEmpty() || ns == svgNamespace(), localName);
+    }
+    bool takes(bool svgNamespaceOrNone, QStringView localName) const {
+        if (m_foreignDepth > 0 || !svgNamespaceOrNone) return false;
         if (!m_cur) return !m_dom.root && localName == u"svg";
         return true;
     }
@@ -42,11 +45,14 @@ public:
     void startForeign() { ++m_foreignDepth; }
 
     // A node for the element; false when it nests too deeply.
-    bool start(QStringView localName) {
+    bool start(QStringView localName) { return startKept(m_dom.name(localName)); }
+    // The same with a name kept by the tree (Dom::name) already.
+    bool startKept(QStringView keptName) {
         if (++m_depth > maxDepth) return false;
         flushText();
         m_node = m_dom.arena.make<Node>(1);
-        m_node->name = m_dom.name(localName);
+        m_node->name = keptName;
+        if (keptName == u"text" || keptName == u"style") ++m_textDepth;
         place(m_node);
         m_childrenFrom.push_back(m_children.size());
         m_attrs.clear();
@@ -57,6 +63,7 @@ public:
     // xlink href (read as href when the element has no href of its own). Names are kept
     // by the tree; values must be kept already (Dom::arena).
     void attribute(QStringView name, QStringView keptValue) { m_attrs.push_back({m_dom.name(name), keptValue}); }
+    void attributeKept(QStringView keptName, QStringView keptValue) { m_attrs.push_back({keptName, keptValue}); }
     void xlinkHref(QStringView keptValue) { m_xlinkHref = keptValue; }
     void attributesDone() {
         Node* n = m_node;
@@ -99,18 +106,14 @@ public:
                     m_dom.styleSheets += u'\n';
                 }
         }
+        if (n->name == u"text" || n->name == u"style") --m_textDepth;
         m_cur = n->parent;
         --m_depth;
     }
 
     // Text pieces matter inside texts and style sheets only; everywhere else they are
     // layout whitespace of the file.
-    bool keepsText() const {
-        if (!m_cur || m_foreignDepth > 0) return false;
-        for (const Node* n = m_cur; n; n = n->parent)
-            if (n->name == u"text" || n->name == u"style") return true;
-        return false;
-    }
+    bool keepsText() const { return m_cur && m_foreignDepth == 0 && m_textDepth > 0; }
     // Character data; pieces between two elements (comments and foreign elements passed
     // over) make one text piece.
     void characters(QStringView piece) {
@@ -141,6 +144,7 @@ private:
     Node* m_node = nullptr; // the node started last
     int m_depth = 0;        // of m_cur
     int m_foreignDepth = 0; // inside an element of another namespace
+    int m_textDepth = 0;    // open <text> and <style> nodes
     std::vector<Attribute> m_attrs;
     QStringView m_xlinkHref;
     std::vector<Node*> m_children;      // of every open node, innermost last
