@@ -290,6 +290,19 @@ void CascadeAll(Dom& dom) {
         const QStringView kept = lowered(name);
         (isImportant ? important : declared).push_back({kept, value, propertyOf(kept)});
     };
+    // Attribute names are kept once per file: the property of each is looked up once.
+    struct Known {
+        QStringView name;
+        int property;
+    };
+    std::vector<Known> known;
+    auto attributeProperty = [&](QStringView name) {
+        for (const Known& k : known)
+            if (k.name.data() == name.data() && k.name.size() == name.size()) return k.property;
+        const int property = propertyOf(name);
+        if (known.size() < 64) known.push_back({name, property});
+        return property;
+    };
     std::vector<Node*> stack{dom.root};
     while (!stack.empty()) {
         Node* n = stack.back();
@@ -297,7 +310,7 @@ void CascadeAll(Dom& dom) {
         declared.clear();
         important.clear();
         for (const auto& [name, value] : n->attrs)
-            if (const int property = propertyOf(name); property != Other)
+            if (const int property = attributeProperty(name); property != Other)
                 declared.push_back({name, value.trimmed(), property});
         // Important declarations come last, the style attribute's above the sheets'.
         if (sheet) sheet->matching(*n, take);

@@ -1,13 +1,46 @@
 #include "automation/draw/formats/svg/SvgUnits.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <system_error>
 
 namespace qv::draw::svg {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// A number of at most 15 digits and no exponent, as most drawings write them: its digits
+// and a power of ten are exact doubles, so their quotient is the nearest double to the
+// number, as from_chars gives it.
+bool fewDigits(QStringView text, qsizetype from, qsizetype to, double& out) {
+    static constexpr double tens[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qsizetype k = from;
+    const bool negative = text[k] == u'-';
+    if (negative || text[k] == u'+') ++k;
+    uint64_t digits = 0;
+    int count = 0, decimals = -1;
+    for (; k < to; ++k) {
+        const char16_t c = text[k].unicode();
+        if (c == u'.') {
+            decimals = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            if (++count > 15) return false;
+            digits = digits * 10 + (c - u'0');
+            if (decimals >= 0) ++decimals;
+        } else {
+            return false; // an exponent, or digits of another script
+        }
+    }
+    const double v = double(digits) / tens[std::max(decimals, 0)];
+    out = negative ? -v : v;
+    return true;
+}
+
+} // namespace
 
 bool ReadNumber(QStringView text, qsizetype& i, double& out) {
     const qsizetype n = text.size();
@@ -33,8 +66,8 @@ bool ReadNumber(QStringView text, qsizetype& i, double& out) {
     // Numbers come by the hundred thousand: read plain ASCII ones without Qt's locale
     // machinery, anything else (other scripts' digits, out of range) through Qt.
     double v = 0;
-    bool read = false;
-    if (const qsizetype len = j - i; len < 64) {
+    bool read = fewDigits(text, i, j, v);
+    if (const qsizetype len = j - i; !read && len < 64) {
         char buf[64];
         qsizetype k = 0;
         bool ascii = true;
