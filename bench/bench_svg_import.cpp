@@ -5,6 +5,7 @@
 // gradients and clip paths, and a photo embedded once and shown 200 times by <use>.
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/formats/SvgImport.h"
+#include "automation/draw/internal/NodeMemory.h"
 
 #include "support/GuiBenchMain.h"
 
@@ -109,11 +110,11 @@ QByteArray photoUsedOften() {
     return s + "</svg>";
 }
 
-// Heap bytes in use (the main arena and mapped blocks): what a run leaves held shows how
-// much fresh memory it had to touch.
+// Heap bytes in use (the main arena, mapped blocks and the shape nodes' own blocks): what a
+// run leaves held shows how much fresh memory it had to touch.
 double heapInUse() {
     const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd);
+    return double(m.uordblks + m.hblkhd) + double(internal::NodeMemory::blocksHeld()) * (2 << 20);
 }
 
 void importEach(benchmark::State& state, const QByteArray& svg) {

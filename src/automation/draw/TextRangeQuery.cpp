@@ -22,7 +22,7 @@ Collection<TextRange> TextRange::FindRanges(const QString& query) const {
     // form that works on a text shape work on a run, without a second engine.
     std::shared_ptr<ShapeNode> probe;
     if (!q.IsEmpty()) {
-        probe = std::make_shared<ShapeNode>();
+        probe = makeNode();
         probe->staticId = text.staticId;
         probe->d = text.d;
         probe->doc = text.doc;

@@ -743,7 +743,7 @@ void bornInStep(DocNode* doc, ShapeNode& node) {
 } // namespace
 
 ShapePtr newShape(DocNode* doc, int type) {
-    auto node = std::make_shared<ShapeNode>();
+    auto node = makeNode();
     node->staticId = NewStaticId();
     node->doc = doc;
     node->d.type = type;
@@ -752,7 +752,7 @@ ShapePtr newShape(DocNode* doc, int type) {
 }
 
 ShapePtr cloneShape(DocNode* doc, const ShapeNode& src) {
-    auto node = std::make_shared<ShapeNode>();
+    auto node = makeNode();
     node->staticId = NewStaticId();
     node->doc = doc;
     node->d = src.d;

@@ -171,7 +171,7 @@ OutlineData decodeOutline(const CborItem& v) {
 ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
     if (!item.isMap()) throw HostError(u"The file holds a damaged shape"_s);
     const CborMap v(item);
-    auto n = std::make_shared<ShapeNode>();
+    auto n = makeNode();
     const qint32 stored = readInt(v[K("id")], "id");
     n->staticId = ctx.keepIds ? ClaimStaticId(stored) : NewStaticId();
     if (stored != 0 && n->staticId != stored) ctx.idMap.insert(stored, n->staticId);

@@ -5,6 +5,7 @@
 // throws. Raw back pointers (doc, layer, parent, page) are valid while alive is true and
 // are cleared when a document closes.
 #include "automation/draw/internal/NodeKeys.h"
+#include "automation/draw/internal/NodeMemory.h"
 #include "automation/draw/internal/ShapeData.h"
 #include "automation/draw/internal/ShapeSeq.h"
 
@@ -62,6 +63,9 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     // This and its ancestors; every box that was read goes into the document's changes.
     void invalidateBox();
 };
+
+// A new node, in the nodes' own memory.
+inline std::shared_ptr<ShapeNode> makeNode() { return std::allocate_shared<ShapeNode>(NodeAllocator<ShapeNode>()); }
 
 // Per document, in order, the shapes whose box changed (after it was read) or that died:
 // the indexes kept beside ranges catch up from it, change by change, instead of being

@@ -1,0 +1,77 @@
+// Shape nodes cut from blocks of their own: live nodes never share memory, whatever the
+// order nodes are made and freed in; emptied blocks go back.
+#include "automation/draw/internal/Nodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+using namespace qv::draw::internal;
+
+namespace {
+
+// More nodes than one block holds, so that orders cross blocks.
+constexpr int kNodes = 9000;
+
+// Every live node still holds the mark it was given: none was handed out twice.
+::testing::AssertionResult intact(const std::vector<ShapePtr>& nodes) {
+    for (size_t i = 0; i < nodes.size(); ++i)
+        if (nodes[i] && (nodes[i]->staticId != int(i) + 1 || nodes[i]->d.rotation != double(i)))
+            return ::testing::AssertionFailure() << "node " << i << " was overwritten";
+    return ::testing::AssertionSuccess();
+}
+
+void mark(std::vector<ShapePtr>& nodes, size_t i) {
+    nodes[i] = makeNode();
+    nodes[i]->staticId = int(i) + 1;
+    nodes[i]->d.rotation = double(i);
+}
+
+} // namespace
+
+TEST(NodeMemory, LiveNodesNeverShareMemoryAndEmptiedBlocksGoBack) {
+    std::vector<size_t> forward(kNodes);
+    std::iota(forward.begin(), forward.end(), size_t(0));
+    std::vector<size_t> backward(forward.rbegin(), forward.rend());
+    std::vector<size_t> oddsFirst;
+    for (size_t i = 1; i < kNodes; i += 2) oddsFirst.push_back(i);
+    for (size_t i = 0; i < kNodes; i += 2) oddsFirst.push_back(i);
+    std::vector<size_t> scattered = forward;
+    for (size_t i = 0; i < scattered.size(); ++i) std::swap(scattered[i], scattered[(i * 7919) % scattered.size()]);
+    const struct {
+        const char* name;
+        const std::vector<size_t>& order;
+    } rows[] = {{"first made first freed", forward},
+                {"last made first freed", backward},
+                {"every other, then the rest", oddsFirst},
+                {"scattered", scattered}};
+    const size_t before = NodeMemory::blocksHeld();
+    for (const auto& row : rows) {
+        std::vector<ShapePtr> nodes(kNodes);
+        for (size_t i = 0; i < kNodes; ++i) mark(nodes, i);
+        EXPECT_TRUE(intact(nodes)) << row.name;
+        // Half freed, then made again into the room they left.
+        for (size_t k = 0; k < kNodes / 2; ++k) nodes[row.order[k]].reset();
+        EXPECT_TRUE(intact(nodes)) << row.name;
+        for (size_t k = 0; k < kNodes / 2; ++k) mark(nodes, row.order[k]);
+        EXPECT_TRUE(intact(nodes)) << row.name;
+        for (size_t k : row.order) nodes[k].reset();
+        EXPECT_LE(NodeMemory::blocksHeld(), before + 1) << row.name << ": emptied blocks are given back";
+    }
+}
+
+TEST(NodeMemory, ANodeSeenOnlyWeaklyIsGoneButItsPlaceStaysUntilTheLastWeakReference) {
+    std::weak_ptr<ShapeNode> weak;
+    {
+        ShapePtr n = makeNode();
+        weak = n;
+        n->staticId = 42;
+    }
+    EXPECT_TRUE(weak.expired());
+    std::vector<ShapePtr> nodes(kNodes);
+    for (size_t i = 0; i < kNodes; ++i) mark(nodes, i);
+    EXPECT_TRUE(weak.expired()) << "the count block of a weakly seen node is not handed out again";
+    EXPECT_TRUE(intact(nodes));
+}
