@@ -27,11 +27,10 @@ struct Attribute {
     QStringView second;
 };
 
-// A cascaded declaration: property, value, and the property as the style reader's
-// number for it.
+// A cascaded declaration of a property the import reads: its value, and the property as
+// the style reader's number for it (declarations of other properties are not kept).
 struct Declaration {
-    QStringView first;
-    QStringView second;
+    QStringView value;
     int property = 0;
 };
 

@@ -258,8 +258,9 @@ std::optional<QColor> Style::solid(const Paint& p, double extraOpacity) const {
 }
 
 QStringView Declared(const Node& e, QStringView name) {
+    const int property = propertyOf(name);
     for (auto it = e.declared.rbegin(); it != e.declared.rend(); ++it)
-        if (SameName(it->first, name)) return it->second;
+        if (it->property == property) return it->value;
     return {};
 }
 
@@ -287,8 +288,8 @@ void CascadeAll(Dom& dom) {
         return name;
     };
     auto take = [&](QStringView name, QStringView value, bool isImportant) {
-        const QStringView kept = lowered(name);
-        (isImportant ? important : declared).push_back({kept, value, propertyOf(kept)});
+        if (const int property = propertyOf(lowered(name)); property != Other)
+            (isImportant ? important : declared).push_back({value, property});
     };
     // Attribute names are kept once per file: the property of each is looked up once.
     struct Known {
@@ -311,7 +312,7 @@ void CascadeAll(Dom& dom) {
         important.clear();
         for (const auto& [name, value] : n->attrs)
             if (const int property = attributeProperty(name); property != Other)
-                declared.push_back({name, value.trimmed(), property});
+                declared.push_back({value.trimmed(), property});
         // Important declarations come last, the style attribute's above the sheets'.
         if (sheet) sheet->matching(*n, take);
         if (const Attribute* style = n->find(u"style")) ReadDeclarations(style->second, take);
@@ -338,11 +339,11 @@ Style ComputeStyle(const Style& parent, const Node& e, const QSizeF& vp) {
     s.stopOpacity = 1;
     // Lengths in em and currentColor need this element's font size and colour first.
     for (const Declaration& d : e.declared) {
-        if (d.property == FontSize) s.fontSize = d.second == u"inherit" ? parent.fontSize : fontSizeOf(d.second, parent.fontSize, vp);
-        else if (d.property == Color) apply(s, parent, d.property, d.second, vp);
+        if (d.property == FontSize) s.fontSize = d.value == u"inherit" ? parent.fontSize : fontSizeOf(d.value, parent.fontSize, vp);
+        else if (d.property == Color) apply(s, parent, d.property, d.value, vp);
     }
     for (const Declaration& d : e.declared)
-        if (d.property != FontSize && d.property != Color && d.property != Other) apply(s, parent, d.property, d.second, vp);
+        if (d.property != FontSize && d.property != Color) apply(s, parent, d.property, d.value, vp);
     return s;
 }
 

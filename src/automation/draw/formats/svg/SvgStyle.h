@@ -57,7 +57,8 @@ struct Dom;
 // style attribute of every element, in increasing precedence, stored in Node::declared.
 void CascadeAll(Dom& dom);
 
-// The value of `name` that wins among `element`'s declarations; empty when none.
+// The value of `name` (a property the import reads) that wins among `element`'s
+// declarations; empty when none.
 QStringView Declared(const Node& element, QStringView name);
 
 // `parent`'s inherited part overlaid with `element`'s declarations. Percentages against
