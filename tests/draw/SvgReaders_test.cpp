@@ -10,6 +10,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -228,6 +229,37 @@ TEST(SvgReaders, NonCharactersAndOddButValidFilesGiveOneTreeWhicheverReaderTakes
         {"a tab before the declaration's end", "<?xml version='1.0'\t?>" + inSvg("")},
     };
     for (const auto& c : cases) expectOneTree(c.data, QString::fromUtf8(c.what));
+}
+
+// Damaged copies of drawings, bytes changed, dropped, doubled and cut where markup is
+// decided: whatever the own reader takes of them, Qt's reads into the same tree.
+TEST(SvgReaders, DamagedDrawingsTheOwnReaderTakesAreReadAlikeByQts) {
+    static const char marks[] = "<>&;\"'/!?[]-:= \r\n\tx#\x80\xC3\xEF\xBF";
+    std::vector<QByteArray> drawings;
+    for (const auto& f : test::renderFixtures()) drawings.push_back(test::fixtureSvg(f));
+    drawings.push_back("<?xml version='1.0' encoding='UTF-8'?><!-- c --><svg xmlns='http://www.w3.org/2000/svg' "
+                       "xmlns:x='http://www.w3.org/1999/xlink'><style><![CDATA[.a{fill:red}]]></style><text "
+                       "xml:space='preserve'>a &amp; b&#x4E2D;<tspan dx='1'>c</tspan></text><use x:href='#t'/></svg>");
+    QRandomGenerator random(18);
+    int taken = 0;
+    for (int n = 0; n < 100000; ++n) {
+        QByteArray d = drawings[random.bounded(int(drawings.size()))];
+        for (int edits = 1 + int(random.bounded(3)); edits > 0 && !d.isEmpty(); --edits) {
+            const int at = int(random.bounded(int(d.size())));
+            switch (random.bounded(4)) {
+            case 0: d[at] = marks[random.bounded(int(sizeof marks - 1))]; break;
+            case 1: d.remove(at, 1 + int(random.bounded(4))); break;
+            case 2: d.insert(at, d.mid(int(random.bounded(int(d.size()))), 1 + int(random.bounded(8)))); break;
+            default: d.truncate(at); break;
+            }
+        }
+        const auto plain = svg::ReadPlainXml(d);
+        if (!plain) continue;
+        ++taken;
+        ASSERT_EQ(describeDom(*plain), viaQt(d)) << d.constData();
+    }
+    EXPECT_GT(taken, 0); // some damage leaves a well-formed drawing
+    std::printf("%d damaged drawings taken by the own reader\n", taken);
 }
 
 TEST(SvgReaders, TheRenderFixturesAreReadIntoTheSameTree) {
