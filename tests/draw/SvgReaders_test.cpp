@@ -133,6 +133,13 @@ TEST(SvgReaders, FilesTheOwnReaderDoesNotReadExactlyGoToQtsReader) {
     QByteArray deep;
     for (int i = 0; i < 300; ++i) deep += "<g>";
     for (int i = 0; i < 300; ++i) deep += "</g>";
+    QByteArray many = "<rect";
+    for (int i = 0; i < 300; ++i) many += " a" + QByteArray::number(i) + "='" + QByteArray::number(i) + "'";
+    many += "/>";
+    QByteArray bindings;
+    for (int i = 0; i < 150; ++i)
+        bindings += "<g xmlns:p" + QByteArray::number(i) + "='urn:p' xmlns:q" + QByteArray::number(i) + "='urn:q'>";
+    for (int i = 0; i < 150; ++i) bindings += "</g>";
     QByteArray utf16 = "\xFF\xFE";
     const QString wide = QString::fromUtf8(inSvg("<rect/>"));
     utf16.append(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
@@ -202,6 +209,8 @@ TEST(SvgReaders, FilesTheOwnReaderDoesNotReadExactlyGoToQtsReader) {
         {"an element name in other letters", inSvg("<\xE7\x9F\xA9\xE5\xBD\xA2/><rect/>")},
         {"an attribute name in other letters", inSvg("<rect \xE5\xAE\xBD='1'/>")},
         {"an unknown entity in a value", inSvg("<rect id='&unknown;'/>")},
+        {"an element of 300 attributes", inSvg(many)},
+        {"300 namespaces declared in 150 levels", inSvg(bindings)},
     };
     for (const auto& c : cases) EXPECT_FALSE(expectOneTree(c.data, QString::fromUtf8(c.what))) << c.what;
 }

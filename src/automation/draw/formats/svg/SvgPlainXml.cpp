@@ -45,6 +45,9 @@ const QString& xmlnsNamespace() {
 
 class PlainReader {
 public:
+    static constexpr size_t maxAttributes = 256;
+    static constexpr size_t maxBindings = 256;
+
     PlainReader(const QByteArray& data, Dom& dom)
         : m_p(data.constData()), m_end(data.constData() + data.size()), m_dom(dom), m_tree(dom) {}
 
@@ -416,6 +419,9 @@ private:
             a.value = q;
             a.valueEnd = close;
             q = close + 1;
+            // Attributes are checked against each other; an element of very many goes
+            // to Qt's reader rather than cost a hostile file square time here.
+            if (m_raw.size() >= maxAttributes) return false;
             for (const RawAttribute& b : m_raw)
                 if (b.qname == a.qname) return false; // an attribute given twice
             m_raw.push_back(a);
@@ -435,6 +441,7 @@ private:
             if (b.prefix == "xmlns" || b.prefix == "xml" || b.uri == xmlNamespace() || b.uri == xmlnsNamespace())
                 return false;
             if (!isDefault && b.uri.isEmpty()) return false; // a prefix cannot be undeclared in XML 1.0
+            if (m_bindings.size() >= maxBindings) return false; // searched for every name: kept few
             m_bindings.push_back(std::move(b));
         }
         const QString* elementNs = colon < 0 ? namespaceOf({}) : namespaceOf(name.first(colon));
