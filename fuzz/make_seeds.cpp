@@ -238,6 +238,15 @@ int main(int argc, char** argv) {
     put("urldecode", "ansi.txt", URLEncodeANSI(QStringLiteral("名片 a+b=c&d")).toLatin1());
     put("urldecode", "escapes.txt", "\\u540d\\u7247 %D6%D0");
 
+    // Inputs fuzzing found, kept so that each run starts past them.
+    put("svg", "found-namespace-after-bom.svg",
+        "<svg xmlns='http://www.w3.org/2000/svg'><g xmlns='\xEF\xBB\xBFhttp://www.w3.org/2000/svg'><rect/></g></svg>");
+
+    // The two XML readers of the import start from the drawings the import starts from.
+    QDir svgSeeds(g_out + QStringLiteral("/svg"));
+    for (const QString& name : svgSeeds.entryList(QDir::Files, QDir::Name))
+        QFile::copy(svgSeeds.filePath(name), seed("svg_readers", name.toUtf8().constData()));
+
     test::WriteDocxWithTheme(seed("zip", "theme.docx"), {"FF0000", "00FF00", "0000FF"});
     test::WriteOdpWithSlides(seed("zip", "slides.odp"), 2);
     return 0;
