@@ -236,6 +236,12 @@ TEST(SvgReaders, NonCharactersAndOddButValidFilesGiveOneTreeWhicheverReaderTakes
         {"the xml prefix declared", inSvg("<g xmlns:xml='http://www.w3.org/XML/1998/namespace' xml:space='preserve'/>")},
         {"an element with the xml prefix", inSvg("<xml:g/>")},
         {"a tab before the declaration's end", "<?xml version='1.0'\t?>" + inSvg("")},
+        // A namespace name is compared as written: one starting with U+FEFF is not SVG's.
+        {"a default namespace of U+FEFF alone", "<svg xmlns='\xEF\xBB\xBF'/>"},
+        {"the SVG namespace after U+FEFF on an inner element",
+         inSvg("<g xmlns='\xEF\xBB\xBFhttp://www.w3.org/2000/svg'><rect id='a'/></g><rect id='b'/>")},
+        {"the SVG namespace after a reference to U+FEFF under a prefix",
+         inSvg("<s:g xmlns:s='&#xFEFF;http://www.w3.org/2000/svg'><s:rect id='a'/></s:g>")},
     };
     for (const auto& c : cases) expectOneTree(c.data, QString::fromUtf8(c.what));
 }

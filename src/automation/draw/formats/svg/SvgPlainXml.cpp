@@ -435,8 +435,10 @@ private:
             const bool isDefault = a.qname == "xmlns";
             if (!isDefault && !(a.colon == 5 && a.qname.first(5) == "xmlns")) continue;
             if (!value(a.value, a.valueEnd)) return false;
+            // Taken as it stands: QString::fromUtf16 would drop a leading U+FEFF as a byte
+            // order mark, and a name Qt's reader holds foreign would become SVG's.
             Binding b{isDefault ? QByteArrayView() : a.qname.sliced(6),
-                      QString::fromUtf16(m_scratch.data(), qsizetype(m_scratch.size())), false};
+                      QStringView(m_scratch.data(), qsizetype(m_scratch.size())).toString(), false};
             b.svgOrNone = b.uri.isEmpty() || b.uri == internal::svgNamespace();
             if (b.prefix == "xmlns" || b.prefix == "xml" || b.uri == xmlNamespace() || b.uri == xmlnsNamespace())
                 return false;
