@@ -110,11 +110,11 @@ QByteArray photoUsedOften() {
     return s + "</svg>";
 }
 
-// Heap bytes in use (the main arena, mapped blocks and the shape nodes' own blocks): what a
-// run leaves held shows how much fresh memory it had to touch.
+// Heap bytes in use (the main arena, mapped blocks, shape nodes in their own blocks): what
+// a run leaves held is the memory its result takes.
 double heapInUse() {
     const struct mallinfo2 m = mallinfo2();
-    return double(m.uordblks + m.hblkhd) + double(internal::NodeMemory::blocksHeld()) * (2 << 20);
+    return double(m.uordblks + m.hblkhd) + double(internal::NodeMemory::bytesInUse());
 }
 
 void importEach(benchmark::State& state, const QByteArray& svg) {

@@ -1,5 +1,5 @@
 // Shape nodes cut from blocks of their own: live nodes never share memory, whatever the
-// order nodes are made and freed in; emptied blocks go back.
+// order nodes are made and freed in; emptied blocks beyond a few go back.
 #include "automation/draw/internal/Nodes.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +31,7 @@ void mark(std::vector<ShapePtr>& nodes, size_t i) {
 
 } // namespace
 
-TEST(NodeMemory, LiveNodesNeverShareMemoryAndEmptiedBlocksGoBack) {
+TEST(NodeMemory, LiveNodesNeverShareMemoryWhateverTheOrder) {
     std::vector<size_t> forward(kNodes);
     std::iota(forward.begin(), forward.end(), size_t(0));
     std::vector<size_t> backward(forward.rbegin(), forward.rend());
@@ -47,7 +47,6 @@ TEST(NodeMemory, LiveNodesNeverShareMemoryAndEmptiedBlocksGoBack) {
                 {"last made first freed", backward},
                 {"every other, then the rest", oddsFirst},
                 {"scattered", scattered}};
-    const size_t before = NodeMemory::blocksHeld();
     for (const auto& row : rows) {
         std::vector<ShapePtr> nodes(kNodes);
         for (size_t i = 0; i < kNodes; ++i) mark(nodes, i);
@@ -58,8 +57,19 @@ TEST(NodeMemory, LiveNodesNeverShareMemoryAndEmptiedBlocksGoBack) {
         for (size_t k = 0; k < kNodes / 2; ++k) mark(nodes, row.order[k]);
         EXPECT_TRUE(intact(nodes)) << row.name;
         for (size_t k : row.order) nodes[k].reset();
-        EXPECT_LE(NodeMemory::blocksHeld(), before + 1) << row.name << ": emptied blocks are given back";
     }
+}
+
+TEST(NodeMemory, EmptiedBlocksBeyondTheKeptOnesGoBack) {
+    const size_t before = NodeMemory::blocksHeld();
+    std::vector<ShapePtr> nodes(120'000); // about 40 blocks
+    for (size_t i = 0; i < nodes.size(); ++i) mark(nodes, i);
+    const size_t peak = NodeMemory::blocksHeld();
+    EXPECT_TRUE(intact(nodes));
+    nodes.clear();
+    if (peak == 0) GTEST_SKIP() << "nodes come from the general heap in this build";
+    EXPECT_GE(peak, before + 24);
+    EXPECT_LE(NodeMemory::blocksHeld(), before + 16);
 }
 
 TEST(NodeMemory, ANodeSeenOnlyWeaklyIsGoneButItsPlaceStaysUntilTheLastWeakReference) {

@@ -17,6 +17,10 @@ namespace {
 
 constexpr std::size_t kBlock = std::size_t(2) << 20; // a huge page
 constexpr std::size_t kHead = 64;                    // the block's own fields, then nodes
+// Empty blocks kept for the next shapes (32 MB, the nodes of about 47,000): a document
+// closed and the next opened or imported (a batch) reuse their memory instead of the
+// system zeroing fresh pages for them.
+constexpr std::size_t kKeepEmpty = 16;
 
 // A block's fields, at its start; a node finds its block by rounding its address down.
 struct Block {
@@ -26,6 +30,7 @@ struct Block {
     std::size_t used = 0;  // nodes handed out and not given back
     std::size_t cut = 0;   // nodes cut from the block so far (the rest never touched)
     bool listed = false;
+    bool empty = false; // kept while no node is in it
 };
 static_assert(sizeof(Block) <= kHead);
 
@@ -49,7 +54,12 @@ public:
         } else {
             p = reinterpret_cast<char*>(b) + kHead + b->cut++ * m_size;
         }
+        if (b->empty) {
+            b->empty = false;
+            --m_empty;
+        }
         ++b->used;
+        ++m_inUse;
         if (!b->free && b->cut == m_perBlock) unlink(b); // full
         return p;
     }
@@ -61,20 +71,23 @@ public:
         *static_cast<void**>(p) = b->free;
         b->free = p;
         --b->used;
-        if (b->used == 0 && (m_room != b || b->next)) {
-            // Empty, and another block has room: back to the system.
-            if (b->listed) unlink(b);
-            munmap(b, kBlock);
-            --m_held;
-            return true;
+        --m_inUse;
+        if (b->used == 0) {
+            if (m_empty == kKeepEmpty) { // others kept already (one of them has room)
+                if (b->listed) unlink(b);
+                munmap(b, kBlock);
+                --m_held;
+                return true;
+            }
+            b->empty = true;
+            ++m_empty;
         }
         if (!b->listed) link(b);
         return true;
     }
 
-    std::size_t held() const {
-        return m_held;
-    }
+    std::size_t held() const { return m_held; }
+    std::size_t bytesInUse() const { return m_inUse * m_size; }
 
 private:
     Block* newBlock() {
@@ -106,7 +119,7 @@ private:
         b->listed = false;
     }
 
-    std::size_t m_size = 0, m_perBlock = 0, m_held = 0;
+    std::size_t m_size = 0, m_perBlock = 0, m_held = 0, m_empty = 0, m_inUse = 0;
     Block* m_room = nullptr;
 };
 
@@ -133,5 +146,7 @@ void NodeMemory::give(void* p, std::size_t size) noexcept {
 }
 
 std::size_t NodeMemory::blocksHeld() { return blocks().held(); }
+
+std::size_t NodeMemory::bytesInUse() { return blocks().bytesInUse(); }
 
 } // namespace qv::draw::internal

@@ -3,8 +3,8 @@
 // make tens of thousands at once. Taken from the general heap, each node's pages are
 // faulted in 4 KB at a time, which on a virtual machine costs more than making the node:
 // here nodes are cut from 2 MB blocks of their own, which the kernel may back by huge
-// pages (one fault for the block). A block goes back to the system when its last node is
-// freed (one empty block is kept for the next shapes).
+// pages (one fault for the block). Up to 16 emptied blocks (32 MB) are kept for the next
+// shapes; further ones go back to the system when their last node is freed.
 //
 // Nodes are made and freed on the host's thread, as their keys are (NodeKeys.h). Under
 // AddressSanitizer nodes come from the general heap, so that a node used after it was
@@ -21,8 +21,9 @@ public:
     // theirs, else from the general heap.
     static void* take(std::size_t size);
     static void give(void* p, std::size_t size) noexcept;
-    // Blocks of 2 MB held now (tests).
+    // Blocks of 2 MB held now, and the bytes of the nodes in them (tests, benchmarks).
     static std::size_t blocksHeld();
+    static std::size_t bytesInUse();
 };
 
 // An allocator for std::allocate_shared: the node and its count in one piece.
