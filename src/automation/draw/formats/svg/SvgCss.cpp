@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <functional>
 
@@ -30,6 +31,24 @@ qsizetype skipBlock(const QString& css, qsizetype i) {
         else if (css[i] == u'}' && --depth == 0) return i + 1;
     }
     return css.size();
+}
+
+// The words of a class attribute, each given to `take`; false as soon as `take` says so.
+template <typename Take>
+bool forEachClass(QStringView list, Take&& take) {
+    qsizetype i = 0;
+    const qsizetype n = list.size();
+    while (i < n) {
+        while (i < n && list[i].isSpace()) ++i;
+        const qsizetype from = i;
+        while (i < n && !list[i].isSpace()) ++i;
+        if (i > from && !take(list.mid(from, i - from))) return false;
+    }
+    return true;
+}
+
+bool hasClass(QStringView list, QStringView name) {
+    return !forEachClass(list, [&](QStringView word) { return word != name; });
 }
 
 } // namespace
@@ -141,9 +160,9 @@ bool StyleSheet::matches(const Compound& c, const Node& e) const {
     if (!c.type.isEmpty() && c.type != e.name) return false;
     if (!c.id.isEmpty() && c.id != e.attr(u"id"_s)) return false;
     if (!c.classes.isEmpty()) {
-        const QStringList classes = e.attr(u"class"_s).toString().simplified().split(u' ', Qt::SkipEmptyParts);
+        const QStringView classes = e.attr(u"class");
         for (const QString& k : c.classes)
-            if (!classes.contains(k)) return false;
+            if (!hasClass(classes, k)) return false;
     }
     for (const Attribute& a : c.attributes) {
         if (!e.has(a.name)) return false;
@@ -194,15 +213,22 @@ bool StyleSheet::matches(const Selector& s, const Node& e) const {
 }
 
 std::vector<int> StyleSheet::matchingRules(const Node& e) const {
-    const QStringList classes = e.attr(u"class"_s).toString().simplified().split(u' ', Qt::SkipEmptyParts);
     std::vector<int> candidates;
-    auto take = [&](const QHash<QString, std::vector<int>>& map, QStringView key) {
-        const auto it = map.constFind(key.toString());
+    auto take = [&](const QHash<QStringView, std::vector<int>>& map, QStringView key) {
+        const auto it = map.constFind(key);
         if (it != map.constEnd()) candidates.insert(candidates.end(), it->begin(), it->end());
     };
     const QStringView id = e.attr(u"id"_s);
     if (!id.isEmpty()) take(m_byId, id);
-    for (const QString& c : QSet<QString>(classes.begin(), classes.end())) take(m_byClass, c);
+    // Each class once, however often the attribute names it.
+    QVarLengthArray<QStringView, 8> classes;
+    forEachClass(e.attr(u"class"), [&](QStringView word) {
+        if (std::find(classes.begin(), classes.end(), word) == classes.end()) {
+            classes.push_back(word);
+            take(m_byClass, word);
+        }
+        return true;
+    });
     take(m_byType, e.name);
     candidates.insert(candidates.end(), m_universal.begin(), m_universal.end());
     std::erase_if(candidates, [&](int r) { return !matches(m_rules[size_t(r)].selector, e); });

@@ -95,7 +95,8 @@ private:
     std::vector<Rule> m_rules;
     // Rules by the key part that any match of their last compound needs: id, else a
     // class, else the type.
-    QHash<QString, std::vector<int>> m_byId, m_byClass, m_byType;
+    // (The keys view the rules' own names.)
+    QHash<QStringView, std::vector<int>> m_byId, m_byClass, m_byType;
     std::vector<int> m_universal;
 };
 
