@@ -164,7 +164,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     if (made.IsNull()) return made;
     FoldOpacity(made, ctx.style.opacity);
     const QRectF geometry = basicShapes().contains(n) && (!ctx.style.clipPath.isEmpty() || !ctx.style.mask.isEmpty())
-                                ? userPath(e, ctx.viewport, ctx.style.fontSize).boundingRect()
+                                ? drawnPath(e, ctx).boundingRect()
                                 : QRectF();
     if (!ctx.style.clipPath.isEmpty()) made = clip(made, ctx.style.clipPath, ctx, geometry);
     if (!made.IsNull() && !ctx.style.mask.isEmpty()) made = clip(made, ctx.style.mask, ctx, geometry);
@@ -327,9 +327,18 @@ double Builder::paintAlpha(const Paint& p, const Style& st, const QSizeF& vp) {
     return c ? c->alphaF() : 0;
 }
 
+QPainterPath Builder::drawnPath(const Node& e, const Context& ctx) {
+    const LastPath& l = m_lastPath;
+    if (l.of == &e && l.viewport.width() == ctx.viewport.width() && l.viewport.height() == ctx.viewport.height() &&
+        l.fontSize == ctx.style.fontSize)
+        return l.path;
+    return userPath(e, ctx.viewport, ctx.style.fontSize);
+}
+
 Shape Builder::shape(const Node& e, const Context& ctx) {
     if (!ctx.style.visible) return {};
     const QPainterPath path = userPath(e, ctx.viewport, ctx.style.fontSize);
+    m_lastPath = LastPath{&e, ctx.viewport, ctx.style.fontSize, path};
     if (path.isEmpty()) return {};
     const Style& st = ctx.style;
     if (const Node* pattern = st.strokeWidth > 0 ? patternOf(st.stroke) : nullptr)

@@ -100,6 +100,9 @@ private:
     QPainterPath clipArea(const Node& parent, const Style& parentStyle, const QTransform& toPage, const QSizeF& vp,
                           double* strength);
     QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize);
+    // userPath of a shape drawn in `ctx`: the one shape() read last when it was that one
+    // (a clipped shape's box needs it again).
+    QPainterPath drawnPath(const Node& e, const Context& ctx);
     // The outline of a text's glyphs on the page.
     QPainterPath textOutline(const Node& text, const Style& style, const QTransform& toPage, const QSizeF& vp);
     // The picture of an <image> (null when refused or unreadable).
@@ -156,6 +159,12 @@ private:
         internal::Cow<internal::CurveData> curve; // null: lets nothing through
     };
     std::vector<ClipUse> m_clipUses; // the last few used, the latest at the back
+    struct LastPath {
+        const Node* of = nullptr;
+        QSizeF viewport;
+        double fontSize = 0;
+        QPainterPath path;
+    } m_lastPath;
 };
 
 } // namespace qv::draw::svg
