@@ -137,7 +137,8 @@ BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->Repet
 
 // The floor of an open with one node a shape: 100,000 shape nodes of today's size made
 // and given what a rectangle of the file holds (kind, box, fill, outline, id), nothing
-// read or checked, from memory handed back to the system as before an open. Last of the
+// read or checked, from memory handed back to the system as before an open (the nodes
+// themselves come from the node blocks, which keep up to 32 MB of emptied blocks). Last of the
 // file: setting a threshold through mallopt ends glibc's own tuning of its thresholds for
 // the rest of the process (a large read would then map fresh memory every time).
 void BM_MakeNodesOnly100k(benchmark::State& state) {
@@ -154,7 +155,7 @@ void BM_MakeNodesOnly100k(benchmark::State& state) {
         state.ResumeTiming();
         nodes.reserve(100000);
         for (int i = 0; i < 100000; ++i) {
-            auto n = std::make_shared<ShapeNode>();
+            auto n = makeNode(); // as an open makes them
             n->staticId = i + 1;
             n->d.type = TypeRectangle;
             const double x = (i % 400) * 5, y = (i / 400) * 5;
