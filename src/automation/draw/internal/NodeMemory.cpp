@@ -138,7 +138,7 @@ void* NodeMemory::take(std::size_t size) {
     return ::operator new(size);
 }
 
-void NodeMemory::give(void* p, std::size_t size) noexcept {
+void NodeMemory::give(void* p, [[maybe_unused]] std::size_t size) noexcept {
 #ifndef QV_NODES_FROM_HEAP
     if (blocks().give(p, size)) return;
 #endif
