@@ -253,9 +253,15 @@ QTransform Builder::useOffset(const Node& use, const QSizeF& vp) {
                                      ParseLength(use.attr(u"y"_s), Axis::Y, vp));
 }
 
-QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize) {
-    // Path data does not depend on the viewport; glyphs and symbols are drawn many times.
+QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize, bool repeated) {
+    // Path data does not depend on the viewport; glyphs and symbols (drawn by <use>), pattern
+    // tiles and the shapes of clip paths and masks are drawn many times. A path of the
+    // drawing itself is drawn once: it is not kept.
     if (e.name != u"path"_s) return BasicShapePath(e, vp, fontSize);
+    if (!repeated && m_using.isEmpty() && m_patterns.isEmpty()) {
+        if (const auto it = m_paths.constFind(&e); it != m_paths.constEnd()) return *it;
+        return ParsePathData(e.attr(u"d"_s));
+    }
     auto it = m_paths.constFind(&e);
     if (it == m_paths.constEnd()) it = m_paths.insert(&e, ParsePathData(e.attr(u"d"_s)));
     return *it;

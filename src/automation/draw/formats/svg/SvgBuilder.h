@@ -99,7 +99,8 @@ private:
     // its strongest shape lets through.
     QPainterPath clipArea(const Node& parent, const Style& parentStyle, const QTransform& toPage, const QSizeF& vp,
                           double* strength);
-    QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize);
+    // `repeated`: a clip path's or mask's shape, read again for each use.
+    QPainterPath userPath(const Node& e, const QSizeF& vp, double fontSize, bool repeated = false);
     // userPath of a shape drawn in `ctx`: the one shape() read last when it was that one
     // (a clipped shape's box needs it again).
     QPainterPath drawnPath(const Node& e, const Context& ctx);

@@ -130,7 +130,7 @@ QPainterPath Builder::clipArea(const Node& parent, const Style& parentStyle, con
             if (shows < 0.02) continue;
             *strength = std::max(*strength, shows);
         }
-        const QPainterPath user = userPath(*shape, vp, s.fontSize);
+        const QPainterPath user = userPath(*shape, vp, s.fontSize, true);
         QPainterPath p = t.map(user);
         if (p.isEmpty()) continue;
         if (mask ? !s.fillEvenOdd : !s.clipEvenOdd) p = EvenOddEquivalent(p);

@@ -116,7 +116,7 @@ bool Builder::maskLayers(const Node& parent, const Style& parentStyle, const QTr
                 own.toPage = t;
                 own.style = s;
                 own.viewport = vp;
-                const QRectF box = shape->name == u"text"_s ? QRectF() : userPath(*shape, vp, s.fontSize).boundingRect();
+                const QRectF box = shape->name == u"text"_s ? QRectF() : userPath(*shape, vp, s.fontSize, true).boundingRect();
                 if (const auto cut = clipRegion(s.clipPath, own, box)) area = IntersectAreas(area, *cut);
             }
             if (!area.isEmpty()) out.push_back({area, v.first, v.second});
@@ -132,7 +132,7 @@ bool Builder::maskLayers(const Node& parent, const Style& parentStyle, const QTr
             const double v = PictureLuminance(shownPicture) * shown;
             add(t.map(p), {v, shown});
         } else if (isBasicShape(shape->name)) {
-            const QPainterPath user = userPath(*shape, vp, s.fontSize);
+            const QPainterPath user = userPath(*shape, vp, s.fontSize, true);
             if (user.isEmpty()) continue;
             if (const auto v = look(s.fill, s.fillOpacity)) {
                 QPainterPath fill = t.map(user);
