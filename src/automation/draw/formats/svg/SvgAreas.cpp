@@ -51,6 +51,11 @@ template <class F> QPainterPath atLargeScale(const QPainterPath& a, const QPaint
 } // namespace
 
 QPainterPath EvenOddEquivalent(const QPainterPath& path) {
+    // One sub-path (most shapes of clip paths, drawn for every use) is the same by either
+    // rule; found without copying it apart.
+    int moves = 0;
+    for (int i = 1; i < path.elementCount() && moves == 0; ++i) moves += path.elementAt(i).isMoveTo();
+    if (moves == 0) return path;
     std::vector<QPainterPath> subs = subPaths(path);
     if (subs.size() < 2) return path;
     struct Sub {
