@@ -117,3 +117,33 @@ TEST_F(SvgRobustness, NumbersBeyondRangeDrawNothingWhereTheyStand) {
         r.Delete();
     }
 }
+
+TEST_F(SvgRobustness, PatternsOfTooManyTilesTimesShapesFallBackHoweverTheirShapesAreHeld) {
+    // 2,500 tiles of ten squares each: listed, inside a group or inside nested groups,
+    // they are too many to draw, and the fill's fallback colour stands in.
+    QByteArray squares;
+    for (int i = 0; i < 10; ++i) squares += "<rect x='0." + QByteArray::number(i) + "' width='0.1' height='1' fill='green'/>";
+    const struct {
+        const char* what;
+        QByteArray content;
+    } cases[] = {
+        {"listed", squares},
+        {"in a group", "<g>" + squares + "</g>"},
+        {"in groups in a group", "<g><g>" + squares.left(squares.size() / 2) + "</g><g>" + squares.mid(squares.size() / 2) +
+                                     "</g></g>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ShapeRange r = importMm("<pattern id='p' width='2' height='2' patternUnits='userSpaceOnUse'>" + c.content +
+                                      "</pattern><rect width='100' height='100' fill='url(#p) red'/>");
+        ASSERT_EQ(r.Count(), 1);
+        EXPECT_TRUE(r.Item(1).PowerClip().IsNull()) << "no tiles";
+        EXPECT_TRUE(rgbIs(r.Item(1).Fill().UniformColor(), 255, 0, 0));
+        r.Delete();
+    }
+    // Fewer tiles of the same group are drawn.
+    const ShapeRange drawn = importMm("<pattern id='p' width='20' height='20' patternUnits='userSpaceOnUse'><g>" + squares +
+                                      "</g></pattern><rect width='100' height='100' fill='url(#p) red'/>");
+    ASSERT_EQ(drawn.Count(), 1);
+    EXPECT_FALSE(drawn.Item(1).PowerClip().IsNull());
+}

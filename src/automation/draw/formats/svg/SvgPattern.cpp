@@ -14,6 +14,7 @@
 
 #include <QScopeGuard>
 #include <cmath>
+#include <vector>
 
 namespace qv::draw::svg {
 
@@ -23,6 +24,21 @@ namespace {
 
 // Tiles times the pattern's elements beyond which the pattern is left to its fallback.
 constexpr double maxTileElements = 20000;
+
+// The nodes a tile draws from: all of the content, not only its children, so that a group
+// holding the pattern's shapes counts as many as the shapes listed one by one. Counting
+// stops past `enough`.
+qsizetype nodesWithin(const Node& content, qsizetype enough) {
+    qsizetype count = 0;
+    std::vector<const Node*> open{&content};
+    while (!open.empty() && count <= enough) {
+        const Node* n = open.back();
+        open.pop_back();
+        count += qsizetype(n->children.size());
+        open.insert(open.end(), n->children.begin(), n->children.end());
+    }
+    return count;
+}
 
 } // namespace
 
@@ -74,7 +90,10 @@ Shape Builder::patternFill(const Node& pattern, const QPainterPath& userPath, co
                  i1 = std::ceil((reach.right() - tile.x()) / tile.width());
     const double j0 = std::floor((reach.top() - tile.y()) / tile.height()),
                  j1 = std::ceil((reach.bottom() - tile.y()) / tile.height());
-    if ((i1 - i0) * (j1 - j0) * double(content->children.size()) > maxTileElements) return {};
+    const double tileCount = (i1 - i0) * (j1 - j0);
+    if (!(tileCount >= 1) || tileCount > maxTileElements) return {};
+    const auto enough = qsizetype(maxTileElements / tileCount);
+    if (tileCount * double(nodesWithin(*content, enough)) > maxTileElements) return {};
 
     QTransform inTile; // content units → the tile's own, origin at its top left
     const QRectF vb = ParseViewBox(attr(u"viewBox"_s, {}));
