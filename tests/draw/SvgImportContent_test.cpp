@@ -249,8 +249,15 @@ TEST_F(SvgContent, ShapesSharingAClipPathEachKeepTheirOwnArea) {
       <rect x='0' y='40' width='20' height='10' clip-path='url(#b)'/>
       <rect x='0' y='60' width='40' height='10' clip-path='url(#b)'/>
       <rect x='0' y='40' width='20' height='10' clip-path='url(#b)'/>
-      <rect x='40' y='80' width='10' height='10' fill='#f00' fill-opacity='.5' stroke='#00f' stroke-width='1'/>)");
-    ASSERT_EQ(r.Count(), 7);
+      <rect x='40' y='80' width='10' height='10' fill='#f00' fill-opacity='.5' stroke='#00f' stroke-width='1'/>
+      <clipPath id='half'><rect width='50%' height='50%'/></clipPath>
+      <rect width='100' height='100' clip-path='url(#half)'/>
+      <svg x='50' y='50' width='40' height='40' overflow='visible'>
+        <rect width='100' height='100' clip-path='url(#half)'/>
+      </svg>)");
+    ASSERT_EQ(r.Count(), 9);
+    EXPECT_TRUE(boxIs(r.Item(8), pageTop(), {0, 0, 50, 50}));
+    EXPECT_TRUE(boxIs(r.Item(9), pageTop(), {50, 50, 20, 20})) << "the same clip path in another viewport";
     const struct {
         int item;
         Box box;

@@ -257,7 +257,18 @@ QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize,
     // Path data does not depend on the viewport; glyphs and symbols (drawn by <use>), pattern
     // tiles and the shapes of clip paths and masks are drawn many times. A path of the
     // drawing itself is drawn once: it is not kept.
-    if (e.name != u"path"_s) return BasicShapePath(e, vp, fontSize);
+    if (e.name != u"path"_s) {
+        if (!repeated) return BasicShapePath(e, vp, fontSize);
+        // A clip path's circle or rectangle, cut around every shape that uses it.
+        for (const LastPath& r : m_repeatedShapes)
+            if (r.of == &e && r.viewport.width() == vp.width() && r.viewport.height() == vp.height() &&
+                r.fontSize == fontSize)
+                return r.path;
+        const QPainterPath p = BasicShapePath(e, vp, fontSize);
+        if (m_repeatedShapes.size() == 16) m_repeatedShapes.erase(m_repeatedShapes.begin());
+        m_repeatedShapes.push_back(LastPath{&e, vp, fontSize, p});
+        return p;
+    }
     if (!repeated && m_using.isEmpty() && m_patterns.isEmpty()) {
         if (const auto it = m_paths.constFind(&e); it != m_paths.constEnd()) return *it;
         return ParsePathData(e.attr(u"d"_s));

@@ -166,6 +166,7 @@ private:
         double fontSize = 0;
         QPainterPath path;
     } m_lastPath;
+    std::vector<LastPath> m_repeatedShapes; // basic shapes of clip paths and masks, the last few
 };
 
 } // namespace qv::draw::svg
