@@ -105,6 +105,13 @@ TEST(SvgReaders, DrawingsAsEditorsWriteThemAreReadByTheOwnReaderIntoTheSameTree)
          "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"no\"?>\n<!-- made by hand -->\n"
          "<?editor data?>\r\n" + inSvg("<?pi?><!----><rect/>") + "\n<!-- after -->\n<?after?>\n"},
         {"a byte order mark", "\xEF\xBB\xBF" + inSvg("<rect/>")},
+        {"a document type naming SVG 1.1's",
+         "<?xml version='1.0' standalone='no'?>\n<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"\n"
+         "  \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n" + inSvg("<rect/>")},
+        {"a document type by its system id, in single quotes", "<!DOCTYPE svg SYSTEM 'svg.dtd' >" + inSvg("<rect/>")},
+        {"a document type of a name only", "<!-- c --><!DOCTYPE svg>" + inSvg("<rect/>")},
+        {"a public id of every character ids may hold",
+         "<!DOCTYPE svg PUBLIC \"aZ09 -'()+,./:=?;!*#@$_%\" \"\">" + inSvg("")},
         {"namespaces: prefixed SVG, other namespaces' elements and attributes, xlink under another prefix",
          "<s:svg xmlns:s='http://www.w3.org/2000/svg' xmlns:l='http://www.w3.org/1999/xlink' xmlns:i='urn:editor'>"
          "<s:rect i:label='x' l:href='#a' s:fill='red' width='1'/><i:view><s:rect id='inside'/></i:view>"
@@ -149,9 +156,16 @@ TEST(SvgReaders, FilesTheOwnReaderDoesNotReadExactlyGoToQtsReader) {
     } cases[] = {
         {"a document type with entities",
          "<!DOCTYPE svg [<!ENTITY r \"<rect xlink:href='#a'/>\">]>" + inSvg("&r;")},
-        {"a document type without a subset",
-         "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">" +
-             inSvg("<rect/>")},
+        {"a document type with an empty subset", "<!DOCTYPE svg []>" + inSvg("<rect/>")},
+        {"a document type after the drawing", inSvg("<rect/>") + "<!DOCTYPE svg>"},
+        {"a document type inside the drawing", inSvg("<!DOCTYPE svg><rect/>")},
+        {"two document types", "<!DOCTYPE svg><!DOCTYPE svg>" + inSvg("<rect/>")},
+        {"a document type without a name", "<!DOCTYPE >" + inSvg("")},
+        {"a document type without space after PUBLIC", "<!DOCTYPE svg PUBLIC\"a\" \"b\">" + inSvg("")},
+        {"a public id of a character ids may not hold", "<!DOCTYPE svg PUBLIC \"a{b\" \"c\">" + inSvg("")},
+        {"a public id without its system id", "<!DOCTYPE svg PUBLIC \"a\">" + inSvg("")},
+        {"a document type naming an unknown kind of id", "<!DOCTYPE svg OTHER \"a\">" + inSvg("")},
+        {"an entity of an external document type", "<!DOCTYPE svg SYSTEM \"x.dtd\">" + inSvg("<text>&nbsp;</text>")},
         {"an unclosed element", inSvg("<g><rect>")},
         {"an unclosed document", svgOpen + "<g>"},
         {"a mismatched end tag", inSvg("<g></rect>")},
@@ -252,7 +266,8 @@ TEST(SvgReaders, DamagedDrawingsTheOwnReaderTakesAreReadAlikeByQts) {
     static const char marks[] = "<>&;\"'/!?[]-:= \r\n\tx#\x80\xC3\xEF\xBF";
     std::vector<QByteArray> drawings;
     for (const auto& f : test::renderFixtures()) drawings.push_back(test::fixtureSvg(f));
-    drawings.push_back("<?xml version='1.0' encoding='UTF-8'?><!-- c --><svg xmlns='http://www.w3.org/2000/svg' "
+    drawings.push_back("<?xml version='1.0' encoding='UTF-8'?><!-- c --><!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG "
+                       "1.1//EN\" 'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd'><svg xmlns='http://www.w3.org/2000/svg' "
                        "xmlns:x='http://www.w3.org/1999/xlink'><style><![CDATA[.a{fill:red}]]></style><text "
                        "xml:space='preserve'>a &amp; b&#x4E2D;<tspan dx='1'>c</tspan></text><use x:href='#t'/></svg>");
     QRandomGenerator random(18);

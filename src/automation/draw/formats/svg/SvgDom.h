@@ -130,9 +130,10 @@ struct Dom {
 Dom ParseDom(const QByteArray& data);
 
 // The two readers behind ParseDom, which make the same tree of any file both read.
-// Most drawings are UTF-8 (or ASCII) without a document type: this module's own reader
-// takes those in one pass over the bytes; nullopt for anything else and for every file
-// that is not well formed or holds no drawing.
+// Most drawings are UTF-8 (or ASCII) without a document type of their own (one naming
+// an external document type at most): this module's own reader takes those in one pass
+// over the bytes; nullopt for anything else and for every file that is not well formed
+// or holds no drawing.
 std::optional<Dom> ReadPlainXml(const QByteArray& data);
 // Qt's reader: any encoding, the document type's entities, and the errors reported.
 Dom ReadAnyXml(const QByteArray& data);

@@ -1,5 +1,5 @@
-// The import's own XML reader for the files vector editors write: UTF-8 or ASCII, no
-// document type, namespaces, the five predefined entities and character references,
+// The import's own XML reader for the files vector editors write: UTF-8 or ASCII, a
+// document type naming an external one at most (no internal subset), namespaces, the five predefined entities and character references,
 // comments, CDATA and processing instructions. It reads the bytes once and writes names
 // and values straight into the tree's blocks. Whatever it does not take, or finds not well
 // formed, it leaves to Qt's reader (ReadAnyXml), which then reads the file from the start
@@ -9,6 +9,7 @@
 #include "automation/draw/formats/svg/SvgTreeMaker.h"
 
 #include <QByteArrayView>
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -80,9 +81,11 @@ public:
             } else if (c == '!') {
                 if (startsWith(m_p, m_end, "<!--")) ok = comment();
                 else if (startsWith(m_p, m_end, "<![CDATA[")) ok = !m_open.empty() && cdata();
-                else return false; // a document type, or not XML
+                else if (startsWith(m_p, m_end, "<!DOCTYPE")) ok = !m_doctype && !m_rootSeen && documentType();
+                else return false; // not XML
             } else {
                 if (rootDone) return false; // a second root
+                m_rootSeen = true;
                 ok = startTag();
                 rootDone = ok && m_open.empty();
             }
@@ -188,6 +191,48 @@ private:
         skipSpace(q);
         if (!startsWith(q, m_end, "?>")) return false;
         m_p = q + 2;
+        return true;
+    }
+
+    // <!DOCTYPE svg PUBLIC "…" "…">, <!DOCTYPE svg SYSTEM "…"> or <!DOCTYPE svg>, as
+    // editors write it. The external document type is not read (Qt's reader does not read
+    // it either); an internal subset (entities, attribute defaults) goes to Qt's reader.
+    bool documentType() {
+        m_doctype = true;
+        const char* q = m_p + 9;
+        auto space = [&] {
+            const char* at = q;
+            skipSpace(q);
+            return q > at;
+        };
+        auto literal = [&](bool pubid) {
+            if (q >= m_end || (*q != '"' && *q != '\'')) return false;
+            const char quote = *q++;
+            const char* close = static_cast<const char*>(std::memchr(q, quote, size_t(m_end - q)));
+            if (!close) return false;
+            // Public ids in the characters XML allows them; system ids (URLs) in those
+            // of plain URLs, which is stricter than XML and no stricter than Qt's reader.
+            const char* allowed = pubid ? " \r\n-'()+,./:=?;!*#@$_%" : "-._~:/?#@!$()*+,;=%";
+            for (const char* c = q; c < close; ++c)
+                if (*c == '\0' || !(std::isalnum(static_cast<unsigned char>(*c)) || std::strchr(allowed, *c)))
+                    return false;
+            q = close + 1;
+            return true;
+        };
+        if (!space()) return false;
+        qsizetype colon = -1;
+        if (qname(q, colon).isEmpty()) return false;
+        const bool spaced = space();
+        if (spaced && startsWith(q, m_end, "SYSTEM")) {
+            q += 6;
+            if (!space() || !literal(false)) return false;
+        } else if (spaced && startsWith(q, m_end, "PUBLIC")) {
+            q += 6;
+            if (!space() || !literal(true) || !space() || !literal(false)) return false;
+        }
+        skipSpace(q);
+        if (q >= m_end || *q != '>') return false;
+        m_p = q + 1;
         return true;
     }
 
@@ -517,6 +562,8 @@ private:
     std::vector<Open> m_open;
     std::vector<RawAttribute> m_raw;
     std::vector<std::pair<QByteArrayView, QStringView>> m_names; // bytes of the file, kept name
+    bool m_doctype = false;  // a document type read
+    bool m_rootSeen = false; // the root element started
 };
 
 } // namespace
