@@ -238,6 +238,18 @@ int main(int argc, char** argv) {
     put("urldecode", "ansi.txt", URLEncodeANSI(QStringLiteral("名片 a+b=c&d")).toLatin1());
     put("urldecode", "escapes.txt", "\\u540d\\u7247 %D6%D0");
 
+    // A drawing as editors save it: a declaration, a document type naming the external one,
+    // a comment and an instruction around it.
+    put("svg", "editor-doctype.svg",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" \"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">\n"
+        "<!-- Generator: an editor -->\n<?editor data?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" "
+        "width=\"100\" height=\"100\"><defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#f00\"/>"
+        "<stop offset=\"1\" stop-color=\"#00f\"/></linearGradient></defs><g id=\"layer\"><rect width=\"50\" "
+        "height=\"50\" fill=\"url(#g)\"/><use xlink:href=\"#layer\" x=\"50\"/><text x=\"10\" y=\"90\">A &amp; "
+        "&#x4E2D;</text></g></svg>\n");
+
     // Inputs fuzzing found, kept so that each run starts past them.
     put("svg", "found-namespace-after-bom.svg",
         "<svg xmlns='http://www.w3.org/2000/svg'><g xmlns='\xEF\xBB\xBFhttp://www.w3.org/2000/svg'><rect/></g></svg>");
