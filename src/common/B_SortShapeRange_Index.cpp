@@ -8,6 +8,7 @@
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -230,6 +231,7 @@ void ReadingOrderIndex::setLeaf(int i, double value) {
 }
 
 void ReadingOrderIndex::hold(const Shape& s) {
+    unwind();
     const int i = placeOf(ShapeRange::keyOf(s));
     if (i < 0 || m_held[size_t(i)]) return;
     m_held[size_t(i)] = 1;
@@ -238,6 +240,7 @@ void ReadingOrderIndex::hold(const Shape& s) {
 }
 
 void ReadingOrderIndex::release(const Shape& s) {
+    unwind();
     const int i = placeOf(ShapeRange::keyOf(s));
     if (i < 0 || !m_held[size_t(i)]) return;
     m_held[size_t(i)] = 0;
@@ -245,9 +248,16 @@ void ReadingOrderIndex::release(const Shape& s) {
 }
 
 bool ReadingOrderIndex::releaseLastAnswer() {
+    if (m_last >= 0 && m_lastAhead) {
+        // Taken out of the tree already, while the answers after it were read.
+        m_lastAhead = false;
+        m_released = std::exchange(m_last, -1);
+        return true;
+    }
     if (m_last < 0 || !m_held[size_t(m_last)]) return false;
     m_held[size_t(m_last)] = 0;
     setLeaf(m_last, -kInf);
+    m_released = m_last;
     m_last = -1;
     return true;
 }
@@ -335,6 +345,18 @@ QString ReadingOrderIndex::sideQuery(int side, double at) const {
     return QString::fromUtf16(heads[side]) + QueryNumberText(at) + u").abs<=0.01"_s;
 }
 
+void ReadingOrderIndex::putBack(std::vector<int>& places, size_t from) {
+    for (size_t k = from; k < places.size(); ++k)
+        if (const int i = places[k]; m_held[size_t(i)]) setLeaf(i, m_v[size_t(i)]);
+    places.resize(from);
+}
+
+void ReadingOrderIndex::settle() {
+    if (!m_suspended) return;
+    m_suspended = false;
+    putBack(m_call.out);
+}
+
 void ReadingOrderIndex::exclude(Call& c, int i) {
     if (m_tree[m_leaves + size_t(i)] == -kInf) return;
     setLeaf(i, -kInf);
@@ -387,29 +409,99 @@ bool ReadingOrderIndex::onSecondEdge(int i, double e2) {
 }
 
 Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
+    const int released = std::exchange(m_released, -1);
+    Call& c = m_call;
+    // Only the last answer left since the last call, and the range holds exactly what is
+    // held (and what was taken out ahead): the answers read ahead are the next ones, and
+    // the narrowing goes on from where it stopped.
+    const bool resume = m_suspended && m_exact && released >= 0 && c.tolerance == tolerance;
+    if (!resume) unwind();
     m_last = -1;
     const int count = range.Count();
-    if (count == 0) return {};
-    if (count == 1) return range.Shapes(1);
-    Call& c = m_call;
+    if (count <= 1) {
+        unwind();
+        return count ? range.Shapes(1) : Shape();
+    }
     c.range = &range;
     c.tolerance = tolerance;
-    c.uEnd = int(m_u.size());
-    c.vLow = kLowest;
-    c.steps.clear(), c.out.clear(), c.offEdge.clear(), c.inRange.clear(), c.corner.clear();
-    const auto putBack = [&](std::vector<int>& places) {
-        for (int i : places)
-            if (m_held[size_t(i)]) setLeaf(i, m_v[size_t(i)]);
-        places.clear();
-    };
-    const auto restore = [&] {
-        putBack(c.offEdge);
+    int place;
+    if (!m_ahead.empty()) {
+        place = m_ahead.front();
+        m_ahead.pop_front();
+        m_lastAhead = true;
+    } else {
+        place = next(c, resume ? released : -1);
+    }
+    m_last = place;
+    if (!m_exact) {
         putBack(c.out);
+        m_suspended = false;
+        return shapeAt(place);
+    }
+    m_suspended = true;
+    // The caller most often takes the answer out and asks again: the next answers are read
+    // now, as if it had, and their shapes are brought near while the caller works.
+    const int ahead = std::min(kAhead, count - 2);
+    while (int(m_ahead.size()) < ahead) {
+        const int last = m_ahead.empty() ? place : m_ahead.back();
+        if (last == place) m_lastAhead = true;
+        m_held[size_t(last)] = 0;
+        setLeaf(last, -kInf);
+        const int i = next(c, last);
+        m_ahead.push_back(i);
+        ShapeRange::prefetchKey(m_key[size_t(i)], false);
+    }
+    if (!m_ahead.empty()) ShapeRange::prefetchKey(m_key[size_t(m_ahead.front())], true);
+    return shapeAt(place);
+}
+
+void ReadingOrderIndex::unwind() {
+    const auto back = [&](int i) {
+        m_held[size_t(i)] = 1;
+        m_front = std::min(m_front, i);
+        setLeaf(i, m_v[size_t(i)]);
     };
-    // Places before the first held one stay empty until a shape is held again.
-    while (size_t(m_front) < m_held.size() && !m_held[size_t(m_front)]) ++m_front;
+    if (m_lastAhead && m_last >= 0) back(m_last);
+    m_lastAhead = false;
+    for (int i : m_ahead) back(i);
+    m_ahead.clear();
+    settle();
+}
+
+int ReadingOrderIndex::next(Call& c, int released) {
+    const ShapeRange& range = *c.range;
+    const double tolerance = c.tolerance;
+    c.offEdge.clear(), c.inRange.clear(), c.corner.clear();
+    int outer = -1;
     try {
-        int outer = nextMember(c, m_front);
+        if (released >= 0) {
+            // A level the released answer lay beyond the edge of kept its edge, corner and
+            // seed; what it left lost that answer only. The first level the answer lay on
+            // the edge of is narrowed again, from what the levels before it left.
+            size_t r = 0;
+            while (r + 1 < c.levels.size() && released >= c.levels[r].band) ++r;
+            const Level& level = c.levels[r];
+            putBack(c.out, level.outMark);
+            c.steps.resize(r);
+            c.uEnd = level.uEnd, c.vLow = level.vLow;
+            c.levels.resize(r + 1);
+            c.levels[r].band = std::numeric_limits<int>::max();
+            outer = nextMember(c, level.start);
+            if (outer < 0) {
+                // Only the answer was left after the last step: its seed comes now.
+                if (r == 0) throw std::runtime_error("no shape lies on the range's edge");
+                return c.steps[r - 1].seed;
+            }
+        } else {
+            c.uEnd = int(m_u.size());
+            c.vLow = kLowest;
+            putBack(c.out);
+            c.steps.clear(), c.levels.clear();
+            // Places before the first held one stay empty until a shape is held again.
+            while (size_t(m_front) < m_held.size() && !m_held[size_t(m_front)]) ++m_front;
+            c.levels.push_back({m_front, std::numeric_limits<int>::max(), c.uEnd, c.vLow, 0});
+            outer = nextMember(c, m_front);
+        }
         for (;;) {
             // The range's edge: the outermost u of what is left (no place before it is left:
             // places before an edge shape fail a step's test, or were that step's seed).
@@ -417,6 +509,7 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             const double e1 = m_u[size_t(outer)];
             // The shapes on that edge, and their outermost v.
             const int band = std::min(c.uEnd, countFrom(e1 - 0.01 - 2e-9 - 1e-13 * scaleOf(e1, 0), outer));
+            c.levels.back().band = band;
             double e2 = -kInf;
             // Alone on its edge (nothing after it within the band): it is the corner.
             int seed = band == outer + 1 ? outer : -1;
@@ -461,23 +554,21 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
             c.vLow = std::max(c.vLow, lowBound(step.V));
             // What is left lies among what was left: nothing before the edge shape. A seed
             // that is the edge shape stays behind every later edge; any other is taken out of
-            // the tree for the rest of the call.
+            // the tree until the narrowing goes back before this step.
             if (seed != outer) exclude(c, seed);
-            const int one = nextMember(c, seed == outer ? outer + 1 : outer);
-            if (one < 0) {
-                restore();
-                m_last = seed;
-                return shapeAt(seed);
-            }
-            if (nextMember(c, one + 1) < 0) {
-                restore();
-                m_last = one;
-                return shapeAt(one);
-            }
+            const int start = seed == outer ? outer + 1 : outer;
+            c.levels.push_back({start, std::numeric_limits<int>::max(), c.uEnd, c.vLow, c.out.size()});
+            const int one = nextMember(c, start);
+            if (one < 0) return seed;
+            if (nextMember(c, one + 1) < 0) return one;
             outer = one;
         }
     } catch (...) {
-        restore();
+        putBack(c.offEdge);
+        m_suspended = false;
+        unwind();
+        putBack(c.out);
+        c.levels.clear();
         throw;
     }
 }

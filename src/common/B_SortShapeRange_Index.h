@@ -18,6 +18,7 @@
 
 #include <QHash>
 #include <QString>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -46,11 +47,16 @@ public:
     void hold(const draw::Shape& s);
     void release(const draw::Shape& s);
     // The shape first() answered last is no longer in the range. False when there is no
-    // such answer held.
+    // such answer held. While the range holds exactly the shapes held and the answer is
+    // the only one to leave, the next call picks the narrowing up where the answer's
+    // departure can first change it.
     bool releaseLastAnswer();
     // Whether the shapes held are exactly the range's: each one met is then taken as a
     // member without asking the range. Off by default: the range is asked about each.
-    void setHeldAreTheRange(bool exact) { m_exact = exact; }
+    void setHeldAreTheRange(bool exact) {
+        if (!exact) unwind();
+        m_exact = exact;
+    }
     bool heldAreTheRange() const { return m_exact; }
 
     // GetFirstShapeInOrder(range, order, tolerance). REQUIRES: every shape of the range is
@@ -64,12 +70,21 @@ private:
         int seed;        // the seed's place; its box writes the step's query
         double U, V;     // keep u >= U and v >= V
     };
+    // Where one narrowing began: what is left is what passes the steps before it.
+    struct Level {
+        int start;        // its edge shape is the first member at or after this place
+        int band;         // places [edge shape, band) lie on its edge (INT_MAX: not known)
+        int uEnd;         // the call's uEnd and vLow before its step
+        double vLow;
+        size_t outMark;   // Call::out's length when it began
+    };
     // The state of one call: the narrowing steps so far and the places taken out for it
     // (kept between calls for their memory only).
     struct Call {
         const draw::ShapeRange* range = nullptr;
         double tolerance = 0;
         std::vector<Step> steps;
+        std::vector<Level> levels; // levels[j] began before steps[j]
         int uEnd = 0;             // places [0, uEnd) may pass every step's u test
         double vLow = 0;          // and v >= vLow may pass every v test
         std::vector<int> out;     // places taken out of the tree for this call only
@@ -108,6 +123,14 @@ private:
     std::vector<double> m_tree; // greatest v held below each node; -inf where none
     bool m_exact = false;
     int m_last = -1;  // place of the last answer
+    int m_released = -1; // place of the last answer, released since
+    // The last call's places taken out are still out (exact mode only), kept for the next
+    // call to pick the narrowing up at the first level the released answer touches.
+    bool m_suspended = false;
+    // Answers read ahead of the calls that give them, taken out of the tree (exact mode).
+    static constexpr int kAhead = 4;
+    std::deque<int> m_ahead;
+    bool m_lastAhead = false; // the last answer is out of the tree, not yet released
     int m_front = 0;  // no place before it is held
     Call m_call;
 
@@ -127,9 +150,18 @@ private:
     QString stepQuery(const Step& s, double tolerance) const;
     QString sideQuery(int side, double at) const;
 
+    // The place of the next answer; released: the answer that left since the last one,
+    // when the call's levels are still those that found it (else -1: from the start).
+    int next(Call& c, int released);
     bool member(Call& c, int i);
     int nextMember(Call& c, int from);
     void exclude(Call& c, int i);
+    void putBack(std::vector<int>& places, size_t from = 0);
+    // Every place the last call took out is back in the tree.
+    void settle();
+    // As settle, and the answers read ahead (and the last answer, unless released) are
+    // held again.
+    void unwind();
     bool onFirstEdge(int i, double e1);
     bool onSecondEdge(int i, double e2);
 };

@@ -405,6 +405,7 @@ TEST_F(ReadingLayouts, ChangesBetweenAnswersAreSeen) {
     struct Case {
         const char* name;
         std::function<void(ShapeRange&, const Shape& answer)> change;
+        bool otherTolerance = false; // every third answer asked with another tolerance
     };
     const std::vector<Case> cases = {
         {"takes out what overlaps the answer",
@@ -412,6 +413,12 @@ TEST_F(ReadingLayouts, ChangesBetweenAnswersAreSeen) {
              r.RemoveRange(FindShapesInBox(r, a.LeftX(), a.TopY(), a.RightX(), a.BottomY(), true));
              r.RemoveRange(ShapeRange({a}));
          }},
+        {"asks again before taking the answer out, now and then",
+         [asked = 0](ShapeRange& r, const Shape& a) mutable {
+             if (++asked % 3 != 0) r.RemoveRange(ShapeRange({a}));
+         }},
+        {"takes the answer out, asked with another tolerance now and then",
+         [](ShapeRange& r, const Shape& a) { r.RemoveRange(ShapeRange({a})); }, true},
         {"takes out one other shape, at times leaving the answer in",
          [](ShapeRange& r, const Shape& a) {
              // As many shapes fewer as when the answer goes: only the answer itself tells.
@@ -466,8 +473,9 @@ TEST_F(ReadingLayouts, ChangesBetweenAnswersAreSeen) {
         const QList<Shape> shapes = sheet(Sheet::RandomOverlapping);
         ShapeRange r(shapes);
         for (int step = 0; r.Count() > 0 && step < 200; ++step) {
-            const Shape want = referenceFirst(r, 1, 0.5);
-            const Shape got = GetFirstShapeInOrder(r, 1, 0.5);
+            const double tolerance = c.otherTolerance && step % 3 == 2 ? 3 : 0.5;
+            const Shape want = referenceFirst(r, 1, tolerance);
+            const Shape got = GetFirstShapeInOrder(r, 1, tolerance);
             ASSERT_EQ(got.Name(), want.Name()) << c.name << " step " << step;
             c.change(r, got);
         }

@@ -149,6 +149,22 @@ Shape ShapeRange::shapeOfKey(quint64 key) {
     return n && n->alive ? handleOf(n) : Shape();
 }
 
+void ShapeRange::prefetchKey(quint64 key, bool shape) {
+    if (!shape) {
+        if (const void* entry = NodeKeys::entryOf(key)) __builtin_prefetch(entry);
+        return;
+    }
+    const ShapeNode* n = NodeKeys::find(key);
+    if (!n) return;
+    // The handle's use counts lie just before the node (make_shared), its weak self-pointer
+    // at its start; a prefetch never faults, wherever it points.
+    const auto at = reinterpret_cast<std::uintptr_t>(n);
+    __builtin_prefetch(reinterpret_cast<const void*>(at - 16));
+    __builtin_prefetch(n);
+    __builtin_prefetch(&n->alive);
+    __builtin_prefetch(&n->key);
+}
+
 bool ShapeRange::containsKey(quint64 key) const { return m_data->positionOf(ShapeKey(key)) >= 0; }
 
 ShapeRange::Changes ShapeRange::changes() const {

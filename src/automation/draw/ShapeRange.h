@@ -138,6 +138,10 @@ public:
     // no memory of the shape's and needs no look at it to test membership.
     static quint64 keyOf(const Shape& s); // 0 for a null shape
     static Shape shapeOfKey(quint64 key);
+    // Brings what shapeOfKey and the range members read of a shape into the processor's
+    // caches without waiting, for an engine that knows which shapes it hands back next:
+    // first (shape false) what the key leads through, then, a while later, the shape.
+    static void prefetchKey(quint64 key, bool shape);
     bool containsKey(quint64 key) const;
     // The changes the range has seen: all of them (a shape in, a shape out, a member's box
     // changed after it was read, the order changed: one each, and sometimes one more where

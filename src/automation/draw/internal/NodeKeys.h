@@ -30,6 +30,11 @@ public:
         const Entry& e = s_entries[slot];
         return e.gen == uint32_t(k >> 32) ? e.node : nullptr;
     }
+    // Where the key's entry lies (to prefetch), null for a key never given.
+    static const void* entryOf(ShapeKey k) {
+        const uint32_t slot = uint32_t(k);
+        return slot < s_size ? &s_entries[slot] : nullptr;
+    }
     static ShapeKey enter(ShapeNode* n) {
         uint32_t slot;
         if (s_free != kNone) {
