@@ -5,6 +5,7 @@
 // gradients and clip paths, and a photo embedded once and shown 200 times by <use>.
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/formats/SvgImport.h"
+#include "automation/draw/formats/svg/SvgDom.h"
 #include "automation/draw/internal/NodeMemory.h"
 
 #include "support/GuiBenchMain.h"
@@ -171,6 +172,20 @@ void BM_QtSvgRendererLoadGradientsAndClips10000Shapes(benchmark::State& state) {
     qtLoadEach(state, gradientsAndClips());
 }
 BENCHMARK(BM_QtSvgRendererLoadGradientsAndClips10000Shapes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The file's tree alone: the import's own XML reader against Qt's reader (the one the
+// import falls back to, and the one Qt's renderer reads with) on the same bytes.
+void BM_ReadTreeOwnReaderGradientsAndClips(benchmark::State& state) {
+    const QByteArray svg = gradientsAndClips();
+    for (auto _ : state) benchmark::DoNotOptimize(svg::ReadPlainXml(svg));
+}
+BENCHMARK(BM_ReadTreeOwnReaderGradientsAndClips)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ReadTreeQtReaderGradientsAndClips(benchmark::State& state) {
+    const QByteArray svg = gradientsAndClips();
+    for (auto _ : state) benchmark::DoNotOptimize(svg::ReadAnyXml(svg));
+}
+BENCHMARK(BM_ReadTreeQtReaderGradientsAndClips)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ImportPhotoUsed200Times(benchmark::State& state) { importEach(state, photoUsedOften()); }
 BENCHMARK(BM_ImportPhotoUsed200Times)->Unit(benchmark::kMillisecond)->Iterations(3);
