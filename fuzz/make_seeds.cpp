@@ -251,6 +251,7 @@ int main(int argc, char** argv) {
         "&#x4E2D;</text></g></svg>\n");
 
     // Inputs fuzzing found, kept so that each run starts past them.
+    put("svg", "found-declaration-name-without-value.svg", "<?xml version=\"1.0\" encoding?><svg/>");
     put("svg", "found-namespace-after-bom.svg",
         "<svg xmlns='http://www.w3.org/2000/svg'><g xmlns='\xEF\xBB\xBFhttp://www.w3.org/2000/svg'><rect/></g></svg>");
 

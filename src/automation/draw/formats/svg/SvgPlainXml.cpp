@@ -164,22 +164,25 @@ private:
     // versions and encodings go to Qt's reader.
     bool declaration() {
         const char* q = m_p + 5;
+        // Not read: q stays where it was, so a name without its value (`encoding?>`) is not
+        // passed over but leaves the declaration unclosed.
         auto pseudoAttribute = [&](const char* name, QByteArrayView& value) {
             const char* at = q;
-            skipSpace(q);
-            if (q == at || !startsWith(q, m_end, name)) {
+            auto notRead = [&] {
                 q = at;
                 return false;
-            }
+            };
+            skipSpace(q);
+            if (q == at || !startsWith(q, m_end, name)) return notRead();
             q += std::strlen(name);
             skipSpace(q);
-            if (q >= m_end || *q != '=') return false;
+            if (q >= m_end || *q != '=') return notRead();
             ++q;
             skipSpace(q);
-            if (q >= m_end || (*q != '"' && *q != '\'')) return false;
+            if (q >= m_end || (*q != '"' && *q != '\'')) return notRead();
             const char quote = *q++;
             const char* close = static_cast<const char*>(std::memchr(q, quote, size_t(m_end - q)));
-            if (!close) return false;
+            if (!close) return notRead();
             value = QByteArrayView(q, close - q);
             q = close + 1;
             return true;
