@@ -161,6 +161,7 @@ void ShapeRange::prefetchKey(quint64 key, bool shape) {
     const auto at = reinterpret_cast<std::uintptr_t>(n);
     __builtin_prefetch(reinterpret_cast<const void*>(at - 16));
     __builtin_prefetch(n);
+    __builtin_prefetch(&n->doc); // a range adding it follows its document
     __builtin_prefetch(&n->alive);
     __builtin_prefetch(&n->key);
 }
