@@ -16,6 +16,7 @@
 #include <cmath>
 #include <limits>
 #include <functional>
+#include <initializer_list>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,6 +28,31 @@ class NativeFile : public DrawTest {
 protected:
     QTemporaryDir dir;
     QString path(const QString& name) const { return dir.filePath(name + QString::fromUtf16(NativeExtension)); }
+
+    // Writes the file again with the ids of its first layer's shapes replaced, as if
+    // another run had saved it.
+    static void storeIds(const QString& file, std::initializer_list<qint32> ids) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QCborMap root = QCborValue::fromCbor(f.readAll()).toMap();
+        f.close();
+        QCborMap page = root[QLatin1String("pages")].toArray()[0].toMap();
+        QCborArray layers = page[QLatin1String("layers")].toArray();
+        QCborMap l0 = layers[0].toMap();
+        QCborArray shapes = l0[QLatin1String("shapes")].toArray();
+        qsizetype i = 0;
+        for (qint32 id : ids) {
+            QCborMap s = shapes[i].toMap();
+            s[QLatin1String("id")] = id;
+            shapes[i++] = s;
+        }
+        l0[QLatin1String("shapes")] = shapes;
+        layers[0] = l0;
+        page[QLatin1String("layers")] = layers;
+        root[QLatin1String("pages")] = QCborArray{page};
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QCborValue(root).toCbor());
+    }
 
     // Static ids differ between a document and its reopened copy (ids are never reused in
     // a run); everything else must not.
@@ -182,25 +208,8 @@ TEST_F(NativeFile, ReopenedDocumentEqualsTheSavedOneButForIds) {
 TEST_F(NativeFile, StoredIdsAreKeptWhenFreeInTheRun) {
     layer.CreateRectangle(0, 10, 10, 0);
     doc.SaveAs(path(u"ids"_s));
-    QFile f(path(u"ids"_s));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QCborMap root = QCborValue::fromCbor(f.readAll()).toMap();
-    f.close();
     // Pretend the file came from another run: an id this run never gave out.
-    QCborMap page = root[QLatin1String("pages")].toArray()[0].toMap();
-    QCborArray layers = page[QLatin1String("layers")].toArray();
-    QCborMap l0 = layers[0].toMap();
-    QCborArray shapes = l0[QLatin1String("shapes")].toArray();
-    QCborMap s0 = shapes[0].toMap();
-    s0[QLatin1String("id")] = 1999999;
-    shapes[0] = s0;
-    l0[QLatin1String("shapes")] = shapes;
-    layers[0] = l0;
-    page[QLatin1String("layers")] = layers;
-    root[QLatin1String("pages")] = QCborArray{page};
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QCborValue(root).toCbor());
-    f.close();
+    ASSERT_NO_FATAL_FAILURE(storeIds(path(u"ids"_s), {1999999}));
     Document d = app.OpenDocument(path(u"ids"_s));
     EXPECT_EQ(d.Pages(1).Shapes().Item(1).StaticID(), 1999999);
     Document d2 = app.OpenDocument(path(u"ids"_s)); // now taken: a new one
@@ -213,27 +222,8 @@ TEST_F(NativeFile, IdsKeptFromAFileAreNeverGivenOutAgain) {
     const qint32 next = layer.CreateRectangle(0, 10, 10, 0).StaticID() + 1;
     layer.CreateRectangle(20, 10, 30, 0);
     doc.SaveAs(path(u"ahead"_s));
-    QFile f(path(u"ahead"_s));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QCborMap root = QCborValue::fromCbor(f.readAll()).toMap();
-    f.close();
-    QCborMap page = root[QLatin1String("pages")].toArray()[0].toMap();
-    QCborArray layers = page[QLatin1String("layers")].toArray();
-    QCborMap l0 = layers[0].toMap();
-    QCborArray shapes = l0[QLatin1String("shapes")].toArray();
-    const qint32 stored[] = {next + 3, next - 1}; // ahead of the run; given out already
-    for (int i = 0; i < 2; ++i) {
-        QCborMap s = shapes[i].toMap();
-        s[QLatin1String("id")] = stored[i];
-        shapes[i] = s;
-    }
-    l0[QLatin1String("shapes")] = shapes;
-    layers[0] = l0;
-    page[QLatin1String("layers")] = layers;
-    root[QLatin1String("pages")] = QCborArray{page};
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(QCborValue(root).toCbor());
-    f.close();
+    // ahead of the run; given out already
+    ASSERT_NO_FATAL_FAILURE(storeIds(path(u"ahead"_s), {next + 3, next - 1}));
     Document d = app.OpenDocument(path(u"ahead"_s));
     QSet<qint32> ids;
     for (int i = 1; i <= d.Pages(1).Shapes().Count(); ++i) ids.insert(d.Pages(1).Shapes().Item(i).StaticID());
