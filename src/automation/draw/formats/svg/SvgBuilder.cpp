@@ -261,9 +261,7 @@ QPainterPath Builder::userPath(const Node& e, const QSizeF& vp, double fontSize,
         if (!repeated) return BasicShapePath(e, vp, fontSize);
         // A clip path's circle or rectangle, cut around every shape that uses it.
         for (const LastPath& r : m_repeatedShapes)
-            if (r.of == &e && r.viewport.width() == vp.width() && r.viewport.height() == vp.height() &&
-                r.fontSize == fontSize)
-                return r.path;
+            if (r.isOf(e, vp, fontSize)) return r.path;
         const QPainterPath p = BasicShapePath(e, vp, fontSize);
         if (m_repeatedShapes.size() == 16) m_repeatedShapes.erase(m_repeatedShapes.begin());
         m_repeatedShapes.push_back(LastPath{&e, vp, fontSize, p});
@@ -345,10 +343,7 @@ double Builder::paintAlpha(const Paint& p, const Style& st, const QSizeF& vp) {
 }
 
 QPainterPath Builder::drawnPath(const Node& e, const Context& ctx) {
-    const LastPath& l = m_lastPath;
-    if (l.of == &e && l.viewport.width() == ctx.viewport.width() && l.viewport.height() == ctx.viewport.height() &&
-        l.fontSize == ctx.style.fontSize)
-        return l.path;
+    if (m_lastPath.isOf(e, ctx.viewport, ctx.style.fontSize)) return m_lastPath.path;
     return userPath(e, ctx.viewport, ctx.style.fontSize);
 }
 

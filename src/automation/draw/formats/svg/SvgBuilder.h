@@ -165,6 +165,9 @@ private:
         QSizeF viewport;
         double fontSize = 0;
         QPainterPath path;
+        bool isOf(const Node& e, const QSizeF& vp, double size) const {
+            return of == &e && viewport.width() == vp.width() && viewport.height() == vp.height() && fontSize == size;
+        }
     } m_lastPath;
     std::vector<LastPath> m_repeatedShapes; // basic shapes of clip paths and masks, the last few
 };
