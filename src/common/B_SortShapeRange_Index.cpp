@@ -39,20 +39,34 @@ template <class T> class Spare {
 public:
     // A vector of n elements, unset when taken from the spare ones.
     static std::vector<T> take(size_t n) {
-        if (std::vector<std::vector<T>>* free = list())
+        if (std::vector<std::vector<T>>* free = list()) {
+            // The smallest that fits: a large one stays for the large range read next.
+            size_t best = free->size();
             for (size_t k = 0; k < free->size(); ++k)
-                if ((*free)[k].capacity() >= n) {
-                    std::vector<T> v = std::move((*free)[k]);
-                    free->erase(free->begin() + std::ptrdiff_t(k));
-                    v.resize(n);
-                    return v;
-                }
+                if ((*free)[k].capacity() >= n && (best == free->size() || (*free)[k].capacity() < (*free)[best].capacity()))
+                    best = k;
+            if (best < free->size()) {
+                std::vector<T> v = std::move((*free)[best]);
+                free->erase(free->begin() + std::ptrdiff_t(best));
+                v.resize(n);
+                return v;
+            }
+        }
         return std::vector<T>(n);
     }
     static void give(std::vector<T>& v) {
         std::vector<std::vector<T>>* free = list();
         // A few, and none of a range far larger than engines read at once.
-        if (!free || v.capacity() == 0 || v.capacity() * sizeof(T) > kLargest || free->size() >= kKept) return;
+        if (!free || v.capacity() == 0 || v.capacity() * sizeof(T) > kLargest) return;
+        if (free->size() >= kKept) {
+            // The largest are kept: after small ranges were read, a large one would else
+            // take fresh memory (a page fault for every few pages) at every reading.
+            const auto smallest = std::min_element(free->begin(), free->end(), [](const auto& a, const auto& b) {
+                return a.capacity() < b.capacity();
+            });
+            if (smallest->capacity() >= v.capacity()) return;
+            free->erase(smallest);
+        }
         v.clear();
         free->push_back(std::move(v));
         v = {};
