@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <vector>
 
@@ -84,4 +85,27 @@ TEST(NodeMemory, ANodeSeenOnlyWeaklyIsGoneButItsPlaceStaysUntilTheLastWeakRefere
     for (size_t i = 0; i < kNodes; ++i) mark(nodes, i);
     EXPECT_TRUE(weak.expired()) << "the count block of a weakly seen node is not handed out again";
     EXPECT_TRUE(intact(nodes));
+}
+
+TEST(NodeMemory, NodesMadeAfterTheirBlocksEmptiedLieInTheOrderTheyAreMade) {
+    // A closed document frees its nodes in no useful order; the next document's shapes,
+    // made one after another, are read in that order and should lie so in memory.
+    std::vector<size_t> scattered(kNodes);
+    std::iota(scattered.begin(), scattered.end(), size_t(0));
+    for (size_t i = 0; i < scattered.size(); ++i) std::swap(scattered[i], scattered[(i * 7919) % scattered.size()]);
+    std::vector<ShapePtr> nodes(kNodes);
+    for (size_t i = 0; i < kNodes; ++i) mark(nodes, i);
+    for (size_t k : scattered) nodes[k].reset();
+    for (size_t i = 0; i < kNodes; ++i) mark(nodes, i);
+    EXPECT_TRUE(intact(nodes));
+    if (NodeMemory::blocksHeld() == 0) GTEST_SKIP() << "nodes come from the general heap in this build";
+    // Within a block, each node after the one made before it.
+    constexpr std::uintptr_t kBlock = std::uintptr_t(2) << 20;
+    size_t backwards = 0;
+    for (size_t i = 1; i < kNodes; ++i) {
+        const auto a = reinterpret_cast<std::uintptr_t>(nodes[i - 1].get()),
+                   b = reinterpret_cast<std::uintptr_t>(nodes[i].get());
+        if (a / kBlock == b / kBlock && b < a) ++backwards;
+    }
+    EXPECT_EQ(backwards, 0u);
 }

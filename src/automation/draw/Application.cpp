@@ -5,6 +5,7 @@
 #include "automation/draw/formats/Export.h"
 #include "automation/draw/formats/Readers.h"
 #include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/HeapRetention.h"
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,7 @@ int Application::VersionNumberOf(const QString& versionName) {
 Application Application::Start(const QString& versionName) {
     const int number = VersionNumberOf(versionName);
     if (number == 0) throw HostError(u"Unknown version \"%1\""_s.arg(versionName));
+    KeepFreedHeapMemory();
     auto app = std::make_shared<AppNode>();
     app->versionName = versionName;
     app->versionMajor = number;

@@ -79,6 +79,12 @@ public:
                 --m_held;
                 return true;
             }
+            // Cut afresh from its start: the next shapes, made one after another, then lie
+            // one after another in memory rather than in the order the last ones were freed
+            // (which a closed document gives in no useful order), so reading a range in
+            // creation or page order walks memory forwards.
+            b->free = nullptr;
+            b->cut = 0;
             b->empty = true;
             ++m_empty;
         }
