@@ -41,13 +41,12 @@ public:
     static std::vector<T> take(size_t n) {
         if (std::vector<std::vector<T>>* free = list()) {
             // The smallest that fits: a large one stays for the large range read next.
-            size_t best = free->size();
-            for (size_t k = 0; k < free->size(); ++k)
-                if ((*free)[k].capacity() >= n && (best == free->size() || (*free)[k].capacity() < (*free)[best].capacity()))
-                    best = k;
-            if (best < free->size()) {
-                std::vector<T> v = std::move((*free)[best]);
-                free->erase(free->begin() + std::ptrdiff_t(best));
+            auto best = free->end();
+            for (auto it = free->begin(); it != free->end(); ++it)
+                if (it->capacity() >= n && (best == free->end() || it->capacity() < best->capacity())) best = it;
+            if (best != free->end()) {
+                std::vector<T> v = std::move(*best);
+                free->erase(best);
                 v.resize(n);
                 return v;
             }

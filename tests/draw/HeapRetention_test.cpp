@@ -1,6 +1,7 @@
 // Memory a command frees stays with the process for the next command instead of going back
 // to the system (and being faulted in again a page at a time).
 #include "automation/draw/Application.h"
+#include "automation/draw/internal/HeapRetention.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,6 @@
 #include <fstream>
 #include <unistd.h>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_OWN_ALLOCATOR 1
-#endif
-#endif
 
 namespace {
 
@@ -31,10 +24,8 @@ long long residentBytes() {
 } // namespace
 
 TEST(HeapRetention, MemoryACommandFreedIsKeptForTheNext) {
-#ifdef QV_OWN_ALLOCATOR
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own memory";
-#endif
     qv::draw::Application::Start(QStringLiteral("CorelDRAW 2021"));
+    if (!qv::draw::internal::KeepFreedHeapMemory()) GTEST_SKIP() << "the allocator is not the C library's here";
     // Blocks the size of a large range's index, freed when the command ends.
     constexpr size_t kBlock = 1 << 20, kBlocks = 40;
     std::vector<char*> blocks;

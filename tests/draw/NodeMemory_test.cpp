@@ -30,6 +30,14 @@ void mark(std::vector<ShapePtr>& nodes, size_t i) {
     nodes[i]->d.rotation = double(i);
 }
 
+// Every node's place once, in an order far from made order.
+std::vector<size_t> scatteredOrder() {
+    std::vector<size_t> order(kNodes);
+    std::iota(order.begin(), order.end(), size_t(0));
+    for (size_t i = 0; i < order.size(); ++i) std::swap(order[i], order[(i * 7919) % order.size()]);
+    return order;
+}
+
 } // namespace
 
 TEST(NodeMemory, LiveNodesNeverShareMemoryWhateverTheOrder) {
@@ -39,8 +47,7 @@ TEST(NodeMemory, LiveNodesNeverShareMemoryWhateverTheOrder) {
     std::vector<size_t> oddsFirst;
     for (size_t i = 1; i < kNodes; i += 2) oddsFirst.push_back(i);
     for (size_t i = 0; i < kNodes; i += 2) oddsFirst.push_back(i);
-    std::vector<size_t> scattered = forward;
-    for (size_t i = 0; i < scattered.size(); ++i) std::swap(scattered[i], scattered[(i * 7919) % scattered.size()]);
+    const std::vector<size_t> scattered = scatteredOrder();
     const struct {
         const char* name;
         const std::vector<size_t>& order;
@@ -90,12 +97,9 @@ TEST(NodeMemory, ANodeSeenOnlyWeaklyIsGoneButItsPlaceStaysUntilTheLastWeakRefere
 TEST(NodeMemory, NodesMadeAfterTheirBlocksEmptiedLieInTheOrderTheyAreMade) {
     // A closed document frees its nodes in no useful order; the next document's shapes,
     // made one after another, are read in that order and should lie so in memory.
-    std::vector<size_t> scattered(kNodes);
-    std::iota(scattered.begin(), scattered.end(), size_t(0));
-    for (size_t i = 0; i < scattered.size(); ++i) std::swap(scattered[i], scattered[(i * 7919) % scattered.size()]);
     std::vector<ShapePtr> nodes(kNodes);
     for (size_t i = 0; i < kNodes; ++i) mark(nodes, i);
-    for (size_t k : scattered) nodes[k].reset();
+    for (size_t k : scatteredOrder()) nodes[k].reset();
     for (size_t i = 0; i < kNodes; ++i) mark(nodes, i);
     EXPECT_TRUE(intact(nodes));
     if (NodeMemory::blocksHeld() == 0) GTEST_SKIP() << "nodes come from the general heap in this build";

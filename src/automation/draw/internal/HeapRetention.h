@@ -6,7 +6,8 @@
 // shapes spent a third of its time so). The host keeps freed memory for the next command.
 namespace qv::draw::internal {
 
-// Idempotent; the host calls it when it starts.
-void KeepFreedHeapMemory();
+// Idempotent; the host calls it when it starts. False where the allocator is not the C
+// library's (sanitizer builds keep their own): nothing was set.
+bool KeepFreedHeapMemory();
 
 } // namespace qv::draw::internal
