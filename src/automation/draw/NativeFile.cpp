@@ -194,6 +194,8 @@ public:
         return CborItem(start, m_end);
     }
     void skip() { value(); }
+    // Items left in the container entered last; -1 for one of indefinite length.
+    qint64 itemsLeft() const { return m_levels.empty() ? -1 : m_levels.back().left; }
     // The whole file was one item and nothing follows it.
     void finish() {
         if (m_p != m_end) damaged();
@@ -580,6 +582,38 @@ Document ReadNativeFile(const Application& app, const QString& path) {
     doc->dirty = false;
     addDocument(&a, doc);
     return Document(doc);
+}
+
+int ReadNativePageCount(const QString& path) {
+    FileReader in(path);
+    return withPath(path, [&] {
+        if (!in.isMap()) in.notOurs();
+        in.enter();
+        bool first = true;
+        while (in.more()) {
+            const QString k = in.key();
+            if (first != (k == "format"_L1)) in.notOurs();
+            first = false;
+            if (k == "pages"_L1 && in.isArray()) {
+                in.enter();
+                // The writer gives the count in the array's head: no page is read.
+                qint64 pages = in.itemsLeft();
+                if (pages < 0)
+                    for (pages = 0; in.more(); ++pages) in.skip();
+                if (pages == 0) throw HostError(u"“%1”中没有页面"_s.arg(path));
+                return int(std::min<qint64>(pages, std::numeric_limits<int>::max()));
+            }
+            const CborItem v = in.value();
+            if (k == "format"_L1) {
+                if (v.toString() != QLatin1String(kNativeMagic)) in.notOurs();
+            } else if (k == "version"_L1) {
+                if (readInteger(v, "version", 0, 0, std::numeric_limits<qint64>::max()) > kNativeVersion)
+                    throw HostError(u"“%1”由更新的版本写成，无法读取"_s.arg(in.path()));
+            }
+        }
+        if (first) in.notOurs();
+        throw HostError(u"“%1”中没有页面"_s.arg(path));
+    });
 }
 
 ShapeRange ImportNativeFile(const Layer& layer, const QString& path) {
