@@ -2,6 +2,7 @@
 
 #include "automation/office/ZipWriter.h"
 #include "common/B_Excel.h"
+#include "common/HexDigits.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -17,20 +18,47 @@ const QString kMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsh
 const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QString kPkgRel = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
 
-// XML 1.0 takes no control characters but tab and line feed; a cell's breaks become LF.
+// Whether an escape "_xHHHH_" starts at `at`.
+bool escapeAt(const QString& s, qsizetype at) {
+    if (at + 7 > s.size() || s[at] != u'_' || (s[at + 1] != u'x' && s[at + 1] != u'X') || s[at + 6] != u'_')
+        return false;
+    for (qsizetype k = at + 2; k < at + 6; ++k)
+        if (HexDigitValue(s[k]) < 0)
+            return false;
+    return true;
+}
+
+void appendEscape(QString& out, char16_t u) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    out += u"_x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += QChar(kHex[(u >> shift) & 0xF]);
+    out += u'_';
+}
+
+// A cell's text as the sheet holds it: line breaks (CR LF, CR, LF) become LF; what XML
+// cannot carry (other control characters, U+FFFE, U+FFFF, a surrogate without its pair)
+// is written as the format's escape "_xHHHH_", and an underscore that would begin such an
+// escape as "_x005F_", so that every other character reads back as it was.
 QString cellText(const QString& text) {
     QString s = text;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(u'\r', u'\n');
     QString out;
     out.reserve(s.size());
-    for (QChar ch : std::as_const(s)) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s[i];
         const char16_t u = ch.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\n')
-            continue;
-        if (u == 0xFFFE || u == 0xFFFF)
-            continue;
-        out.append(ch);
+        if (ch.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out.append(ch);
+            out.append(s[++i]);
+        } else if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF || ch.isSurrogate()) {
+            appendEscape(out, u);
+        } else if (u == u'_' && escapeAt(s, i)) {
+            appendEscape(out, u);
+        } else {
+            out.append(ch);
+        }
     }
     return out;
 }
@@ -232,7 +260,7 @@ QByteArray XlsxWorkbookBytes(const XlsxSheet& Sheet) {
                         {officeRel + QStringLiteral("styles"), QStringLiteral("styles.xml")}})},
         {"xl/worksheets/sheet1.xml", worksheet(Sheet)},
         {"xl/styles.xml", styles()},
-    }, false);
+    }, true);
 }
 
 bool WriteXlsxWorkbook(const QString& Path, const XlsxSheet& Sheet) {
