@@ -171,6 +171,14 @@ bool CreateStandardTable(const QVector<CellBox>& Cells, const RowLines& Rows, co
 // stay in their cells, the rest where they were. The clipboard is not used.
 void FillTextIntoStandardTable(const draw::Shape& TB, draw::ShapeRange& TxTRng);
 
+// Moves the texts of TxTRng into the closed shapes of TBRng, shape by shape in the range's
+// order: the texts whose centre lies in a shape's box (inside groups too), less those
+// placed in another shape, leave TxTRng and become one text in that shape: the text
+// already placed in it, else the first in reading order, placed in it as its container;
+// the others follow it in reading order, each after CR LF. The first failure of the host
+// ends it quietly; what was placed stays.
+void FillTextIntoRectTable(const draw::ShapeRange& TBRng, draw::ShapeRange& TxTRng);
+
 // ---- On the spreadsheet of the office link ----
 namespace office {
 class ExcelApp;
