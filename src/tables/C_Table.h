@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cmath>
 #include <memory>
 
 namespace qv {
@@ -85,7 +86,9 @@ private:
 };
 
 // Every comparison of line positions goes through this: |A - B| < 1E-07.
-bool IsSameValue(double A, double B);
+inline bool IsSameValue(double A, double B) {
+    return std::fabs(A - B) < 1E-07;
+}
 
 // Millimetres to grid units (x 2.54, halves to even) and back.
 int MmToGridUnits(double mm);

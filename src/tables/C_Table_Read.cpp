@@ -9,6 +9,7 @@
 #include "common/B_GroupFunctions.h"
 #include "common/B_SortShapeRange.h"
 #include "host/A_CheckAppRun.h"
+#include "tables/LineIndex.h"
 
 #include <exception>
 
@@ -17,14 +18,6 @@ namespace qv {
 namespace {
 
 const QString kCR_LF = QStringLiteral("\r\n");
-
-// The line of Lines equal to Value; -1 when none is.
-qsizetype lineIndex(const QVector<double>& Lines, double Value) {
-    for (qsizetype i = 0; i < Lines.size(); ++i)
-        if (IsSameValue(Lines[i], Value))
-            return i;
-    return -1;
-}
 
 // The cell's texts, each time the first left in reading order, joined by CR LF.
 QString textsInReadingOrder(const draw::ShapeRange& group, qint32 ReadingOrder) {
@@ -44,13 +37,15 @@ QString textsInReadingOrder(const draw::ShapeRange& group, qint32 ReadingOrder) 
 // Snaps each cell's midpoint onto an equal line or appends it as a new line.
 void snapOrAppend(const QVector<GapPair>& Gaps, QVector<double>& Lines, QVector<CellBox>& Cells,
                   double CellBox::*Side) {
+    LineIndex index(Lines);
     for (qsizetype i = 0; i < Cells.size(); ++i) {
         const double p = (Gaps[i].Low + Gaps[i].High) / 2;
-        const qsizetype at = lineIndex(Lines, p);
+        const qsizetype at = index.first(p);
         if (at >= 0) {
             Cells[i].*Side = Lines[at];
         } else {
             Lines.append(p);
+            index.append(p);
             Cells[i].*Side = p;
         }
     }
@@ -59,8 +54,9 @@ void snapOrAppend(const QVector<GapPair>& Gaps, QVector<double>& Lines, QVector<
 // Snaps each cell's midpoint onto an equal line; a midpoint without one leaves the side 0.
 void snapOnly(const QVector<GapPair>& Gaps, const QVector<double>& Lines, QVector<CellBox>& Cells,
               double CellBox::*Side) {
+    const LineIndex index(Lines);
     for (qsizetype i = 0; i < Cells.size(); ++i) {
-        const qsizetype at = lineIndex(Lines, (Gaps[i].Low + Gaps[i].High) / 2);
+        const qsizetype at = index.first((Gaps[i].Low + Gaps[i].High) / 2);
         if (at >= 0)
             Cells[i].*Side = Lines[at];
     }
