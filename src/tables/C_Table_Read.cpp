@@ -10,29 +10,13 @@
 #include "common/B_SortShapeRange.h"
 #include "host/A_CheckAppRun.h"
 #include "tables/LineIndex.h"
+#include "tables/LooseCells.h"
 
 #include <exception>
 
 namespace qv {
 
 namespace {
-
-const QString kCR_LF = QStringLiteral("\r\n");
-
-// The cell's texts, each time the first left in reading order, joined by CR LF.
-QString textsInReadingOrder(const draw::ShapeRange& group, qint32 ReadingOrder) {
-    draw::ShapeRange texts = group.FindShapes(
-        {.Recursive = true, .Query = QStringLiteral("@type='text:artistic' or @type='text:paragraph'")});
-    QString out;
-    while (texts.Count() > 0) {
-        const draw::Shape first = GetFirstShapeInOrder(texts, ReadingOrder, 0);
-        const QString story = first.Text().Story().Text();
-        out = out.isEmpty() ? story : out + kCR_LF + story;
-        texts.RemoveRange(texts.FindShapes(
-            {.Query = QStringLiteral("@com.staticid = ") + QString::number(first.StaticID())}));
-    }
-    return out;
-}
 
 // Snaps each cell's midpoint onto an equal line or appends it as a new line.
 void snapOrAppend(const QVector<GapPair>& Gaps, QVector<double>& Lines, QVector<CellBox>& Cells,
@@ -77,22 +61,7 @@ void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
     const double outerTop = Shapes.TopY() + TolTop;
     const double outerBottom = Shapes.BottomY() - TolBottom;
 
-    while (Shapes.Count() > 0) {
-        const draw::Shape first = GetFirstShapeInOrder(Shapes, ReadingOrder, 0);
-        // Overlap with a positive area: a shape that only touches the first one's box
-        // starts a cell of its own.
-        draw::ShapeRange group =
-            FindShapesInBox(Shapes, first.LeftX(), first.TopY(), first.RightX(), first.BottomY(), true, false);
-        group.Add(first);
-        CellBox cell;
-        cell.LeftX = group.LeftX() - TolLeft;
-        cell.RightX = group.RightX() + TolRight;
-        cell.TopY = group.TopY() + TolTop;
-        cell.BottomY = group.BottomY() - TolBottom;
-        cell.CellText = textsInReadingOrder(group, ReadingOrder);
-        Shapes.RemoveRange(group);
-        Cells.append(cell);
-    }
+    ReadLooseCells(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
 
     const qint32 count = qint32(Cells.size());
     QVector<double> lefts(count), rights(count), tops(count), bottoms(count);

@@ -2,48 +2,66 @@
 
 #include "tables/C_Table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
 
 namespace {
 
-constexpr double kBucket = 1e-6;
-// Beyond this the bucket numbers are still exact to far better than the tolerance.
-constexpr double kBucketed = 1e6;
-// Reaches past the comparison's tolerance of 1e-7, whatever its rounding.
-constexpr double kReach = 3e-7;
-
-bool bucketed(double v) { return std::fabs(v) < kBucketed; }
-qint64 bucketOf(double v) { return qint64(std::floor(v / kBucket)); }
+// Past the comparison's tolerance of 1e-7 whatever the rounding of the values near v.
+double reachOf(double v) { return 3e-7 + std::abs(v) * 1e-15; }
 
 } // namespace
 
 LineIndex::LineIndex(const QVector<double>& lines) {
     m_lines.reserve(size_t(lines.size()));
-    m_buckets.reserve(lines.size());
-    for (const double line : lines)
-        append(line);
+    m_sorted.reserve(size_t(lines.size()));
+    for (const double line : lines) {
+        const qsizetype at = qsizetype(m_lines.size());
+        m_lines.push_back(line);
+        if (std::isfinite(line))
+            m_sorted.emplace_back(line, at);
+        else
+            m_odd.push_back(at);
+    }
+    std::sort(m_sorted.begin(), m_sorted.end());
 }
 
 void LineIndex::append(double line) {
     const qsizetype at = qsizetype(m_lines.size());
     m_lines.push_back(line);
-    if (bucketed(line))
-        m_buckets.insert(bucketOf(line), at);
-    else
-        m_far.push_back(at);
+    if (!std::isfinite(line)) {
+        m_odd.push_back(at);
+        return;
+    }
+    m_tail.emplace_back(line, at);
+    // A tail as long as the square root of the sorted part keeps both the scans of the tail
+    // and the merges (each a pass over the sorted part) to n log n and n √n at worst.
+    if (m_tail.size() * m_tail.size() > m_sorted.size() + 64)
+        mergeTail();
+}
+
+void LineIndex::mergeTail() {
+    std::sort(m_tail.begin(), m_tail.end());
+    const size_t middle = m_sorted.size();
+    m_sorted.insert(m_sorted.end(), m_tail.begin(), m_tail.end());
+    std::inplace_merge(m_sorted.begin(), m_sorted.begin() + qsizetype(middle), m_sorted.end());
+    m_tail.clear();
 }
 
 template <class Visit> void LineIndex::visitSame(double v, Visit visit) const {
-    if (std::fabs(v) < kBucketed + 1) {
-        const qint64 last = bucketOf(v + kReach);
-        for (qint64 b = bucketOf(v - kReach); b <= last; ++b)
-            for (auto [it, end] = m_buckets.equal_range(b); it != end; ++it)
-                if (IsSameValue(m_lines[size_t(*it)], v))
-                    visit(*it);
+    if (std::isfinite(v)) {
+        const double reach = reachOf(v);
+        auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), Entry{v - reach, -1});
+        for (; it != m_sorted.end() && it->first <= v + reach; ++it)
+            if (IsSameValue(it->first, v))
+                visit(it->second);
+        for (const Entry& e : m_tail)
+            if (IsSameValue(e.first, v))
+                visit(e.second);
     }
-    for (const qsizetype at : m_far)
+    for (const qsizetype at : m_odd)
         if (IsSameValue(m_lines[size_t(at)], v))
             visit(at);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // Grid lines found by value with the table engine's comparison (IsSameValue) without a
-// look at every line: each line sits in a bucket of 1e-6 by its value, and a value is
-// looked up in the one or two buckets its tolerance reaches. Lines of 1e6 or more in size
-// (where a bucket's number would lose the tolerance) are looked through one by one.
-#include <QMultiHash>
+// look at every line: the lines are kept sorted by value beside their places, and a value
+// is looked up by a binary search for the few lines within reach of its tolerance. Lines
+// the caller appends wait in a short unsorted tail that is merged in now and then. Lines
+// that are no finite numbers are looked through one by one.
 #include <QVector>
 
+#include <utility>
 #include <vector>
 
 namespace qv {
@@ -23,11 +24,13 @@ public:
     qsizetype lastUpTo(double v, qsizetype upTo) const;
 
 private:
+    using Entry = std::pair<double, qsizetype>; // line, place
     template <class Visit> void visitSame(double v, Visit visit) const;
+    void mergeTail();
 
+    std::vector<Entry> m_sorted, m_tail;
+    std::vector<qsizetype> m_odd; // places of lines that are no finite numbers
     std::vector<double> m_lines;
-    QMultiHash<qint64, qsizetype> m_buckets;
-    std::vector<qsizetype> m_far;
 };
 
 } // namespace qv
