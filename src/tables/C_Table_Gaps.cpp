@@ -75,16 +75,50 @@ void bandsBySearch(double Outer, qint32 Count, const QVector<double>& Edges, con
         outermost[size_t(j)] = j == 0 ? f : topRight ? std::max(outermost[size_t(j) - 1], f)
                                                       : std::min(outermost[size_t(j) - 1], f);
     }
+    GapPair* gaps = Gaps.data();
+    const double* reach = outermost.data();
+    const qint32 n = facingCount;
+    // Neighbouring cells' edges find their facing edges near one another: each search
+    // gallops out from where the last one ended before it halves.
+    qint32 hint = 0;
     for (qint32 i = 0; i < Count; ++i) {
         const double e = Edges.value(i);
-        GapPair& g = Gaps[i];
+        GapPair& g = gaps[i];
         if (IsSameValue(e, Outer)) {
             g.Low = g.High = Outer;
             continue;
         }
-        const auto at = std::partition_point(outermost.begin(), outermost.end(),
-                                             [&](double f) { return !reaches(e, f, topRight); });
-        const double found = at == outermost.end() ? Outer : Facing[qint32(at - outermost.begin())];
+        const auto hit = [&](qint32 j) { return reaches(e, reach[j], topRight); };
+        qint32 lo, hi; // the answer lies in (lo, hi]: hit(hi) or hi == n, !hit(lo) or lo == -1
+        if (n == 0) {
+            lo = -1, hi = 0;
+        } else if (hit(hint)) {
+            hi = hint;
+            qint32 step = 1;
+            lo = hint - step;
+            while (lo >= 0 && hit(lo)) {
+                hi = lo;
+                step *= 2;
+                lo = hint - step;
+            }
+            lo = std::max(lo, qint32(-1));
+        } else {
+            lo = hint;
+            qint32 step = 1;
+            hi = lo + step;
+            while (hi < n && !hit(hi)) {
+                lo = hi;
+                step *= 2;
+                hi = lo + step;
+            }
+            hi = std::min(hi, n);
+        }
+        while (hi - lo > 1) {
+            const qint32 mid = lo + (hi - lo) / 2;
+            (hit(mid) ? hi : lo) = mid;
+        }
+        hint = std::max(0, hi == n ? n - 1 : hi);
+        const double found = hi == n ? Outer : Facing[hi];
         g.Low = topRight ? e : found;
         g.High = topRight ? found : e;
     }
@@ -116,73 +150,73 @@ void narrowPairwise(QVector<GapPair>& Gaps, const std::vector<qint32>& members) 
     }
 }
 
-// Whether no two different values (by their bits) are within IsSameValue of each other.
-bool wellApart(std::vector<double>& values) {
-    std::sort(values.begin(), values.end());
-    for (size_t k = 1; k < values.size(); ++k)
-        if (!sameBits(values[k - 1], values[k]) && IsSameValue(values[k - 1], values[k]))
+// Each band as the stretch of the line it covers.
+struct Stretch {
+    double start, end;
+    qint32 band;
+};
+
+// By start, equal starts by end.
+void sortStretches(std::vector<Stretch>& s) {
+    std::sort(s.begin(), s.end(), [](const Stretch& a, const Stretch& b) {
+        return a.start < b.start || (a.start == b.start && a.end < b.end);
+    });
+}
+
+// Whether no two different values (by their bits) of an ascending run are within
+// IsSameValue of each other.
+template <class Value> bool wellApart(size_t count, Value value) {
+    for (size_t k = 1; k < count; ++k) {
+        const double a = value(k - 1), b = value(k);
+        if (!sameBits(a, b) && IsSameValue(a, b))
             return false;
+    }
     return true;
 }
 
-// The closed forms of a component (see the top of this file); false when neither holds.
-bool narrowShared(QVector<GapPair>& Gaps, const std::vector<qint32>& members) {
-    const double high = Gaps[members.front()].High, low = Gaps[members.front()].Low;
+// The closed forms of a component, its stretches sorted by start and end (see the top of
+// this file); false when neither holds.
+bool narrowShared(QVector<GapPair>& Gaps, const Stretch* s, size_t count) {
+    GapPair* gaps = Gaps.data();
+    const double high = gaps[s[0].band].High, low = gaps[s[0].band].Low;
     bool sameHigh = true, sameLow = true;
-    for (const qint32 k : members) {
-        sameHigh = sameHigh && sameBits(Gaps[k].High, high);
-        sameLow = sameLow && sameBits(Gaps[k].Low, low);
+    for (size_t k = 0; k < count; ++k) {
+        sameHigh = sameHigh && sameBits(gaps[s[k].band].High, high);
+        sameLow = sameLow && sameBits(gaps[s[k].band].Low, low);
     }
-    std::vector<double> values;
-    values.reserve(members.size() + 1);
     if (sameHigh) {
-        values.push_back(high);
-        double greatest = Gaps[members.front()].Low;
-        for (const qint32 k : members) {
-            const double l = Gaps[k].Low;
-            if (!(l <= high))
+        // Every Low at or below the High: the stretches are in the order of the Lows.
+        for (size_t k = 0; k < count; ++k)
+            if (!(gaps[s[k].band].Low <= high))
                 return false;
-            values.push_back(l);
-            if (l > greatest)
-                greatest = l;
-        }
-        if (!wellApart(values))
+        if (!wellApart(count + 1, [&](size_t k) { return k < count ? gaps[s[k].band].Low : high; }))
             return false;
-        for (const qint32 k : members)
-            Gaps[k].Low = greatest;
+        const double greatest = gaps[s[count - 1].band].Low;
+        for (size_t k = 0; k < count; ++k)
+            gaps[s[k].band].Low = greatest;
         return true;
     }
     if (sameLow) {
-        values.push_back(low);
-        double least = Gaps[members.front()].High;
-        for (const qint32 k : members) {
-            const double h = Gaps[k].High;
-            if (!(h >= low))
+        // Every High at or above the Low: the stretches are in the order of the Highs.
+        for (size_t k = 0; k < count; ++k)
+            if (!(gaps[s[k].band].High >= low))
                 return false;
-            values.push_back(h);
-            if (h < least)
-                least = h;
-        }
-        if (!wellApart(values))
+        if (!wellApart(count + 1, [&](size_t k) { return k == 0 ? low : gaps[s[k - 1].band].High; }))
             return false;
-        for (const qint32 k : members)
-            Gaps[k].High = least;
+        const double least = gaps[s[0].band].High;
+        for (size_t k = 0; k < count; ++k)
+            gaps[s[k].band].High = least;
         return true;
     }
     return false;
 }
 
 void narrowByComponents(QVector<GapPair>& Gaps, qint32 Count) {
-    // Each band as the stretch of the line it covers, by where that starts.
-    struct Stretch {
-        double start, end;
-        qint32 band;
-    };
     std::vector<Stretch> stretches(static_cast<size_t>(Count));
     const GapPair* gaps = Gaps.constData();
     for (qint32 k = 0; k < Count; ++k)
         stretches[size_t(k)] = {std::min(gaps[k].Low, gaps[k].High), std::max(gaps[k].Low, gaps[k].High), k};
-    std::sort(stretches.begin(), stretches.end(), [](const Stretch& a, const Stretch& b) { return a.start < b.start; });
+    sortStretches(stretches);
     std::vector<qint32> members;
     size_t first = 0;
     while (first < stretches.size()) {
@@ -192,13 +226,12 @@ void narrowByComponents(QVector<GapPair>& Gaps, qint32 Count) {
             reach = std::max(reach, stretches[last].end);
             ++last;
         }
-        if (last - first > 1) {
+        if (last - first > 1 && !narrowShared(Gaps, &stretches[first], last - first)) {
             members.clear();
             for (size_t k = first; k < last; ++k)
                 members.push_back(stretches[k].band);
             std::sort(members.begin(), members.end());
-            if (!narrowShared(Gaps, members))
-                narrowPairwise(Gaps, members);
+            narrowPairwise(Gaps, members);
         }
         first = last;
     }

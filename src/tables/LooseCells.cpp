@@ -6,6 +6,7 @@
 #include "automation/draw/Text.h"
 #include "common/B_GroupFunctions.h"
 #include "common/B_SortShapeRange.h"
+#include "common/B_SortShapeRange_Index.h"
 
 #include <QHash>
 
@@ -43,14 +44,20 @@ QString textsInReadingOrder(const draw::ShapeRange& group, qint32 ReadingOrder) 
     return out;
 }
 
-void appendCell(QVector<CellBox>& Cells, double left, double top, double right, double bottom, QString text,
-                double TolLeft, double TolRight, double TolTop, double TolBottom) {
+// A cell's shapes as found: their joint box and their texts.
+struct Found {
+    double left, top, right, bottom;
+    QString text;
+};
+
+void appendCell(QVector<CellBox>& Cells, Found found, double TolLeft, double TolRight, double TolTop,
+                double TolBottom) {
     CellBox cell;
-    cell.LeftX = left - TolLeft;
-    cell.RightX = right + TolRight;
-    cell.TopY = top + TolTop;
-    cell.BottomY = bottom - TolBottom;
-    cell.CellText = std::move(text);
+    cell.LeftX = found.left - TolLeft;
+    cell.RightX = found.right + TolRight;
+    cell.TopY = found.top + TolTop;
+    cell.BottomY = found.bottom - TolBottom;
+    cell.CellText = std::move(found.text);
     Cells.append(cell);
 }
 
@@ -64,8 +71,9 @@ void readByQueries(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 Rea
         draw::ShapeRange group =
             FindShapesInBox(Shapes, first.LeftX(), first.TopY(), first.RightX(), first.BottomY(), true, false);
         group.Add(first);
-        appendCell(Cells, group.LeftX(), group.TopY(), group.RightX(), group.BottomY(),
-                   textsInReadingOrder(group, ReadingOrder), TolLeft, TolRight, TolTop, TolBottom);
+        appendCell(Cells, {group.LeftX(), group.TopY(), group.RightX(), group.BottomY(),
+                           textsInReadingOrder(group, ReadingOrder)},
+                   TolLeft, TolRight, TolTop, TolBottom);
         Shapes.RemoveRange(group);
     }
 }
@@ -172,6 +180,72 @@ bool plainKind(int type) {
     return std::find(std::begin(kPlainKinds), std::end(kPlainKinds), type) != std::end(kPlainKinds);
 }
 
+// The places of the shapes left that the touch query on the box of the shape at place f
+// finds (none of its four tests "@bottom.value-T>=0", "@top.value-B<=0",
+// "@right.value-L<=0", "@left.value-R>=0" holds), in the range's order; f itself last when
+// its own box does not find it.
+void findTouching(BoxGrid& grid, const std::vector<double>& box, const QList<draw::Shape>& shapes,
+                  const std::vector<uint8_t>& left, int f, std::vector<int>& members) {
+    const double* fb = &box[size_t(f) * 4];
+    const double L = fb[0], T = fb[1], R = fb[2], B = fb[3];
+    QString query;
+    const double reach = 1e-6 * std::max({1.0, std::abs(L), std::abs(T), std::abs(R), std::abs(B)});
+    grid.visit(L - reach, T + reach, R + reach, B - reach, [&](int i) {
+        if (!left[size_t(i)])
+            return;
+        const double* b = &box[size_t(i) * 4];
+        const Tri tests[] = {beyond(b[3], T, true), beyond(b[1], B, false), beyond(b[2], L, false),
+                             beyond(b[0], R, true)};
+        bool unsure = false;
+        for (const Tri t : tests) {
+            if (t == Tri::Yes)
+                return;
+            unsure = unsure || t == Tri::Unsure;
+        }
+        if (unsure) {
+            if (query.isEmpty())
+                query = BoxQuery(L, T, R, B, true);
+            if (draw::ShapeRange({shapes[i]}).FindShapes({.Query = query}).Count() == 0)
+                return;
+        }
+        members.push_back(i);
+    });
+    std::sort(members.begin(), members.end());
+    if (std::find(members.begin(), members.end(), f) == members.end())
+        members.push_back(f);
+}
+
+// The joint box and the texts of the shapes at the places given.
+Found cellOf(const std::vector<double>& box, const QList<draw::Shape>& shapes, const std::vector<int>& members,
+             qint32 ReadingOrder) {
+    const draw::Shape& only = shapes[members.front()];
+    if (members.size() == 1 && (only.Type() == kText || plainKind(only.Type()))) {
+        // The joint box as the host makes it: sides united, then held as a corner with a
+        // width and a height.
+        const double* b = &box[size_t(members.front()) * 4];
+        return {b[0], b[3] + (b[1] - b[3]), b[0] + (b[2] - b[0]), b[3],
+                only.Type() == kText ? only.Text().Story().Text() : QString()};
+    }
+    QList<draw::Shape> list;
+    list.reserve(qsizetype(members.size()));
+    for (const int i : members)
+        list << shapes[i];
+    const draw::ShapeRange group(list);
+    Found found{0, 0, 0, 0, textsInReadingOrder(group, ReadingOrder)};
+    if (qsizetype(members.size()) < kFewShapes) {
+        double l = std::numeric_limits<double>::max(), b = l, r = -l, t = -l;
+        for (const int i : members) {
+            const double* m = &box[size_t(i) * 4];
+            l = std::min(l, m[0]), t = std::max(t, m[1]), r = std::max(r, m[2]), b = std::min(b, m[3]);
+        }
+        found.left = l, found.top = b + (t - b), found.right = l + (r - l), found.bottom = b;
+    } else {
+        found.left = group.LeftX(), found.top = group.TopY(), found.right = group.RightX();
+        found.bottom = group.BottomY();
+    }
+    return found;
+}
+
 } // namespace
 
 void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 ReadingOrder, double TolLeft,
@@ -198,78 +272,42 @@ void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 Re
         placeOf.insert(draw::ShapeRange::keyOf(s), int(i));
     }
 
+    ReadingOrderIndex order(shapes, ReadingOrder, true);
+    if (!order.usable())
+        return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+    order.setHeldAreTheRange(true);
     BoxGrid grid(box);
     std::vector<uint8_t> left(size_t(n), 1);
     std::vector<int> members;
-    QList<draw::Shape> groupShapes;
-    while (Shapes.Count() > 0) {
-        const draw::Shape first = GetFirstShapeInOrder(Shapes, ReadingOrder, 0);
-        const int f = placeOf.value(draw::ShapeRange::keyOf(first), -1);
-        if (f < 0 || !left[size_t(f)])
-            throw std::logic_error("the first shape in reading order is not one of the range's");
-        const double* fb = &box[size_t(f) * 4];
-        const double L = fb[0], T = fb[1], R = fb[2], B = fb[3];
-        // The shapes the touch query on the first one's box finds: none of its four
-        // tests ("@bottom.value-T>=0", "@top.value-B<=0", "@right.value-L<=0",
-        // "@left.value-R>=0") holds.
-        members.clear();
-        QString query;
-        const double reach = 1e-6 * std::max({1.0, std::abs(L), std::abs(T), std::abs(R), std::abs(B)});
-        grid.visit(L - reach, T + reach, R + reach, B - reach, [&](int i) {
-            if (!left[size_t(i)])
-                return;
-            const double* b = &box[size_t(i) * 4];
-            const Tri tests[] = {beyond(b[3], T, true), beyond(b[1], B, false), beyond(b[2], L, false),
-                                 beyond(b[0], R, true)};
-            bool unsure = false;
-            for (const Tri t : tests) {
-                if (t == Tri::Yes)
-                    return;
-                unsure = unsure || t == Tri::Unsure;
-            }
-            if (unsure) {
-                if (query.isEmpty())
-                    query = BoxQuery(L, T, R, B, true);
-                if (draw::ShapeRange({shapes[i]}).FindShapes({.Query = query}).Count() == 0)
-                    return;
-            }
-            members.push_back(i);
-        });
-        // In the range's order, the first shape last when its own box does not find it.
-        std::sort(members.begin(), members.end());
-        if (std::find(members.begin(), members.end(), f) == members.end())
-            members.push_back(f);
-
-        groupShapes.clear();
-        for (const int i : members)
-            groupShapes << shapes[i];
-        const draw::ShapeRange group(groupShapes);
-        double l, t, r, b;
-        if (qsizetype(members.size()) < kFewShapes) {
-            // The joint box as the host makes it: sides united, then held as a corner with
-            // a width and a height.
-            l = b = std::numeric_limits<double>::max();
-            r = t = -l;
+    int count = int(n);
+    try {
+        while (count > 0) {
+            // The range keeps its shapes until the end: the index knows what is left.
+            const draw::Shape first = order.first(Shapes, count, 0);
+            const int f = placeOf.value(draw::ShapeRange::keyOf(first), -1);
+            if (f < 0 || !left[size_t(f)])
+                throw std::logic_error("the first shape in reading order is not one of the range's");
+            members.clear();
+            findTouching(grid, box, shapes, left, f, members);
+            order.releaseLastAnswer();
             for (const int i : members) {
-                const double* m = &box[size_t(i) * 4];
-                l = std::min(l, m[0]), t = std::max(t, m[1]), r = std::max(r, m[2]), b = std::min(b, m[3]);
+                left[size_t(i)] = 0;
+                if (i != f)
+                    order.release(shapes[i]);
             }
-            r = l + (r - l);
-            t = b + (t - b);
-        } else {
-            l = group.LeftX(), t = group.TopY(), r = group.RightX(), b = group.BottomY();
+            count -= int(members.size());
+            appendCell(Cells, cellOf(box, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop, TolBottom);
         }
-        QString text;
-        const draw::Shape& only = shapes[members.front()];
-        if (members.size() == 1 && only.Type() == kText)
-            text = only.Text().Story().Text();
-        else if (!(members.size() == 1 && plainKind(only.Type())))
-            text = textsInReadingOrder(group, ReadingOrder);
-        appendCell(Cells, l, t, r, b, std::move(text), TolLeft, TolRight, TolTop, TolBottom);
-        Shapes.RemoveRange(group);
-        for (const int i : members)
-            left[size_t(i)] = 0;
+    } catch (...) {
+        // The cells read so far leave the range, as they would have one by one.
+        QList<draw::Shape> taken;
+        for (qsizetype i = 0; i < n; ++i)
+            if (!left[size_t(i)])
+                taken << shapes[i];
+        Shapes.RemoveRange(draw::ShapeRange(taken));
+        throw;
     }
+    Shapes.RemoveAll();
 }
 
 } // namespace qv
