@@ -20,6 +20,7 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include "support/AttachedHost.h"
 #include "support/GuiBenchMain.h"
 
 using namespace qv;
@@ -28,20 +29,7 @@ namespace {
 
 constexpr double kW = 24, kH = 7; // place pitch, mm
 
-struct Host {
-    Host() {
-        app = draw::Application::Start(QStringLiteral("CorelDRAW 2021"));
-        CDRApp = app;
-        CDRActiveDoc = app.CreateDocument();
-        CDRActiveDoc.SetUnit(3);
-    }
-    ~Host() {
-        CDRActiveDoc = {};
-        CDRApp = {};
-        app.Quit();
-    }
-    draw::Application app;
-};
+using Host = bench::AttachedHost;
 
 struct Grid {
     int rows, cols;

@@ -42,31 +42,40 @@ bool reaches(double e, double f, bool topRight) {
     return IsSameValue(e, f) || (topRight ? e < f : e > f);
 }
 
-// Step 1, as defined: the first facing edge in array order that the edge reaches.
-void bandsByScan(double Outer, qint32 Count, const QVector<double>& Edges, const QVector<double>& Facing,
-                 qint32 facingCount, bool topRight, QVector<GapPair>& Gaps) {
+// Step 1: each edge's band, from Outer when the edge lies on it, else towards the facing
+// edge that facingOf finds for it (Outer when none).
+template <class FacingOf>
+void fillBands(double Outer, qint32 Count, const QVector<double>& Edges, bool topRight, QVector<GapPair>& Gaps,
+               FacingOf facingOf) {
+    GapPair* gaps = Gaps.data();
     for (qint32 i = 0; i < Count; ++i) {
         const double e = Edges.value(i);
-        GapPair& g = Gaps[i];
+        GapPair& g = gaps[i];
         if (IsSameValue(e, Outer)) {
             g.Low = g.High = Outer;
             continue;
         }
-        double found = Outer;
-        for (qint32 j = 0; j < facingCount; ++j)
-            if (reaches(e, Facing[j], topRight)) {
-                found = Facing[j];
-                break;
-            }
+        const double found = facingOf(e);
         g.Low = topRight ? e : found;
         g.High = topRight ? found : e;
     }
 }
 
-// Step 1 by binary search. The outermost facing edge so far (greatest for "TR", least for
-// "BL") only moves outwards along the array, and whether an edge reaches a value only
-// changes once along the values, so the first place where the edge reaches the outermost
-// edge so far is a place whose own edge it reaches, and no earlier edge is reached.
+// As defined: the first facing edge in array order that the edge reaches.
+void bandsByScan(double Outer, qint32 Count, const QVector<double>& Edges, const QVector<double>& Facing,
+                 qint32 facingCount, bool topRight, QVector<GapPair>& Gaps) {
+    fillBands(Outer, Count, Edges, topRight, Gaps, [&](double e) {
+        for (qint32 j = 0; j < facingCount; ++j)
+            if (reaches(e, Facing[j], topRight))
+                return Facing[j];
+        return Outer;
+    });
+}
+
+// By binary search. The outermost facing edge so far (greatest for "TR", least for "BL")
+// only moves outwards along the array, and whether an edge reaches a value only changes
+// once along the values, so the first place where the edge reaches the outermost edge so
+// far is a place whose own edge it reaches, and no earlier edge is reached.
 void bandsBySearch(double Outer, qint32 Count, const QVector<double>& Edges, const QVector<double>& Facing,
                    qint32 facingCount, bool topRight, QVector<GapPair>& Gaps) {
     std::vector<double> outermost(static_cast<size_t>(facingCount));
@@ -75,19 +84,12 @@ void bandsBySearch(double Outer, qint32 Count, const QVector<double>& Edges, con
         outermost[size_t(j)] = j == 0 ? f : topRight ? std::max(outermost[size_t(j) - 1], f)
                                                       : std::min(outermost[size_t(j) - 1], f);
     }
-    GapPair* gaps = Gaps.data();
     const double* reach = outermost.data();
     const qint32 n = facingCount;
     // Neighbouring cells' edges find their facing edges near one another: each search
     // gallops out from where the last one ended before it halves.
     qint32 hint = 0;
-    for (qint32 i = 0; i < Count; ++i) {
-        const double e = Edges.value(i);
-        GapPair& g = gaps[i];
-        if (IsSameValue(e, Outer)) {
-            g.Low = g.High = Outer;
-            continue;
-        }
+    fillBands(Outer, Count, Edges, topRight, Gaps, [&](double e) {
         const auto hit = [&](qint32 j) { return reaches(e, reach[j], topRight); };
         qint32 lo, hi; // the answer lies in (lo, hi]: hit(hi) or hi == n, !hit(lo) or lo == -1
         if (n == 0) {
@@ -118,10 +120,8 @@ void bandsBySearch(double Outer, qint32 Count, const QVector<double>& Edges, con
             (hit(mid) ? hi : lo) = mid;
         }
         hint = std::max(0, hi == n ? n - 1 : hi);
-        const double found = hi == n ? Outer : Facing[hi];
-        g.Low = topRight ? e : found;
-        g.High = topRight ? found : e;
-    }
+        return hi == n ? Outer : Facing[hi];
+    });
 }
 
 // Step 2, as defined, over the members of one component in their order.

@@ -1,13 +1,10 @@
-// The table grid read from loose shapes: cells found one by one in reading order, the
-// grid lines laid into the gaps between them, the cells snapped and numbered.
+// The table grid read from loose shapes: cells found one by one in reading order
+// (LooseCells.cpp), the grid lines laid into the gaps between them, the cells snapped and
+// numbered.
 #include "tables/C_Table.h"
 
 #include "automation/draw/Application.h"
-#include "automation/draw/Shape.h"
 #include "automation/draw/ShapeRange.h"
-#include "automation/draw/Text.h"
-#include "common/B_GroupFunctions.h"
-#include "common/B_SortShapeRange.h"
 #include "host/A_CheckAppRun.h"
 #include "tables/LineIndex.h"
 #include "tables/LooseCells.h"

@@ -279,6 +279,7 @@ void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 Re
     BoxGrid grid(box);
     std::vector<uint8_t> left(size_t(n), 1);
     std::vector<int> members;
+    Cells.reserve(Cells.size() + n);
     int count = int(n);
     try {
         while (count > 0) {
