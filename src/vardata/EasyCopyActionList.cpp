@@ -3,15 +3,12 @@
 #include "common/B_Math.h"
 #include "common/DoubleText.h"
 #include "common/FlexGrid.h"
-#include "host/OpenForms.h"
 #include "platform/Door.h"
 #include "platform/Ui.h"
-#include "platform/WindowFrame.h"
 #include "vardata/EasyCopyTemplate.h"
 #include "vardata/ModalDialogs.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -45,7 +41,7 @@ QString ReferenceLabelText(const QString& text) {
     return text.size() >= 10 ? text.left(10) + QStringLiteral("……") : text;
 }
 
-EasyCopyActionList::EasyCopyActionList(QWidget* parent) : QDialog(parent, FixedDialogFlags()) {
+EasyCopyActionList::EasyCopyActionList(QWidget* parent) : FixedDialog(parent) {
     setObjectName(QStringLiteral("EasyCopyActionList"));
     setWindowTitle(QStringLiteral("对象属性变化"));
     CreateControls();
@@ -282,18 +278,13 @@ void EasyCopyActionList::CommandSetRange_Click() {
 }
 
 void EasyCopyActionList::CommandDelTxt_Click() {
-    QSet<int> rows;
-    for (const QModelIndex& i : GridText->selectionModel()->selectedIndexes())
-        if (i.row() >= 1)
-            rows.insert(i.row());
+    const QList<int> rows = SelectedDataRows(GridText);
     if (rows.isEmpty()) {
         GridText->SetRows(1);
         return;
     }
-    QList<int> ordered(rows.begin(), rows.end());
-    std::sort(ordered.begin(), ordered.end(), std::greater<int>());
-    for (int r : ordered)
-        GridText->RemoveItem(r);
+    for (auto r = rows.crbegin(); r != rows.crend(); ++r)
+        GridText->RemoveItem(*r);
 }
 
 void EasyCopyActionList::CheckSizeLimit_Click(int index) {
@@ -360,20 +351,6 @@ void EasyCopyActionList::CommandOK_Click() {
     }
     if (pass)
         accept();
-}
-
-void EasyCopyActionList::closeEvent(QCloseEvent* event) {
-    event->ignore();
-}
-
-void EasyCopyActionList::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    platform::SetFixedFrame(this, false);
-}
-
-void EasyCopyActionList::mousePressEvent(QMouseEvent* event) {
-    SetFormTopMost(this, false);
-    QDialog::mousePressEvent(event);
 }
 
 } // namespace qv::vardata

@@ -12,7 +12,8 @@
 #include "automation/draw/Document.h"
 #include "vardata/ActionLineCodec.h"
 
-#include <QDialog>
+#include "vardata/ModalDialogs.h"
+
 #include <QString>
 #include <optional>
 
@@ -34,7 +35,7 @@ class FlexGrid;
 
 namespace qv::vardata {
 
-class EasyCopyActionList : public QDialog {
+class EasyCopyActionList : public FixedDialog {
     Q_OBJECT
 public:
     explicit EasyCopyActionList(QWidget* parent = nullptr);
@@ -168,15 +169,6 @@ public:
     // angle
     QComboBox* ComboAngle = nullptr;
     QPushButton* CommandOK = nullptr;
-
-public slots:
-    // Only OK leaves: Escape does nothing.
-    void reject() override {}
-
-protected:
-    void closeEvent(class QCloseEvent* event) override;
-    void showEvent(class QShowEvent* event) override;
-    void mousePressEvent(class QMouseEvent* event) override;
 
 private:
     void CreateControls();

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSet>
 #include <QToolButton>
 
 namespace qv::vardata {
@@ -235,14 +234,9 @@ void EasyCopyActionList::CommandAddAction_Click() {
 }
 
 void EasyCopyActionList::CommandDel_Click() {
-    QSet<int> rows;
-    for (const QModelIndex& i : Grid1->selectionModel()->selectedIndexes())
-        if (i.row() >= 1)
-            rows.insert(i.row());
-    QList<int> ordered(rows.begin(), rows.end());
-    std::sort(ordered.begin(), ordered.end(), std::greater<int>());
-    for (int r : ordered)
-        Grid1->RemoveItem(r);
+    const QList<int> rows = SelectedDataRows(Grid1);
+    for (auto r = rows.crbegin(); r != rows.crend(); ++r)
+        Grid1->RemoveItem(*r);
 }
 
 void EasyCopyActionList::Grid1_Click(int row) {

@@ -2,16 +2,13 @@
 
 #include "common/FlexGrid.h"
 #include "common/PinYin.h"
-#include "host/OpenForms.h"
 #include "platform/Door.h"
 #include "platform/Ui.h"
-#include "platform/WindowFrame.h"
 #include "vardata/C_EasyCopy.h"
 #include "vardata/EasycopyModlSaveDialog.h"
 #include "vardata/ModalDialogs.h"
 #include "vardata/ModlLibrary.h"
 
-#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -21,7 +18,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSet>
 
 #include <algorithm>
 
@@ -31,20 +27,9 @@ namespace {
 
 const QColor kMarkedFile(200, 255, 200);
 
-// The rows of the grid's selection, header left out, ascending.
-QList<int> SelectedRows(const FlexGrid* grid) {
-    QSet<int> rows;
-    for (const QModelIndex& i : grid->selectionModel()->selectedIndexes())
-        if (i.row() >= 1)
-            rows.insert(i.row());
-    QList<int> out(rows.begin(), rows.end());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 } // namespace
 
-EasyCopyModlDataBase::EasyCopyModlDataBase(QWidget* parent) : QDialog(parent, FixedDialogFlags()) {
+EasyCopyModlDataBase::EasyCopyModlDataBase(QWidget* parent) : FixedDialog(parent) {
     setObjectName(QStringLiteral("EasyCopyModlDataBase"));
     setWindowTitle(QStringLiteral("模板库"));
     auto* root = new QGridLayout(this);
@@ -239,7 +224,7 @@ void EasyCopyModlDataBase::CommandDel_Click() {
                                               platform::vbOKCancel);
     if (answer != platform::vbOK)
         return;
-    const QList<int> rows = SelectedRows(GridModl);
+    const QList<int> rows = SelectedDataRows(GridModl);
     if (rows.isEmpty())
         return;
     const QString folder = ModlFolder->text();
@@ -267,20 +252,6 @@ void EasyCopyModlDataBase::CommandChooseFolder_Click() {
 
 void EasyCopyModlDataBase::CommandOK_Click() {
     accept();
-}
-
-void EasyCopyModlDataBase::closeEvent(QCloseEvent* event) {
-    event->ignore();
-}
-
-void EasyCopyModlDataBase::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    platform::SetFixedFrame(this, false);
-}
-
-void EasyCopyModlDataBase::mousePressEvent(QMouseEvent* event) {
-    SetFormTopMost(this, false);
-    QDialog::mousePressEvent(event);
 }
 
 } // namespace qv::vardata

@@ -4,7 +4,8 @@
 // against the library folder); "删除模板" removes rows with their files. The variable-data
 // window fills it (Loading set meanwhile), shows it modally and imports the ticked rows
 // after OK (EasyCopy::LoadFromDataBase_Click). No close box.
-#include <QDialog>
+#include "vardata/ModalDialogs.h"
+
 #include <QStringList>
 
 class QLineEdit;
@@ -16,7 +17,7 @@ class FlexGrid;
 
 namespace qv::vardata {
 
-class EasyCopyModlDataBase : public QDialog {
+class EasyCopyModlDataBase : public FixedDialog {
     Q_OBJECT
 public:
     // The template list's columns.
@@ -52,14 +53,6 @@ public:
     void CommandDel_Click();
     void CommandChooseFolder_Click();
     void CommandOK_Click();
-
-public slots:
-    void reject() override {}
-
-protected:
-    void closeEvent(class QCloseEvent* event) override;
-    void showEvent(class QShowEvent* event) override;
-    void mousePressEvent(class QMouseEvent* event) override;
 
 private:
     // Gives the rows `marked` answers true for the sort mark "1" and a light green file

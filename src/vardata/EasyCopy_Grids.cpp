@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTableWidgetSelectionRange>
 
 namespace qv::vardata {
@@ -258,10 +259,7 @@ void EasyCopy::EditActionRow() {
         editor.move(geometry().left(), editor.y());
         {
             // The window comes back whatever the editor does.
-            struct ShowAgain {
-                QWidget* w;
-                ~ShowAgain() { w->show(); }
-            } again{this};
+            const auto again = qScopeGuard([this] { show(); });
             hide();
             ShowModal(editor);
         }

@@ -1,15 +1,12 @@
 #include "vardata/EasycopyModlSaveDialog.h"
 
 #include "common/B_FileFunctions.h"
-#include "host/OpenForms.h"
 #include "platform/Door.h"
 #include "platform/Ui.h"
-#include "platform/WindowFrame.h"
 #include "vardata/C_EasyCopy.h"
 #include "vardata/ModalDialogs.h"
 #include "vardata/ModlLibrary.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGridLayout>
@@ -30,7 +27,7 @@ void ChooseModlFolder(QWidget* owner, QLineEdit* box) {
     SaveModlFolder(chosen);
 }
 
-EasycopyModlSaveDialog::EasycopyModlSaveDialog(QWidget* parent) : QDialog(parent, FixedDialogFlags()) {
+EasycopyModlSaveDialog::EasycopyModlSaveDialog(QWidget* parent) : FixedDialog(parent) {
     setObjectName(QStringLiteral("EasycopyModlSaveDialog"));
     setWindowTitle(QStringLiteral("模板参数"));
     auto* grid = new QGridLayout(this);
@@ -94,20 +91,6 @@ void EasycopyModlSaveDialog::CommandOK_Click() {
         return;
     }
     accept();
-}
-
-void EasycopyModlSaveDialog::closeEvent(QCloseEvent* event) {
-    event->ignore();
-}
-
-void EasycopyModlSaveDialog::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    platform::SetFixedFrame(this, false);
-}
-
-void EasycopyModlSaveDialog::mousePressEvent(QMouseEvent* event) {
-    SetFormTopMost(this, false);
-    QDialog::mousePressEvent(event);
 }
 
 } // namespace qv::vardata

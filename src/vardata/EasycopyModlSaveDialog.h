@@ -3,7 +3,7 @@
 // folder (read-only; "指定" chooses another and keeps it as the setting), the class and a
 // description. The variable-data window fills it, shows it modally and reads it after OK.
 // No close box; OK hides it once the folder, the class and the description are usable.
-#include <QDialog>
+#include "vardata/ModalDialogs.h"
 
 class QComboBox;
 class QLineEdit;
@@ -11,7 +11,7 @@ class QPushButton;
 
 namespace qv::vardata {
 
-class EasycopyModlSaveDialog : public QDialog {
+class EasycopyModlSaveDialog : public FixedDialog {
     Q_OBJECT
 public:
     explicit EasycopyModlSaveDialog(QWidget* parent = nullptr);
@@ -27,15 +27,6 @@ public:
     bool LoadAllModlClass();
     void CommandChooseFolder_Click();
     void CommandOK_Click();
-
-public slots:
-    // Only OK leaves (and the dialog itself when it cannot work): Escape does nothing.
-    void reject() override {}
-
-protected:
-    void closeEvent(class QCloseEvent* event) override;
-    void showEvent(class QShowEvent* event) override;
-    void mousePressEvent(class QMouseEvent* event) override;
 };
 
 // The folder picker of the library's "指定" (both windows): a chosen folder goes into

@@ -1,5 +1,14 @@
 #include "vardata/ModalDialogs.h"
 
+#include "common/FlexGrid.h"
+#include "host/OpenForms.h"
+#include "platform/WindowFrame.h"
+
+#include <QCloseEvent>
+#include <QSet>
+
+#include <algorithm>
+
 namespace qv::vardata {
 
 int ShowModal(QDialog& dialog) {
@@ -14,8 +23,31 @@ int ShowModal(QDialog& dialog) {
     return dialog.result();
 }
 
-Qt::WindowFlags FixedDialogFlags() {
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+FixedDialog::FixedDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {}
+
+void FixedDialog::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
+void FixedDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    platform::SetFixedFrame(this, false);
+}
+
+void FixedDialog::mousePressEvent(QMouseEvent* event) {
+    SetFormTopMost(this, false);
+    QDialog::mousePressEvent(event);
+}
+
+QList<int> SelectedDataRows(const FlexGrid* grid) {
+    QSet<int> rows;
+    for (const QModelIndex& i : grid->selectionModel()->selectedIndexes())
+        if (i.row() >= 1)
+            rows.insert(i.row());
+    QList<int> out(rows.begin(), rows.end());
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace qv::vardata

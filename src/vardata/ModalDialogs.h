@@ -5,7 +5,12 @@
 // shown and acts in it as the user would (a dialog still shown afterwards is hidden, as if
 // the user had left it unchanged).
 #include <QDialog>
+#include <QList>
 #include <functional>
+
+namespace qv {
+class FlexGrid;
+}
 
 namespace qv::vardata {
 
@@ -14,7 +19,24 @@ inline std::function<void(QDialog&)> ModalHook;
 // Shows `dialog` modally; answers its result (QDialog::Accepted after OK).
 int ShowModal(QDialog& dialog);
 
-// The window flags of these dialogs: a title, no close, minimise or maximise box.
-Qt::WindowFlags FixedDialogFlags();
+// A dialog of the variable-data window: a title without close, minimise or maximise box;
+// it leaves only through its own OK (Escape and the window manager's close do nothing)
+// and comes to the top when its background is clicked.
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FixedDialog(QWidget* parent = nullptr);
+
+public slots:
+    void reject() override {}
+
+protected:
+    void closeEvent(class QCloseEvent* event) override;
+    void showEvent(class QShowEvent* event) override;
+    void mousePressEvent(class QMouseEvent* event) override;
+};
+
+// The data rows of a list's selection (the header row left out), ascending.
+QList<int> SelectedDataRows(const FlexGrid* grid);
 
 } // namespace qv::vardata
