@@ -18,14 +18,34 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
+#include <vector>
 
 namespace qv::vardata {
 
 namespace {
 
 const QColor kMarkedFile(200, 255, 200);
+
+// Each record's preview decoded from its Base64 text (a null picture when it is none),
+// the records shared out among the processor's cores.
+std::vector<QImage> DecodePreviews(const QList<ModlRecord>& records) {
+    std::vector<QImage> out(size_t(records.size()));
+    const int workers = std::max(1, std::min(QThread::idealThreadCount(), int(records.size() / 16)));
+    auto decode = [&](int first) {
+        for (int i = first; i < records.size(); i += workers)
+            out[size_t(i)] = QImage::fromData(QByteArray::fromBase64(records[i].Icon.toLatin1()));
+    };
+    QThreadPool pool;
+    for (int w = 1; w < workers; ++w)
+        pool.start([&decode, w] { decode(w); });
+    decode(0);
+    pool.waitForDone();
+    return out;
+}
 
 } // namespace
 
@@ -137,13 +157,15 @@ bool EasyCopyModlDataBase::LoadAllModlClass() {
 
 void EasyCopyModlDataBase::LoadAllModles() {
     QList<ModlRecord> records;
-    m_modlStrs.clear();
+    m_rowIds.clear();
     if (!ReadModlRecords(records))
         return;
+    // Decoding the previews is nearly all the work of a long list: it runs on every core.
+    const std::vector<QImage> previews = DecodePreviews(records);
     GridModl->BeginLoad();
     GridModl->setUpdatesEnabled(false);
     GridModl->SetRows(1 + int(records.size()));
-    m_modlStrs.reserve(records.size());
+    m_rowIds.reserve(records.size());
     for (int i = 0; i < records.size(); ++i) {
         const ModlRecord& m = records[i];
         const int r = i + 1;
@@ -153,19 +175,18 @@ void EasyCopyModlDataBase::LoadAllModles() {
                                QStringLiteral("0"), n});
         GridModl->SetRowHeight(r, 40);
         // The preview straight from its bytes into the picture store; no file between.
-        const QImage preview = QImage::fromData(QByteArray::fromBase64(m.Icon.toLatin1()));
-        if (!preview.isNull()) {
-            GridModl->AddImage(n, QPixmap::fromImage(preview));
+        if (!previews[size_t(i)].isNull()) {
+            GridModl->AddImage(n, QPixmap::fromImage(previews[size_t(i)]));
             GridModl->SetCellImage(r, kPreview, n);
         }
-        m_modlStrs << m.ModlStr;
+        m_rowIds << m.RowId;
     }
     GridModl->setUpdatesEnabled(true);
     GridModl->EndLoad();
 }
 
 QString EasyCopyModlDataBase::GetActionStrByIndex(int index) const {
-    return index >= 0 && index < m_modlStrs.size() ? m_modlStrs[index] : QString();
+    return index >= 0 && index < m_rowIds.size() ? ReadModlStr(m_rowIds[index]) : QString();
 }
 
 template <class Marked> void EasyCopyModlDataBase::MarkRows(Marked marked) {

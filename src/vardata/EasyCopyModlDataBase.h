@@ -6,7 +6,7 @@
 // after OK (EasyCopy::LoadFromDataBase_Click). No close box.
 #include "vardata/ModalDialogs.h"
 
-#include <QStringList>
+#include <QList>
 
 class QLineEdit;
 class QPushButton;
@@ -44,7 +44,8 @@ public:
     // The template list from Modles, highest Frequency first, each row's preview decoded
     // from its Base64 text into the list's picture store under the row's number.
     void LoadAllModles();
-    // The template string of the row numbered index + 1 in load order ("" when none).
+    // The template string of the row numbered index + 1 in load order ("" when none), read
+    // from the library when asked for.
     QString GetActionStrByIndex(int index) const;
 
     void GridClass_Click(int row, int col);
@@ -59,7 +60,8 @@ private:
     // cell (the others "0" and no colour) and brings them to the top, in their order.
     template <class Marked> void MarkRows(Marked marked);
 
-    QStringList m_modlStrs;
+    // The rows' places in Modles, in load order.
+    QList<qint64> m_rowIds;
 };
 
 } // namespace qv::vardata

@@ -74,17 +74,32 @@ bool ReadModlClasses(QList<QPair<QString, QString>>& classes) {
 
 bool ReadModlRecords(QList<ModlRecord>& records) {
     LibraryConnection db;
-    if (!db.IsOpen() || !db.Rs().Open(QStringLiteral("select * from Modles order by Frequency desc")))
+    if (!db.IsOpen())
+        return false;
+    QSqlQuery q = db.Query();
+    q.setForwardOnly(true);
+    QString error;
+    if (!db.Exec(q,
+                 QStringLiteral("SELECT rowid, ModlSN, Class, Url, Icon, Frequency, DesCription FROM Modles "
+                                "ORDER BY Frequency DESC"),
+                 {}, error))
         return false;
     records.clear();
-    Recordset& rs = db.Rs();
-    records.reserve(rs.RecordCount());
-    for (; !rs.IsEOF(); rs.MoveNext())
-        records.append({rs.Text(QStringLiteral("ModlSN")), rs.Text(QStringLiteral("Class")),
-                        rs.Text(QStringLiteral("Url")), rs.Text(QStringLiteral("Icon")),
-                        rs.Text(QStringLiteral("Frequency")), rs.Text(QStringLiteral("DesCription")),
-                        rs.Text(QStringLiteral("ModlStr"))});
+    while (q.next())
+        records.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                        q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
     return true;
+}
+
+QString ReadModlStr(qint64 rowId) {
+    LibraryConnection db;
+    if (!db.IsOpen())
+        return {};
+    QSqlQuery q = db.Query();
+    QString error;
+    if (!db.Exec(q, QStringLiteral("SELECT ModlStr FROM Modles WHERE rowid = ?"), {rowId}, error) || !q.next())
+        return {};
+    return q.value(0).toString();
 }
 
 bool DeleteModlRecords(const QStringList& serials) {

@@ -13,22 +13,26 @@ namespace qv::vardata {
 
 class EasyCopyTemplate;
 
-// One row of Modles.
+// One row of Modles, without its template string (read apart, ReadModlStr).
 struct ModlRecord {
+    qint64 RowId = 0;
     QString ModlSN;
     QString Class;
     QString Url;
     QString Icon;
     QString Frequency;
     QString DesCription;
-    QString ModlStr;
 };
 
 // The classes of ModlClass (class, description) in the table's order; false when the
 // database cannot be read.
 bool ReadModlClasses(QList<QPair<QString, QString>>& classes);
 // Every row of Modles, highest Frequency first; false when the database cannot be read.
+// The template strings, the bulk of the table, are left in the database until a row is
+// loaded.
 bool ReadModlRecords(QList<ModlRecord>& records);
+// The template string of the row; "" when it or the database is not there.
+QString ReadModlStr(qint64 rowId);
 // Removes every row of each serial. False when the database cannot be opened or a
 // statement fails (the rows deleted before it stay deleted).
 bool DeleteModlRecords(const QStringList& serials);

@@ -122,7 +122,7 @@ TEST_F(LibraryFixture, TemplateStringWithItsNulsTravelsWhole) {
     QList<ModlRecord> records;
     ASSERT_TRUE(ReadModlRecords(records));
     ASSERT_EQ(records.size(), 1);
-    EXPECT_EQ(records[0].ModlStr, info);
+    EXPECT_EQ(ReadModlStr(records[0].RowId), info);
 }
 
 TEST_F(LibraryFixture, SaveDialogChecks) {
@@ -367,7 +367,9 @@ TEST_F(LibraryFixture, LibraryWindowMarksSearchesAndDeletes) {
     EXPECT_TRUE(QFile::exists(library + "名片/3.qvd"));
     EXPECT_TRUE(QFile::exists(pathOf("outside.qvd")));
     EXPECT_FALSE(g->HasImage("4"));
-    EXPECT_EQ(window.GetActionStrByIndex(0), "info s4");
+    // The rows keep their numbers: the one left still finds its own string.
+    EXPECT_EQ(g->CellText(1, Col::kPictureNo), "2");
+    EXPECT_EQ(window.GetActionStrByIndex(1), "info s3");
     // Cancel deletes nothing.
     g->setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, g->Cols() - 1), true);
     ui->answer(platform::vbCancel);
