@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace qv::vardata {
 
 namespace {
@@ -154,12 +156,18 @@ QWidget* EasyCopy::CreateEditingFrame() {
     FlexGrid* actions = Modl->GridAction;
     elements->setObjectName(QStringLiteral("GridModl"));
     actions->setObjectName(QStringLiteral("GridAction"));
+    // The narrow columns grow to their headings in the program's font.
+    const auto fit = [](FlexGrid* g, int col, int width) {
+        g->SetColWidth(col, std::max(width, g->fontMetrics().horizontalAdvance(g->CellText(0, col)) + 14));
+    };
     elements->SetColWidth(0, 0);
     elements->SetColWidth(1, 60);
+    fit(elements, 4, 30);
+    fit(elements, 5, 30);
     elements->SetDefaultRowHeight(40);
     elements->SetRowHeight(0, 25);
     elements->setMinimumWidth(150);
-    actions->SetColWidth(0, 30);
+    fit(actions, 0, 30);
     actions->SetDefaultRowHeight(40);
     actions->SetRowHeight(0, 25);
     actions->setMinimumWidth(180);
