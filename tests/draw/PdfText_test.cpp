@@ -208,10 +208,6 @@ TEST_F(PdfTextTest, CurvesWhenAskedCarryNoFontAndNoWords) {
         EXPECT_LT(mismatch(printed, drawn, t.shape), 0.02) << t.name.toStdString();
 }
 
-} // namespace
-
-namespace {
-
 QByteArray cmapWith(const QByteArray& blocks) {
     return "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n1 begincodespacerange\n<0000> "
            "<FFFF>\nendcodespacerange\n" +
