@@ -280,25 +280,31 @@ std::vector<TextPiece> textPieces(const TextData& text) {
     for (const LaidLine& line : lay.lines) {
         double x = line.x;
         for (const Piece& p : line.pieces) {
+            TextPiece piece;
+            piece.format = p.format;
             const QFont font = designFont(*p.format);
             const QString part = text.text.mid(p.start, p.end - p.start);
-            QPainterPath glyphs; // design size, origin on the baseline
             if (spacing == 0) {
-                glyphs.addText(QPointF(0, 0), font, part);
+                piece.runs.emplace_back(0.0, part);
             } else {
                 const QFontMetricsF fm(font);
                 double cx = 0;
                 for (const QString& c : charactersOf(part)) {
-                    glyphs.addText(QPointF(cx, 0), font, c);
+                    piece.runs.emplace_back(cx, c);
                     cx += fm.horizontalAdvance(c) + spacing * kDesignSize;
                 }
             }
+            QPainterPath glyphs; // design size, origin on the baseline
+            for (const auto& [cx, chars] : piece.runs) glyphs.addText(QPointF(cx, 0), font, chars);
             const double k = designScale(*p.format);
-            glyphs = QTransform(k, 0, 0, k, x, y).map(glyphs);
+            piece.designToLocal = QTransform(k, 0, 0, k, x, y) * toLocal;
             x += p.advance;
-            QPainterPath local = toLocal.map(glyphs);
-            local.setFillRule(Qt::WindingFill);
-            out.push_back({std::move(local), p.format});
+            piece.path = piece.designToLocal.map(glyphs);
+            piece.path.setFillRule(Qt::WindingFill);
+            // A point size would be taken at the device's resolution (1200 dpi for PDF).
+            piece.font = font;
+            piece.font.setPixelSize(int(kDesignSize));
+            out.push_back(std::move(piece));
         }
         y += lay.lineHeight;
     }
