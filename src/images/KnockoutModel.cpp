@@ -1,5 +1,6 @@
 #include "images/KnockoutModel.h"
 
+#include "images/B_GdiPlusCurveRegion.h"
 #include "images/ClsFloodFill.h"
 
 namespace qv {
@@ -73,6 +74,23 @@ void KnockoutModel::DisposeAll() {
     RegionDelt.reset();
     OutlinePoints.clear();
     MaskHistory.clear();
+}
+
+bool KnockoutModel::ApplyMaskText(const QString& Text) {
+    const bool whole = BuildMaskRegions(Text, RegionKeep, RegionCalc, RegionDelt, QRect(0, 0, GDIpWidth, GDIpHeight));
+    if (BmpMask && GraphicsMask) {
+        GraphicsMask->Clear();
+        const std::pair<const KnockoutRegion*, const std::optional<QBrush>*> fills[] = {
+            {RegionKeep.get(), &BrushKeep}, {RegionCalc.get(), &BrushCalc}, {RegionDelt.get(), &BrushDelt}};
+        for (const auto& [region, brush] : fills)
+            if (region && *brush)
+                region->FillPixels(*BmpMask, (*brush)->color().rgba(), false);
+    }
+    if (RegionDelt && BmpRst && GraphicsRst) {
+        GraphicsRst->SetCopyMode();
+        RegionDelt->FillPixels(*BmpRst, kErasedPixel, true);
+    }
+    return whole;
 }
 
 bool KnockoutModel::HoldsGraphics() const {

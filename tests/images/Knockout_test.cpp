@@ -405,7 +405,12 @@ TEST_F(KnockoutTest, WholePictureEntersAsAFinishedCrop) {
         ASSERT_TRUE(p);
         EXPECT_EQ(p->pixel(5, 3), picture.pixel(5, 3));
     }
-    EXPECT_EQ(m.BmpMask->pixel(2, 2), kErasedPixel);
+    // As after "裁剪图片": CALC the whole picture, shown on the mask overlay.
+    ASSERT_TRUE(m.RegionCalc);
+    EXPECT_EQ(m.RegionCalc->Bounds(), QRect(0, 0, 6, 4));
+    EXPECT_FALSE(m.RegionKeep || m.RegionDelt);
+    EXPECT_TRUE(w->ShowMask->isChecked());
+    EXPECT_EQ(m.BmpMask->pixel(2, 2), kBrushCalcArgb);
     EXPECT_EQ(m.BmpStamp->pixel(2, 2), kErasedPixel);
     EXPECT_FALSE(m.BmpOri);
     EXPECT_TRUE(m.BrushKeep && m.BrushCalc && m.BrushDelt && m.PenOutline);
@@ -425,6 +430,7 @@ TEST_F(KnockoutTest, WholePictureEntersAsAFinishedCrop) {
 // Redraw by pixel probes: what shows where, in which state.
 TEST_F(KnockoutTest, RedrawShowsSourceResultMaskAndBackground) {
     ASSERT_TRUE(w->UseWholePicture(Probe(4, 2)));
+    w->ShowMask->click(); // the mask the crop showed, off
     const KnockoutView& v = w->m.View;
     ASSERT_GT(v.ViewScale, 1.0);
     const KnockoutDrawnRect d = DrawnRectOf(v);
