@@ -117,34 +117,37 @@ void BM_FloodFill_VBFloodFill(benchmark::State& state) {
 
 // The limit: a scan-line span fill with an explicit stack and the same match test.
 void PlainSpanFill(QImage& img, const uchar* calc, qsizetype calcStride, int sx, int sy, int tol) {
-    quint32* px = reinterpret_cast<quint32*>(img.bits());
-    const qsizetype stride = img.bytesPerLine() / 4;
+    quint32* const px = reinterpret_cast<quint32*>(img.bits());
+    const qsizetype stride = img.bytesPerLine() / 4, w = img.width(), h = img.height(), t = tol;
     const quint32 seed = px[sy * stride + sx];
-    const int sr = qRed(seed), sg = qGreen(seed), sb = qBlue(seed);
-    const auto match = [&](int x, int y) {
+    const qsizetype sr = qRed(seed), sg = qGreen(seed), sb = qBlue(seed);
+    const auto match = [=](qsizetype x, qsizetype y) {
         const quint32 p = px[y * stride + x];
-        return calc[y * calcStride + x] && qAlpha(p) > 0 && std::abs(qRed(p) - sr) <= tol &&
-               std::abs(qGreen(p) - sg) <= tol && std::abs(qBlue(p) - sb) <= tol;
+        return (p >> 24) != 0 && calc[y * calcStride + x] && std::abs(qsizetype((p >> 16) & 0xFF) - sr) <= t &&
+               std::abs(qsizetype((p >> 8) & 0xFF) - sg) <= t && std::abs(qsizetype(p & 0xFF) - sb) <= t;
     };
-    std::vector<QPoint> stack{QPoint(sx, sy)};
+    std::vector<std::pair<qsizetype, qsizetype>> stack{{sx, sy}};
     while (!stack.empty()) {
-        const QPoint at = stack.back();
+        const auto [x, y] = stack.back();
         stack.pop_back();
-        const int y = at.y();
-        if (!match(at.x(), y))
+        if (!match(x, y))
             continue;
-        int l = at.x(), r = at.x();
+        qsizetype l = x, r = x;
         while (l > 0 && match(l - 1, y))
             --l;
-        while (r < img.width() - 1 && match(r + 1, y))
+        while (r < w - 1 && match(r + 1, y))
             ++r;
         std::fill(px + y * stride + l, px + y * stride + r + 1, 0x00FFFFFFu);
-        for (int ny : {y - 1, y + 1}) {
-            if (ny < 0 || ny >= img.height())
+        for (const qsizetype ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= h)
                 continue;
-            for (int i = l; i <= r; ++i)
-                if (match(i, ny) && (i == l || !match(i - 1, ny)))
-                    stack.push_back(QPoint(i, ny));
+            bool inRun = false;
+            for (qsizetype i = l; i <= r; ++i) {
+                const bool m = match(i, ny);
+                if (m && !inRun)
+                    stack.push_back({i, ny});
+                inRun = m;
+            }
         }
     }
 }

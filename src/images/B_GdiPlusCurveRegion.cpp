@@ -5,7 +5,9 @@
 
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 namespace qv {
@@ -113,46 +115,71 @@ QPainterPath MaskOutlinePath(const std::vector<OutlinePoint>& Points) {
     return path;
 }
 
-bool AddOutlineToRegion(const QString& Entry, std::unique_ptr<KnockoutRegion>& Region, const QRect& Picture) {
+namespace {
+
+// A region over `picture` all inside or all outside; the spare region's coverage is
+// taken when it has those bounds, so that a rebuild at every commit need not allocate.
+std::unique_ptr<KnockoutRegion> FreshRegion(std::unique_ptr<KnockoutRegion> spare, const QRect& picture,
+                                            bool inside) {
+    if (!spare || spare->IsNull() || spare->Bounds() != picture)
+        spare = std::make_unique<KnockoutRegion>(picture);
+    spare->Fill(inside);
+    return spare;
+}
+
+bool AddOutline(const QString& Entry, std::unique_ptr<KnockoutRegion>& Region, const QRect& Picture,
+                std::unique_ptr<KnockoutRegion>& spare) {
     const bool add = Entry.startsWith(u'+');
     std::vector<OutlinePoint> points;
     if (!ParseOutlinePoints(Entry.mid(1), points))
         return false;
     const QPainterPath figure = MaskOutlinePath(points);
     try {
-        if (Region) {
-            Region->AddPath(figure, add);
-        } else if (add) {
-            Region = std::make_unique<KnockoutRegion>(KnockoutRegion::FromPath(figure, Picture));
-        }
+        if (!Region && !add)
+            return true;
+        if (!Region)
+            Region = FreshRegion(std::move(spare), Picture, false);
+        Region->AddPath(figure, add);
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-bool BuildMaskRegions(const QString& Text, std::unique_ptr<KnockoutRegion>& RegionKeep,
-                      std::unique_ptr<KnockoutRegion>& RegionCalc, std::unique_ptr<KnockoutRegion>& RegionDelt,
-                      const QRect& Picture) {
-    RegionKeep.reset();
-    RegionCalc.reset();
-    RegionDelt.reset();
-    try {
-        RegionCalc =
-            std::make_unique<KnockoutRegion>(KnockoutRegion::FromRect(Picture, Picture.width(), Picture.height()));
-        if (!Text.isEmpty()) {
-            const QStringList entries = Text.split(EntrySeparator());
-            for (const QString& entry : entries) {
-                const QString word = entry.left(4);
-                std::unique_ptr<KnockoutRegion>* area = word == u"KEEP"   ? &RegionKeep
-                                                        : word == u"DELT" ? &RegionDelt
-                                                                          : nullptr;
-                if (!area)
-                    continue;
-                if (!AddOutlineToRegion(QString(entry).remove(word), *area, Picture))
-                    return false;
-            }
-        }
+} // namespace
+
+bool AddOutlineToRegion(const QString& Entry, std::unique_ptr<KnockoutRegion>& Region, const QRect& Picture) {
+    std::unique_ptr<KnockoutRegion> none;
+    return AddOutline(Entry, Region, Picture, none);
+}
+
+bool BuildMaskOutlineAreas(const QString& Text, std::unique_ptr<KnockoutRegion>& RegionKeep,
+                           std::unique_ptr<KnockoutRegion>& RegionDelt, const QRect& Picture) {
+    // The old areas go; their coverage serves the new ones.
+    std::unique_ptr<KnockoutRegion> spareKeep = std::move(RegionKeep), spareDelt = std::move(RegionDelt);
+    if (Text.isEmpty())
+        return true;
+    const QStringList entries = Text.split(EntrySeparator());
+    for (const QString& entry : entries) {
+        const QString word = entry.left(4);
+        const bool keep = word == u"KEEP";
+        if (!keep && word != u"DELT")
+            continue;
+        if (!AddOutline(QString(entry).remove(word), keep ? RegionKeep : RegionDelt, Picture,
+                        keep ? spareKeep : spareDelt))
+            return false;
+    }
+    return true;
+}
+
+void SeparateMaskRegions(const KnockoutRegion* RegionKeep, std::unique_ptr<KnockoutRegion>& RegionCalc,
+                         KnockoutRegion* RegionDelt, const QRect& Picture) {
+    const bool apart = (!RegionKeep || RegionKeep->Bounds() == Picture) && (!RegionDelt || RegionDelt->Bounds() == Picture);
+    RegionCalc = FreshRegion(std::move(RegionCalc), Picture, true);
+    if ((!RegionKeep && !RegionDelt) || RegionCalc->IsNull())
+        return;
+    if (!apart) {
+        // Areas of other bounds (never made here): by their hit tests.
         if (RegionKeep)
             RegionCalc->Exclude(*RegionKeep);
         if (RegionDelt) {
@@ -160,7 +187,45 @@ bool BuildMaskRegions(const QString& Text, std::unique_ptr<KnockoutRegion>& Regi
             if (RegionKeep)
                 RegionDelt->Exclude(*RegionKeep);
         }
+        return;
+    }
+    // Coverage bytes are 0 or 255: eight at a time, CALC = not (KEEP or DELT) and
+    // DELT = DELT and not KEEP.
+    static const quint64 kNothing = 0;
+    const qsizetype w = Picture.width();
+    for (qint32 y = 0; y < Picture.height(); ++y) {
+        uchar* calc = RegionCalc->Bits() + y * RegionCalc->BytesPerLine();
+        uchar* delt = RegionDelt ? RegionDelt->Bits() + y * RegionDelt->BytesPerLine() : nullptr;
+        const uchar* keep = RegionKeep ? RegionKeep->Bits() + y * RegionKeep->BytesPerLine() : nullptr;
+        for (qsizetype x = 0; x < w; x += 8) {
+            const qsizetype n = std::min<qsizetype>(8, w - x);
+            quint64 k = kNothing, d = kNothing, c;
+            if (keep)
+                std::memcpy(&k, keep + x, size_t(n));
+            if (delt)
+                std::memcpy(&d, delt + x, size_t(n));
+            d &= ~k;
+            c = ~(k | d);
+            if (delt)
+                std::memcpy(delt + x, &d, size_t(n));
+            std::memcpy(calc + x, &c, size_t(n));
+        }
+    }
+}
+
+bool BuildMaskRegions(const QString& Text, std::unique_ptr<KnockoutRegion>& RegionKeep,
+                      std::unique_ptr<KnockoutRegion>& RegionCalc, std::unique_ptr<KnockoutRegion>& RegionDelt,
+                      const QRect& Picture) {
+    try {
+        if (!BuildMaskOutlineAreas(Text, RegionKeep, RegionDelt, Picture)) {
+            // The build stops: CALC is still the whole picture.
+            RegionCalc = FreshRegion(std::move(RegionCalc), Picture, true);
+            return false;
+        }
+        SeparateMaskRegions(RegionKeep.get(), RegionCalc, RegionDelt.get(), Picture);
     } catch (const std::bad_alloc&) {
+        // No stale CALC stays behind: none, when even that cannot be made.
+        RegionCalc.reset();
         return false;
     }
     return true;

@@ -48,6 +48,15 @@ bool BuildMaskRegions(const QString& Text, std::unique_ptr<KnockoutRegion>& Regi
                       std::unique_ptr<KnockoutRegion>& RegionCalc, std::unique_ptr<KnockoutRegion>& RegionDelt,
                       const QRect& Picture);
 
+// The two steps of BuildMaskRegions, for a caller that goes on with the areas at once:
+// KEEP and DELT as their entries draw them (the old areas released, their coverage
+// reused), false when an entry could not be read (what was read stays); then CALC made
+// as the picture less KEEP and DELT, and DELT less KEEP.
+bool BuildMaskOutlineAreas(const QString& Text, std::unique_ptr<KnockoutRegion>& RegionKeep,
+                           std::unique_ptr<KnockoutRegion>& RegionDelt, const QRect& Picture);
+void SeparateMaskRegions(const KnockoutRegion* RegionKeep, std::unique_ptr<KnockoutRegion>& RegionCalc,
+                         KnockoutRegion* RegionDelt, const QRect& Picture);
+
 // One entry without its area word ("+C,10,20<NUL>..."): the outline's area united with
 // the region ("+") or taken from it (any other sign). A region that does not exist yet
 // becomes the outline's area for "+" (made over `Picture`) and stays none for "-".

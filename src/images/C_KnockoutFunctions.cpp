@@ -17,21 +17,32 @@ namespace qv {
 namespace {
 
 // The eraser's rule for one result pixel at distance d from the brush's centre (or the
-// stroke's line). Beyond R (a stroke's rounded corner) the pixel keeps its alpha.
-void ErasePixel(quint32& px, double d, qint32 R, float Feather) {
-    if (Feather <= 0) {
-        px = kErasedPixel;
-        return;
+// stroke's line), its ring worked out once per call. Beyond R (a stroke's rounded corner)
+// the pixel keeps its alpha.
+class Eraser {
+public:
+    Eraser(qint32 R, float Feather)
+        : m_R(R), m_hard(Feather <= 0), m_inner(R * (1.0 - double(Feather) / 100.0)),
+          m_ring(R * double(Feather) / 100.0) {}
+    void operator()(quint32& px, double d) const {
+        if (m_hard) {
+            px = kErasedPixel;
+            return;
+        }
+        const qint32 a = AlphaOf(px);
+        if (a == 0)
+            return;
+        qint32 k = 0;
+        if (d > m_inner)
+            k = std::min(RoundHalfEven(255.0 * (1.0 + (d - m_R) / m_ring)), 255);
+        px = k <= 0 ? kErasedPixel : WithAlpha(px, RoundHalfEven(double(a) * k / 255.0));
     }
-    const qint32 a = AlphaOf(px);
-    if (a == 0)
-        return;
-    const double f = Feather;
-    qint32 k = 0;
-    if (d > R * (1.0 - f / 100.0))
-        k = std::min(RoundHalfEven(255.0 * (1.0 + (d - R) / (R * f / 100.0))), 255);
-    px = k <= 0 ? kErasedPixel : WithAlpha(px, RoundHalfEven(double(a) * k / 255.0));
-}
+
+private:
+    double m_R;
+    bool m_hard;
+    double m_inner, m_ring;
+};
 
 // The weight of the feather ring of the stamp: 255 inside, falling to 0 at the rim.
 qint32 StampWeight(double d, qint32 R, float Feather) {
@@ -79,10 +90,12 @@ void CircleBrush(const QImage& Source, QImage& Result, const KnockoutRegion* Reg
         ForEachDiscPixel(Result, box, *RegionCalc, *disc, X, Y, R,
                          [&](qint32 x, qint32 y, double, quint32& px) { px = sourceAt(x, y); });
         break;
-    case BrushMode::Erase:
+    case BrushMode::Erase: {
+        const Eraser erase(R, Feather);
         ForEachDiscPixel(Result, box, *RegionCalc, *disc, X, Y, R,
-                         [&](qint32, qint32, double d, quint32& px) { ErasePixel(px, d, R, Feather); });
+                         [&erase](qint32, qint32, double d, quint32& px) { erase(px, d); });
         break;
+    }
     case BrushMode::DeleteColour:
     case BrushMode::KeepColour: {
         qint32 rr, rg, rb;
@@ -137,6 +150,7 @@ void LineBrush(const QImage& Source, QImage& Result, const KnockoutRegion* Regio
     const RegionProbe inCalc(RegionCalc), inBody(body.get()), inEnd1(end1.get()), inEnd2(end2.get());
     const float m = x1 == x2 ? 0.0f : float(y2 - y1) / float(x2 - x1);
     const float norm = std::sqrt(m * m + 1.0f);
+    const Eraser erase(R, Feather);
     const uchar* src = Source.constBits();
     const qsizetype srcBpl = Source.bytesPerLine();
     uchar* bits = Result.bits();
@@ -164,7 +178,7 @@ void LineBrush(const QImage& Source, QImage& Result, const KnockoutRegion* Regio
             }
             quint32& px = PixelRow(bits, bpl, y)[x];
             if (mode == BrushMode::Erase)
-                ErasePixel(px, d, R, Feather);
+                erase(px, d);
             else
                 px = PixelRow(src, srcBpl, y)[x];
         }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace qv {
@@ -25,8 +26,18 @@ bool IsEndMarker(const FloodFillTask& t) {
 }
 
 struct FreeDeleter {
-    void operator()(uchar* p) const { std::free(p); }
+    void operator()(void* p) const { std::free(p); }
 };
+
+// True when the eight marks from `row + at` are all set (a missing row counts as set).
+template <typename Mark>
+bool EightMarked(const Mark* row, qsizetype at) {
+    if (!row)
+        return true;
+    quint64 eight;
+    std::memcpy(&eight, row + at, sizeof eight);
+    return eight == 0x0101010101010101ull;
+}
 
 } // namespace
 
@@ -38,15 +49,16 @@ const KnockoutRegion* ClsFloodFill::RegionCalc() const {
     return m_model->RegionCalc.get();
 }
 
-bool ClsFloodFill::Matches(qint32 x, qint32 y) const {
+inline bool ClsFloodFill::Matches(qsizetype x, qsizetype y) const {
     if (!m_calc[y * m_calcStride + x])
         return false;
     const quint32 p = m_pixels[y * m_stride + x];
-    return AlphaOf(p) > 0 && std::abs(RedOf(p) - m_seedR) <= m_tolerance &&
-           std::abs(GreenOf(p) - m_seedG) <= m_tolerance && std::abs(BlueOf(p) - m_seedB) <= m_tolerance;
+    return (p >> 24) != 0 && std::abs(qsizetype((p >> 16) & 0xFF) - m_seedR) <= m_tolerance &&
+           std::abs(qsizetype((p >> 8) & 0xFF) - m_seedG) <= m_tolerance &&
+           std::abs(qsizetype(p & 0xFF) - m_seedB) <= m_tolerance;
 }
 
-void ClsFloodFill::Soften(qint32 x, qint32 before, qint32 y) {
+void ClsFloodFill::Soften(qsizetype x, qsizetype before, qsizetype y) {
     quint32* row = m_pixels + y * m_stride;
     const quint32 colour = row[x] & 0x00FFFFFFu;
     // Only CALC may change: a KEEP or DELT pixel beside the run stays as it is.
@@ -67,7 +79,7 @@ void ClsFloodFill::VBFloodFill(qint32 X, qint32 Y) {
     // Without CALC nothing matches.
     if (!calc || calc->IsNull() || calc->Bounds() != QRect(0, 0, W, H))
         return;
-    std::unique_ptr<uchar, FreeDeleter> visited(static_cast<uchar*>(std::calloc(size_t(W) * size_t(H), 1)));
+    std::unique_ptr<Mark, FreeDeleter> visited(static_cast<Mark*>(std::calloc(size_t(W) * size_t(H), 1)));
     if (!visited)
         return;
     m_pixels = reinterpret_cast<quint32*>(result->bits());
@@ -132,8 +144,12 @@ void ClsFloodFill::VBFloodFill(qint32 X, qint32 Y) {
 bool ClsFloodFill::Nest(qint32 x, qint32 y, int depth, const FloodFillTask& remaining) {
     // A call that would change nothing (outside, visited, not matching) is not made, so
     // it is never deferred either.
-    if (x < 0 || x >= m_w || y < 0 || y >= m_h || m_visited[qsizetype(y) * m_w + x] || !Matches(x, y))
+    if (x < 0 || x >= m_w || y < 0 || y >= m_h || m_visited[y * m_w + x] == Mark::Yes || !Matches(x, y))
         return true;
+    return Descend(x, y, depth, remaining);
+}
+
+bool ClsFloodFill::Descend(qint32 x, qint32 y, int depth, const FloodFillTask& remaining) {
     if (depth >= MaxNesting) {
         m_tasks.back() = remaining;
         m_tasks.push_back(EndMarker());
@@ -144,47 +160,82 @@ bool ClsFloodFill::Nest(qint32 x, qint32 y, int depth, const FloodFillTask& rema
     return true;
 }
 
+bool ClsFloodFill::FillNeighbours(qint32 x, qint32 y, qint32 count, int sign, int depth,
+                                  FloodFillTask& remaining) {
+    Mark* const above = y > 0 ? m_visited + (y - 1) * m_w : nullptr;
+    Mark* const below = y + 1 < m_h ? m_visited + (y + 1) * m_w : nullptr;
+    // A column needs a nested run in a row that exists, is not visited there and matches.
+    const auto needs = [this](const Mark* marks, qsizetype column, qsizetype row) {
+        return marks && marks[column] == Mark::No && Matches(column, row);
+    };
+    for (qint32 k = 0; k <= count;) {
+        const qsizetype column = x + qsizetype(sign) * k;
+        // Inside a stretch visited above and below, eight columns at a time hold nothing
+        // to do. The map is read afresh each time, after whatever the nested runs marked.
+        if (count - k >= 8 && (!above || above[column] == Mark::Yes) && (!below || below[column] == Mark::Yes)) {
+            const qsizetype from = sign > 0 ? column : column - 7;
+            if (EightMarked(above, from) && EightMarked(below, from)) {
+                k += 8;
+                continue;
+            }
+        }
+        (sign > 0 ? remaining.RightIndex : remaining.LeftIndex) = k;
+        if (needs(above, column, y - 1)) {
+            remaining.Step = 0;
+            if (!Descend(qint32(column), y - 1, depth, remaining))
+                return false;
+        }
+        if (needs(below, column, y + 1)) {
+            remaining.Step = 1;
+            if (!Descend(qint32(column), y + 1, depth, remaining))
+                return false;
+        }
+        ++k;
+    }
+    return true;
+}
+
 void ClsFloodFill::FillSpan(qint32 x, qint32 y, int depth) {
     if (x < 0 || x >= m_w || y < 0 || y >= m_h)
         return;
-    uchar* visited = m_visited + qsizetype(y) * m_w;
-    if (visited[x] || !Matches(x, y))
+    Mark* visited = m_visited + y * m_w;
+    if (visited[x] == Mark::Yes || !Matches(x, y))
         return;
     quint32* row = m_pixels + y * m_stride;
     row[x] = kErasedPixel;
-    visited[x] = 1;
+    visited[x] = Mark::Yes;
 
     // The right side first, then the left: they share only the start pixel, which a
     // left neighbour's softening writes last, as when both sides step in turn.
     qint32 rightCount = 0;
     if (x < m_w - 1) {
-        for (qint32 c = x + 1;; ++c) {
+        for (qsizetype c = x + 1;; ++c) {
             if (c == m_w - 1) {
                 if (Matches(c, y))
                     row[c] = kErasedPixel;
                 break;
             }
-            if (visited[c])
+            if (visited[c] == Mark::Yes)
                 continue;
             if (!Matches(c, y)) {
                 Soften(c, c - 1, y);
                 break;
             }
             row[c] = kErasedPixel;
-            visited[c] = 1;
+            visited[c] = Mark::Yes;
             ++rightCount;
         }
     }
     qint32 leftCount = 0;
-    for (qint32 c = x - 1; c >= 0; --c) {
-        if (visited[c])
+    for (qsizetype c = x - 1; c >= 0; --c) {
+        if (visited[c] == Mark::Yes)
             continue;
         if (!Matches(c, y)) {
             Soften(c, c + 1, y);
             break;
         }
         row[c] = kErasedPixel;
-        visited[c] = 1;
+        visited[c] = Mark::Yes;
         ++leftCount;
     }
 
@@ -196,28 +247,14 @@ void ClsFloodFill::FillSpan(qint32 x, qint32 y, int depth) {
     remaining.RightCount = rightCount;
     if (leftCount > 0) {
         remaining.Direction = 0;
-        for (qint32 k = 0; k <= leftCount; ++k) {
-            remaining.LeftIndex = k;
-            remaining.Step = 0;
-            if (!Nest(x - k, y - 1, depth, remaining))
-                return;
-            remaining.Step = 1;
-            if (!Nest(x - k, y + 1, depth, remaining))
-                return;
-        }
+        if (!FillNeighbours(x, y, leftCount, -1, depth, remaining))
+            return;
     }
     if (rightCount > 0) {
         remaining.Direction = 1;
         remaining.LeftIndex = 0;
-        for (qint32 k = 0; k <= rightCount; ++k) {
-            remaining.RightIndex = k;
-            remaining.Step = 0;
-            if (!Nest(x + k, y - 1, depth, remaining))
-                return;
-            remaining.Step = 1;
-            if (!Nest(x + k, y + 1, depth, remaining))
-                return;
-        }
+        if (!FillNeighbours(x, y, rightCount, +1, depth, remaining))
+            return;
     }
     if (leftCount == 0 && rightCount == 0) {
         remaining.Direction = 3;

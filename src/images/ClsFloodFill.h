@@ -68,25 +68,35 @@ public:
     qint32 DeferredTasks() const { return m_deferred; }
 
 private:
+    // A mark of the visited map. A type of its own: writes to the map cannot touch the
+    // fill's other state, so the compiler keeps that state in registers.
+    enum class Mark : quint8 { No = 0, Yes = 1 };
+
     // Fills the run through (x, y) and its neighbours at nesting depth `depth`.
     void FillSpan(qint32 x, qint32 y, int depth);
-    // The nested fill of (x, y) for the run (tx, ty) of FillSpan, or, at the nesting
-    // bound, the run's remaining work recorded: false then, and the run stops.
+    // The rows above and below from the columns x + sign k, k from 0 to count, in turn;
+    // false when the run's remaining work was deferred.
+    bool FillNeighbours(qint32 x, qint32 y, qint32 count, int sign, int depth, FloodFillTask& remaining);
+    // The nested fill of (x, y), or, at the nesting bound, the run's remaining work
+    // recorded: false then, and the run stops.
     bool Nest(qint32 x, qint32 y, int depth, const FloodFillTask& remaining);
-    bool Matches(qint32 x, qint32 y) const;
+    // The same for a call known to have work: nested, or deferred at the bound.
+    bool Descend(qint32 x, qint32 y, int depth, const FloodFillTask& remaining);
+    bool Matches(qsizetype x, qsizetype y) const;
     // The first other pixel at (x, y) ends a side; `before` is the run's pixel next to it.
-    void Soften(qint32 x, qint32 before, qint32 y);
+    void Soften(qsizetype x, qsizetype before, qsizetype y);
 
     KnockoutModel* m_model;
-    // One fill's state.
+    // One fill's state. Sizes and colours are qsizetype, not 32-bit, so that pixel writes
+    // cannot alias them either.
     quint32* m_pixels = nullptr;
     qsizetype m_stride = 0; // pixels per row
     const uchar* m_calc = nullptr;
     qsizetype m_calcStride = 0;
-    uchar* m_visited = nullptr;
-    qint32 m_w = 0, m_h = 0;
-    qint32 m_seedR = 0, m_seedG = 0, m_seedB = 0;
-    qint32 m_tolerance = 0;
+    Mark* m_visited = nullptr;
+    qsizetype m_w = 0, m_h = 0;
+    qsizetype m_seedR = 0, m_seedG = 0, m_seedB = 0;
+    qsizetype m_tolerance = 0;
     std::vector<FloodFillTask> m_tasks;
     qint32 m_deferred = 0;
 };

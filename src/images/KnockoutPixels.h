@@ -93,22 +93,24 @@ inline QRect CircleBox(qint32 X, qint32 Y, qint32 R, const QRect& picture) {
 }
 
 // Calls visit(x, y, d, pixelOfResult) for every pixel of the box inside CALC, inside
-// the disc and at d <= R, column by column.
+// the disc and at d <= R. A pixel's outcome depends on that pixel alone, so the box is
+// read along its rows, the order the picture lies in memory.
 template <typename Visit>
 void ForEachDiscPixel(QImage& Result, const QRect& box, const KnockoutRegion& calc, const KnockoutRegion& disc,
                       qint32 X, qint32 Y, qint32 R, Visit visit) {
     uchar* bits = Result.bits();
     const qsizetype bpl = Result.bytesPerLine();
     const RegionProbe inCalc(&calc), inDisc(&disc);
-    for (qint32 x = box.left(); x <= box.right(); ++x) {
-        const qint64 dx = x - X;
-        for (qint32 y = box.top(); y <= box.bottom(); ++y) {
+    for (qint32 y = box.top(); y <= box.bottom(); ++y) {
+        const qint64 dy = y - Y;
+        quint32* row = PixelRow(bits, bpl, y);
+        for (qint32 x = box.left(); x <= box.right(); ++x) {
             if (!inCalc.Contains(x, y) || !inDisc.Contains(x, y))
                 continue;
-            const double d = Distance(dx, y - Y);
+            const double d = Distance(x - X, dy);
             if (d > R)
                 continue;
-            visit(x, y, d, PixelRow(bits, bpl, y)[x]);
+            visit(x, y, d, row[x]);
         }
     }
 }

@@ -51,7 +51,8 @@ bool KnockoutRegion::IsEmpty() const {
 
 namespace {
 
-// Each covered pixel of `other` applied to the same pixel of `cover`.
+// Each byte of `cover` combined with the same byte of `other`. Coverage bytes are 0 or
+// 255, so union and difference are bitwise, a loop the compiler runs many bytes at once.
 template <typename Op>
 void CombineCover(QImage& cover, const QImage& other, Op op) {
     const int w = std::min(cover.width(), other.width());
@@ -59,20 +60,32 @@ void CombineCover(QImage& cover, const QImage& other, Op op) {
     for (int y = 0; y < h; ++y) {
         uchar* row = cover.scanLine(y);
         const uchar* with = other.constScanLine(y);
-        for (int x = 0; x < w; ++x)
-            if (with[x])
-                op(row[x]);
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            quint64 a, b;
+            std::memcpy(&a, row + x, 8);
+            std::memcpy(&b, with + x, 8);
+            a = op(a, b);
+            std::memcpy(row + x, &a, 8);
+        }
+        for (; x < w; ++x)
+            row[x] = uchar(op(row[x], with[x]));
     }
 }
 
 } // namespace
 
 void KnockoutRegion::Unite(const KnockoutRegion& other) {
-    CombineCover(m_cover, other.m_cover, [](uchar& c) { c = 255; });
+    CombineCover(m_cover, other.m_cover, [](auto c, auto with) { return decltype(c)(c | with); });
 }
 
 void KnockoutRegion::Exclude(const KnockoutRegion& other) {
-    CombineCover(m_cover, other.m_cover, [](uchar& c) { c = 0; });
+    CombineCover(m_cover, other.m_cover, [](auto c, auto with) { return decltype(c)(c & ~with); });
+}
+
+void KnockoutRegion::Fill(bool Inside) {
+    if (!IsNull())
+        m_cover.fill(Inside ? 255 : 0);
 }
 
 void KnockoutRegion::FillPixels(QImage& target, quint32 argb, bool copy) const {

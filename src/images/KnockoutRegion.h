@@ -58,6 +58,8 @@ public:
     void Exclude(const KnockoutRegion& other);
     // The figure's pixels added (Add) or taken away, by the rule above.
     void AddPath(const QPainterPath& path, bool Add);
+    // Every pixel of the bounds inside, or none.
+    void Fill(bool Inside);
 
     // Sets every pixel of `target` inside the region to `argb` (copy), or lays `argb`
     // over it by its alpha (blend) in the straight arithmetic of KnockoutSurface.
@@ -70,6 +72,7 @@ public:
     // The coverage's first row and the bytes from one row to the next, for engines that
     // walk it themselves. REQUIRES: not null.
     const uchar* Bits() const { return m_cover.constBits(); }
+    uchar* Bits() { return m_cover.bits(); }
     qsizetype BytesPerLine() const { return m_cover.bytesPerLine(); }
 
 private:
