@@ -20,6 +20,7 @@
 #include "images/RoundHalfEven.h"
 
 #include "support/GuiBenchMain.h"
+#include "support/PhotoPicture.h"
 #include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -39,22 +40,6 @@ constexpr qint64 kPixels = qint64(kWidth) * kHeight;
 constexpr quint32 kFillColour = 0xFF3C78B4u;
 
 quint32* Row(QImage& img, int y) { return reinterpret_cast<quint32*>(img.scanLine(y)); }
-
-// A photo-like picture: gradients with fine noise, opaque.
-QImage Photo() {
-    QImage img(kWidth, kHeight, QImage::Format_ARGB32);
-    quint32 noise = 12345;
-    for (int y = 0; y < kHeight; ++y) {
-        quint32* line = Row(img, y);
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int n = int(noise >> 27);
-            line[x] = qRgb((x * 255 / kWidth + n) & 0xFF, (y * 255 / kHeight + 2 * n) & 0xFF,
-                           ((x + y) / 40 + 3 * n) & 0xFF);
-        }
-    }
-    return img;
-}
 
 // ---- Flood fill ----
 
@@ -230,7 +215,7 @@ struct MaskScene {
     QImage canvas{910, 730, QImage::Format_ARGB32_Premultiplied};
     MaskScene() {
         m.CreateWorkingPictures(kWidth, kHeight);
-        const QImage photo = Photo();
+        const QImage photo = qv::bench::PhotoPicture(kWidth, kHeight, 12345);
         m.GraphicsSrc->DrawImage1to1(photo, photo.rect(), QPoint(0, 0));
         m.GraphicsRst->DrawImage1to1(photo, photo.rect(), QPoint(0, 0));
         qv::FitView(m.View, {canvas.width(), canvas.height(), kWidth, kHeight});

@@ -6,7 +6,7 @@
 #include "images/KnockoutPreviewBox.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
-#include "support/ProgramFolderFixture.h"
+#include "images/KnockoutWindowFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,14 +27,7 @@ QString Nul(const char* s) { return q(s).replace(u'|', QChar(u'\0')); }
 
 quint32 Px(const QImage& img, int x, int y) { return reinterpret_cast<const quint32*>(img.constScanLine(y))[x]; }
 
-// A picture whose pixels are all different and opaque.
-QImage Probe(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgb((40 * x + 10) & 0xFF, (30 * y + 20) & 0xFF, 99));
-    return img;
-}
+using test::Probe;
 
 QImage Plain(int w, int h, QRgb c) {
     QImage img(w, h, QImage::Format_ARGB32);
@@ -42,19 +35,8 @@ QImage Plain(int w, int h, QRgb c) {
     return img;
 }
 
-class KnockoutEditingTest : public test::ProgramFolderFixture {
+class KnockoutEditingTest : public test::KnockoutWindowFixture {
 protected:
-    void SetUp() override {
-        ProgramFolderFixture::SetUp();
-        OpenFormList.clear();
-        w = new Knockout;
-    }
-    void TearDown() override {
-        delete w.data();
-        OpenFormList.clear();
-        ProgramFolderFixture::TearDown();
-    }
-
     // A picture opened whole, a source path set so that the mouse acts.
     void Open(const QImage& picture) {
         ASSERT_TRUE(w->UseWholePicture(picture));
@@ -98,8 +80,6 @@ protected:
         DoubleClick(last->x(), last->y());
     }
     std::vector<OutlinePoint> Placed() const { return w->m.OutlinePoints; }
-
-    QPointer<Knockout> w;
 };
 
 } // namespace
@@ -434,4 +414,24 @@ TEST_F(KnockoutEditingTest, BrushToolsKeepKeepAndTheFillSeesTheCurrentCalc) {
     w->EraserFeather->setValue(0);
     w->EraserLine(0, 20, 39, 20);
     EXPECT_EQ(Px(*w->m.BmpRst, 30, 25), kErasedPixel);
+}
+
+// Before any picture the mask, crop and brush commands find nothing to work on.
+TEST_F(KnockoutEditingTest, CommandsBeforeAnyPicture) {
+    w->ChooseOption(KnockoutOption::MaskKeep);
+    w->OutlineCancel();
+    w->OutlineUndo();
+    w->CommandDeleteArea->click();
+    w->CommandFillCalcArea->click();
+    w->CommandNewStart->click();
+    w->CommandCropPic->click();
+    w->ChooseOption(KnockoutOption::ColorDif);
+    w->CommandOneKey->click();
+    w->PixelUndo();
+    w->BrushDisc(KnockoutOption::Eraser, 3, 3);
+    w->ChooseOption(KnockoutOption::MagicEraser);
+    w->MagicEraserClick(3, 3);
+    EXPECT_FALSE(w->m.BmpRst);
+    EXPECT_TRUE(w->m.MaskHistory.isEmpty());
+    EXPECT_TRUE(ui->messages().isEmpty());
 }

@@ -8,6 +8,7 @@
 #include "images/KnockoutPreviewBox.h"
 #include "images/Registration.h"
 #include "platform/core/ProgramFolder.h"
+#include "images/KnockoutWindowFixture.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QApplication>
@@ -31,29 +32,10 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-// A picture whose pixels are all different: column x, row y gets red 40 x + 10, green
-// 30 y + 20, blue 99, opaque.
-QImage Probe(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgb(40 * x + 10, 30 * y + 20, 99));
-    return img;
-}
+using test::Probe;
 
-class KnockoutTest : public test::ProgramFolderFixture {
+class KnockoutTest : public test::KnockoutWindowFixture {
 protected:
-    void SetUp() override {
-        ProgramFolderFixture::SetUp();
-        OpenFormList.clear();
-        w = new Knockout;
-    }
-    void TearDown() override {
-        delete w.data();
-        OpenFormList.clear();
-        ProgramFolderFixture::TearDown();
-    }
-
     // The window shown and active, so that focus moves as for a user.
     void ShowActive() {
         w->show();
@@ -69,8 +51,6 @@ protected:
         const KnockoutView& v = w->m.View;
         return QPoint(int((x - v.ViewLeft + 0.5) * v.ViewScale), int((y - v.ViewTop + 0.5) * v.ViewScale));
     }
-
-    QPointer<Knockout> w;
 };
 
 } // namespace
