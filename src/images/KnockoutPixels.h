@@ -94,18 +94,29 @@ inline QRect CircleBox(qint32 X, qint32 Y, qint32 R, const QRect& picture) {
 
 // Calls visit(x, y, d, pixelOfResult) for every pixel of the box inside CALC, inside
 // the disc and at d <= R. A pixel's outcome depends on that pixel alone, so the box is
-// read along its rows, the order the picture lies in memory.
+// read along its rows, the order the picture lies in memory; the disc (convex, as
+// KnockoutRegion::Disc makes it) is read as one stretch of each row.
 template <typename Visit>
 void ForEachDiscPixel(QImage& Result, const QRect& box, const KnockoutRegion& calc, const KnockoutRegion& disc,
                       qint32 X, qint32 Y, qint32 R, Visit visit) {
     uchar* bits = Result.bits();
     const qsizetype bpl = Result.bytesPerLine();
-    const RegionProbe inCalc(&calc), inDisc(&disc);
-    for (qint32 y = box.top(); y <= box.bottom(); ++y) {
+    const RegionProbe inCalc(&calc);
+    const QRect area = box & disc.Bounds();
+    if (area.isEmpty() || disc.IsNull())
+        return;
+    const qint32 left = disc.Bounds().left();
+    for (qint32 y = area.top(); y <= area.bottom(); ++y) {
+        const uchar* held = disc.Row(y); // held[x - left]
+        qint32 from = area.left(), to = area.right();
+        while (from <= to && !held[from - left])
+            ++from;
+        while (to >= from && !held[to - left])
+            --to;
         const qint64 dy = y - Y;
         quint32* row = PixelRow(bits, bpl, y);
-        for (qint32 x = box.left(); x <= box.right(); ++x) {
-            if (!inCalc.Contains(x, y) || !inDisc.Contains(x, y))
+        for (qint32 x = from; x <= to; ++x) {
+            if (!inCalc.Contains(x, y))
                 continue;
             const double d = Distance(x - X, dy);
             if (d > R)
