@@ -52,7 +52,7 @@ bool KnockoutRegion::IsEmpty() const {
 namespace {
 
 // Each byte of `cover` combined with the same byte of `other`. Coverage bytes are 0 or
-// 255, so union and difference are bitwise, a loop the compiler runs many bytes at once.
+// 255, so union and difference are bitwise, eight bytes at a time.
 template <typename Op>
 void CombineCover(QImage& cover, const QImage& other, Op op) {
     const int w = std::min(cover.width(), other.width());
