@@ -9,6 +9,7 @@
 #include "images/KnockoutRedraw.h"
 
 #include "support/GuiBenchMain.h"
+#include "support/PhotoPicture.h"
 #include <QImage>
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -20,29 +21,13 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr qint64 kPixels = qint64(kWidth) * kHeight;
 
-// A photo-like picture: gradients with fine noise, opaque.
-QImage Photo(quint32 seed) {
-    QImage img(kWidth, kHeight, QImage::Format_ARGB32);
-    quint32 noise = seed;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int n = int(noise >> 27);
-            line[x] = qRgb((x * 255 / kWidth + n) & 0xFF, (y * 255 / kHeight + 2 * n) & 0xFF,
-                           ((x + y) / 40 + 3 * n) & 0xFF);
-        }
-    }
-    return img;
-}
-
 // The editor's model holding the picture as source and result, with a mask overlay.
 struct Editor {
     qv::KnockoutModel m;
     QImage canvas{1000, 700, QImage::Format_ARGB32_Premultiplied};
     Editor() {
         m.CreateWorkingPictures(kWidth, kHeight);
-        const QImage photo = Photo(12345);
+        const QImage photo = qv::bench::PhotoPicture(kWidth, kHeight, 12345);
         m.GraphicsSrc->DrawImage1to1(photo, photo.rect(), QPoint(0, 0));
         m.GraphicsRst->DrawImage1to1(photo, photo.rect(), QPoint(0, 0));
         m.GraphicsMask->Clear(qv::kBrushCalcArgb);

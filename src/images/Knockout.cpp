@@ -102,6 +102,15 @@ Knockout::Knockout(QWidget* parent) : QWidget(parent) {
     connect(PenWidthSlider, &QSlider::valueChanged, this, &Knockout::PenWidthSlider_Change);
     connect(EraserTolerance, &QSlider::valueChanged, this, &Knockout::EraserTolerance_Change);
     connect(ImagePreview, &KnockoutPreviewBox::LostFocus, this, [this] { PenCircle->hide(); });
+    connect(ImagePreview, &KnockoutPreviewBox::MouseDown, this, &Knockout::ImagePreview_MouseDown);
+    connect(ImagePreview, &KnockoutPreviewBox::MouseMove, this, &Knockout::ImagePreview_MouseMove);
+    connect(ImagePreview, &KnockoutPreviewBox::MouseUp, this, &Knockout::ImagePreview_MouseUp);
+    connect(ImagePreview, &KnockoutPreviewBox::DblClick, this, &Knockout::ImagePreview_DblClick);
+    connect(CommandCropPic, &QPushButton::clicked, this, &Knockout::CommandCropPic_Click);
+    connect(CommandDeleteArea, &QPushButton::clicked, this, &Knockout::CommandDeleteArea_Click);
+    connect(CommandFillCalcArea, &QPushButton::clicked, this, &Knockout::CommandFillCalcArea_Click);
+    connect(CommandNewStart, &QPushButton::clicked, this, &Knockout::CommandNewStart_Click);
+    connect(CommandOneKey, &QPushButton::clicked, this, &Knockout::CommandOneKey_Click);
     for (QWidget* w : {static_cast<QWidget*>(BackGroundColor), static_cast<QWidget*>(FrameKnockout),
                        static_cast<QWidget*>(FrameCropPic), static_cast<QWidget*>(FrameFile),
                        static_cast<QWidget*>(ToolsFrame)})
@@ -200,6 +209,21 @@ void Knockout::SetPreviewPointer(KnockoutPointer pointer) {
         break;
     case KnockoutPointer::Hand:
         ImagePreview->setCursor(KnockoutPointerCursor(3));
+        break;
+    case KnockoutPointer::SizeAll:
+        ImagePreview->setCursor(Qt::SizeAllCursor);
+        break;
+    case KnockoutPointer::SizeNS:
+        ImagePreview->setCursor(Qt::SizeVerCursor);
+        break;
+    case KnockoutPointer::SizeWE:
+        ImagePreview->setCursor(Qt::SizeHorCursor);
+        break;
+    case KnockoutPointer::SizeNWSE:
+        ImagePreview->setCursor(Qt::SizeFDiagCursor);
+        break;
+    case KnockoutPointer::SizeNESW:
+        ImagePreview->setCursor(Qt::SizeBDiagCursor);
         break;
     }
 }
@@ -397,11 +421,6 @@ void Knockout::Form_Resize() {
         ShowImageForCrop();
     else
         ScaleFitPreview();
-}
-
-void Knockout::ShowImageForCrop() {
-    // The crop frame shows BmpOri with its handles; without a picture for cropping the
-    // preview keeps what it shows.
 }
 
 void Knockout::resizeEvent(QResizeEvent* event) {

@@ -12,8 +12,11 @@
 //
 // Files of the window: Knockout.cpp (load, unload, resize, tabs, options, small
 // handlers), Knockout_Layout.cpp (the controls and their places), Knockout_View.cpp
-// (zoom, pan, redraw, brush circle). Handlers are public so that tests drive the window
-// as a user would.
+// (zoom, pan, redraw, brush circle), Knockout_Mask.cpp (outlines and the mask commands),
+// Knockout_Crop.cpp (the crop frame), Knockout_Brushes.cpp (the brush tools, the passes,
+// the pixel undo, "重抠"), Knockout_Mouse.cpp (the preview's mouse events). Handlers are
+// public so that tests drive the window as a user would.
+#include "images/KnockoutCropFrame.h"
 #include "images/KnockoutModel.h"
 #include "images/KnockoutRedraw.h"
 #include "images/KnockoutToolStates.h"
@@ -102,17 +105,113 @@ public:
     // PenCircle sized 2 × round(PenRadius × ViewScale) square.
     void SizePenCircle();
 
-    // ---- Pictures ----
-    // A whole picture enters the editor as a finished crop would leave it: the working
-    // pictures made at its size from it, the brushes and pen, the view fitted, state 1.
-    // A picture that is null or cannot be held in memory is refused with a message and
-    // nothing changes. SourcePath is left as it is.
+    // ---- Pictures and the crop frame (Knockout_Crop.cpp) ----
+    // A whole picture enters the editor as "裁剪图片" leaves it with the frame left where
+    // it was: taken for cropping, cropped whole, CALC the whole picture (state 1, the mask
+    // shown). A picture that is null or cannot be held in memory is refused with a message
+    // and nothing changes. SourcePath is left as it is.
     bool UseWholePicture(const QImage& picture);
     // Releases every picture, surface, area, brush and pen (KnockoutModel::DisposeAll).
     void DisposeAll();
-    // Shows BmpOri for cropping (window resize in state 8). The crop frame draws it; until
-    // a picture for cropping is loaded there is nothing to show.
+    // The preview cleared, the file's picture taken as BmpOri (GDIpWidth, GDIpHeight its
+    // size; what was open released) and shown for cropping. A file that cannot be read or
+    // held is refused with a message; false then.
+    bool LoadImageForCrop(const QString& Path);
+    // With BmpOri: fitted as ScaleFitPreview fits, drawn on the background colour, and
+    // CropArea laid exactly over the picture's rectangle. The preview is repainted in any
+    // case. Resize in state 8 calls it, which resets the frame.
     void ShowImageForCrop();
+    // The part of the crop frame under the preview point ("C", "T", "B", "L", "R", "LT",
+    // "RB", "RT", "LB" or ""); the preview shows its pointer.
+    QString HitTestCropArea(float X, float Y);
+    // The crop frame in state 8: the press remembers the point and the frame; a move with
+    // a button drags the part the drag's first move found; a move without one shows the
+    // part's pointer; the release ends the drag.
+    void CropMouseDown(float X, float Y);
+    void CropMouseMove(Qt::MouseButtons Buttons, float X, float Y);
+    void CropMouseUp();
+    KnockoutCropBox CropFrame() const;
+    // "裁剪图片" (and a double-click in state 8): FinishCropPic, then CommitOutline(False).
+    void CommandCropPic_Click();
+    // The working pictures made from the framed part of BmpOri (the frame's corners to
+    // image pixels, held within the picture; an unmoved frame keeps the whole picture),
+    // BmpOri released, the view fitted, state 1, the file list's row of SourcePath given
+    // ResultPath. False, nothing changed, without BmpOri or when the crop cannot be held.
+    bool FinishCropPic();
+
+    // ---- Mask outlines (Knockout_Mask.cpp) ----
+    // The outline being drawn is committed (DropLast: without its last element, the one
+    // following the mouse) as one more history text, and the areas and the overlay are
+    // rebuilt from the newest history text; "查看与编辑蒙版" goes on. While drawing, no
+    // points do nothing at all and fewer than three elements only empty the points.
+    void CommitOutline(bool DropLast);
+    // Outline editing in tool state 2, preview points in. Presses and left releases act
+    // only while the mask is shown. A press adds a "C" point (a new outline starts with it
+    // and the element following the mouse), none when under 4 image pixels from the point
+    // before in both directions; a move moves the last element; a left release more than
+    // 2 pixels from the press (or the last drag end) adds a "C" point there, a click
+    // makes the point just placed a corner ("P").
+    void OutlineMouseDown(float X, float Y);
+    void OutlineMouseMove(float X, float Y);
+    void OutlineMouseUp(Qt::MouseButton Button, float X, float Y);
+    // Alt while a button is down during an outline: the outline will be subtracted.
+    void OutlineAltDown();
+    // Ctrl+Z in state 2 (mask shown): while drawing, the last element goes (two or fewer:
+    // all points); otherwise the newest history text goes and the mask is rebuilt from the
+    // one before.
+    void OutlineUndo();
+    // Esc in state 2: the outline is dropped and the mask rebuilt from the history.
+    void OutlineCancel();
+    // "删": outlines and history emptied, CALC the whole picture again; pixels DELT erased
+    // stay erased.
+    void CommandDeleteArea_Click();
+    // "提取": with KEEP and CALC, CALC erased from the result: only KEEP stays visible.
+    void CommandFillCalcArea_Click();
+
+    // ---- Brushes, passes, pixel undo (Knockout_Brushes.cpp) ----
+    // "一键抠原图": the colour-difference pass with "色差运算(T)" chosen, the mask-value
+    // pass with "蒙版取值（M）"; then state 7 and a redraw. No undo copy is taken.
+    void CommandOneKey_Click();
+    // "重抠" (only with BmpSrc): the source copied exactly over the result, state 7, CALC
+    // the whole picture when neither KEEP nor CALC exists, the undo copy the source.
+    void CommandNewStart_Click();
+    // The one-step pixel undo: the copy taken when a stroke begins, and Ctrl+Z in states 7
+    // and 9 putting it back.
+    void TakePixelUndo();
+    void PixelUndo();
+    // The brush tools: one disc of the option's engine at image point (X, Y), radius
+    // PenRadius, source BmpSrc, result BmpRst, area CALC.
+    //   "复原笔(R)"      CircleBrush "完全保留", feather 0
+    //   "橡皮擦(E)"      CircleBrush "完全删除", feather EraserFeather
+    //   "色差运算(T)"    CircleBrush with the RealTimeAreaType text, RefColorArgb,
+    //                    NearTolerance, FarTolerance, ColorDiffSel, MinTrans, MaxTrans
+    //   "蒙版取值（M）"  MaskCalcBrush with the area type, MinTransAssign, MaxTransAssign,
+    //                    MaskChannel, MinTrans, MaxTrans
+    //   "魔术擦(W)"      CircleBrush "魔术橡皮擦", tolerance EraserTolerance
+    void RestoreBrush(qint32 X, qint32 Y);
+    void EraserBrush(qint32 X, qint32 Y);
+    void ColorDifBrush(qint32 X, qint32 Y);
+    void MaskCalcBrushAt(qint32 X, qint32 Y);
+    void MagicEraserBrush(qint32 X, qint32 Y);
+    // The option's disc (any other option paints nothing).
+    void BrushDisc(KnockoutOption option, qint32 X, qint32 Y);
+    // The straight strokes of the restore brush (feather 0) and the eraser (EraserFeather).
+    void RestoreLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
+    void EraserLine(qint32 x1, qint32 y1, qint32 x2, qint32 y2);
+    // The magic eraser's click: the flood fill from (X, Y).
+    void MagicEraserClick(qint32 X, qint32 Y);
+    // "下限值" or "上限值" as a whole number (halves to even), 0 when not a number.
+    static qint32 TransLimit(const QLineEdit* box);
+
+    // ---- The preview's mouse (Knockout_Mouse.cpp) ----
+    // Nothing while SourcePath is empty. A press sets MouseIsDown, a release clears it;
+    // press, move (not in state 8) and release repaint the preview. States 2 (outlines)
+    // and 8 (crop) have their handlers here; a double-click commits the outline (state 2)
+    // or finishes the crop and makes CALC the whole crop (state 8).
+    void ImagePreview_MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
+    void ImagePreview_MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Shift, float X, float Y);
+    void ImagePreview_MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, float X, float Y);
+    void ImagePreview_DblClick();
 
     // ---- Small handlers ----
     void KORst_Click();
@@ -247,6 +346,15 @@ private:
     KnockoutViewport Viewport() const;
     // The redraw's choices from the controls and the state.
     KnockoutRedrawOptions RedrawOptions() const;
+    // The picture taken as BmpOri and shown for cropping (what was open released).
+    bool TakePictureForCrop(const QImage& picture);
+    // The redraw with the outline being drawn over it.
+    void RedrawOutline();
+    // The outline grows by a "C" point at (x, y) before the element following the mouse;
+    // with NearTest, none when under 4 pixels from the point before in both directions.
+    void AddOutlinePoint(qint32 x, qint32 y, bool NearTest);
+    // The progress label set for column Done of Total and repainted when it changed.
+    void ShowPassProgress(qint32 Done, qint32 Total);
 
     QButtonGroup* m_options = nullptr;
     KnockoutPointer m_pointer = KnockoutPointer::Arrow;

@@ -3,11 +3,16 @@
 #include "images/KnockoutSurface.h"
 
 #include <QPainter>
+#include <cmath>
 #include <cstring>
 
 namespace qv {
 
-KnockoutRegion::KnockoutRegion(qint32 Width, qint32 Height) : m_cover(Width, Height, QImage::Format_Grayscale8) {
+KnockoutRegion::KnockoutRegion(qint32 Width, qint32 Height) : KnockoutRegion(QRect(0, 0, Width, Height)) {}
+
+KnockoutRegion::KnockoutRegion(const QRect& Bounds)
+    : m_cover(Bounds.isEmpty() ? QImage() : QImage(Bounds.size(), QImage::Format_Grayscale8)),
+      m_left(Bounds.left()), m_top(Bounds.top()) {
     if (!m_cover.isNull())
         m_cover.fill(0);
 }
@@ -23,14 +28,14 @@ KnockoutRegion KnockoutRegion::FromRect(const QRect& rect, qint32 Width, qint32 
 }
 
 KnockoutRegion KnockoutRegion::FromPath(const QPainterPath& path, qint32 Width, qint32 Height) {
-    KnockoutRegion r(Width, Height);
+    return FromPath(path, QRect(0, 0, Width, Height));
+}
+
+KnockoutRegion KnockoutRegion::FromPath(const QPainterPath& path, const QRect& Bounds) {
+    KnockoutRegion r(Bounds);
     if (r.IsNull())
         return r;
-    QPainterPath figure = path;
-    figure.setFillRule(Qt::OddEvenFill);
-    QPainter painter(&r.m_cover);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(figure, QColor(255, 255, 255));
+    r.AddPath(path, true);
     return r;
 }
 
@@ -46,7 +51,8 @@ bool KnockoutRegion::IsEmpty() const {
 
 namespace {
 
-// Each covered pixel of `other` applied to the same pixel of `cover`.
+// Each byte of `cover` combined with the same byte of `other`. Coverage bytes are 0 or
+// 255, so union and difference are bitwise, eight bytes at a time.
 template <typename Op>
 void CombineCover(QImage& cover, const QImage& other, Op op) {
     const int w = std::min(cover.width(), other.width());
@@ -54,20 +60,32 @@ void CombineCover(QImage& cover, const QImage& other, Op op) {
     for (int y = 0; y < h; ++y) {
         uchar* row = cover.scanLine(y);
         const uchar* with = other.constScanLine(y);
-        for (int x = 0; x < w; ++x)
-            if (with[x])
-                op(row[x]);
+        int x = 0;
+        for (; x + 8 <= w; x += 8) {
+            quint64 a, b;
+            std::memcpy(&a, row + x, 8);
+            std::memcpy(&b, with + x, 8);
+            a = op(a, b);
+            std::memcpy(row + x, &a, 8);
+        }
+        for (; x < w; ++x)
+            row[x] = uchar(op(row[x], with[x]));
     }
 }
 
 } // namespace
 
 void KnockoutRegion::Unite(const KnockoutRegion& other) {
-    CombineCover(m_cover, other.m_cover, [](uchar& c) { c = 255; });
+    CombineCover(m_cover, other.m_cover, [](auto c, auto with) { return decltype(c)(c | with); });
 }
 
 void KnockoutRegion::Exclude(const KnockoutRegion& other) {
-    CombineCover(m_cover, other.m_cover, [](uchar& c) { c = 0; });
+    CombineCover(m_cover, other.m_cover, [](auto c, auto with) { return decltype(c)(c & ~with); });
+}
+
+void KnockoutRegion::Fill(bool Inside) {
+    if (!IsNull())
+        m_cover.fill(Inside ? 255 : 0);
 }
 
 void KnockoutRegion::FillPixels(QImage& target, quint32 argb, bool copy) const {
@@ -82,6 +100,37 @@ void KnockoutRegion::FillPixels(QImage& target, quint32 argb, bool copy) const {
             out[x] = copy ? argb : StraightOver(argb, out[x]);
         }
     }
+}
+
+void KnockoutRegion::AddPath(const QPainterPath& path, bool Add) {
+    if (IsNull() || path.isEmpty())
+        return;
+    QPainterPath figure = path;
+    figure.setFillRule(Qt::OddEvenFill);
+    QPainter painter(&m_cover);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    // The rasteriser takes a pixel when the figure holds the pixel's centre; moved by
+    // half a pixel, that centre is the point (x, y) of the unmoved figure.
+    painter.translate(0.5 - m_left, 0.5 - m_top);
+    painter.fillPath(figure, Add ? QColor(255, 255, 255) : QColor(0, 0, 0));
+}
+
+KnockoutRegion KnockoutRegion::Disc(qint32 r, qint32 x, qint32 y) {
+    KnockoutRegion disc(QRect(x - r, y - r, 2 * r + 1, 2 * r + 1));
+    if (disc.IsNull())
+        return disc;
+    const qint64 r2 = qint64(r) * r;
+    for (qint32 dy = -r; dy <= r; ++dy) {
+        // The widest dx with dx^2 + dy^2 <= r^2, exact in integers.
+        qint64 reach = qint64(std::sqrt(double(r2 - qint64(dy) * dy)));
+        while (reach * reach > r2 - qint64(dy) * dy)
+            --reach;
+        while ((reach + 1) * (reach + 1) <= r2 - qint64(dy) * dy)
+            ++reach;
+        std::memset(disc.m_cover.scanLine(dy + r) + (r - reach), 255, size_t(2 * reach + 1));
+    }
+    return disc;
 }
 
 } // namespace qv

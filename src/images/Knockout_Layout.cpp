@@ -105,7 +105,6 @@ void Knockout::CreateControls() {
     CalcLine->setObjectName(QStringLiteral("CalcLine"));
     CropArea = new KnockoutOverlay(KnockoutOverlay::Figure::Rectangle, ImagePreview);
     CropArea->setObjectName(QStringLiteral("CropArea"));
-    CropArea->Inverted = true;
     SelectRect = new KnockoutOverlay(KnockoutOverlay::Figure::Rectangle, ImagePreview);
     SelectRect->setObjectName(QStringLiteral("SelectRect"));
     SelectRect->Inverted = true;
