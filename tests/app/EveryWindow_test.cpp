@@ -1,0 +1,295 @@
+// Every window the user can open, offscreen on a 1366 × 768 screen with the project's
+// fonts (Noto, Noto CJK, WenQuanYi): no label, button, radio button or check box shows
+// its caption cut, no such control reaches past the part of its window that shows, and
+// every window fits the screen, frame and title bar included, with its title bar clear
+// of the main window at its first place.
+#include "app/ProgramParts.h"
+#include "output/OutputWork.h"
+#include "output/PrintManagement.h"
+#include "support/CupsTestServer.h"
+#include "tables/TableDeal.h"
+#include "text/RegExpDialog.h"
+#include "text/TextWork.h"
+#include "automation/draw/window/HostMainWindow.h"
+#include "host/OpenForms.h"
+#include "host/WindowRegistry.h"
+#include "platform/WindowFrame.h"
+#include "shell/QuorvillaMain.h"
+#include "support/DrawDocumentFixture.h"
+#include "support/FakeHotKeys.h"
+#include "shell/C_HotKey.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text a control shows: '&' marks a mnemonic, "&&" a plain '&'.
+QString shownText(QString text) {
+    text.replace(u"&&"_s, QString(QChar(0xFFFF)));
+    text.remove(u'&');
+    text.replace(QChar(0xFFFF), u'&');
+    return text;
+}
+
+// The size the text takes in the widget's font, every line laid out on its own; the
+// height is what the lines take with the fonts that really draw them (a Chinese text
+// falls back to Noto CJK, taller than the Latin font the metrics name).
+QSize textSize(const QString& text, const QFont& font) {
+    int width = 0, height = 0;
+    for (const QString& line : text.split(u'\n')) {
+        QTextLayout layout(line.isEmpty() ? u" "_s : line, font);
+        layout.beginLayout();
+        QTextLine l = layout.createLine();
+        l.setLineWidth(1e6);
+        layout.endLayout();
+        width = std::max(width, int(std::ceil(l.naturalTextWidth())));
+        height += int(std::ceil(l.height()));
+    }
+    return {width, height};
+}
+
+QString describe(const QWidget* w, const QString& text) {
+    return u"%1 %2 \"%3\" (%4×%5)"_s.arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text)
+        .arg(w->width())
+        .arg(w->height());
+}
+
+// The room a button's style gives its caption.
+QRect captionRoom(const QAbstractButton* b) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    if (qobject_cast<const QCheckBox*>(b))
+        return b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b);
+    if (qobject_cast<const QRadioButton*>(b))
+        return b->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, b);
+    if (qobject_cast<const QPushButton*>(b))
+        return b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    // A tool button draws its caption inside its frame, a few pixels in.
+    return b->rect().adjusted(2, 2, -2, -2);
+}
+
+// What of `w`'s caption does not show; "" when all of it does.
+QString captionCut(const QWidget* w) {
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            return {};
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                          -label->margin());
+        const QString text = label->text();
+        if (label->wordWrap()) {
+            // Wrapped text may take the label's whole width; it must not need more lines
+            // than the label is high.
+            const int needed = label->heightForWidth(label->width());
+            return needed > label->height() + 1 ? describe(label, text) + u" needs height %1"_s.arg(needed) : QString();
+        }
+        const QSize need = textSize(shownText(text), label->font());
+        if (need.width() > room.width() || need.height() > room.height() + 2)
+            return describe(label, text) + u" needs %1×%2"_s.arg(need.width()).arg(need.height());
+        return {};
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        const QString text = shownText(button->text());
+        if (text.isEmpty())
+            return {};
+        if (auto* tool = qobject_cast<const QToolButton*>(button);
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+            return {};
+        QRect room = captionRoom(button);
+        const bool iconBeside = !button->icon().isNull() && !qobject_cast<const QToolButton*>(button);
+        if (iconBeside)
+            room.setWidth(room.width() - button->iconSize().width() - 4);
+        const QSize need = textSize(text, button->font());
+        if (need.width() > room.width() || need.height() > room.height() + 2)
+            return describe(button, text) + u" needs %1×%2 in %3×%4"_s.arg(need.width())
+                                                .arg(need.height())
+                                                .arg(room.width())
+                                                .arg(room.height());
+    }
+    return {};
+}
+
+bool isCaptioned(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
+// The part of the window in which `w` shows: its ancestors clip it.
+QRect shownArea(const QWidget* w, const QWidget* window) {
+    QRect area = window->rect();
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        area &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    return area;
+}
+
+bool insideScrollArea(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p))
+            return true;
+    return false;
+}
+
+// Every cut caption and every captioned control reaching past what shows of its window.
+QStringList cutsIn(QWidget* window) {
+    QStringList cuts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!isCaptioned(w) || !w->isVisibleTo(window) || w->window() != window)
+            continue;
+        const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+        // A control laid wholly outside what shows is kept out of sight on purpose.
+        if (!shownArea(w, window).intersects(place))
+            continue;
+        if (const QString cut = captionCut(w); !cut.isEmpty())
+            cuts << cut;
+        if (insideScrollArea(w, window))
+            continue;
+        if (!shownArea(w, window).contains(place))
+            cuts << describe(w, qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                         : qobject_cast<QAbstractButton*>(w)->text()) +
+                        u" reaches past what shows of its window"_s;
+    }
+    return cuts;
+}
+
+// The window with its frame: the offscreen platform draws none, so room for a window
+// manager's is added below and right of where the window was placed, as the windows
+// place their frames.
+QRect framed(const QWidget* window) {
+    return QRect(window->frameGeometry().topLeft(), FramedSize(window));
+}
+
+class EveryWindow : public test::DrawDocumentFixture {
+protected:
+    // The print manager shows its settings panel only with a printer.
+    static void SetUpTestSuite() {
+        if (test::CupsTestServer::Available())
+            test::CupsTestServer::Shared().AddQueue(u"office"_s, test::TestPpd(test::OfficePrinterModel()));
+    }
+    void SetUp() override {
+        DrawDocumentFixture::SetUp();
+        screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (screen.size() != QSize(1366, 768))
+            GTEST_SKIP() << "needs the 1366 × 768 offscreen screen ctest sets up";
+        platform::SetHotKeyBackend(std::make_unique<test::FakeHotKeys>());
+        ClearFormRegistry();
+        OpenFormList.clear();
+        RegisterProgramParts();
+        // The main window at its first place, as a newcomer sees it.
+        main = std::make_unique<QuorvillaMain>();
+        main->show();
+        main->Load();
+    }
+    void TearDown() override {
+        if (main) {
+            main->AllowUnload = true;
+            main->ExitQuorvillaManagementSystem();
+            main.reset();
+        }
+        UnRegisterHotKeys(nullptr);
+        platform::SetHotKeyBackend(nullptr);
+        ClearFormRegistry();
+        OpenFormList.clear();
+        DrawDocumentFixture::TearDown();
+    }
+
+    // Everything about one window that must hold, as failures named by the window.
+    void expectReadsWhole(QWidget* window, const QString& name) {
+        QCoreApplication::processEvents();
+        if (qEnvironmentVariableIsSet("SHOTS")) window->grab().save(qEnvironmentVariable("SHOTS") + u'/' + name + u".png"_s);
+        for (const QString& cut : cutsIn(window))
+            ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
+        const QRect frame = framed(window);
+        EXPECT_TRUE(screen.contains(frame)) << name.toStdString() << " framed at " << frame.x() << "," << frame.y()
+                                            << " " << frame.width() << "×" << frame.height();
+        // The title bar (and a menu bar under it) must be grabbable beside the main window.
+        QRect top(frame.topLeft(), QSize(frame.width(), platform::FrameAllowance.top()));
+        if (auto* bar = window->findChild<QMenuBar*>(); bar && bar->isVisibleTo(window))
+            top.setBottom(window->mapToGlobal(QPoint(0, bar->geometry().bottom())).y());
+        if (window != main.get()) {
+            EXPECT_FALSE(top.intersects(framed(main.get()))) << name.toStdString() << "'s title is under the main window";
+        }
+    }
+
+    QRect screen;
+    std::unique_ptr<QuorvillaMain> main;
+};
+
+// The views a window switches between, each to be read whole: the name of the view and
+// what the user does to see it.
+using View = std::pair<const char*, std::function<void(QWidget*)>>;
+std::vector<View> viewsOf(const QString& name) {
+    if (name == u"TextWork"_s)
+        return {{"表格", [](QWidget* w) { static_cast<TextWork*>(w)->OptionTextSource[TextWork::SrcTable]->click(); }},
+                {"文本框", [](QWidget* w) { static_cast<TextWork*>(w)->OptionTextSource[TextWork::SrcTextBox]->click(); }},
+                {"正则操作", [](QWidget* w) { static_cast<TextWork*>(w)->OptionRegExp->click(); }},
+                {"正则 字体", [](QWidget* w) { static_cast<TextWork*>(w)->OptionMethod[4]->click(); }},
+                {"正则 编号", [](QWidget* w) { static_cast<TextWork*>(w)->OptionMethod[5]->click(); }},
+                {"正则 子项", [](QWidget* w) { static_cast<TextWork*>(w)->OptionRegExpSubMatch->click(); }}};
+    if (name == u"TableDeal"_s)
+        return {{"美化表格", [](QWidget* w) { static_cast<TableDeal*>(w)->ShowBeautifyTable_Click(); }},
+                {"创建表格", [](QWidget* w) { static_cast<TableDeal*>(w)->ShowCreateTable_Click(); }},
+                {"生成", [](QWidget* w) { static_cast<TableDeal*>(w)->CommandCreateFlexcell_Click(); }}};
+    if (name == u"PrintManagement"_s)
+        return {{"后台作业管理", [](QWidget* w) { static_cast<PrintManagement*>(w)->OptionFiles_Click(1); }},
+                {"汇总作业", [](QWidget* w) { static_cast<PrintManagement*>(w)->OptionFiles_Click(2); }}};
+    if (name == u"OutputWork"_s)
+        return {{"模式 0", [](QWidget* w) { static_cast<OutputWork*>(w)->SelectOutputMethod(0); }},
+                {"模式 1", [](QWidget* w) { static_cast<OutputWork*>(w)->SelectOutputMethod(1); }}};
+    return {};
+}
+
+TEST_F(EveryWindow, EveryRegisteredWindowReadsWholeAndFitsTheScreen) {
+    expectReadsWhole(main.get(), u"QuorvillaMain"_s);
+    const QStringList names = RegisteredFormNames();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* w = OpenForm(name);
+        ASSERT_NE(w, nullptr);
+        expectReadsWhole(w, name);
+        for (const auto& [view, show] : viewsOf(name)) {
+            show(w);
+            expectReadsWhole(w, name + u" ("_s + QString::fromUtf8(view) + u')');
+        }
+        UnloadForm(name);
+        takeNotices();
+    }
+}
+
+TEST_F(EveryWindow, TheRegularExpressionBuilder) {
+    RegExpDialog builder;
+    builder.show();
+    builder.TextRegExp->setPlainText(u"(a+)|[0-9]{2,}\\d*"_s);
+    builder.CreateRegexpTree();
+    expectReadsWhole(&builder, u"RegExpDialog"_s);
+}
+
+TEST_F(EveryWindow, TheDrawingHostsWindowAtItsFirstStart) {
+    auto* host = new draw::HostMainWindow(app);
+    host->restoreFromSettings();
+    host->show();
+    expectReadsWhole(host, u"HostMainWindow"_s);
+    host->close();
+}
+
+} // namespace
