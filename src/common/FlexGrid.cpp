@@ -129,6 +129,11 @@ void FlexGrid::FitRowHeights() {
         fitPendingRows();
 }
 
+void FlexGrid::KeepRowsFittingTexts() {
+    setWordWrap(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
 void FlexGrid::fitPendingRows() const {
     if (!m_fitPending)
         return;

@@ -57,6 +57,10 @@ public:
     // the grid wraps). Laying the texts out is the dear part of filling a grid, so a grid
     // that is not on screen does it when it is shown or a row height is read or set.
     void FitRowHeights();
+    // From now on every row keeps the height its texts need at their columns' widths,
+    // wrapped, whenever texts or widths change; set heights are ignored. For short lists
+    // whose texts must show whole in a narrow window: each change measures every row.
+    void KeepRowsFittingTexts();
 
     // Cells.
     QString CellText(int row, int col) const;

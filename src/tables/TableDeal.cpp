@@ -239,7 +239,9 @@ void TableDeal::CommandCreateFlexcell_Click() {
     FlexTable->SetCols(Cols->text().toInt() + 1);
     FlexTable->setVisible(true);
     FrameCustomDraw->setVisible(true);
-    resize(FrameTools->width() * 2, height());
+    // Twice the tools' width, or what the grid's frame needs beside them.
+    const int frameNeeds = FrameTools->width() + 30 + FrameCustomDraw->minimumSizeHint().width();
+    resize(std::max(FrameTools->width() * 2, frameNeeds), height());
     FrameTablePreset->setVisible(false);
 }
 

@@ -6,6 +6,10 @@
 #include "app/ProgramParts.h"
 #include "output/OutputWork.h"
 #include "output/PrintManagement.h"
+#include "shapes/SelectSame.h"
+#include "common/FlexGrid.h"
+#include "automation/draw/Color.h"
+#include "automation/draw/Shape.h"
 #include "support/CupsTestServer.h"
 #include "tables/TableDeal.h"
 #include "text/RegExpDialog.h"
@@ -171,6 +175,49 @@ QStringList cutsIn(QWidget* window) {
     return cuts;
 }
 
+// The height `text` takes wrapped at `width`, where a grid's cell wraps it.
+int wrappedHeight(const QString& text, const QFont& font, int width) {
+    int height = 0;
+    for (const QString& line : text.split(u'\n')) {
+        QTextLayout layout(line.isEmpty() ? u" "_s : line, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            height += int(std::ceil(l.height()));
+        }
+        layout.endLayout();
+    }
+    return height;
+}
+
+// Every shown cell of the grid (of its heading row only, with `headingOnly`) whose
+// text does not show whole.
+QStringList gridCuts(const FlexGrid* g, const QString& gridName, bool headingOnly = false) {
+    QStringList cuts;
+    // The item view's text margins: 3 pixels each side and one for the grid line.
+    constexpr int kMargins = 7;
+    for (int r = 0; r < (headingOnly ? std::min(g->Rows(), 1) : g->Rows()); ++r) {
+        if (g->isRowHidden(r) || g->rowHeight(r) == 0)
+            continue;
+        for (int c = 0; c < g->Cols(); ++c) {
+            const QString text = g->CellText(r, c);
+            if (g->columnWidth(c) == 0 || text.isEmpty() || g->ColumnKind(c) == FlexGrid::CellKind::CheckBox)
+                continue;
+            const int room = g->columnWidth(c) - kMargins;
+            const QSize need = textSize(text, g->font());
+            const bool fits = need.width() <= room ? need.height() <= g->rowHeight(r) + 2
+                                                   : g->wordWrap() && wrappedHeight(text, g->font(), room) <= g->rowHeight(r) + 2;
+            if (!fits)
+                cuts << u"%1 cell %2,%3 \"%4\" (%5×%6)"_s.arg(gridName).arg(r).arg(c).arg(text).arg(g->columnWidth(c)).arg(
+                            g->rowHeight(r));
+        }
+    }
+    return cuts;
+}
+
 // The window with its frame: the offscreen platform draws none, so room for a window
 // manager's is added below and right of where the window was placed, as the windows
 // place their frames.
@@ -215,7 +262,6 @@ protected:
     // Everything about one window that must hold, as failures named by the window.
     void expectReadsWhole(QWidget* window, const QString& name) {
         QCoreApplication::processEvents();
-        if (qEnvironmentVariableIsSet("SHOTS")) window->grab().save(qEnvironmentVariable("SHOTS") + u'/' + name + u".png"_s);
         for (const QString& cut : cutsIn(window))
             ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
         const QRect frame = framed(window);
@@ -250,15 +296,37 @@ std::vector<View> viewsOf(const QString& name) {
                 {"创建表格", [](QWidget* w) { static_cast<TableDeal*>(w)->ShowCreateTable_Click(); }},
                 {"生成", [](QWidget* w) { static_cast<TableDeal*>(w)->CommandCreateFlexcell_Click(); }}};
     if (name == u"PrintManagement"_s)
-        return {{"后台作业管理", [](QWidget* w) { static_cast<PrintManagement*>(w)->OptionFiles_Click(1); }},
+        return {{"状态", [](QWidget* w) { static_cast<PrintManagement*>(w)->StatusRefresh(); }},
+                {"后台作业管理", [](QWidget* w) { static_cast<PrintManagement*>(w)->OptionFiles_Click(1); }},
                 {"汇总作业", [](QWidget* w) { static_cast<PrintManagement*>(w)->OptionFiles_Click(2); }}};
+    if (name == u"SelectSame"_s)
+        return {{"批量操作", [](QWidget* w) { static_cast<SelectSame*>(w)->DoRepeat_Click(); }},
+                {"增强选择", [](QWidget* w) { static_cast<SelectSame*>(w)->EnhancedSelection_Click(); }},
+                {"取所选对象属性", [](QWidget* w) { static_cast<SelectSame*>(w)->CommandGet_Click(); }}};
     if (name == u"OutputWork"_s)
         return {{"模式 0", [](QWidget* w) { static_cast<OutputWork*>(w)->SelectOutputMethod(0); }},
                 {"模式 1", [](QWidget* w) { static_cast<OutputWork*>(w)->SelectOutputMethod(1); }}};
     return {};
 }
 
+// The grids whose texts the window itself writes (attributes, states, headings) show
+// them whole too; what users and documents put in grids may scroll.
+QStringList fixedGridCuts(QWidget* w) {
+    if (auto* select = qobject_cast<SelectSame*>(w))
+        return gridCuts(select->Grid1, u"Grid1"_s) + gridCuts(select->Grid2, u"Grid2"_s);
+    if (auto* print = qobject_cast<PrintManagement*>(w))
+        return gridCuts(print->GridPrinter, u"GridPrinter"_s) + gridCuts(print->GridFile, u"GridFile"_s, true) +
+               gridCuts(print->GridJob, u"GridJob"_s, true);
+    return {};
+}
+
 TEST_F(EveryWindow, EveryRegisteredWindowReadsWholeAndFitsTheScreen) {
+    // A filled rectangle selected: select-same lists its attributes.
+    draw::Shape sample = rect(u"sample"_s, 0, 0, 40, 30);
+    draw::Color red;
+    red.CMYKAssign(0, 100, 100, 0);
+    sample.ApplyUniformFill(red);
+    sample.CreateSelection();
     expectReadsWhole(main.get(), u"QuorvillaMain"_s);
     const QStringList names = RegisteredFormNames();
     ASSERT_FALSE(names.isEmpty());
@@ -267,9 +335,14 @@ TEST_F(EveryWindow, EveryRegisteredWindowReadsWholeAndFitsTheScreen) {
         QWidget* w = OpenForm(name);
         ASSERT_NE(w, nullptr);
         expectReadsWhole(w, name);
+        for (const QString& cut : fixedGridCuts(w))
+            ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
         for (const auto& [view, show] : viewsOf(name)) {
             show(w);
-            expectReadsWhole(w, name + u" ("_s + QString::fromUtf8(view) + u')');
+            const QString shown = name + u" ("_s + QString::fromUtf8(view) + u')';
+            expectReadsWhole(w, shown);
+            for (const QString& cut : fixedGridCuts(w))
+                ADD_FAILURE() << shown.toStdString() << ": " << cut.toStdString();
         }
         UnloadForm(name);
         takeNotices();
@@ -282,6 +355,16 @@ TEST_F(EveryWindow, TheRegularExpressionBuilder) {
     builder.TextRegExp->setPlainText(u"(a+)|[0-9]{2,}\\d*"_s);
     builder.CreateRegexpTree();
     expectReadsWhole(&builder, u"RegExpDialog"_s);
+    // The frequencies, the references and the analysis read whole.
+    for (const QString& kind : {u"B"_s, u"S"_s, u"C"_s}) {
+        builder.ShowReferenceList(kind);
+        for (const QString& cut : gridCuts(builder.List1, u"List1 "_s + kind))
+            ADD_FAILURE() << cut.toStdString();
+    }
+    for (const auto& [grid, gridName] : {std::pair{builder.List2, "List2"}, std::pair{builder.GridRef, "GridRef"},
+                                         std::pair{builder.Grid1, "Grid1"}})
+        for (const QString& cut : gridCuts(grid, QString::fromLatin1(gridName)))
+            ADD_FAILURE() << cut.toStdString();
 }
 
 TEST_F(EveryWindow, TheDrawingHostsWindowAtItsFirstStart) {
