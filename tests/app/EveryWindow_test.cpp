@@ -4,6 +4,13 @@
 // every window fits the screen, frame and title bar included, with its title bar clear
 // of the main window at its first place.
 #include "app/ProgramParts.h"
+#include "host/CorelDrawVersionList.h"
+#include "output/OutputProduct.h"
+#include "output/SQLLoad.h"
+#include "text/SmartTextAlign.h"
+#include "text/TextShapeWork.h"
+#include "vardata/EasyCopyDocModl.h"
+#include "vardata/ExcelConfig.h"
 #include "output/OutputWork.h"
 #include "output/PrintManagement.h"
 #include "shapes/SelectSame.h"
@@ -365,6 +372,26 @@ TEST_F(EveryWindow, TheRegularExpressionBuilder) {
                                          std::pair{builder.Grid1, "Grid1"}})
         for (const QString& cut : gridCuts(grid, QString::fromLatin1(gridName)))
             ADD_FAILURE() << cut.toStdString();
+}
+
+// The windows one tool opens for another, and the panels they embed.
+TEST_F(EveryWindow, TheDialogsAndPanelsToolsOpenForEachOther) {
+    const std::pair<const char*, std::function<QWidget*()>> makers[] = {
+        {"CorelDrawVersionList", [] { return new CorelDrawVersionList; }},
+        {"SQLLoad", [] { return new SQLLoad; }},
+        {"OutputProduct", [] { return new OutputProduct; }},
+        {"ExcelConfig", [] { return new vardata::ExcelConfig; }},
+        {"EasyCopyDocModl", [] { return new vardata::EasyCopyDocModl; }},
+        {"TextShapeWork", [] { return new TextShapeWork; }},
+        {"SmartTextAlign", [] { return new SmartTextAlign; }},
+    };
+    for (const auto& [name, make] : makers) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> w(make());
+        w->show();
+        expectReadsWhole(w.get(), QString::fromLatin1(name));
+        takeNotices();
+    }
 }
 
 TEST_F(EveryWindow, TheDrawingHostsWindowAtItsFirstStart) {
