@@ -2,6 +2,7 @@
 
 #include "platform/Door.h"
 
+#include <QThread>
 #include <QWidget>
 
 namespace qv::platform {
@@ -16,7 +17,9 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
         const QString name = DoorNameOf(receiver);
         // There is no log file: the error output keeps what the notice told.
         qWarning("An event handler of %s let an exception out", qUtf8Printable(name));
-        TellDoorFailure(name);
+        // Message boxes belong to the windows' thread; elsewhere the line above is all.
+        if (QThread::currentThread() == thread())
+            TellDoorFailure(name);
     }
     return false;
 }

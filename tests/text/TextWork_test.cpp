@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -412,6 +413,29 @@ TEST_F(TextWindow, AddingRowsOrColumnsBeyondWhatAGridHoldsIsRefused) {
         EXPECT_EQ(w->GridRst->Cols(), c.cols) << c.caption << " " << c.count;
         EXPECT_EQ(ui->messages(), c.refused ? QStringList{refusal} : QStringList()) << c.caption << " " << c.count;
     }
+}
+
+// A handler of the window that lets an exception out, on a real click: the program's
+// guard tells it under the window's title and the window answers the next click.
+TEST_F(TextWindow, AThrowingHandlerIsToldAndTheWindowLivesOn) {
+    int runs = 0;
+    w->Engines.InGrid = [&runs](FlexGrid&, const QString&, StringWorkParams&) {
+        if (++runs == 1)
+            throw std::runtime_error("grid engine failed");
+    };
+    w->show();
+    choose(TextWork::SrcTable);
+    w->GridRst->SetActiveCell(1, 1);
+    QPushButton* addRow = nullptr;
+    for (QPushButton* b : w->FrameTable->findChildren<QPushButton*>())
+        if (b->text() == u"添加行"_s)
+            addRow = b;
+    ASSERT_NE(addRow, nullptr);
+    QTest::mouseClick(addRow, Qt::LeftButton);
+    EXPECT_EQ(ui->messages(), QStringList{u"文本处理 执行失败：grid engine failed"_s});
+    QTest::mouseClick(addRow, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(ui->messages().size(), 1);
 }
 
 } // namespace
