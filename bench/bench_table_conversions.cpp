@@ -24,6 +24,7 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include "support/AttachedHost.h"
 #include "support/GuiBenchMain.h"
 
 using namespace qv;
@@ -33,21 +34,7 @@ namespace {
 constexpr int kRows = 40, kCols = 50;
 constexpr double kW = 20, kH = 8; // cell pitch, mm
 
-struct Host {
-    Host() {
-        app = draw::Application::Start(QStringLiteral("CorelDRAW 2021"));
-        CDRApp = app;
-        CDRActiveDoc = app.CreateDocument();
-        CDRActiveDoc.SetUnit(3);
-    }
-    ~Host() {
-        CDRActiveDoc = {};
-        CDRApp = {};
-        app.Quit();
-    }
-    draw::Layer layer() const { return CDRActiveDoc.ActiveLayer(); }
-    draw::Application app;
-};
+using Host = bench::AttachedHost;
 
 QString cellText(int r, int c) { return QStringLiteral("品名%1-%2").arg(r).arg(c); }
 

@@ -1,8 +1,9 @@
 // The table engine on a detected table of N × N cells (N = 50: 2,500 cells).
 //
-// BM_GridLinesAndNumbers: the four gap narrowings of the cells' edges (each visits every
-// pair of cells), the midpoints as the cells' lines, and the numbering of the cells by
-// rows and columns, as the loose-text reader runs them. Goal: under a second at N = 50.
+// BM_GridLinesAndNumbers: the four gap narrowings of the cells' edges, the midpoints as the
+// cells' lines, and the numbering of the cells by rows and columns, as the loose-text
+// reader runs them. Goal: under a second at N = 50 (the narrowing once visited every pair
+// of cells; the reference below still does).
 // BM_FillGridFromCells: the detected table loaded into the editable grid.
 // BM_PlainPairVisit: the reference, a loop over every pair of plain doubles that compares
 // and keeps the smaller one, on the same N × N cells.

@@ -7,7 +7,7 @@ create table Config (
 );
 insert into Config (Description, ConfigValue) values ('PresetVersion', 'CorelDRAW 2021');
 insert into Config (Description, ConfigValue) values ('MainFormSizePosition', '');
-insert into Config (Description, ConfigValue) values ('EasycopyModlFolder', '');
+insert into Config (Description, ConfigValue) values ('EasycopyModlFolder', 'Easycopy');
 insert into Config (Description, ConfigValue) values ('OutputFilePath', '');
 insert into Config (Description, ConfigValue) values ('OutputMaterials', '');
 -- Where the maker's pages live; the tutorial icon and the tray balloon use them.

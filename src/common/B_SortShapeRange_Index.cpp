@@ -262,8 +262,13 @@ void ReadingOrderIndex::release(const Shape& s) {
 
 bool ReadingOrderIndex::releaseLastAnswer() {
     if (m_last >= 0 && m_lastAhead) {
-        // Taken out of the tree already, while the answers after it were read.
+        // Taken out of the tree already, while the answers after it were read; the last
+        // one read ahead when the range ran short of more is taken out now.
         m_lastAhead = false;
+        if (m_held[size_t(m_last)]) {
+            m_held[size_t(m_last)] = 0;
+            setLeaf(m_last, -kInf);
+        }
         m_released = std::exchange(m_last, -1);
         return true;
     }
@@ -422,6 +427,10 @@ bool ReadingOrderIndex::onSecondEdge(int i, double e2) {
 }
 
 Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
+    return first(range, range.Count(), tolerance);
+}
+
+Shape ReadingOrderIndex::first(const ShapeRange& range, int count, double tolerance) {
     const int released = std::exchange(m_released, -1);
     Call& c = m_call;
     // Only the last answer left since the last call, and the range holds exactly what is
@@ -430,10 +439,13 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
     const bool resume = m_suspended && m_exact && released >= 0 && c.tolerance == tolerance;
     if (!resume) unwind();
     m_last = -1;
-    const int count = range.Count();
     if (count <= 1) {
         unwind();
-        return count ? range.Shapes(1) : Shape();
+        if (count == 0) return Shape();
+        if (range.Count() == 1) return range.Shapes(1);
+        // The range as it was: the one shape left is the one held.
+        const auto held = std::find(m_held.begin(), m_held.end(), 1);
+        return held == m_held.end() ? Shape() : shapeAt(int(held - m_held.begin()));
     }
     c.range = &range;
     c.tolerance = tolerance;

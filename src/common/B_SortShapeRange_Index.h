@@ -63,6 +63,11 @@ public:
     // held, with the box it had when read. Held shapes the range no longer holds are
     // released on the way.
     draw::Shape first(const draw::ShapeRange& range, double tolerance);
+    // The same for a caller that takes its shapes out of the index only (release,
+    // releaseLastAnswer) and out of its range in one go at the end: count is the number of
+    // shapes it has left, and range (the range as it was) serves only the order of shapes
+    // that tie. REQUIRES: the held shapes are the range's (setHeldAreTheRange(true)).
+    draw::Shape first(const draw::ShapeRange& range, int count, double tolerance);
 
 private:
     enum class Tri { No, Yes, Unsure };

@@ -245,14 +245,14 @@ int PrintExcelFile(const QString& path, const QString& printer, const QString& p
 
 void PrintOfficeFile(const QString& path, const QString& printer, const QString& pptContent, const QString& pptColour,
                      const QString& wordPages, const QString& wordNUp, const QString& paperName, int orientation,
-                     bool blackAndWhite, bool usePrintArea) {
+                     bool blackAndWhite, bool usePrintArea, const SpoolerOptions& jobOptions) {
     const QString extension = QFileInfo(path).suffix();
     if (extension == u"ppt" || extension == u"pptx")
-        PrintPowerPointFile(path, printer, pptContent, pptColour);
+        PrintPowerPointFile(path, printer, pptContent, pptColour, jobOptions);
     else if (extension == u"doc" || extension == u"docx" || extension == u"rtf")
-        PrintWordFile(path, printer, wordPages, wordNUp, paperName);
+        PrintWordFile(path, printer, wordPages, wordNUp, paperName, jobOptions);
     else if (extension == u"xls" || extension == u"xlsx" || extension == u"csv")
-        PrintExcelFile(path, printer, paperName, orientation, blackAndWhite, usePrintArea);
+        PrintExcelFile(path, printer, paperName, orientation, blackAndWhite, usePrintArea, jobOptions);
 }
 
 } // namespace qv

@@ -2,6 +2,7 @@
 // Pictures: OrderFrame_Pictures.cpp; order lines: OrderFrame_Lines.cpp.
 #include "output/OrderFrame.h"
 
+#include "common/Cp936.h"
 #include "common/PinYin.h"
 #include "host/OpenForms.h"
 #include "output/OutputProduct.h"
@@ -15,6 +16,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -85,7 +89,12 @@ void OrderFrame::BuildControls() {
     layout->addWidget(ListSelectedOrder, 2);
 
     connect(CommandLoginDataBase, &QPushButton::clicked, this, [this] { CommandLoginDataBase_Click(); });
-    connect(ListCustomer, &FlexGrid::cellClicked, this, [this](int row, int) { ListCustomer_Click(row); });
+    connect(ListCustomer, &FlexGrid::cellClicked, this, [this](int row, int col) {
+        if (row == 0)
+            ListCustomer_HeaderClick(col);
+        else
+            ListCustomer_Click(row);
+    });
     // Every change the user makes searches, so the last typed letter filters at once.
     connect(TextCustomer, &QLineEdit::textEdited, this, [this](const QString& text) { SearchCustomers(text); });
     connect(CommandGetThumb, &QPushButton::clicked, this, [this] { CommandGetThumb_Click(); });
@@ -141,7 +150,8 @@ void OrderFrame::SetUpGrids() {
 
 void OrderFrame::CustomerCellText(int row, int col, QString& text) const {
     bool handled = false;
-    GetRecordCellText(CustomerRecordset, *ListCustomer, row, col, text, handled);
+    const int record = row > 0 && row < m_customerRecords.size() ? m_customerRecords[row] : row;
+    GetRecordCellText(CustomerRecordset, *ListCustomer, record, col, text, handled);
 }
 
 // --- Login and teardown --------------------------------------------------------------------
@@ -160,6 +170,9 @@ void OrderFrame::CommandLoginDataBase_Click() {
                            u"adPromptNever"_s, 15))
         return;
     GridEventsEnabled = false;
+    m_customerRecords.clear();
+    m_customerSortCol = -1;
+    m_customerNeedle = QString();
     LoadTableIntoGrid(CustomerRecordset, u"tabDIYTable53"_s, *ListCustomer);
     ListCustomer->SetColWidth(1, 0);
     PrepareCustomerSearch();
@@ -180,6 +193,7 @@ void OrderFrame::Unload() {
     OrderLines.clear();
     ProductDic.Clear();
     CustomerRecordset.Close();
+    m_customerRecords.clear();
     if (m_picker) {
         m_picker->CanClose = true;
         delete m_picker;
@@ -207,6 +221,39 @@ void OrderFrame::ListCustomer_Click(int Row) {
     }
 }
 
+void OrderFrame::ListCustomer_HeaderClick(int Col) {
+    if (Col < 1 || Col >= ListCustomer->Cols() || ListCustomer->CellTag(0, Col).isEmpty())
+        return;
+    const int rows = ListCustomer->Rows();
+    if (rows < 2)
+        return;
+    m_customerSortDescending = Col == m_customerSortCol ? !m_customerSortDescending : false;
+    m_customerSortCol = Col;
+    // Keys read once, in the code page's bytes: its order puts the common characters by
+    // pinyin, as the lists of the system's own code page always showed them.
+    std::vector<QByteArray> keys(static_cast<size_t>(rows));
+    QVector<int> records(rows);
+    for (int r = 1; r < rows; ++r) {
+        keys[size_t(r)] = ToCp936(ListCustomer->CellText(r, Col));
+        records[r] = r < m_customerRecords.size() ? m_customerRecords[r] : r;
+    }
+    QVector<int> order(rows);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin() + 1, order.end(), [&](int a, int b) {
+        return m_customerSortDescending ? keys[size_t(b)] < keys[size_t(a)] : keys[size_t(a)] < keys[size_t(b)];
+    });
+    QVector<int> sorted(rows);
+    for (int r = 1; r < rows; ++r)
+        sorted[r] = records[order[r]];
+    m_customerRecords = std::move(sorted);
+    // The rows show other customers now: the search texts follow, and the search in force
+    // hides and colours the sorted rows.
+    PrepareCustomerSearch();
+    if (!m_customerNeedle.isNull())
+        SearchCustomers(m_customerNeedle);
+    ListCustomer->Refresh();
+}
+
 void OrderFrame::PrepareCustomerSearch() {
     m_customerNameCol = FindFieldColumn(*ListCustomer, u"F221"_s, 2);
     m_customerHaystacks.clear();
@@ -224,6 +271,7 @@ void OrderFrame::PrepareCustomerSearch() {
 }
 
 void OrderFrame::SearchCustomers(const QString& Text) {
+    m_customerNeedle = Text.isNull() ? QStringLiteral("") : Text;
     if (m_customerNameCol < 0 || m_customerHaystacks.size() != ListCustomer->Rows())
         PrepareCustomerSearch();
     const int col = m_customerNameCol;

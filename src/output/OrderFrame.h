@@ -85,6 +85,11 @@ public:
     // --- Customers -----------------------------------------------------------------------
     // A click on a data row of ListCustomer picks that customer.
     void ListCustomer_Click(int Row);
+    // A click on the header of a column sorts the customers by it, ascending, and again on
+    // the same column the other way. Texts compare as the system's code page orders them
+    // (the common Chinese characters by their pinyin); equal texts keep their order. The
+    // search in force applies to the sorted rows; the picked customer stays picked.
+    void ListCustomer_HeaderClick(int Col);
     // Filters the customers by Text (name, initials or full pinyin; case aside).
     void SearchCustomers(const QString& Text);
     // Makes each customer row's search text; the login calls it once the list is loaded.
@@ -130,6 +135,12 @@ private:
     QVector<qint8> m_customerShown;
     // Each name cell's colour after the last search: 1 white, 2 found, -1 unknown.
     QVector<qint8> m_customerColour;
+    // The text of the last search (null before the first), applied again after a sort.
+    QString m_customerNeedle;
+    // The record each data row shows (index = row); empty while unsorted (row = record).
+    QVector<int> m_customerRecords;
+    int m_customerSortCol = -1;
+    bool m_customerSortDescending = false;
 };
 
 } // namespace qv

@@ -1,12 +1,15 @@
 #include "output/PageCounts.h"
 
+#include "automation/draw/NativeFile.h"
 #include "automation/office/ZipReader.h"
+#include "platform/core/AutomationError.h"
 
 #include <poppler-qt6.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <limits>
 
@@ -22,9 +25,29 @@ qint16 GetDocPageCount(const QString& path) {
     const auto app = office::ReadZipEntry(path, QStringLiteral("docProps/app.xml"));
     if (!app)
         return 0;
-    static const QRegularExpression pages(QStringLiteral("<(?:\\w+:)?Pages>\\s*(\\d+)\\s*</"));
-    const auto m = pages.match(QString::fromUtf8(*app));
-    return m.hasMatch() ? clamp16(m.captured(1).toLongLong()) : 0;
+    // The reader takes the encoding from the mark or the declaration (UTF-16 as well as
+    // UTF-8) and passes over comments and processing instructions.
+    QXmlStreamReader xml(*app);
+    if (!xml.readNextStartElement())
+        return 0;
+    while (xml.readNextStartElement()) {
+        if (xml.name() != u"Pages") {
+            xml.skipCurrentElement();
+            continue;
+        }
+        bool ok = false;
+        const qint64 n = xml.readElementText().trimmed().toLongLong(&ok);
+        return ok && !xml.hasError() ? clamp16(n) : 0;
+    }
+    return 0;
+}
+
+qint16 GetDrawingPageCount(const QString& path) {
+    try {
+        return clamp16(draw::ReadNativePageCount(path));
+    } catch (const AutomationError&) {
+        return 0;
+    }
 }
 
 qint16 GetPdfPageCount(const QString& path) {

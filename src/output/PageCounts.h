@@ -5,13 +5,17 @@
 
 namespace qv {
 
-// ".docx": the <Pages> of docProps/app.xml; ".doc", ".mdi" and others: 0 (the print run
+// ".docx": the <Pages> element of docProps/app.xml (a child of its root, any namespace,
+// in any encoding an XML declaration or mark names), read as XML so that a comment or a
+// deeper element of that name does not count; ".doc", ".mdi" and others: 0 (the print run
 // replaces the count).
 qint16 GetDocPageCount(const QString& path);
 // The pages of a PDF, read by poppler (compressed object streams included).
 qint16 GetPdfPageCount(const QString& path);
 // The highest N of the first increasing run of "Documents/1/Pages/N" in the file.
 qint16 GetXpsPageCount(const QString& path);
+// The pages of a drawing (the host's native file), read from its head.
+qint16 GetDrawingPageCount(const QString& path);
 
 // Extension := the text after the last "." (the whole path without one; unchanged for an
 // empty path); True for the Office types ppt, pptx, doc, docx, rtf, xls, xlsx, csv (exact,

@@ -1,5 +1,6 @@
 #include "output/PrintManagement.h"
 
+#include "automation/draw/NativeFile.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 #include "output/FrameOffice.h"
@@ -48,6 +49,9 @@ std::optional<int> startPages(const QString& path) {
         return GetPdfPageCount(path);
     if (ext == u"xps")
         return GetXpsPageCount(path);
+    // The host's own drawings, which the user prints most.
+    if (ext == QStringView(draw::NativeExtension).mid(1))
+        return GetDrawingPageCount(path);
     static const QStringList others{
         QStringLiteral("rtf"), QStringLiteral("ppt"), QStringLiteral("pptx"), QStringLiteral("xls"),
         QStringLiteral("xlsx"), QStringLiteral("csv"), QStringLiteral("wps"), QStringLiteral("dps"),

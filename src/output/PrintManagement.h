@@ -61,8 +61,10 @@ public:
     void AddDroppedFiles(const QStringList& files, const QString& settings = QString());
     void CommandPrint_Click();
     void RunPrintRow();
-    // The row at PrintRow as job options of its printer; false where a driver write failed.
+    // The row at PrintRow as job options of its printer; false where they cannot be made,
+    // RowRefusal() then saying which setting and why.
     bool WriteRowSettingsToDriver();
+    QString RowRefusal() const { return m_rowRefusal; }
     void StartShellPrint();
     // One job-watch tick.
     void JobWatch_Tick();
@@ -152,6 +154,9 @@ private:
     void finishRow(int pages);
     PrinterInfoPtr printerNamed(const QString& name) const;
     void showTab(int index);
+    // The panel's settings into the selected printer's stored options, each value checked
+    // first (a refusal says which); the writer's answer.
+    bool panelToDriver(const QString& orientation);
 
     std::unique_ptr<clsPrinters> m_printers;
     bool m_loaded = false;
@@ -163,6 +168,7 @@ private:
     QString m_rowPrinter, m_rowPath;
     int m_awaitedJob = 0;
     platform::SpoolerOptions m_rowOptions;
+    QString m_rowRefusal;
 };
 
 } // namespace qv

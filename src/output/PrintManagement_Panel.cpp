@@ -5,6 +5,7 @@
 
 #include "common/FlexGrid.h"
 #include "output/PaperAndBinNames.h"
+#include "output/RowJobOptions.h"
 #include "platform/Ui.h"
 
 #include <QComboBox>
@@ -244,26 +245,47 @@ void PrintManagement::PaperSize_LostFocus(QLineEdit* box) {
     }
 }
 
-void PrintManagement::CommandModifyPrn_Click() {
+bool PrintManagement::panelToDriver(const QString& orientation) {
     const PrinterInfoPtr printer = printerNamed(SelectedPrinter);
-    if (SelectedPrinter.isEmpty() || !printer)
+    if (!printer)
+        return false;
+    // The values the run would refuse are refused here with the same words, before
+    // anything is written: a copies text such as "2.5" must never reach the stored
+    // options as 0, which every program printing to the queue would then be refused.
+    RowSettings panel;
+    panel.duplex = ComboDuplex->currentText();
+    panel.orientation = orientation;
+    panel.colour = ComboBWC->currentText();
+    panel.copies = Copys->text();
+    panel.paper = ComboPaper->currentText();
+    panel.width = PaperSizeWidth->text();
+    panel.height = PaperSizeHeight->text();
+    panel.bin = ComboSource->currentText();
+    QString why;
+    if (panel.paper.isEmpty())
+        why = QStringLiteral("请选择纸张");
+    else if (panel.bin.isEmpty() && !printer->AllBinCode().isEmpty())
+        why = QStringLiteral("请选择纸盒");
+    else
+        RowJobOptions(panel, platform::spooler().Capabilities(SelectedPrinter), &why);
+    if (!why.isEmpty()) {
+        platform::ui().MsgBox(why, platform::vbOKOnly);
+        return false;
+    }
+    const bool custom = panel.paper == QStringLiteral("自定义");
+    return printer->SetAllProperties(panel.duplex, orientation, panel.colour, *WholeCopies(panel.copies), panel.bin,
+                                     panel.paper, custom ? *SizeTenths(panel.width) / 10.0 : 0.0,
+                                     custom ? *SizeTenths(panel.height) / 10.0 : 0.0);
+}
+
+void PrintManagement::CommandModifyPrn_Click() {
+    if (SelectedPrinter.isEmpty())
         return;
-    printer->SetAllProperties(ComboDuplex->currentText(),
-                              OptionVertical->isChecked() ? QStringLiteral("纵向") : QStringLiteral("横向"),
-                              ComboBWC->currentText(), Copys->text().toInt(), ComboSource->currentText(),
-                              ComboPaper->currentText(), qint16(PaperSizeWidth->text().toInt()),
-                              qint16(PaperSizeHeight->text().toInt()));
+    panelToDriver(OptionVertical->isChecked() ? QStringLiteral("纵向") : QStringLiteral("横向"));
 }
 
 bool PrintManagement::WritePanelSettingsToDriver() {
-    const PrinterInfoPtr printer = printerNamed(SelectedPrinter);
-    const bool ok = printer &&
-                    printer->SetAllProperties(ComboDuplex->currentText(),
-                                              OptionHorizon->isChecked() ? QStringLiteral("横向") : QStringLiteral("纵向"),
-                                              ComboBWC->currentText(), Copys->text().toInt(),
-                                              ComboSource->currentText(), ComboPaper->currentText(),
-                                              qint16(PaperSizeWidth->text().toInt()),
-                                              qint16(PaperSizeHeight->text().toInt()));
+    const bool ok = panelToDriver(OptionHorizon->isChecked() ? QStringLiteral("横向") : QStringLiteral("纵向"));
     if (!ok)
         platform::ui().MsgBox(QStringLiteral("设置失败！"), platform::vbOKOnly);
     return ok;

@@ -84,8 +84,13 @@ void PrintManagement::RunPrintRow() {
         JobSnapshot = printer->Jobs().AllJobID();
 
         const bool written = WriteRowSettingsToDriver();
-        if (!QFileInfo(m_rowPath).isFile() || !written) {
+        if (!QFileInfo(m_rowPath).isFile()) {
             stopRun(QStringLiteral("文件未找到,请检查"));
+            return;
+        }
+        if (!written) {
+            // The settings, not the file: the message says which one cannot be printed.
+            stopRun(m_rowRefusal);
             return;
         }
         QString ext;
@@ -135,6 +140,7 @@ void PrintManagement::RunPrintRow() {
 bool PrintManagement::WriteRowSettingsToDriver() {
     m_rowOptions.clear();
     const QString name = GridFile->CellText(PrintRow, ColPrinter);
+    m_rowRefusal = QStringLiteral("打印机未设置，请设置打印机后继续打印");
     if (!printerNamed(name))
         return false;
     RowSettings row;
@@ -147,9 +153,11 @@ bool PrintManagement::WriteRowSettingsToDriver() {
     row.height = GridFile->CellText(PrintRow, ColHeight);
     row.bin = GridFile->CellText(PrintRow, ColBin);
     const platform::SpoolerCapabilities caps = platform::spooler().Capabilities(name);
-    if (caps.errorCode)
+    if (caps.errorCode) {
+        m_rowRefusal = QStringLiteral("无法读取打印机“%1”的参数").arg(name);
         return false;
-    const auto options = RowJobOptions(row, caps);
+    }
+    const auto options = RowJobOptions(row, caps, &m_rowRefusal);
     if (!options)
         return false;
     m_rowOptions = *options;
@@ -157,9 +165,12 @@ bool PrintManagement::WriteRowSettingsToDriver() {
 }
 
 void PrintManagement::StartShellPrint() {
-    ViewerProcess = ShellPrintFileTo(m_rowPrinter, m_rowPath, m_rowOptions);
+    QString why;
+    ViewerProcess = ShellPrintFileTo(m_rowPrinter, m_rowPath, m_rowOptions, &why);
     if (ViewerProcess == 0) {
-        stopRun(QStringLiteral("文件不能被关联的程序点右键直接打印，请安装合适的查看程序"));
+        // The spooler's own words where it refused the job; the old text where no program
+        // takes the file.
+        stopRun(why.isEmpty() ? QStringLiteral("文件不能被关联的程序点右键直接打印，请安装合适的查看程序") : why);
         return;
     }
     SpooledPages = 0;

@@ -8,6 +8,8 @@
 #include <cups/ipp.h>
 
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <stdexcept>
 
@@ -59,14 +61,37 @@ std::optional<WriterState> openPrinter(const QString& name) {
 struct Changes {
     platform::SpoolerOptions set;
     QStringList remove;
-    bool unmapped = false; // a value the printer has no keyword for
+    QString unmapped; // the first setting the printer has no keyword for
 
     void put(const char* key, const QString& value) {
-        if (value.isEmpty())
-            unmapped = true;
+        if (value.isEmpty() && unmapped.isEmpty())
+            unmapped = QString::fromLatin1(key);
         set.insert(QString::fromLatin1(key), value);
     }
 };
+
+// The words of the refusal of a setting: the step's message with the setting named, so
+// that a paper the printer cannot take is not told as a duplex problem.
+QString settingName(const QString& key) {
+    if (key == u"media")
+        return QStringLiteral("paper size");
+    if (key == u"media-source")
+        return QStringLiteral("paper source");
+    if (key == u"sides")
+        return QStringLiteral("duplex");
+    if (key == u"print-color-mode")
+        return QStringLiteral("color");
+    if (key == u"orientation-requested")
+        return QStringLiteral("orientation");
+    if (key == u"printer-resolution" || key == u"print-quality")
+        return QStringLiteral("print quality");
+    return key;
+}
+
+void sayUnset(const QString& key) {
+    platform::ui().MsgBox(QStringLiteral("Unable to set %1 setting to this printer.").arg(settingName(key)),
+                          platform::vbOKOnly);
+}
 
 QString sidesOf(int duplex) {
     return duplex == 1 ? QStringLiteral("one-sided") : duplex == 2 ? QStringLiteral("two-sided-long-edge")
@@ -84,8 +109,8 @@ void changeCustomSize(Changes& c, const WriterState& s, int widthTenths, int len
 // Steps 5 and 6: the changes are turned into the stored options and written. Nothing
 // written when nothing changed.
 bool writeChanges(const QString& name, const WriterState& s, const Changes& c) {
-    if (c.unmapped) {
-        say("Unable to set duplex setting to this printer.");
+    if (!c.unmapped.isEmpty()) {
+        sayUnset(c.unmapped);
         return false;
     }
     if (c.set.isEmpty() && c.remove.isEmpty())
@@ -112,11 +137,16 @@ bool writeChanges(const QString& name, const WriterState& s, const Changes& c) {
 
 bool clsPrinterInfo::SetAllProperties(const QString& NewDuplex, const QString& NewOrientation, const QString& NewColor,
                                       int NewCopies, const QString& NewSource, const QString& NewPaperSize,
-                                      qint16 NewPaperWidth, qint16 NewPaperHeight) {
+                                      double NewPaperWidth, double NewPaperHeight) {
     const auto state = openPrinter(m_deviceName);
     if (!state)
         return false;
     const WriterState& s = *state;
+    // Stored copies below 1 make the queue refuse every job, of every program.
+    if (NewCopies < 1) {
+        sayUnset(QStringLiteral("copies"));
+        return false;
+    }
     Changes c;
     try {
         if (NewCopies != s.current.Copies)
@@ -138,16 +168,23 @@ bool clsPrinterInfo::SetAllProperties(const QString& NewDuplex, const QString& N
         if (orientation != s.current.Orientation)
             c.put("orientation-requested", orientation == 2 ? QStringLiteral("4") : QStringLiteral("3"));
         if (NewPaperSize == QStringLiteral("自定义")) {
-            changeCustomSize(c, s, int(NewPaperWidth) * 10, int(NewPaperHeight) * 10);
+            if (!std::isfinite(NewPaperWidth) || !std::isfinite(NewPaperHeight))
+                throw std::invalid_argument("custom size is no number");
+            // A fraction of a millimetre is kept to the tenth, the unit the sizes are stored in.
+            changeCustomSize(c, s, int(std::lround(std::clamp(NewPaperWidth * 10, -1.0, 1e9))),
+                             int(std::lround(std::clamp(NewPaperHeight * 10, -1.0, 1e9))));
         } else {
             const int paper = NewPaperSize.startsWith(u'#') ? GetPaperSizeCode(QString(NewPaperSize).remove(u'#'))
                                                             : GetPaperSizeCode(NewPaperSize);
             if (paper != s.current.PaperSize)
                 c.put("media", MediaKeywordOfPaper(paper, 0, 0, s.caps.media));
         }
-        const int bin = NewSource == QStringLiteral("自加纸盒") ? 256 : GetPaperSourceCode(NewSource);
-        if (bin != s.current.DefaultSource)
-            c.put("media-source", SourceOfBinCode(bin, s.caps.sources));
+        // A printer without bins has no bin to name: an empty one leaves the bin alone.
+        if (!(NewSource.isEmpty() && s.caps.sources.isEmpty())) {
+            const int bin = NewSource == QStringLiteral("自加纸盒") ? 256 : GetPaperSourceCode(NewSource);
+            if (bin != s.current.DefaultSource)
+                c.put("media-source", SourceOfBinCode(bin, s.caps.sources));
+        }
     } catch (const std::exception&) {
         // A name no table knows: the writer fails without a message.
         return false;

@@ -17,14 +17,53 @@ std::optional<double> number(const QString& text) {
     return v;
 }
 
+// A driver's range is given in points: told to the tenth of a millimetre.
+QString millimetres(int hundredths) { return QString::number(std::round(hundredths / 10.0) / 10.0); }
+
+// Sets `why` (when asked for) and answers nothing: the row cannot be printed.
+std::optional<platform::SpoolerOptions> refuse(QString* why, const QString& text) {
+    if (why)
+        *why = text;
+    return std::nullopt;
+}
+
 } // namespace
 
-std::optional<platform::SpoolerOptions> RowJobOptions(const RowSettings& row, const platform::SpoolerCapabilities& caps) {
-    platform::SpoolerOptions o;
-    const auto copies = number(row.copies);
-    if (!copies || std::lround(*copies) < 1 || *copies > 32767)
+std::optional<int> WholeCopies(const QString& text) {
+    const auto v = number(text);
+    if (!v || *v < 1 || *v > MaxCopies || std::trunc(*v) != *v)
         return std::nullopt;
-    o.insert(QStringLiteral("copies"), QString::number(std::lround(*copies)));
+    return int(*v);
+}
+
+std::optional<int> SizeTenths(const QString& text) {
+    const auto v = number(text);
+    if (!v || *v <= 0)
+        return std::nullopt;
+    const long tenths = std::lround(*v * 10);
+    if (tenths < 1 || tenths > MaxSizeTenths)
+        return std::nullopt;
+    return int(tenths);
+}
+
+QString CopiesRefusal(const QString& copies) {
+    return QStringLiteral("份数必须是1到%1之间的整数（现为“%2”）").arg(MaxCopies).arg(copies);
+}
+
+QString CustomSizeRefusal(const QString& width, const QString& height) {
+    return QStringLiteral("自定义纸张的宽和高必须是大于0、不超过%1的毫米数（现为“%2”×“%3”）")
+        .arg(QString::number(MaxSizeTenths / 10.0), width, height);
+}
+
+std::optional<platform::SpoolerOptions> RowJobOptions(const RowSettings& row, const platform::SpoolerCapabilities& caps,
+                                                      QString* why) {
+    if (why)
+        why->clear();
+    platform::SpoolerOptions o;
+    const auto copies = WholeCopies(row.copies);
+    if (!copies)
+        return refuse(why, CopiesRefusal(row.copies));
+    o.insert(QStringLiteral("copies"), QString::number(*copies));
 
     if (row.duplex == QStringLiteral("单面"))
         o.insert(QStringLiteral("sides"), QStringLiteral("one-sided"));
@@ -38,39 +77,45 @@ std::optional<platform::SpoolerOptions> RowJobOptions(const RowSettings& row, co
     o.insert(QStringLiteral("print-color-mode"),
              row.colour == QStringLiteral("黑白") ? QStringLiteral("monochrome") : QStringLiteral("color"));
 
-    try {
-        if (row.paper == QStringLiteral("自定义")) {
-            const auto w = number(row.width), h = number(row.height);
-            if (!w || !h)
-                return std::nullopt;
-            // Whole millimetres, as the size boxes are written to a driver.
-            const long wt = std::lround(*w) * 10, ht = std::lround(*h) * 10;
-            if (wt <= 0 || ht <= 0 || wt > 32767 || ht > 32767)
-                return std::nullopt;
-            if (caps.customMaxWidth > 0 &&
-                (wt * 10 > caps.customMaxWidth || ht * 10 > caps.customMaxLength || wt * 10 < caps.customMinWidth ||
-                 ht * 10 < caps.customMinLength))
-                return std::nullopt;
-            const QString media = MediaKeywordOfPaper(CustomPaperCode, int(wt), int(ht), caps.media);
-            if (media.isEmpty())
-                return std::nullopt;
-            o.insert(QStringLiteral("media"), media);
-        } else if (!row.paper.isEmpty()) {
-            const int code = GetPaperSizeCode(row.paper.startsWith(u'#') ? QString(row.paper).remove(u'#') : row.paper);
-            const QString media = MediaKeywordOfPaper(code, 0, 0, caps.media);
-            if (media.isEmpty())
-                return std::nullopt;
-            o.insert(QStringLiteral("media"), media);
+    if (row.paper == QStringLiteral("自定义")) {
+        const auto wt = SizeTenths(row.width), ht = SizeTenths(row.height);
+        if (!wt || !ht)
+            return refuse(why, CustomSizeRefusal(row.width, row.height));
+        // Tenths of a millimetre against the range in hundredths.
+        if (caps.customMaxWidth > 0 &&
+            (*wt * 10 > caps.customMaxWidth || *ht * 10 > caps.customMaxLength || *wt * 10 < caps.customMinWidth ||
+             *ht * 10 < caps.customMinLength))
+            return refuse(why, QStringLiteral("自定义纸张%1×%2 mm超出打印机可用的范围（宽%3至%4 mm，高%5至%6 mm）")
+                                   .arg(QString::number(*wt / 10.0), QString::number(*ht / 10.0),
+                                        millimetres(caps.customMinWidth), millimetres(caps.customMaxWidth),
+                                        millimetres(caps.customMinLength), millimetres(caps.customMaxLength)));
+        const QString media = MediaKeywordOfPaper(CustomPaperCode, *wt, *ht, caps.media);
+        if (media.isEmpty())
+            return refuse(why, CustomSizeRefusal(row.width, row.height));
+        o.insert(QStringLiteral("media"), media);
+    } else if (!row.paper.isEmpty()) {
+        int code = 0;
+        try {
+            code = GetPaperSizeCode(row.paper.startsWith(u'#') ? QString(row.paper).remove(u'#') : row.paper);
+        } catch (const std::exception&) {
+            return refuse(why, QStringLiteral("纸张“%1”无法识别").arg(row.paper));
         }
-        if (!row.bin.isEmpty()) {
-            const int bin = row.bin == QStringLiteral("自加纸盒") ? 256 : GetPaperSourceCode(row.bin);
-            const QString source = SourceOfBinCode(bin, caps.sources);
-            if (source.isEmpty())
-                return std::nullopt;
-            o.insert(QStringLiteral("media-source"), source);
+        const QString media = MediaKeywordOfPaper(code, 0, 0, caps.media);
+        if (media.isEmpty())
+            return refuse(why, QStringLiteral("打印机没有纸张“%1”").arg(row.paper));
+        o.insert(QStringLiteral("media"), media);
+    }
+    if (!row.bin.isEmpty()) {
+        int bin = 0;
+        try {
+            bin = row.bin == QStringLiteral("自加纸盒") ? 256 : GetPaperSourceCode(row.bin);
+        } catch (const std::exception&) {
+            return refuse(why, QStringLiteral("纸盒“%1”无法识别").arg(row.bin));
         }
-    } catch (const std::exception&) {
-        return std::nullopt;
+        const QString source = SourceOfBinCode(bin, caps.sources);
+        if (source.isEmpty())
+            return refuse(why, QStringLiteral("打印机没有纸盒“%1”").arg(row.bin));
+        o.insert(QStringLiteral("media-source"), source);
     }
     return o;
 }

@@ -1,5 +1,9 @@
 #include "output/ShellPrinting.h"
 
+#include "automation/draw/Application.h"
+#include "automation/draw/NativeFile.h"
+#include "automation/draw/formats/Export.h"
+#include "host/A_CheckAppRun.h"
 #include "output/OfficeToPdf.h"
 #include "platform/ShellOpen.h"
 #include "platform/Spooler.h"
@@ -32,6 +36,8 @@ ShellPrintRoute ShellPrintRouteOf(const QString& extension) {
         return ShellPrintRoute::Office;
     if (ext == u"xps")
         return ShellPrintRoute::Converter;
+    if (ext == QStringView(draw::NativeExtension).mid(1))
+        return ShellPrintRoute::Drawing;
     return ShellPrintRoute::None;
 }
 
@@ -53,27 +59,77 @@ bool convertXps(const QString& path, const QString& pdf) {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 && QFileInfo(pdf).size() > 0;
 }
 
+// A drawing becomes PDF through the host's publishing, every page at its own size. The
+// file is opened as a document of its own and closed again, so a copy the user has open
+// (changed or not) is not the one printed from, and the user's active document stays so.
+bool publishDrawing(const QString& path, const QString& pdf, QString* why) {
+    if (!CheckAppRun(false)) {
+        *why = QStringLiteral("没有连接到绘图程序，绘图文件无法发布为PDF打印");
+        return false;
+    }
+    const draw::Document previous = CDRApp.ActiveDocument();
+    draw::Document doc;
+    bool published = false;
+    try {
+        doc = CDRApp.OpenDocument(path);
+        draw::PublishToPDF(doc, pdf);
+        published = true;
+    } catch (const AutomationError& e) {
+        *why = QStringLiteral("绘图文件无法发布为PDF：") + e.message();
+    }
+    try {
+        if (!doc.IsNull() && doc.IsAlive()) {
+            doc.SetDirty(false);
+            doc.Close();
+        }
+        if (!previous.IsNull() && previous.IsAlive())
+            previous.Activate();
+    } catch (const AutomationError&) {
+    }
+    return published && QFileInfo(pdf).size() > 0;
+}
+
 } // namespace
 
 qint64 ShellPrintFile(const QString& path, int) {
     return ShellPrintFileTo(platform::spooler().UserDefault(), path, {});
 }
 
-qint64 ShellPrintFileTo(const QString& destination, const QString& path, const QMap<QString, QString>& jobOptions) {
+qint64 ShellPrintFileTo(const QString& destination, const QString& path, const QMap<QString, QString>& jobOptions,
+                        QString* why) {
+    QString reason;
+    const auto submit = [&](const QString& file) -> qint64 {
+        QString refusal;
+        const int job = platform::spooler().PrintFile(destination, file, QFileInfo(path).fileName(), jobOptions, &refusal);
+        if (job <= 0 && !refusal.isEmpty())
+            reason = QStringLiteral("打印机“%1”拒绝了打印作业：%2").arg(destination, refusal);
+        return job > 0 ? job : 0;
+    };
+    const auto answer = [&](qint64 job) {
+        if (why)
+            *why = job > 0 ? QString() : reason;
+        return job;
+    };
     const QFileInfo info(path);
     if (!info.isFile() || destination.isEmpty())
-        return 0;
+        return answer(0);
     const ShellPrintRoute route = ShellPrintRouteOf(info.suffix());
     if (route == ShellPrintRoute::Direct)
-        return platform::spooler().PrintFile(destination, path, info.fileName(), jobOptions);
+        return answer(submit(path));
     if (route == ShellPrintRoute::None)
-        return 0;
+        return answer(0);
     QTemporaryDir work;
     const QString pdf = work.filePath(info.completeBaseName() + QStringLiteral(".pdf"));
-    const bool converted = route == ShellPrintRoute::Office ? OfficeFileToPdf(path, pdf) : convertXps(path, pdf);
+    bool converted = false;
+    if (route == ShellPrintRoute::Office)
+        converted = OfficeFileToPdf(path, pdf);
+    else if (route == ShellPrintRoute::Drawing)
+        converted = publishDrawing(path, pdf, &reason);
+    else
+        converted = convertXps(path, pdf);
     if (!converted)
-        return 0;
-    return platform::spooler().PrintFile(destination, pdf, info.fileName(), jobOptions);
+        return answer(0);
+    return answer(submit(pdf));
 }
 
 void KillPrintProcess(qint64) {}

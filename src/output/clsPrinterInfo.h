@@ -76,11 +76,12 @@ public:
     void Refresh();
     // The server's page for the printer, where its administrators change its settings.
     void ShowPropertiesDialog(QWidget* parent);
-    // The driver-settings writer (PrinterSettingsWriter.cpp).
+    // The driver-settings writer (PrinterSettingsWriter.cpp). Custom sizes are millimetres,
+    // kept to the tenth; copies below 1 are refused. Each refusal names its setting.
     bool SetSingleProperty(int iPropertyType, int iPropertyValue);
     bool SetAllProperties(const QString& NewDuplex, const QString& NewOrientation, const QString& NewColor,
-                          int NewCopies, const QString& NewSource, const QString& NewPaperSize, qint16 NewPaperWidth,
-                          qint16 NewPaperHeight);
+                          int NewCopies, const QString& NewSource, const QString& NewPaperSize, double NewPaperWidth,
+                          double NewPaperHeight);
 
     // Fills the printer from records read already (the printer list reads every printer at
     // once); `userDefault` is the user's default destination.

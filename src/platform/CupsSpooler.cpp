@@ -563,12 +563,17 @@ bool CupsSpooler::SetJobPriority(const QString& name, int jobId, int priority) {
 }
 
 int CupsSpooler::PrintFile(const QString& name, const QString& path, const QString& title,
-                           const SpoolerOptions& options) {
+                           const SpoolerOptions& options, QString* refusal) {
+    if (refusal)
+        refusal->clear();
     if (name.isEmpty() || !QFileInfo(path).isFile())
         return 0;
     http_t* http = connection();
-    if (!http)
+    if (!http) {
+        if (refusal)
+            *refusal = QString::fromUtf8(cupsLastErrorString());
         return 0;
+    }
     // As lp does: the destination's stored options, then the caller's.
     SpoolerOptions all = UserOptions(name).value_or(SpoolerOptions{});
     for (auto it = options.begin(); it != options.end(); ++it)
@@ -580,6 +585,26 @@ int CupsSpooler::PrintFile(const QString& name, const QString& path, const QStri
     const int id = cupsPrintFile2(http, utf8(QueueOf(name)).constData(), QFile::encodeName(path).constData(),
                                   utf8(title).constData(), count, cupsOptions);
     cupsFreeOptions(count, cupsOptions);
+    if (id <= 0 && refusal) {
+        const ipp_status_t status = cupsLastError();
+        QString words = QString::fromUtf8(cupsLastErrorString());
+        if (words.isEmpty())
+            words = QString::fromUtf8(ippErrorString(status));
+        const SpoolerPrinter printer = Printer(name);
+        if (printer.errorCode && !printer.errorText.isEmpty()) {
+            // For a queue that is not there libcups words the failed submission as a
+            // missing file ("No such file or directory"): the server's answer for the queue
+            // itself says what is meant.
+            words = printer.errorText;
+        } else if (status == IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS) {
+            // A queue that takes no jobs says only that; why is in its state message (the
+            // reason its administrator gave when rejecting them).
+            const QString reason = printer.stateMessage.trimmed();
+            if (!reason.isEmpty() && !words.contains(reason))
+                words += QStringLiteral(" (") + reason + u')';
+        }
+        *refusal = words;
+    }
     return id;
 }
 

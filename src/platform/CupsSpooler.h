@@ -50,8 +50,8 @@ public:
     bool CancelJob(const QString& name, int jobId) override;
     bool SetJobPriority(const QString& name, int jobId, int priority) override;
 
-    int PrintFile(const QString& name, const QString& path, const QString& title,
-                  const SpoolerOptions& options) override;
+    int PrintFile(const QString& name, const QString& path, const QString& title, const SpoolerOptions& options,
+                  QString* refusal = nullptr) override;
 
 private:
     http_t* connection();

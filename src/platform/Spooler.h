@@ -146,9 +146,12 @@ public:
     virtual bool SetJobPriority(const QString& name, int jobId, int priority) = 0;
 
     // Prints `path` on destination `name` (an instance adds its stored options under
-    // `options`); the job id, 0 on failure.
+    // `options`); the job id, 0 on failure. `refusal`, when given, receives the server's
+    // own words when it did not take the job ("Bad copies value 0.", a queue that does not
+    // accept jobs with the reason its administrator gave); "" when nothing reached it (no
+    // such file).
     virtual int PrintFile(const QString& name, const QString& path, const QString& title,
-                          const SpoolerOptions& options) = 0;
+                          const SpoolerOptions& options, QString* refusal = nullptr) = 0;
 };
 
 // The spooler every module uses; a CupsSpooler for the server CUPS_SERVER names (else the

@@ -1,12 +1,12 @@
 #include "tables/C_Table.h"
 
+#include "tables/LineIndex.h"
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace qv {
-
-bool IsSameValue(double A, double B) {
-    return std::fabs(A - B) < 1E-07;
-}
 
 int MmToGridUnits(double mm) {
     // The default rounding mode rounds halves to the even number.
@@ -21,101 +21,56 @@ void ShellSortDoubles(QVector<double>& Values, qint32 Order) {
     const qsizetype n = Values.size();
     if (n <= 1)
         return;
+    double* v = Values.data();
+    const bool descending = Order == 1;
+    // Sorted values are the same bits whatever the sort, unless NaN is among them or zeros
+    // of both signs (equal, yet told apart): then only the shell sort gives its own order.
+    bool nan = false, plusZero = false, minusZero = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        nan = nan || std::isnan(v[i]);
+        if (v[i] == 0)
+            (std::signbit(v[i]) ? minusZero : plusZero) = true;
+    }
+    if (!nan && !(plusZero && minusZero)) {
+        if (descending)
+            std::sort(v, v + n, std::greater<double>());
+        else
+            std::sort(v, v + n);
+        return;
+    }
     qsizetype p = 1;
     while (p <= n)
         p *= 2;
-    const bool descending = Order == 1;
     for (qsizetype gap = p / 2 - 1; gap > 0; gap = (gap - 1) / 2) {
         for (qsizetype i = gap; i < n; ++i) {
-            const double v = Values[i];
+            const double x = v[i];
             qsizetype k = i;
-            while (k >= gap && (descending ? v > Values[k - gap] : v < Values[k - gap])) {
-                Values[k] = Values[k - gap];
+            while (k >= gap && (descending ? x > v[k - gap] : x < v[k - gap])) {
+                v[k] = v[k - gap];
                 k -= gap;
             }
-            Values[k] = v;
-        }
-    }
-}
-
-void GetGapIntervals(double Outer, qint32 Count, const QVector<double>& Edges,
-                     const QVector<double>& Facing, QVector<GapPair>& Gaps, const QString& Side) {
-    if (Count <= 0) {
-        Gaps.clear();
-        return;
-    }
-    Gaps.resize(Count);
-    const bool topRight = Side == QLatin1String("TR");
-    const qint32 facingCount = static_cast<qint32>(std::min<qsizetype>(Count, Facing.size()));
-    for (qint32 i = 0; i < Count; ++i) {
-        const double e = Edges.value(i);
-        GapPair& g = Gaps[i];
-        if (IsSameValue(e, Outer)) {
-            g.Low = g.High = Outer;
-            continue;
-        }
-        double found = Outer;
-        for (qint32 j = 0; j < facingCount; ++j) {
-            const double f = Facing[j];
-            if (IsSameValue(e, f) || (topRight ? e < f : e > f)) {
-                found = f;
-                break;
-            }
-        }
-        if (topRight) {
-            g.Low = e;
-            g.High = found;
-        } else {
-            g.Low = found;
-            g.High = e;
-        }
-    }
-    // Every pair is visited: the bands of cells in one row or column band shrink to their
-    // common part, so that they all get the same midpoint.
-    for (qint32 i = 0; i < Count; ++i) {
-        for (qint32 j = 0; j < Count; ++j) {
-            if (j == i)
-                continue;
-            const double li = Gaps[i].Low, hi = Gaps[i].High;
-            const double lj = Gaps[j].Low, hj = Gaps[j].High;
-            if (IsSameValue(hi, lj)) {
-                Gaps[i].Low = lj;
-            } else if (hi > lj && (IsSameValue(lj, li) || lj > li)) {
-                if (IsSameValue(hi, hj) || hi < hj)
-                    Gaps[j].High = hi;
-                else
-                    Gaps[i].High = hj;
-            }
-            if (IsSameValue(li, hj)) {
-                Gaps[i].High = hj;
-                continue;
-            }
-            if (li < hj && (IsSameValue(lj, li) || li > lj))
-                Gaps[j].Low = li;
+            v[k] = x;
         }
     }
 }
 
 void AssignCellRowsColumns(QVector<CellBox>& Cells, const ColumnLines& Columns, const RowLines& Rows) {
+    // Each scan of the lines stops at the side it finds last (the top, the right); the
+    // other side keeps the last line found up to there.
     const qsizetype r = Rows.size() - 1;
     const qsizetype c = Columns.size() - 1;
+    const LineIndex rows(Rows), columns(Columns);
     for (CellBox& cell : Cells) {
-        for (qsizetype j = 0; j <= r; ++j) {
-            if (IsSameValue(cell.BottomLine, Rows[j]))
-                cell.EndRow = static_cast<qint32>(r - j);
-            if (IsSameValue(cell.TopLine, Rows[j])) {
-                cell.StartRow = static_cast<qint32>(r - j + 1);
-                break;
-            }
-        }
-        for (qsizetype j = 0; j <= c; ++j) {
-            if (IsSameValue(cell.LeftLine, Columns[j]))
-                cell.StartColumn = static_cast<qint32>(j + 1);
-            if (IsSameValue(cell.RightLine, Columns[j])) {
-                cell.EndColumn = static_cast<qint32>(j);
-                break;
-            }
-        }
+        const qsizetype top = rows.first(cell.TopLine);
+        if (top >= 0)
+            cell.StartRow = static_cast<qint32>(r - top + 1);
+        if (const qsizetype bottom = rows.lastUpTo(cell.BottomLine, top >= 0 ? top : r); bottom >= 0)
+            cell.EndRow = static_cast<qint32>(r - bottom);
+        const qsizetype right = columns.first(cell.RightLine);
+        if (right >= 0)
+            cell.EndColumn = static_cast<qint32>(right);
+        if (const qsizetype left = columns.lastUpTo(cell.LeftLine, right >= 0 ? right : c); left >= 0)
+            cell.StartColumn = static_cast<qint32>(left + 1);
     }
 }
 

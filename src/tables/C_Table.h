@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVector>
 
+#include <cmath>
 #include <memory>
 
 namespace qv {
@@ -85,7 +86,9 @@ private:
 };
 
 // Every comparison of line positions goes through this: |A - B| < 1E-07.
-bool IsSameValue(double A, double B);
+inline bool IsSameValue(double A, double B) {
+    return std::fabs(A - B) < 1E-07;
+}
 
 // Millimetres to grid units (x 2.54, halves to even) and back.
 int MmToGridUnits(double mm);
@@ -170,6 +173,14 @@ bool CreateStandardTable(const QVector<CellBox>& Cells, const RowLines& Rows, co
 // Placed texts leave TxTRng. The first failure of the host ends it: texts placed so far
 // stay in their cells, the rest where they were. The clipboard is not used.
 void FillTextIntoStandardTable(const draw::Shape& TB, draw::ShapeRange& TxTRng);
+
+// Moves the texts of TxTRng into the closed shapes of TBRng, shape by shape in the range's
+// order: the texts whose centre lies in a shape's box (inside groups too), less those
+// placed in another shape, leave TxTRng and become one text in that shape: the text
+// already placed in it, else the first in reading order, placed in it as its container;
+// the others follow it in reading order, each after CR LF. The first failure of the host
+// ends it quietly; what was placed stays.
+void FillTextIntoRectTable(const draw::ShapeRange& TBRng, draw::ShapeRange& TxTRng);
 
 // ---- On the spreadsheet of the office link ----
 namespace office {

@@ -1,14 +1,13 @@
-// The table grid read from loose shapes: cells found one by one in reading order, the
-// grid lines laid into the gaps between them, the cells snapped and numbered.
+// The table grid read from loose shapes: cells found one by one in reading order
+// (LooseCells.cpp), the grid lines laid into the gaps between them, the cells snapped and
+// numbered.
 #include "tables/C_Table.h"
 
 #include "automation/draw/Application.h"
-#include "automation/draw/Shape.h"
 #include "automation/draw/ShapeRange.h"
-#include "automation/draw/Text.h"
-#include "common/B_GroupFunctions.h"
-#include "common/B_SortShapeRange.h"
 #include "host/A_CheckAppRun.h"
+#include "tables/LineIndex.h"
+#include "tables/LooseCells.h"
 
 #include <exception>
 
@@ -16,41 +15,18 @@ namespace qv {
 
 namespace {
 
-const QString kCR_LF = QStringLiteral("\r\n");
-
-// The line of Lines equal to Value; -1 when none is.
-qsizetype lineIndex(const QVector<double>& Lines, double Value) {
-    for (qsizetype i = 0; i < Lines.size(); ++i)
-        if (IsSameValue(Lines[i], Value))
-            return i;
-    return -1;
-}
-
-// The cell's texts, each time the first left in reading order, joined by CR LF.
-QString textsInReadingOrder(const draw::ShapeRange& group, qint32 ReadingOrder) {
-    draw::ShapeRange texts = group.FindShapes(
-        {.Recursive = true, .Query = QStringLiteral("@type='text:artistic' or @type='text:paragraph'")});
-    QString out;
-    while (texts.Count() > 0) {
-        const draw::Shape first = GetFirstShapeInOrder(texts, ReadingOrder, 0);
-        const QString story = first.Text().Story().Text();
-        out = out.isEmpty() ? story : out + kCR_LF + story;
-        texts.RemoveRange(texts.FindShapes(
-            {.Query = QStringLiteral("@com.staticid = ") + QString::number(first.StaticID())}));
-    }
-    return out;
-}
-
 // Snaps each cell's midpoint onto an equal line or appends it as a new line.
 void snapOrAppend(const QVector<GapPair>& Gaps, QVector<double>& Lines, QVector<CellBox>& Cells,
                   double CellBox::*Side) {
+    LineIndex index(Lines);
     for (qsizetype i = 0; i < Cells.size(); ++i) {
         const double p = (Gaps[i].Low + Gaps[i].High) / 2;
-        const qsizetype at = lineIndex(Lines, p);
+        const qsizetype at = index.first(p);
         if (at >= 0) {
             Cells[i].*Side = Lines[at];
         } else {
             Lines.append(p);
+            index.append(p);
             Cells[i].*Side = p;
         }
     }
@@ -59,8 +35,9 @@ void snapOrAppend(const QVector<GapPair>& Gaps, QVector<double>& Lines, QVector<
 // Snaps each cell's midpoint onto an equal line; a midpoint without one leaves the side 0.
 void snapOnly(const QVector<GapPair>& Gaps, const QVector<double>& Lines, QVector<CellBox>& Cells,
               double CellBox::*Side) {
+    const LineIndex index(Lines);
     for (qsizetype i = 0; i < Cells.size(); ++i) {
-        const qsizetype at = lineIndex(Lines, (Gaps[i].Low + Gaps[i].High) / 2);
+        const qsizetype at = index.first((Gaps[i].Low + Gaps[i].High) / 2);
         if (at >= 0)
             Cells[i].*Side = Lines[at];
     }
@@ -81,22 +58,7 @@ void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
     const double outerTop = Shapes.TopY() + TolTop;
     const double outerBottom = Shapes.BottomY() - TolBottom;
 
-    while (Shapes.Count() > 0) {
-        const draw::Shape first = GetFirstShapeInOrder(Shapes, ReadingOrder, 0);
-        // Overlap with a positive area: a shape that only touches the first one's box
-        // starts a cell of its own.
-        draw::ShapeRange group =
-            FindShapesInBox(Shapes, first.LeftX(), first.TopY(), first.RightX(), first.BottomY(), true, false);
-        group.Add(first);
-        CellBox cell;
-        cell.LeftX = group.LeftX() - TolLeft;
-        cell.RightX = group.RightX() + TolRight;
-        cell.TopY = group.TopY() + TolTop;
-        cell.BottomY = group.BottomY() - TolBottom;
-        cell.CellText = textsInReadingOrder(group, ReadingOrder);
-        Shapes.RemoveRange(group);
-        Cells.append(cell);
-    }
+    ReadLooseCells(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
 
     const qint32 count = qint32(Cells.size());
     QVector<double> lefts(count), rights(count), tops(count), bottoms(count);

@@ -103,9 +103,14 @@ public:
     void CDRShapeToCDRTable_Click();
     void CommandSaveAsExcel_Click();
 
-    // Moves loose texts into the cells of a standard table (see C_Table.h); the cell-text
-    // commands call it.
+    // "文本置入单元格": the selected texts into the cells of the standard tables selected
+    // or touching the selection, else (asked first) into closed shapes (TableDeal_CellTexts.cpp).
+    void PutTextIntoTable_Click();
+
+    // Moves loose texts into the cells of a standard table, or into closed shapes standing
+    // for cells (see C_Table.h); the cell-text commands call them.
     void FillTextIntoStandardTable(const draw::Shape& TB, draw::ShapeRange& TxTRng);
+    void FillTextIntoRectTable(const draw::ShapeRange& TBRng, draw::ShapeRange& TxTRng);
 
     // ---- Controls: menus ----
     QMenuBar* MenuBar = nullptr;
@@ -248,6 +253,7 @@ private:
     void PlacePanel(QWidget* panel, const QString& name);
     void LayoutColourLists(bool byRows);
     void ConnectConversions();
+    void ConnectCellTexts();
     // The grid beside the sources, the window widened for it.
     void ShowWideView();
     // The tolerance boxes MatrixRC as numbers (an empty box counts 0).

@@ -142,8 +142,4 @@ void TableDeal::CommandSaveAsExcel_Click() {
     platform::OpenFolderForUser(folder);
 }
 
-void TableDeal::FillTextIntoStandardTable(const draw::Shape& TB, draw::ShapeRange& TxTRng) {
-    qv::FillTextIntoStandardTable(TB, TxTRng);
-}
-
 } // namespace qv

@@ -2,6 +2,7 @@
 
 #include "automation/office/ZipWriter.h"
 #include "common/B_Excel.h"
+#include "common/HexDigits.h"
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -17,20 +18,47 @@ const QString kMain = QStringLiteral("http://schemas.openxmlformats.org/spreadsh
 const QString kRelNs = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
 const QString kPkgRel = QStringLiteral("http://schemas.openxmlformats.org/package/2006/relationships");
 
-// XML 1.0 takes no control characters but tab and line feed; a cell's breaks become LF.
+// Whether an escape "_xHHHH_" starts at `at`.
+bool escapeAt(const QString& s, qsizetype at) {
+    if (at + 7 > s.size() || s[at] != u'_' || (s[at + 1] != u'x' && s[at + 1] != u'X') || s[at + 6] != u'_')
+        return false;
+    for (qsizetype k = at + 2; k < at + 6; ++k)
+        if (HexDigitValue(s[k]) < 0)
+            return false;
+    return true;
+}
+
+void appendEscape(QString& out, char16_t u) {
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    out += u"_x";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        out += QChar(kHex[(u >> shift) & 0xF]);
+    out += u'_';
+}
+
+// A cell's text as the sheet holds it: line breaks (CR LF, CR, LF) become LF; what XML
+// cannot carry (other control characters, U+FFFE, U+FFFF, a surrogate without its pair)
+// is written as the format's escape "_xHHHH_", and an underscore that would begin such an
+// escape as "_x005F_", so that every other character reads back as it was.
 QString cellText(const QString& text) {
     QString s = text;
     s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     s.replace(u'\r', u'\n');
     QString out;
     out.reserve(s.size());
-    for (QChar ch : std::as_const(s)) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s[i];
         const char16_t u = ch.unicode();
-        if (u < 0x20 && u != u'\t' && u != u'\n')
-            continue;
-        if (u == 0xFFFE || u == 0xFFFF)
-            continue;
-        out.append(ch);
+        if (ch.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            out.append(ch);
+            out.append(s[++i]);
+        } else if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF || ch.isSurrogate()) {
+            appendEscape(out, u);
+        } else if (u == u'_' && escapeAt(s, i)) {
+            appendEscape(out, u);
+        } else {
+            out.append(ch);
+        }
     }
     return out;
 }
@@ -147,76 +175,84 @@ QByteArray styles() {
     });
 }
 
+// Character data with the three characters XML reserves there escaped; UTF-8 keeps ASCII
+// bytes to themselves, so the escape works on the bytes.
+void appendEscaped(QByteArray& out, const QByteArray& utf8) {
+    for (const char ch : utf8) {
+        switch (ch) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += ch;
+        }
+    }
+}
+
+// The sheet is most of the workbook, a few elements a cell: it is written as text, without
+// a stream writer's work per element.
 QByteArray worksheet(const XlsxSheet& sheet) {
-    return xml([&](QXmlStreamWriter& w) {
-        w.writeStartElement(QStringLiteral("worksheet"));
-        w.writeDefaultNamespace(kMain);
-        w.writeNamespace(kRelNs, QStringLiteral("r"));
-        // Widths in characters of the default font (7 pixels each, 5 pixels of padding).
-        bool anyWidth = false;
-        for (int c = 0; c < sheet.Columns && c < sheet.ColumnWidths.size(); ++c)
-            anyWidth = anyWidth || sheet.ColumnWidths[c] >= 0;
-        if (anyWidth) {
-            w.writeStartElement(QStringLiteral("cols"));
-            for (int c = 0; c < sheet.Columns && c < sheet.ColumnWidths.size(); ++c) {
-                const int px = sheet.ColumnWidths[c];
-                if (px < 0)
-                    continue;
-                w.writeEmptyElement(QStringLiteral("col"));
-                w.writeAttribute(QStringLiteral("min"), QString::number(c + 1));
-                w.writeAttribute(QStringLiteral("max"), QString::number(c + 1));
-                w.writeAttribute(QStringLiteral("width"), QString::number(std::max(px - 5, 0) / 7.0, 'f', 2));
-                w.writeAttribute(QStringLiteral("customWidth"), QStringLiteral("1"));
-                if (px == 0)
-                    w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-            }
-            w.writeEndElement();
+    QByteArray x;
+    x.reserve(qsizetype(sheet.Texts.size()) * 80 + qsizetype(sheet.Rows) * 40 + 1024);
+    x += "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
+    x += "<worksheet xmlns=\"" + kMain.toUtf8() + "\" xmlns:r=\"" + kRelNs.toUtf8() + "\">";
+    // Widths in characters of the default font (7 pixels each, 5 pixels of padding).
+    bool anyWidth = false;
+    for (int c = 0; c < sheet.Columns && c < sheet.ColumnWidths.size(); ++c)
+        anyWidth = anyWidth || sheet.ColumnWidths[c] >= 0;
+    if (anyWidth) {
+        x += "<cols>";
+        for (int c = 0; c < sheet.Columns && c < sheet.ColumnWidths.size(); ++c) {
+            const int px = sheet.ColumnWidths[c];
+            if (px < 0)
+                continue;
+            const QByteArray n = QByteArray::number(c + 1);
+            x += "<col min=\"" + n + "\" max=\"" + n + "\" width=\"" +
+                 QByteArray::number(std::max(px - 5, 0) / 7.0, 'f', 2) + "\" customWidth=\"1\"";
+            if (px == 0)
+                x += " hidden=\"1\"";
+            x += "/>";
         }
-        w.writeStartElement(QStringLiteral("sheetData"));
-        for (int r = 1; r <= sheet.Rows; ++r) {
-            w.writeStartElement(QStringLiteral("row"));
-            w.writeAttribute(QStringLiteral("r"), QString::number(r));
-            const int px = r - 1 < sheet.RowHeights.size() ? sheet.RowHeights[r - 1] : -1;
-            if (px >= 0) {
-                // Points at 96 dpi.
-                w.writeAttribute(QStringLiteral("ht"), QString::number(px * 0.75, 'f', 2));
-                w.writeAttribute(QStringLiteral("customHeight"), QStringLiteral("1"));
-                if (px == 0)
-                    w.writeAttribute(QStringLiteral("hidden"), QStringLiteral("1"));
-            }
-            for (int c = 1; c <= sheet.Columns; ++c) {
-                const auto it = sheet.Texts.constFind({r, c});
-                if (it == sheet.Texts.constEnd() || it->isEmpty())
-                    continue;
-                const QString text = cellText(*it);
-                w.writeStartElement(QStringLiteral("c"));
-                w.writeAttribute(QStringLiteral("r"), cellRef(r, c));
-                w.writeAttribute(QStringLiteral("t"), QStringLiteral("inlineStr"));
-                if (text.contains(u'\n'))
-                    w.writeAttribute(QStringLiteral("s"), QStringLiteral("1"));
-                w.writeStartElement(QStringLiteral("is"));
-                w.writeStartElement(QStringLiteral("t"));
-                w.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-                w.writeCharacters(text);
-                w.writeEndElement();
-                w.writeEndElement();
-                w.writeEndElement();
-            }
-            w.writeEndElement();
+        x += "</cols>";
+    }
+    QVector<QByteArray> letters(sheet.Columns + 1);
+    for (int c = 1; c <= sheet.Columns; ++c)
+        letters[c] = ColumnNumToLetter(c).toLatin1();
+    x += "<sheetData>";
+    for (int r = 1; r <= sheet.Rows; ++r) {
+        const QByteArray row = QByteArray::number(r);
+        x += "<row r=\"" + row + "\"";
+        const int px = r - 1 < sheet.RowHeights.size() ? sheet.RowHeights[r - 1] : -1;
+        if (px >= 0) {
+            // Points at 96 dpi.
+            x += " ht=\"" + QByteArray::number(px * 0.75, 'f', 2) + "\" customHeight=\"1\"";
+            if (px == 0)
+                x += " hidden=\"1\"";
         }
-        w.writeEndElement();
-        if (!sheet.Merges.isEmpty()) {
-            w.writeStartElement(QStringLiteral("mergeCells"));
-            w.writeAttribute(QStringLiteral("count"), QString::number(sheet.Merges.size()));
-            for (const XlsxMerge& m : sheet.Merges) {
-                w.writeEmptyElement(QStringLiteral("mergeCell"));
-                w.writeAttribute(QStringLiteral("ref"),
-                                 cellRef(m.FirstRow, m.FirstColumn) + u':' + cellRef(m.LastRow, m.LastColumn));
-            }
-            w.writeEndElement();
+        x += ">";
+        for (int c = 1; c <= sheet.Columns; ++c) {
+            const auto it = sheet.Texts.constFind({r, c});
+            if (it == sheet.Texts.constEnd() || it->isEmpty())
+                continue;
+            const QString text = cellText(*it);
+            x += "<c r=\"" + letters[c] + row + "\" t=\"inlineStr\"";
+            if (text.contains(u'\n'))
+                x += " s=\"1\"";
+            x += "><is><t xml:space=\"preserve\">";
+            appendEscaped(x, text.toUtf8());
+            x += "</t></is></c>";
         }
-        w.writeEndElement();
-    });
+        x += "</row>";
+    }
+    x += "</sheetData>";
+    if (!sheet.Merges.isEmpty()) {
+        x += "<mergeCells count=\"" + QByteArray::number(sheet.Merges.size()) + "\">";
+        for (const XlsxMerge& m : sheet.Merges)
+            x += "<mergeCell ref=\"" + (cellRef(m.FirstRow, m.FirstColumn) + u':' + cellRef(m.LastRow, m.LastColumn)).toLatin1() +
+                 "\"/>";
+        x += "</mergeCells>";
+    }
+    x += "</worksheet>";
+    return x;
 }
 
 } // namespace
@@ -232,7 +268,7 @@ QByteArray XlsxWorkbookBytes(const XlsxSheet& Sheet) {
                         {officeRel + QStringLiteral("styles"), QStringLiteral("styles.xml")}})},
         {"xl/worksheets/sheet1.xml", worksheet(Sheet)},
         {"xl/styles.xml", styles()},
-    }, false);
+    }, true);
 }
 
 bool WriteXlsxWorkbook(const QString& Path, const XlsxSheet& Sheet) {

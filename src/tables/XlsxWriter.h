@@ -19,7 +19,8 @@ struct XlsxSheet {
     QString Name = QStringLiteral("Sheet1");
     int Rows = 0, Columns = 0;
     // Texts by (row, column), 1-based; a cell not held is empty. Line breaks (CR LF, CR or
-    // LF) become line breaks of the cell, which then wraps.
+    // LF) become line breaks of the cell, which then wraps; every other character reads
+    // back as it is (control characters travel as the format's "_xHHHH_" escapes).
     QHash<QPair<int, int>, QString> Texts;
     QVector<XlsxMerge> Merges;
     // Sizes in pixels at 96 dpi, index 0 = row or column 1; a missing or negative entry
@@ -27,7 +28,7 @@ struct XlsxSheet {
     QVector<int> RowHeights, ColumnWidths;
 };
 
-// The archive's bytes (stored entries).
+// The archive's bytes (deflated entries).
 QByteArray XlsxWorkbookBytes(const XlsxSheet& Sheet);
 
 // Writes the workbook to Path atomically (nothing is left behind on failure). False when

@@ -41,9 +41,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QTableWidgetSelectionRange>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -703,6 +707,17 @@ void TextWork::RunBasicOperation(const QString& OperationName) {
     }
 
     const bool wps = source == SrcWpsSheet || source == SrcWpsWriter;
+    // "累加" shows a total only when the engine summed: one with nothing to sum (too few
+    // rows, no sheet) would show the value an earlier operation left.
+    const bool sum = op == u"累加";
+    const double before = Params.Sum;
+    if (sum)
+        Params.Sum = std::numeric_limits<double>::quiet_NaN();
+    const auto restore = qScopeGuard([&] {
+        if (std::isnan(Params.Sum))
+            Params.Sum = before;
+    });
+    const auto summed = [&] { return !std::isnan(Params.Sum); };
     switch (column) {
     case 0:
         if (!Engines.InCDR(op, Params))
@@ -718,12 +733,12 @@ void TextWork::RunBasicOperation(const QString& OperationName) {
     }
     case 2:
         Engines.InGrid(*GridRst, op, Params);
-        if (op == u"累加")
+        if (sum && summed())
             FrameTable->setTitle(u"选区合计："_s + DoubleToText(Params.Sum));
         break;
     case 3:
         Engines.InExcel(op, Params, wps);
-        if (op == u"累加")
+        if (sum && summed())
             platform::ui().MsgBox(u"选区合计："_s + DoubleToText(Params.Sum));
         break;
     case 4: Engines.InPhotoshop(op, Params); break;

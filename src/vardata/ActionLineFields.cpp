@@ -29,6 +29,15 @@ QString ColourTextField(const QString& colour) {
     return s.replace(QLatin1Char(','), QLatin1Char('|'));
 }
 
+QString QuotedInMessage(const QString& text) {
+    constexpr qsizetype kLongest = 50;
+    if (text.size() <= kLongest)
+        return text;
+    // A character of two UTF-16 units stays whole.
+    const qsizetype cut = text[kLongest - 1].isHighSurrogate() ? kLongest - 1 : kLongest;
+    return text.left(cut) + QStringLiteral("……");
+}
+
 bool ReadVariableText(const QString& t, VariableTextFields& fields) {
     if (t.isEmpty())
         return false;

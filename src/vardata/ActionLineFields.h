@@ -22,6 +22,10 @@ QString ColourFieldText(const QString& field);
 // The host's colour text as a colour field: "," written "|".
 QString ColourTextField(const QString& colour);
 
+// A field or record value as a message quotes it: up to 50 characters as they are, a
+// longer one cut there and followed by "……", so that no field fills the screen.
+QString QuotedInMessage(const QString& text);
+
 // A variable-text line's ranges and limits, from the text after the type word.
 struct VariableTextFields {
     QList<TextRange> Ranges;

@@ -148,7 +148,7 @@ private:
     bool Value(const QString& column, const QString& prefix, QVariant& v) {
         if (RecordValue(c, column, i, v))
             return true;
-        Say(prefix + column + kMissing);
+        Say(prefix + QuotedInMessage(column) + kMissing);
         return false;
     }
 

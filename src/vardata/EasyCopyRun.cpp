@@ -18,6 +18,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Ui.h"
 #include "platform/core/AutomationError.h"
+#include "vardata/ActionLineFields.h"
 #include "vardata/EasyCopyActions.h"
 #include "vardata/EasyCopyTemplate.h"
 
@@ -423,7 +424,7 @@ private:
             folder += u'/';
         const QString value = CellValueText(docValues.value(i - 2));
         if (!UsableNamePart(value)) {
-            Say(QStringLiteral("文档列的值不能用作文件名：") + value);
+            Say(QStringLiteral("文档列的值不能用作文件名：") + QuotedInMessage(value));
             stop = Stop::Message;
             return false;
         }

@@ -183,7 +183,7 @@ QString EasyCopyTemplate::BuildModlInfoStr() const {
         cells.reserve(kSize - kPreview + 1);
         for (int c = kPreview; c <= kSize; ++c)
             cells << GridModl->CellText(r, c);
-        elements << cells.join(u'\t');
+        elements << JoinModlCells(cells);
     }
     for (int r = 1; r < GridAction->Rows(); ++r)
         actions << JoinActionRow({GridAction->CellText(r, kNames), GridAction->CellText(r, kAction)});
@@ -223,7 +223,7 @@ void EasyCopyTemplate::ParseModlInfoStr(const QString& elementSection) {
     for (int i = 0; i < texts.size(); ++i) {
         // The row's fields go to the cells from the preview column in their order (the
         // element row's layout); fields past the last column are not the grid's.
-        const QStringList cells = texts[i].split(u'\t');
+        const QStringList cells = SplitModlCells(texts[i]);
         const int r = i + 1;
         GridModl->SetRowTexts(r, kPreview, cells);
         GridModl->SetCellLocked(r, kPreview, true);
@@ -445,10 +445,7 @@ QString EasyCopyTemplate::RemapModlInfoStr(const QString& info, QString& preview
     QString pairs;
     const QString elements = RefreshModlInfoStr(s.Elements, shapes, pairs);
     const QString actions = RefreshActionInfoStr(s.Actions, pairs, elements);
-    QString out = s.SN + kNulNul + s.Preview + kNulNul + elements;
-    if (!actions.isEmpty())
-        out += kNulNul + actions;
-    return out;
+    return JoinModlSections({s.SN, s.Preview, elements, actions});
 }
 
 int EasyCopyTemplate::SaveModlInfoStrToCDRDOC() {

@@ -3,6 +3,9 @@
 // a document property and in the template library (docs/vardata-formats.md). Sections
 // are joined by NUL NUL: the serial, the preview's Base64 (or a single blank), the element
 // rows (each one NUL apart), and, only when there are action rows, the action rows.
+// Within a row the cells are TAB apart, each cell escaped so that it holds neither TAB nor
+// NUL; a string written so begins with kModlMark. Strings without the mark (written before
+// cells were escaped) read as they always did: their cells are escaped on reading.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +15,17 @@ namespace qv::vardata {
 inline const QString kNul = QString(QChar(u'\0'));
 inline const QString kNulNul = QString(2, QChar(u'\0'));
 inline const QString kBlank = QStringLiteral(" ");
+// The first character of every string with escaped cells; an older string begins with
+// its serial's first digit.
+inline const QString kModlMark = QString(QChar(u'\x01'));
+
+// A cell's text with TAB, NUL and the escape character ESC written as ESC "t", ESC "0" and
+// ESC "e"; the reverse keeps any other ESC as it stands.
+QString EscapeModlCell(const QString& cell);
+QString UnescapeModlCell(const QString& cell);
+// A row's cells, escaped and TAB-joined, and back (every cell of the row, unescaped).
+QString JoinModlCells(const QStringList& cells);
+QStringList SplitModlCells(const QString& row);
 
 // An element row's seven cells, in the element grid's column order 1..7.
 struct ModlElementRow {
@@ -40,11 +54,11 @@ QString JoinActionRow(const ModlActionRow& row);
 ModlActionRow SplitActionRow(const QString& row);
 
 // The whole string from its parts (no action section when `actions` is empty; an empty
-// preview is written as a blank).
+// preview is written as a blank). The rows are made by the Join functions above.
 QString JoinModlInfoStr(const QString& sn, const QString& previewBase64, const QStringList& elementRows,
                         const QStringList& actionRows);
 
-// The four sections (absent ones empty).
+// The four sections (absent ones empty), the rows' cells escaped whatever the string's age.
 struct ModlSections {
     QString SN;
     QString Preview;
@@ -52,9 +66,11 @@ struct ModlSections {
     QString Actions;
 };
 ModlSections SplitModlInfoStr(const QString& info);
+// The string of four sections (no action section when it is empty).
+QString JoinModlSections(const ModlSections& sections);
 // The rows of an element or action section; none for an empty one.
 QStringList SectionRows(const QString& section);
-// A stored template's serial: the text before the first NUL NUL.
+// A stored template's serial: the text before the first NUL NUL (after the mark).
 QString ModlSNOf(const QString& info);
 
 // The preview text of a text element.

@@ -160,6 +160,31 @@ TEST_F(OfficePrinting, WordPagesPerSheetAndRangesWithTheRowsCopies) {
     EXPECT_EQ(pages(kept[0]), QStringLiteral("6"));
 }
 
+// The one-call form picks the print by the file's type and gives the job the row's options
+// (here three copies on A5); a type that is no office document prints nothing.
+TEST_F(OfficePrinting, PrintOfficeFileChoosesByTypeWithTheRowsOptions) {
+    const QString two = pathOf(QStringLiteral("two.docx"));
+    ASSERT_TRUE(test::WriteDocxWithPages(two, 2));
+    const QString pdf = pathOf(QStringLiteral("two.pdf"));
+    ASSERT_TRUE(test::WriteTestPdf(pdf, 2));
+    const platform::SpoolerOptions row{{QStringLiteral("copies"), QStringLiteral("3")},
+                                       {QStringLiteral("media"), QStringLiteral("iso_a5_148x210mm")}};
+
+    CupsTestServer::Shared().Pause(Queue);
+    PrintOfficeFile(pdf, Queue, QString(), QString(), QString(), QString(), QStringLiteral("A5"), 1, false, true, row);
+    EXPECT_TRUE(platform::spooler().Jobs(Queue).empty());
+    CupsTestServer::Shared().Resume(Queue);
+
+    PrintOfficeFile(two, Queue, QStringLiteral("9张讲义"), QStringLiteral("黑白"), QString(), QStringLiteral("1版"),
+                    QStringLiteral("A5"), 1, false, true, row);
+    const QStringList kept = received(1);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(pages(kept[0]), QStringLiteral("6"));
+    // A5: 419.5 × 595.3 points.
+    const QString size = test::PdfInfo(kept[0], QStringLiteral("Page size"));
+    EXPECT_TRUE(size.startsWith(u"419") && size.contains(u"x 595")) << size.toStdString();
+}
+
 TEST_F(OfficePrinting, SpreadsheetSheetsPrintOneByOneWithTheirAreas) {
     const QString book = pathOf(QStringLiteral("三表.xlsx"));
     ASSERT_TRUE(test::WriteXlsx(book, {{4, 30, {}}, {2, 30, {}}, {8, 30, QStringLiteral("$A$1:$B$5")}}));

@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -173,6 +174,61 @@ TEST_F(OrderFrameTest, CustomerSearch) {
         EXPECT_EQ(g.RowHeight(r), 25);
         EXPECT_EQ(g.CellBackColor(r, nameCol), QColor(Qt::white));
     }
+}
+
+// A click on the name column's header sorts the customers by name, again the other way;
+// names compare as the system's code page orders them (the common characters by pinyin:
+// 李 li, 王 wang, 张 zhang). The rows follow into the search and the pick.
+TEST_F(OrderFrameTest, CustomersSortByAClickOnTheHeader) {
+    scriptLogin();
+    frame->CommandLoginDataBase_Click();
+    ASSERT_TRUE(SQLConnected);
+    FlexGrid& g = *frame->ListCustomer;
+    const int nameCol = FindFieldColumn(g, u"F221"_s);
+    const auto names = [&] {
+        QStringList shown;
+        for (int r = 1; r < g.Rows(); ++r)
+            shown << g.CellText(r, nameCol);
+        return shown;
+    };
+    ASSERT_EQ(names(), (QStringList{u"张三"_s, u"李四广告"_s, u"O'Brien 图文"_s, u"王五"_s}));
+
+    // The user's click on the header cell.
+    frame->show();
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(0, nameCol).center());
+    const QStringList ascending{u"O'Brien 图文"_s, u"李四广告"_s, u"王五"_s, u"张三"_s};
+    EXPECT_EQ(names(), ascending);
+    frame->ListCustomer_HeaderClick(nameCol);
+    EXPECT_EQ(names(), (QStringList{u"张三"_s, u"王五"_s, u"李四广告"_s, u"O'Brien 图文"_s}));
+    frame->ListCustomer_HeaderClick(nameCol);
+    EXPECT_EQ(names(), ascending);
+
+    // A row picks the customer it shows.
+    frame->ListCustomer_Click(2);
+    EXPECT_EQ(frame->CustomerRec.Number, u"C002"_s);
+    EXPECT_EQ(frame->CustomerRec.Name, u"李四广告"_s);
+    EXPECT_EQ(frame->CustomerRec.Level, u"L2"_s);
+
+    // The search in force applies to the sorted rows, and a sort keeps it.
+    frame->SearchCustomers(u"zhs"_s);
+    const auto visible = [&] {
+        QStringList shown;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.RowHeight(r) > 0)
+                shown << g.CellText(r, nameCol);
+        return shown;
+    };
+    EXPECT_EQ(visible(), QStringList{u"张三"_s});
+    frame->ListCustomer_HeaderClick(nameCol);
+    EXPECT_EQ(visible(), QStringList{u"张三"_s});
+    EXPECT_EQ(g.RowHeight(1), 25);
+    EXPECT_EQ(g.CellBackColor(1, nameCol), QColor(220, 255, 220));
+    frame->SearchCustomers(QString());
+    EXPECT_EQ(visible(), (QStringList{u"张三"_s, u"王五"_s, u"李四广告"_s, u"O'Brien 图文"_s}));
+
+    // A header without a field (column 1, hidden) sorts nothing.
+    frame->ListCustomer_HeaderClick(1);
+    EXPECT_EQ(names(), (QStringList{u"张三"_s, u"王五"_s, u"李四广告"_s, u"O'Brien 图文"_s}));
 }
 
 TEST_F(OrderFrameTest, ThePicker) {

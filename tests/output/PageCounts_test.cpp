@@ -6,6 +6,7 @@
 #include "support/TestZip.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,46 @@ TEST(PageCounts, PdfXpsAndDocx) {
     EXPECT_EQ(GetDocPageCount(docx), 5);
     EXPECT_EQ(GetDocPageCount(dir.filePath(QStringLiteral("missing.docx"))), 0);
     EXPECT_EQ(GetDocPageCount(pdf), 0);
+}
+
+// docProps/app.xml read as XML: what a text search would take for the count is passed
+// over, and the encodings an XML file may declare are read.
+TEST(PageCounts, DocxPagesAreTheRootsPagesElement) {
+    const QByteArray ns = "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\" "
+                          "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\"";
+    const auto utf16 = [](const QString& text, QStringConverter::Encoding encoding) {
+        QStringEncoder encode(encoding, QStringConverter::Flag::WriteBom);
+        return QByteArray(encode(text));
+    };
+    const QString declared16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>"
+                                              "<Properties xmlns=\"x\"><Company>北京</Company><Pages>12</Pages></Properties>");
+    const struct {
+        const char* name;
+        QByteArray xml;
+        int pages;
+    } cases[] = {
+        {"a comment before the count",
+         "<?xml version=\"1.0\"?><Properties " + ns + "><!-- <Pages>99</Pages> --><Pages>7</Pages></Properties>", 7},
+        {"a comment only", "<?xml version=\"1.0\"?><Properties " + ns + "><!-- <Pages>99</Pages> --></Properties>", 0},
+        {"a deeper element of that name",
+         "<Properties " + ns + "><HeadingPairs><vt:vector><Pages>40</Pages></vt:vector></HeadingPairs>"
+         "<Pages>3</Pages></Properties>", 3},
+        {"a prefixed element, spaces and a CDATA section",
+         "<ep:Properties xmlns:ep=\"x\"><ep:Pages> <![CDATA[21]]> </ep:Pages></ep:Properties>", 21},
+        {"UTF-16 little-endian with its mark", utf16(declared16, QStringConverter::Utf16LE), 12},
+        {"UTF-16 big-endian with its mark", utf16(declared16, QStringConverter::Utf16BE), 12},
+        {"no number", "<Properties " + ns + "><Pages>many</Pages></Properties>", 0},
+        {"past 16 bits", "<Properties " + ns + "><Pages>100000</Pages></Properties>", 32767},
+        {"not XML", "Pages 5", 0},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString docx = dir.filePath(QStringLiteral("a.docx"));
+        QFile::remove(docx);
+        ASSERT_TRUE(test::WriteZip(docx, {{u"docProps/app.xml"_qs, c.xml}}, true));
+        EXPECT_EQ(GetDocPageCount(docx), c.pages);
+    }
 }
 
 TEST(PrintFileType, OfficeTypesByExactLowerCaseExtension) {

@@ -5,10 +5,14 @@
 #include "host/OpenForms.h"
 #include "automation/office/OfficeSuite.h"
 #include "output/FrameOffice.h"
+#include "automation/draw/NativeFile.h"
+#include "output/PageCounts.h"
 #include "output/PrintManagement.h"
+#include "output/RowJobOptions.h"
 #include "output/ShellPrinting.h"
 #include "platform/Spooler.h"
 #include "support/CupsTestServer.h"
+#include "support/DrawDocumentFixture.h"
 #include "support/OfficeBackends.h"
 #include "support/ScriptedUi.h"
 #include "support/TestZip.h"
@@ -22,6 +26,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -449,10 +454,22 @@ TEST_F(PrintManagementTest, RunStopsOnABadRowAndResumesThere) {
         {dir.filePath(QStringLiteral("missing.pdf")), good, QStringLiteral("文件未找到,请检查")},
         {pdf, settings(QStringLiteral("not_listed"), QStringLiteral("单面"), QStringLiteral("1"), QStringLiteral("A4"), QString()),
          QStringLiteral("打印机未设置，请设置打印机后继续打印")},
+        // Settings that cannot be printed say which, not that the file is missing.
         {pdf, settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("two"), QStringLiteral("A4"), QString()),
-         QStringLiteral("文件未找到,请检查")},
+         CopiesRefusal(QStringLiteral("two"))},
+        {pdf, settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("2.5"), QStringLiteral("A4"), QString()),
+         CopiesRefusal(QStringLiteral("2.5"))},
         {pdf, settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("1"), QStringLiteral("A9纸"), QString()),
-         QStringLiteral("文件未找到,请检查")},
+         QStringLiteral("纸张“A9纸”无法识别")},
+        {pdf, settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("1"), QStringLiteral("A4"),
+                       QStringLiteral("后纸盒")),
+         QStringLiteral("纸盒“后纸盒”无法识别")},
+        {pdf, settings(QStringLiteral("pm_office"), QStringLiteral("单面"), QStringLiteral("1"), QStringLiteral("自定义"),
+                       QString(), QStringLiteral("彩色"), QStringLiteral("宽"), QStringLiteral("150")),
+         CustomSizeRefusal(QStringLiteral("宽"), QStringLiteral("150"))},
+        {pdf, settings(QStringLiteral("pm_office"), QStringLiteral("单面"), QStringLiteral("1"), QStringLiteral("自定义"),
+                       QString(), QStringLiteral("彩色"), QStringLiteral("50"), QStringLiteral("150")),
+         QStringLiteral("自定义纸张50×150 mm超出打印机可用的范围（宽100至297 mm，高100至420 mm）")},
         {caj, good, QStringLiteral("文件不能被关联的程序点右键直接打印，请安装合适的查看程序")},
     };
     for (const Case& c : cases) {
@@ -466,6 +483,104 @@ TEST_F(PrintManagementTest, RunStopsOnABadRowAndResumesThere) {
         EXPECT_EQ(w.PrintRow, 1);
         EXPECT_FALSE(w.JobWatchArmed());
     }
+}
+
+// A queue that takes no jobs: the run stops on the row and says so in the spooler's words,
+// naming the printer and the reason the queue was closed with, not blaming the file.
+TEST_F(PrintManagementTest, AJobTheQueueRefusesIsToldInTheSpoolersWords) {
+    auto& server = CupsTestServer::Shared();
+    ASSERT_TRUE(server.Admin(QStringLiteral("cupsreject"),
+                             {QStringLiteral("-r"), QStringLiteral("closed for test"), QStringLiteral("pm_mono")}));
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    w.AddDroppedFiles({pdf, png}, settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("1"),
+                                           QStringLiteral("A4"), QString()));
+    w.CommandPrint_Click();
+    ASSERT_TRUE(waitForRunEnd(w));
+    ASSERT_TRUE(server.Admin(QStringLiteral("cupsaccept"), {QStringLiteral("pm_mono")}));
+    ASSERT_EQ(ui->messages().size(), 1);
+    const QString said = ui->messages().front();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("打印机“pm_mono”拒绝了打印作业："))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("closed for test"))) << said.toStdString();
+    EXPECT_EQ(w.PrintRow, 1);
+    EXPECT_NE(w.GridFile->CellBackColor(1, 1), QColor(0, 255, 0));
+    EXPECT_FALSE(w.JobWatchArmed());
+
+    // Accepting again, the next click prints from that row on.
+    ui->calls.clear();
+    w.CommandPrint_Click();
+    ASSERT_TRUE(waitForRunEnd(w));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(w.GridFile->CellBackColor(2, 1), QColor(0, 255, 0));
+}
+
+// "写入驱动": copies are whole numbers of at least 1 or nothing is written (a stored
+// copies=0 makes the queue refuse every program's jobs); a custom size keeps its fraction.
+TEST_F(PrintManagementTest, WriteToDriverTakesWholeCopiesAndSizesWithTheirFractions) {
+    const QString office = QStringLiteral("pm_office");
+    const platform::SpoolerOptions stored{{QStringLiteral("media"), QStringLiteral("custom_100.5x150mm_100.5x150mm")}};
+    ASSERT_TRUE(platform::spooler().SetUserOptions(office, stored));
+    CupsTestServer::Shared().Pause(office);
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    w.SelectPrinterRow(rowOfPrinter(w, office));
+    ASSERT_EQ(w.ComboPaper->currentText(), QStringLiteral("自定义"));
+    EXPECT_EQ(w.PaperSizeWidth->text(), QStringLiteral("100.5"));
+
+    // As the panel shows them, the settings are what is stored: nothing written, nothing said.
+    w.CommandModifyPrn_Click();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(platform::spooler().UserOptions(office), stored);
+
+    for (const QString& copies : {QStringLiteral("2.5"), QStringLiteral("0"), QStringLiteral("-3"),
+                                  QStringLiteral("two"), QString()}) {
+        SCOPED_TRACE(copies.toStdString());
+        ui->calls.clear();
+        w.Copys->setText(copies);
+        w.CommandModifyPrn_Click();
+        EXPECT_EQ(ui->messages(), QStringList{CopiesRefusal(copies)});
+        EXPECT_EQ(platform::spooler().UserOptions(office), stored);
+    }
+    // The operation that reports its failure says both.
+    ui->calls.clear();
+    w.Copys->setText(QStringLiteral("2.5"));
+    EXPECT_FALSE(w.WritePanelSettingsToDriver());
+    EXPECT_EQ(ui->messages(), (QStringList{CopiesRefusal(QStringLiteral("2.5")), QStringLiteral("设置失败！")}));
+
+    // lp, like every program, still prints to the queue.
+    QProcess lp;
+    lp.start(QStringLiteral("lp"), {QStringLiteral("-d"), office, pdf});
+    ASSERT_TRUE(lp.waitForFinished(30000));
+    EXPECT_EQ(lp.exitCode(), 0) << lp.readAllStandardError().toStdString();
+
+    // A size that is no number is refused with both sizes named.
+    ui->calls.clear();
+    w.Copys->setText(QStringLiteral("3"));
+    w.PaperSizeWidth->setText(QStringLiteral("宽"));
+    w.CommandModifyPrn_Click();
+    EXPECT_EQ(ui->messages(), QStringList{CustomSizeRefusal(QStringLiteral("宽"), QStringLiteral("150"))});
+    EXPECT_EQ(platform::spooler().UserOptions(office), stored);
+
+    // Whole copies and a size with a fraction are written as they are.
+    ui->calls.clear();
+    w.PaperSizeWidth->setText(QStringLiteral("120.5"));
+    w.CommandModifyPrn_Click();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    const auto after = platform::spooler().UserOptions(office).value();
+    EXPECT_EQ(after.value(QStringLiteral("copies")), QStringLiteral("3"));
+    EXPECT_EQ(after.value(QStringLiteral("media")), QStringLiteral("custom_120.5x150mm_120.5x150mm"));
+    w.SelectPrinterRow(rowOfPrinter(w, office));
+    EXPECT_EQ(w.PaperSizeWidth->text(), QStringLiteral("120.5"));
+    EXPECT_EQ(w.Copys->text(), QStringLiteral("3"));
+
+    // A printer without bins: its empty bin is no reason to refuse the write.
+    w.SelectPrinterRow(rowOfPrinter(w, QStringLiteral("pm_mono")));
+    ASSERT_TRUE(w.ComboSource->currentText().isEmpty());
+    w.Copys->setText(QStringLiteral("2"));
+    w.CommandModifyPrn_Click();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(platform::spooler().UserOptions(QStringLiteral("pm_mono")).value().value(QStringLiteral("copies")),
+              QStringLiteral("2"));
 }
 
 TEST_F(PrintManagementTest, ClosingTheWindowDuringARunPrintsNoFurtherFile) {
@@ -572,6 +687,90 @@ TEST_F(PrintManagementTest, AnOfficePrintOfNoPagesGoesToTheShellPath) {
 }
 #endif
 
+// ---- drawings, the host's own files
+
+class DrawingRowTest : public test::DrawDocumentFixture {
+protected:
+    static void SetUpTestSuite() {
+        if (CupsTestServer::Available())
+            CupsTestServer::Shared().AddQueue(QStringLiteral("pm_drawing"), test::TestPpd(test::OfficePrinterModel()));
+    }
+    void SetUp() override {
+        test::DrawDocumentFixture::SetUp();
+        if (IsSkipped())
+            return;
+        ui->autoOk = true;
+        if (!CupsTestServer::Available())
+            GTEST_SKIP() << "cupsd, cups-filters and root are needed";
+        CupsTestServer::Shared().ForgetUserOptions();
+    }
+    void TearDown() override {
+        if (CupsTestServer::Available()) {
+            CupsTestServer::Shared().CancelAllJobs();
+            CupsTestServer::Shared().Resume(QStringLiteral("pm_drawing"));
+        }
+        test::DrawDocumentFixture::TearDown();
+    }
+};
+
+// A drawing dropped on the list comes with its page count and prints through the host's
+// PDF publishing with the row's printer, copies, paper and bin; one that cannot be read
+// stops the run saying why. The user's documents in the host are left as they were.
+TEST_F(DrawingRowTest, DrawingsListWithTheirPagesAndPrintThroughThePdfPublishing) {
+    doc.AddPages(2);
+    for (int i = 1; i <= 3; ++i) {
+        doc.Pages(i).Activate();
+        doc.ActiveLayer().CreateRectangle(10, 60 + 10 * i, 80, 20);
+    }
+    doc.Pages(1).Activate();
+    const QString qvd = pathOf(QStringLiteral("cards.qvd"));
+    draw::WriteNativeFile(doc, qvd);
+    const QString junk = pathOf(QStringLiteral("junk.qvd"));
+    {
+        QFile f(junk);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a drawing");
+    }
+    EXPECT_EQ(GetDrawingPageCount(qvd), 3);
+    EXPECT_EQ(GetDrawingPageCount(junk), 0);
+    EXPECT_EQ(ShellPrintRouteOf(QStringLiteral("qvd")), ShellPrintRoute::Drawing);
+    const int documents = app.Documents().Count();
+
+    const QString queue = QStringLiteral("pm_drawing");
+    CupsTestServer::Shared().Pause(queue);
+    PrintManagement w;
+    ASSERT_TRUE(w.Loaded());
+    w.AddDroppedFiles({qvd, junk}, settings(queue, QStringLiteral("单面"), QStringLiteral("2"), QStringLiteral("A5"),
+                                            QStringLiteral("下纸盒")));
+    ASSERT_EQ(w.GridFile->Rows(), 3);
+    EXPECT_EQ(w.GridFile->CellText(1, 0), QStringLiteral("3"));
+    EXPECT_EQ(w.GridFile->CellText(2, 0), QStringLiteral("0"));
+
+    w.CommandPrint_Click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Running(); }, 60000));
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages().front().startsWith(QStringLiteral("绘图文件无法发布为PDF："))) << ui->messages().front().toStdString();
+    EXPECT_EQ(w.PrintRow, 2);
+    EXPECT_EQ(w.GridFile->CellBackColor(1, 1), QColor(0, 255, 0));
+    EXPECT_EQ(w.GridFile->CellText(1, 0), QStringLiteral("3"));
+    EXPECT_EQ(app.Documents().Count(), documents);
+    EXPECT_TRUE(app.ActiveDocument() == doc);
+
+    const auto jobs = platform::spooler().Jobs(queue);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs.front().name, QStringLiteral("cards.qvd"));
+    EXPECT_EQ(jobs.front().options.value(QStringLiteral("copies")), QStringLiteral("2"));
+    EXPECT_TRUE(jobs.front().options.value(QStringLiteral("media")).contains(QStringLiteral("a5")));
+    EXPECT_EQ(jobs.front().options.value(QStringLiteral("media-source")), QStringLiteral("bottom"));
+    CupsTestServer::Shared().Resume(queue);
+    const QString received = CupsTestServer::Shared().WaitForOutput(queue, jobs.front().id);
+    ASSERT_FALSE(received.isEmpty());
+    // Three pages, twice, on A5 (419.5 × 595.3 points).
+    EXPECT_EQ(test::PdfInfo(received, QStringLiteral("Pages")), QStringLiteral("6"));
+    const QString size = test::PdfInfo(received, QStringLiteral("Page size"));
+    EXPECT_TRUE(size.startsWith(u"419") && size.contains(u"x 595")) << size.toStdString();
+}
+
 // ---- the job watch against a scripted spooler
 
 class ScriptedSpooler : public platform::Spooler {
@@ -611,7 +810,8 @@ public:
     bool RestartJob(const QString&, int) override { return false; }
     bool CancelJob(const QString&, int) override { return false; }
     bool SetJobPriority(const QString&, int, int) override { return false; }
-    int PrintFile(const QString&, const QString&, const QString&, const platform::SpoolerOptions&) override {
+    int PrintFile(const QString&, const QString&, const QString&, const platform::SpoolerOptions&,
+                  QString*) override {
         ++printed;
         return nextJob++;
     }

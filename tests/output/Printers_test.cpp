@@ -201,7 +201,7 @@ struct WriteCase {
     QString duplex, orientation, color;
     int copies;
     QString source, paper;
-    qint16 width, height;
+    double width, height;
     bool result;
     platform::SpoolerOptions after; // the stored options afterwards
 };
@@ -228,6 +228,10 @@ TEST_F(PrintersTest, SetAllPropertiesWritesOnlyWhatChanges) {
          false, {}},
         {"no duplex word removes sides", {{u"sides"_qs, u"two-sided-long-edge"_qs}}, QString(), u"纵向"_qs, u"彩色"_qs,
          1, u"上纸盒"_qs, u"A4"_qs, 0, 0, true, {}},
+        {"a custom size keeps its fraction", {}, u"单面"_qs, u"纵向"_qs, u"彩色"_qs, 1, u"上纸盒"_qs, u"自定义"_qs, 100.5,
+         150, true, {{u"media"_qs, u"custom_100.5x150mm_100.5x150mm"_qs}}},
+        {"that size again writes nothing", {{u"media"_qs, u"custom_100.5x150mm_100.5x150mm"_qs}}, u"单面"_qs, u"纵向"_qs,
+         u"彩色"_qs, 1, u"上纸盒"_qs, u"自定义"_qs, 100.5, 150, true, {{u"media"_qs, u"custom_100.5x150mm_100.5x150mm"_qs}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +262,47 @@ TEST_F(PrintersTest, SetAllPropertiesWritesOnlyWhatChanges) {
     // The server's defaults did not move.
     EXPECT_EQ(platform::spooler().Capabilities(QStringLiteral("office")).defaults.value(QStringLiteral("copies")),
               QStringLiteral("1"));
+}
+
+// A refused setting is named in the writer's message, and nothing is written: no copies
+// below 1 (the queue would refuse every job afterwards), no size of 0, no bin the
+// printer cannot name.
+TEST_F(PrintersTest, SetAllPropertiesNamesWhatItRefuses) {
+    const platform::SpoolerOptions stored{{u"copies"_qs, u"2"_qs}};
+    const struct {
+        const char* name;
+        int copies;
+        QString source, paper;
+        double width, height;
+        QString message;
+    } cases[] = {
+        {"copies 0", 0, u"上纸盒"_qs, u"A4"_qs, 0, 0, u"Unable to set copies setting to this printer."_qs},
+        {"copies below 0", -2, u"上纸盒"_qs, u"A4"_qs, 0, 0, u"Unable to set copies setting to this printer."_qs},
+        {"a custom size of 0", 2, u"上纸盒"_qs, u"自定义"_qs, 0, 150, u"Unable to set paper size setting to this printer."_qs},
+        {"a bin no printer names", 2, u"自加纸盒5000"_qs, u"A4"_qs, 0, 0,
+         u"Unable to set paper source setting to this printer."_qs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->calls.clear();
+        ASSERT_TRUE(platform::spooler().SetUserOptions(QStringLiteral("office"), stored));
+        clsPrinterInfo office;
+        office.SetDeviceName(QStringLiteral("office"));
+        EXPECT_FALSE(office.SetAllProperties(u"单面"_qs, u"纵向"_qs, u"彩色"_qs, c.copies, c.source, c.paper, c.width,
+                                             c.height));
+        EXPECT_EQ(ui->messages(), QStringList{c.message});
+        EXPECT_EQ(platform::spooler().UserOptions(QStringLiteral("office")).value(), stored);
+    }
+
+    // A printer without bins takes an empty bin as no change.
+    ui->calls.clear();
+    clsPrinterInfo mono;
+    mono.SetDeviceName(QStringLiteral("mono"));
+    EXPECT_TRUE(mono.SetAllProperties(u"单面"_qs, u"纵向"_qs, u"黑白"_qs, 4, QString(), u"A4"_qs, 0, 0));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    const auto written = platform::spooler().UserOptions(QStringLiteral("mono")).value();
+    EXPECT_EQ(written.value(u"copies"_qs), u"4"_qs);
+    EXPECT_FALSE(written.contains(u"media-source"_qs));
 }
 
 TEST_F(PrintersTest, SetAllPropertiesOnAPrinterThatIsNotThere) {

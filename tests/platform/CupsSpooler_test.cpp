@@ -37,6 +37,7 @@ protected:
         if (CupsTestServer::Available()) {
             CupsTestServer::Shared().CancelAllJobs();
             CupsTestServer::Shared().Resume(QStringLiteral("held"));
+            CupsTestServer::Shared().Admin(QStringLiteral("cupsaccept"), {QStringLiteral("held")});
         }
     }
     QString pdf() const { return dir.filePath(QStringLiteral("three.pdf")); }
@@ -109,6 +110,39 @@ TEST_F(CupsSpoolerTest, PrintsWithOptionsAndTheQueueGetsThem) {
 
     EXPECT_EQ(spooler().PrintFile(QStringLiteral("office"), dir.filePath(QStringLiteral("missing.pdf")), {}, {}), 0);
     EXPECT_EQ(spooler().PrintFile(QStringLiteral("no-such-queue"), pdf(), {}, {}), 0);
+}
+
+// A job the server does not take answers 0 with the server's own words: a queue rejecting
+// jobs (with the reason its administrator gave), copies it cannot print, a queue that is
+// not there. (Copies "2.5" libcups takes as 2: the print manager refuses them itself.) A file that is not there reaches no server: no words.
+TEST_F(CupsSpoolerTest, ARefusedJobAnswersTheServersWords) {
+    auto& server = CupsTestServer::Shared();
+    ASSERT_TRUE(server.Admin(QStringLiteral("cupsreject"), {QStringLiteral("-r"), QStringLiteral("closed for test"),
+                                                            QStringLiteral("held")}));
+    const struct {
+        const char* name;
+        QString queue;
+        SpoolerOptions options;
+        QStringList words;
+    } cases[] = {
+        {"a rejecting queue", u"held"_qs, {}, {u"not accepting"_qs, u"closed for test"_qs}},
+        {"copies 0", u"mono"_qs, {{u"copies"_qs, u"0"_qs}}, {u"copies"_qs}},
+        {"copies 100000", u"mono"_qs, {{u"copies"_qs, u"100000"_qs}}, {u"copies"_qs}},
+        {"no such queue", u"no-such-queue"_qs, {}, {u"does not exist"_qs}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString refusal = u"stale"_qs;
+        EXPECT_EQ(spooler().PrintFile(c.queue, pdf(), QStringLiteral("refused"), c.options, &refusal), 0);
+        for (const QString& word : c.words)
+            EXPECT_TRUE(refusal.contains(word, Qt::CaseInsensitive)) << refusal.toStdString();
+    }
+    ASSERT_TRUE(server.Admin(QStringLiteral("cupsaccept"), {QStringLiteral("held")}));
+    QString refusal = u"stale"_qs;
+    EXPECT_EQ(spooler().PrintFile(u"held"_qs, dir.filePath(QStringLiteral("missing.pdf")), {}, {}, &refusal), 0);
+    EXPECT_TRUE(refusal.isEmpty());
+    EXPECT_GT(spooler().PrintFile(u"held"_qs, pdf(), QStringLiteral("taken"), {}, &refusal), 0);
+    EXPECT_TRUE(refusal.isEmpty());
 }
 
 TEST_F(CupsSpoolerTest, JobsOfAPausedQueueAndTheirControls) {

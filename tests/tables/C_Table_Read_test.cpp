@@ -3,9 +3,16 @@
 #include "tables/C_Table.h"
 
 #include "automation/draw/Application.h"
+#include "automation/draw/Layer.h"
+#include "automation/draw/Shapes.h"
 #include "automation/draw/Text.h"
 #include "host/A_CheckAppRun.h"
 #include "support/DrawDocumentFixture.h"
+
+#include "TableReference.h"
+
+#include <QRandomGenerator>
+#include <bit>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -206,6 +213,100 @@ TEST_F(ReadGrid, NothingUsableIsFalseAndChangesNothing) {
     EXPECT_EQ(pageShapes().Count(), before);
     EXPECT_EQ(app.Unit(), 1) << "the unit is set only when there is something to read";
     EXPECT_TRUE(takeNotices().isEmpty());
+}
+
+// ---- The reader against the plain form that asks the host a query for every cell ----
+
+class Layouts {
+public:
+    explicit Layouts(quint32 seed) : m_rng(seed) {}
+    int below(int n) { return int(m_rng.bounded(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+    // A nudge of a shared edge: nothing, rounding noise, or around the queries' fuzzy
+    // margin (1e-9) and the engine's line tolerance (1e-7).
+    double nudge() {
+        static const double nudges[] = {0, 0, 0, 1e-13, 4e-10, 1e-9, 1.0000001e-9, 3e-9, 5e-8, 1e-7, 3e-7, 1e-6};
+        const double v = nudges[below(int(std::size(nudges)))];
+        return chance(50) ? v : -v;
+    }
+
+private:
+    QRandomGenerator m_rng;
+};
+
+bool sameBits(double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); }
+
+TEST_F(ReadGrid, TheSameTablesAsTheQueriesGiveOnGeneratedLayouts) {
+    Layouts g(20261213);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        layer.Shapes().All().Delete();
+        const int kind = g.below(3);
+        const int places = 1 + g.below(7), across = 1 + g.below(7);
+        const double w = 6 + g.below(10), h = 4 + g.below(6);
+        QList<draw::Shape> made;
+        for (int r = 0; r < places; ++r)
+            for (int c = 0; c < across; ++c) {
+                if (g.chance(10))
+                    continue;
+                const double x = c * w, y = (places - r) * h;
+                if (kind == 0) {
+                    // Texts inside their places, uneven; now and then a frame around one,
+                    // or across two places.
+                    const double in = 0.25 * (1 + g.below(4));
+                    made << text(QStringLiteral("t%1-%2").arg(r).arg(c), x + in, y - h + in + g.nudge(),
+                                 x + w - in - 0.25 * g.below(3), y - in + g.nudge());
+                    if (g.chance(15))
+                        made << rect(u"frame"_s, x, y - h, x + w * (g.chance(30) ? 2 : 1) + g.nudge(), y);
+                } else if (kind == 1) {
+                    // Rectangles that share their edges, some nudged across them.
+                    made << rect(u"cell"_s, x + g.nudge(), y - h + g.nudge(), x + w + g.nudge(), y + g.nudge());
+                } else {
+                    // Anything anywhere: rectangles, ellipses and texts overlapping.
+                    const double x0 = g.below(40) * 0.5, y0 = g.below(40) * 0.5;
+                    const double x1 = x0 + 0.5 + g.below(12) * 0.5, y1 = y0 + 0.5 + g.below(8) * 0.5;
+                    switch (g.below(3)) {
+                    case 0: made << rect(u"r"_s, x0, y0, x1 + g.nudge(), y1); break;
+                    case 1: made << ellipse(u"e"_s, x0, y0, x1, y1 + g.nudge()); break;
+                    default: made << text(QStringLiteral("s%1").arg(made.size()), x0, y0, x1, y1); break;
+                    }
+                }
+            }
+        if (made.size() >= 2 && g.chance(15))
+            draw::ShapeRange({made[0], made[1]}).Group();
+        const double tols[] = {0, 0, 0, 0.5, 1.25, -0.1};
+        const double tl = tols[g.below(6)], tr = tols[g.below(6)], tt = tols[g.below(6)], tb = tols[g.below(6)];
+        const QString sort = g.chance(85) ? u"ShellSort"_s : u"none"_s;
+        const qint32 order = g.chance(70) ? 1 : g.below(8);
+
+        const draw::ShapeRange all = layer.Shapes().All();
+        draw::ShapeRange plain = all.Clone(), fast = all.Clone();
+        QVector<CellBox> wantCells;
+        RowLines wantRows;
+        ColumnLines wantCols;
+        const bool want = referenceReadGrid(plain, wantCells, wantRows, wantCols, sort, order, tl, tr, tt, tb);
+        const bool got = ReadGridFromShapes(fast, cells, rows, cols, sort, order, tl, tr, tt, tb);
+        ASSERT_EQ(got, want);
+        ASSERT_EQ(fast.Count(), plain.Count());
+        ASSERT_EQ(cells.size(), wantCells.size());
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "cell " << i);
+            const CellBox &a = cells[i], &b = wantCells[i];
+            for (const auto side : {&CellBox::LeftX, &CellBox::RightX, &CellBox::TopY, &CellBox::BottomY,
+                                    &CellBox::LeftLine, &CellBox::RightLine, &CellBox::TopLine, &CellBox::BottomLine})
+                ASSERT_TRUE(sameBits(a.*side, b.*side)) << a.*side << " want " << b.*side;
+            ASSERT_EQ(a.StartRow, b.StartRow);
+            ASSERT_EQ(a.EndRow, b.EndRow);
+            ASSERT_EQ(a.StartColumn, b.StartColumn);
+            ASSERT_EQ(a.EndColumn, b.EndColumn);
+            ASSERT_EQ(a.CellText, b.CellText);
+        }
+        for (const auto& [lines, wanted] : {std::pair{&rows, &wantRows}, std::pair{&cols, &wantCols}}) {
+            ASSERT_EQ(lines->size(), wanted->size());
+            for (qsizetype i = 0; i < lines->size(); ++i)
+                ASSERT_TRUE(sameBits((*lines)[i], (*wanted)[i])) << i;
+        }
+    }
 }
 
 } // namespace

@@ -224,6 +224,28 @@ TEST_F(TextWindow, TextBoxHistoryAndSums) {
     EXPECT_EQ(w->GridRst->Cols(), 1);
 }
 
+// A sum whose engine had nothing to sum (a grid of one data row, no sheet) shows no total:
+// not the value an earlier operation left in the settings.
+TEST_F(TextWindow, ASumThatDidNotRunShowsNoTotal) {
+    w->Engines.InGrid = [this](FlexGrid&, const QString& n, StringWorkParams&) { calls << u"grid:"_s + n; };
+    w->Engines.InExcel = [this](const QString& n, StringWorkParams&, bool) { calls << u"sheet:"_s + n; };
+    w->Params.Sum = 42; // left by "数字自变"
+    choose(TextWork::SrcTable);
+    const QString title = w->FrameTable->title();
+    w->RunBasicOperation(u"累加"_s);
+    EXPECT_EQ(w->FrameTable->title(), title);
+    choose(TextWork::SrcExcel);
+    w->RunBasicOperation(u"累加"_s);
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(calls, (QStringList{u"grid:累加"_s, u"sheet:累加"_s}));
+    EXPECT_EQ(w->Params.Sum, 42) << "the settings keep what they held";
+    // A sum that ran shows its total, a zero included.
+    w->Engines.InGrid = [](FlexGrid&, const QString&, StringWorkParams& p) { p.Sum = 0; };
+    choose(TextWork::SrcTable);
+    w->RunBasicOperation(u"累加"_s);
+    EXPECT_EQ(w->FrameTable->title(), u"选区合计：0"_s);
+}
+
 TEST_F(TextWindow, GroupGridFollowsThePatternAndTicksOneRow) {
     w->OptionRegExp->setChecked(true);
     w->TextRegExp->setText(u"(a)(b)(c"_s);

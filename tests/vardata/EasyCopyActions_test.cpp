@@ -331,6 +331,10 @@ TEST_F(ActionFixture, MessagesThatEndTheRun) {
         {"angle column", "T", "改变角度,Z", "改变角度列数据: Z缺失，请补充!"},
         {"text on a rectangle, line 2", "R", "改变角度,---\r\n可变文本,XXX,A | 0,0,0", "非文本对象不能进行文本替换，请检查动作：2"},
         {"two-shape size", "R", "改变尺寸,3,9,0,0,A,5,Nope,7,2", "改变尺寸对应的两个参考对象缺失，请检查文档!"},
+        // A field of a megabyte is quoted by its first 50 characters.
+        {"a huge angle field", "T", "改变角度," + QString(1 << 20, u'度'),
+         "改变角度列数据: " + QString(50, u'度') + "……缺失，请补充!"},
+        {"a field of 50", "T", "改变角度," + QString(50, u'度'), "改变角度列数据: " + QString(50, u'度') + "缺失，请补充!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

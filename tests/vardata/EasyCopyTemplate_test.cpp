@@ -117,7 +117,7 @@ TEST_F(TemplateFixture, RowsOfTextsAndShapesAndTheSkipRules) {
     // The current entry holds what the grids show.
     ASSERT_EQ(modl->CurModlRow, 1);
     EXPECT_EQ(modl->ModlInfoList[0], modl->BuildModlInfoStr());
-    EXPECT_TRUE(modl->BuildModlInfoStr().startsWith(kT));
+    EXPECT_TRUE(ModlSNOf(modl->BuildModlInfoStr()).startsWith(kT));
 }
 
 TEST_F(TemplateFixture, NameFromTheDocumentThatIsNoSafeFileName) {
@@ -227,6 +227,48 @@ TEST_F(TemplateFixture, NulsAndTabsSurviveThePropertyAndTheNativeFile) {
     EXPECT_EQ(other.GridAction->CellText(2, 3), "002");
     EXPECT_TRUE(other.GridModl->HasImage("Logo"));
     EXPECT_TRUE(other.EasycopyFrame->isVisibleTo(nullptr) || !other.Frame1->isVisible());
+}
+
+// A story, a name and an action text holding the string's own separators come back from
+// the document into the grids as they were.
+TEST_F(TemplateFixture, TabsAndNulsInTextsNamesAndActionsComeBack) {
+    const QString nul(QChar(u'\0'));
+    const QString story = QStringLiteral("姓名:\t张三") + nul + QStringLiteral("电话") + QChar(u'\x1b') + "t";
+    const QString oddName = QStringLiteral("标\t志") + nul;
+    draw::Shape logo = rect(oddName, 0, 0, 20, 10);
+    draw::Shape title = text("Title", story);
+    saveDoc();
+    select({title, logo});
+    modl->CreateModlElements(true);
+    ASSERT_EQ(column(kName), (QStringList{"Title", oddName}));
+    const QString action = QStringLiteral("可变文本,张三\t,B | 0,0,0");
+    modl->SetActionRows({{oddName, "改变角度,30"}, {"Title", action}});
+    const QStringList ids = column(kID), sizes = column(kSize);
+    EXPECT_EQ(modl->SaveModlInfoStrToCDRDOC(), 0);
+    const QString path = pathOf(QStringLiteral("odd") + QString::fromUtf16(draw::NativeExtension));
+    doc.SaveAs(path);
+    doc.Close();
+    draw::Document again = app.OpenDocument(path);
+    ASSERT_EQ(again.Properties().Count(), 1);
+    const QString info = again.Properties().Item(1).Value;
+
+    vardata::EasyCopyTemplate other;
+    other.SwitchToTemplate(other.AddLoadedTemplate(ModlSNOf(info), QString(), info));
+    ASSERT_EQ(other.GridModl->Rows(), 3);
+    EXPECT_EQ(other.GridModl->CellText(1, kPreview), story);
+    EXPECT_EQ(other.GridModl->CellText(2, kPreview), "");
+    for (int r = 1; r <= 2; ++r) {
+        EXPECT_EQ(other.GridModl->CellText(r, kID), ids[r - 1]);
+        EXPECT_EQ(other.GridModl->CellText(r, kCopy), "1");
+        EXPECT_EQ(other.GridModl->CellText(r, kSize), sizes[r - 1]);
+    }
+    EXPECT_EQ(other.GridModl->CellText(2, kName), oddName);
+    ASSERT_EQ(other.GridAction->Rows(), 3);
+    EXPECT_EQ(other.GridAction->CellText(1, 1), oddName);
+    EXPECT_EQ(other.GridAction->CellText(1, 2), "改变角度,30");
+    EXPECT_EQ(other.GridAction->CellText(2, 1), "Title");
+    EXPECT_EQ(other.GridAction->CellText(2, 2), action);
+    EXPECT_EQ(other.BuildModlInfoStr(), info);
 }
 
 TEST_F(TemplateFixture, SavingTwiceAndASecondTemplate) {

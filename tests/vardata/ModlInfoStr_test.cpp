@@ -23,7 +23,8 @@ TEST(ModlInfoStr, WithoutActionRowsThreeSections) {
     const QStringList rows{JoinElementRow(Element("A", "11")), JoinElementRow(Element("B", "12", "QUJD"))};
     const QString info = JoinModlInfoStr("20260101120000.5", "", rows, {});
     EXPECT_EQ(info.count(kNulNul), 2);
-    EXPECT_EQ(info, QStringLiteral("20260101120000.5") + kNulNul + " " + kNulNul + rows[0] + kNul + rows[1]);
+    EXPECT_EQ(info,
+              kModlMark + QStringLiteral("20260101120000.5") + kNulNul + " " + kNulNul + rows[0] + kNul + rows[1]);
     const ModlSections s = SplitModlInfoStr(info);
     EXPECT_EQ(s.SN, "20260101120000.5");
     EXPECT_EQ(s.Preview, " ");
@@ -67,4 +68,79 @@ TEST(ModlInfoStr, SerialIsTimeAndSinglePrecisionDraw) {
     for (QChar ch : draw.section(u'E', 0, 0))
         digits += ch.isDigit() && (digits > 0 || ch != u'0');
     EXPECT_LE(digits, 7) << draw.toStdString();
+}
+
+namespace {
+const QChar kEsc = u'\x1b';
+const QChar kNulChar = u'\0';
+} // namespace
+
+// Whatever a story, a name or an action text holds comes back as it was written.
+TEST(ModlInfoStr, EveryCharacterOfACellComesBack) {
+    const QString cells[] = {
+        QStringLiteral("姓名:\t张三"),
+        QStringLiteral("a") + kNulChar + QStringLiteral("b"),
+        QString(3, kNulChar),
+        QStringLiteral("\t\t"),
+        QStringLiteral("行一\r\n行二\r行三\n"),
+        QString(kEsc),
+        kEsc + QStringLiteral("t") + kEsc + QStringLiteral("0") + kEsc + QStringLiteral("e") + kEsc,
+        kModlMark + QStringLiteral("20260101"),
+        QString(),
+    };
+    for (const QString& cell : cells) {
+        SCOPED_TRACE(cell.toStdString());
+        ModlElementRow e = Element("名", "11");
+        e.Preview = cell;
+        e.Name = QStringLiteral("名") + cell;
+        e.Base64 = cell;
+        const ModlActionRow a{e.Name + QStringLiteral(",B"), QStringLiteral("改变角度,") + cell};
+        const QString info = JoinModlInfoStr("SN", "QUJD", {JoinElementRow(e), JoinElementRow(Element("B", "12"))},
+                                             {JoinActionRow(a), JoinActionRow({"B", "改变角度,1"})});
+        EXPECT_EQ(ModlSNOf(info), "SN");
+        const ModlSections s = SplitModlInfoStr(info);
+        EXPECT_EQ(s.SN, "SN");
+        EXPECT_EQ(s.Preview, "QUJD");
+        const QStringList rows = SectionRows(s.Elements);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_EQ(SplitElementRow(rows[0]), e);
+        EXPECT_EQ(SplitElementRow(rows[1]), Element("B", "12"));
+        EXPECT_EQ(SplitModlCells(rows[0]).size(), 7);
+        const QStringList actions = SectionRows(s.Actions);
+        ASSERT_EQ(actions.size(), 2);
+        EXPECT_EQ(SplitActionRow(actions[0]), a);
+        EXPECT_EQ(SplitActionRow(actions[1]).Names, "B");
+        // The sections join again into the very same string.
+        EXPECT_EQ(JoinModlSections(s), info);
+    }
+}
+
+// A string written before cells were escaped reads as it always did, ESC and all; written
+// again, it keeps what it read.
+TEST(ModlInfoStr, OlderStringsReadAsBefore) {
+    const QString story = QStringLiteral("价") + kEsc + QStringLiteral("t9") + kEsc;
+    const QString older = QStringLiteral("20250101010101.5") + kNulNul + QStringLiteral("QUJD") + kNulNul +
+                          story + QStringLiteral("\t5\tPrice\t1\t0\t \t10\r\n5") + kNul +
+                          // A TAB in an older story shifted its row; it still reads that way.
+                          QStringLiteral("a\tb\t6\tShifted\t1\t0\t \t1\r\n1") + kNulNul +
+                          QStringLiteral("Price\t改变角度,") + kEsc + QStringLiteral("0\t30") + kNul +
+                          QStringLiteral("Shifted");
+    EXPECT_EQ(ModlSNOf(older), "20250101010101.5");
+    const ModlSections s = SplitModlInfoStr(older);
+    EXPECT_EQ(s.SN, "20250101010101.5");
+    const QStringList rows = SectionRows(s.Elements);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(SplitElementRow(rows[0]), (ModlElementRow{story, "5", "Price", "1", "0", " ", "10\r\n5"}));
+    const QStringList shifted = SplitModlCells(rows[1]);
+    EXPECT_EQ(shifted, (QStringList{"a", "b", "6", "Shifted", "1", "0", " ", "1\r\n1"}));
+    const QStringList actions = SectionRows(s.Actions);
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(SplitActionRow(actions[0]), (ModlActionRow{"Price", QStringLiteral("改变角度,") + kEsc + "0\t30"}));
+    EXPECT_EQ(SplitActionRow(actions[1]), (ModlActionRow{"Shifted", ""}));
+    const QString again = JoinModlSections(s);
+    EXPECT_TRUE(again.startsWith(kModlMark));
+    const ModlSections back = SplitModlInfoStr(again);
+    EXPECT_EQ(SplitElementRow(SectionRows(back.Elements)[0]).Preview, story);
+    EXPECT_EQ(SplitModlCells(SectionRows(back.Elements)[1]), shifted);
+    EXPECT_EQ(SplitActionRow(SectionRows(back.Actions)[0]).Action, QStringLiteral("改变角度,") + kEsc + "0\t30");
 }

@@ -194,6 +194,8 @@ public:
         return CborItem(start, m_end);
     }
     void skip() { value(); }
+    // Items left in the container entered last; -1 for one of indefinite length.
+    qint64 itemsLeft() const { return m_levels.empty() ? -1 : m_levels.back().left; }
     // The whole file was one item and nothing follows it.
     void finish() {
         if (m_p != m_end) damaged();
@@ -348,6 +350,29 @@ void readSymbol(FileReader& in, const DocNode* doc, SymbolMode mode, DecodeConte
     c.symbols.push_back(std::move(s));
 }
 
+// The next key of the file's map. The mark comes first: nothing of another kind of file
+// is decoded.
+QString fileKey(FileReader& in, bool& first) {
+    const QString k = in.key();
+    if (first != (k == "format"_L1)) in.notOurs();
+    first = false;
+    return k;
+}
+
+// Checks the entry when it is the mark or the version; false for any other key.
+bool checkMarkOrVersion(const FileReader& in, const QString& k, const CborItem& v) {
+    if (k == "format"_L1) {
+        if (v.toString() != QLatin1String(kNativeMagic)) in.notOurs();
+        return true;
+    }
+    if (k == "version"_L1) {
+        if (readInteger(v, "version", 0, 0, std::numeric_limits<qint64>::max()) > kNativeVersion)
+            throw HostError(u"“%1”由更新的版本写成，无法读取"_s.arg(in.path()));
+        return true;
+    }
+    return false;
+}
+
 // The whole file; shapes are decoded into ctx as they come.
 Content readContent(FileReader& in, DocNode* doc, SymbolMode mode, DecodeContext& ctx) {
     Content c;
@@ -355,10 +380,7 @@ Content readContent(FileReader& in, DocNode* doc, SymbolMode mode, DecodeContext
     in.enter();
     bool first = true;
     while (in.more()) {
-        const QString k = in.key();
-        // The mark comes first: nothing of another kind of file is decoded.
-        if (first != (k == "format"_L1)) in.notOurs();
-        first = false;
+        const QString k = fileKey(in, first);
         if (k == "master"_L1 && in.isMap()) {
             c.master = readPage(in, doc, true, ctx);
         } else if (k == "pages"_L1 && in.isArray()) {
@@ -371,12 +393,9 @@ Content readContent(FileReader& in, DocNode* doc, SymbolMode mode, DecodeContext
             in.leave();
         } else {
             const CborItem v = in.value();
-            if (k == "format"_L1) {
-                if (v.toString() != QLatin1String(kNativeMagic)) in.notOurs();
-            } else if (k == "version"_L1) {
-                if (readInteger(v, "version", 0, 0, std::numeric_limits<qint64>::max()) > kNativeVersion)
-                    throw HostError(u"“%1”由更新的版本写成，无法读取"_s.arg(in.path()));
-            } else if (k == "unit"_L1) {
+            if (checkMarkOrVersion(in, k, v))
+                continue;
+            if (k == "unit"_L1) {
                 c.unit = readInt(v, "unit", 3);
                 if (!IsKnownUnit(c.unit)) throw HostError(u"The file's unit %1 is not a unit"_s.arg(c.unit));
             } else if (k == "referencePoint"_L1) {
@@ -580,6 +599,30 @@ Document ReadNativeFile(const Application& app, const QString& path) {
     doc->dirty = false;
     addDocument(&a, doc);
     return Document(doc);
+}
+
+int ReadNativePageCount(const QString& path) {
+    FileReader in(path);
+    return withPath(path, [&] {
+        if (!in.isMap()) in.notOurs();
+        in.enter();
+        bool first = true;
+        while (in.more()) {
+            const QString k = fileKey(in, first);
+            if (k == "pages"_L1 && in.isArray()) {
+                in.enter();
+                // The writer gives the count in the array's head: no page is read.
+                qint64 pages = in.itemsLeft();
+                if (pages < 0)
+                    for (pages = 0; in.more(); ++pages) in.skip();
+                if (pages == 0) throw HostError(u"“%1”中没有页面"_s.arg(path));
+                return int(std::min<qint64>(pages, std::numeric_limits<int>::max()));
+            }
+            checkMarkOrVersion(in, k, in.value());
+        }
+        if (first) in.notOurs();
+        throw HostError(u"“%1”中没有页面"_s.arg(path));
+    });
 }
 
 ShapeRange ImportNativeFile(const Layer& layer, const QString& path) {

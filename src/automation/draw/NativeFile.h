@@ -17,6 +17,9 @@ inline constexpr const char16_t* NativeExtension = u".qvd";
 void WriteNativeFile(const Document& document, const QString& path, const ShapeRange* range = nullptr);
 // Reads a native file as a new document of the application. HostError on failure.
 Document ReadNativeFile(const Application& app, const QString& path);
+// The number of pages of a native file, read from the file's head without decoding a
+// page. HostError for a file that is not one or has no pages, as ReadNativeFile.
+int ReadNativePageCount(const QString& path);
 // Reads a native file's shapes onto a layer (new static ids); answers them.
 ShapeRange ImportNativeFile(const Layer& layer, const QString& path);
 

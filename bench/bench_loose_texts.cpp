@@ -1,0 +1,127 @@
+// Loose texts read into a table ("读取文本阵列") at 100, 1,000 and 10,000 texts: texts of
+// uneven length in rows and columns (10 × 10, 25 × 40, 100 × 100), as a price list pasted
+// into the drawing.
+//
+// BM_PlainTextLoop: the reference, a plain loop that reads each text's box and string once.
+// BM_ReadingOrderOnly: the texts taken one by one in reading order 1 from the reading-order
+// index, as the reader's cell loop asks it (the index built, each answer released): what
+// the reader spends before it looks at any cell.
+// BM_ReadGridFromShapes: the reader, inside a command group as the command runs it.
+// Goals: time(10,000) / time(1,000) at most 15 (n log n); at 10,000 texts at most 5 × the
+// reference.
+#include "automation/draw/Application.h"
+#include "automation/draw/Document.h"
+#include "automation/draw/Layer.h"
+#include "automation/draw/ShapeRange.h"
+#include "automation/draw/Text.h"
+#include "host/A_CheckAppRun.h"
+#include "common/B_SortShapeRange_Index.h"
+#include "tables/C_Table.h"
+
+#include <QGuiApplication>
+#include <benchmark/benchmark.h>
+#include "support/AttachedHost.h"
+#include "support/GuiBenchMain.h"
+
+using namespace qv;
+
+namespace {
+
+constexpr double kW = 24, kH = 7; // place pitch, mm
+
+using Host = bench::AttachedHost;
+
+struct Grid {
+    int rows, cols;
+};
+
+Grid gridOf(int texts) {
+    switch (texts) {
+    case 100: return {10, 10};
+    case 1000: return {25, 40};
+    default: return {100, texts / 100};
+    }
+}
+
+// One paragraph text per place, its width following its story's length.
+draw::ShapeRange looseTexts(int count) {
+    const Grid g = gridOf(count);
+    const draw::Layer layer = CDRActiveDoc.ActiveLayer();
+    QList<draw::Shape> out;
+    out.reserve(count);
+    for (int r = 0; r < g.rows; ++r)
+        for (int c = 0; c < g.cols; ++c) {
+            const QString story = QStringLiteral("品名%1-%2").arg(r).arg(c) + QString((r * 7 + c * 3) % 5, u'号');
+            const double x = c * kW + 1, y = (g.rows - r) * kH - 1;
+            const double width = 8 + story.size() * 1.2;
+            out << layer.CreateParagraphText(x, y, x + width, y - 4.5 - (c % 2) * 0.5, story);
+        }
+    return draw::ShapeRange(out);
+}
+
+void BM_PlainTextLoop(benchmark::State& state) {
+    Host host;
+    const draw::ShapeRange texts = looseTexts(int(state.range(0)));
+    const QList<draw::Shape> shapes = texts.items();
+    for (auto _ : state) {
+        double extent = 0;
+        qsizetype characters = 0;
+        for (const draw::Shape& s : shapes) {
+            double x, y, w, h;
+            s.GetBoundingBox(x, y, w, h, false);
+            extent += x + y + w + h;
+            characters += s.Text().Story().Text().size();
+        }
+        benchmark::DoNotOptimize(extent);
+        benchmark::DoNotOptimize(characters);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_ReadingOrderOnly(benchmark::State& state) {
+    Host host;
+    const int count = int(state.range(0));
+    const draw::ShapeRange texts = looseTexts(count);
+    const QList<draw::Shape> shapes = texts.items();
+    for (auto _ : state) {
+        ReadingOrderIndex order(shapes, 1, true);
+        order.setHeldAreTheRange(true);
+        qsizetype found = 0;
+        for (int left = count; left > 0; --left) {
+            found += !order.first(texts, left, 0).IsNull();
+            order.releaseLastAnswer();
+        }
+        if (found != count)
+            state.SkipWithError("a text was not found");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void BM_ReadGridFromShapes(benchmark::State& state) {
+    Host host;
+    const int count = int(state.range(0));
+    const Grid g = gridOf(count);
+    const draw::ShapeRange texts = looseTexts(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        draw::ShapeRange shapes = texts.Clone();
+        QVector<CellBox> cells;
+        RowLines rows;
+        ColumnLines cols;
+        state.ResumeTiming();
+        CDRActiveDoc.BeginCommandGroup(QStringLiteral("ShapeToTable"));
+        const bool read = ReadGridFromShapes(shapes, cells, rows, cols, QStringLiteral("ShellSort"), 1, 0, 0, 0, 0);
+        CDRActiveDoc.EndCommandGroup();
+        if (!read || cells.size() != count || rows.size() != g.rows + 1 || cols.size() != g.cols + 1)
+            state.SkipWithError("not the table of the texts");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+} // namespace
+
+BENCHMARK(BM_PlainTextLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadingOrderOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadGridFromShapes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+QV_GUI_BENCHMARK_MAIN()

@@ -1,0 +1,314 @@
+#include "tables/LooseCells.h"
+
+#include "automation/draw/Document.h"
+#include "automation/draw/Shape.h"
+#include "automation/draw/ShapeRange.h"
+#include "automation/draw/Text.h"
+#include "common/B_GroupFunctions.h"
+#include "common/B_SortShapeRange.h"
+#include "common/B_SortShapeRange_Index.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <vector>
+
+namespace qv {
+
+namespace {
+
+const QString kCR_LF = QStringLiteral("\r\n");
+constexpr int kMillimetres = 3;
+// Shape kinds as Shape::Type answers them: texts, and kinds that hold no other shapes.
+constexpr int kText = 6;
+constexpr int kPlainKinds[] = {1, 2, 3, 4, 5, 26};
+// A cell of this many shapes has its joint box from the host: a range that large keeps
+// its box in its own index.
+constexpr qsizetype kFewShapes = 64;
+
+// The cell's texts, each time the first left in reading order, joined by CR LF.
+QString textsInReadingOrder(const draw::ShapeRange& group, qint32 ReadingOrder) {
+    draw::ShapeRange texts = group.FindShapes(
+        {.Recursive = true, .Query = QStringLiteral("@type='text:artistic' or @type='text:paragraph'")});
+    QString out;
+    while (texts.Count() > 0) {
+        const draw::Shape first = GetFirstShapeInOrder(texts, ReadingOrder, 0);
+        const QString story = first.Text().Story().Text();
+        out = out.isEmpty() ? story : out + kCR_LF + story;
+        texts.RemoveRange(texts.FindShapes(
+            {.Query = QStringLiteral("@com.staticid = ") + QString::number(first.StaticID())}));
+    }
+    return out;
+}
+
+// A cell's shapes as found: their joint box and their texts.
+struct Found {
+    double left, top, right, bottom;
+    QString text;
+};
+
+void appendCell(QVector<CellBox>& Cells, Found found, double TolLeft, double TolRight, double TolTop,
+                double TolBottom) {
+    CellBox cell;
+    cell.LeftX = found.left - TolLeft;
+    cell.RightX = found.right + TolRight;
+    cell.TopY = found.top + TolTop;
+    cell.BottomY = found.bottom - TolBottom;
+    cell.CellText = std::move(found.text);
+    Cells.append(cell);
+}
+
+// Every cell by the host's queries.
+void readByQueries(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 ReadingOrder, double TolLeft,
+                   double TolRight, double TolTop, double TolBottom) {
+    while (Shapes.Count() > 0) {
+        const draw::Shape first = GetFirstShapeInOrder(Shapes, ReadingOrder, 0);
+        // Overlap with a positive area: a shape that only touches the first one's box
+        // starts a cell of its own.
+        draw::ShapeRange group =
+            FindShapesInBox(Shapes, first.LeftX(), first.TopY(), first.RightX(), first.BottomY(), true, false);
+        group.Add(first);
+        appendCell(Cells, {group.LeftX(), group.TopY(), group.RightX(), group.BottomY(),
+                           textsInReadingOrder(group, ReadingOrder)},
+                   TolLeft, TolRight, TolTop, TolBottom);
+        Shapes.RemoveRange(group);
+    }
+}
+
+enum class Tri { No, Yes, Unsure };
+
+// x - c >= 0 (when above) or x - c <= 0, as a query compares x with a number c written into
+// it: fuzzily, within 1e-9 of 0 counting as 0. Unsure where the number's 15 digits or the
+// subtraction's rounding could tip it.
+Tri beyond(double x, double c, bool above) {
+    const double d = above ? x - c : c - x;
+    const double slack = 1e-11 * std::max({1.0, std::abs(x), std::abs(c)});
+    if (d >= -1e-9 + slack)
+        return Tri::Yes;
+    if (d <= -1e-9 - slack)
+        return Tri::No;
+    return Tri::Unsure;
+}
+
+// The shapes' boxes (left, top, right, bottom) in buckets of a uniform grid over their
+// joint box; a shape over many buckets is looked at on every search.
+class BoxGrid {
+public:
+    explicit BoxGrid(const std::vector<double>& box) : m_box(box) {
+        const size_t n = box.size() / 4;
+        m_seen.assign(n, 0);
+        if (n == 0)
+            return;
+        m_x0 = m_y0 = std::numeric_limits<double>::max();
+        double x1 = -m_x0, y1 = -m_y0;
+        for (size_t i = 0; i < n; ++i) {
+            m_x0 = std::min(m_x0, box[4 * i]), x1 = std::max(x1, box[4 * i + 2]);
+            m_y0 = std::min(m_y0, box[4 * i + 3]), y1 = std::max(y1, box[4 * i + 1]);
+        }
+        m_side = std::max(1, int(std::ceil(std::sqrt(double(n)))));
+        m_w = (x1 - m_x0) / m_side, m_h = (y1 - m_y0) / m_side;
+        if (!(m_w > 0))
+            m_w = 1;
+        if (!(m_h > 0))
+            m_h = 1;
+        // Counted first, then filled: one array for every bucket.
+        m_start.assign(size_t(m_side) * size_t(m_side) + 1, 0);
+        std::vector<int> spans(n * 4);
+        for (size_t i = 0; i < n; ++i) {
+            int* s = &spans[4 * i];
+            s[0] = column(box[4 * i]), s[1] = column(box[4 * i + 2]);
+            s[2] = row(box[4 * i + 3]), s[3] = row(box[4 * i + 1]);
+            if ((s[1] - s[0] + 1) * (s[3] - s[2] + 1) > kWide) {
+                m_wide.push_back(int(i));
+                s[0] = 1, s[1] = 0;
+                continue;
+            }
+            for (int y = s[2]; y <= s[3]; ++y)
+                for (int x = s[0]; x <= s[1]; ++x)
+                    ++m_start[size_t(y * m_side + x) + 1];
+        }
+        for (size_t k = 1; k < m_start.size(); ++k)
+            m_start[k] += m_start[k - 1];
+        m_items.resize(size_t(m_start.back()));
+        std::vector<int> fill(m_start.begin(), m_start.end() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            const int* s = &spans[4 * i];
+            for (int y = s[2]; y <= s[3]; ++y)
+                for (int x = s[0]; x <= s[1]; ++x)
+                    m_items[size_t(fill[size_t(y * m_side + x)]++)] = int(i);
+        }
+    }
+
+    // Each shape whose box may meet the rectangle, once.
+    template <class Visit> void visit(double left, double top, double right, double bottom, Visit visit) {
+        ++m_stamp;
+        const auto once = [&](int i) {
+            if (m_seen[size_t(i)] != m_stamp) {
+                m_seen[size_t(i)] = m_stamp;
+                visit(i);
+            }
+        };
+        for (const int i : m_wide)
+            once(i);
+        const int x0 = column(left), x1 = column(right), y0 = row(bottom), y1 = row(top);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                const size_t b = size_t(y * m_side + x);
+                for (int k = m_start[b]; k < m_start[b + 1]; ++k)
+                    once(m_items[size_t(k)]);
+            }
+    }
+
+private:
+    static constexpr int kWide = 64;
+    int clampTo(double v) const { return std::clamp(int(std::floor(v)), 0, m_side - 1); }
+    int column(double x) const { return clampTo((x - m_x0) / m_w); }
+    int row(double y) const { return clampTo((y - m_y0) / m_h); }
+
+    const std::vector<double>& m_box;
+    double m_x0 = 0, m_y0 = 0, m_w = 1, m_h = 1;
+    int m_side = 1;
+    std::vector<int> m_start, m_items, m_wide;
+    std::vector<quint32> m_seen;
+    quint32 m_stamp = 0;
+};
+
+bool plainKind(int type) {
+    return std::find(std::begin(kPlainKinds), std::end(kPlainKinds), type) != std::end(kPlainKinds);
+}
+
+// The places of the shapes left that the touch query on the box of the shape at place f
+// finds (none of its four tests "@bottom.value-T>=0", "@top.value-B<=0",
+// "@right.value-L<=0", "@left.value-R>=0" holds), in the range's order; f itself last when
+// its own box does not find it.
+void findTouching(BoxGrid& grid, const std::vector<double>& box, const QList<draw::Shape>& shapes,
+                  const std::vector<uint8_t>& left, int f, std::vector<int>& members) {
+    const double* fb = &box[size_t(f) * 4];
+    const double L = fb[0], T = fb[1], R = fb[2], B = fb[3];
+    QString query;
+    const double reach = 1e-6 * std::max({1.0, std::abs(L), std::abs(T), std::abs(R), std::abs(B)});
+    grid.visit(L - reach, T + reach, R + reach, B - reach, [&](int i) {
+        if (!left[size_t(i)])
+            return;
+        const double* b = &box[size_t(i) * 4];
+        const Tri tests[] = {beyond(b[3], T, true), beyond(b[1], B, false), beyond(b[2], L, false),
+                             beyond(b[0], R, true)};
+        bool unsure = false;
+        for (const Tri t : tests) {
+            if (t == Tri::Yes)
+                return;
+            unsure = unsure || t == Tri::Unsure;
+        }
+        if (unsure) {
+            if (query.isEmpty())
+                query = BoxQuery(L, T, R, B, true);
+            if (draw::ShapeRange({shapes[i]}).FindShapes({.Query = query}).Count() == 0)
+                return;
+        }
+        members.push_back(i);
+    });
+    std::sort(members.begin(), members.end());
+    if (std::find(members.begin(), members.end(), f) == members.end())
+        members.push_back(f);
+}
+
+// The joint box and the texts of the shapes at the places given.
+Found cellOf(const std::vector<double>& box, const QList<draw::Shape>& shapes, const std::vector<int>& members,
+             qint32 ReadingOrder) {
+    const draw::Shape& only = shapes[members.front()];
+    if (members.size() == 1 && (only.Type() == kText || plainKind(only.Type()))) {
+        // The joint box as the host makes it: sides united, then held as a corner with a
+        // width and a height.
+        const double* b = &box[size_t(members.front()) * 4];
+        return {b[0], b[3] + (b[1] - b[3]), b[0] + (b[2] - b[0]), b[3],
+                only.Type() == kText ? only.Text().Story().Text() : QString()};
+    }
+    QList<draw::Shape> list;
+    list.reserve(qsizetype(members.size()));
+    for (const int i : members)
+        list << shapes[i];
+    const draw::ShapeRange group(list);
+    Found found{0, 0, 0, 0, textsInReadingOrder(group, ReadingOrder)};
+    if (qsizetype(members.size()) < kFewShapes) {
+        double l = std::numeric_limits<double>::max(), b = l, r = -l, t = -l;
+        for (const int i : members) {
+            const double* m = &box[size_t(i) * 4];
+            l = std::min(l, m[0]), t = std::max(t, m[1]), r = std::max(r, m[2]), b = std::min(b, m[3]);
+        }
+        found.left = l, found.top = b + (t - b), found.right = l + (r - l), found.bottom = b;
+    } else {
+        found.left = group.LeftX(), found.top = group.TopY(), found.right = group.RightX();
+        found.bottom = group.BottomY();
+    }
+    return found;
+}
+
+} // namespace
+
+void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 ReadingOrder, double TolLeft,
+                    double TolRight, double TolTop, double TolBottom) {
+    const QList<draw::Shape> shapes = Shapes.items();
+    const qsizetype n = shapes.size();
+    std::vector<double> box(size_t(n) * 4);
+    QHash<quint64, int> placeOf;
+    placeOf.reserve(n);
+    const void* lastDoc = nullptr;
+    for (qsizetype i = 0; i < n; ++i) {
+        const draw::Shape& s = shapes[i];
+        double* b = &box[size_t(i) * 4];
+        b[0] = s.LeftX(), b[1] = s.TopY(), b[2] = s.RightX(), b[3] = s.BottomY();
+        // The boxes are compared and joined as millimetres; anything else goes by queries.
+        if (!std::all_of(b, b + 4, [](double v) { return std::isfinite(v); }))
+            return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+        const draw::Document doc = s.Document();
+        if (doc.node().get() != lastDoc) {
+            if (doc.Unit() != kMillimetres)
+                return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+            lastDoc = doc.node().get();
+        }
+        placeOf.insert(draw::ShapeRange::keyOf(s), int(i));
+    }
+
+    ReadingOrderIndex order(shapes, ReadingOrder, true);
+    if (!order.usable())
+        return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+    order.setHeldAreTheRange(true);
+    BoxGrid grid(box);
+    std::vector<uint8_t> left(size_t(n), 1);
+    std::vector<int> members;
+    Cells.reserve(Cells.size() + n);
+    int count = int(n);
+    try {
+        while (count > 0) {
+            // The range keeps its shapes until the end: the index knows what is left.
+            const draw::Shape first = order.first(Shapes, count, 0);
+            const int f = placeOf.value(draw::ShapeRange::keyOf(first), -1);
+            if (f < 0 || !left[size_t(f)])
+                throw std::logic_error("the first shape in reading order is not one of the range's");
+            members.clear();
+            findTouching(grid, box, shapes, left, f, members);
+            order.releaseLastAnswer();
+            for (const int i : members) {
+                left[size_t(i)] = 0;
+                if (i != f)
+                    order.release(shapes[i]);
+            }
+            count -= int(members.size());
+            appendCell(Cells, cellOf(box, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop, TolBottom);
+        }
+    } catch (...) {
+        // The cells read so far leave the range, as they would have one by one.
+        QList<draw::Shape> taken;
+        for (qsizetype i = 0; i < n; ++i)
+            if (!left[size_t(i)])
+                taken << shapes[i];
+        Shapes.RemoveRange(draw::ShapeRange(taken));
+        throw;
+    }
+    Shapes.RemoveAll();
+}
+
+} // namespace qv

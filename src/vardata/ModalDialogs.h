@@ -1,0 +1,42 @@
+#pragma once
+// The dialogs the variable-data window opens (action editor, library, save dialog, data
+// source) are modal and leave through their OK button, which hides them. ShowModal shows
+// one and waits until it is hidden; tests set ModalHook, which gets the dialog once it is
+// shown and acts in it as the user would (a dialog still shown afterwards is hidden, as if
+// the user had left it unchanged).
+#include <QDialog>
+#include <QList>
+#include <functional>
+
+namespace qv {
+class FlexGrid;
+}
+
+namespace qv::vardata {
+
+inline std::function<void(QDialog&)> ModalHook;
+
+// Shows `dialog` modally; answers its result (QDialog::Accepted after OK).
+int ShowModal(QDialog& dialog);
+
+// A dialog of the variable-data window: a title without close, minimise or maximise box;
+// it leaves only through its own OK (Escape and the window manager's close do nothing)
+// and comes to the top when its background is clicked.
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FixedDialog(QWidget* parent = nullptr);
+
+public slots:
+    void reject() override {}
+
+protected:
+    void closeEvent(class QCloseEvent* event) override;
+    void showEvent(class QShowEvent* event) override;
+    void mousePressEvent(class QMouseEvent* event) override;
+};
+
+// The data rows of a list's selection (the header row left out), ascending.
+QList<int> SelectedDataRows(const FlexGrid* grid);
+
+} // namespace qv::vardata
