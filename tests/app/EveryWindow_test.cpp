@@ -9,7 +9,10 @@
 #include "output/SQLLoad.h"
 #include "text/SmartTextAlign.h"
 #include "text/TextShapeWork.h"
+#include "vardata/EasyCopyActionList.h"
 #include "vardata/EasyCopyDocModl.h"
+#include "vardata/EasyCopyModlDataBase.h"
+#include "vardata/EasycopyModlSaveDialog.h"
 #include "vardata/ExcelConfig.h"
 #include "output/OutputWork.h"
 #include "output/PrintManagement.h"
@@ -382,6 +385,9 @@ TEST_F(EveryWindow, TheDialogsAndPanelsToolsOpenForEachOther) {
         {"OutputProduct", [] { return new OutputProduct; }},
         {"ExcelConfig", [] { return new vardata::ExcelConfig; }},
         {"EasyCopyDocModl", [] { return new vardata::EasyCopyDocModl; }},
+        {"EasyCopyModlDataBase", [] { return new vardata::EasyCopyModlDataBase; }},
+        {"EasyCopyActionList", [] { return new vardata::EasyCopyActionList; }},
+        {"EasycopyModlSaveDialog", [] { return new vardata::EasycopyModlSaveDialog; }},
         {"TextShapeWork", [] { return new TextShapeWork; }},
         {"SmartTextAlign", [] { return new SmartTextAlign; }},
     };
