@@ -88,6 +88,10 @@ void SelectSame::SetUpGrids() {
     Grid2->SetColWidth(1, Grid2->width() - 20);
     Grid2->SetCellText(0, 1, u"操作"_s);
     Grid2->SetColumnLocked(1, true);
+    // The window keeps its drawn width: attributes and conditions wider than their
+    // columns wrap, and their rows grow to show them whole.
+    Grid1->KeepRowsFittingTexts();
+    Grid2->KeepRowsFittingTexts();
 }
 
 void SelectSame::EnhancedSelection_Click() {

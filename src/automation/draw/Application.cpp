@@ -171,7 +171,7 @@ Collection<Document> Application::Documents() const {
 
 Document Application::CreateDocument() {
     AppNode& app = live();
-    auto doc = makeDocument(&app, u"Untitled-%1"_s.arg(++app.untitledCounter));
+    auto doc = makeDocument(&app, u"未命名-%1"_s.arg(++app.untitledCounter));
     addDocument(&app, doc);
     return Document(doc);
 }
