@@ -22,7 +22,7 @@ PACKAGES=(
   libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3 ca-certificates
   cups-daemon cups-client cups-filters libpoppler-qt6-dev libqpdf-dev
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
-  zbar-tools libqrencode-dev libzint-dev gimp
+  zbar-tools libqrencode-dev libzint-dev gimp libpcre2-dev
   qt6-translations-l10n gnome-keyring dbus-daemon
   unixodbc odbc-postgresql tdsodbc libqt6sql6-odbc postgresql
 )
