@@ -9,6 +9,19 @@
 // recursion would have passed back as text is rounded the same way
 // (RoundToWrittenDigits), so the answers are the same. Only the nesting of parentheses
 // still costs stack, and it is bounded.
+//
+// The work is kept near that of a plain evaluator: the texts are views of the one
+// prepared text (a group's inside is already upper case, without blanks and balanced),
+// each text is scanned once for the operator it splits at, the sides' values go on one
+// shared stack, the right side of a subtraction is summed where its signs are rather
+// than written out inverted, and group values are written into one buffer per depth.
+// A group's value goes into that buffer as a mark that stands for the number (a
+// noncharacter and the value's index), not as its digits: wherever the digits would be
+// read back whole the mark reads as the same value (the digits read back as the value
+// rounded to 15 digits, which is what is kept), and nothing else looks inside them: a
+// value always stands between operators, "!", "%", "K" or the text's ends, except right
+// after an exponent's sign, where the digits are written. A text that holds the
+// noncharacter itself gets the digits everywhere.
 #include "common/DoubleText.h"
 #include "common/Rnd.h"
 #include "text/clsCalc.h"
@@ -16,13 +29,13 @@
 #include "text/clsCalc_Functions.h"
 
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <vector>
 
 namespace qv {
 
 using calc::FollowsNumberExponent;
-using calc::IsNumber;
 using calc::IsOperatorChar;
 
 namespace {
@@ -30,8 +43,8 @@ namespace {
 constexpr int kSyntax = 1;
 constexpr int kDivisionByZero = 2;
 
-bool isAnyOf(QChar c, QStringView set) {
-    return set.contains(c);
+bool isMulDivPow(QChar c) {
+    return c == u'*' || c == u'/' || c == u'^';
 }
 
 // What an operation gives when its result cannot be formed: 0.
@@ -39,11 +52,17 @@ double orZero(double x) {
     return std::isfinite(x) ? RoundToWrittenDigits(x) : 0.0;
 }
 
-double readNumber(QStringView t) {
-    double v = 0;
-    TextToDouble(t, v);
-    return v;
+// A minus at k that splits a text without "+": not the sign of an exponent, and not the
+// sign of a factor (right after "*", "/" or "^").
+bool splitsAsMinus(QStringView t, qsizetype k) {
+    return t[k] == u'-' && !FollowsNumberExponent(t, k) && !(k > 0 && isMulDivPow(t[k - 1]));
 }
+
+// The mark of a group's value: U+FDD0 (a noncharacter, for a program's own use) and the
+// value's index in two characters of the private use area.
+constexpr char16_t kMark = 0xFDD0;
+constexpr char16_t kIndexBase = 0xE000;
+constexpr quint32 kIndexRadix = 6400;
 
 class Evaluator {
 public:
@@ -51,33 +70,100 @@ public:
 
     // Evaluate proper: preparation, groups, operators.
     int evaluate(QStringView formula, int depth, double& value) {
-        QString text = m_calc.RemoveSpace(formula.toString().toUpper());
+        // A group's inside is part of the text prepared at depth 0: already upper case,
+        // without blanks and with its brackets balanced. Only the doubled operators may
+        // be there again, as the replacements in their order leave some ("*+*" gives "**").
+        QString own;
+        QStringView text = formula;
+        if (depth == 0) {
+            own = m_calc.RemoveSpace(formula.toString().toUpper());
+            text = own;
+            m_marks = !text.contains(QChar(kMark));
+        }
         static const char16_t* const pairs[][2] = {
             {u"..", u"."}, {u"++", u"+"}, {u"+-", u"-"}, {u"--", u"-"}, {u"-+", u"-"}, {u"**", u"*"},
             {u"*+", u"*"}, {u"//", u"/"}, {u"/+", u"/"}, {u"^^", u"^"}, {u"^+", u"^"},
         };
-        if (calc::HasAdjacentPair(text, calc::AsciiSet(".+-*/^")))
+        static constexpr calc::AsciiSet doubled(".+-*/^");
+        if (calc::HasAdjacentPair(text, doubled)) {
+            QString collapsed = text.toString();
             for (const auto& pair : pairs)
-                text = m_calc.ResolveStringCC(text, {QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1])});
-        if (text.count(u'(') != text.count(u')'))
-            return kSyntax;
-        // Deeper nesting than the evaluator takes is refused before any work, so that a
-        // text of thousands of "(" costs one pass.
-        if (depth == 0 && nestingDepth(text) > clsCalc::kMaxNestingDepth)
-            return kSyntax;
-        if (text.contains(u'(')) {
-            QString flatText;
-            if (const int code = resolveGroups(text, depth, flatText))
-                return code;
-            text = flatText;
+                collapsed = m_calc.ResolveStringCC(collapsed, {QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1])});
+            own = std::move(collapsed);
+            text = own;
         }
-        return flat(text, value);
+        if (depth == 0) {
+            if (text.count(u'(') != text.count(u')'))
+                return kSyntax;
+            // Deeper nesting than the evaluator takes is refused before any work, so that
+            // a text of thousands of "(" costs one pass.
+            if (nestingDepth(text) > clsCalc::kMaxNestingDepth)
+                return kSyntax;
+        }
+        if (!text.contains(u'('))
+            return flat(text, value);
+        while (m_groupTexts.size() <= size_t(depth))
+            m_groupTexts.emplace_back();
+        QString& flatText = m_groupTexts[size_t(depth)]; // a deque: deeper levels keep it in place
+        if (const int code = resolveGroups(text, depth, flatText))
+            return code;
+        return flat(flatText, value);
     }
 
 private:
     const clsCalc& m_calc;
+    std::deque<QString> m_groupTexts;  // per depth, the text with its groups replaced
+    std::vector<double> m_values;      // the sides being worked, innermost last
+    std::vector<QChar> m_operators;    // the "*" and "/" between the factors being worked
+    std::vector<std::pair<size_t, size_t>> m_runs; // runs of factors of one quotient
+    std::vector<double> m_groupValues; // the values the marks stand for
+    bool m_marks = true;               // false: group values are written as digits
 
-    static int nestingDepth(const QString& t) {
+    // A group's value into the text: its mark, or its digits. After an "E" and a sign the
+    // digits become the exponent of the number before them ("1E+(20)" is 1E+20): there
+    // they are written out.
+    void writeValue(QString& out, double value) {
+        const size_t index = m_groupValues.size();
+        const qsizetype n = out.size();
+        const bool exponent = n >= 2 && (out[n - 1] == u'+' || out[n - 1] == u'-') && (out[n - 2] == u'E' || out[n - 2] == u'e');
+        if (!m_marks || exponent || index >= size_t(kIndexRadix) * kIndexRadix) {
+            AppendDoubleText(out, value);
+            return;
+        }
+        m_groupValues.push_back(RoundToWrittenDigits(value));
+        const char16_t mark[3] = {kMark, char16_t(kIndexBase + index / kIndexRadix),
+                                  char16_t(kIndexBase + index % kIndexRadix)};
+        out.append(reinterpret_cast<const QChar*>(mark), 3);
+    }
+
+    // Whether t is a number by itself, a mark with or without a sign included, and its value.
+    bool readNumber(QStringView t, double& v) const {
+        const qsizetype signs = !t.isEmpty() && (t[0] == u'-' || t[0] == u'+') ? 1 : 0;
+        if (m_marks && t.size() == signs + 3 && t[signs] == QChar(kMark)) {
+            const double value = m_groupValues[(t[signs + 1].unicode() - kIndexBase) * kIndexRadix +
+                                               (t[signs + 2].unicode() - kIndexBase)];
+            v = signs && t[0] == u'-' ? -value : value;
+            return true;
+        }
+        return TextToDouble(t, v);
+    }
+    bool isNumber(QStringView t) const {
+        double ignored = 0;
+        return readNumber(t, ignored);
+    }
+
+    // Leaves a stack as it found it, on every way out.
+    template <class T>
+    struct Restore {
+        std::vector<T>& stack;
+        size_t size;
+        explicit Restore(std::vector<T>& s) : stack(s), size(s.size()) {}
+        ~Restore() { stack.resize(size); }
+        Restore(const Restore&) = delete;
+        Restore& operator=(const Restore&) = delete;
+    };
+
+    static int nestingDepth(QStringView t) {
         int level = 0, deepest = 0;
         for (QChar c : t) {
             if (c == u'(')
@@ -91,15 +177,17 @@ private:
     // Replaces every parenthesised group, from the left, by its value. The text before
     // the current group holds no "(" any more, so one pass from the left finds the groups
     // in the order in which a fresh search from the left would.
-    int resolveGroups(const QString& t, int depth, QString& out) {
+    int resolveGroups(QStringView t, int depth, QString& out) {
         const qsizetype n = t.size();
+        out.truncate(0);
         out.reserve(n);
         qsizetype i = 0;
         while (i < n) {
-            if (t[i] != u'(') {
-                out += t[i++];
-                continue;
-            }
+            const qsizetype open = t.indexOf(u'(', i);
+            out += t.mid(i, (open < 0 ? n : open) - i);
+            if (open < 0)
+                break;
+            i = open;
             qsizetype j = i;
             for (int level = 0; j < n; ++j) {
                 if (t[j] == u'(')
@@ -109,16 +197,10 @@ private:
             }
             if (j >= n || depth >= clsCalc::kMaxNestingDepth)
                 return kSyntax;
-            const QStringView inside = QStringView(t).mid(i + 1, j - i - 1);
+            const QStringView inside = t.mid(i + 1, j - i - 1);
 
-            const calc::Function* function = nullptr;
             qsizetype nameLength = 0;
-            for (qsizetype len = 2; len <= 5 && len <= out.size(); ++len) {
-                if (const calc::Function* f = calc::FindFunction(QStringView(out).right(len))) {
-                    function = f;
-                    nameLength = len;
-                }
-            }
+            const calc::Function* function = calc::FunctionAtEnd(out, nameLength);
             out.chop(nameLength);
             if (!out.isEmpty() && !IsOperatorChar(out.back()))
                 out += u'*';
@@ -159,16 +241,16 @@ private:
                 value = -value;
                 // "2*-(-3)": the minus belongs to the factor; turned into "+" it would
                 // leave "2*+3", which splits at the "+".
-                if (out.size() >= 2 && isAnyOf(out[out.size() - 2], u"*/^"))
+                if (out.size() >= 2 && isMulDivPow(out[out.size() - 2]))
                     out.chop(1);
                 else
                     out.back() = u'+';
-                out += DoubleToText(value);
-            } else if (value < 0 && isAnyOf(next, u"+-*/^!%")) {
-                out += DoubleToText(-value);
+                writeValue(out, value);
+            } else if (value < 0 && (next == u'+' || next == u'-' || isMulDivPow(next) || next == u'!' || next == u'%')) {
+                writeValue(out, -value);
                 out += u'K';
             } else {
-                out += DoubleToText(value);
+                writeValue(out, value);
             }
             if (starAfter)
                 out += u'*';
@@ -180,127 +262,171 @@ private:
     // A side of an operator: read when it is a number by itself, else evaluated and
     // passed back as the text of its value.
     int side(QStringView t, double& v) {
-        if (TextToDouble(t, v))
+        if (readNumber(t, v))
             return 0;
         if (t.isEmpty()) {
             v = 0;
             return 0;
         }
-        const int code = flat(t, v);
+        const int code = operators(t, v);
         v = RoundToWrittenDigits(v);
         return code;
     }
 
-    // Positions of `op` outside exponent signs.
-    static std::vector<qsizetype> positionsOf(QStringView t, const calc::AsciiSet& ops) {
-        std::vector<qsizetype> at;
-        for (qsizetype k = 0; k < t.size(); ++k)
-            if (ops(t[k]) && !FollowsNumberExponent(t, k))
-                at.push_back(k);
-        return at;
+    // A text without parentheses.
+    int flat(QStringView t, double& v) {
+        if (readNumber(t, v))
+            return 0;
+        return operators(t, v);
     }
 
-    // The values of the pieces of t cut at `cuts`, left to right.
-    int pieceValues(QStringView t, const std::vector<qsizetype>& cuts, std::vector<double>& values) {
-        values.resize(cuts.size() + 1);
-        qsizetype from = 0;
-        for (size_t k = 0; k <= cuts.size(); ++k) {
-            const qsizetype to = k < cuts.size() ? cuts[k] : t.size();
-            if (const int code = side(t.mid(from, to - from), values[k]))
+    // A text without parentheses that is no number by itself, split at its first kind of
+    // operator: "+", else the first minus that splits, "*" and "/", "^", the postfix.
+    int operators(QStringView t, double& v) {
+        bool plus = false, products = false, powers = false;
+        qsizetype minus = -1;
+        for (qsizetype k = 0; k < t.size(); ++k) {
+            switch (t[k].unicode()) {
+            case u')':
+                return kSyntax;
+            case u'+':
+                plus = plus || !FollowsNumberExponent(t, k);
+                break;
+            case u'-':
+                if (minus < 0 && splitsAsMinus(t, k))
+                    minus = k;
+                break;
+            case u'*':
+            case u'/':
+                products = products || !FollowsNumberExponent(t, k);
+                break;
+            case u'^':
+                powers = powers || !FollowsNumberExponent(t, k);
+                break;
+            default:
+                break;
+            }
+        }
+        if (plus)
+            return sum(t, [t](qsizetype k) { return t[k] == u'+' && !FollowsNumberExponent(t, k); }, v);
+        if (minus >= 0)
+            return difference(t, minus, v);
+        if (products)
+            return productsAndQuotients(t, v);
+        if (powers) {
+            Restore<double> keep(m_values);
+            if (const int code = pieces(t, [t](qsizetype k) { return t[k] == u'^' && !FollowsNumberExponent(t, k); }))
                 return code;
-            from = to + 1;
+            v = fromTheRight(keep.size, m_values.size() - 1, [](double a, double b) { return std::pow(a, b); });
+            return 0;
+        }
+        return postfix(t, v);
+    }
+
+    // The values of the pieces of t between the places where cut(k) holds, pushed on the
+    // value stack left to right; stops at the first piece that fails.
+    template <class Cut>
+    int pieces(QStringView t, Cut cut) {
+        qsizetype from = 0;
+        for (qsizetype k = 0; k <= t.size(); ++k) {
+            if (k < t.size() && !cut(k))
+                continue;
+            double x = 0;
+            if (const int code = side(t.mid(from, k - from), x))
+                return code;
+            m_values.push_back(x);
+            from = k + 1;
         }
         return 0;
     }
 
-    // values[first] op (values[first + 1] op (... op values[last])), each step passed on
-    // as the text of its value.
+    // m_values[first] op (m_values[first + 1] op (... op m_values[last])), each step
+    // passed on as the text of its value.
     template <class Op>
-    static double fromTheRight(const std::vector<double>& values, size_t first, size_t last, Op op) {
-        double acc = values[last];
+    double fromTheRight(size_t first, size_t last, Op op) const {
+        double acc = m_values[last];
         for (size_t k = last; k-- > first;)
-            acc = orZero(op(values[k], acc));
+            acc = orZero(op(m_values[k], acc));
         return acc;
     }
 
-    // t cut at `cuts` into the operands of one right-associative operator.
-    template <class Op>
-    int chain(QStringView t, const std::vector<qsizetype>& cuts, double& v, Op op) {
-        std::vector<double> values;
-        if (const int code = pieceValues(t, cuts, values))
+    // The sum of the pieces between the cuts, added from the right.
+    template <class Cut>
+    int sum(QStringView t, Cut cut, double& v) {
+        Restore<double> keep(m_values);
+        if (const int code = pieces(t, cut))
             return code;
-        v = fromTheRight(values, 0, values.size() - 1, op);
+        v = fromTheRight(keep.size, m_values.size() - 1, [](double a, double b) { return a + b; });
         return 0;
     }
 
-    // A text without parentheses.
-    int flat(QStringView t, double& v) {
-        if (TextToDouble(t, v))
-            return 0;
-        if (t.contains(u')'))
-            return kSyntax;
-
-        std::vector<qsizetype> cuts = positionsOf(t, calc::AsciiSet("+"));
-        if (!cuts.empty())
-            return chain(t, cuts, v, [](double a, double b) { return a + b; });
-
-        for (qsizetype k = 0; k < t.size(); ++k) {
-            if (t[k] != u'-' || FollowsNumberExponent(t, k))
-                continue;
-            // A minus right after "*", "/" or "^" is the sign of the next factor; the
-            // text is cut at the first minus that is not.
-            if (k > 0 && isAnyOf(t[k - 1], u"*/^"))
-                continue;
-            double left = 0, right = 0;
-            if (const int code = side(t.left(k), left))
-                return code;
-            const QString rest = m_calc.OppositePlus(t.mid(k + 1).toString());
-            if (const int code = side(rest, right))
-                return code;
-            v = orZero(left - right);
-            return 0;
+    // t cut at its first splitting minus k: the left side less the right side with its
+    // signs inverted (a - (b + c - d) is a - b - c + d). In the inverted right side every
+    // minus that would split it is a "+" and nothing else changes, so it is the sum of
+    // the pieces between those minuses; only a sign right at its start (the inversion
+    // always turns it) is written out inverted.
+    int difference(QStringView t, qsizetype k, double& v) {
+        double left = 0, right = 0;
+        if (const int code = side(t.left(k), left))
+            return code;
+        const QStringView rest = t.mid(k + 1);
+        int code = 0;
+        if (!rest.isEmpty() && (rest[0] == u'+' || rest[0] == u'-')) {
+            code = side(m_calc.OppositePlus(rest.toString()), right);
+        } else {
+            bool splits = false;
+            for (qsizetype i = 1; i < rest.size() && !splits; ++i)
+                splits = splitsAsMinus(rest, i);
+            if (splits)
+                code = sum(rest, [rest](qsizetype i) { return i > 0 && splitsAsMinus(rest, i); }, right);
+            else
+                code = side(rest, right);
         }
-
-        cuts = positionsOf(t, calc::AsciiSet("*/"));
-        if (!cuts.empty())
-            return productsAndQuotients(t, cuts, v);
-
-        cuts = positionsOf(t, calc::AsciiSet("^"));
-        if (!cuts.empty())
-            return chain(t, cuts, v, [](double a, double b) { return std::pow(a, b); });
-
-        return postfix(t, v);
+        if (code)
+            return code;
+        v = orZero(left - right);
+        return 0;
     }
 
     // t cut at "*" and "/". The first "/" divides the factors before it by the value of
     // everything after it with "*" and "/" exchanged; that value is again split at its
     // first "/" (a "*" of t), and so on. Each level's dividend is a product worked from the
     // right; the quotients are formed from the innermost outwards.
-    int productsAndQuotients(QStringView t, const std::vector<qsizetype>& cuts, double& v) {
-        std::vector<double> factors;
-        if (const int code = pieceValues(t, cuts, factors))
+    int productsAndQuotients(QStringView t, double& v) {
+        Restore<double> keepValues(m_values);
+        Restore<QChar> keepOperators(m_operators);
+        const auto cut = [this, t](qsizetype k) {
+            if ((t[k] != u'*' && t[k] != u'/') || FollowsNumberExponent(t, k))
+                return false;
+            m_operators.push_back(t[k]);
+            return true;
+        };
+        if (const int code = pieces(t, cut))
             return code;
-        // Runs of factors joined by a "*" of their own level.
-        std::vector<std::pair<size_t, size_t>> runs;
-        size_t first = 0;
+        const size_t first = keepValues.size;
+        const size_t last = m_values.size() - 1;
+        // Runs of factors joined by a "*" of their own level (the exchange flips at each
+        // "/" of a level). Nothing below recurses, so the one list serves every call.
+        m_runs.clear();
+        size_t runStart = first;
         bool exchanged = false;
-        for (size_t k = 0; k < cuts.size(); ++k) {
-            const bool divides = (t[cuts[k]] == u'/') != exchanged;
+        for (size_t k = 0; k < last - first; ++k) {
+            const bool divides = (m_operators[keepOperators.size + k] == u'/') != exchanged;
             if (divides) {
-                runs.emplace_back(first, k);
-                first = k + 1;
+                m_runs.emplace_back(runStart, first + k);
+                runStart = first + k + 1;
                 exchanged = !exchanged;
             }
         }
-        runs.emplace_back(first, factors.size() - 1);
-        const auto product = [&factors](std::pair<size_t, size_t> run) {
-            return fromTheRight(factors, run.first, run.second, [](double a, double b) { return a * b; });
+        m_runs.emplace_back(runStart, last);
+        const auto product = [this](std::pair<size_t, size_t> run) {
+            return fromTheRight(run.first, run.second, [](double a, double b) { return a * b; });
         };
-        double acc = product(runs.back());
-        for (size_t r = runs.size() - 1; r-- > 0;) {
+        double acc = product(m_runs.back());
+        for (size_t r = m_runs.size() - 1; r-- > 0;) {
             if (acc == 0)
                 return kDivisionByZero;
-            acc = orZero(product(runs[r]) / acc);
+            acc = orZero(product(m_runs[r]) / acc);
         }
         v = acc;
         return 0;
@@ -308,27 +434,22 @@ private:
 
     // No operator left: the postfix "!", "%" and "K", innermost first.
     int postfix(QStringView t, double& v) {
-        std::vector<QChar> ops;
         QStringView rest = t;
-        while (!rest.isEmpty() && !IsNumber(rest) && isAnyOf(rest.back(), u"!%K")) {
-            ops.push_back(rest.back());
+        while (!rest.isEmpty() && !isNumber(rest) && (rest.back() == u'!' || rest.back() == u'%' || rest.back() == u'K'))
             rest.chop(1);
-        }
         if (t.isEmpty()) {
             v = 0;
             return 0;
         }
-        if (ops.empty())
+        if (rest.size() == t.size())
             return kSyntax;
         double value = 0;
-        if (IsNumber(rest))
-            value = readNumber(rest);
-        else if (!rest.isEmpty())
+        if (!readNumber(rest, value) && !rest.isEmpty())
             return kSyntax;
-        for (auto op = ops.rbegin(); op != ops.rend(); ++op) {
-            if (*op == u'!')
+        for (const QChar op : t.mid(rest.size())) {
+            if (op == u'!')
                 value = factorial(value);
-            else if (*op == u'%')
+            else if (op == u'%')
                 value = orZero(value / 100);
             else
                 value = -value;
