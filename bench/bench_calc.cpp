@@ -5,7 +5,7 @@
 // doubles and keeps no text between its steps:
 // - groups: groups of two to five terms, some nested, joined by the four operators;
 // - flat: one chain of the four operators and "^" without parentheses;
-// - functions: function calls (SIN, SQR, ABS, LOG, HCOS, SR) with group arguments.
+// - functions: function calls (SIN, SQR, ABS, LOG, LN, SR) with group arguments.
 #include "text/clsCalc.h"
 
 #include <QRandomGenerator>
@@ -241,7 +241,7 @@ QString flatExpression(qsizetype length) {
 QString functionsExpression(qsizetype length) {
     QRandomGenerator rng(8);
     const QStringList functions{QStringLiteral("SIN"), QStringLiteral("SQR"), QStringLiteral("ABS"),
-                                QStringLiteral("LOG"), QStringLiteral("HCOS"), QStringLiteral("SR")};
+                                QStringLiteral("LOG"), QStringLiteral("LN"), QStringLiteral("SR")};
     const QString ops = QStringLiteral("+-*/");
     QString text;
     while (text.size() < length) {

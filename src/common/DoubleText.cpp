@@ -228,11 +228,14 @@ qsizetype LeadingNumberLength(QStringView text) {
 
 namespace {
 
+enum class Quick { Read, NoNumber, Unsure };
+
 // A whole number text of at most 15 significant digits and a decimal scale within 22,
 // read in one pass: the digits are then an exact whole number and so is the power of
-// ten, and one multiplication or division rounds as reading the decimal does. False
-// for any other text, which the full reader then takes or refuses.
-bool quickRead(QStringView text, double& value) {
+// ten, and one multiplication or division rounds as reading the decimal does. NoNumber
+// where the text is certain not to be a number (a character no number has at that
+// place); Unsure for the rest, which the full reader then takes or refuses.
+Quick quickRead(QStringView text, double& value) {
     const qsizetype n = text.size();
     qsizetype i = 0;
     bool negative = false;
@@ -251,7 +254,7 @@ bool quickRead(QStringView text, double& value) {
                 continue;
             }
             if (++significant > 15)
-                return false;
+                return Quick::Unsure;
             digits = digits * 10 + (c - u'0');
             if (point)
                 ++fraction;
@@ -262,21 +265,23 @@ bool quickRead(QStringView text, double& value) {
         }
     }
     if (seen == 0)
-        return false;
+        return Quick::NoNumber;
     int exponent = 0;
     if (i < n) {
         if (text[i] != u'E' && text[i] != u'e')
-            return false;
+            return Quick::NoNumber;
         ++i;
         bool negativeExponent = false;
         if (i < n && (text[i] == u'+' || text[i] == u'-'))
             negativeExponent = text[i++] == u'-';
         if (i == n)
-            return false;
+            return Quick::NoNumber;
         for (; i < n; ++i) {
             const char16_t c = text[i].unicode();
-            if (c < u'0' || c > u'9' || exponent > 1000)
-                return false;
+            if (c < u'0' || c > u'9')
+                return Quick::NoNumber;
+            if (exponent > 1000)
+                return Quick::Unsure;
             exponent = exponent * 10 + (c - u'0');
         }
         if (negativeExponent)
@@ -286,18 +291,18 @@ bool quickRead(QStringView text, double& value) {
     double v = double(digits);
     if (digits != 0) {
         if (scale < -22 || scale > 22)
-            return false;
+            return Quick::Unsure;
         v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
     }
     value = negative ? -v : v;
-    return true;
+    return Quick::Read;
 }
 
 } // namespace
 
 bool TextToDouble(QStringView text, double& value) {
-    if (quickRead(text, value))
-        return true;
+    if (const Quick quick = quickRead(text, value); quick != Quick::Unsure)
+        return quick == Quick::Read;
     if (text.isEmpty() || LeadingNumberLength(text) != text.size())
         return false;
     // Only ASCII can have passed the test above. Numbers are short: a buffer on the
@@ -340,8 +345,9 @@ bool TextToDouble(QStringView text, double& value) {
 }
 
 double RoundToWrittenDigits(double x) {
-    if (x == 0)
-        return 0;
+    // A whole number of at most 15 digits is its own writing.
+    if (std::fabs(x) < 1e15 && double(qint64(x)) == x)
+        return x == 0 ? 0 : x;
     if (!std::isfinite(x))
         return x;
     double whole = 0;

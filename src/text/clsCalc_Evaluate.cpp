@@ -28,6 +28,7 @@
 #include "text/clsCalc_Scan.h"
 #include "text/clsCalc_Functions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -68,8 +69,9 @@ class Evaluator {
 public:
     explicit Evaluator(const clsCalc& calc) : m_calc(calc) {}
 
-    // Evaluate proper: preparation, groups, operators.
-    int evaluate(QStringView formula, int depth, double& value) {
+    // Evaluate proper: preparation, groups, operators. `mayHoldPairs` false: the text is
+    // part of one that holds no doubled operators.
+    int evaluate(QStringView formula, int depth, double& value, bool mayHoldPairs = true, bool mayHoldGroups = true) {
         // A group's inside is part of the text prepared at depth 0: already upper case,
         // without blanks and with its brackets balanced. Only the doubled operators may
         // be there again, as the replacements in their order leave some ("*+*" gives "**").
@@ -85,44 +87,56 @@ public:
             {u"*+", u"*"}, {u"//", u"/"}, {u"/+", u"/"}, {u"^^", u"^"}, {u"^+", u"^"},
         };
         static constexpr calc::AsciiSet doubled(".+-*/^");
-        if (calc::HasAdjacentPair(text, doubled)) {
+        bool pairsLeft = false;
+        if (mayHoldPairs && calc::HasAdjacentPair(text, doubled)) {
             QString collapsed = text.toString();
             for (const auto& pair : pairs)
                 collapsed = m_calc.ResolveStringCC(collapsed, {QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1])});
             own = std::move(collapsed);
             text = own;
+            pairsLeft = calc::HasAdjacentPair(text, doubled);
         }
         if (depth == 0) {
-            if (text.count(u'(') != text.count(u')'))
-                return kSyntax;
-            // Deeper nesting than the evaluator takes is refused before any work, so that
-            // a text of thousands of "(" costs one pass.
-            if (nestingDepth(text) > clsCalc::kMaxNestingDepth)
+            // Unequal counts of "(" and ")", and deeper nesting than the evaluator takes,
+            // are refused before any work, so that a text of thousands of "(" costs one pass.
+            qsizetype level = 0, deepest = 0;
+            for (const QChar c : text) {
+                level += qsizetype(c == u'(') - qsizetype(c == u')');
+                deepest = std::max(deepest, level);
+            }
+            if (level != 0 || deepest > clsCalc::kMaxNestingDepth)
                 return kSyntax;
         }
-        if (!text.contains(u'('))
+        if (!mayHoldGroups || !text.contains(u'('))
             return flat(text, value);
         while (m_groupTexts.size() <= size_t(depth))
             m_groupTexts.emplace_back();
         QString& flatText = m_groupTexts[size_t(depth)]; // a deque: deeper levels keep it in place
-        if (const int code = resolveGroups(text, depth, flatText))
+        if (const int code = resolveGroups(text, depth, pairsLeft, flatText))
             return code;
         return flat(flatText, value);
     }
 
 private:
+    // One operator of a text at which it may be cut: its place and character.
+    struct Cut {
+        qsizetype at;
+        QChar op;
+    };
+
     const clsCalc& m_calc;
     std::deque<QString> m_groupTexts;  // per depth, the text with its groups replaced
     std::vector<double> m_values;      // the sides being worked, innermost last
     std::vector<QChar> m_operators;    // the "*" and "/" between the factors being worked
     std::vector<std::pair<size_t, size_t>> m_runs; // runs of factors of one quotient
+    std::vector<Cut> m_cuts;           // the places the texts being worked may be cut at
     std::vector<double> m_groupValues; // the values the marks stand for
     bool m_marks = true;               // false: group values are written as digits
 
     // A group's value into the text: its mark, or its digits. After an "E" and a sign the
     // digits become the exponent of the number before them ("1E+(20)" is 1E+20): there
     // they are written out.
-    void writeValue(QString& out, double value) {
+    void writeValue(QString& out, double value, bool rounded) {
         const size_t index = m_groupValues.size();
         const qsizetype n = out.size();
         const bool exponent = n >= 2 && (out[n - 1] == u'+' || out[n - 1] == u'-') && (out[n - 2] == u'E' || out[n - 2] == u'e');
@@ -130,7 +144,7 @@ private:
             AppendDoubleText(out, value);
             return;
         }
-        m_groupValues.push_back(RoundToWrittenDigits(value));
+        m_groupValues.push_back(rounded ? value : RoundToWrittenDigits(value));
         const char16_t mark[3] = {kMark, char16_t(kIndexBase + index / kIndexRadix),
                                   char16_t(kIndexBase + index % kIndexRadix)};
         out.append(reinterpret_cast<const QChar*>(mark), 3);
@@ -163,21 +177,10 @@ private:
         Restore& operator=(const Restore&) = delete;
     };
 
-    static int nestingDepth(QStringView t) {
-        int level = 0, deepest = 0;
-        for (QChar c : t) {
-            if (c == u'(')
-                deepest = qMax(deepest, ++level);
-            else if (c == u')')
-                --level;
-        }
-        return deepest;
-    }
-
     // Replaces every parenthesised group, from the left, by its value. The text before
     // the current group holds no "(" any more, so one pass from the left finds the groups
     // in the order in which a fresh search from the left would.
-    int resolveGroups(QStringView t, int depth, QString& out) {
+    int resolveGroups(QStringView t, int depth, bool pairsLeft, QString& out) {
         const qsizetype n = t.size();
         out.truncate(0);
         out.reserve(n);
@@ -189,12 +192,14 @@ private:
                 break;
             i = open;
             qsizetype j = i;
+            int deepest = 0; // 1: the inside holds no group
             for (int level = 0; j < n; ++j) {
                 if (t[j] == u'(')
-                    ++level;
+                    deepest = std::max(deepest, ++level);
                 else if (t[j] == u')' && --level == 0)
                     break;
             }
+            const bool nested = deepest > 1;
             if (j >= n || depth >= clsCalc::kMaxNestingDepth)
                 return kSyntax;
             const QStringView inside = t.mid(i + 1, j - i - 1);
@@ -207,6 +212,7 @@ private:
             const bool starAfter = j + 1 < n && (t[j + 1] == u'(' || !(IsOperatorChar(t[j + 1]) || t[j + 1] == u'!' || t[j + 1] == u'%'));
 
             double value = 0;
+            bool rounded = false; // the value is what its digits would read back as
             if (function && function->kind == calc::FunctionKind::Sr) {
                 qsizetype comma = -1;
                 for (qsizetype k = 0, level = 0; k < inside.size() && comma < 0; ++k) {
@@ -220,15 +226,16 @@ private:
                 if (comma < 0)
                     return kSyntax;
                 double a = 0, b = 0;
-                if (const int code = evaluate(inside.left(comma), depth + 1, a))
+                if (const int code = evaluate(inside.left(comma), depth + 1, a, pairsLeft, nested))
                     return code;
-                if (const int code = evaluate(inside.mid(comma + 1), depth + 1, b))
+                if (const int code = evaluate(inside.mid(comma + 1), depth + 1, b, pairsLeft, nested))
                     return code;
                 value = m_calc.GetRoot(RoundToWrittenDigits(a), RoundToWrittenDigits(b));
             } else {
-                if (const int code = evaluate(inside, depth + 1, value))
+                if (const int code = evaluate(inside, depth + 1, value, pairsLeft, nested))
                     return code;
                 value = RoundToWrittenDigits(value);
+                rounded = !function;
                 if (function) {
                     if (function->kind == calc::FunctionKind::Sqr && value < 0)
                         return kDivisionByZero;
@@ -245,12 +252,12 @@ private:
                     out.chop(1);
                 else
                     out.back() = u'+';
-                writeValue(out, value);
+                writeValue(out, value, rounded);
             } else if (value < 0 && (next == u'+' || next == u'-' || isMulDivPow(next) || next == u'!' || next == u'%')) {
-                writeValue(out, -value);
+                writeValue(out, -value, rounded);
                 out += u'K';
             } else {
-                writeValue(out, value);
+                writeValue(out, value, rounded);
             }
             if (starAfter)
                 out += u'*';
@@ -259,85 +266,140 @@ private:
         return 0;
     }
 
-    // A side of an operator: read when it is a number by itself, else evaluated and
-    // passed back as the text of its value.
-    int side(QStringView t, double& v) {
-        if (readNumber(t, v))
-            return 0;
-        if (t.isEmpty()) {
-            v = 0;
-            return 0;
+    // The kinds of cut a part holds, as bits.
+    enum : unsigned { kPlus = 1, kMinus = 2, kProducts = 4, kPowers = 8 };
+    static unsigned kindOf(QChar op) {
+        switch (op.unicode()) {
+        case u'+': return kPlus;
+        case u'-': return kMinus;
+        case u'^': return kPowers;
+        default: return kProducts;
         }
-        const int code = operators(t, v);
-        v = RoundToWrittenDigits(v);
-        return code;
     }
 
-    // A text without parentheses.
+    // A part of a flat text (the text scanned by flat): its characters, where it starts
+    // in the scanned text, the kept cuts that lie in it, m_cuts[first, last), and their
+    // kinds. `leadingMinus`: a "-" at its start splits it, though in the scanned text it
+    // follows "*", "/" or "^" and was no cut there (a factor's sign: 2*-3^2 is
+    // 2 × (0 - 3^2)).
+    struct Part {
+        QStringView text;
+        qsizetype origin = 0;
+        size_t first = 0;
+        size_t last = 0;
+        unsigned kinds = 0;
+        bool leadingMinus = false;
+    };
+
+    // The part of p from `from` to `to` (places in p), holding the cuts [first, last).
+    static Part subPart(const Part& p, qsizetype from, qsizetype to, size_t first, size_t last, unsigned kinds,
+                        bool leadingMinus) {
+        return Part{p.text.mid(from, to - from), p.origin + from, first, last, kinds, leadingMinus};
+    }
+
+    // A text without parentheses, scanned once for every place where it may be cut: the
+    // parts it is split into find their own cuts among these, so no text is searched twice.
     int flat(QStringView t, double& v) {
         if (readNumber(t, v))
             return 0;
-        return operators(t, v);
+        bool rounded = false;
+        return scanned(t, v, rounded);
     }
 
-    // A text without parentheses that is no number by itself, split at its first kind of
-    // operator: "+", else the first minus that splits, "*" and "/", "^", the postfix.
-    int operators(QStringView t, double& v) {
-        bool plus = false, products = false, powers = false;
-        qsizetype minus = -1;
+    int scanned(QStringView t, double& v, bool& rounded) {
+        Restore<Cut> keep(m_cuts);
+        unsigned kinds = 0;
         for (qsizetype k = 0; k < t.size(); ++k) {
-            switch (t[k].unicode()) {
+            const QChar c = t[k];
+            switch (c.unicode()) {
             case u')':
                 return kSyntax;
-            case u'+':
-                plus = plus || !FollowsNumberExponent(t, k);
-                break;
             case u'-':
-                if (minus < 0 && splitsAsMinus(t, k))
-                    minus = k;
+                if (splitsAsMinus(t, k)) {
+                    m_cuts.push_back({k, c});
+                    kinds |= kMinus;
+                }
                 break;
+            case u'+':
             case u'*':
             case u'/':
-                products = products || !FollowsNumberExponent(t, k);
-                break;
             case u'^':
-                powers = powers || !FollowsNumberExponent(t, k);
+                if (!FollowsNumberExponent(t, k)) {
+                    m_cuts.push_back({k, c});
+                    kinds |= kindOf(c);
+                }
                 break;
             default:
                 break;
             }
         }
-        if (plus)
-            return sum(t, [t](qsizetype k) { return t[k] == u'+' && !FollowsNumberExponent(t, k); }, v);
-        if (minus >= 0)
-            return difference(t, minus, v);
-        if (products)
-            return productsAndQuotients(t, v);
-        if (powers) {
-            Restore<double> keep(m_values);
-            if (const int code = pieces(t, [t](qsizetype k) { return t[k] == u'^' && !FollowsNumberExponent(t, k); }))
-                return code;
-            v = fromTheRight(keep.size, m_values.size() - 1, [](double a, double b) { return std::pow(a, b); });
-            return 0;
-        }
-        return postfix(t, v);
+        return operators(Part{t, 0, keep.size, m_cuts.size(), kinds, false}, v, rounded);
     }
 
-    // The values of the pieces of t between the places where cut(k) holds, pushed on the
-    // value stack left to right; stops at the first piece that fails.
-    template <class Cut>
-    int pieces(QStringView t, Cut cut) {
-        qsizetype from = 0;
-        for (qsizetype k = 0; k <= t.size(); ++k) {
-            if (k < t.size() && !cut(k))
-                continue;
+    // A side of an operator: read when it is a number by itself, else evaluated and
+    // passed back as the text of its value.
+    int side(const Part& p, double& v) {
+        if (readNumber(p.text, v))
+            return 0;
+        if (p.text.isEmpty()) {
+            v = 0;
+            return 0;
+        }
+        bool rounded = false;
+        const int code = operators(p, v, rounded);
+        if (!rounded)
+            v = RoundToWrittenDigits(v);
+        return code;
+    }
+
+    // A part that is no number by itself, split at its first kind of operator: "+", else
+    // the first minus that splits, "*" and "/", "^", the postfix. `rounded`: the value is
+    // already what its text would read back as.
+    int operators(const Part& p, double& v, bool& rounded) {
+        const unsigned kinds = p.kinds | (p.leadingMinus ? unsigned(kMinus) : 0u);
+        rounded = true;
+        if (kinds & kPlus)
+            return sum(p, 0, p.first, u'+', v);
+        if (kinds & kMinus)
+            return difference(p, v);
+        if (kinds & kProducts)
+            return productsAndQuotients(p, v);
+        if (kinds & kPowers) {
+            Restore<double> values(m_values);
+            if (const int code = pieces(p, 0, p.first, u'^', u'^'))
+                return code;
+            v = fromTheRight(values.size, m_values.size() - 1, [](double a, double b) { return std::pow(a, b); });
+            return 0;
+        }
+        rounded = false;
+        return postfix(p.text, v);
+    }
+
+    // The values of the pieces of p from `from` on, between its cuts (from index `first`
+    // on) whose operator is op1 or op2, pushed on the value stack left to right (the
+    // factors' operators on the operator stack); stops at the first piece that fails.
+    int pieces(const Part& p, qsizetype from, size_t first, QChar op1, QChar op2) {
+        const bool factors = op1 != u'+' && op1 != u'-';
+        bool afterCut = false;
+        for (size_t c = first;; ++c) {
+            unsigned kinds = 0;
+            for (; c < p.last && m_cuts[c].op != op1 && m_cuts[c].op != op2; ++c)
+                kinds |= kindOf(m_cuts[c].op);
+            const qsizetype to = c < p.last ? m_cuts[c].at - p.origin : p.text.size();
+            const QStringView text = p.text.mid(from, to - from);
             double x = 0;
-            if (const int code = side(t.mid(from, k - from), x))
+            const bool leadingMinus = factors && afterCut && !text.isEmpty() && text[0] == u'-';
+            if (const int code = side(subPart(p, from, to, first, c, kinds, leadingMinus), x))
                 return code;
             m_values.push_back(x);
-            from = k + 1;
+            if (c >= p.last)
+                return 0;
+            if (op1 == u'*')
+                m_operators.push_back(m_cuts[c].op);
+            from = to + 1;
+            first = c + 1;
+            afterCut = true;
         }
-        return 0;
     }
 
     // m_values[first] op (m_values[first + 1] op (... op m_values[last])), each step
@@ -350,37 +412,52 @@ private:
         return acc;
     }
 
-    // The sum of the pieces between the cuts, added from the right.
-    template <class Cut>
-    int sum(QStringView t, Cut cut, double& v) {
+    // The sum of the pieces of p from `from` on between its cuts `op`, added from the right.
+    int sum(const Part& p, qsizetype from, size_t first, QChar op, double& v) {
         Restore<double> keep(m_values);
-        if (const int code = pieces(t, cut))
+        if (const int code = pieces(p, from, first, op, op))
             return code;
         v = fromTheRight(keep.size, m_values.size() - 1, [](double a, double b) { return a + b; });
         return 0;
     }
 
-    // t cut at its first splitting minus k: the left side less the right side with its
+    // p cut at its first splitting minus: the left side less the right side with its
     // signs inverted (a - (b + c - d) is a - b - c + d). In the inverted right side every
     // minus that would split it is a "+" and nothing else changes, so it is the sum of
-    // the pieces between those minuses; only a sign right at its start (the inversion
-    // always turns it) is written out inverted.
-    int difference(QStringView t, qsizetype k, double& v) {
+    // the pieces between those minuses (p's cuts "-" after the first); only a sign right
+    // at its start (the inversion always turns it) is written out inverted.
+    int difference(const Part& p, double& v) {
+        // A leading minus of a factor is no cut of the scanned text: it is at 0, and the
+        // right side's cuts begin with the part's first.
+        qsizetype k = 0;
+        size_t c = p.first;
+        unsigned leftKinds = 0;
+        if (!p.leadingMinus) {
+            for (; m_cuts[c].op != u'-'; ++c)
+                leftKinds |= kindOf(m_cuts[c].op);
+            k = m_cuts[c].at - p.origin;
+        }
         double left = 0, right = 0;
-        if (const int code = side(t.left(k), left))
+        if (const int code = side(subPart(p, 0, k, p.first, c, leftKinds, false), left))
             return code;
-        const QStringView rest = t.mid(k + 1);
+        const size_t afterMinus = p.leadingMinus ? c : c + 1;
         int code = 0;
-        if (!rest.isEmpty() && (rest[0] == u'+' || rest[0] == u'-')) {
-            code = side(m_calc.OppositePlus(rest.toString()), right);
+        if (k + 1 < p.text.size() && (p.text[k + 1] == u'+' || p.text[k + 1] == u'-')) {
+            const QString inverted = m_calc.OppositePlus(p.text.mid(k + 1).toString());
+            if (!readNumber(inverted, right)) {
+                bool rounded = false;
+                code = scanned(inverted, right, rounded);
+                if (!rounded)
+                    right = RoundToWrittenDigits(right);
+            }
         } else {
-            bool splits = false;
-            for (qsizetype i = 1; i < rest.size() && !splits; ++i)
-                splits = splitsAsMinus(rest, i);
-            if (splits)
-                code = sum(rest, [rest](qsizetype i) { return i > 0 && splitsAsMinus(rest, i); }, right);
+            unsigned restKinds = 0;
+            for (size_t d = afterMinus; d < p.last; ++d)
+                restKinds |= kindOf(m_cuts[d].op);
+            if (restKinds & kMinus)
+                code = sum(p, k + 1, afterMinus, u'-', right);
             else
-                code = side(rest, right);
+                code = side(subPart(p, k + 1, p.text.size(), afterMinus, p.last, restKinds, false), right);
         }
         if (code)
             return code;
@@ -392,16 +469,10 @@ private:
     // everything after it with "*" and "/" exchanged; that value is again split at its
     // first "/" (a "*" of t), and so on. Each level's dividend is a product worked from the
     // right; the quotients are formed from the innermost outwards.
-    int productsAndQuotients(QStringView t, double& v) {
+    int productsAndQuotients(const Part& p, double& v) {
         Restore<double> keepValues(m_values);
         Restore<QChar> keepOperators(m_operators);
-        const auto cut = [this, t](qsizetype k) {
-            if ((t[k] != u'*' && t[k] != u'/') || FollowsNumberExponent(t, k))
-                return false;
-            m_operators.push_back(t[k]);
-            return true;
-        };
-        if (const int code = pieces(t, cut))
+        if (const int code = pieces(p, 0, p.first, u'*', u'/'))
             return code;
         const size_t first = keepValues.size;
         const size_t last = m_values.size() - 1;

@@ -137,9 +137,16 @@ const Function* FunctionAtEnd(QStringView text, qsizetype& nameLength) {
     // Every name ends in a capital letter; before a group there is mostly an operator.
     if (text.isEmpty() || text.back() < u'A' || text.back() > u'Z')
         return nullptr;
+    const char16_t last = text.back().unicode();
     const Function* found = nullptr;
     for (const Function& f : kFunctions) {
-        if (f.length > nameLength && f.length <= text.size() && text.right(f.length) == QStringView(f.name, f.length)) {
+        if (f.length <= nameLength || f.length > text.size() || f.name[f.length - 1] != last)
+            continue;
+        const QChar* tail = text.data() + (text.size() - f.length);
+        qsizetype same = 0;
+        while (same < f.length - 1 && tail[same].unicode() == f.name[same])
+            ++same;
+        if (same == f.length - 1) {
             found = &f;
             nameLength = f.length;
         }

@@ -298,7 +298,7 @@ TEST(clsCalcEvaluate, SameAnswersAsTheEarlierEvaluatorOnGeneratedExpressions) {
     // the evaluator marks values with.
     QStringList texts{q("1E+(20)"), q("6E-(2)^2"), q("1E-(-2)"), q("1E+(-2)+3"), q("2*1E+(3)!"), q("(2)K"),
                       q("-(2)-(-3)-(4)"), q("2^-(3)-1"), q("(1.5E+20)+(2)"), q("(1E-7)*(3)"), q("(2)(3)!%"),
-                      q("SR((8),(3))-(2)"), QStringLiteral("(2)+3\uFDD0"), QStringLiteral("(2)*\uFDD0\uE000\uE001")};
+                      q("SR((8),(3))-(2)"), q("2*-3^2"), q("2^-3!-1"), q("5/-(2)^2"), q("1-2*-3-4--5"), QStringLiteral("(2)+3\uFDD0"), QStringLiteral("(2)*\uFDD0\uE000\uE001")};
     for (int n = 0; n < 600; ++n)
         texts << maker.expression();
     for (qsizetype n = 0; n < texts.size(); ++n) {
