@@ -87,26 +87,27 @@ public:
             {u"*+", u"*"}, {u"//", u"/"}, {u"/+", u"/"}, {u"^^", u"^"}, {u"^+", u"^"},
         };
         static constexpr calc::AsciiSet doubled(".+-*/^");
+        // At depth 0 one pass looks for doubled operators and counts the brackets; the
+        // count is taken again only when replacements changed the text.
+        Brackets brackets;
+        bool doubledFound = false;
+        if (depth == 0)
+            doubledFound = countBrackets(text, doubled, brackets);
+        else if (mayHoldPairs)
+            doubledFound = calc::HasAdjacentPair(text, doubled);
         bool pairsLeft = false;
-        if (mayHoldPairs && calc::HasAdjacentPair(text, doubled)) {
+        if (doubledFound) {
             QString collapsed = text.toString();
             for (const auto& pair : pairs)
                 collapsed = m_calc.ResolveStringCC(collapsed, {QString::fromUtf16(pair[0]), QString::fromUtf16(pair[1])});
             own = std::move(collapsed);
             text = own;
-            pairsLeft = calc::HasAdjacentPair(text, doubled);
+            pairsLeft = depth == 0 ? countBrackets(text, doubled, brackets) : calc::HasAdjacentPair(text, doubled);
         }
-        if (depth == 0) {
-            // Unequal counts of "(" and ")", and deeper nesting than the evaluator takes,
-            // are refused before any work, so that a text of thousands of "(" costs one pass.
-            qsizetype level = 0, deepest = 0;
-            for (const QChar c : text) {
-                level += qsizetype(c == u'(') - qsizetype(c == u')');
-                deepest = std::max(deepest, level);
-            }
-            if (level != 0 || deepest > clsCalc::kMaxNestingDepth)
-                return kSyntax;
-        }
+        // Unequal counts of "(" and ")", and deeper nesting than the evaluator takes, are
+        // refused before any work, so that a text of thousands of "(" costs one pass.
+        if (depth == 0 && (brackets.level != 0 || brackets.deepest > clsCalc::kMaxNestingDepth))
+            return kSyntax;
         if (!mayHoldGroups || !text.contains(u'('))
             return flat(text, value);
         while (m_groupTexts.size() <= size_t(depth))
@@ -118,6 +119,29 @@ public:
     }
 
 private:
+    struct Brackets {
+        qsizetype level = 0;   // "(" less ")"
+        qsizetype deepest = 0; // the deepest nesting
+    };
+
+    // The brackets of t, and whether two characters of `set` stand next to each other.
+    // Without a branch on a character's kind: they come in no pattern a processor could
+    // predict.
+    static bool countBrackets(QStringView t, const calc::AsciiSet& set, Brackets& b) {
+        qsizetype level = 0, deepest = 0;
+        unsigned previous = 0, found = 0;
+        for (const QChar c : t) {
+            const unsigned u = c.unicode();
+            level += qsizetype(u == u'(') - qsizetype(u == u')');
+            deepest = std::max(deepest, level);
+            const unsigned in = u < 128 ? unsigned(set.member[u]) : 0u;
+            found |= in & previous;
+            previous = in;
+        }
+        b = Brackets{level, deepest};
+        return found != 0;
+    }
+
     // One operator of a text at which it may be cut: its place and character.
     struct Cut {
         qsizetype at;
@@ -339,7 +363,9 @@ private:
     // A side of an operator: read when it is a number by itself, else evaluated and
     // passed back as the text of its value.
     int side(const Part& p, double& v) {
-        if (readNumber(p.text, v))
+        // A cut after the first character is an operator no number has there.
+        const bool cutInside = p.last > p.first + 1 || (p.last == p.first + 1 && m_cuts[p.first].at != p.origin);
+        if (!cutInside && readNumber(p.text, v))
             return 0;
         if (p.text.isEmpty()) {
             v = 0;
