@@ -16,6 +16,8 @@
 namespace qv {
 
 QString DoubleToText(double x);
+// The same text put at the end of `out`.
+void AppendDoubleText(QString& out, double x);
 
 // Reads a whole text as a number: an optional "+" or "-", digits with an optional point
 // ("12", "12.", ".5", "1.25"), and an optional exponent ("E" or "e", an optional sign and

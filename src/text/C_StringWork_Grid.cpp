@@ -24,14 +24,14 @@ private:
     bool m_was;
 };
 
-const QRegularExpression& OldTotal() {
-    static const QRegularExpression re = stringwork::CompiledPattern(u"(=(?: *\\d+(?:\\.\\d*)?)*)");
+const regexp::Regex& OldTotal() {
+    static const regexp::Regex re = stringwork::CompiledPattern(u"(=(?: *\\d+(?:\\.\\d*)?)*)");
     return re;
 }
 
 // A cell's text for the selection's sum: an earlier total ("=" and its numbers) taken out.
 QString WithoutOldTotal(QString t) {
-    if (!OldTotal().match(t).hasMatch())
+    if (!regexp::HasMatch(OldTotal(), t))
         return t;
     t.remove(u' ');
     const std::vector<RegexMatchRecord> totals = stringwork::CollectMatches(OldTotal(), t);
