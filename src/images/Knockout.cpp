@@ -154,10 +154,10 @@ Knockout::Knockout(QWidget* parent) : QWidget(parent) {
     Grid1->setAcceptDrops(true);
     Grid1->viewport()->setAcceptDrops(true);
     Grid1->viewport()->installEventFilter(this);
-    DragStarter = [this](QMimeData* data) {
+    DragStarter = [this](QMimeData* data, Qt::DropActions actions) {
         auto* drag = new QDrag(ImagePreview);
         drag->setMimeData(data);
-        drag->exec(Qt::CopyAction, Qt::CopyAction);
+        drag->exec(actions, Qt::CopyAction);
     };
     for (QWidget* w : {static_cast<QWidget*>(BackGroundColor), static_cast<QWidget*>(FrameKnockout),
                        static_cast<QWidget*>(FrameCropPic), static_cast<QWidget*>(FrameFile),

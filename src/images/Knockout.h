@@ -240,10 +240,10 @@ public:
     // The preview redrawn with `Text` written at the clamped image point of (X, Y).
     void DrawHintAt(float X, float Y, const QString& Text);
     // The drag of the saved result (state 10): its data (the result file's address, copy
-    // action) and the drag started with it. DragStarter runs the platform's drag; tests
-    // replace it.
+    // action) and the drag started with it. DragStarter runs the platform's drag with the
+    // data (which it takes over) and the actions offered; tests replace it.
     QMimeData* ResultDragData() const;
-    std::function<void(QMimeData*)> DragStarter;
+    std::function<void(QMimeData*, Qt::DropActions)> DragStarter;
 
     // ---- Keys (Knockout_Keys.cpp) ----
     // The preview's key table; the modifier must be exactly the one named (Shift, Ctrl,

@@ -91,7 +91,7 @@ void Knockout::ImagePreview_MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModi
             m_dragArmed = false;
             m.MouseIsDown = false;
             if (DragStarter)
-                DragStarter(ResultDragData());
+                DragStarter(ResultDragData(), Qt::CopyAction);
         }
         break;
     default:
