@@ -4,6 +4,7 @@
 // share.
 #include "host/OpenForms.h"
 #include "images/Knockout.h"
+#include "images/KnockoutPreviewBox.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QImage>
