@@ -296,6 +296,15 @@ TEST_F(KnockoutStrokesTest, CloneStampTakesItsSourceWithAltAndKeepsAlpha) {
     // Ctrl+Z takes the stroke back.
     Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(*w->m.BmpRst, start);
+
+    // The Alt key's press with or without its own flag; with another modifier it is not
+    // the named one.
+    Key(Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_TRUE(w->m.StampSetSource);
+    w->ImagePreview_KeyUp(Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_FALSE(w->m.StampSetSource);
+    Key(Qt::Key_Alt, Qt::AltModifier | Qt::ControlModifier);
+    EXPECT_FALSE(w->m.StampSetSource);
 }
 
 TEST_F(KnockoutStrokesTest, SavedStateWritesTheHintAndDragsTheResult) {
