@@ -47,6 +47,18 @@ TEST_P(Anchors, SetSizeKeepsTheReferencePointInPlace) {
     EXPECT_DOUBLE_EQ(s.SizeWidth(), 20);
 }
 
+// One factor stretches both ways alike, about the same point SetSize keeps.
+TEST_P(Anchors, StretchWithOneFactorScalesEvenlyAboutTheReferencePoint) {
+    const AnchorCase c = GetParam();
+    Shape s = layer.CreateRectangle(0, 10, 10, 0);
+    doc.SetReferencePoint(c.ref);
+    s.Stretch(2);
+    EXPECT_DOUBLE_EQ(s.LeftX(), c.left);
+    EXPECT_DOUBLE_EQ(s.BottomY(), c.bottom);
+    EXPECT_DOUBLE_EQ(s.SizeWidth(), 20);
+    EXPECT_DOUBLE_EQ(s.SizeHeight(), 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPoints, Anchors,
                          ::testing::Values(AnchorCase{1, -10, -10}, AnchorCase{2, -5, -10}, AnchorCase{3, 0, -10},
                                            AnchorCase{4, 0, -5}, AnchorCase{5, 0, 0}, AnchorCase{6, -5, 0},

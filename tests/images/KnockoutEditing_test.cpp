@@ -29,43 +29,10 @@ quint32 Px(const QImage& img, int x, int y) { return reinterpret_cast<const quin
 
 using test::Probe;
 
-QImage Plain(int w, int h, QRgb c) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    img.fill(c);
-    return img;
-}
+using test::Plain;
 
-class KnockoutEditingTest : public test::KnockoutWindowFixture {
+class KnockoutEditingTest : public test::KnockoutMouseFixture {
 protected:
-    // A picture opened whole, a source path set so that the mouse acts.
-    void Open(const QImage& picture) {
-        ASSERT_TRUE(w->UseWholePicture(picture));
-        w->m.SourcePath = pathOf(q("source.png"));
-    }
-
-    // The preview point of image pixel (x, y).
-    QPointF At(int x, int y) const {
-        KnockoutView v = w->m.View;
-        UpdateViewScale(v, w->ImagePreview->width());
-        const KnockoutDrawnRect d = DrawnRectOf(v);
-        return QPointF(d.Left + (x - v.SrcLeft) * v.ViewScale, d.Top + (y - v.SrcTop) * v.ViewScale);
-    }
-    void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
-        const QPointF p = At(x, y);
-        w->ImagePreview_MouseDown(b, Qt::NoModifier, float(p.x()), float(p.y()));
-    }
-    void Move(int x, int y, Qt::MouseButtons b = Qt::LeftButton) {
-        const QPointF p = At(x, y);
-        w->ImagePreview_MouseMove(b, Qt::NoModifier, float(p.x()), float(p.y()));
-    }
-    void Release(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
-        const QPointF p = At(x, y);
-        w->ImagePreview_MouseUp(b, Qt::NoModifier, float(p.x()), float(p.y()));
-    }
-    void Click(int x, int y) {
-        Press(x, y);
-        Release(x, y);
-    }
     // A double-click at (x, y): its first click, then the double-click and its release.
     void DoubleClick(int x, int y) {
         Click(x, y);

@@ -4,6 +4,7 @@
 // share.
 #include "host/OpenForms.h"
 #include "images/Knockout.h"
+#include "images/KnockoutPreviewBox.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QImage>
@@ -21,6 +22,13 @@ inline QImage Probe(int w, int h) {
     return img;
 }
 
+// A picture of one colour.
+inline QImage Plain(int w, int h, QRgb c) {
+    QImage img(w, h, QImage::Format_ARGB32);
+    img.fill(c);
+    return img;
+}
+
 class KnockoutWindowFixture : public ProgramFolderFixture {
 protected:
     void SetUp() override {
@@ -35,6 +43,44 @@ protected:
     }
 
     QPointer<Knockout> w;
+};
+
+// The window with a picture opened whole, driven through the preview's handlers at the
+// preview points of image pixels.
+class KnockoutMouseFixture : public KnockoutWindowFixture {
+protected:
+    // A picture opened whole, a source path set so that the mouse acts.
+    void Open(const QImage& picture) {
+        ASSERT_TRUE(w->UseWholePicture(picture));
+        w->m.SourcePath = pathOf(QStringLiteral("source.png"));
+    }
+
+    // The preview point of image pixel (x, y): its top-left corner, or its centre.
+    QPointF At(int x, int y, bool centre = false) const {
+        KnockoutView v = w->m.View;
+        UpdateViewScale(v, w->ImagePreview->width());
+        const KnockoutDrawnRect d = DrawnRectOf(v);
+        const double half = centre ? 0.5 : 0;
+        return QPointF(d.Left + (x - v.SrcLeft + half) * v.ViewScale, d.Top + (y - v.SrcTop + half) * v.ViewScale);
+    }
+    void Press(int x, int y, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers k = Qt::NoModifier) {
+        const QPointF p = At(x, y);
+        w->ImagePreview_MouseDown(b, k, float(p.x()), float(p.y()));
+    }
+    void Move(int x, int y, Qt::MouseButtons b = Qt::LeftButton) {
+        const QPointF p = At(x, y);
+        w->ImagePreview_MouseMove(b, Qt::NoModifier, float(p.x()), float(p.y()));
+    }
+    void Release(int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+        const QPointF p = At(x, y);
+        w->ImagePreview_MouseUp(b, Qt::NoModifier, float(p.x()), float(p.y()));
+    }
+    void Click(int x, int y) {
+        Press(x, y);
+        Release(x, y);
+    }
+    // A key on the preview with exactly these modifiers.
+    void Key(int key, Qt::KeyboardModifiers k = Qt::NoModifier) { w->ImagePreview_KeyDown(key, k); }
 };
 
 } // namespace qv::test
