@@ -11,7 +11,7 @@ namespace qv {
 
 namespace {
 
-// The 15 significant digits of x (first digit, then 14 more) and its decimal exponent,
+// The `significant` digits of x (first digit, then the rest) and its decimal exponent,
 // x finite. Rounds to nearest as the conversion of a double to text does.
 struct Digits {
     char text[32];
@@ -20,9 +20,9 @@ struct Digits {
     bool negative = false;
 };
 
-Digits splitDigits(double x) {
+Digits splitDigits(double x, int significant) {
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, significant - 1);
     Digits d;
     const char* p = buf;
     if (*p == '-') {
@@ -65,19 +65,22 @@ bool isDigit(QChar c) {
 
 } // namespace
 
-QString DoubleToText(double x) {
+namespace {
+// The general text of x at `significant` digits: E notation from an exponent of
+// `significant` up or of -5 down.
+QString NumberText(double x, int significant) {
     if (std::isnan(x))
         return QStringLiteral("NaN");
     if (std::isinf(x))
         return x > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     if (x == 0)
         return QStringLiteral("0");
-    const Digits d = splitDigits(x);
+    const Digits d = splitDigits(x, significant);
     QString out;
     out.reserve(24);
     if (d.negative)
         out += QLatin1Char('-');
-    if (d.exponent >= 15 || d.exponent <= -5) {
+    if (d.exponent >= significant || d.exponent <= -5) {
         out += QLatin1Char(d.text[0]);
         if (d.count > 1) {
             out += QLatin1Char('.');
@@ -107,6 +110,15 @@ QString DoubleToText(double x) {
         out += QLatin1StringView(d.text + intDigits, d.count - intDigits);
     }
     return out;
+}
+} // namespace
+
+QString DoubleToText(double x) {
+    return NumberText(x, 15);
+}
+
+QString SingleToText(float x) {
+    return NumberText(double(x), 7);
 }
 
 qsizetype LeadingNumberLength(QStringView text) {
