@@ -3,6 +3,7 @@
 // collecting and hit-testing its pies.
 #include "automation/draw/Color.h"
 #include "automation/draw/Fill.h"
+#include "automation/draw/HostError.h"
 #include "automation/draw/Page.h"
 #include "automation/draw/Properties.h"
 #include "automation/draw/Shapes.h"
@@ -225,4 +226,23 @@ TEST_F(ChartDocument, CollectAndHitTestThePies) {
     EXPECT_EQ(pies.Count(), 1); // the pies found before the missing one
     EXPECT_FALSE(HitTestSectorShape(doc, list, 0, -10, untouched));
     EXPECT_EQ(untouched, 7);
+}
+
+// A failure half-way: what was made stays, ungrouped, and one undo takes all of it back.
+TEST_F(ChartDocument, ACreateThatFailsHalfWayLeavesOneUndoStep) {
+    SectorList list = chartOf({1, 1, 2}, false);
+    const qsizetype steps = doc.UndoList().size();
+    doc.BeginCommandGroup(QStringLiteral("生成转盘"));
+    EXPECT_THROW(CreateChartShapes(doc, list, 80, false, true, chart,
+                                   [](const QString& o, const QString&) {
+                                       if (o == u"P1"_s)
+                                           throw draw::HostError(u"refused"_s);
+                                   }),
+                 draw::HostError);
+    doc.EndCommandGroup();
+    EXPECT_EQ(pageShapes().Count(), 8); // sector 0 whole, sector 1 up to its pie
+    EXPECT_TRUE(pageShapes().FindShapes({.Query = u"@type='group'"_s}).Count() == 0);
+    EXPECT_EQ(doc.UndoList().size(), steps + 1);
+    doc.Undo();
+    EXPECT_EQ(pageShapes().Count(), 0);
 }
