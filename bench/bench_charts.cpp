@@ -73,14 +73,18 @@ void fillWindow(CDRLuckyWheel& w) {
     w.BuildSectorsFromGrid();
 }
 
+// Untimed: a new document and the window's rows and sectors made afresh.
+void prepare(benchmark::State& state, CDRLuckyWheel& w) {
+    state.PauseTiming();
+    host().freshDocument();
+    fillWindow(w);
+    state.ResumeTiming();
+}
+
 void BM_CreateChartCommand(benchmark::State& state) {
-    Host& h = host();
     CDRLuckyWheel w;
     for (auto _ : state) {
-        state.PauseTiming();
-        h.freshDocument();
-        fillWindow(w);
-        state.ResumeTiming();
+        prepare(state, w);
         w.CreateWheel_Click();
     }
     state.counters["shapes"] = 4.0 * kSectors;
@@ -88,14 +92,10 @@ void BM_CreateChartCommand(benchmark::State& state) {
 
 // The same shapes by hand, with the same host calls.
 void BM_CreateSameShapesByHand(benchmark::State& state) {
-    Host& h = host();
     CDRLuckyWheel w;
     for (auto _ : state) {
-        state.PauseTiming();
-        h.freshDocument();
-        fillWindow(w);
+        prepare(state, w);
         const SectorList list = *w.Sectors;
-        state.ResumeTiming();
         const Document doc = CDRActiveDoc;
         BeginCDRCommandGroup(QStringLiteral("生成转盘"));
         const Layer layer = doc.ActiveLayer();

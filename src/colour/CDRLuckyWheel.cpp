@@ -265,10 +265,10 @@ void CDRLuckyWheel::Quorvilla() {
 
 // ---- handlers of the options, the preview and the picture mode ------------------------
 
-void CDRLuckyWheel::OptionPieChart_Click() {
-    if (Busy || !OptionPieChart->isChecked())
+void CDRLuckyWheel::ChartKindClicked(const QRadioButton* Option, qint32 Kind) {
+    if (Busy || !Option->isChecked())
         return;
-    ChartKind = PieChartKind;
+    ChartKind = Kind;
     if (Sectors) {
         RecalcSectorGeometry();
         RecalcStartAngles();
@@ -276,15 +276,12 @@ void CDRLuckyWheel::OptionPieChart_Click() {
     }
 }
 
+void CDRLuckyWheel::OptionPieChart_Click() {
+    ChartKindClicked(OptionPieChart, PieChartKind);
+}
+
 void CDRLuckyWheel::OptionCoxComb_Click() {
-    if (Busy || !OptionCoxComb->isChecked())
-        return;
-    ChartKind = CoxCombKind;
-    if (Sectors) {
-        RecalcSectorGeometry();
-        RecalcStartAngles();
-        DrawPreview();
-    }
+    ChartKindClicked(OptionCoxComb, CoxCombKind);
 }
 
 void CDRLuckyWheel::ChartPic_MouseUp(QPointF Point) {

@@ -147,6 +147,8 @@ private:
 
     void CreateControls();
     void ConnectHandlers();
+    // A chart-kind option clicked: ignored while busy or when it is not the chosen one.
+    void ChartKindClicked(const QRadioButton* Option, qint32 Kind);
     // DrawChart of the list into the preview, or a white preview without a list.
     void DrawPreview();
     // Sweep and radius of one sector from a weight and the shown totals.
