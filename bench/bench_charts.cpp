@@ -10,8 +10,8 @@
 // - DrawChart of 1,000 labelled sectors at W = 600, beside filling the same 1,000 pies
 //   without labels.
 #include "automation/draw/DrawHost.h"
-#include "colour/C_ChartAPI.h"
 #include "colour/CDRLuckyWheel.h"
+#include "colour/C_ChartAPI.h"
 #include "common/B_ColorFunctions.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
@@ -28,9 +28,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include "support/GuiBenchMain.h"
 #include <memory>
 #include <vector>
-#include "support/GuiBenchMain.h"
 
 using namespace qv;
 using namespace qv::draw;
@@ -56,14 +56,14 @@ struct Host {
     }
 };
 
-Host& host() {
+Host &host() {
     static Host h;
     return h;
 }
 
 // The window with kSectors rows of weights 1..10 and a sector list built from them.
-void fillWindow(CDRLuckyWheel& w) {
-    FlexGrid* grid = w.UserPieChartData;
+void fillWindow(CDRLuckyWheel &w) {
+    FlexGrid *grid = w.UserPieChartData;
     grid->SetRows(kSectors + 1);
     for (int r = 1; r <= kSectors; ++r)
         grid->SetRowTexts(r, CDRLuckyWheel::ColId,
@@ -74,14 +74,14 @@ void fillWindow(CDRLuckyWheel& w) {
 }
 
 // Untimed: a new document and the window's rows and sectors made afresh.
-void prepare(benchmark::State& state, CDRLuckyWheel& w) {
+void prepare(benchmark::State &state, CDRLuckyWheel &w) {
     state.PauseTiming();
     host().freshDocument();
     fillWindow(w);
     state.ResumeTiming();
 }
 
-void BM_CreateChartCommand(benchmark::State& state) {
+void BM_CreateChartCommand(benchmark::State &state) {
     CDRLuckyWheel w;
     for (auto _ : state) {
         prepare(state, w);
@@ -91,7 +91,7 @@ void BM_CreateChartCommand(benchmark::State& state) {
 }
 
 // The same shapes by hand, with the same host calls.
-void BM_CreateSameShapesByHand(benchmark::State& state) {
+void BM_CreateSameShapesByHand(benchmark::State &state) {
     CDRLuckyWheel w;
     for (auto _ : state) {
         prepare(state, w);
@@ -104,13 +104,14 @@ void BM_CreateSameShapesByHand(benchmark::State& state) {
         black.CMYKAssign(0, 0, 0, 100);
         ShapeRange range;
         for (int i = 0; i < kSectors; ++i) {
-            const SectorInfo& s = list[i];
+            const SectorInfo &s = list[i];
             const double row = kW - i * 8 * u;
             const Color colour = RgbToCdrColor(s.Color);
             const Shape square = layer.CreateRectangle2(kW + 5 * u, row, 5 * u, 5 * u);
             range.Add(square);
             square.ApplyUniformFill(colour);
-            const Shape legend = layer.CreateArtisticText(kW + 12 * u, row, s.Text, 0, 0, QStringLiteral("黑体"), 12 * u);
+            const Shape legend =
+                layer.CreateArtisticText(kW + 12 * u, row, s.Text, 0, 0, QStringLiteral("黑体"), 12 * u);
             range.Add(legend);
             legend.ApplyUniformFill(black);
             const Shape label = legend.Duplicate();
@@ -140,28 +141,29 @@ struct ChartInDocument {
     QString chart;
     std::vector<Shape> pies, labels;
     ChartInDocument() {
-        Host& h = host();
+        Host &h = host();
         h.freshDocument();
         CDRLuckyWheel w;
         fillWindow(w);
         w.CreateWheel_Click();
         list = *w.Sectors;
         chart = w.ChartStr;
-        for (const SectorInfo& s : list) {
-            pies.push_back(CDRActiveDoc.ActivePage().Shapes().FindShape({.StaticID = s.Id.toInt(), .Recursive = true}));
-            labels.push_back(
-                CDRActiveDoc.ActivePage().Shapes().FindShape({.StaticID = s.LabelId.toInt(), .Recursive = true}));
+        for (const SectorInfo &s : list) {
+            pies.push_back(
+                CDRActiveDoc.ActivePage().Shapes().FindShape({.StaticID = s.Id.toInt(), .Recursive = true}));
+            labels.push_back(CDRActiveDoc.ActivePage().Shapes().FindShape(
+                {.StaticID = s.LabelId.toInt(), .Recursive = true}));
         }
     }
 };
 
-ChartInDocument& chartInDocument() {
+ChartInDocument &chartInDocument() {
     static ChartInDocument c;
     return c;
 }
 
-void BM_UpdateAfterOneMove(benchmark::State& state) {
-    ChartInDocument& c = chartInDocument();
+void BM_UpdateAfterOneMove(benchmark::State &state) {
+    ChartInDocument &c = chartInDocument();
     for (auto _ : state) {
         MoveSector(c.list, 0, kSectors - 1, false);
         BeginCDRCommandGroup(QStringLiteral("ReSortSector"));
@@ -170,8 +172,8 @@ void BM_UpdateAfterOneMove(benchmark::State& state) {
     }
 }
 
-void BM_UpdateWritesByHand(benchmark::State& state) {
-    ChartInDocument& c = chartInDocument();
+void BM_UpdateWritesByHand(benchmark::State &state) {
+    ChartInDocument &c = chartInDocument();
     const QString name = QString::fromUtf16(ChartPropertyName);
     for (auto _ : state) {
         MoveSector(c.list, 0, kSectors - 1, false);
@@ -180,7 +182,7 @@ void BM_UpdateWritesByHand(benchmark::State& state) {
         BeginCDRCommandGroup(QStringLiteral("ReSortSector"));
         const QVariant value(c.chart);
         for (int j = 0; j < kSectors; ++j) {
-            const SectorInfo& s = c.list[j];
+            const SectorInfo &s = c.list[j];
             c.pies[j].EllipseSetAngles(360, s.SweepAngle);
             c.pies[j].SetRotationAngle(-double(s.StartAngle));
             c.labels[j].SetRotationAngle(-(double(s.StartAngle) + double(s.SweepAngle) / 2));
@@ -204,21 +206,21 @@ SectorList labelledSectors() {
     return list;
 }
 
-void BM_DrawChart600(benchmark::State& state) {
+void BM_DrawChart600(benchmark::State &state) {
     const SectorList list = labelledSectors();
     QImage picture(600, 600, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state)
         benchmark::DoNotOptimize(DrawChart(picture, list));
 }
 
-void BM_FillPiesOnly600(benchmark::State& state) {
+void BM_FillPiesOnly600(benchmark::State &state) {
     const SectorList list = labelledSectors();
     QImage picture(600, 600, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         picture.fill(Qt::white);
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing, true);
-        for (const SectorInfo& s : list) {
+        for (const SectorInfo &s : list) {
             QPainterPath pie;
             pie.moveTo(300, 300);
             pie.arcTo(QRectF(0, 0, 600, 600), -double(s.StartAngle), -double(s.SweepAngle));

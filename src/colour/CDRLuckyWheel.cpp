@@ -34,7 +34,7 @@ namespace qv {
 
 namespace {
 
-template <class W> W* named(W* w, const QString& name) {
+template <class W> W *named(W *w, const QString &name) {
     w->setObjectName(name);
     return w;
 }
@@ -45,7 +45,7 @@ constexpr int kGridHeightTwips = 2295;
 
 } // namespace
 
-CDRLuckyWheel::CDRLuckyWheel(QWidget* parent) : QWidget(parent) {
+CDRLuckyWheel::CDRLuckyWheel(QWidget *parent) : QWidget(parent) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("饼图大转盘"));
     CreateControls();
@@ -62,7 +62,7 @@ CDRLuckyWheel::CDRLuckyWheel(QWidget* parent) : QWidget(parent) {
     PictureMode = false;
     SavePic->setText(QStringLiteral("生成可拖拽图片"));
     ExchangeSector->setChecked(true);
-    for (QLineEdit* total : {SectorNums, SumAngle, MaxAngle})
+    for (QLineEdit *total : {SectorNums, SumAngle, MaxAngle})
         total->setEnabled(false);
     PieChartWidth->setText(QStringLiteral("80"));
     SectorNums->setText(QStringLiteral("1"));
@@ -82,14 +82,15 @@ CDRLuckyWheel::~CDRLuckyWheel() {
 }
 
 void CDRLuckyWheel::CreateControls() {
-    auto* root = new QVBoxLayout(this);
+    auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->setSpacing(4);
 
     FrameKind = named(new QGroupBox(this), QStringLiteral("FrameKind"));
-    auto* kind = new QHBoxLayout(FrameKind);
+    auto *kind = new QHBoxLayout(FrameKind);
     kind->setContentsMargins(6, 2, 6, 2);
-    OptionPieChart = named(new QRadioButton(QStringLiteral("饼图"), FrameKind), QStringLiteral("OptionPieChart"));
+    OptionPieChart =
+        named(new QRadioButton(QStringLiteral("饼图"), FrameKind), QStringLiteral("OptionPieChart"));
     OptionCoxComb =
         named(new QRadioButton(QStringLiteral("南丁格尔玫瑰图"), FrameKind), QStringLiteral("OptionCoxComb"));
     kind->addWidget(OptionPieChart);
@@ -98,28 +99,30 @@ void CDRLuckyWheel::CreateControls() {
     root->addWidget(FrameKind);
 
     FrameSectors = named(new QGroupBox(QStringLiteral("各个扇区数据"), this), QStringLiteral("FrameSectors"));
-    auto* sectors = new QVBoxLayout(FrameSectors);
+    auto *sectors = new QVBoxLayout(FrameSectors);
     sectors->setContentsMargins(6, 4, 6, 6);
-    auto* buttons = new QHBoxLayout();
+    auto *buttons = new QHBoxLayout();
     LoadSectorString = named(new QPushButton(QStringLiteral("从CDR文本加载"), FrameSectors),
                              QStringLiteral("LoadSectorString"));
-    LoadFromCDR = named(new QPushButton(QStringLiteral("从CDR饼图加载"), FrameSectors), QStringLiteral("LoadFromCDR"));
+    LoadFromCDR =
+        named(new QPushButton(QStringLiteral("从CDR饼图加载"), FrameSectors), QStringLiteral("LoadFromCDR"));
     DelSector = named(new QPushButton(QStringLiteral("-"), FrameSectors), QStringLiteral("DelSector"));
     AddSector = named(new QPushButton(QStringLiteral("+"), FrameSectors), QStringLiteral("AddSector"));
-    for (QPushButton* small : {DelSector, AddSector})
+    for (QPushButton *small : {DelSector, AddSector})
         small->setFixedWidth(small->fontMetrics().horizontalAdvance(QStringLiteral("+")) + 22);
-    for (QPushButton* b : {LoadSectorString, LoadFromCDR, DelSector, AddSector})
+    for (QPushButton *b : {LoadSectorString, LoadFromCDR, DelSector, AddSector})
         buttons->addWidget(b);
     sectors->addLayout(buttons);
-    auto* totals = new QGridLayout();
+    auto *totals = new QGridLayout();
     totals->setVerticalSpacing(1);
-    const char16_t* totalCaptions[3] = {u"总扇区数", u"总度数", u"最大权重/度数"};
-    QLineEdit** totalBoxes[3] = {&SectorNums, &SumAngle, &MaxAngle};
-    const char16_t* totalNames[3] = {u"SectorNums", u"SumAngle", u"MaxAngle"};
+    const char16_t *totalCaptions[3] = {u"总扇区数", u"总度数", u"最大权重/度数"};
+    QLineEdit **totalBoxes[3] = {&SectorNums, &SumAngle, &MaxAngle};
+    const char16_t *totalNames[3] = {u"SectorNums", u"SumAngle", u"MaxAngle"};
     for (int i = 0; i < 3; ++i) {
         totals->addWidget(new QLabel(QString::fromUtf16(totalCaptions[i]), FrameSectors), 0, i);
         *totalBoxes[i] = named(new QLineEdit(FrameSectors), QString::fromUtf16(totalNames[i]));
-        (*totalBoxes[i])->setMinimumWidth((*totalBoxes[i])->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+        (*totalBoxes[i])
+            ->setMinimumWidth((*totalBoxes[i])->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
         totals->addWidget(*totalBoxes[i], 1, i);
     }
     sectors->addLayout(totals);
@@ -130,7 +133,8 @@ void CDRLuckyWheel::CreateControls() {
     UserPieChartData->SetCellText(0, ColText, QStringLiteral("扇区文字"));
     UserPieChartData->SetCellText(0, ColWeight, QStringLiteral("度数/权重"));
     UserPieChartData->SetCellText(0, ColColor, QStringLiteral("编号"));
-    const int weightWidth = UserPieChartData->fontMetrics().horizontalAdvance(QStringLiteral("度数/权重")) + 24;
+    const int weightWidth =
+        UserPieChartData->fontMetrics().horizontalAdvance(QStringLiteral("度数/权重")) + 24;
     UserPieChartData->SetColWidth(ColId, 0);
     UserPieChartData->SetColWidth(ColText, 2 * weightWidth);
     UserPieChartData->SetColWidth(ColWeight, weightWidth);
@@ -142,23 +146,26 @@ void CDRLuckyWheel::CreateControls() {
 
     // The preview, and beside it (where the window has room, so that it fits a small
     // screen) the sort frame over the picture type and its button.
-    auto* middle = new QHBoxLayout();
-    ChartPic = named(new ChartPreview(platform::TwipsToPixels(kPreviewTwips), this), QStringLiteral("ChartPic"));
+    auto *middle = new QHBoxLayout();
+    ChartPic =
+        named(new ChartPreview(platform::TwipsToPixels(kPreviewTwips), this), QStringLiteral("ChartPic"));
     middle->addWidget(ChartPic, 0, Qt::AlignTop);
-    auto* side = new QVBoxLayout();
+    auto *side = new QVBoxLayout();
     FrameSort = named(new QGroupBox(QStringLiteral("点击扇区调整"), this), QStringLiteral("FrameSort"));
-    auto* sort = new QGridLayout(FrameSort);
+    auto *sort = new QGridLayout(FrameSort);
     sort->setContentsMargins(6, 4, 6, 6);
     sort->setVerticalSpacing(2);
-    ExchangeSector = named(new QRadioButton(QStringLiteral("交换"), FrameSort), QStringLiteral("ExchangeSector"));
+    ExchangeSector =
+        named(new QRadioButton(QStringLiteral("交换"), FrameSort), QStringLiteral("ExchangeSector"));
     InsertSector = named(new QRadioButton(QStringLiteral("插入"), FrameSort), QStringLiteral("InsertSector"));
-    CheckCDRRefresh = named(new QCheckBox(QStringLiteral("CDR同步更新"), FrameSort), QStringLiteral("CheckCDRRefresh"));
+    CheckCDRRefresh =
+        named(new QCheckBox(QStringLiteral("CDR同步更新"), FrameSort), QStringLiteral("CheckCDRRefresh"));
     CommandRandomColor =
         named(new QPushButton(QStringLiteral("随机颜色"), FrameSort), QStringLiteral("CommandRandomColor"));
-    CommandRandomPosition =
-        named(new QPushButton(QStringLiteral("随机顺序"), FrameSort), QStringLiteral("CommandRandomPosition"));
-    StartWheelSort =
-        named(new QPushButton(QStringLiteral("开启CDR对象扇区调序"), FrameSort), QStringLiteral("StartWheelSort"));
+    CommandRandomPosition = named(new QPushButton(QStringLiteral("随机顺序"), FrameSort),
+                                  QStringLiteral("CommandRandomPosition"));
+    StartWheelSort = named(new QPushButton(QStringLiteral("开启CDR对象扇区调序"), FrameSort),
+                           QStringLiteral("StartWheelSort"));
     sort->addWidget(ExchangeSector, 0, 0);
     sort->addWidget(InsertSector, 0, 1);
     sort->addWidget(CheckCDRRefresh, 1, 0, 1, 2);
@@ -167,9 +174,9 @@ void CDRLuckyWheel::CreateControls() {
     sort->addWidget(StartWheelSort, 3, 0, 1, 2);
     side->addWidget(FrameSort);
 
-    auto* pictureRow = new QHBoxLayout();
+    auto *pictureRow = new QHBoxLayout();
     FrameSaveas = named(new QGroupBox(this), QStringLiteral("FrameSaveas"));
-    auto* saveas = new QVBoxLayout(FrameSaveas);
+    auto *saveas = new QVBoxLayout(FrameSaveas);
     saveas->setContentsMargins(6, 2, 6, 2);
     OptionEMF = named(new QRadioButton(QStringLiteral("EMF"), FrameSaveas), QStringLiteral("OptionEMF"));
     OptionJPG = named(new QRadioButton(QStringLiteral("JPG"), FrameSaveas), QStringLiteral("OptionJPG"));
@@ -189,14 +196,18 @@ void CDRLuckyWheel::CreateControls() {
     root->addLayout(middle);
 
     FrameLayout = named(new QGroupBox(QStringLiteral("文字排版"), this), QStringLiteral("FrameLayout"));
-    auto* textLayout = new QGridLayout(FrameLayout);
+    auto *textLayout = new QGridLayout(FrameLayout);
     textLayout->setContentsMargins(6, 4, 6, 6);
     textLayout->setVerticalSpacing(2);
-    OptionRadios = named(new QRadioButton(QStringLiteral("辐射状"), FrameLayout), QStringLiteral("OptionRadios"));
-    OptionHorizon = named(new QRadioButton(QStringLiteral("水平"), FrameLayout), QStringLiteral("OptionHorizon"));
+    OptionRadios =
+        named(new QRadioButton(QStringLiteral("辐射状"), FrameLayout), QStringLiteral("OptionRadios"));
+    OptionHorizon =
+        named(new QRadioButton(QStringLiteral("水平"), FrameLayout), QStringLiteral("OptionHorizon"));
     PieChartWidth = named(new QLineEdit(FrameLayout), QStringLiteral("PieChartWidth"));
-    PieChartWidth->setMaximumWidth(PieChartWidth->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 12);
-    CreateWheel = named(new QPushButton(QStringLiteral("在CDR中创建"), FrameLayout), QStringLiteral("CreateWheel"));
+    PieChartWidth->setMaximumWidth(PieChartWidth->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) +
+                                   12);
+    CreateWheel =
+        named(new QPushButton(QStringLiteral("在CDR中创建"), FrameLayout), QStringLiteral("CreateWheel"));
     textLayout->addWidget(OptionRadios, 0, 0);
     textLayout->addWidget(OptionHorizon, 0, 1);
     textLayout->addWidget(new QLabel(QStringLiteral("直径(mm)"), FrameLayout), 1, 0);
@@ -207,9 +218,10 @@ void CDRLuckyWheel::CreateControls() {
 }
 
 void CDRLuckyWheel::ConnectHandlers() {
-    auto door = [this](QAbstractButton* b, void (CDRLuckyWheel::*handler)()) {
-        connect(b, &QAbstractButton::clicked, this,
-                [this, b, handler] { platform::RunDoor(b->text(), [this, handler] { (this->*handler)(); }); });
+    auto door = [this](QAbstractButton *b, void (CDRLuckyWheel::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, b, handler] {
+            platform::RunDoor(b->text(), [this, handler] { (this->*handler)(); });
+        });
     };
     door(OptionPieChart, &CDRLuckyWheel::OptionPieChart_Click);
     door(OptionCoxComb, &CDRLuckyWheel::OptionCoxComb_Click);
@@ -228,20 +240,22 @@ void CDRLuckyWheel::ConnectHandlers() {
     connect(PieChartWidth, &QLineEdit::textChanged, this,
             [this] { platform::RunDoor(QStringLiteral("直径(mm)"), [this] { PieChartWidth_Change(); }); });
     ChartPic->Released = [this](QPointF p) { ChartPic_MouseUp(p); };
-    ChartPic->Clicked = [this] { platform::RunDoor(QStringLiteral("ChartPic"), [this] { ChartPic_Click(); }); };
+    ChartPic->Clicked = [this] {
+        platform::RunDoor(QStringLiteral("ChartPic"), [this] { ChartPic_Click(); });
+    };
     ChartPic->StartDrag = [this] {
-        QMimeData* data = nullptr;
+        QMimeData *data = nullptr;
         platform::RunDoor(QStringLiteral("ChartPic"), [&] { data = ChartPic_OLEStartDrag(); });
         return data;
     };
 }
 
-void CDRLuckyWheel::showEvent(QShowEvent* event) {
+void CDRLuckyWheel::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     platform::SetFixedFrame(this, true);
 }
 
-void CDRLuckyWheel::mousePressEvent(QMouseEvent* event) {
+void CDRLuckyWheel::mousePressEvent(QMouseEvent *event) {
     Form_Click();
     QWidget::mousePressEvent(event);
 }
@@ -259,13 +273,14 @@ void CDRLuckyWheel::DrawPreview() {
 }
 
 void CDRLuckyWheel::Quorvilla() {
-    const QString address = GetConfigValue(QStringLiteral("MakerWebAddress")) + QStringLiteral("/html/18.html");
+    const QString address =
+        GetConfigValue(QStringLiteral("MakerWebAddress")) + QStringLiteral("/html/18.html");
     platform::ShellOpen(QUrl(address));
 }
 
 // ---- handlers of the options, the preview and the picture mode ------------------------
 
-void CDRLuckyWheel::ChartKindClicked(const QRadioButton* Option, qint32 Kind) {
+void CDRLuckyWheel::ChartKindClicked(const QRadioButton *Option, qint32 Kind) {
     if (Busy || !Option->isChecked())
         return;
     ChartKind = Kind;
@@ -291,7 +306,8 @@ void CDRLuckyWheel::ChartPic_MouseUp(QPointF Point) {
 void CDRLuckyWheel::ChartPic_Click() {
     if (SectorNums->text() == QStringLiteral("0") || PictureMode || !Sectors)
         return;
-    const qint32 hit = HitTestSector(*Sectors, ChartPic->width(), ChartPic->height(), LastRelease.x(), LastRelease.y());
+    const qint32 hit =
+        HitTestSector(*Sectors, ChartPic->width(), ChartPic->height(), LastRelease.x(), LastRelease.y());
     // A click beside every sector picks nothing and leaves the pick as it was.
     if (hit < 0)
         return;
@@ -308,7 +324,8 @@ void CDRLuckyWheel::ChartPic_Click() {
     if (CheckCDRRefresh->isChecked() && CheckAppRun(true)) {
         CDRCommandGroup group(QStringLiteral("ReSortCector"));
         platform::IgnoreErrors([&] {
-            UpdateChartShapes(CDRActiveDoc, *Sectors, ChartStr, OptionCoxComb->isChecked(), OptionRadios->isChecked());
+            UpdateChartShapes(CDRActiveDoc, *Sectors, ChartStr, OptionCoxComb->isChecked(),
+                              OptionRadios->isChecked());
         });
         group.End();
     }
@@ -316,7 +333,7 @@ void CDRLuckyWheel::ChartPic_Click() {
 
 void CDRLuckyWheel::ClearSaveOptions() {
     // Option buttons of one frame clear each other; both are cleared here.
-    for (QRadioButton* o : {OptionEMF, OptionJPG}) {
+    for (QRadioButton *o : {OptionEMF, OptionJPG}) {
         o->setAutoExclusive(false);
         o->setChecked(false);
         o->setAutoExclusive(true);
@@ -346,7 +363,7 @@ void CDRLuckyWheel::SavePic_Click() {
     }
 }
 
-QMimeData* CDRLuckyWheel::ChartPic_OLEStartDrag() {
+QMimeData *CDRLuckyWheel::ChartPic_OLEStartDrag() {
     if (!PictureMode)
         return nullptr;
     QString path;
@@ -362,7 +379,7 @@ QMimeData* CDRLuckyWheel::ChartPic_OLEStartDrag() {
         if (SaveBitmapAsJPG(ChartPic->Picture(), path, 80) != PictureOk)
             return nullptr;
     }
-    auto* data = new QMimeData;
+    auto *data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(path)});
     return data;
 }

@@ -35,44 +35,44 @@ class FlexGrid;
 
 class CDRLuckyWheel : public QWidget {
     Q_OBJECT
-public:
-    static constexpr const char16_t* FormName = u"CDRLuckyWheel";
+  public:
+    static constexpr const char16_t *FormName = u"CDRLuckyWheel";
     // Grid columns: the Id (hidden), text, weight, colour (hidden, window colour as text).
     enum Column { ColId = 0, ColText = 1, ColWeight = 2, ColColor = 3 };
 
-    explicit CDRLuckyWheel(QWidget* parent = nullptr);
+    explicit CDRLuckyWheel(QWidget *parent = nullptr);
     ~CDRLuckyWheel() override;
 
     // Controls, named as their objectName.
-    QGroupBox* FrameKind = nullptr;
-    QRadioButton* OptionPieChart = nullptr;
-    QRadioButton* OptionCoxComb = nullptr;
-    QGroupBox* FrameSectors = nullptr;
-    QPushButton* LoadSectorString = nullptr;
-    QPushButton* LoadFromCDR = nullptr;
-    QPushButton* DelSector = nullptr;
-    QPushButton* AddSector = nullptr;
-    QLineEdit* SectorNums = nullptr;
-    QLineEdit* SumAngle = nullptr;
-    QLineEdit* MaxAngle = nullptr;
-    FlexGrid* UserPieChartData = nullptr;
-    ChartPreview* ChartPic = nullptr;
-    QGroupBox* FrameSort = nullptr;
-    QRadioButton* ExchangeSector = nullptr;
-    QRadioButton* InsertSector = nullptr;
-    QCheckBox* CheckCDRRefresh = nullptr;
-    QPushButton* CommandRandomColor = nullptr;
-    QPushButton* CommandRandomPosition = nullptr;
-    QPushButton* StartWheelSort = nullptr;
-    QGroupBox* FrameSaveas = nullptr;
-    QRadioButton* OptionEMF = nullptr;
-    QRadioButton* OptionJPG = nullptr;
-    QPushButton* SavePic = nullptr;
-    QGroupBox* FrameLayout = nullptr;
-    QRadioButton* OptionRadios = nullptr;
-    QRadioButton* OptionHorizon = nullptr;
-    QLineEdit* PieChartWidth = nullptr;
-    QPushButton* CreateWheel = nullptr;
+    QGroupBox *FrameKind = nullptr;
+    QRadioButton *OptionPieChart = nullptr;
+    QRadioButton *OptionCoxComb = nullptr;
+    QGroupBox *FrameSectors = nullptr;
+    QPushButton *LoadSectorString = nullptr;
+    QPushButton *LoadFromCDR = nullptr;
+    QPushButton *DelSector = nullptr;
+    QPushButton *AddSector = nullptr;
+    QLineEdit *SectorNums = nullptr;
+    QLineEdit *SumAngle = nullptr;
+    QLineEdit *MaxAngle = nullptr;
+    FlexGrid *UserPieChartData = nullptr;
+    ChartPreview *ChartPic = nullptr;
+    QGroupBox *FrameSort = nullptr;
+    QRadioButton *ExchangeSector = nullptr;
+    QRadioButton *InsertSector = nullptr;
+    QCheckBox *CheckCDRRefresh = nullptr;
+    QPushButton *CommandRandomColor = nullptr;
+    QPushButton *CommandRandomPosition = nullptr;
+    QPushButton *StartWheelSort = nullptr;
+    QGroupBox *FrameSaveas = nullptr;
+    QRadioButton *OptionEMF = nullptr;
+    QRadioButton *OptionJPG = nullptr;
+    QPushButton *SavePic = nullptr;
+    QGroupBox *FrameLayout = nullptr;
+    QRadioButton *OptionRadios = nullptr;
+    QRadioButton *OptionHorizon = nullptr;
+    QLineEdit *PieChartWidth = nullptr;
+    QPushButton *CreateWheel = nullptr;
 
     // Window state.
     std::optional<SectorList> Sectors;
@@ -92,7 +92,7 @@ public:
     // The grid refilled from the sector list (weights: sweeps of a pie, ratios of a
     // rose), the totals, and the label layout options set to Radial.
     void ReCreateSectorInfo(bool Radial);
-    void GeneralRandom(QList<qint32>& Data, bool RndSort) { qv::GeneralRandom(Data, RndSort); }
+    void GeneralRandom(QList<qint32> &Data, bool RndSort) { qv::GeneralRandom(Data, RndSort); }
     // Opens this tool's help page (the maker's web address and "/html/18.html").
     void Quorvilla();
 
@@ -100,10 +100,10 @@ public:
     bool BuildSectorsFromGrid();
     void RecalcSectorGeometry();
     void RecalcStartAngles();
-    void AppendSectorForRow(const QString& Id);
+    void AppendSectorForRow(const QString &Id);
     void UpdateSectorFromCell(int Row, int Column);
-    void RemoveSectorById(const QString& Id);
-    void ReplaceRowId(const QString& OldId, const QString& NewId);
+    void RemoveSectorById(const QString &Id);
+    void ReplaceRowId(const QString &OldId, const QString &NewId);
     void RedrawChartPreview();
 
     // Handlers.
@@ -118,7 +118,7 @@ public:
     void ChartPic_Click();
     void SavePic_Click();
     // The data of a drag out of the preview (the caller owns it); null: no drag.
-    QMimeData* ChartPic_OLEStartDrag();
+    QMimeData *ChartPic_OLEStartDrag();
     void PieChartWidth_Change();
     void CreateWheel_Click();
     void StartWheelSort_Click();
@@ -126,33 +126,33 @@ public:
     void LoadSectorString_Click();
     void Form_Click();
 
-protected:
-    void mousePressEvent(class QMouseEvent* event) override;
-    void showEvent(class QShowEvent* event) override;
+  protected:
+    void mousePressEvent(class QMouseEvent *event) override;
+    void showEvent(class QShowEvent *event) override;
 
-private:
+  private:
     // Sets a flag (the busy mark, the diameter guard) for a scope and puts its value back
     // however the scope ends, so that scopes nest.
     class FlagScope {
-    public:
-        explicit FlagScope(bool& flag) : m_flag(flag), m_before(flag) { m_flag = true; }
+      public:
+        explicit FlagScope(bool &flag) : m_flag(flag), m_before(flag) { m_flag = true; }
         ~FlagScope() { m_flag = m_before; }
-        FlagScope(const FlagScope&) = delete;
-        FlagScope& operator=(const FlagScope&) = delete;
+        FlagScope(const FlagScope &) = delete;
+        FlagScope &operator=(const FlagScope &) = delete;
 
-    private:
-        bool& m_flag;
+      private:
+        bool &m_flag;
         bool m_before;
     };
 
     void CreateControls();
     void ConnectHandlers();
     // A chart-kind option clicked: ignored while busy or when it is not the chosen one.
-    void ChartKindClicked(const QRadioButton* Option, qint32 Kind);
+    void ChartKindClicked(const QRadioButton *Option, qint32 Kind);
     // DrawChart of the list into the preview, or a white preview without a list.
     void DrawPreview();
     // Sweep and radius of one sector from a weight and the shown totals.
-    void ApplyRules(SectorInfo& Sector, float Weight) const;
+    void ApplyRules(SectorInfo &Sector, float Weight) const;
     float RowWeight(int Row) const;
     void ClearSaveOptions();
 

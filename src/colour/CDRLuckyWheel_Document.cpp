@@ -26,14 +26,14 @@ constexpr int kPickCursor = 396;
 
 // Shows the window again however the reorder loop ends.
 class ShowAgain {
-public:
-    explicit ShowAgain(QWidget* w) : m_w(w) {}
+  public:
+    explicit ShowAgain(QWidget *w) : m_w(w) {}
     ~ShowAgain() { m_w->show(); }
-    ShowAgain(const ShowAgain&) = delete;
-    ShowAgain& operator=(const ShowAgain&) = delete;
+    ShowAgain(const ShowAgain &) = delete;
+    ShowAgain &operator=(const ShowAgain &) = delete;
 
-private:
-    QWidget* m_w;
+  private:
+    QWidget *m_w;
 };
 
 } // namespace
@@ -52,8 +52,8 @@ void CDRLuckyWheel::CreateWheel_Click() {
     QString failure;
     try {
         CreateChartShapes(CDRActiveDoc, *Sectors, W, rose, radial, ChartStr,
-                          [this](const QString& oldId, const QString& newId) { ReplaceRowId(oldId, newId); });
-    } catch (const std::exception& e) {
+                          [this](const QString &oldId, const QString &newId) { ReplaceRowId(oldId, newId); });
+    } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
     group.End();
@@ -91,7 +91,7 @@ void CDRLuckyWheel::StartWheelSort_Click() {
         int shift = 0;
         if (doc.GetUserClick(x, y, shift, kClickTimeout, false, kPickCursor) != 0)
             break;
-        qint32& pick = picks == 0 ? first : second;
+        qint32 &pick = picks == 0 ? first : second;
         if (!HitTestSectorShape(doc, *Sectors, x, y, pick)) {
             platform::ui().MsgBox(QStringLiteral("扇区缺失，请修复！"));
             break;
@@ -124,7 +124,7 @@ void CDRLuckyWheel::LoadFromCDR_Click() {
         return;
     }
     const draw::Document doc = CDRApp.ActiveDocument();
-    for (const draw::Shape& shape : CDRActiveDoc.SelectionRange().items()) {
+    for (const draw::Shape &shape : CDRActiveDoc.SelectionRange().items()) {
         SectorList list;
         QString chart;
         qint32 kind = ChartKind;
@@ -162,7 +162,7 @@ void CDRLuckyWheel::LoadSectorString_Click() {
     while (texts.Count() > 0) {
         const draw::Shape text = GetFirstShapeInOrder(texts, 0, 0);
         texts.Remove(texts.IndexOf(text));
-        for (const QString& line : text.Text().Story().Text().split(lineEnds)) {
+        for (const QString &line : text.Text().Story().Text().split(lineEnds)) {
             QString caption, weight;
             if (SectorRowFromLine(line, caption, weight))
                 rows.append({NewSectorId(), caption, weight, QString::number(RandomRgbColor())});

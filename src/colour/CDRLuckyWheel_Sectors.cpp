@@ -16,12 +16,12 @@ namespace qv {
 namespace {
 
 // A weight as the rules read it: a number, else 0 (an empty weight counts 0).
-float weightOf(const QString& text) {
+float weightOf(const QString &text) {
     double v = 0;
     return TextToDouble(text.trimmed(), v) ? float(v) : 0.0f;
 }
 
-bool isWeightText(const QString& text) {
+bool isWeightText(const QString &text) {
     double v = 0;
     const QString t = text.trimmed();
     return t.isEmpty() || TextToDouble(t, v);
@@ -33,7 +33,7 @@ float CDRLuckyWheel::RowWeight(int Row) const {
     return weightOf(UserPieChartData->CellText(Row, ColWeight));
 }
 
-void CDRLuckyWheel::ApplyRules(SectorInfo& Sector, float Weight) const {
+void CDRLuckyWheel::ApplyRules(SectorInfo &Sector, float Weight) const {
     if (ChartKind == CoxCombKind) {
         Sector.SweepAngle = RoseSweep(SectorNums->text().trimmed().toInt());
         Sector.RadiusRatio = RoseRatio(Weight, weightOf(MaxAngle->text()));
@@ -58,10 +58,10 @@ void CDRLuckyWheel::RefreshSectorInfo() {
 
 void CDRLuckyWheel::ReCreateSectorInfo(bool Radial) {
     const FlagScope busy(Busy);
-    const SectorList& list = Sectors ? *Sectors : SectorList();
+    const SectorList &list = Sectors ? *Sectors : SectorList();
     UserPieChartData->SetRows(1 + int(list.size()));
     for (qsizetype i = 0; i < list.size(); ++i) {
-        const SectorInfo& s = list[i];
+        const SectorInfo &s = list[i];
         const float weight = ChartKind == CoxCombKind ? s.RadiusRatio : s.SweepAngle;
         UserPieChartData->SetRowTexts(int(i) + 1, ColId,
                                       {s.Id, s.Text, SingleToText(weight), QString::number(s.Color)});
@@ -78,7 +78,7 @@ bool CDRLuckyWheel::BuildSectorsFromGrid() {
         return false;
     SectorList list(n);
     for (int r = 1; r <= n; ++r) {
-        SectorInfo& s = list[r - 1];
+        SectorInfo &s = list[r - 1];
         s.Text = UserPieChartData->CellText(r, ColText);
         s.Color = UserPieChartData->CellText(r, ColColor).trimmed().toInt();
         s.Id = UserPieChartData->CellText(r, ColId);
@@ -111,7 +111,7 @@ void CDRLuckyWheel::RecalcStartAngles() {
         RunningStartAngles(*Sectors);
 }
 
-void CDRLuckyWheel::AppendSectorForRow(const QString& Id) {
+void CDRLuckyWheel::AppendSectorForRow(const QString &Id) {
     RecalcSectorGeometry();
     const int rows = UserPieChartData->Rows();
     for (int r = 1; r < rows; ++r) {
@@ -134,8 +134,8 @@ void CDRLuckyWheel::UpdateSectorFromCell(int Row, int Column) {
     if (!Sectors)
         return;
     const QString id = UserPieChartData->CellText(Row, ColId);
-    SectorInfo* sector = nullptr;
-    for (SectorInfo& s : *Sectors) {
+    SectorInfo *sector = nullptr;
+    for (SectorInfo &s : *Sectors) {
         if (s.Id == id) {
             sector = &s;
             break;
@@ -153,7 +153,7 @@ void CDRLuckyWheel::UpdateSectorFromCell(int Row, int Column) {
     }
 }
 
-void CDRLuckyWheel::RemoveSectorById(const QString& Id) {
+void CDRLuckyWheel::RemoveSectorById(const QString &Id) {
     if (!Sectors)
         return;
     if (Sectors->size() == 1) {
@@ -171,7 +171,7 @@ void CDRLuckyWheel::RemoveSectorById(const QString& Id) {
     RecalcStartAngles();
 }
 
-void CDRLuckyWheel::ReplaceRowId(const QString& OldId, const QString& NewId) {
+void CDRLuckyWheel::ReplaceRowId(const QString &OldId, const QString &NewId) {
     auto rowHolds = [&](int row) {
         return row > 0 && row < UserPieChartData->Rows() && UserPieChartData->CellText(row, ColId) == OldId;
     };
@@ -202,7 +202,7 @@ void CDRLuckyWheel::RedrawChartPreview() {
 void CDRLuckyWheel::UserPieChartData_CellChange(int Row, int Col) {
     if (Busy || Row <= 0)
         return;
-    FlexGrid* grid = UserPieChartData;
+    FlexGrid *grid = UserPieChartData;
     if (Col == ColWeight) {
         if (!isWeightText(grid->CellText(Row, ColWeight)))
             grid->SetCellText(Row, ColWeight, QStringLiteral("15"));
@@ -221,7 +221,7 @@ void CDRLuckyWheel::UserPieChartData_CellChange(int Row, int Col) {
 
 void CDRLuckyWheel::AddSector_Click() {
     const FlagScope busy(Busy);
-    FlexGrid* grid = UserPieChartData;
+    FlexGrid *grid = UserPieChartData;
     for (int r = grid->Rows() - 1; r >= 1; --r) {
         if (grid->CellText(r, ColText).isEmpty() && grid->CellText(r, ColWeight).isEmpty())
             grid->RemoveItem(r);
@@ -256,7 +256,7 @@ void CDRLuckyWheel::DelSector_Click() {
 void CDRLuckyWheel::CommandRandomColor_Click() {
     if (!Sectors && !BuildSectorsFromGrid())
         return;
-    for (SectorInfo& s : *Sectors)
+    for (SectorInfo &s : *Sectors)
         s.Color = RandomRgbColor();
     DrawPreview();
 }

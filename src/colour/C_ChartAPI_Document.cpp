@@ -22,7 +22,7 @@ constexpr int kCentredText = 3;
 constexpr int kMiddleRight = 8;
 constexpr int kCentre = 9;
 
-const QString& legendFont() {
+const QString &legendFont() {
     static const QString font = QStringLiteral("黑体");
     return font;
 }
@@ -33,29 +33,29 @@ draw::Color blackInk() {
     return black;
 }
 
-QString idText(const draw::Shape& s) {
+QString idText(const draw::Shape &s) {
     return QString::number(s.StaticID());
 }
 
 // The chart string on each pie: what SaveChartString does, for pies already in hand.
-void storeOnPies(const QList<draw::Shape>& pies, const QString& Chart) {
+void storeOnPies(const QList<draw::Shape> &pies, const QString &Chart) {
     const QVariant value(Chart);
     const QString name = QString::fromUtf16(ChartPropertyName);
-    for (const draw::Shape& pie : pies)
+    for (const draw::Shape &pie : pies)
         pie.Properties().SetItem(name, 1, value);
 }
 
-bool isNumber(const QString& text) {
+bool isNumber(const QString &text) {
     double v = 0;
     return TextToDouble(text, v);
 }
 
 } // namespace
 
-bool CollectSectorShapes(const draw::Document& Doc, const SectorList& Sectors, draw::ShapeRange& Range) {
+bool CollectSectorShapes(const draw::Document &Doc, const SectorList &Sectors, draw::ShapeRange &Range) {
     Range = draw::ShapeRange();
     ChartShapeIndex shapes(Doc);
-    for (const SectorInfo& s : Sectors) {
+    for (const SectorInfo &s : Sectors) {
         if (s.Id.isEmpty())
             continue;
         const draw::Shape pie = shapes.Find(s.Id);
@@ -66,7 +66,8 @@ bool CollectSectorShapes(const draw::Document& Doc, const SectorList& Sectors, d
     return true;
 }
 
-bool HitTestSectorShape(const draw::Document& Doc, const SectorList& Sectors, double X, double Y, qint32& Index) {
+bool HitTestSectorShape(const draw::Document &Doc, const SectorList &Sectors, double X, double Y,
+                        qint32 &Index) {
     draw::ShapeRange pies;
     if (!CollectSectorShapes(Doc, Sectors, pies))
         return false;
@@ -79,11 +80,12 @@ bool HitTestSectorShape(const draw::Document& Doc, const SectorList& Sectors, do
     return true;
 }
 
-void UpdateChartShapes(const draw::Document& Doc, SectorList& Sectors, QString& Chart, bool Rose, bool Radial) {
+void UpdateChartShapes(const draw::Document &Doc, SectorList &Sectors, QString &Chart, bool Rose,
+                       bool Radial) {
     Chart.clear();
     ChartShapeIndex shapes(Doc);
     draw::Shape reference;
-    for (const SectorInfo& s : Sectors) {
+    for (const SectorInfo &s : Sectors) {
         const draw::Shape pie = shapes.Find(s.Id);
         if (!pie.IsNull() && pie.Type() == kEllipseType) {
             reference = pie;
@@ -99,7 +101,7 @@ void UpdateChartShapes(const draw::Document& Doc, SectorList& Sectors, QString& 
     QList<draw::Shape> pies;
     pies.reserve(Sectors.size());
     for (qsizetype j = 0; j < Sectors.size(); ++j) {
-        SectorInfo& s = Sectors[j];
+        SectorInfo &s = Sectors[j];
         draw::Shape pie = shapes.Find(s.Id);
         if (!pie.IsNull()) {
             pie.EllipseSetAngles(360, s.SweepAngle);
@@ -117,8 +119,8 @@ void UpdateChartShapes(const draw::Document& Doc, SectorList& Sectors, QString& 
         pies.append(pie);
         draw::Shape label = shapes.Find(s.LabelId);
         if (label.IsNull()) {
-            label = layer.CreateArtisticText(cx + r1 + 12 * r1 / 80, cy + r1 - double(j) * 8 * r1 / 80, s.Text, 0, 0,
-                                             legendFont(), 12 * r1 / 80);
+            label = layer.CreateArtisticText(cx + r1 + 12 * r1 / 80, cy + r1 - double(j) * 8 * r1 / 80,
+                                             s.Text, 0, 0, legendFont(), 12 * r1 / 80);
             s.LabelId = idText(label);
             label.SetRotationCenterX(cx);
             label.SetRotationCenterY(cy);
@@ -138,8 +140,9 @@ void UpdateChartShapes(const draw::Document& Doc, SectorList& Sectors, QString& 
     storeOnPies(pies, Chart);
 }
 
-void CreateChartShapes(const draw::Document& Doc, SectorList& Sectors, double W, bool Rose, bool Radial,
-                       QString& Chart, const std::function<void(const QString&, const QString&)>& IdReplaced) {
+void CreateChartShapes(const draw::Document &Doc, SectorList &Sectors, double W, bool Rose, bool Radial,
+                       QString &Chart,
+                       const std::function<void(const QString &, const QString &)> &IdReplaced) {
     Chart = ChartStringHead(Rose, Radial);
     const draw::Layer layer = Doc.ActiveLayer();
     const double u = W / 80;
@@ -148,13 +151,14 @@ void CreateChartShapes(const draw::Document& Doc, SectorList& Sectors, double W,
     QList<draw::Shape> pies;
     pies.reserve(Sectors.size());
     for (qsizetype i = 0; i < Sectors.size(); ++i) {
-        SectorInfo& s = Sectors[i];
+        SectorInfo &s = Sectors[i];
         const double row = W - double(i) * 8 * u;
         const draw::Color colour = RgbToCdrColor(s.Color);
         const draw::Shape square = layer.CreateRectangle2(W + 5 * u, row, 5 * u, 5 * u);
         range.Add(square);
         square.ApplyUniformFill(colour);
-        const draw::Shape legend = layer.CreateArtisticText(W + 12 * u, row, s.Text, 0, 0, legendFont(), 12 * u);
+        const draw::Shape legend =
+            layer.CreateArtisticText(W + 12 * u, row, s.Text, 0, 0, legendFont(), 12 * u);
         range.Add(legend);
         legend.ApplyUniformFill(black);
         const draw::Shape label = legend.Duplicate();
@@ -187,7 +191,7 @@ void CreateChartShapes(const draw::Document& Doc, SectorList& Sectors, double W,
     range.Group().OrderToFront();
 }
 
-bool SectorRowFromLine(const QString& Line, QString& Text, QString& Weight) {
+bool SectorRowFromLine(const QString &Line, QString &Text, QString &Weight) {
     static const QRegularExpression blanks(QStringLiteral(" {2,}"));
     QString line = Line;
     // Blanks only: other white space belongs to the text.

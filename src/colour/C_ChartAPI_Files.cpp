@@ -21,27 +21,27 @@ namespace qv {
 namespace {
 
 // PieChart under the program folder, made when missing, and a file named by the time.
-QString chartFilePath(const QString& extension) {
+QString chartFilePath(const QString &extension) {
     const QString folder = platform::WorkFolderPath(QString::fromUtf16(platform::WorkFolder::PieChart));
     if (!clsFile().CreatAFolder(folder))
         throw std::runtime_error("The folder PieChart cannot be made");
     return folder + u'/' + GetTimeString() + extension;
 }
 
-QString describe(const std::exception& e) {
+QString describe(const std::exception &e) {
     return QString::fromUtf8(e.what());
 }
 
 } // namespace
 
-bool ExportChartEmf(qint32 W, qint32& H, const SectorList& Sectors, QString& Path) {
+bool ExportChartEmf(qint32 W, qint32 &H, const SectorList &Sectors, QString &Path) {
     H = W;
     try {
         if (W <= 0)
             throw std::invalid_argument("The chart has no size");
         const QString path = chartFilePath(QStringLiteral(".emf"));
         EmfWriter emf(W, W, QString::fromUtf16(ChartFileDescription));
-        for (const SectorInfo& s : Sectors) {
+        for (const SectorInfo &s : Sectors) {
             const QRectF box = SectorPieBox(W, s);
             emf.SetSolidBrush(s.Color);
             emf.Pie(box.toRect(), s.StartAngle, s.SweepAngle);
@@ -49,9 +49,9 @@ bool ExportChartEmf(qint32 W, qint32& H, const SectorList& Sectors, QString& Pat
         const QFont font = ChartLabelFont();
         emf.SetFont(font.family(), font.pixelSize());
         emf.SetTextColor(0);
-        for (const SectorInfo& s : Sectors) {
+        for (const SectorInfo &s : Sectors) {
             const QRect clip = SectorLabelLayout(W, s).toAlignedRect();
-            for (const LabelLine& line : SectorLabelLines(W, s))
+            for (const LabelLine &line : SectorLabelLines(W, s))
                 emf.Text(line.Origin, line.Text, line.Advances, clip);
         }
         QSaveFile file(path);
@@ -60,13 +60,13 @@ bool ExportChartEmf(qint32 W, qint32& H, const SectorList& Sectors, QString& Pat
                 (QStringLiteral("The chart file cannot be written: ") + file.errorString()).toStdString());
         Path = path;
         return true;
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         platform::ui().MsgBox(QStringLiteral("Error:") + describe(e));
         return false;
     }
 }
 
-bool ExportChartJpeg(qint32 W, qint32& H, const SectorList& Sectors, QString& Path) {
+bool ExportChartJpeg(qint32 W, qint32 &H, const SectorList &Sectors, QString &Path) {
     H = W;
     try {
         if (W <= 0)
@@ -77,23 +77,24 @@ bool ExportChartJpeg(qint32 W, qint32& H, const SectorList& Sectors, QString& Pa
         {
             QPainter painter(&picture);
             painter.setRenderHint(QPainter::Antialiasing, true);
-            for (const SectorInfo& s : Sectors)
+            for (const SectorInfo &s : Sectors)
                 FillSectorPie(painter, W, s);
-            for (const SectorInfo& s : Sectors)
+            for (const SectorInfo &s : Sectors)
                 DrawSectorLabel(painter, W, s);
         }
         if (SaveBitmapAsJPG(picture, path, 80) != PictureOk)
             throw std::runtime_error("The chart picture cannot be written");
         Path = path;
         return true;
-    } catch (const std::exception& e) {
+    } catch (const std::exception &e) {
         platform::ui().MsgBox(QStringLiteral("Error:") + describe(e));
         return false;
     }
 }
 
-bool DrawTextWithFormat(const QString& FontName, qint32 Color, qint32 Align, qint32 Size, qint32 Style, qint32 Unit,
-                        qint32 RenderingHint, float X, float Y, float Width, float Height, const QString& Text) {
+bool DrawTextWithFormat(const QString &FontName, qint32 Color, qint32 Align, qint32 Size, qint32 Style,
+                        qint32 Unit, qint32 RenderingHint, float X, float Y, float Width, float Height,
+                        const QString &Text) {
     // Everything a text drawing needs is made, but there is no surface to draw on.
     try {
         QFont font(FontName);
@@ -109,7 +110,7 @@ bool DrawTextWithFormat(const QString& FontName, qint32 Color, qint32 Align, qin
         Q_UNUSED(layout);
         Q_UNUSED(Text);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception &) {
         return false;
     }
 }

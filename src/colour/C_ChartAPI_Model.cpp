@@ -23,21 +23,21 @@ QString separator() {
 
 // The stored records were trimmed of blanks at both ends: only the Id's front and the
 // radius ratio's end can carry such blanks.
-QString trimFront(const QString& s) {
+QString trimFront(const QString &s) {
     qsizetype i = 0;
     while (i < s.size() && s.at(i) == u' ')
         ++i;
     return s.mid(i);
 }
 
-QString trimBack(const QString& s) {
+QString trimBack(const QString &s) {
     qsizetype n = s.size();
     while (n > 0 && s.at(n - 1) == u' ')
         --n;
     return s.left(n);
 }
 
-float singleOf(const QString& field) {
+float singleOf(const QString &field) {
     double v = 0;
     if (!TextToDouble(field.trimmed(), v))
         throw std::invalid_argument("The chart string holds a sector number that is no number");
@@ -62,17 +62,17 @@ float RoseRatio(float Weight, float Max) {
     return Max == 0 ? 0.0f : Weight / Max;
 }
 
-void RunningStartAngles(SectorList& Sectors) {
+void RunningStartAngles(SectorList &Sectors) {
     float start = 0;
-    for (SectorInfo& s : Sectors) {
+    for (SectorInfo &s : Sectors) {
         s.StartAngle = start;
         start += s.SweepAngle;
     }
 }
 
-QString SectorToString(const SectorInfo& Sector) {
-    return Sector.Id + kNul + SingleToText(Sector.StartAngle) + kNul + SingleToText(Sector.SweepAngle) + kNul +
-           Sector.Text + kNul + Sector.LabelId + kNul + SingleToText(Sector.RadiusRatio);
+QString SectorToString(const SectorInfo &Sector) {
+    return Sector.Id + kNul + SingleToText(Sector.StartAngle) + kNul + SingleToText(Sector.SweepAngle) +
+           kNul + Sector.Text + kNul + Sector.LabelId + kNul + SingleToText(Sector.RadiusRatio);
 }
 
 QString ChartStringHead(bool Rose, bool Radial) {
@@ -80,14 +80,14 @@ QString ChartStringHead(bool Rose, bool Radial) {
            (Radial ? QStringLiteral("Radios") : QStringLiteral("Horizon"));
 }
 
-QString ChartString(const SectorList& Sectors, bool Rose, bool Radial) {
+QString ChartString(const SectorList &Sectors, bool Rose, bool Radial) {
     QString chart = ChartStringHead(Rose, Radial);
-    for (const SectorInfo& s : Sectors)
+    for (const SectorInfo &s : Sectors)
         chart += separator() + SectorToString(s);
     return chart;
 }
 
-ParsedChart SplitChartString(const QString& Chart) {
+ParsedChart SplitChartString(const QString &Chart) {
     // kind, "", layout, "", then per sector six fields and the separator's empty field.
     const QStringList fields = Chart.split(kNul);
     ParsedChart out;
@@ -114,19 +114,19 @@ ParsedChart SplitChartString(const QString& Chart) {
     return out;
 }
 
-void SaveChartString(const draw::Document& Doc, const QString& Chart) {
+void SaveChartString(const draw::Document &Doc, const QString &Chart) {
     const ParsedChart parsed = SplitChartString(Chart);
     ChartShapeIndex shapes(Doc);
     const QVariant value(Chart);
-    for (const SectorInfo& s : parsed.Sectors) {
+    for (const SectorInfo &s : parsed.Sectors) {
         const draw::Shape pie = shapes.Find(s.Id);
         if (!pie.IsNull())
             pie.Properties().SetItem(QString::fromUtf16(ChartPropertyName), 1, value);
     }
 }
 
-bool LoadChartFromShape(const draw::Document& Doc, const draw::Shape& Shape, SectorList& Sectors, QString& Chart,
-                        qint32& Kind, bool& Radial) {
+bool LoadChartFromShape(const draw::Document &Doc, const draw::Shape &Shape, SectorList &Sectors,
+                        QString &Chart, qint32 &Kind, bool &Radial) {
     const draw::ShapeProperties props = Shape.Properties();
     const QString name = QString::fromUtf16(ChartPropertyName);
     if (!props.Exists(name, 1))
@@ -136,18 +136,18 @@ bool LoadChartFromShape(const draw::Document& Doc, const draw::Shape& Shape, Sec
     return true;
 }
 
-void ParseChartString(const draw::Document& Doc, const QString& Chart, SectorList& Sectors, qint32& Kind,
-                      bool& Radial) {
+void ParseChartString(const draw::Document &Doc, const QString &Chart, SectorList &Sectors, qint32 &Kind,
+                      bool &Radial) {
     ParsedChart parsed = SplitChartString(Chart);
     ChartShapeIndex shapes(Doc);
-    for (SectorInfo& s : parsed.Sectors) {
+    for (SectorInfo &s : parsed.Sectors) {
         const draw::Shape pie = shapes.Find(s.Id);
         bool read = false;
         if (!pie.IsNull()) {
             try {
                 s.Color = CdrColorToRgb(pie.Fill().UniformColor());
                 read = true;
-            } catch (const std::exception&) {
+            } catch (const std::exception &) {
                 // A pie without a uniform fill gets a colour of its own below.
             }
         }

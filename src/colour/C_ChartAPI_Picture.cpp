@@ -19,7 +19,7 @@ constexpr double kPi = 3.1415926;
 constexpr double kTwoPi = 6.2831852;
 } // namespace
 
-void GetSectorLabelRect(double CX, double CY, qint32 W, qint32 H, float Start, float Sweep, LabelRect& Box) {
+void GetSectorLabelRect(double CX, double CY, qint32 W, qint32 H, float Start, float Sweep, LabelRect &Box) {
     const double R = std::sqrt((W / 2.0) * (W / 2.0) + (H / 2.0) * (H / 2.0));
     const double theta = kTwoPi * (360.0 - double(Start) - double(Sweep) / 2) / 360.0;
     const double side = std::sin(kPi * double(Sweep) / 360.0) * R / 2;
@@ -32,18 +32,18 @@ void GetSectorLabelRect(double CX, double CY, qint32 W, qint32 H, float Start, f
     Box.Bottom = float(top + side);
 }
 
-bool DrawChart(QImage& Picture, const SectorList& Sectors) {
+bool DrawChart(QImage &Picture, const SectorList &Sectors) {
     try {
         const qint32 W = Picture.width();
         Picture.fill(QColor(255, 255, 255));
         QPainter painter(&Picture);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        for (const SectorInfo& s : Sectors) {
+        for (const SectorInfo &s : Sectors) {
             FillSectorPie(painter, W, s);
             DrawSectorLabel(painter, W, s);
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception &) {
         platform::ui().MsgBox(QStringLiteral("Error"));
         return false;
     }
@@ -58,7 +58,7 @@ double GetVectorAngle(qint32 DX, qint32 DY) {
     return DY > 0 ? 90.0 : DY < 0 ? 270.0 : 0.0;
 }
 
-qint32 HitTestSector(const SectorList& Sectors, qint32 W, qint32 H, double X, double Y) {
+qint32 HitTestSector(const SectorList &Sectors, qint32 W, qint32 H, double X, double Y) {
     const qint32 cx = qint32(std::floor(W / 2.0)), cy = qint32(std::floor(H / 2.0));
     const qint32 r = std::min(cx, cy);
     // Halves to even, as the differences have always been rounded.
@@ -79,7 +79,7 @@ qint32 HitTestSector(const SectorList& Sectors, qint32 W, qint32 H, double X, do
     return -1;
 }
 
-bool MoveSector(SectorList& Sectors, qint32 From, qint32 To, bool InsertMode) {
+bool MoveSector(SectorList &Sectors, qint32 From, qint32 To, bool InsertMode) {
     const qint32 n = qint32(Sectors.size());
     if (From < 0 || From >= n || To < 0 || To >= n)
         throw std::out_of_range("MoveSector: sector index out of range");
@@ -87,7 +87,7 @@ bool MoveSector(SectorList& Sectors, qint32 From, qint32 To, bool InsertMode) {
         return false;
     const SectorList old = Sectors;
     const qint32 f = From, t = To;
-    const SectorInfo& mover = old[f];
+    const SectorInfo &mover = old[f];
     // Where the mover starts and where the range f..t ends (old values).
     if (InsertMode && f < t) {
         float start = old[f].StartAngle;
@@ -131,7 +131,7 @@ bool MoveSector(SectorList& Sectors, qint32 From, qint32 To, bool InsertMode) {
     return true;
 }
 
-void GeneralRandom(QList<qint32>& Data, bool RndSort) {
+void GeneralRandom(QList<qint32> &Data, bool RndSort) {
     const qsizetype count = Data.size();
     if (!RndSort) {
         for (qsizetype i = 0; i < count; ++i)

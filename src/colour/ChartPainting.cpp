@@ -14,16 +14,16 @@ namespace qv {
 
 namespace {
 constexpr int kLabelPixels = 10;
-const char16_t* const kLabelFace = u"宋体";
+const char16_t *const kLabelFace = u"宋体";
 } // namespace
 
-QRectF SectorPieBox(qint32 W, const SectorInfo& Sector) {
+QRectF SectorPieBox(qint32 W, const SectorInfo &Sector) {
     const double side = double(W) * Sector.RadiusRatio;
     const double c = W / 2.0;
     return QRectF(c - side / 2, c - side / 2, side, side);
 }
 
-QRectF SectorLabelLayout(qint32 W, const SectorInfo& Sector) {
+QRectF SectorLabelLayout(qint32 W, const SectorInfo &Sector) {
     LabelRect box;
     GetSectorLabelRect(W / 2.0, W / 2.0, W, W, Sector.StartAngle, Sector.SweepAngle, box);
     return QRectF(box.Left, box.Top, box.Right, box.Bottom);
@@ -38,7 +38,7 @@ QFont ChartLabelFont() {
     return font;
 }
 
-void FillSectorPie(QPainter& Painter, qint32 W, const SectorInfo& Sector) {
+void FillSectorPie(QPainter &Painter, qint32 W, const SectorInfo &Sector) {
     if (Sector.SweepAngle == 0)
         return;
     const QRectF box = SectorPieBox(W, Sector);
@@ -51,13 +51,13 @@ void FillSectorPie(QPainter& Painter, qint32 W, const SectorInfo& Sector) {
     Painter.fillPath(pie, QColor::fromRgba(QRgb(quint32(argb))));
 }
 
-void DrawSectorLabel(QPainter& Painter, qint32 W, const SectorInfo& Sector) {
+void DrawSectorLabel(QPainter &Painter, qint32 W, const SectorInfo &Sector) {
     const QRectF r = SectorLabelLayout(W, Sector);
-    DrawTextInRect(Painter, Sector.Text, QString::fromUtf16(kLabelFace), kLabelPixels, float(r.x()), float(r.y()),
-                   float(r.width()), float(r.height()));
+    DrawTextInRect(Painter, Sector.Text, QString::fromUtf16(kLabelFace), kLabelPixels, float(r.x()),
+                   float(r.y()), float(r.width()), float(r.height()));
 }
 
-QList<LabelLine> SectorLabelLines(qint32 W, const SectorInfo& Sector) {
+QList<LabelLine> SectorLabelLines(qint32 W, const SectorInfo &Sector) {
     QList<LabelLine> out;
     const QRectF r = SectorLabelLayout(W, Sector);
     if (Sector.Text.isEmpty() || r.width() <= 0)
@@ -79,7 +79,8 @@ QList<LabelLine> SectorLabelLines(qint32 W, const SectorInfo& Sector) {
         LabelLine l;
         const int start = line.textStart(), length = line.textLength();
         l.Text = Sector.Text.mid(start, length);
-        l.Origin = QPoint(int(std::lround(r.x() + line.x())), int(std::lround(r.y() + line.y() + line.ascent())));
+        l.Origin =
+            QPoint(int(std::lround(r.x() + line.x())), int(std::lround(r.y() + line.y() + line.ascent())));
         qint32 x = qint32(std::lround(line.cursorToX(start)));
         for (int k = start; k < start + length; ++k) {
             const qint32 next = qint32(std::lround(line.cursorToX(k + 1)));

@@ -15,19 +15,19 @@ class QPainter;
 namespace qv {
 
 // The square the sector's pie is inscribed in: side W × RadiusRatio about the centre.
-QRectF SectorPieBox(qint32 W, const SectorInfo& Sector);
+QRectF SectorPieBox(qint32 W, const SectorInfo &Sector);
 
 // The rectangle the label is laid out in: the label box's Left and Top as its corner,
 // its Right and Bottom values as width and height.
-QRectF SectorLabelLayout(qint32 W, const SectorInfo& Sector);
+QRectF SectorLabelLayout(qint32 W, const SectorInfo &Sector);
 
 // The labels' font: "宋体" at 10 pixels, regular.
 QFont ChartLabelFont();
 
 // Fills the sector's pie (nothing for a sweep of 0).
-void FillSectorPie(QPainter& Painter, qint32 W, const SectorInfo& Sector);
+void FillSectorPie(QPainter &Painter, qint32 W, const SectorInfo &Sector);
 // Draws the sector's label in black, wrapped and clipped as the preview shows it.
-void DrawSectorLabel(QPainter& Painter, qint32 W, const SectorInfo& Sector);
+void DrawSectorLabel(QPainter &Painter, qint32 W, const SectorInfo &Sector);
 
 // One laid-out line of a label: its text, where its baseline starts, and the advance of
 // each UTF-16 unit in whole pixels (their sum reaches where the layout puts the next).
@@ -38,6 +38,6 @@ struct LabelLine {
 };
 // The lines of the sector's label, wrapped at the layout rectangle's width as the
 // preview wraps them.
-QList<LabelLine> SectorLabelLines(qint32 W, const SectorInfo& Sector);
+QList<LabelLine> SectorLabelLines(qint32 W, const SectorInfo &Sector);
 
 } // namespace qv

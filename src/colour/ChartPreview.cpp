@@ -8,7 +8,7 @@
 
 namespace qv {
 
-ChartPreview::ChartPreview(int side, QWidget* parent)
+ChartPreview::ChartPreview(int side, QWidget *parent)
     : QWidget(parent), m_picture(side, side, QImage::Format_ARGB32_Premultiplied) {
     setFixedSize(side, side);
     Clear();
@@ -19,12 +19,12 @@ void ChartPreview::Clear() {
     update();
 }
 
-void ChartPreview::paintEvent(QPaintEvent*) {
+void ChartPreview::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
 }
 
-void ChartPreview::mousePressEvent(QMouseEvent* event) {
+void ChartPreview::mousePressEvent(QMouseEvent *event) {
     if (event->button() == Qt::LeftButton) {
         m_pressed = true;
         m_pressAt = event->position().toPoint();
@@ -32,13 +32,13 @@ void ChartPreview::mousePressEvent(QMouseEvent* event) {
     QWidget::mousePressEvent(event);
 }
 
-void ChartPreview::mouseMoveEvent(QMouseEvent* event) {
+void ChartPreview::mouseMoveEvent(QMouseEvent *event) {
     if (m_pressed && m_draggable && (event->buttons() & Qt::LeftButton) &&
         (event->position().toPoint() - m_pressAt).manhattanLength() >= QApplication::startDragDistance()) {
         m_pressed = false;
-        QMimeData* data = StartDrag ? StartDrag() : nullptr;
+        QMimeData *data = StartDrag ? StartDrag() : nullptr;
         if (data) {
-            auto* drag = new QDrag(this);
+            auto *drag = new QDrag(this);
             drag->setMimeData(data);
             drag->exec(Qt::CopyAction, Qt::CopyAction);
         }
@@ -47,8 +47,9 @@ void ChartPreview::mouseMoveEvent(QMouseEvent* event) {
     QWidget::mouseMoveEvent(event);
 }
 
-void ChartPreview::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+void ChartPreview::mouseReleaseEvent(QMouseEvent *event) {
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     if (event->button() == Qt::LeftButton) {
         m_pressed = false;
         if (Released)

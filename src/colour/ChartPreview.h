@@ -15,12 +15,12 @@ namespace qv {
 
 class ChartPreview : public QWidget {
     Q_OBJECT
-public:
-    explicit ChartPreview(int side, QWidget* parent = nullptr);
+  public:
+    explicit ChartPreview(int side, QWidget *parent = nullptr);
 
     // The persistent picture, side × side.
-    QImage& Picture() { return m_picture; }
-    const QImage& Picture() const { return m_picture; }
+    QImage &Picture() { return m_picture; }
+    const QImage &Picture() const { return m_picture; }
     // Clears the picture to white.
     void Clear();
 
@@ -32,15 +32,15 @@ public:
     // drag about to start (null: no drag).
     std::function<void(QPointF)> Released;
     std::function<void()> Clicked;
-    std::function<QMimeData*()> StartDrag;
+    std::function<QMimeData *()> StartDrag;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
-private:
+  private:
     QImage m_picture;
     bool m_draggable = false;
     bool m_pressed = false;

@@ -12,16 +12,16 @@
 namespace qv {
 
 class ChartShapeIndex {
-public:
+  public:
     explicit ChartShapeIndex(draw::Document doc) : m_doc(std::move(doc)) {}
 
     // The live shape with that StaticID (decimal text), or null: no number, no such shape
     // on the page, or a shape deleted since the walk.
-    draw::Shape Find(const QString& id);
+    draw::Shape Find(const QString &id);
     // A shape made after the walk.
-    void Add(const draw::Shape& shape);
+    void Add(const draw::Shape &shape);
 
-private:
+  private:
     void build();
 
     draw::Document m_doc;

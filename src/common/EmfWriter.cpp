@@ -40,7 +40,7 @@ constexpr qint32 kGmCompatible = 1;
 constexpr double kRadialLength = 1.0e6;
 constexpr double kPi = 3.14159265358979323846;
 
-void appendLE(QByteArray& out, quint32 v) {
+void appendLE(QByteArray &out, quint32 v) {
     char b[4];
     qToLittleEndian(v, b);
     out.append(b, 4);
@@ -48,7 +48,7 @@ void appendLE(QByteArray& out, quint32 v) {
 
 } // namespace
 
-EmfWriter::EmfWriter(int width, int height, const QString& description, int dpi)
+EmfWriter::EmfWriter(int width, int height, const QString &description, int dpi)
     : m_width(width), m_height(height), m_dpi(dpi), m_description(description) {
     beginRecord(EMR_SELECTOBJECT, 12);
     appendLE(m_body, kStockNullPen);
@@ -64,7 +64,7 @@ void EmfWriter::putInt(qint32 v) {
     appendLE(m_body, quint32(v));
 }
 
-void EmfWriter::putRect(const QRect& r) {
+void EmfWriter::putRect(const QRect &r) {
     // RECTL: left, top, right, bottom.
     putInt(r.left());
     putInt(r.top());
@@ -89,12 +89,12 @@ void EmfWriter::SetSolidBrush(qint32 rgb) {
     m_brush = true;
 }
 
-void EmfWriter::Ellipse(const QRect& box) {
+void EmfWriter::Ellipse(const QRect &box) {
     beginRecord(EMR_ELLIPSE, 24);
     putRect(box);
 }
 
-void EmfWriter::Pie(const QRect& box, double startAngle, double sweepAngle) {
+void EmfWriter::Pie(const QRect &box, double startAngle, double sweepAngle) {
     if (!(sweepAngle > 0))
         return;
     if (sweepAngle >= 360) {
@@ -119,7 +119,7 @@ void EmfWriter::Pie(const QRect& box, double startAngle, double sweepAngle) {
     putInt(to.y());
 }
 
-void EmfWriter::SetFont(const QString& faceName, int pixelHeight) {
+void EmfWriter::SetFont(const QString &faceName, int pixelHeight) {
     if (!m_textMode) {
         beginRecord(EMR_SETBKMODE, 12);
         putInt(kTransparent);
@@ -162,7 +162,8 @@ void EmfWriter::SetTextColor(qint32 rgb) {
     putInt(rgb & 0x00FFFFFF);
 }
 
-void EmfWriter::Text(const QPoint& origin, const QString& text, const QList<qint32>& advances, const QRect& clip) {
+void EmfWriter::Text(const QPoint &origin, const QString &text, const QList<qint32> &advances,
+                     const QRect &clip) {
     Q_ASSERT(advances.size() == text.size());
     const quint32 chars = quint32(text.size());
     const quint32 fixed = 76;

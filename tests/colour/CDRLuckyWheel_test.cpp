@@ -43,7 +43,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 class ChartWindow : public test::DrawDocumentFixture {
-protected:
+  protected:
     void SetUp() override {
         DrawDocumentFixture::SetUp();
         OpenFormList.clear();
@@ -57,13 +57,13 @@ protected:
         DrawDocumentFixture::TearDown();
     }
 
-    FlexGrid* grid() const { return w->UserPieChartData; }
+    FlexGrid *grid() const { return w->UserPieChartData; }
     // What the grid's editor writes when the user commits a cell.
-    void userSets(int row, int col, const QString& text) {
+    void userSets(int row, int col, const QString &text) {
         grid()->model()->setData(grid()->model()->index(row, col), text, Qt::EditRole);
     }
     // Rows of text and weight, as "+" and edits make them.
-    void rows(const QList<std::pair<QString, QString>>& data) {
+    void rows(const QList<std::pair<QString, QString>> &data) {
         for (qsizetype i = 0; i < data.size(); ++i) {
             w->AddSector->click();
             userSets(int(i) + 1, CDRLuckyWheel::ColText, data[i].first);
@@ -73,7 +73,7 @@ protected:
     QString cell(int row, int col) const { return grid()->CellText(row, col); }
     QStringList texts() const {
         QStringList out;
-        for (const SectorInfo& s : *w->Sectors)
+        for (const SectorInfo &s : *w->Sectors)
             out << s.Text;
         return out;
     }
@@ -84,11 +84,11 @@ protected:
         w->ChartPic_Click();
     }
     // The document click in the middle of a sector of the chart made at the origin.
-    void clickSector(const SectorInfo& s, double W) {
+    void clickSector(const SectorInfo &s, double W) {
         const double a = -(s.StartAngle + s.SweepAngle / 2) * M_PI / 180;
         input->click(W / 2 * std::cos(a), W / 2 * std::sin(a));
     }
-    draw::Shape byId(const QString& id) const {
+    draw::Shape byId(const QString &id) const {
         return doc.ActivePage().Shapes().FindShape({.StaticID = id.toInt(), .Recursive = true});
     }
     QRgb previewAt(double clockwiseDegrees, double part) const {
@@ -147,13 +147,13 @@ TEST_F(ChartWindow, FreshWindowAndItsFirstSector) {
 
 TEST_F(ChartWindow, KindOptionsWeightsAndEmptiedRows) {
     rows({{u"甲"_s, u"15"_s}, {u"乙"_s, u"15"_s}, {u"丙"_s, u"15"_s}});
-    for (const SectorInfo& s : *w->Sectors) {
+    for (const SectorInfo &s : *w->Sectors) {
         EXPECT_FLOAT_EQ(s.SweepAngle, 120);
         EXPECT_FLOAT_EQ(s.RadiusRatio, 1);
     }
     w->OptionCoxComb->click();
     EXPECT_EQ(w->ChartKind, CoxCombKind);
-    for (const SectorInfo& s : *w->Sectors) {
+    for (const SectorInfo &s : *w->Sectors) {
         EXPECT_FLOAT_EQ(s.SweepAngle, 120);
         EXPECT_FLOAT_EQ(s.RadiusRatio, 1);
     }
@@ -328,7 +328,8 @@ TEST_F(ChartWindow, CreateReplacesTheRowIdsAndTheReorderLoopMovesPies) {
     EXPECT_EQ(input->requests[0].cursorShape, 396);
     EXPECT_EQ(input->requests[0].timeoutSeconds, 100);
     EXPECT_FALSE(input->requests[0].snap);
-    EXPECT_EQ(doc.UndoList().mid(doc.UndoList().size() - 2), (QStringList{u"ReSortSector"_s, u"ReSortSector"_s}));
+    EXPECT_EQ(doc.UndoList().mid(doc.UndoList().size() - 2),
+              (QStringList{u"ReSortSector"_s, u"ReSortSector"_s}));
     // 丙's pie now starts at 0, and the chart string on the pies says so.
     const draw::Shape pie = byId(w->Sectors->at(0).Id);
     EXPECT_EQ(pie.IsOnShape(40 * std::cos(-M_PI / 4), 40 * std::sin(-M_PI / 4)), 2);
@@ -366,7 +367,7 @@ TEST_F(ChartWindow, ReorderAsksToRebuildMissingPiesAndAlwaysShowsTheWindowAgain)
     struct DeletingInput : draw::UserInputSource {
         std::shared_ptr<draw::ScriptedUserInput> inner;
         std::function<void()> before;
-        draw::UserInputAnswer request(const draw::Document& d, const draw::UserInputRequest& r) override {
+        draw::UserInputAnswer request(const draw::Document &d, const draw::UserInputRequest &r) override {
             if (before)
                 std::exchange(before, nullptr)();
             return inner->request(d, r);
@@ -382,7 +383,7 @@ TEST_F(ChartWindow, ReorderAsksToRebuildMissingPiesAndAlwaysShowsTheWindowAgain)
 
     // The host fails before the first move: the door tells it, the window comes back.
     struct FailingInput : draw::UserInputSource {
-        draw::UserInputAnswer request(const draw::Document&, const draw::UserInputRequest&) override {
+        draw::UserInputAnswer request(const draw::Document &, const draw::UserInputRequest &) override {
             throw draw::HostError(u"the host went away"_s);
         }
     };
@@ -448,8 +449,11 @@ TEST_F(ChartWindow, LoadFromTextsReadsEveryLineInReadingOrder) {
     draw::ShapeRange({first, second}).CreateSelection();
     w->LoadSectorString->click();
     EXPECT_EQ(grid()->Rows(), 6);
-    const QStringList expected[] = {{u"一等奖"_s, u"10"_s}, {u"一等奖"_s, u"10"_s}, {u"特等奖"_s, u"5"_s},
-                                    {u"二等奖 一个"_s, u"15"_s}, {u"谢谢参与"_s, u"15"_s}};
+    const QStringList expected[] = {{u"一等奖"_s, u"10"_s},
+                                    {u"一等奖"_s, u"10"_s},
+                                    {u"特等奖"_s, u"5"_s},
+                                    {u"二等奖 一个"_s, u"15"_s},
+                                    {u"谢谢参与"_s, u"15"_s}};
     for (int r = 1; r <= 5; ++r) {
         EXPECT_EQ(cell(r, 1), expected[r - 1][0]) << r;
         EXPECT_EQ(cell(r, 2), expected[r - 1][1]) << r;
@@ -471,7 +475,7 @@ TEST_F(ChartWindow, LoadFromTextsReadsEveryLineInReadingOrder) {
 
 TEST_F(ChartWindow, HelpPageAndTheIconDoor) {
     QUrl opened;
-    platform::SetShellOpenHook([&](const QUrl& u) {
+    platform::SetShellOpenHook([&](const QUrl &u) {
         opened = u;
         return true;
     });
@@ -482,8 +486,8 @@ TEST_F(ChartWindow, HelpPageAndTheIconDoor) {
     w.reset();
     ClearFormRegistry();
     RegisterColourTools();
-    QWidget* opened6 = OpenForm(u"CDRLuckyWheel"_s);
-    EXPECT_NE(qobject_cast<CDRLuckyWheel*>(opened6), nullptr);
+    QWidget *opened6 = OpenForm(u"CDRLuckyWheel"_s);
+    EXPECT_NE(qobject_cast<CDRLuckyWheel *>(opened6), nullptr);
     UnloadForm(u"CDRLuckyWheel"_s);
     ClearFormRegistry();
 }

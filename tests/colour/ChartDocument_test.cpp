@@ -22,9 +22,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 class ChartDocument : public test::DrawDocumentFixture {
-protected:
+  protected:
     // Sectors of the weights by the pie or rose rules, with provisional ids and colours.
-    static SectorList chartOf(const QList<float>& weights, bool rose) {
+    static SectorList chartOf(const QList<float> &weights, bool rose) {
         float sum = 0, max = 0;
         for (float w : weights)
             sum += w, max = std::max(max, w);
@@ -43,25 +43,25 @@ protected:
         return list;
     }
 
-    void create(SectorList& list, double W, bool rose, bool radial) {
+    void create(SectorList &list, double W, bool rose, bool radial) {
         doc.BeginCommandGroup(QStringLiteral("生成转盘"));
         CreateChartShapes(doc, list, W, rose, radial, chart,
-                          [this](const QString& o, const QString& n) { replaced << o + u'>' + n; });
+                          [this](const QString &o, const QString &n) { replaced << o + u'>' + n; });
         doc.EndCommandGroup();
     }
 
-    draw::Shape byId(const QString& id) const {
+    draw::Shape byId(const QString &id) const {
         return doc.ActivePage().Shapes().FindShape({.StaticID = id.toInt(), .Recursive = true});
     }
 
     struct Box {
         double l, b, r, t;
     };
-    static Box boxOf(const draw::Shape& s) { return {s.LeftX(), s.BottomY(), s.RightX(), s.TopY()}; }
+    static Box boxOf(const draw::Shape &s) { return {s.LeftX(), s.BottomY(), s.RightX(), s.TopY()}; }
     // Compared to a thousandth of the chart's size: the host draws arcs as curve pieces
     // that depend on where the arc starts, so a pie's box (and a label centred on it) may
     // differ by that much between two ways of drawing the same sector.
-    static void expectSameBox(const Box& a, const Box& b, double tolerance, const char* what) {
+    static void expectSameBox(const Box &a, const Box &b, double tolerance, const char *what) {
         EXPECT_NEAR(a.l, b.l, tolerance) << what;
         EXPECT_NEAR(a.b, b.b, tolerance) << what;
         EXPECT_NEAR(a.r, b.r, tolerance) << what;
@@ -95,7 +95,10 @@ TEST_F(ChartDocument, CreateLaysOutLegendPiesAndLabels) {
     ASSERT_EQ(squares.Count(), 3);
     ASSERT_EQ(texts.Count(), 6);
     for (int i = 0; i < 3; ++i) {
-        const draw::Shape sq = group.Shapes().FindShape({.Query = QStringLiteral("@bottom.value>%1 and @bottom.value<%2 and @type='rectangle'").arg(79.5 - 8 * i).arg(80.5 - 8 * i)});
+        const draw::Shape sq = group.Shapes().FindShape(
+            {.Query = QStringLiteral("@bottom.value>%1 and @bottom.value<%2 and @type='rectangle'")
+                          .arg(79.5 - 8 * i)
+                          .arg(80.5 - 8 * i)});
         ASSERT_FALSE(sq.IsNull()) << i;
         EXPECT_NEAR(sq.LeftX(), 85, 1e-9);
         EXPECT_NEAR(sq.RightX(), 90, 1e-9);
@@ -133,7 +136,7 @@ TEST_F(ChartDocument, UpdateWithoutAMoveKeepsEveryShapeInPlace) {
             SectorList list = chartOf({3, 1, 2, 5}, rose);
             create(list, 60, rose, radial);
             std::vector<Box> before;
-            for (const SectorInfo& s : list) {
+            for (const SectorInfo &s : list) {
                 before.push_back(boxOf(byId(s.Id)));
                 before.push_back(boxOf(byId(s.LabelId)));
             }
@@ -186,14 +189,14 @@ TEST_F(ChartDocument, UpdateRebuildsDeletedShapesAndStoresTheirIds) {
     EXPECT_EQ(CdrColorToRgb(pie.Fill().UniformColor()), list[1].Color);
     EXPECT_FALSE(byId(list[1].LabelId).IsNull());
     EXPECT_EQ(chart, ChartString(list, false, true));
-    for (const SectorInfo& s : list)
+    for (const SectorInfo &s : list)
         EXPECT_EQ(byId(s.Id).Properties().Item(QString::fromUtf16(ChartPropertyName), 1).toString(), chart);
     // The rebuilt pie covers the sector's place: the middle of sector 1 from the centre.
     const double mid = -(list[1].StartAngle + list[1].SweepAngle / 2) * M_PI / 180;
     EXPECT_EQ(pie.IsOnShape(30 + 40 * std::cos(mid), -20 + 40 * std::sin(mid)), 2);
 
     // Without any pie there is no chart to update: nothing is made or stored.
-    for (const SectorInfo& s : list)
+    for (const SectorInfo &s : list)
         byId(s.Id).Delete();
     const int count = doc.ActivePage().Shapes().FindShapes({.Recursive = true}).Count();
     UpdateChartShapes(doc, list, chart, false, true);
@@ -211,7 +214,7 @@ TEST_F(ChartDocument, CollectAndHitTestThePies) {
         double degrees; // clockwise from 3 o'clock
         qint32 index;
     } cases[] = {{45, 0}, {135, 1}, {270, 2}, {350, 2}};
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         qint32 index = -1;
         const double a = -c.degrees * M_PI / 180;
         ASSERT_TRUE(HitTestSectorShape(doc, list, 40 * std::cos(a), 40 * std::sin(a), index));
@@ -234,7 +237,7 @@ TEST_F(ChartDocument, ACreateThatFailsHalfWayLeavesOneUndoStep) {
     const qsizetype steps = doc.UndoList().size();
     doc.BeginCommandGroup(QStringLiteral("生成转盘"));
     EXPECT_THROW(CreateChartShapes(doc, list, 80, false, true, chart,
-                                   [](const QString& o, const QString&) {
+                                   [](const QString &o, const QString &) {
                                        if (o == u"P1"_s)
                                            throw draw::HostError(u"refused"_s);
                                    }),

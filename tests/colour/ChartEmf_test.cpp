@@ -30,7 +30,7 @@ SectorList threeSectors() {
     const float sweeps[] = {90, 90, 180};
     const float ratios[] = {1, 1, 0.5f};
     const qint32 colours[] = {0x0000FF, 0x00FF00, 0xFF0000}; // red, green, blue
-    const char16_t* texts[] = {u"甲等", u"乙等", u"丙等"};
+    const char16_t *texts[] = {u"甲等", u"乙等", u"丙等"};
     for (int i = 0; i < 3; ++i) {
         SectorInfo s;
         s.SweepAngle = sweeps[i];
@@ -43,14 +43,14 @@ SectorList threeSectors() {
     return list;
 }
 
-quint32 u32(const QByteArray& b, int at) {
+quint32 u32(const QByteArray &b, int at) {
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
 
 class ChartEmf : public test::ProgramFolderFixture {};
 
 // Where the picture lies on the converted page: the box of its saturated pixels.
-QRect colouredBox(const QImage& page) {
+QRect colouredBox(const QImage &page) {
     QRect box;
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
@@ -81,13 +81,14 @@ TEST_F(ChartEmf, WrittenIntoPieChartWithItsHeader) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray emf = file.readAll();
-    EXPECT_EQ(u32(emf, 0), 1u);                    // the header record
-    EXPECT_EQ(u32(emf, 40), 0x464D4520u);          // " EMF"
-    EXPECT_EQ(u32(emf, 48), quint32(emf.size()));  // the file's size
-    EXPECT_EQ(qint32(u32(emf, 16)), kW - 1);       // bounds, pixels
-    EXPECT_EQ(qint32(u32(emf, 32)), 5292 - 1);     // frame, 0.01 mm at 96 dpi
+    EXPECT_EQ(u32(emf, 0), 1u);                   // the header record
+    EXPECT_EQ(u32(emf, 40), 0x464D4520u);         // " EMF"
+    EXPECT_EQ(u32(emf, 48), quint32(emf.size())); // the file's size
+    EXPECT_EQ(qint32(u32(emf, 16)), kW - 1);      // bounds, pixels
+    EXPECT_EQ(qint32(u32(emf, 32)), 5292 - 1);    // frame, 0.01 mm at 96 dpi
     const quint32 chars = u32(emf, 60), at = u32(emf, 64);
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(emf.constData() + at), 17), u"QuorvillaPieChart"_s);
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(emf.constData() + at), 17),
+              u"QuorvillaPieChart"_s);
     EXPECT_EQ(chars, 19u);
     EXPECT_EQ(u32(emf, emf.size() - 20), 14u); // the end record
     // A failure is told and answered False: the work folder cannot be made.
@@ -128,8 +129,9 @@ TEST_F(ChartEmf, LibreOfficeShowsThePreviewsPiesAndLabels) {
     const QPointF origin(box.left(), box.bottom() + 1 - box.width());
     struct Probe {
         double degrees, share;
-    } probes[] = {{20, 0.4}, {70, 0.3}, {110, 0.4}, {160, 0.3}, {250, 0.15}, {300, 0.2}, {250, 0.4}, {300, 0.45}};
-    for (const Probe& p : probes) {
+    } probes[] = {{20, 0.4},   {70, 0.3},  {110, 0.4}, {160, 0.3},
+                  {250, 0.15}, {300, 0.2}, {250, 0.4}, {300, 0.45}};
+    for (const Probe &p : probes) {
         const QColor want(preview.pixel(onPicture({0, 0}, 1, p.degrees, p.share)));
         const QColor got(page.pixel(onPicture(origin, scale, p.degrees, p.share)));
         EXPECT_LE(std::abs(want.red() - got.red()) + std::abs(want.green() - got.green()) +
@@ -144,6 +146,7 @@ TEST_F(ChartEmf, LibreOfficeShowsThePreviewsPiesAndLabels) {
     int dark = 0;
     for (int y = int(label.Top); y < int(label.Top) + 14; ++y)
         for (int x = int(label.Left); x < int(label.Left) + 24; ++x)
-            dark += qGray(page.pixel(QPointF(origin.x() + scale * x, origin.y() + scale * y).toPoint())) < 100;
+            dark +=
+                qGray(page.pixel(QPointF(origin.x() + scale * x, origin.y() + scale * y).toPoint())) < 100;
     EXPECT_GT(dark, 4);
 }

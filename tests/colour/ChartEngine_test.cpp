@@ -14,7 +14,7 @@ using namespace qv;
 
 namespace {
 
-SectorList sweeps(const QList<float>& s) {
+SectorList sweeps(const QList<float> &s) {
     SectorList list;
     for (qsizetype i = 0; i < s.size(); ++i) {
         SectorInfo x;
@@ -27,9 +27,9 @@ SectorList sweeps(const QList<float>& s) {
     return list;
 }
 
-QString order(const SectorList& list) {
+QString order(const SectorList &list) {
     QStringList ids;
-    for (const SectorInfo& s : list)
+    for (const SectorInfo &s : list)
         ids << s.Id + QStringLiteral("@") + QString::number(double(s.StartAngle));
     return ids.join(u' ');
 }
@@ -46,10 +46,10 @@ TEST(ChartEngine, VectorAngleByItsNineRows) {
     struct Case {
         qint32 dx, dy;
         double degrees;
-    } cases[] = {{5, 0, 0},     {3, 3, 45},     {0, 7, 90},    {-2, 2, 135}, {-4, 0, 180},
-                 {-1, -1, 225}, {0, -9, 270},   {1, -1, 315},  {0, 0, 0},    {1, -100000, 270.0006},
-                 {100000, -1, 359.9994}};
-    for (const Case& c : cases)
+    } cases[] = {
+        {5, 0, 0},    {3, 3, 45},   {0, 7, 90}, {-2, 2, 135},           {-4, 0, 180},          {-1, -1, 225},
+        {0, -9, 270}, {1, -1, 315}, {0, 0, 0},  {1, -100000, 270.0006}, {100000, -1, 359.9994}};
+    for (const Case &c : cases)
         EXPECT_NEAR(GetVectorAngle(c.dx, c.dy), c.degrees, 1e-3) << c.dx << "," << c.dy;
     for (qint32 dx = -30; dx <= 30; ++dx)
         for (qint32 dy = -30; dy <= 30; ++dy) {
@@ -81,14 +81,15 @@ TEST(ChartEngine, HitTestByAngleWithTheFirstSectorClosingAt360) {
         {at(100, 100, 350, 50), 0}, // just below the 3 o'clock line on screen
         {at(100, 100, 280, 50), 0},
         {at(100, 100, 260, 50), 1},
-        {at(100, 100, 90, 50), 1},  // 12 o'clock
-        {{150, 100}, 0},            // the 3 o'clock line itself
-        {{100, 100}, 0},            // the centre
-        {{199, 199}, 0},            // a corner: still within twice the half-size
-        {{400, 100}, -1},           // far outside the picture
+        {at(100, 100, 90, 50), 1}, // 12 o'clock
+        {{150, 100}, 0},           // the 3 o'clock line itself
+        {{100, 100}, 0},           // the centre
+        {{199, 199}, 0},           // a corner: still within twice the half-size
+        {{400, 100}, -1},          // far outside the picture
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(HitTestSector(two, 200, 200, c.point.x(), c.point.y()), c.sector) << c.point.x() << "," << c.point.y();
+    for (const Case &c : cases)
+        EXPECT_EQ(HitTestSector(two, 200, 200, c.point.x(), c.point.y()), c.sector)
+            << c.point.x() << "," << c.point.y();
     // Sectors that leave part of the circle free: a click there is a real miss.
     EXPECT_EQ(HitTestSector(sweeps({90}), 200, 200, 100, 40), -1);
     EXPECT_EQ(HitTestSector(SectorList(), 200, 200, 100, 40), -1);
@@ -101,17 +102,17 @@ TEST(ChartEngine, MoveSectorInsertsOrExchangesKeepingTheCircleWhole) {
     struct Case {
         qint32 from, to;
         bool insert;
-        const char* result;
+        const char *result;
     } cases[] = {
-        {0, 2, true, "1@0 2@20 0@50"},   {2, 0, true, "2@0 0@30 1@40"},
-        {1, 2, true, "0@0 2@10 1@40"},   {0, 1, false, "1@0 0@20 2@30"},
-        {1, 0, false, "1@0 0@20 2@30"},  {0, 2, false, "2@0 1@30 0@50"},
-        {2, 0, false, "2@0 1@30 0@50"},  {2, 1, false, "0@0 2@10 1@40"},
+        {0, 2, true, "1@0 2@20 0@50"},  {2, 0, true, "2@0 0@30 1@40"},  {1, 2, true, "0@0 2@10 1@40"},
+        {0, 1, false, "1@0 0@20 2@30"}, {1, 0, false, "1@0 0@20 2@30"}, {0, 2, false, "2@0 1@30 0@50"},
+        {2, 0, false, "2@0 1@30 0@50"}, {2, 1, false, "0@0 2@10 1@40"},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         SectorList list = sweeps({10, 20, 30});
         EXPECT_TRUE(MoveSector(list, c.from, c.to, c.insert));
-        EXPECT_EQ(order(list), QString::fromLatin1(c.result)) << c.from << "->" << c.to << (c.insert ? " insert" : " exchange");
+        EXPECT_EQ(order(list), QString::fromLatin1(c.result))
+            << c.from << "->" << c.to << (c.insert ? " insert" : " exchange");
     }
     SectorList same = sweeps({10, 20, 30});
     EXPECT_FALSE(MoveSector(same, 1, 1, true));
@@ -130,7 +131,7 @@ TEST(ChartEngine, MoveSectorInsertsOrExchangesKeepingTheCircleWhole) {
         const qint32 f = qint32(Rnd() * n), t = qint32(Rnd() * n);
         MoveSector(list, f, t, round % 2 == 0);
         float start = 0;
-        for (const SectorInfo& x : list) {
+        for (const SectorInfo &x : list) {
             EXPECT_NEAR(x.StartAngle, start, 1e-3);
             EXPECT_FLOAT_EQ(x.SweepAngle, s[x.Id.toInt()]);
             start += x.SweepAngle;
@@ -168,13 +169,13 @@ TEST(ChartEngine, ShuffleGivesEveryOrderAndTheIdentityWithoutRndSort) {
         ++three[d3];
     }
     ASSERT_EQ(three.size(), 6u);
-    for (const auto& [orderSeen, count] : three)
+    for (const auto &[orderSeen, count] : three)
         EXPECT_NEAR(count, 1000, 150);
 }
 
 namespace {
 
-QRgb pixel(const QImage& image, QPointF p) {
+QRgb pixel(const QImage &image, QPointF p) {
     return image.pixel(p.toPoint()) & 0xFFFFFF;
 }
 

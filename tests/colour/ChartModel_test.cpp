@@ -21,11 +21,11 @@ namespace {
 const QString kNul2 = QString(2, QChar(u'\0'));
 
 // Fields joined by single NULs.
-QString fields(const QStringList& f) {
+QString fields(const QStringList &f) {
     return f.join(QChar(u'\0'));
 }
 
-SectorInfo sector(const QString& id, float start, float sweep, const QString& text, const QString& label,
+SectorInfo sector(const QString &id, float start, float sweep, const QString &text, const QString &label,
                   float ratio) {
     SectorInfo s;
     s.Id = id;
@@ -38,7 +38,7 @@ SectorInfo sector(const QString& id, float start, float sweep, const QString& te
 }
 
 // The sweeps, starts and ratios of weights by the window's rules.
-SectorList ruled(const QList<float>& weights, bool rose) {
+SectorList ruled(const QList<float> &weights, bool rose) {
     float sum = 0, max = 0;
     for (float w : weights) {
         sum += w;
@@ -72,7 +72,7 @@ TEST(ChartRules, PieAndRoseSweepsStartsAndRatios) {
         {{0, 0}, false, {0, 0}, {0, 0}, {1, 1}},
         {{0, 0}, true, {180, 180}, {0, 180}, {0, 0}},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         const SectorList list = ruled(c.weights, c.rose);
         for (qsizetype i = 0; i < list.size(); ++i) {
             EXPECT_FLOAT_EQ(list[i].SweepAngle, c.sweeps[i]) << i;
@@ -121,7 +121,8 @@ TEST(ChartString, ReadBackByFields) {
     EXPECT_EQ(back.Sectors.size(), 1);
     // A record trimmed when it was stored: the Id's front and the ratio's end.
     const QString head = u"PieChart"_s + kNul2 + u"Radios"_s + kNul2;
-    const ParsedChart trimmed = SplitChartString(head + fields({u"  7"_s, u"0"_s, u"360"_s, u" x "_s, u"8"_s, u"1  "_s}));
+    const ParsedChart trimmed =
+        SplitChartString(head + fields({u"  7"_s, u"0"_s, u"360"_s, u" x "_s, u"8"_s, u"1  "_s}));
     EXPECT_EQ(trimmed.Sectors.value(0).Id, u"7"_s);
     EXPECT_EQ(trimmed.Sectors.value(0).Text, u" x "_s);
     EXPECT_FLOAT_EQ(trimmed.Sectors.value(0).RadiusRatio, 1);
@@ -139,10 +140,10 @@ TEST(ChartString, ProvisionalIdsAreTimeAndSevenDigits) {
 
 TEST(SectorLines, HeadTailAndBlankRules) {
     struct Case {
-        const char16_t* line;
+        const char16_t *line;
         bool row;
-        const char16_t* text;
-        const char16_t* weight;
+        const char16_t *text;
+        const char16_t *weight;
     } cases[] = {
         {u"一等奖 10", true, u"一等奖", u"10"},
         {u"10 一等奖", true, u"一等奖", u"10"},
@@ -154,9 +155,10 @@ TEST(SectorLines, HeadTailAndBlankRules) {
         {u"", false, u"", u""},
         {u"     ", false, u"", u""},
     };
-    for (const Case& c : cases) {
+    for (const Case &c : cases) {
         QString text, weight;
-        EXPECT_EQ(SectorRowFromLine(QString::fromUtf16(c.line), text, weight), c.row) << QString::fromUtf16(c.line).toStdString();
+        EXPECT_EQ(SectorRowFromLine(QString::fromUtf16(c.line), text, weight), c.row)
+            << QString::fromUtf16(c.line).toStdString();
         if (c.row) {
             EXPECT_EQ(text, QString::fromUtf16(c.text));
             EXPECT_EQ(weight, QString::fromUtf16(c.weight));
@@ -167,11 +169,12 @@ TEST(SectorLines, HeadTailAndBlankRules) {
 namespace {
 
 class ChartOnPies : public test::DrawDocumentFixture {
-protected:
+  protected:
     // Three pies with the chart's ids, the second inside a group.
     void SetUp() override {
         DrawDocumentFixture::SetUp();
-        pies = {layer.CreateEllipse2(0, 0, 10, 0, 0, 90, true), layer.CreateEllipse2(0, 0, 10, 0, 90, 180, true),
+        pies = {layer.CreateEllipse2(0, 0, 10, 0, 0, 90, true),
+                layer.CreateEllipse2(0, 0, 10, 0, 90, 180, true),
                 layer.CreateEllipse2(0, 0, 10, 0, 180, 360, true)};
         const qint32 colours[3] = {0x0000FF, 0x00FF00, 0xFF0000};
         for (int i = 0; i < 3; ++i) {
@@ -196,7 +199,7 @@ TEST_F(ChartOnPies, StoredOnEveryPieAndReadBackWithTheirColours) {
     withMissing.append(sector(u"999999"_s, 0, 0, u"gone"_s, QString(), 1));
     const QString stored = ChartString(withMissing, false, true);
     SaveChartString(doc, stored);
-    for (const draw::Shape& p : pies)
+    for (const draw::Shape &p : pies)
         EXPECT_EQ(p.Properties().Item(QString::fromUtf16(ChartPropertyName), 1).toString(), stored);
 
     // Recoloured in the document: the load reads the new colour.
@@ -233,6 +236,6 @@ TEST_F(ChartOnPies, OnlyTheActivePageIsSearched) {
     doc.AddPages(1);
     doc.Pages(2).Activate();
     SaveChartString(doc, chart);
-    for (const draw::Shape& p : pies)
+    for (const draw::Shape &p : pies)
         EXPECT_FALSE(p.Properties().Exists(QString::fromUtf16(ChartPropertyName), 1));
 }

@@ -19,14 +19,14 @@ struct Record {
     QByteArray data; // after type and size
 };
 
-quint32 u32(const QByteArray& b, qsizetype at) {
+quint32 u32(const QByteArray &b, qsizetype at) {
     return qFromLittleEndian<quint32>(b.constData() + at);
 }
-qint32 i32(const QByteArray& b, qsizetype at) {
+qint32 i32(const QByteArray &b, qsizetype at) {
     return qint32(u32(b, at));
 }
 
-std::vector<Record> records(const QByteArray& emf) {
+std::vector<Record> records(const QByteArray &emf) {
     std::vector<Record> out;
     for (qsizetype at = 0; at + 8 <= emf.size();) {
         const quint32 size = u32(emf, at + 4);
@@ -41,9 +41,9 @@ std::vector<Record> records(const QByteArray& emf) {
     return out;
 }
 
-std::vector<quint32> typesOf(const std::vector<Record>& r) {
+std::vector<quint32> typesOf(const std::vector<Record> &r) {
     std::vector<quint32> t;
-    for (const Record& x : r)
+    for (const Record &x : r)
         t.push_back(x.type);
     return t;
 }
@@ -77,7 +77,7 @@ TEST(EmfWriter, HeaderCountsAndPies) {
     EXPECT_EQ(u32(r[2].data, 8), 0x0000FFu);
     // The pie runs counter-clockwise on screen from its first radial to its second: from
     // the end of the clockwise sector (90°, straight down) back to its start (0°, right).
-    const QByteArray& pie = r[4].data;
+    const QByteArray &pie = r[4].data;
     EXPECT_EQ(i32(pie, 0), 0);
     EXPECT_EQ(i32(pie, 8), 100);
     const qint32 sx = i32(pie, 16), sy = i32(pie, 20), ex = i32(pie, 24), ey = i32(pie, 28);
@@ -93,17 +93,17 @@ TEST(EmfWriter, FontAndTextWithItsAdvances) {
     const std::vector<Record> r = records(emf.Finish());
     // header, null pen, background mode, text alignment, font + select, colour, text, EOF
     ASSERT_EQ(typesOf(r), (std::vector<quint32>{1, 37, 18, 22, 82, 37, 24, 84, 14}));
-    const QByteArray& font = r[4].data;
+    const QByteArray &font = r[4].data;
     EXPECT_EQ(i32(font, 4), -10); // em height
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(font.constData() + 4 + 28), 2),
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(font.constData() + 4 + 28), 2),
               QStringLiteral("宋体"));
     EXPECT_EQ(u32(r[6].data, 0), 0x112233u);
-    const QByteArray& text = r[7].data; // offsets in the record are from its start: - 8 here
+    const QByteArray &text = r[7].data; // offsets in the record are from its start: - 8 here
     EXPECT_EQ(i32(text, 28), 5);        // reference point
     EXPECT_EQ(i32(text, 32), 20);
     EXPECT_EQ(u32(text, 36), 2u); // characters
     const quint32 offString = u32(text, 40), offDx = u32(text, 64);
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(text.constData() + offString - 8), 2),
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(text.constData() + offString - 8), 2),
               QStringLiteral("甲a"));
     EXPECT_EQ(i32(text, offDx - 8), 10);
     EXPECT_EQ(i32(text, offDx - 8 + 4), 6);
