@@ -68,10 +68,10 @@ double scaled(double whole, int scale) {
     return scale >= 0 ? whole / kPow10[scale] : whole * kPow10[-scale];
 }
 
-Digits splitDigits(double x) {
+Digits splitDigits(double x, int significant = 15) {
     double whole = 0;
     int exponent = 0, scale = 0;
-    if (quickDigits(x, whole, exponent, scale)) {
+    if (significant == 15 && quickDigits(x, whole, exponent, scale)) {
         Digits d;
         d.negative = x < 0;
         auto digits = quint64(whole);
@@ -90,7 +90,7 @@ Digits splitDigits(double x) {
         return d;
     }
     char buf[40];
-    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, significant - 1);
     Digits d;
     const char* p = buf;
     if (*p == '-') {
@@ -135,14 +135,16 @@ bool isDigit(QChar c) {
 
 namespace {
 
-// The text of a finite, non-zero x into buf (at least 32 bytes); answers its length.
-// The longest is a sign, 15 digits, a point, "E", the exponent's sign and three digits.
-int writeDouble(double x, char* buf) {
-    const Digits d = splitDigits(x);
+// The text of a finite, non-zero x at `significant` digits (15 at most) into buf (at
+// least 32 bytes), E notation from an exponent of `significant` up or of -5 down; answers
+// its length. The longest is a sign, 15 digits, a point, "E", the exponent's sign and
+// three digits.
+int writeDouble(double x, char* buf, int significant = 15) {
+    const Digits d = splitDigits(x, significant);
     char* p = buf;
     if (d.negative)
         *p++ = '-';
-    if (d.exponent >= 15 || d.exponent <= -5) {
+    if (d.exponent >= significant || d.exponent <= -5) {
         *p++ = d.text[0];
         if (d.count > 1) {
             *p++ = '.';
@@ -182,6 +184,18 @@ QString DoubleToText(double x) {
     QString out;
     AppendDoubleText(out, x);
     return out;
+}
+
+QString SingleToText(float x) {
+    const double v = x;
+    if (std::isnan(v))
+        return QStringLiteral("NaN");
+    if (std::isinf(v))
+        return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    if (v == 0)
+        return QStringLiteral("0");
+    char buf[40];
+    return QString::fromLatin1(buf, writeDouble(v, buf, 7));
 }
 
 void AppendDoubleText(QString& out, double x) {

@@ -54,6 +54,24 @@ TEST(DoubleToText, NonFiniteValuesAreNotNumbers) {
         EXPECT_FALSE(TextToDouble(DoubleToText(x), v)) << DoubleToText(x).toStdString();
 }
 
+TEST(SingleToText, SevenDigitsAndTheExponentBounds) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, "0"},         {-0.0f, "0"},          {120.0f, "120"},          {90.0f, "90"},
+        {100.0f / 3, "33.33333"}, {1.0f / 3, "0.3333333"}, {0.1f, "0.1"},   {-90.5f, "-90.5"},
+        {1234567.0f, "1234567"},  {12345678.0f, "1.234568E+07"}, {1e7f, "1E+07"},
+        {0.0001f, "0.0001"},      {0.00001f, "1E-05"},    {359.99997f, "360"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SingleToText(c.value), q(c.text)) << c.text;
+        double back = 0;
+        EXPECT_TRUE(TextToDouble(SingleToText(c.value), back)) << c.text;
+    }
+}
+
 TEST(TextToDouble, ReadsWhatTheWriterWritesAndNothingElse) {
     struct Case {
         const char* text;

@@ -118,6 +118,23 @@ TEST_F(UnitsAndPositions, RotationIsCounterClockwiseAndBoxesStayAxisAligned) {
     EXPECT_NEAR(dot.CenterY(), 14.5, 1e-9);
 }
 
+// Pie angles run clockwise from 3 o'clock, rotation counter-clockwise; a rotated ellipse
+// keeps its radii (its box grows, its half axes do not).
+TEST_F(UnitsAndPositions, PieAnglesRunClockwiseAndRotatedEllipsesKeepTheirRadii) {
+    Shape pie = layer.CreateEllipse2(0, 0, 10, 6, 0, 90, true);
+    EXPECT_EQ(pie.IsOnShape(3, -3), 2);
+    EXPECT_EQ(pie.IsOnShape(3, 3), 0);
+    pie.RotateEx(-90, 0, 0);
+    EXPECT_EQ(pie.IsOnShape(-3, -3), 2);
+    EXPECT_EQ(pie.IsOnShape(3, -3), 0);
+    pie.RotateEx(-45, 0, 0);
+    EXPECT_DOUBLE_EQ(pie.RotationAngle(), 225);
+    EXPECT_NEAR(pie.EllipseHRadius(), 10, 1e-9);
+    EXPECT_NEAR(pie.EllipseVRadius(), 6, 1e-9);
+    pie.Stretch(2, 1);
+    EXPECT_GT(pie.EllipseHRadius(), 10);
+}
+
 TEST_F(UnitsAndPositions, ResizingWithoutExtentFails) {
     Shape line = layer.CreateLineSegment(0, 0, 10, 0);
     EXPECT_THROW(line.SetSizeHeight(5), HostError);

@@ -16,12 +16,12 @@ namespace qv::draw::internal {
 namespace {
 constexpr size_t kUndoLevels = 100;
 
-// Static ids claimed ahead of the next new id (kept from files): an open-addressing set
-// of positive ids (0 marks a free slot), probed linearly from a multiplicative hash. Ids
-// are never given back, so there is no removal; a document of 100,000 shapes claims
-// 100,000 ids on every open, which a node-based set paid for with one allocation each.
+// Sets of static ids: an open-addressing set of positive ids (0 marks a free slot),
+// probed linearly from a multiplicative hash. A document of 100,000 shapes claims 100,000
+// ids on every open, which a node-based set paid for with one allocation each.
 class IdSet {
 public:
+    bool empty() const { return m_count == 0; }
     bool contains(qint32 id) const {
         if (m_slots.empty()) return false;
         for (size_t i = slotOf(id);; i = (i + 1) & m_mask) {
@@ -34,6 +34,29 @@ public:
         if ((m_count + 1) * 2 > m_slots.size()) grow();
         place(id);
         ++m_count;
+    }
+
+    // Takes the id out; false when it was not held. The entries after it in its probe run
+    // move back into the gap, so that every lookup still finds what it probes for.
+    bool remove(qint32 id) {
+        if (m_slots.empty()) return false;
+        size_t i = slotOf(id);
+        while (m_slots[i] != id) {
+            if (m_slots[i] == 0) return false;
+            i = (i + 1) & m_mask;
+        }
+        for (size_t j = (i + 1) & m_mask; m_slots[j] != 0; j = (j + 1) & m_mask) {
+            const size_t home = slotOf(m_slots[j]);
+            // The entry at j may fill the gap at i unless its home lies cyclically in (i, j].
+            const bool homeBetween = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+            if (!homeBetween) {
+                m_slots[i] = m_slots[j];
+                i = j;
+            }
+        }
+        m_slots[i] = 0;
+        --m_count;
+        return true;
     }
 
 private:
@@ -60,6 +83,13 @@ private:
 };
 
 IdSet& usedIds() {
+    static IdSet ids;
+    return ids;
+}
+// The ids of shapes whose document was closed: a file that held them, opened again in the
+// same run, gets them back, so that ids stored inside the file (in properties the tools
+// write) still name its shapes.
+IdSet& releasedIds() {
     static IdSet ids;
     return ids;
 }
@@ -108,6 +138,7 @@ qint32 NewStaticId() {
 }
 
 qint32 ClaimStaticId(qint32 wanted) {
+    if (wanted > 0 && releasedIds().remove(wanted)) return wanted;
     auto& claimed = usedIds();
     if (wanted >= g_nextId && !claimed.contains(wanted)) {
         claimed.insert(wanted);
@@ -115,6 +146,11 @@ qint32 ClaimStaticId(qint32 wanted) {
         return wanted;
     }
     return NewStaticId();
+}
+
+void ReleaseStaticId(qint32 id) {
+    IdSet& released = releasedIds();
+    if (id > 0 && !released.contains(id)) released.insert(id);
 }
 
 qint32 NewWindowHandle() {

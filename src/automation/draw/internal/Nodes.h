@@ -202,10 +202,13 @@ struct AppNode : std::enable_shared_from_this<AppNode> {
     int untitledCounter = 0;
 };
 
-// Static ids: unique for the run, never reused.
+// Static ids: unique among the run's shapes; new shapes never get an id given before.
 qint32 NewStaticId();
-// Takes a stored id when it is still free in this run, else a new one.
+// Takes a stored id when it is still free in this run (never given out, or released with
+// its closed document), else a new one.
 qint32 ClaimStaticId(qint32 wanted);
+// The shape's document closed: its id may come back with a file that held it.
+void ReleaseStaticId(qint32 id);
 
 // Window handles of the host (main windows and document windows).
 qint32 NewWindowHandle();
