@@ -515,6 +515,49 @@ void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& 
     });
 }
 
+void appendIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapeList& nodes) {
+    if (nodes.size() <= 1) {
+        for (const auto& n : nodes) insertIntoOwner(doc, owner, clip, n);
+        return;
+    }
+    ShapeList& list = clip ? owner->clip : owner->children;
+    const int first = int(list.size());
+    for (const auto& node : nodes) {
+        node->doc = doc;
+        node->parent = owner;
+        node->inClip = clip;
+        setLayerRecursive(node.get(), owner->layer);
+        setAliveRecursive(node.get(), owner->alive);
+        placeInList(list, node, -1);
+    }
+    owner->invalidateBox();
+    // As the nodes' own insertIntoOwner actions would, run back to front: out again from
+    // the end of the list, or back in at their places.
+    recordUndo(doc, [owner = owner->shared_from_this(), clip, nodes, first, placed = true]() mutable {
+        ShapeList& list = clip ? owner->clip : owner->children;
+        if (placed) {
+            for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+                ShapeNode* node = it->get();
+                removeFromListAt(list, node);
+                node->parent = nullptr;
+                node->layer = nullptr;
+                setAliveRecursive(node, false);
+            }
+        } else {
+            int at = first;
+            for (const auto& node : nodes) {
+                placeInList(list, node, at++);
+                node->parent = owner.get();
+                node->inClip = clip;
+                setLayerRecursive(node.get(), owner->layer);
+                setAliveRecursive(node.get(), owner->alive);
+            }
+        }
+        owner->invalidateBox();
+        placed = !placed;
+    });
+}
+
 namespace {
 // Removes nodes from their containers in one pass per container. The undo action puts
 // each node back at its old index; it holds only the nodes and their places, so that
@@ -533,37 +576,52 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         std::vector<Place> removed; // ascending index
         size_t taking = 0;          // how many of its elements go
     };
-    QSet<ShapeNode*> taking;
-    taking.reserve(qsizetype(nodes.size()));
+    // The nodes that have a place, as a sorted set of addresses: a group's members or a
+    // copy's shapes (a few, most often) are looked up without hashing, and a long layer's
+    // elements by a binary search each.
+    std::vector<ShapeNode*> placed;
+    placed.reserve(nodes.size());
     for (const auto& n : nodes)
-        if (n && (n->parent || n->layer)) taking.insert(n.get());
-    if (taking.isEmpty()) return;
+        if (n && (n->parent || n->layer)) placed.push_back(n.get());
+    const NodeSet taken(placed.begin(), placed.end(), [](ShapeNode* n) { return n; });
+    if (taken.empty()) return;
     ++doc->structure;
 
+    // Most often all lie in one or a few containers: looked for among those met, a hash
+    // only once there are many.
     std::vector<Container> containers;
     QHash<const void*, size_t> seen;
+    const auto containerAt = [&](const ContainerRef& list) -> size_t {
+        if (seen.isEmpty()) {
+            for (size_t i = 0; i < containers.size(); ++i)
+                if (containers[i].list == list) return i;
+            if (containers.size() < 8) return containers.size();
+            for (size_t i = 0; i < containers.size(); ++i) seen.insert(containers[i].list.key(), i);
+        }
+        return seen.value(list.key(), containers.size());
+    };
     for (const auto& n : nodes) {
-        if (!taking.contains(n.get())) continue;
+        if (!n || !taken.contains(n.get())) continue;
         const ContainerRef list = containerOf(n.get());
-        if (!seen.contains(list.key())) {
-            seen.insert(list.key(), containers.size());
+        const size_t at = containerAt(list);
+        if (at == containers.size()) {
+            if (!seen.isEmpty()) seen.insert(list.key(), containers.size());
             std::shared_ptr<void> keep;
             if (n->parent) keep = n->parent->shared_from_this();
             else keep = n->layer->shared_from_this();
             containers.push_back({list, keep, {}, 0});
         }
-        ++containers[seen.value(list.key())].taking;
+        ++containers[at].taking;
     }
     // A container losing a few: each is found where it stands and erased there (a layer's
     // sequence finds any number so). Else one pass per container looking its elements up
     // among those taken (a sorted set, not a hash lookup per element of a long layer).
-    const NodeSet taken(taking.begin(), taking.end(), [](ShapeNode* n) { return n; });
     for (auto& c : containers) {
         const ContainerRef& ref = c.list;
         if (c.taking <= kFewNodes || (ref.seq && c.taking * 64 <= ref.size())) {
             std::vector<size_t> at;
             for (const auto& n : nodes)
-                if (taking.contains(n.get()) && containerOf(n.get()) == ref)
+                if (n && taken.contains(n.get()) && containerOf(n.get()) == ref)
                     if (const int i = findIn(ref, n.get()); i >= 0) at.push_back(size_t(i));
             std::sort(at.begin(), at.end());
             at.erase(std::unique(at.begin(), at.end()), at.end());
@@ -632,7 +690,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
             n->layer = nullptr;
             if (kill) setAliveRecursive(n, false);
         }
-    if (kill) removeFromSelection(doc, taking);
+    if (kill && !doc->selected.isEmpty()) removeFromSelection(doc, QSet<ShapeNode*>(placed.begin(), placed.end()));
     recordUndo(doc, [docNode = doc, containers = std::move(containers), kill, ofShapes, out = true]() mutable {
         ++docNode->structure;
         if (ofShapes) LookRows::structureChanged();
