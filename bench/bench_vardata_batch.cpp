@@ -13,6 +13,7 @@
 //
 // Each run is undone after it, outside the timing, and the undone step let go there too:
 // otherwise the next run's first change frees the last run's shapes inside its timing.
+// The template document is saved there as well (a run saves a changed template first).
 #include "automation/draw/DrawHost.h"
 #include "automation/office/OfficeSuite.h"
 #include "automation/office/memory/MemorySuite.h"
@@ -160,6 +161,8 @@ void BM_Run(benchmark::State& state) {
         state.PauseTiming();
         f.doc.Undo(1);
         LetGoOfUndone(f.doc);
+        // A template saved already, as a user's is: the run saves a changed one first.
+        f.doc.Save();
         FillSheet(book, records, ++round);
         state.ResumeTiming();
     }
