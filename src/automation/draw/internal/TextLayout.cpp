@@ -150,7 +150,7 @@ private:
         bool operator==(const Key& o) const { return flags == o.flags && family == o.family; }
         friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.family, k.flags); }
     };
-    static constexpr qsizetype kFonts = 64, kTexts = 4096;
+    static constexpr qsizetype kFonts = 64, kTexts = 1024;
 
     static Font& font(const CharFormat& f) {
         if (f.font.isEmpty()) {
