@@ -32,6 +32,15 @@ void putHead(QByteArray& out, int major, quint64 arg) {
     }
 }
 
+// A float or double after its lead byte, most significant byte first.
+template <class Bits, class F> void putFloat(QByteArray& out, uchar lead, F value) {
+    static_assert(sizeof(Bits) == sizeof(F));
+    Bits bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    out += char(lead);
+    for (int s = int(sizeof bits) * 8 - 8; s >= 0; s -= 8) out += char(bits >> s);
+}
+
 // A value of a random kind; answers what it reads as.
 double putValue(QByteArray& out, std::mt19937& rng) {
     switch (rng() % 7) {
@@ -47,18 +56,12 @@ double putValue(QByteArray& out, std::mt19937& rng) {
     }
     case 2: {
         const double d = double(rng() % 1000) / 8;
-        quint64 bits;
-        std::memcpy(&bits, &d, 8);
-        out += char(0xfb);
-        for (int s = 56; s >= 0; s -= 8) out += char(bits >> s);
+        putFloat<quint64>(out, 0xfb, d);
         return d;
     }
     case 3: {
         const float f = float(rng() % 1000) / 4;
-        quint32 bits;
-        std::memcpy(&bits, &f, 4);
-        out += char(0xfa);
-        for (int s = 24; s >= 0; s -= 8) out += char(bits >> s);
+        putFloat<quint32>(out, 0xfa, f);
         return f;
     }
     case 4:

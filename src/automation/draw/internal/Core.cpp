@@ -486,54 +486,24 @@ bool clipLastMade(const std::shared_ptr<LayerNode>& layer, const ShapePtr& conte
     return true;
 }
 
-void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index) {
-    node->doc = doc;
+namespace {
+// The owner's member (or PowerClip content) as the owner places it.
+void joinOwner(ShapeNode* owner, bool clip, const ShapePtr& node) {
     node->parent = owner;
     node->inClip = clip;
     setLayerRecursive(node.get(), owner->layer);
     setAliveRecursive(node.get(), owner->alive);
-    ShapeList& list = clip ? owner->clip : owner->children;
-    placeInList(list, node, index);
-    const int at = index < 0 || index >= int(list.size()) ? int(list.size()) - 1 : index;
-    owner->invalidateBox();
-    recordUndo(doc, [owner = owner->shared_from_this(), clip, node, at, placed = true]() mutable {
-        ShapeList& list = clip ? owner->clip : owner->children;
-        if (placed) {
-            removeFromListAt(list, node.get());
-            node->parent = nullptr;
-            node->layer = nullptr;
-            setAliveRecursive(node.get(), false);
-        } else {
-            placeInList(list, node, at);
-            node->parent = owner.get();
-            node->inClip = clip;
-            setLayerRecursive(node.get(), owner->layer);
-            setAliveRecursive(node.get(), owner->alive);
-        }
-        owner->invalidateBox();
-        placed = !placed;
-    });
 }
 
-void appendIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapeList& nodes) {
-    if (nodes.size() <= 1) {
-        for (const auto& n : nodes) insertIntoOwner(doc, owner, clip, n);
-        return;
-    }
-    ShapeList& list = clip ? owner->clip : owner->children;
-    const int first = int(list.size());
-    for (const auto& node : nodes) {
-        node->doc = doc;
-        node->parent = owner;
-        node->inClip = clip;
-        setLayerRecursive(node.get(), owner->layer);
-        setAliveRecursive(node.get(), owner->alive);
-        placeInList(list, node, -1);
-    }
-    owner->invalidateBox();
-    // As the nodes' own insertIntoOwner actions would, run back to front: out again from
-    // the end of the list, or back in at their places.
-    recordUndo(doc, [owner = owner->shared_from_this(), clip, nodes, first, placed = true]() mutable {
+// Nodes put one after another into an owner's list from index `first` on. Undone, they
+// leave it back to front; made again, they go back to their places in order.
+struct OwnerPlacement {
+    std::shared_ptr<ShapeNode> owner;
+    bool clip = false;
+    ShapeList nodes;
+    int first = 0;
+    bool placed = true;
+    void operator()() {
         ShapeList& list = clip ? owner->clip : owner->children;
         if (placed) {
             for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
@@ -547,15 +517,35 @@ void appendIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapeList&
             int at = first;
             for (const auto& node : nodes) {
                 placeInList(list, node, at++);
-                node->parent = owner.get();
-                node->inClip = clip;
-                setLayerRecursive(node.get(), owner->layer);
-                setAliveRecursive(node.get(), owner->alive);
+                joinOwner(owner.get(), clip, node);
             }
         }
         owner->invalidateBox();
         placed = !placed;
-    });
+    }
+};
+} // namespace
+
+void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index) {
+    node->doc = doc;
+    joinOwner(owner, clip, node);
+    ShapeList& list = clip ? owner->clip : owner->children;
+    placeInList(list, node, index);
+    const int at = index < 0 || index >= int(list.size()) ? int(list.size()) - 1 : index;
+    owner->invalidateBox();
+    recordUndo(doc, OwnerPlacement{owner->shared_from_this(), clip, {node}, at});
+}
+
+void appendIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapeList& nodes) {
+    ShapeList& list = clip ? owner->clip : owner->children;
+    const int first = int(list.size());
+    for (const auto& node : nodes) {
+        node->doc = doc;
+        joinOwner(owner, clip, node);
+        placeInList(list, node, -1);
+    }
+    owner->invalidateBox();
+    if (!nodes.empty()) recordUndo(doc, OwnerPlacement{owner->shared_from_this(), clip, nodes, first});
 }
 
 namespace {
@@ -618,7 +608,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
     // among those taken (a sorted set, not a hash lookup per element of a long layer).
     for (auto& c : containers) {
         const ContainerRef& ref = c.list;
-        if (c.taking <= kFewNodes || (ref.seq && c.taking * 64 <= ref.size())) {
+        if (c.taking <= kFewNodes || (ref.seq && c.taking * 16 <= ref.size())) {
             std::vector<size_t> at;
             for (const auto& n : nodes)
                 if (n && taken.contains(n.get()) && containerOf(n.get()) == ref)
