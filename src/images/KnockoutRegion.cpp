@@ -39,13 +39,38 @@ KnockoutRegion KnockoutRegion::FromPath(const QPainterPath& path, const QRect& B
     return r;
 }
 
-bool KnockoutRegion::IsEmpty() const {
-    for (int y = 0; y < m_cover.height(); ++y) {
-        const uchar* row = m_cover.constScanLine(y);
-        for (int x = 0; x < m_cover.width(); ++x)
-            if (row[x])
-                return false;
+namespace {
+
+// True when none of the n bytes is set: eight bytes a read and one test per 64, since the
+// editor asks at every stroke over pictures of tens of megapixels.
+bool NoByteSet(const uchar* p, size_t n) {
+    size_t i = 0;
+    for (; i + 64 <= n; i += 64) {
+        quint64 w[8];
+        std::memcpy(w, p + i, sizeof w);
+        if ((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) != 0)
+            return false;
     }
+    for (; i < n; ++i)
+        if (p[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool KnockoutRegion::IsEmpty() const {
+    const int w = m_cover.width(), h = m_cover.height();
+    if (w <= 0 || h <= 0)
+        return true;
+    const uchar* bits = m_cover.constBits();
+    const auto stride = size_t(m_cover.bytesPerLine());
+    // Rows without padding are one run; else each row's pixels alone (padding is no pixel).
+    if (stride == size_t(w))
+        return NoByteSet(bits, size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+        if (!NoByteSet(bits + size_t(y) * stride, size_t(w)))
+            return false;
     return true;
 }
 

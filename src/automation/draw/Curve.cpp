@@ -48,6 +48,22 @@ SubPath Curve::CreateSubPath(double x, double y) {
     return SubPath(m_slot, index);
 }
 
+void Curve::AppendQuads(const std::vector<CurveQuad>& quads) {
+    need(m_slot)->edit([&](CurveData& c) {
+        c.subPaths.reserve(c.subPaths.size() + quads.size());
+        for (const CurveQuad& q : quads) {
+            const double x1 = mm(m_slot, q.x1), y1 = mm(m_slot, q.y1), x2 = mm(m_slot, q.x2), y2 = mm(m_slot, q.y2);
+            SubPathData sp;
+            sp.elements = {{{}, {}, QPointF(x1, y1), false},
+                           {{}, {}, QPointF(x2, y1), false},
+                           {{}, {}, QPointF(x2, y2), false},
+                           {{}, {}, QPointF(x1, y2), false}};
+            sp.closed = true;
+            c.subPaths.push_back(std::move(sp));
+        }
+    });
+}
+
 Collection<SubPath> Curve::SubPaths() const {
     QList<SubPath> out;
     const int n = SubPathCount();

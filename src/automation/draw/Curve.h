@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <memory>
+#include <vector>
 
 namespace qv::draw {
 
@@ -53,6 +54,11 @@ struct CurveElement {
     int Flags = 0;
 };
 
+// A closed sub-path through (x1, y1), (x2, y1), (x2, y2), (x1, y2): a code's module or bar.
+struct CurveQuad {
+    double x1, y1, x2, y2;
+};
+
 class Curve {
 public:
     Curve() = default;
@@ -61,6 +67,10 @@ public:
 
     // Starts a new sub-path at (x, y).
     SubPath CreateSubPath(double x, double y);
+    // Not an automation member: for each quad (document units) the closed sub-path that
+    // CreateSubPath at (x1, y1), AppendLineSegment to the other three corners and
+    // SetClosed make, in one change (a code symbol holds thousands of them).
+    void AppendQuads(const std::vector<CurveQuad>& quads);
     Collection<SubPath> SubPaths() const;
     int SubPathCount() const;
     Collection<CurveNode> Nodes() const;

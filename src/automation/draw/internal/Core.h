@@ -75,6 +75,9 @@ inline constexpr size_t kFewNodes = 16;
 // Puts node (detached) into layer or owner's children/clip at index (-1 = front).
 void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int index = -1);
 void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index = -1);
+// insertIntoOwner of each node (detached) in turn at the end of the list, kept for undo as
+// one action.
+void appendIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapeList& nodes);
 // Puts a new node in front of the layer; shapes put so one after the other with nothing
 // else changed between them are kept for undo as one action.
 void insertMadeIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node);

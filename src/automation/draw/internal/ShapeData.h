@@ -165,6 +165,8 @@ struct TextRun {
     CharFormat format;
 };
 
+struct TextLayoutMemo;
+
 struct TextData {
     bool paragraph = false;
     QString text;              // CR paragraph break, U+000B line break
@@ -178,6 +180,9 @@ struct TextData {
     bool fittedToPath = false;
     bool editing = false;
     int selStart = 0, selLength = 0;
+    // What the last layout of this artistic text found, with what it was found from
+    // (TextLayout.cpp): copies share it, and a change of any of those makes it miss.
+    mutable std::shared_ptr<const TextLayoutMemo> laidOut;
 };
 
 struct TableCellData {
