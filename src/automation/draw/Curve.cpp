@@ -174,6 +174,41 @@ double SubPath::StartX() const { return u(m_slot, startOf(m_slot, m_index).x());
 double SubPath::StartY() const { return u(m_slot, startOf(m_slot, m_index).y()); }
 
 namespace {
+// Qt's percentages follow the Bézier parameter, not the length: percentAtLength maps an
+// arc length onto them.
+double fractionAt(const std::shared_ptr<CurveSlot>& s, const QPainterPath& path, double offset, bool relative) {
+    if (!std::isfinite(offset)) throw HostError(u"The offset is not a number"_s);
+    const double length = path.length();
+    const double along = relative ? offset * length : mm(s, offset);
+    if (length <= 0 || along <= 0) return 0;
+    if (along >= length) return 1;
+    return std::clamp(path.percentAtLength(along), 0.0, 1.0);
+}
+} // namespace
+
+void SubPath::GetPointPositionAt(double& x, double& y, double offset, bool relative) const {
+    const QPainterPath path = onePath(m_slot, m_index);
+    if (path.elementCount() < 2) {
+        const QPointF p = startOf(m_slot, m_index);
+        x = u(m_slot, p.x()), y = u(m_slot, p.y());
+        return;
+    }
+    const QPointF p = path.pointAtPercent(fractionAt(m_slot, path, offset, relative));
+    x = u(m_slot, p.x());
+    y = u(m_slot, p.y());
+}
+
+double SubPath::GetPerpendicularAt(double offset, bool relative) const {
+    const QPainterPath path = onePath(m_slot, m_index);
+    if (path.elementCount() < 2) return 90;
+    // Qt measures its angles with y pointing down; the document's y points up.
+    const double tangent = -path.angleAtPercent(fractionAt(m_slot, path, offset, relative));
+    double a = std::fmod(tangent + 90, 360.0);
+    if (a < 0) a += 360;
+    return a;
+}
+
+namespace {
 double cross(const QPointF& a, const QPointF& b) { return a.x() * b.y() - a.y() * b.x(); }
 double dot(const QPointF& a, const QPointF& b) { return a.x() * b.x() + a.y() * b.y(); }
 
