@@ -94,7 +94,10 @@ void BM_UniformSizeRun(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         const QString width = (step++ % 2) ? QStringLiteral("60") : QStringLiteral("50");
+        // A run starts from the user's selection.
+        state.PauseTiming();
         layerShapes(p).CreateSelection();
+        state.ResumeTiming();
         runOperation(QStringLiteral("统一尺寸"), [&](ActionPrameters& d) {
             d.OptionScale[0]->setChecked(true);
             d.OptionScale_Click(0);
@@ -128,7 +131,9 @@ void BM_RandomColourRun(benchmark::State& state) {
     p.Activate();
     Randomize(1);
     for (auto _ : state) {
+        state.PauseTiming();
         layerShapes(p).CreateSelection();
+        state.ResumeTiming();
         runOperation(QStringLiteral("随机颜色"), [](ActionPrameters& d) { d.CommandFinish_Click(); });
     }
     state.SetItemsProcessed(state.iterations() * kRectangles);
@@ -166,7 +171,9 @@ void BM_NumberingRun(benchmark::State& state) {
     p.Activate();
     const ShapeRange grid = layerShapes(p);
     for (auto _ : state) {
+        state.PauseTiming();
         grid.CreateSelection();
+        state.ResumeTiming();
         runOperation(QStringLiteral("顺序编号"), [](ActionPrameters& d) { d.CommandFinish_Click(); });
         state.PauseTiming();
         f.doc.Undo();
@@ -187,6 +194,30 @@ void BM_ReadingOrderLoop(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * grid.Count());
+}
+
+// What the numbering adds to the reading order: the same 2,000 texts made and placed at
+// the shapes' left edges, the shapes read in their range order.
+void BM_TextsAlone(benchmark::State& state) {
+    Fixture& f = fixture();
+    Page& p = gridPage();
+    p.Activate();
+    const QList<Shape> grid = layerShapes(p).items();
+    Layer layer = f.doc.ActiveLayer();
+    int n = 0;
+    for (auto _ : state) {
+        f.doc.BeginCommandGroup(QStringLiteral("顺序编号"));
+        for (const Shape& s : grid) {
+            const Shape t = layer.CreateArtisticText(s.LeftX(), s.CenterY(), QStringLiteral("前缀%1后缀").arg(++n), 0,
+                                                     -1, QStringLiteral("黑体"), 12, -2, -2, 0, 1);
+            t.SetRightX(s.LeftX());
+        }
+        f.doc.EndCommandGroup();
+        state.PauseTiming();
+        f.doc.Undo();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * grid.size());
 }
 
 struct PathsFixture {
@@ -276,6 +307,7 @@ QV_BATCH_BENCH(BM_RandomColourRun, 4);
 QV_BATCH_BENCH(BM_CmykAssignLoop, 4);
 QV_BATCH_BENCH(BM_NumberingRun, 2);
 QV_BATCH_BENCH(BM_ReadingOrderLoop, 2);
+QV_BATCH_BENCH(BM_TextsAlone, 2);
 QV_BATCH_BENCH(BM_ReplaceAlongPaths, 1);
 QV_BATCH_BENCH(BM_DuplicateAndPlaceLoop, 1);
 

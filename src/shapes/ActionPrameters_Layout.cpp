@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace qv {
@@ -46,15 +47,22 @@ QComboBox* list(QWidget* parent, const char* name, const QString& text) {
 } // namespace
 
 void ActionPrameters::CreateControls() {
+    // One layout tree for the whole dialog, so that showing a frame or a box resizes it at
+    // once; it never gets smaller than its size in twips.
     auto* outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setContentsMargins(6, 6, 6, 6);
     outer->setSpacing(4);
-    auto* page = new QWidget(this);
-    page->setMinimumSize(platform::TwipsToPixels(WidthTwips) - 12, platform::TwipsToPixels(HeightTwips) - 48);
-    auto* frames = new QVBoxLayout(page);
+    outer->addStrut(platform::TwipsToPixels(WidthTwips) - 12);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    row->addSpacerItem(new QSpacerItem(0, platform::TwipsToPixels(HeightTwips) - 48, QSizePolicy::Fixed,
+                                       QSizePolicy::Fixed));
+    auto* frames = new QVBoxLayout;
     frames->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(page);
+    row->addLayout(frames);
+    outer->addLayout(row);
+    QWidget* page = this;
 
     // 随机颜色
     FrameRandomColor = named(new QGroupBox(QStringLiteral("随机颜色"), page), "FrameRandomColor");

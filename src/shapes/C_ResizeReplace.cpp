@@ -2,7 +2,6 @@
 
 #include "automation/draw/Curve.h"
 #include "automation/draw/HostError.h"
-#include "common/B_CDRAction.h"
 #include "common/B_SortShapeRange.h"
 #include "common/Rnd.h"
 #include "host/A_PublicFunction.h"
@@ -10,6 +9,7 @@
 #include "platform/Twips.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <vector>
@@ -71,13 +71,17 @@ void resizeToSize(const draw::ShapeRange& Range, const QString& Mode, double Tar
     qint32 done = 0;
     for (const draw::Shape& s : shapes) {
         ShowBatchProgress(Progress, kResizeProgressTwips, ++done, double(shapes.size()));
-        if (AutoRotate && hasTarget &&
-            orientationDiffers(ratio(TargetWidth, TargetHeight), ratio(s.SizeWidth(), s.SizeHeight())))
-            s.RotateEx(90, s.CenterX(), s.CenterY());
-        const Factors f =
-            factorsFor(Mode, s.SizeWidth(), s.SizeHeight(), TargetWidth, TargetHeight, FactorX, FactorY);
-        const QPointF at = GetAnchorPoint(s, Anchor);
-        s.StretchEx(at.x(), at.y(), f.sx, f.sy);
+        // The box is read once a shape (twice when it turns): a run stretches thousands.
+        double left = 0, bottom = 0, w = 0, h = 0;
+        s.GetBoundingBox(left, bottom, w, h);
+        if (AutoRotate && hasTarget && orientationDiffers(ratio(TargetWidth, TargetHeight), ratio(w, h))) {
+            s.RotateEx(90, left + w / 2, bottom + h / 2);
+            s.GetBoundingBox(left, bottom, w, h);
+        }
+        const Factors f = factorsFor(Mode, w, h, TargetWidth, TargetHeight, FactorX, FactorY);
+        // The anchor as GetAnchorPoint reads it, from the box already read.
+        const int a = std::clamp(Anchor, 0, 8);
+        s.StretchEx(left + w * (a % 3) / 2.0, bottom + h - h * (a / 3) / 2.0, f.sx, f.sy);
     }
 }
 

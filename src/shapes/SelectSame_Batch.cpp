@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "shapes/ActionPrameters.h"
 #include "shapes/BatchArgs.h"
+#include "shapes/C_ResizeReplace.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -379,9 +380,7 @@ BatchArgs SelectSame::ReadBatchArgs(const QString& Name) const {
 }
 
 void SelectSame::ShowRunProgress(qint32 Done, double Total) {
-    const qint32 width = platform::TwipsToPixels(ProgressWidth(kProgressTwips, Done, Total));
-    if (width != LabelPro->width())
-        ShowProgress(this, LabelPro, kProgressTwips, Done, Total);
+    qv::ShowBatchProgress({this, LabelPro}, kProgressTwips, Done, Total);
 }
 
 } // namespace qv

@@ -24,8 +24,11 @@ namespace {
 const QString kGuidelines = u"@Type='guideline'"_s;
 
 draw::ShapeRange withoutGuidelines(const draw::ShapeRange& Work) {
+    const draw::ShapeRange guides = Work.FindShapes(QString(), 0, false, kGuidelines);
+    if (guides.Count() == 0)
+        return Work;
     draw::ShapeRange rest = Work.Clone();
-    rest.RemoveRange(Work.FindShapes(QString(), 0, false, kGuidelines));
+    rest.RemoveRange(guides);
     return rest;
 }
 
