@@ -1,18 +1,14 @@
 #include "shapes/C_ResizeReplace.h"
 
-#include "automation/draw/Curve.h"
 #include "automation/draw/HostError.h"
 #include "common/B_SortShapeRange.h"
-#include "common/Rnd.h"
 #include "host/A_PublicFunction.h"
-#include "platform/Door.h"
 #include "platform/Twips.h"
 
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 

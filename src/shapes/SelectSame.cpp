@@ -3,7 +3,6 @@
 
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
-#include "host/WindowRegistry.h"
 #include "shapes/ActionPrameters.h"
 
 #include <QAction>
