@@ -45,7 +45,7 @@ TEST_F(Window, HotKeysAndTheIconOpenItByName) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     expectPage(w, 1);
-    EXPECT_EQ(w->Grid2->Rows(), 1);
+    EXPECT_EQ(w->Grid2->Rows(), 24); // the header and the 23 operations
     EXPECT_EQ(w->Grid2->CellText(0, 1), u"操作"_s);
 
     DoHotKeyCommand(12);

@@ -111,6 +111,13 @@ public:
     double Length() const;
     double StartX() const;
     double StartY() const;
+    // The point at `offset` along the sub-path: a fraction 0..1 of its arc length when
+    // relative, else a length in the document's unit (a closed sub-path includes its
+    // closing segment). Offsets beyond the ends give the end points.
+    void GetPointPositionAt(double& x, double& y, double offset, bool relative = true) const;
+    // The direction there, in degrees counter-clockwise from the x axis (0 <= a < 360), of
+    // the normal to the left of the direction of travel; the tangent is this less 90.
+    double GetPerpendicularAt(double offset, bool relative = true) const;
     // The points where this sub-path's outline crosses or touches the other's.
     Collection<CrossPoint> GetIntersections(const SubPath& other) const;
 

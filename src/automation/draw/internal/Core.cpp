@@ -215,6 +215,8 @@ void closeStep(DocNode* doc) {
 } // namespace
 
 ChangeScope::ChangeScope(DocNode* doc, const QString& name) : m_doc(doc), m_generation(doc->generation) {
+    if (ChangeProbe) [[unlikely]]
+        ChangeProbe(name);
     UndoState& u = doc->undo;
     if (u.changeDepth++ == 0 && u.groupDepth == 0 && !u.stepOpen) openStep(doc, name);
 }

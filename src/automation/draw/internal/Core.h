@@ -21,6 +21,11 @@ AppNode& liveApp(const std::shared_ptr<AppNode>& p);
 double toMm(const DocNode* doc, double v);
 double fromMm(const DocNode* doc, double mm);
 
+// Tests make a member call of the host fail as the real program's would: when set, it
+// is called with the change's name as every member call that changes a document begins,
+// before anything changed; what it throws is that call's failure.
+inline std::function<void(const QString& change)> ChangeProbe;
+
 // One member call's change of a document. Opens an undo step when no command group or
 // outer scope has one open, and closes it (and tells the listeners) at the end.
 class ChangeScope {
