@@ -47,6 +47,8 @@ constexpr int kAddDelSide = 375;
 constexpr int kScopeWidth = 1215, kScopeHeight = 960;
 constexpr int kInvertLeft = 4200, kInvertTop = 600;
 constexpr int kNameHeight = 495;
+// Room either side of a push button's caption (bevel and margin).
+constexpr int kButtonPadding = 8;
 
 const QString kDesignName = u"Black (C:0 M:0 Y:0 K:100)"_s;
 const QColor kWhite(255, 255, 255);
@@ -58,8 +60,8 @@ QToolButton* pictureButton(QWidget* parent, const QString& name, const QPixmap& 
     b->setIcon(QIcon(picture));
     b->setIconSize(picture.size());
     b->setAutoRaise(true);
-    b->setFixedSize(std::max(TwipsToPixels(widthTwips), picture.width() + 4),
-                    std::max(TwipsToPixels(heightTwips), picture.height() + 4));
+    const QSize hint = b->sizeHint();
+    b->setFixedSize(std::max(TwipsToPixels(widthTwips), hint.width()), std::max(TwipsToPixels(heightTwips), hint.height()));
     return b;
 }
 
@@ -243,9 +245,11 @@ void ColorReplacer::CreateControls() {
     auto* addDel = new QHBoxLayout;
     addDel->setSpacing(0);
     for (QPushButton* b : {CommandAdd, CommandDel}) {
-        const QSize hint = b->sizeHint();
-        b->setFixedSize(std::max({TwipsToPixels(kAddDelSide), hint.height(), b->fontMetrics().height() + 10}),
-                        std::max(TwipsToPixels(kAddDelSide), hint.height()));
+        // Square where the caption allows; the style's minimum width of a text button
+        // would make the two one-character buttons wider than the window.
+        const int caption = b->fontMetrics().horizontalAdvance(b->text()) + 2 * kButtonPadding;
+        const int height = std::max(TwipsToPixels(kAddDelSide), b->sizeHint().height());
+        b->setFixedSize(std::max(height, caption), height);
         addDel->addWidget(b);
     }
     buttons->addWidget(cmOK, 0, Qt::AlignHCenter);
