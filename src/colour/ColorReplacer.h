@@ -201,6 +201,10 @@ private:
     void setPairCell(int row, int col, const draw::Color& colour, bool isNone, const QString& entry);
     // Tells the user where ReplaceColor stopped since the last call, and forgets it.
     void reportStopped();
+    // The frame of a command on the document: attach (a failure ends it), Info busy while
+    // it runs (showBusy), one command group around `work`; every failure from here on
+    // ignored; afterwards where a replacement stopped is told.
+    void runDocumentCommand(const QString& groupName, bool showBusy, const std::function<void()>& work);
     void startSwatchDrag();
 
     // Where a ReplaceColor call of the current command stopped ("第2页", "选区", ...).

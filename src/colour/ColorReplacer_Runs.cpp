@@ -96,24 +96,33 @@ void ColorReplacer::reportStopped() {
 
 // ---- Replace once ------------------------------------------------------------------------
 
-void ColorReplacer::cmOK_Click() {
-    // Every replacement is recorded, also one that cannot start.
-    AddPairToList();
-    ReplaceScope = cbScope->currentRow();
+void ColorReplacer::runDocumentCommand(const QString& groupName, bool showBusy, const std::function<void()>& work) {
     bool ready = false;
     platform::IgnoreErrors([&] { ready = CheckAppRun(true); });
     if (!ready) return;
     m_stopped.clear();
-    Info->setText(kBusy);
-    Info->repaint();
+    if (showBusy) {
+        Info->setText(kBusy);
+        Info->repaint();
+    }
     {
-        const auto idle = qScopeGuard([&] { Info->setText(kIdle); });
+        // Once the group is open it is closed again and Info reset, whatever fails.
+        const auto idle = qScopeGuard([&] {
+            if (showBusy) Info->setText(kIdle);
+        });
         std::optional<CDRCommandGroup> group;
-        platform::IgnoreErrors([&] { group.emplace(u"替换颜色"_s); });
-        platform::IgnoreErrors([&] { DoReplace(); });
+        platform::IgnoreErrors([&] { group.emplace(groupName); });
+        platform::IgnoreErrors(work);
         if (group) platform::IgnoreErrors([&] { group->End(); });
     }
     reportStopped();
+}
+
+void ColorReplacer::cmOK_Click() {
+    // Every replacement is recorded, also one that cannot start.
+    AddPairToList();
+    ReplaceScope = cbScope->currentRow();
+    runDocumentCommand(u"替换颜色"_s, true, [this] { DoReplace(); });
 }
 
 // ---- Pair list ---------------------------------------------------------------------------
@@ -184,17 +193,8 @@ void ColorReplacer::Grid3_MouseDown(Qt::MouseButton, int x, int y) {
 // ---- Batch -------------------------------------------------------------------------------
 
 void ColorReplacer::CommandReplaceList_Click() {
-    bool ready = false;
-    platform::IgnoreErrors([&] { ready = CheckAppRun(true); });
-    if (!ready) return;
     ReplaceScope = cbScope->currentRow();
-    m_stopped.clear();
-    Info->setText(kBusy);
-    Info->repaint();
-    {
-        const auto idle = qScopeGuard([&] { Info->setText(kIdle); });
-        std::optional<CDRCommandGroup> group;
-        platform::IgnoreErrors([&] { group.emplace(u"替换颜色"_s); });
+    runDocumentCommand(u"替换颜色"_s, true, [this] {
         // The slots as they were, put back whatever the pairs do.
         const draw::Color find = FindColor, replacement = ReplacementColor;
         const bool findNone = FindIsNone, replacementNone = ReplacementIsNone;
@@ -212,9 +212,7 @@ void ColorReplacer::CommandReplaceList_Click() {
                 DoReplace();
             });
         }
-        if (group) platform::IgnoreErrors([&] { group->End(); });
-    }
-    reportStopped();
+    });
 }
 
 // ---- Exchange ----------------------------------------------------------------------------
@@ -274,17 +272,7 @@ void ColorReplacer::InvertColors() {
 void ColorReplacer::cmInvert_Click() {
     AddPairToList();
     ReplaceScope = cbScope->currentRow();
-    bool ready = false;
-    platform::IgnoreErrors([&] { ready = CheckAppRun(true); });
-    if (!ready) return;
-    m_stopped.clear();
-    {
-        std::optional<CDRCommandGroup> group;
-        platform::IgnoreErrors([&] { group.emplace(u"交换颜色"_s); });
-        platform::IgnoreErrors([&] { InvertColors(); });
-        if (group) platform::IgnoreErrors([&] { group->End(); });
-    }
-    reportStopped();
+    runDocumentCommand(u"交换颜色"_s, false, [this] { InvertColors(); });
 }
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "automation/draw/Page.h"
 #include "automation/draw/Shapes.h"
 #include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/QueryValue.h"
 
 #include <QSet>
 #include <algorithm>
@@ -22,49 +23,29 @@ HostError closedPalette() {
     return HostError(u"The palette has been closed"_s, HostError::ClosedPalette);
 }
 
-// The colours shapes use, each once, in the order they are met.
+// The colours shapes use, each once, in the order they are met: a shape's own and its
+// members', then the contents of its PowerClips and of its members'.
 class ColourCollector {
 public:
     void shape(const ShapeNode& n) {
         if (!n.alive) return;
-        if (n.d.type == TypeText && n.d.text) {
-            for (const auto& r : n.d.text->runs) {
-                fill(r.format.fill);
-                if (r.format.outline.type != 0) add(r.format.outline.color);
-            }
-        } else {
-            fill(n.d.fill);
-            if (n.d.outline.type != 0) add(n.d.outline.color);
-        }
-        if (n.d.table)
-            for (const auto& c : n.d.table->cells) fill(c.fill);
-        // Members are held back to front.
-        for (auto it = n.children.rbegin(); it != n.children.rend(); ++it) shape(**it);
-        for (auto it = n.clip.rbegin(); it != n.clip.rend(); ++it) shape(**it);
+        forEachColourOf(n, [this](const ColorValue& c) { add(c); });
+        clipsOf(n);
     }
     std::vector<ColorValue> take() { return std::move(m_out); }
 
 private:
-    void add(const ColorValue& c) {
-        if (c.model == ColorNone) return;
-        if (m_seen.contains(ColorToString(c))) return;
-        m_seen.insert(ColorToString(c));
-        m_out.push_back(c);
+    // Members and contents are held back to front.
+    void clipsOf(const ShapeNode& n) {
+        for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
+            if ((*it)->alive) clipsOf(**it);
+        for (auto it = n.clip.rbegin(); it != n.clip.rend(); ++it) shape(**it);
     }
-    void fill(const FillData& f) {
-        switch (f.type) {
-        case FillUniform: add(f.uniform); break;
-        case FillFountain:
-            add(f.fountain->start);
-            for (const auto& m : f.fountain->mids) add(m.color);
-            add(f.fountain->end);
-            break;
-        case FillPattern:
-            add(f.pattern->front);
-            add(f.pattern->back);
-            break;
-        default: break;
-        }
+    void add(const ColorValue& c) {
+        const QString key = ColorToString(c);
+        if (m_seen.contains(key)) return;
+        m_seen.insert(key);
+        m_out.push_back(c);
     }
     QSet<QString> m_seen;
     std::vector<ColorValue> m_out;
