@@ -182,6 +182,7 @@ private:
     void showSlot(bool toFind);
     void setNoColour(bool toFind);
     void colourDialog(bool toFind);
+    void curShapeClick(bool toFind, int Index);
     void dropSwatch(bool toFind);
     // The pair of a row of the pair list into the slots; false when the row has none.
     bool loadPair(int row);

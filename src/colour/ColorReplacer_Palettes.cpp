@@ -18,6 +18,7 @@
 #include <QComboBox>
 
 #include <exception>
+#include <functional>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -229,31 +230,35 @@ void addDuotoneInks(const draw::Palette& palette, const draw::ShapeRange& shapes
 }
 } // namespace
 
-draw::Palette ColorReplacer::CreateSelectionInkPalette() {
+namespace {
+// The palette `create` makes, with the inks of the duotone bitmaps among the ranges
+// `bitmaps` answers added from host version 13 on; every failure ignored.
+draw::Palette inkPalette(const std::function<draw::Palette()>& create,
+                         const std::function<void(const std::function<void(const draw::ShapeRange&)>&)>& bitmaps) {
     draw::Palette palette;
-    platform::IgnoreErrors([&] {
-        palette = CDRApp.Palettes().CreateFromSelection(u"选区调色板:"_s + CDRActiveDoc.Name(), true);
-    });
+    platform::IgnoreErrors([&] { palette = create(); });
     bool inks = false;
     platform::IgnoreErrors([&] { inks = CDRApp.VersionMajor() >= kInksFromVersion; });
-    if (inks) platform::IgnoreErrors([&] { addDuotoneInks(palette, CDRApp.ActiveSelectionRange()); });
+    if (inks)
+        platform::IgnoreErrors(
+            [&] { bitmaps([&](const draw::ShapeRange& shapes) { addDuotoneInks(palette, shapes); }); });
     return palette;
+}
+} // namespace
+
+draw::Palette ColorReplacer::CreateSelectionInkPalette() {
+    return inkPalette(
+        [] { return CDRApp.Palettes().CreateFromSelection(u"选区调色板:"_s + CDRActiveDoc.Name(), true); },
+        [](const auto& add) { add(CDRApp.ActiveSelectionRange()); });
 }
 
 draw::Palette ColorReplacer::CreateDocumentInkPalette() {
-    draw::Palette palette;
-    platform::IgnoreErrors([&] {
-        palette = CDRApp.Palettes().CreateFromDocument(u"文档调色板"_s + CDRActiveDoc.Name(), true);
-    });
-    bool inks = false;
-    platform::IgnoreErrors([&] { inks = CDRApp.VersionMajor() >= kInksFromVersion; });
-    if (!inks) return palette;
-    draw::Collection<draw::Page> pages;
-    platform::IgnoreErrors([&] { pages = CDRActiveDoc.Pages(); });
-    for (const draw::Page& page : pages)
-        platform::IgnoreErrors(
-            [&] { addDuotoneInks(palette, page.Shapes().FindShapes(draw::FindArgs{.Type = kBitmapType})); });
-    return palette;
+    return inkPalette([] { return CDRApp.Palettes().CreateFromDocument(u"文档调色板"_s + CDRActiveDoc.Name(), true); },
+                      [](const auto& add) {
+                          for (const draw::Page& page : CDRActiveDoc.Pages())
+                              platform::IgnoreErrors(
+                                  [&] { add(page.Shapes().FindShapes(draw::FindArgs{.Type = kBitmapType})); });
+                      });
 }
 
 QString ColorReplacer::HexPad(qint32 value, qint32 length) {

@@ -88,23 +88,17 @@ void ColorReplacer::TakeColorFromSelection(bool toFind, bool outline) {
     showSlot(toFind);
 }
 
-void ColorReplacer::fCurShape_Click(int Index) {
+void ColorReplacer::curShapeClick(bool toFind, int Index) {
     switch (Index) {
-    case 0: TakeColorFromSelection(true, false); break;
-    case 1: TakeColorFromSelection(true, true); break;
-    case 2: setNoColour(true); break;
+    case 0: TakeColorFromSelection(toFind, false); break;
+    case 1: TakeColorFromSelection(toFind, true); break;
+    case 2: setNoColour(toFind); break;
     default: break;
     }
 }
 
-void ColorReplacer::rCurShape_Click(int Index) {
-    switch (Index) {
-    case 0: TakeColorFromSelection(false, false); break;
-    case 1: TakeColorFromSelection(false, true); break;
-    case 2: setNoColour(false); break;
-    default: break;
-    }
-}
+void ColorReplacer::fCurShape_Click(int Index) { curShapeClick(true, Index); }
+void ColorReplacer::rCurShape_Click(int Index) { curShapeClick(false, Index); }
 
 void ColorReplacer::cmCopyColor_Click() {
     ReplacementColor.CopyAssign(FindColor);
