@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -250,6 +251,22 @@ TEST_F(ColorReplacerPalettes, SwatchesFillTheSlotsByButtonAndAPressOutsideRepeat
         EXPECT_TRUE(form->ReplacementColor.value() == want) << d.col;
         EXPECT_EQ(form->PressedSwatchRow, 0);
     }
+}
+
+TEST_F(ColorReplacerPalettes, TheMouseReachesTheSwatchesAndTheSlots) {
+    makePalette(u"three"_s, 3);
+    form->chSpotPals_Click();
+    choosePalette(u"three"_s);
+    // A press on a swatch's first pixel takes that swatch.
+    QTest::mouseClick(form->Grid1->viewport(), Qt::LeftButton, {}, form->Grid1->CellRect(1, 3).topLeft());
+    EXPECT_TRUE(form->FindColor.value() == ColorValue::cmyk(2, 98, 0, 0));
+
+    // A click on a slot opens the colour dialog.
+    ui->answer(QVariant());
+    QTest::mouseClick(form->cmReplace, Qt::LeftButton);
+    ASSERT_FALSE(ui->calls.empty());
+    EXPECT_EQ(ui->calls.back().kind, u"Color"_s);
+
 }
 
 TEST_F(ColorReplacerPalettes, ASwatchPressReadsThePaletteTheGridShowsAfterTheListWasRefilled) {
