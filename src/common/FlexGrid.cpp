@@ -488,7 +488,8 @@ FlexGrid::Hit FlexGrid::HitTest(const QPoint& point) const {
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e) {
-    const QPoint p = viewport()->mapFrom(this, e->position().toPoint());
+    // The view hands on the viewport's mouse events: the point is the viewport's already.
+    const QPoint p = e->position().toPoint();
     emit GridMouseDown(e->button(), e->modifiers(), p.x(), p.y());
     QTableView::mousePressEvent(e);
     if (e->button() == Qt::RightButton) {

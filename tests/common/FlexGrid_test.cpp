@@ -166,6 +166,17 @@ TEST_F(GridFixture, ActiveCellHitTestAndEvents) {
     ASSERT_EQ(right.count(), 1);
     EXPECT_EQ(right.at(0).at(0).toInt(), 2);
     EXPECT_EQ(right.at(0).at(1).toInt(), 1);
+    // The press reports the viewport's point, which HitTest takes: a cell's first pixel
+    // is that cell.
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.at(0).at(2).toInt(), 25);
+    EXPECT_EQ(down.at(0).at(3).toInt(), 45);
+    const QPoint corner = grid.CellRect(1, 2).topLeft();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, corner);
+    ASSERT_EQ(down.count(), 2);
+    const auto pressed = grid.HitTest(QPoint(down.at(1).at(2).toInt(), down.at(1).at(3).toInt()));
+    EXPECT_EQ(pressed.row, 1);
+    EXPECT_EQ(pressed.col, 2);
 }
 
 TEST_F(GridFixture, DroppedLocalFilesAreReported) {

@@ -74,6 +74,25 @@ void Color::StringAssign(const QString& text) {
 
 void Color::CopyAssign(const Color& other) { setValue(other.value()); }
 
+namespace {
+ColorDialogFunction& colorDialog() {
+    static ColorDialogFunction dialog;
+    return dialog;
+}
+} // namespace
+
+void SetColorDialog(ColorDialogFunction dialog) { colorDialog() = std::move(dialog); }
+
+bool Color::UserAssignEx() {
+    const ColorDialogFunction& dialog = colorDialog();
+    if (!dialog) return false;
+    const std::optional<QColor> chosen = dialog(ToQColor(value()));
+    if (!chosen || !chosen->isValid()) return false;
+    const QColor rgb = chosen->toRgb();
+    RGBAssign(rgb.red(), rgb.green(), rgb.blue());
+    return true;
+}
+
 QString Color::ToString() const { return ColorToString(value()); }
 bool Color::IsSame(const Color& other) const { return value() == other.value(); }
 bool Color::IsCMYK() const { return Type() == ColorCMYK; }

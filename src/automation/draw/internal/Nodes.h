@@ -188,6 +188,17 @@ struct DocNode : std::enable_shared_from_this<DocNode> {
     int nextListenerId = 1;
 };
 
+// A colour palette of an application (Palette.h). `open` turns false for good when it is
+// closed or its application quits.
+struct PaletteNode {
+    QString name;
+    std::vector<ColorValue> colors;
+    bool open = true;
+    std::weak_ptr<AppNode> app;
+};
+// The palette every application opens with (docs/draw-host.md).
+std::shared_ptr<PaletteNode> makeDefaultPalette(const std::shared_ptr<AppNode>& app);
+
 struct AppNode : std::enable_shared_from_this<AppNode> {
     QString versionName;
     int versionMajor = 0;
@@ -200,6 +211,7 @@ struct AppNode : std::enable_shared_from_this<AppNode> {
     bool alive = false;
     std::shared_ptr<UserInputSource> input;
     int untitledCounter = 0;
+    std::vector<std::shared_ptr<PaletteNode>> palettes; // the open ones, in opening order
 };
 
 // Static ids: unique among the run's shapes; new shapes never get an id given before.

@@ -209,6 +209,7 @@ struct BitmapData {
     double resolutionX = 300, resolutionY = 300;
     bool transparent = false, watermarked = false, cropped = false, externallyLinked = false;
     QString linkFileName;
+    std::vector<ColorValue> duotoneInks; // mode 6: its inks, 1 to 4
     // The JPEG file the picture was read from, while `image` is still that picture
     // (jpegSourceKey == image.cacheKey()): PDF output embeds these bytes as they are.
     QByteArray jpegSource;
