@@ -69,6 +69,8 @@ CDRLuckyWheel::CDRLuckyWheel(QWidget *parent) : QWidget(parent) {
     CheckCDRRefresh->setChecked(true);
     RefreshSectorInfo();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Centred by its final size: the fixed-size layout settles only when asked.
+    adjustSize();
     RegisterToolWindow(this, QString::fromUtf16(FormName));
     SetFormTopMost(this, true);
     DiameterGuard = false;
