@@ -15,6 +15,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <algorithm>
 #include <cstdio>
 
 using namespace qv::draw;
@@ -27,6 +30,54 @@ QImage overWhite(const QImage& in, const QSize& size) {
     QPainter p(&out);
     p.drawImage(QRect(QPoint(0, 0), size), in);
     return out;
+}
+
+// One length of the root element in pixels; 0 when it is missing or relative.
+double lengthInPixels(QStringView text) {
+    static const struct {
+        const char* unit;
+        double pixels;
+    } units[] = {{"px", 1}, {"pt", 96.0 / 72}, {"pc", 16}, {"mm", 96 / 25.4}, {"cm", 96 / 2.54}, {"in", 96}};
+    text = text.trimmed();
+    if (text.isEmpty() || text.endsWith(u'%'))
+        return 0;
+    double factor = 1;
+    for (const auto& u : units)
+        if (text.endsWith(QLatin1String(u.unit))) {
+            factor = u.pixels;
+            text.chop(2);
+            break;
+        }
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok ? v * factor : 0;
+}
+
+// The drawing's own size in pixels: its width and height, else its view box.
+QSizeF naturalSize(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            const QXmlStreamAttributes a = xml.attributes();
+            const QStringList box = a.value(QStringLiteral("viewBox")).toString().split(QRegularExpression(QStringLiteral("[\\s,]+")), Qt::SkipEmptyParts);
+            double w = lengthInPixels(a.value(QStringLiteral("width"))), h = lengthInPixels(a.value(QStringLiteral("height")));
+            if (box.size() == 4) {
+                const double bw = box[2].toDouble(), bh = box[3].toDouble();
+                if (w <= 0 && h <= 0) {
+                    w = bw;
+                    h = bh;
+                } else if (w <= 0 && bh > 0) {
+                    w = h * bw / bh;
+                } else if (h <= 0 && bw > 0) {
+                    h = w * bh / bw;
+                }
+            }
+            return QSizeF(w > 0 ? w : 100, h > 0 ? h : 100);
+        }
+    return {};
 }
 
 } // namespace
@@ -57,7 +108,11 @@ int main(int argc, char** argv) {
         ImportSvgData(layer, f.readAll(), QFileInfo(svgPath).absolutePath());
         const double pageH = doc.ToUnits(doc.ActivePage().SizeHeight(), UnitMillimeter);
         // The reference is taken at the drawing's natural size: 96 pixels an inch.
-        const double s = 96 / 25.4;
+        // The reference is taken at the drawing's natural size (96 pixels an inch), or
+        // scaled to fit when it was drawn larger.
+        double s = 96 / 25.4;
+        if (const QSizeF natural = naturalSize(svgPath); natural.width() > 0 && natural.height() > 0)
+            s *= std::min(ref.width() / natural.width(), ref.height() / natural.height());
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
         RenderOptions o;
