@@ -47,6 +47,28 @@ inline const std::vector<RenderFixture>& renderFixtures() {
          "<clipPath id='none'/><rect width='100' height='100' fill='red' clip-path='url(#none)'/>"
          "<rect x='80' y='80' width='20' height='20' fill='blue'/>",
          "", {{20, 20, kWhite}, {90, 90, kBlue}}},
+        // A star in one stroke covers its middle twice: cut out only by the even-odd rule,
+        // which the clip path's place in the file may give its children.
+        {"clip-star-nonzero",
+         "<clipPath id='c'><path d='M 50 7.5 l 25 80 l -65 -50 l 80 0 l -65 50 z'/></clipPath>"
+         "<rect width='100' height='100' fill='green' clip-path='url(#c)'/>",
+         "", {{50, 45, kGreen}, {50, 15, kGreen}, {5, 95, kWhite}}},
+        {"clip-star-evenodd",
+         "<clipPath id='c'><path d='M 50 7.5 l 25 80 l -65 -50 l 80 0 l -65 50 z' clip-rule='evenodd'/></clipPath>"
+         "<rect width='100' height='100' fill='green' clip-path='url(#c)'/>",
+         "", {{50, 45, kWhite}, {50, 15, kGreen}, {5, 95, kWhite}}},
+        {"clip-rule-from-parent",
+         "<g clip-rule='evenodd'><clipPath id='c'><path d='M 50 7.5 l 25 80 l -65 -50 l 80 0 l -65 50 z'/></clipPath></g>"
+         "<rect width='100' height='100' fill='green' clip-path='url(#c)'/>",
+         "", {{50, 45, kWhite}, {50, 15, kGreen}}},
+        // Clip paths that reach themselves again: that reference is left out, the others cut.
+        {"clip-recursive",
+         "<clipPath id='a' clip-path='url(#b)'><rect width='60' height='100'/></clipPath>"
+         "<clipPath id='b' clip-path='url(#a)'><rect x='40' width='60' height='100'/></clipPath>"
+         "<clipPath id='s'><rect y='20' width='100' height='60' clip-path='url(#s)'/></clipPath>"
+         "<rect width='100' height='50' fill='green' clip-path='url(#a)'/>"
+         "<rect y='50' width='100' height='50' fill='blue' clip-path='url(#s)'/>",
+         "", {{50, 25, kGreen}, {20, 25, kWhite}, {80, 25, kWhite}, {50, 70, kBlue}, {50, 90, kWhite}}},
         {"clip-root", "<clipPath id='c'><rect width='50' height='50'/></clipPath><rect width='100' height='100' fill='green'/>",
          "clip-path='url(#c)'", {{25, 25, kGreen}, {75, 75, kWhite}}},
         {"clip-box-turned",

@@ -1,5 +1,6 @@
 #include "automation/draw/formats/svg/SvgAreas.h"
 
+#include <QPolygonF>
 #include <QTransform>
 #include <algorithm>
 #include <vector>
@@ -36,6 +37,52 @@ std::vector<QPainterPath> subPaths(const QPainterPath& path) {
     return out;
 }
 
+// Whether a sub-path's outline crosses itself (a star drawn in one stroke): then its
+// middle is covered twice and the two fill rules differ there. Segments are swept along
+// x, so only those whose boxes meet are compared; neighbours share their end point.
+bool crossesItself(const QPainterPath& sub) {
+    const QList<QPolygonF> rings = sub.toSubpathPolygons();
+    if (rings.isEmpty()) return false;
+    // The ring without repeated points, so that neighbouring segments are neighbours by
+    // their numbers.
+    QPolygonF ring;
+    for (const QPointF& p : rings.front())
+        if (ring.isEmpty() || ring.back() != p) ring << p;
+    while (ring.size() > 1 && ring.back() == ring.front()) ring.removeLast();
+    const qsizetype n = ring.size();
+    if (n < 4) return false;
+    struct Segment {
+        QPointF a, b;
+        double left, right;
+        qsizetype index;
+    };
+    std::vector<Segment> segments;
+    segments.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF a = ring[i], b = ring[(i + 1) % n];
+        segments.push_back({a, b, std::min(a.x(), b.x()), std::max(a.x(), b.x()), i});
+    }
+    std::sort(segments.begin(), segments.end(), [](const Segment& x, const Segment& y) { return x.left < y.left; });
+    const auto side = [](QPointF o, QPointF p, QPointF q) {
+        const double c = (p.x() - o.x()) * (q.y() - o.y()) - (p.y() - o.y()) * (q.x() - o.x());
+        return c > 0 ? 1 : c < 0 ? -1 : 0;
+    };
+    const qsizetype m = n;
+    for (size_t i = 0; i < segments.size(); ++i)
+        for (size_t j = i + 1; j < segments.size() && segments[j].left <= segments[i].right; ++j) {
+            const Segment &s = segments[i], &t = segments[j];
+            const qsizetype gap = std::abs(s.index - t.index);
+            if (gap <= 1 || gap == m - 1) continue; // neighbours meet at their shared point
+            if (std::max(s.a.y(), s.b.y()) < std::min(t.a.y(), t.b.y()) ||
+                std::max(t.a.y(), t.b.y()) < std::min(s.a.y(), s.b.y()))
+                continue;
+            const int d1 = side(s.a, s.b, t.a), d2 = side(s.a, s.b, t.b);
+            const int d3 = side(t.a, t.b, s.a), d4 = side(t.a, t.b, s.b);
+            if (d1 * d2 <= 0 && d3 * d4 <= 0) return true;
+        }
+    return false;
+}
+
 // Qt flattens curves when it combines areas, into more pieces the larger the path is;
 // working at a large scale keeps the flattening finer than any print will show.
 template <class F> QPainterPath atLargeScale(const QPainterPath& a, const QPainterPath& b, F f) {
@@ -51,13 +98,19 @@ template <class F> QPainterPath atLargeScale(const QPainterPath& a, const QPaint
 } // namespace
 
 QPainterPath EvenOddEquivalent(const QPainterPath& path) {
-    // One sub-path (most shapes of clip paths, drawn for every use) is the same by either
-    // rule; found without copying it apart.
+    // One sub-path that does not cross itself (most shapes of clip paths, drawn for every
+    // use) is the same by either rule; found without copying it apart.
     int moves = 0;
     for (int i = 1; i < path.elementCount() && moves == 0; ++i) moves += path.elementAt(i).isMoveTo();
-    if (moves == 0) return path;
-    std::vector<QPainterPath> subs = subPaths(path);
-    if (subs.size() < 2) return path;
+    std::vector<QPainterPath> subs;
+    if (moves == 0) {
+        if (!crossesItself(path)) return path;
+    } else {
+        subs = subPaths(path);
+    }
+    bool differs = moves == 0;
+    for (size_t i = 0; i < subs.size() && !differs; ++i) differs = crossesItself(subs[i]);
+    if (!differs && subs.size() < 2) return path;
     struct Sub {
         QRectF box;
         bool positive;
@@ -69,7 +122,6 @@ QPainterPath EvenOddEquivalent(const QPainterPath& path) {
         order.push_back({subs[i].controlPointRect(), signedArea(subs[i]) > 0, i});
     std::sort(order.begin(), order.end(), [](const Sub& a, const Sub& b) { return a.box.left() < b.box.left(); });
     // Sweep along x: only sub-paths whose boxes meet can overlap.
-    bool differs = false;
     for (size_t i = 0; i < order.size() && !differs; ++i)
         for (size_t j = i + 1; j < order.size() && order[j].box.left() <= order[i].box.right(); ++j) {
             const Sub &a = order[i], &b = order[j];

@@ -172,7 +172,9 @@ QPainterPath Builder::textOutline(const Node& text, const Style& style, const QT
 std::optional<QPainterPath> Builder::clipRegion(QStringView clipId, const Context& ctx, const QRectF& box) {
     const Node* cp = m_dom.byId(clipId);
     if (!cp || cp->name != u"clipPath"_s) return std::nullopt; // drawn unclipped, as viewers do
-    if (m_clipping.contains(cp)) return QPainterPath();      // a clip that reaches itself lets nothing through
+    // A clip reached again through its own references: that reference is left out, as
+    // viewers break the loop, and what came before it still cuts.
+    if (m_clipping.contains(cp)) return std::nullopt;
     m_clipping.insert(cp);
     const auto done = qScopeGuard([&] { m_clipping.remove(cp); });
     const QTransform own = ParseTransform(cp->attr(u"transform"_s));
@@ -182,8 +184,13 @@ std::optional<QPainterPath> Builder::clipRegion(QStringView clipId, const Contex
         if (box.width() <= 0 || box.height() <= 0) return QPainterPath();
         toPage = QTransform(box.width(), 0, 0, box.height(), box.x(), box.y()) * own * ctx.toPage;
     }
-    // Children inherit from the clip path, not from what it cuts.
-    const Style style = ComputeStyle(Style(), *cp, ctx.viewport);
+    // Children inherit from the clip path and where it stands in the file, not from
+    // what it cuts.
+    std::vector<const Node*> ancestors;
+    for (const Node* up = cp->parent; up; up = up->parent) ancestors.push_back(up);
+    Style inherited;
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) inherited = ComputeStyle(inherited, **it, ctx.viewport);
+    const Style style = ComputeStyle(inherited, *cp, ctx.viewport);
     QPainterPath area = clipArea(*cp, style, toPage, ctx.viewport, nullptr);
     if (!style.clipPath.isEmpty() && !area.isEmpty()) {
         // A clip path cut by another: what both let through.
