@@ -128,6 +128,24 @@ inline const std::vector<RenderFixture>& renderFixtures() {
          "<stop offset='1' stop-color='green'/></linearGradient>"
          "<rect width='100' height='50' fill='url(#a)'/><rect y='50' width='100' height='50' fill='url(#b)'/>",
          "", {{2, 25, kGreen}, {2, 75, kGreen}, {98, 25, kGreen}}},
+        // Before the first offset the first stop pads; a later stop placed before an
+        // earlier one (or not placed) stands at the earlier one's offset.
+        {"stops-padding-and-late-offsets",
+         "<linearGradient id='a'><stop offset='0.5' stop-color='yellow'/><stop stop-color='green'/></linearGradient>"
+         "<linearGradient id='b'><stop offset='0.5' stop-color='yellow'/><stop offset='0' stop-color='green'/>"
+         "<stop offset='0.8' stop-color='green'/></linearGradient>"
+         "<rect width='100' height='50' fill='url(#a)'/><rect y='50' width='100' height='50' fill='url(#b)'/>",
+         "", {{10, 25, 0xffff00}, {45, 25, 0xffff00}, {60, 25, kGreen}, {10, 75, 0xffff00}, {60, 75, kGreen}}},
+        // A focal circle larger than the end circle runs the colours inwards.
+        {"radial-focal-circle-around",
+         "<radialGradient id='g' fr='0.7'><stop offset='0' stop-color='black'/><stop offset='1' stop-color='white'/>"
+         "</radialGradient><rect width='100' height='100' fill='url(#g)'/>",
+         "", {{50, 50, kWhite}, {80, 50, kWhite}, {1, 1, 0x000000}, {7.5, 7.5, 0x999999}}},
+        // A gradient space squashed flat is drawn unturned.
+        {"gradient-flat-transform",
+         "<linearGradient id='g' gradientTransform='matrix(0 0 0 0 0 0)'><stop offset='0' stop-color='red'/>"
+         "<stop offset='1' stop-color='blue'/></linearGradient><rect width='100' height='100' fill='url(#g)'/>",
+         "", {{2, 50, kRed}, {98, 50, kBlue}}},
         {"radial-no-radius",
          "<radialGradient id='g' r='0'><stop offset='0' stop-color='red'/><stop offset='1' stop-color='green'/>"
          "</radialGradient><rect width='100' height='100' fill='url(#g)'/>",

@@ -89,8 +89,9 @@ std::vector<std::pair<double, QColor>> withoutInbetweens(const QColor& start,
 
 QColor Gradient::colorAt(double t) const {
     if (stops.empty()) return {};
-    // Of stops at one offset the last holds from there on, also as the padding before
-    // the first offset.
+    // Before the first offset the first stop pads; of stops at one offset the last holds
+    // from there on (an edge worked out as a hair before its offset is on it).
+    if (t < stops.front().offset - 1e-9) return stops.front().color;
     t = std::max(t, stops.front().offset);
     const auto after = std::upper_bound(stops.begin(), stops.end(), t,
                                         [](double v, const GradientStop& s) { return v < s.offset; });
@@ -141,7 +142,7 @@ std::optional<Gradient> ReadGradient(const Dom& dom, QStringView id, const QSize
         const bool fy = std::any_of(chain.begin(), chain.end(), [&](const Node* n) { return takes(n, u"fy"_s); });
         g.focal = QPointF(fx ? c(u"fx"_s, {}, Axis::X) : g.centre.x(), fy ? c(u"fy"_s, {}, Axis::Y) : g.centre.y());
         g.radius = c(u"r"_s, u"50%"_s, Axis::Diagonal);
-        g.focalRadius = std::clamp(c(u"fr"_s, u"0%"_s, Axis::Diagonal), 0.0, std::max(g.radius, 0.0));
+        g.focalRadius = std::max(c(u"fr"_s, u"0%"_s, Axis::Diagonal), 0.0);
     } else {
         g.p1 = QPointF(c(u"x1"_s, u"0%"_s, Axis::X), c(u"y1"_s, u"0%"_s, Axis::Y));
         g.p2 = QPointF(c(u"x2"_s, u"100%"_s, Axis::X), c(u"y2"_s, u"0%"_s, Axis::Y));
@@ -168,6 +169,23 @@ std::optional<Gradient> ReadGradient(const Dom& dom, QStringView id, const QSize
         }
         if (!g.stops.empty()) break;
     }
+    if (g.radial && g.focalRadius > g.radius) {
+        // A focal circle around the end circle runs the colours inwards: the same
+        // gradient with the two circles and the stops' order exchanged, where the end
+        // circle lies inside the focal one; otherwise the focal circle is kept to the end
+        // circle's size.
+        const double apart = std::hypot(g.focal.x() - g.centre.x(), g.focal.y() - g.centre.y());
+        if (g.radius > 0 && apart + g.radius <= g.focalRadius) {
+            std::swap(g.centre, g.focal);
+            std::swap(g.radius, g.focalRadius);
+            std::reverse(g.stops.begin(), g.stops.end());
+            for (GradientStop& stop : g.stops) stop.offset = 1 - stop.offset;
+        } else {
+            g.focalRadius = std::max(g.radius, 0.0);
+        }
+    }
+    // A gradient space squashed flat is left unturned, as viewers draw it.
+    if (!g.transform.isInvertible()) g.transform = QTransform();
     if (!g.stops.empty()) {
         g.minAlpha = 1, g.maxAlpha = 0;
         for (const GradientStop& s : g.stops) {
