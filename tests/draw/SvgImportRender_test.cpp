@@ -201,6 +201,40 @@ TEST_F(SvgRender, TextPositionListsAndRotatePlaceEachCharacter) {
     for (int i = 1; i <= 2; ++i) EXPECT_NEAR(std::fmod(turned.Shapes().Item(i).RotationAngle() + 360, 360), 270, 0.5);
 }
 
+// Characters placed one by one by dx or rotate keep the advances of the text laid out
+// whole, kerning included; a rotate list that is not numbers turns nothing.
+TEST_F(SvgRender, CharactersPlacedOneByOneKeepTheWholeTextsAdvances) {
+    doc.SetUnit(UnitMillimeter);
+    const auto extent = [](const Shape& s) { return std::pair(s.LeftX(), s.RightX()); };
+    const Shape whole = importMm("<text x='10' y='50' font-size='20' font-family='Noto Sans'>AVAVTeTe</text>").Item(1);
+    for (const char* list : {"rotate='0.001'", "dx='0 0 0 0 0 0 0 0'"}) {
+        SCOPED_TRACE(list);
+        const QByteArray svg = "<text x='10' y='50' font-size='20' font-family='Noto Sans' " + QByteArray(list) + ">AVAVTeTe</text>";
+        const Shape apart = importMm(svg).Item(1);
+        ASSERT_EQ(apart.Shapes().Count(), 8);
+        const auto [left, right] = extent(whole);
+        EXPECT_NEAR(apart.LeftX(), left, 0.2);
+        EXPECT_NEAR(apart.RightX(), right, 0.2);
+    }
+    // A character with its mark, and one beyond the first plane, each turn whole; the
+    // list's entries count code points.
+    const Shape marks = importMm("<text x='10' y='50' font-size='20' rotate='30 0 0 60'>e\xcc\x81\xf0\x9f\x98\x80Z</text>").Item(1);
+    ASSERT_EQ(marks.Shapes().Count(), 3);
+    QStringList stories;
+    std::vector<double> angles;
+    for (int i = 1; i <= 3; ++i) {
+        stories << marks.Shapes().Item(i).Text().Story().Text();
+        angles.push_back(std::fmod(marks.Shapes().Item(i).RotationAngle() + 360, 360));
+    }
+    EXPECT_TRUE(stories.contains(QStringLiteral("e\u0301")));
+    EXPECT_TRUE(stories.contains(QString::fromUcs4(U"\U0001F600")));
+    EXPECT_EQ(std::count_if(angles.begin(), angles.end(), [](double a) { return std::abs(a - 300) < 0.5; }), 1);
+    const ShapeRange unturned = importMm("<text x='10' y='50' font-size='20' rotate='5mm'>AB</text>");
+    ASSERT_EQ(unturned.Count(), 1);
+    EXPECT_EQ(unturned.Item(1).Type(), 6);
+    EXPECT_NEAR(unturned.Item(1).RotationAngle(), 0, 1e-9);
+}
+
 TEST_F(SvgRender, BaselineShiftRaisesAndLowersItsCharactersOnly) {
     // Each shifted piece stands apart; the text after it goes on on the baseline. Nested
     // shifts add up.

@@ -75,7 +75,7 @@ QSizeF naturalSize(const QString& path) {
                     h = w * bh / bw;
                 }
             }
-            return QSizeF(w > 0 ? w : 100, h > 0 ? h : 100);
+            return w > 0 && h > 0 ? QSizeF(w, h) : QSizeF();
         }
     return {};
 }
@@ -107,11 +107,18 @@ int main(int argc, char** argv) {
         if (!f.open(QIODevice::ReadOnly)) throw HostError(QStringLiteral("cannot open"));
         ImportSvgData(layer, f.readAll(), QFileInfo(svgPath).absolutePath());
         const double pageH = doc.ToUnits(doc.ActivePage().SizeHeight(), UnitMillimeter);
-        // The reference is taken at the drawing's natural size: 96 pixels an inch.
         // The reference is taken at the drawing's natural size (96 pixels an inch), or
         // scaled to fit when it was drawn larger.
         double s = 96 / 25.4;
-        if (const QSizeF natural = naturalSize(svgPath); natural.width() > 0 && natural.height() > 0)
+        QSizeF natural = naturalSize(svgPath);
+        if (natural.isEmpty()) {
+            // No size and no view box: the drawing is as large as what it draws reaches
+            // from its origin (the page's top left).
+            double x, y, w, h;
+            layer.Shapes().All().GetBoundingBox(x, y, w, h, true);
+            natural = QSizeF((x + w) * 96 / 25.4, (pageH - y) * 96 / 25.4);
+        }
+        if (natural.width() > 0 && natural.height() > 0)
             s *= std::min(ref.width() / natural.width(), ref.height() / natural.height());
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);

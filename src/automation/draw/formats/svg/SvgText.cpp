@@ -18,7 +18,10 @@
 #include "automation/draw/internal/ShapeSlots.h"
 #include "automation/draw/internal/TextLayout.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QPainterPathStroker>
+#include <QTextBoundaryFinder>
 #include <cmath>
 #include <optional>
 
@@ -70,6 +73,17 @@ QList<double> lengths(const Node& e, const char16_t* key, Axis axis, const QSize
     return out;
 }
 
+// The rotate list of numbers, read up to its first entry that is not a number ("5mm").
+QList<double> angles(const Node& e) {
+    QList<double> out;
+    for (const QString& item : SplitList(e.attr(u"rotate"_s))) {
+        const double v = ParseNumber(item, std::nan(""));
+        if (std::isnan(v)) return out;
+        out << v;
+    }
+    return out;
+}
+
 // The position lists of one element, consumed a character at a time through its content.
 struct Lists {
     QList<double> x, y, dx, dy, rotate;
@@ -108,7 +122,7 @@ private:
         const QSizeF& vp = m_look.viewport;
         Lists lists{lengths(e, u"x", Axis::X, vp, style.fontSize), lengths(e, u"y", Axis::Y, vp, style.fontSize),
                     lengths(e, u"dx", Axis::X, vp, style.fontSize), lengths(e, u"dy", Axis::Y, vp, style.fontSize),
-                    ParseNumbers(e.attr(u"rotate"_s)), 0};
+                    angles(e), 0};
         if (isText) {
             m_chunk.runs.clear();
             m_chunk.start = m_pen = QPointF(lists.x.value(0, 0), lists.y.value(0, 0));
@@ -163,8 +177,18 @@ private:
             t += ch;
         }
         if (t.isEmpty()) return;
-        for (QChar ch : t) {
+        // A character with its marks (a grapheme) is placed whole, by the entries of its
+        // first code point; the entries of the others are used up unseen.
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, t);
+        qsizetype begin = 0;
+        while (begin < t.size()) {
+            qsizetype end = graphemes.toNextBoundary();
+            if (end <= begin) end = t.size();
+            const QString ch = t.mid(begin, end - begin);
+            begin = end;
             const Place p = nextPlace();
+            for (qsizetype k = 1; k < ch.size(); ++k)
+                if (!ch.at(k).isLowSurrogate()) nextPlace();
             const double turn = p.rotate.value_or(0);
             // A turned glyph turns about its own start: each is a text of its own.
             // So does a character raised or lowered otherwise than the text before it.
@@ -172,7 +196,12 @@ private:
                 // This character starts a text of its own where the lists put it.
                 const bool opened = !m_chunk.empty();
                 if (opened) close();
-                const QPointF from = opened ? m_pen : m_chunk.start;
+                QPointF from = opened ? m_pen : m_chunk.start;
+                // After a text of this character's font the pen stands where the two
+                // would be laid out together, kerning between them included.
+                // (A character placed by x or y starts a chunk of its own: no kerning.)
+                if (opened && !p.x && !p.y && m_last && m_last->anchor == 0 && sameFont(m_last->style, style))
+                    from.setX(m_last->start.x() + advanceOf(m_last->text + ch, style) - advanceOf(ch, style));
                 m_chunk.runs.clear();
                 m_chunk.start = QPointF(p.x ? *p.x : from.x(), p.y ? *p.y : from.y()) +
                                 QPointF(p.dx.value_or(0), p.dy.value_or(0));
@@ -185,9 +214,23 @@ private:
                 sameLook(m_chunk.runs.back().style, style))
                 m_chunk.runs.back().text += ch;
             else
-                m_chunk.runs.push_back({QString(ch), style});
-            m_loose = preserve ? 0 : m_loose + 1;
+                m_chunk.runs.push_back({ch, style});
+            m_loose = preserve ? 0 : m_loose + ch.size();
         }
+    }
+
+    static bool sameFont(const Style& a, const Style& b) {
+        return a.fontFamily == b.fontFamily && a.fontSize == b.fontSize && a.bold == b.bold && a.italic == b.italic;
+    }
+
+    // A text's advance along its baseline in user units, kerning included; measured at a
+    // large size, where the font system's whole pixels do not show.
+    static double advanceOf(const QString& text, const Style& style) {
+        QFont font(style.fontFamily);
+        font.setPixelSize(1000);
+        font.setBold(style.bold);
+        font.setItalic(style.italic);
+        return QFontMetricsF(font).horizontalAdvance(text) * style.fontSize / 1000;
     }
 
     static bool sameLook(const Style& a, const Style& b) {
@@ -217,6 +260,10 @@ private:
         QString all;
         for (const Run& r : m_chunk.runs) all += r.text;
         const Run& lead = m_chunk.runs.front();
+        if (m_chunk.runs.size() == 1)
+            m_last = Laid{all, lead.style, m_chunk.start, m_chunk.anchor};
+        else
+            m_last.reset();
         const QPointF drawnAt = m_chunk.start - QPointF(0, m_chunk.shift); // the pen stays on the baseline
         const QPointF at = m_look.toPage.map(drawnAt);
         const Document& doc = m_look.doc;
@@ -383,6 +430,14 @@ private:
     double m_scale = 1, m_angle = 0;
     bool m_plain = true;
     Chunk m_chunk;
+    // The text last made of one run, for the pen after it.
+    struct Laid {
+        QString text;
+        Style style;
+        QPointF start;
+        int anchor = 0;
+    };
+    std::optional<Laid> m_last;
     std::vector<Lists> m_lists;
     QPointF m_pen;
     double m_shift = 0; // baseline-shift of the characters being read
