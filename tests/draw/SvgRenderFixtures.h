@@ -113,6 +113,13 @@ inline const std::vector<RenderFixture>& renderFixtures() {
          "<pattern id='p' width='0.5' height='0.5'><rect width='10' height='10' fill='green'/></pattern>"
          "<rect width='100' height='100' fill='url(#p)'/>",
          "", {{5, 5, kGreen}, {55, 55, kGreen}, {20, 20, kWhite}}},
+        // A pattern on a stroke lies over the fill, the stroke's inner half too.
+        {"pattern-stroke-over-fill",
+         "<pattern id='p' patternUnits='userSpaceOnUse' width='10' height='10'>"
+         "<rect width='10' height='10' fill='green'/></pattern>"
+         "<rect x='20' y='20' width='60' height='60' fill='blue' stroke='url(#p)' stroke-width='20'/>"
+         "<text x='30' y='97' font-size='30' fill='blue' stroke='url(#p)' stroke-width='6'>I</text>",
+         "", {{15, 50, kGreen}, {25, 50, kGreen}, {50, 50, kBlue}}},
         // Gradients.
         {"stop-current-colour",
          "<linearGradient id='g' color='green'><stop offset='0' stop-color='currentColor'/>"

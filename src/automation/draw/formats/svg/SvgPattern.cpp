@@ -160,6 +160,8 @@ Shape Builder::withPatternStroke(const Node& e, const QPainterPath& path, const 
     if (tiles.IsNull()) return below;
     FoldOpacity(tiles, st.strokeOpacity);
     if (below.IsNull()) return tiles;
+    // The tiles were made first: put them over the fill made after them.
+    tiles.OrderFrontOf(below);
     ShapeRange both;
     both.Add(below);
     both.Add(tiles);
@@ -208,12 +210,15 @@ Shape Builder::textWithPatterns(const Node& text, const Context& ctx) {
         rest.stroke.reference = {};
         if (!strokeTiles.IsNull() || !st.stroke.hasFallback) rest.stroke = Paint();
     }
+    Shape plain;
     if (rest.fill.kind != Paint::None || rest.stroke.kind != Paint::None) {
-        const Shape plain = MakeText(m_layer, text, rest, look);
+        plain = MakeText(m_layer, text, rest, look);
         if (!plain.IsNull()) made.Add(plain);
     }
     if (!strokeTiles.IsNull()) {
         FoldOpacity(strokeTiles, st.strokeOpacity);
+        // Made before the text: put over it.
+        if (!plain.IsNull()) strokeTiles.OrderFrontOf(plain);
         made.Add(strokeTiles);
     }
     if (made.Count() == 0) return {};
