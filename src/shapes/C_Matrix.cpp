@@ -93,14 +93,20 @@ struct Box {
     double left, top, right, bottom;
 };
 
+// Bands are kept as lists of shapes and made into a range only where one is read or
+// moved: a range that has waited while the rest of the selection moved must catch up with
+// every move since (a cost of all the moves for each band, the whole run growing with the
+// square of the bands), while a range made just before its use starts from there.
+using Band = QList<Shape>;
+
 // The bands of `s`: while shapes are left, the first in reading order and every shape
 // left that overlaps the strip through its geometric box across the selection (a
 // horizontal strip when `rows`, else a vertical one). The seed comes first in its band
 // (the strip of a line has no height, and the seed is the band's first in reading
 // order); the others follow in the range's order. Each band leaves the working range at
 // once, so no shape is looked at again.
-std::vector<ShapeRange> RecogniseBands(const ShapeRange& s, qint32 order, bool rows, const Box& sel) {
-    std::vector<ShapeRange> bands;
+std::vector<Band> RecogniseBands(const ShapeRange& s, qint32 order, bool rows, const Box& sel) {
+    std::vector<Band> bands;
     ShapeRange work = s.Clone();
     while (work.Count() > 0) {
         const Shape f = GetFirstShapeInOrder(work, order, 0);
@@ -112,52 +118,53 @@ std::vector<ShapeRange> RecogniseBands(const ShapeRange& s, qint32 order, bool r
         band.Add(f);
         band.AddRange(found);
         work.RemoveRange(band);
-        bands.push_back(band);
+        bands.push_back(band.items());
     }
     return bands;
 }
 
-// Places the ranges one below the other from `top`: the first with its top there, each
-// next with its top `value` below the previous bottom (mode 0) or its centre `value`
-// below the previous centre (mode 1). A range moves as a whole by its joint centre.
-void PlaceDownwards(const std::vector<ShapeRange>& ranges, double top, qint32 mode, double value) {
-    double prevBottom = 0, prevCenter = 0;
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        const ShapeRange& r = ranges[i];
-        const double h = r.SizeHeight();
-        double cy = top - h / 2;
-        if (i > 0)
-            cy = mode == 1 ? prevCenter - value : prevBottom - value - h / 2;
-        r.SetCenterY(cy);
-        prevBottom = r.BottomY();
-        prevCenter = r.CenterY();
-    }
-}
+// Places ranges one after another as a caller hands them over: downwards from `start`
+// (the first range's top there, each next one's top `value` below the previous bottom
+// with mode 0, or its centre `value` below the previous centre with mode 1), or
+// rightwards (left edges and right edges, centres `value` to the right). A range moves
+// as a whole by its joint centre.
+class Placer {
+public:
+    Placer(bool downwards, double start, qint32 mode, double value)
+        : m_down(downwards), m_start(start), m_mode(mode), m_value(value) {}
 
-// The same rightwards from `left`.
-void PlaceRightwards(const std::vector<ShapeRange>& ranges, double left, qint32 mode, double value) {
-    double prevRight = 0, prevCenter = 0;
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        const ShapeRange& r = ranges[i];
-        const double w = r.SizeWidth();
-        double cx = left + w / 2;
-        if (i > 0)
-            cx = mode == 1 ? prevCenter + value : prevRight + value + w / 2;
-        r.SetCenterX(cx);
-        prevRight = r.RightX();
-        prevCenter = r.CenterX();
+    void place(const ShapeRange& r) {
+        if (m_down) {
+            const double h = r.SizeHeight();
+            r.SetCenterY(!m_any ? m_start - h / 2 : m_mode == 1 ? m_center - m_value : m_edge - m_value - h / 2);
+            m_edge = r.BottomY();
+            m_center = r.CenterY();
+        } else {
+            const double w = r.SizeWidth();
+            r.SetCenterX(!m_any ? m_start + w / 2 : m_mode == 1 ? m_center + m_value : m_edge + m_value + w / 2);
+            m_edge = r.RightX();
+            m_center = r.CenterX();
+        }
+        m_any = true;
     }
-}
+
+private:
+    bool m_down;
+    double m_start;
+    qint32 m_mode;
+    double m_value;
+    bool m_any = false;
+    double m_edge = 0, m_center = 0; // the previous range's far edge and centre
+};
 
 // The k-th cross band holds the k-th shape of every band that has one.
-std::vector<ShapeRange> CrossBandsBySequence(const std::vector<ShapeRange>& bands) {
-    std::vector<ShapeRange> cross;
-    for (const ShapeRange& band : bands) {
-        const QList<Shape> shapes = band.items();
-        if (cross.size() < size_t(shapes.size()))
-            cross.resize(size_t(shapes.size()));
-        for (qsizetype k = 0; k < shapes.size(); ++k)
-            cross[size_t(k)].Add(shapes[k]);
+std::vector<Band> CrossBandsBySequence(const std::vector<Band>& bands) {
+    std::vector<Band> cross;
+    for (const Band& band : bands) {
+        if (cross.size() < size_t(band.size()))
+            cross.resize(size_t(band.size()));
+        for (qsizetype k = 0; k < band.size(); ++k)
+            cross[size_t(k)].append(band[k]);
     }
     return cross;
 }
@@ -184,48 +191,54 @@ void AlignAsMatrix(const ShapeRange& Range, double RowValue, double ColValue, qi
         const bool horizontal = HorizontalLines(Order, Transpose);
 
         // Both recognitions read the shapes where the user left them.
-        std::vector<ShapeRange> bands = RecogniseBands(Range, Order, Order == 1, sel);
-        std::vector<ShapeRange> cross;
+        std::vector<Band> bands = RecogniseBands(Range, Order, Order == 1, sel);
+        std::vector<Band> cross;
         if (TableMode && ByPosition)
             cross = RecogniseBands(Range, Order, Order != 1, sel);
 
-        const auto placeBands = [&] {
-            if (horizontal)
-                PlaceDownwards(bands, sel.top, RowMode, RowValue);
-            else
-                PlaceRightwards(bands, sel.left, ColMode, ColValue);
+        // Bands stack downwards from the selection's top (horizontal lines) or stand side
+        // by side from its left; lines across the bands the other way.
+        const auto bandPlacer = [&] {
+            return horizontal ? Placer(true, sel.top, RowMode, RowValue) : Placer(false, sel.left, ColMode, ColValue);
         };
-        for (ShapeRange& band : bands)
-            LayOutLine(band, horizontal ? ColValue : RowValue, Order, RowMode, ColMode, RowAlign, ColAlign, Transpose,
+        Placer bandsAt = bandPlacer();
+        for (Band& band : bands) {
+            ShapeRange r(band);
+            LayOutLine(r, horizontal ? ColValue : RowValue, Order, RowMode, ColMode, RowAlign, ColAlign, Transpose,
                        TableMode);
-        placeBands();
+            bandsAt.place(r);
+            band = r.items(); // in reading order now
+        }
 
         if (TableMode) {
             if (!ByPosition)
                 cross = CrossBandsBySequence(bands);
             const int type = horizontal ? ColAlignType(ColAlign) : RowAlignType(RowAlign);
-            for (const ShapeRange& c : cross)
-                if (type != 0 && c.Count() > 1)
-                    c.AlignToShape(type, c.FirstShape());
-            if (horizontal)
-                PlaceRightwards(cross, sel.left, ColMode, ColValue);
-            else
-                PlaceDownwards(cross, sel.top, RowMode, RowValue);
+            Placer crossAt = horizontal ? Placer(false, sel.left, ColMode, ColValue)
+                                        : Placer(true, sel.top, RowMode, RowValue);
+            for (const Band& c : cross) {
+                const ShapeRange r(c);
+                if (type != 0 && r.Count() > 1)
+                    r.AlignToShape(type, r.FirstShape());
+                crossAt.place(r);
+            }
             return;
         }
 
-        placeBands();
-        for (const ShapeRange& band : bands) {
+        Placer again = bandPlacer();
+        for (const Band& band : bands) {
+            const ShapeRange r(band);
+            again.place(r);
             if (horizontal) {
                 const int type = ColAlignType(ColAlign);
                 const double x = type == 1 ? sel.left : type == 3 ? sel.left + selWidth / 2 : sel.right;
                 if (type != 0)
-                    band.AlignRangeToPoint(type, x, band.TopY());
+                    r.AlignRangeToPoint(type, x, r.TopY());
             } else {
                 const int type = RowAlignType(RowAlign);
                 const double y = type == 4 ? sel.top : type == 12 ? sel.top - selHeight / 2 : sel.bottom;
                 if (type != 0)
-                    band.AlignRangeToPoint(type, band.LeftX(), y);
+                    r.AlignRangeToPoint(type, r.LeftX(), y);
             }
         }
     } catch (const std::exception&) {
