@@ -149,14 +149,31 @@ void EasyAlignDistribute::AdjustMatrixCounts(qint32& Rows, qint32& Cols, bool Ro
 
 // ---- commands ----------------------------------------------------------------------------
 
-void EasyAlignDistribute::RunAlignDistribute(bool SingleLine, bool UseRowValue) {
+namespace {
+
+// A command on the selection as one undo step: nothing without a document or a
+// selection; the working range selected again at the end. Silent on a failure: the group
+// closes on the way out and what moved stays moved.
+template <typename Work>
+void OnSelection(Work work) {
     if (!CheckAppRun(true))
         return;
     try {
-        draw::ShapeRange work = CDRActiveDoc.SelectionRange();
-        if (work.Count() == 0)
+        draw::ShapeRange range = CDRActiveDoc.SelectionRange();
+        if (range.Count() == 0)
             return;
         CDRCommandGroup group(kUndoName);
+        work(range);
+        range.CreateSelection();
+        group.End();
+    } catch (const std::exception&) {
+    }
+}
+
+} // namespace
+
+void EasyAlignDistribute::RunAlignDistribute(bool SingleLine, bool UseRowValue) {
+    OnSelection([&](draw::ShapeRange& work) {
         const double rowValue = ValueOf(RowSetValue), colValue = ValueOf(ColSetValue);
         const qint32 order = AccordingRow->isChecked() ? 1 : 0;
         const bool tableMode = OptionRecognizeAsTable->isChecked();
@@ -174,30 +191,17 @@ void EasyAlignDistribute::RunAlignDistribute(bool SingleLine, bool UseRowValue) 
                           byPosition);
         if (transpose)
             Reverse->setChecked(false);
-        work.CreateSelection();
-        group.End();
-    } catch (const std::exception&) {
-        // Silent: the group closes on the way out and what moved stays moved.
-    }
+    });
 }
 
 void EasyAlignDistribute::RunMatrixRearrange() {
-    if (!CheckAppRun(true))
-        return;
-    try {
-        draw::ShapeRange work = CDRActiveDoc.SelectionRange();
-        if (work.Count() == 0)
-            return;
-        CDRCommandGroup group(kUndoName);
-        // "行设置" spaces neighbours within a row here (across), "列设置" the rows.
+    OnSelection([&](draw::ShapeRange& work) {
+        // "行设置" spaces neighbours within a row here (across), "列设置" the rows; a count
+        // the engine raises stays in the engine.
         const double gapX = ValueOf(RowSetValue), gapY = ValueOf(ColSetValue);
         qint32 rows = CountOf(RowNum), cols = CountOf(ColNum);
         ArrangeAsMatrix(work, cols, rows, gapX, gapY, AccordingRow->isChecked() ? 1 : 0);
-        work.CreateSelection();
-        group.End();
-    } catch (const std::exception&) {
-        // The group closes on the way out; the boxes keep their counts.
-    }
+    });
 }
 
 void EasyAlignDistribute::CmdReMatrix_Click() { RunMatrixRearrange(); }
