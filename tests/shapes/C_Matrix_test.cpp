@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 using namespace qv;
 using namespace qv::test;
@@ -237,38 +238,29 @@ TEST_F(Matrix, ArrangeAsMatrixRaisesTheFreeCountAndFillsRowsOrColumns) {
             all.Add(rect(u"s%1"_s.arg(i), 15.0 * i, 0, 15.0 * i + 10, i == 1 ? 16 : 10));
         return all;
     };
-    {
+    // Order, the counts the engine leaves, and where some shapes end (index, left, top).
+    struct Place {
+        int i;
+        double left, top;
+    };
+    const struct {
+        qint32 order, cols, rows;
+        std::vector<Place> places;
+    } cases[] = {
+        {1, 3, 4, {{0, 0, 16}, {1, 12, 16}, {2, 24, 16}, {3, 0, -3}, {5, 24, -3}, {8, 24, -16}, {9, 0, -29}}},
+        {0, 4, 3, {{0, 0, 16}, {1, 0, 3}, {2, 0, -16}, {3, 12, 16}, {9, 36, 16}}},
+    };
+    for (const auto& c : cases) {
         ShapeRange all = lay();
         qint32 cols = 3, rows = 3;
-        ArrangeAsMatrix(all, cols, rows, 2, 3, 1);
-        EXPECT_EQ(rows, 4);
-        EXPECT_EQ(cols, 3);
+        ArrangeAsMatrix(all, cols, rows, 2, 3, c.order);
+        EXPECT_EQ(cols, c.cols) << c.order;
+        EXPECT_EQ(rows, c.rows) << c.order;
         EXPECT_EQ(all.Count(), 10);
-        const struct {
-            int i;
-            double left, top;
-        } expected[] = {{0, 0, 16}, {1, 12, 16}, {2, 24, 16}, {3, 0, -3}, {5, 24, -3}, {8, 24, -16}, {9, 0, -29}};
-        for (const auto& e : expected) {
+        for (const Place& e : c.places) {
             const Shape s = all.FindShape(u"s%1"_s.arg(e.i));
-            EXPECT_NEAR(s.LeftX(), e.left, 1e-9) << e.i;
-            EXPECT_NEAR(s.TopY(), e.top, 1e-9) << e.i;
-        }
-        clearPage();
-    }
-    {
-        ShapeRange all = lay();
-        qint32 cols = 3, rows = 3;
-        ArrangeAsMatrix(all, cols, rows, 2, 3, 0);
-        EXPECT_EQ(cols, 4);
-        EXPECT_EQ(rows, 3);
-        const struct {
-            int i;
-            double left, top;
-        } expected[] = {{0, 0, 16}, {1, 0, 3}, {2, 0, -16}, {3, 12, 16}, {9, 36, 16}};
-        for (const auto& e : expected) {
-            const Shape s = all.FindShape(u"s%1"_s.arg(e.i));
-            EXPECT_NEAR(s.LeftX(), e.left, 1e-9) << e.i;
-            EXPECT_NEAR(s.TopY(), e.top, 1e-9) << e.i;
+            EXPECT_NEAR(s.LeftX(), e.left, 1e-9) << c.order << " shape " << e.i;
+            EXPECT_NEAR(s.TopY(), e.top, 1e-9) << c.order << " shape " << e.i;
         }
         clearPage();
     }
