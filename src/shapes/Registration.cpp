@@ -2,6 +2,7 @@
 
 #include "host/WindowRegistry.h"
 #include "shapes/EasyAlign.h"
+#include "shapes/EasyAlignDistribute.h"
 #include "shapes/SelectSame.h"
 
 namespace qv {
@@ -11,6 +12,8 @@ void RegisterShapesTools() {
     RegisterFormFactory(QString::fromUtf16(SelectSame::FormName), [] { return new SelectSame; });
     // Icon 4 and hot key 16 open the smart-centring window by this name.
     RegisterFormFactory(QString::fromUtf16(EasyAlign::FormName), [] { return new EasyAlign; });
+    // Icon 15 opens the align-and-distribute window by this name.
+    RegisterFormFactory(QString::fromUtf16(EasyAlignDistribute::FormName), [] { return new EasyAlignDistribute; });
 }
 
 } // namespace qv

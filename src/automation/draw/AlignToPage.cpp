@@ -1,5 +1,6 @@
-// Centring on the page, for shapes and ranges, through their public box members so that
-// the move is one ordinary Move (one undo step, document units).
+// Alignment of shapes and ranges to the page, to another shape and to a point, through
+// their public box members so that each move is one ordinary Move (one undo step outside
+// a command group, document units).
 #include "automation/draw/Document.h"
 #include "automation/draw/Page.h"
 #include "automation/draw/Shape.h"
@@ -17,20 +18,25 @@ Page PageOf(const Shape& s) {
     return p;
 }
 
-// The move that aligns the box (left, right, bottom, top) to the page as asked.
-void Offset(const Page& page, int alignType, double left, double right, double bottom, double top, double& dx,
-            double& dy) {
+struct Box {
+    double left, right, bottom, top;
+};
+Box BoxOf(const Page& p) { return {p.LeftX(), p.RightX(), p.BottomY(), p.TopY()}; }
+Box BoxOf(const Shape& s) { return {s.LeftX(), s.RightX(), s.BottomY(), s.TopY()}; }
+
+// The move that aligns the box to the target box as asked.
+void Offset(const Box& target, int alignType, const Box& b, double& dx, double& dy) {
     dx = dy = 0;
     switch (alignType & 3) {
-    case 1: dx = page.LeftX() - left; break;
-    case 2: dx = page.RightX() - right; break;
-    case 3: dx = page.CenterX() - (left + right) / 2; break;
+    case 1: dx = target.left - b.left; break;
+    case 2: dx = target.right - b.right; break;
+    case 3: dx = (target.left + target.right) / 2 - (b.left + b.right) / 2; break;
     default: break;
     }
     switch (alignType & 12) {
-    case 4: dy = page.TopY() - top; break;
-    case 8: dy = page.BottomY() - bottom; break;
-    case 12: dy = page.CenterY() - (bottom + top) / 2; break;
+    case 4: dy = target.top - b.top; break;
+    case 8: dy = target.bottom - b.bottom; break;
+    case 12: dy = (target.bottom + target.top) / 2 - (b.bottom + b.top) / 2; break;
     default: break;
     }
 }
@@ -39,7 +45,14 @@ void Offset(const Page& page, int alignType, double left, double right, double b
 
 void Shape::AlignToPageCenter(int alignType, int) const {
     double dx = 0, dy = 0;
-    Offset(PageOf(*this), alignType, LeftX(), RightX(), BottomY(), TopY(), dx, dy);
+    Offset(BoxOf(PageOf(*this)), alignType, BoxOf(*this), dx, dy);
+    if (dx != 0 || dy != 0)
+        Move(dx, dy);
+}
+
+void Shape::AlignToShape(int alignType, const Shape& target, int) const {
+    double dx = 0, dy = 0;
+    Offset(BoxOf(target), alignType, BoxOf(*this), dx, dy);
     if (dx != 0 || dy != 0)
         Move(dx, dy);
 }
@@ -48,7 +61,28 @@ void ShapeRange::AlignToPageCenter(int alignType, int) const {
     if (Count() == 0)
         return;
     double dx = 0, dy = 0;
-    Offset(PageOf(FirstShape()), alignType, LeftX(), RightX(), BottomY(), TopY(), dx, dy);
+    Offset(BoxOf(PageOf(FirstShape())), alignType, {LeftX(), RightX(), BottomY(), TopY()}, dx, dy);
+    if (dx != 0 || dy != 0)
+        Move(dx, dy);
+}
+
+void ShapeRange::AlignToShape(int alignType, const Shape& target, int) const {
+    const Box to = BoxOf(target);
+    for (const Shape& s : items()) {
+        if (s == target)
+            continue;
+        double dx = 0, dy = 0;
+        Offset(to, alignType, BoxOf(s), dx, dy);
+        if (dx != 0 || dy != 0)
+            s.Move(dx, dy);
+    }
+}
+
+void ShapeRange::AlignRangeToPoint(int alignType, double x, double y) const {
+    if (Count() == 0)
+        return;
+    double dx = 0, dy = 0;
+    Offset({x, x, y, y}, alignType, {LeftX(), RightX(), BottomY(), TopY()}, dx, dy);
     if (dx != 0 || dy != 0)
         Move(dx, dy);
 }

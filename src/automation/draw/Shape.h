@@ -86,6 +86,11 @@ public:
     // master layers): alignType bits 3 horizontally (1 left, 2 right), 12 vertically (4 top,
     // 8 bottom); 15 centres both ways. Boxes are geometric whatever textOrigin says.
     void AlignToPageCenter(int alignType, int textOrigin = 2) const;
+    // Moves the shape so that its box lines up with target's: alignType bits 3
+    // horizontally (1 left edges, 2 right edges, 3 centres), 12 vertically (4 top edges,
+    // 8 bottom edges, 12 centres); 0 moves nothing. Boxes are geometric whatever
+    // textOrigin says. HostError for a null or deleted target.
+    void AlignToShape(int alignType, const Shape& target, int textOrigin = 2) const;
     void Stretch(double sx, double sy = 0, bool stretchParagraphText = true) const; // sy 0 = sx
     void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true) const;
     void Rotate(double angle) const; // degrees, counter-clockwise, about the rotation centre

@@ -92,6 +92,15 @@ public:
     void Move(double dx, double dy) const;
     // As Shape::AlignToPageCenter, the range's joint box on its first shape's page.
     void AlignToPageCenter(int alignType, int textOrigin = 2) const;
+    // Each shape of the range aligned to target as Shape::AlignToShape does, one move a
+    // shape in the range's order (a failure leaves the shapes before it moved); a member
+    // that is the target stays. The target's box is read once, before anything moves.
+    void AlignToShape(int alignType, const Shape& target, int textOrigin = 2) const;
+    // The range as a whole moved so that its joint box's side (or centre) named by
+    // alignType (the same bits) lies at x (horizontal bits) or y (vertical bits); the
+    // coordinate of a direction alignType does not name is not used. Nothing for an empty
+    // range.
+    void AlignRangeToPoint(int alignType, double x, double y) const;
     void Stretch(double sx, double sy = 0, bool stretchParagraphText = true) const;
     void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true) const;
     void Rotate(double angle) const;
