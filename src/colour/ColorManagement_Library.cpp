@@ -45,11 +45,11 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A thumbnail file whatever its name says: rows written as Windows bitmaps under ".jpg"
-// names show as well as JPEG ones.
+// A thumbnail file whatever its name says: the reader confirms the format the name
+// claims against the content and looks further when they differ, so rows written as
+// Windows bitmaps under ".jpg" names show as well as JPEG ones.
 QPixmap loadThumbnail(const QString& path) {
     QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
     return QPixmap::fromImage(reader.read());
 }
 
@@ -103,9 +103,10 @@ void ColorManagement::ShowLibraryList() {
             const QString path = folder + u'/' + QString::number(e.ID) + u".jpg"_s;
             // A thumbnail already on disk is used as it is; the database is asked only for
             // the ones still missing.
-            if (e.HasIcon && !QFileInfo::exists(path)) SaveBytesToFile(library.Icon(e.ID), path);
+            bool onDisk = QFileInfo::exists(path);
+            if (!onDisk && e.HasIcon) onDisk = SaveBytesToFile(library.Icon(e.ID), path);
             const QString key = QString::number(n);
-            Grid1->AddImage(key, QFileInfo::exists(path) ? loadThumbnail(path) : QPixmap());
+            Grid1->AddImage(key, onDisk ? loadThumbnail(path) : QPixmap());
             LibraryPictureCount = n;
             Grid1->SetCellTag(row, col, e.Para);
             Grid1->SetCellImage(row, col, key);
