@@ -11,6 +11,7 @@
 #include "colour/C_ChartAPI.h"
 #include "common/B_CDRFucntions.h"
 #include "common/B_Math.h"
+#include "common/B_SortShapeRange.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
 #include "platform/Door.h"
@@ -206,7 +207,7 @@ void ColorManagement::ApplyAngleToSelection(double Angle) {
     CDRCommandGroup group(u"修改渐变角度"_s);
     const draw::ShapeRange R = selection.FindShapes(
         intoGroups(u"@com.Fill.Type=2 and  @com.Fill.Fountain.Type=1 and  @com.Fill.Fountain.angle<>"_s +
-                   FountainNumberText(Angle)));
+                   PlainDecimalText(Angle)));
     for (const draw::Shape& s : R.items()) s.Fill().Fountain().SetAngle(Angle);
 }
 

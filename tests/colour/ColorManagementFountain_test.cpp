@@ -153,6 +153,8 @@ TEST_F(ColorManagementFountain, TheAngleBoxFiltersAndTurnsLinearFountainsOnly) {
     form->FountainAngle->setText(u"45."_s);
     EXPECT_EQ(linear.Fill().Fountain().Angle(), 45);
     EXPECT_EQ(radial.Fill().Fountain().Angle(), 10) << "a radial fountain keeps its angle";
+    form->FountainAngle->setText(u"0.00001"_s);
+    EXPECT_EQ(linear.Fill().Fountain().Angle(), 0.00001) << "a small angle enters the query as plain decimals";
     EXPECT_EQ(doc.UndoList().last(), u"修改渐变角度"_s);
 
     form->FountainType->setCurrentText(u"射线"_s);
