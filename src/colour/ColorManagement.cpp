@@ -4,6 +4,7 @@
 #include "colour/AngleDial.h"
 #include "colour/ColorManagementPictures.h"
 #include "colour/ColourLibrary.h"
+#include "colour/ToolWindowDoors.h"
 #include "common/FlexGrid.h"
 #include "common/clsFile.h"
 #include "host/OpenForms.h"
@@ -43,19 +44,16 @@ constexpr int kFountainPreviewSide = 1095;
 constexpr int kExtractColorSide = 735;
 constexpr int kGrid3Width = 1935, kGrid2Width = 2055, kSchemeListHeight = 3135;
 
-template <typename W> W* named(W* w, const char16_t* name) {
-    w->setObjectName(QString::fromUtf16(name));
-    return w;
-}
-
-// Every handler is a door: a failure becomes a message, never a dead window.
-template <typename Sender, typename Signal, typename Handler>
-void connectDoor(QObject* context, Sender* sender, Signal signal, const QString& name, Handler handler) {
-    QObject::connect(sender, signal, context, [name, handler] { platform::RunDoor(name, handler); });
-}
-
 QPushButton* button(QWidget* parent, const QString& caption, const char16_t* name) {
     return named(new QPushButton(caption, parent), name);
+}
+
+// A page: a column of controls without margins of its own.
+QVBoxLayout* pageColumn(QWidget* page) {
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    return column;
 }
 
 } // namespace
@@ -147,9 +145,7 @@ void ColorManagement::CreateControls() {
 
 QWidget* ColorManagement::CreateFountainPage() {
     auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    QVBoxLayout* column = pageColumn(page);
     const int variant = TwipsToPixels(kVariantSide);
 
     Frame1 = named(new QGroupBox(u"均匀转渐变"_s, page), u"Frame1");
@@ -239,9 +235,7 @@ QWidget* ColorManagement::CreateFountainPage() {
 
 QWidget* ColorManagement::CreateSchemePage() {
     auto* page = new QWidget(this);
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    QVBoxLayout* column = pageColumn(page);
 
     auto* top = new QHBoxLayout;
     ExtractColor = named(new QLabel(page), u"ExtractColor");

@@ -52,6 +52,17 @@ bool selectionOrTell(draw::ShapeRange& selection) {
     return false;
 }
 
+// Runs `change` on the fountain of every top-level fountain-filled shape of the selection,
+// as one undo step named `name`; an empty selection is told.
+template <typename Change> void eachSelectedFountain(const QString& name, Change change) {
+    if (!CheckAppRun(true)) return;
+    draw::ShapeRange selection;
+    if (!selectionOrTell(selection)) return;
+    CDRCommandGroup group(name);
+    const draw::ShapeRange R = selection.FindShapes(topLevel(u"@fill.type='fountain'"_s));
+    for (const draw::Shape& s : R.items()) change(s.Fill().Fountain());
+}
+
 // The swatch a fountain is shown on: 10 mm square on the active layer.
 draw::Shape makeSwatch() { return CDRActiveDoc.ActiveLayer().CreateRectangle(0, 10, 10, 0); }
 
@@ -226,36 +237,26 @@ void ColorManagement::FountainType_Click() {
 // ---- reverse and spread --------------------------------------------------------------------
 
 void ColorManagement::CommandReverseColor_Click() {
-    if (!CheckAppRun(true)) return;
-    draw::ShapeRange selection;
-    if (!selectionOrTell(selection)) return;
-    CDRCommandGroup group(u"渐变色倒序"_s);
-    const draw::ShapeRange R = selection.FindShapes(topLevel(u"@fill.type='fountain'"_s));
-    for (const draw::Shape& s : R.items()) {
-        const draw::FountainFill F = s.Fill().Fountain();
+    eachSelectedFountain(u"渐变色倒序"_s, [](const draw::FountainFill& F) {
         const QString start = F.StartColor().ToString(), end = F.EndColor().ToString();
         F.StartColor().StringAssign(end);
         F.EndColor().StringAssign(start);
+        // The colours turn round; every mid keeps its place.
         const draw::FountainColors mids = F.Colors();
         const int n = mids.Count();
         QStringList texts;
         for (int j = 1; j <= n; ++j) texts << mids.Item(j).Color().ToString();
         for (int j = 1; j <= n; ++j) mids.Item(j).Color().StringAssign(texts[n - j]);
-    }
+    });
 }
 
 void ColorManagement::CommandDistribute_Click() {
-    if (!CheckAppRun(true)) return;
-    draw::ShapeRange selection;
-    if (!selectionOrTell(selection)) return;
-    CDRCommandGroup group(u"均匀分布颜色"_s);
-    const draw::ShapeRange R = selection.FindShapes(topLevel(u"@fill.type='fountain'"_s));
-    for (const draw::Shape& s : R.items()) {
-        const draw::FountainColors mids = s.Fill().Fountain().Colors();
+    eachSelectedFountain(u"均匀分布颜色"_s, [](const draw::FountainFill& F) {
+        const draw::FountainColors mids = F.Colors();
         const int n = mids.Count();
         // The host keeps whole positions: j × 100 / (n + 1) rounded to the nearest.
         for (int j = 1; j <= n; ++j) mids.Item(j).Move(int(std::lround(j * 100.0 / (n + 1))));
-    }
+    });
 }
 
 } // namespace qv

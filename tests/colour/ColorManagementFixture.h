@@ -4,37 +4,18 @@
 // fixture shapes, fill the libraries and press library cells as the mouse does.
 #include "colour/ColorManagement.h"
 
-#include "automation/draw/DrawHost.h"
 #include "colour/B_ColorFunctions_Fountain.h"
 #include "common/FlexGrid.h"
 #include "FixtureColours.h"
-#include "host/OpenForms.h"
-#include "support/DrawDocumentFixture.h"
-
-#include <QPointer>
+#include "ToolWindowFixture.h"
 
 namespace qv::test {
 
-class ColorManagementFixture : public DrawDocumentFixture {
+class ColorManagementFixture : public ToolWindowFixture<ColorManagement> {
 protected:
     void SetUp() override {
-        DrawDocumentFixture::SetUp();
+        ToolWindowFixture::SetUp();
         ui->autoOk = true;
-        OpenFormList.clear();
-        form = new ColorManagement;
-        form->show();
-    }
-    void TearDown() override {
-        delete form.data();
-        DrawDocumentFixture::TearDown();
-    }
-
-    // A rectangle with a uniform fill.
-    draw::Shape filled(const QString& name, double left, double bottom, double right, double top,
-                       const draw::ColorValue& fill) {
-        draw::Shape s = rect(name, left, bottom, right, top);
-        s.Fill().ApplyUniformFill(draw::Color(fill));
-        return s;
     }
     // A rectangle with a linear fountain from `start` to `end` through the mids given.
     draw::Shape fountain(const QString& name, double left, const draw::ColorValue& start, const draw::ColorValue& end,
@@ -66,8 +47,6 @@ protected:
         const QPoint at = form->Grid1->CellRect(row, col).center();
         form->Grid1_MouseDown(button, at.x(), at.y());
     }
-
-    QPointer<ColorManagement> form;
 };
 
 } // namespace qv::test

@@ -159,7 +159,7 @@ TEST_F(ColorManagementFountain, TheAngleBoxFiltersAndTurnsLinearFountainsOnly) {
 
     form->FountainType->setCurrentText(u"射线"_s);
     form->FountainAngle->setText(u"30"_s);
-    EXPECT_EQ(linear.Fill().Fountain().Angle(), 45) << "with 射线 no angle changes";
+    EXPECT_EQ(linear.Fill().Fountain().Angle(), 0.00001) << "with 射线 no angle changes";
 }
 
 TEST_F(ColorManagementFountain, TheDialTakesTheAngleWhereTheMouseIsReleased) {

@@ -112,6 +112,26 @@ TEST_F(FountainTexts, RangeGetsOneFountainAndOneShapeRangeChangesOnlyItself) {
     EXPECT_EQ(outside.Fill().Type(), 1);
 }
 
+TEST_F(FountainTexts, HostColourTextsKeepTheSeparatorsOutAndQueriesIgnoreCase) {
+    ColorValue spot = ColorValue::cmyk(10, 20, 30, 40);
+    spot.model = draw::ColorPantone;
+    spot.name = u"A*B|C'D,E%F"_s;
+    const Color c(spot);
+    const QString text = c.ToString();
+    EXPECT_FALSE(text.contains(u'*'));
+    EXPECT_FALSE(text.contains(u'|'));
+    Shape s = plain();
+    s.Fill().ApplyFountainFill(c, c).Colors().Add(c, 40);
+    Shape copy = plain(20);
+    ApplyFountainText(GetFountainText(s), copy);
+    EXPECT_TRUE(copy.Fill().Fountain().Colors().Item(1).Color().IsSame(c));
+    EXPECT_EQ(copy.Fill().Fountain().StartColor().Name(), spot.name);
+
+    const ShapeRange both({s, plain(40)});
+    for (const QString& q : {u"@fill.type='Fountain'"_s, u"@fill.type='fountain'"_s, u"@FILL.TYPE='FOUNTAIN'"_s})
+        EXPECT_EQ(both.FindShapes(draw::FindArgs{.Query = q}).Count(), 1) << qPrintable(q);
+}
+
 // ---- a fountain through shapes ---------------------------------------------------------
 
 struct Placed {
