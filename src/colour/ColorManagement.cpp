@@ -13,6 +13,7 @@
 #include "platform/core/ProgramFolder.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -255,10 +256,44 @@ QWidget* ColorManagement::CreateSchemePage() {
     top->addWidget(CommandSave[1]);
     column->addLayout(top);
 
+    auto* match = new QHBoxLayout;
+    ForceCMYK = named(new QCheckBox(u"RGB强制转换CMYK"_s, page), u"ForceCMYK");
+    CommandColorMatch = button(page, u"目标色→采样色"_s, u"CommandColorMatch");
+    match->addWidget(ForceCMYK);
+    match->addStretch(1);
+    match->addWidget(CommandColorMatch);
+    column->addLayout(match);
+
     auto* lists = new QGridLayout;
     lists->setHorizontalSpacing(4);
     Label6 = named(new QLabel(u"采样色："_s, page), u"Label6");
     Label5 = named(new QLabel(u"目标色："_s, page), u"Label5");
+    // The little buttons of each list: "取", "↑", "↓", "—".
+    const auto little = [page](const QString& caption, const char16_t* name, int index) {
+        auto* b = named(new QToolButton(page), name);
+        b->setText(caption);
+        b->setProperty("Index", index);
+        b->setAutoRaise(true);
+        b->setFont(QFont(u"宋体"_s, 12));
+        return b;
+    };
+    CommandGetColorGroup[0] = little(u"取"_s, u"CommandGetColorGroup", 0);
+    CommandGetColorGroup[1] = little(u"取"_s, u"CommandGetColorGroup", 1);
+    ColorMove[0] = little(u"↑"_s, u"ColorMove", 0);
+    ColorMove[1] = little(u"↓"_s, u"ColorMove", 1);
+    ColorMove[2] = little(u"↓"_s, u"ColorMove", 2);
+    ColorMove[3] = little(u"↑"_s, u"ColorMove", 3);
+    DelRow[0] = little(u"—"_s, u"DelRow", 0);
+    DelRow[1] = little(u"—"_s, u"DelRow", 1);
+    const auto buttons = [](std::initializer_list<QToolButton*> list) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        for (QToolButton* b : list) row->addWidget(b);
+        row->addStretch(1);
+        return row;
+    };
+    lists->addLayout(buttons({CommandGetColorGroup[0], ColorMove[3], ColorMove[2], DelRow[0]}), 2, 0);
+    lists->addLayout(buttons({CommandGetColorGroup[1], ColorMove[0], ColorMove[1], DelRow[1]}), 2, 1);
     Grid3 = named(new FlexGrid(page), u"Grid3");
     Grid2 = named(new FlexGrid(page), u"Grid2");
     Grid3->setFixedSize(TwipsToPixels(kGrid3Width), TwipsToPixels(kSchemeListHeight));
@@ -294,6 +329,13 @@ void ColorManagement::ConnectControls() {
     door(CommandApplyFountain, &QPushButton::clicked, u"应用渐变"_s, [this] { CommandApplyFountain_Click(); });
     door(CommandReverseColor, &QPushButton::clicked, u"渐变色倒序"_s, [this] { CommandReverseColor_Click(); });
     door(CommandDistribute, &QPushButton::clicked, u"均匀分布颜色"_s, [this] { CommandDistribute_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        door(CommandGetColorGroup[size_t(i)], &QToolButton::clicked, u"取"_s, [this, i] { CommandGetColorGroup_Click(i); });
+        door(DelRow[size_t(i)], &QToolButton::clicked, u"DelRow"_s, [this, i] { DelRow_Click(i); });
+    }
+    for (int i = 0; i < 4; ++i)
+        door(ColorMove[size_t(i)], &QToolButton::clicked, u"ColorMove"_s, [this, i] { ColorMove_Click(i); });
+    door(CommandColorMatch, &QPushButton::clicked, u"目标色→采样色"_s, [this] { CommandColorMatch_Click(); });
     door(FountainType, &QComboBox::activated, u"FountainType"_s, [this] { FountainType_Click(); });
     door(FountainAngle, &QLineEdit::textChanged, u"FountainAngle"_s, [this] { FountainAngle_Change(); });
     PictureAngle->MouseDown = [this] { PictureAngle_MouseDown(); };

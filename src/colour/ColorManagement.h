@@ -17,6 +17,7 @@
 #include <array>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -80,6 +81,13 @@ public:
     void FountainType_Click();
     void CommandReverseColor_Click();
     void CommandDistribute_Click();
+    // Scheme page: take colours into the sample (0) or target (1) list; move a row (0 target
+    // up, 1 target down, 2 sample down, 3 sample up); delete the selected rows (0 sample,
+    // 1 target); recolour the selection row by row.
+    void CommandGetColorGroup_Click(int Index);
+    void ColorMove_Click(int Index);
+    void DelRow_Click(int Index);
+    void CommandColorMatch_Click();
 
     // ---- Operations ----
     // "Fountain" or "ColorGroup": the page and its library.
@@ -134,10 +142,15 @@ public:
     QLabel* ExtractColor = nullptr;
     QLabel* Label3 = nullptr;
     QComboBox* ComboCorNum = nullptr;
+    QCheckBox* ForceCMYK = nullptr;
+    QPushButton* CommandColorMatch = nullptr;
     QLabel* Label6 = nullptr;
     FlexGrid* Grid3 = nullptr;
     QLabel* Label5 = nullptr;
     FlexGrid* Grid2 = nullptr;
+    std::array<QToolButton*, 2> CommandGetColorGroup{};
+    std::array<QToolButton*, 4> ColorMove{};
+    std::array<QToolButton*, 2> DelRow{};
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
