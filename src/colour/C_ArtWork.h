@@ -4,6 +4,7 @@
 // largest first; and the palette drawn as a proportional mosaic. docs/palette-extraction.md
 // holds the decisions.
 #include "automation/draw/ShapeRange.h"
+#include "common/B_Math.h"
 
 #include <QImage>
 #include <QList>
@@ -36,5 +37,22 @@ void ExtractPalette(const QString& BmpPath, qint32 K, bool Grey, QList<PaletteCo
 // top (i even) or the left (i odd) of what is still free, sized by its share of what is
 // still free; the last entry takes the rest.
 QImage DrawPaletteBars(int Side, const QList<PaletteColour>& Colours, const QList<double>& Shares);
+
+// The same mosaic as rectangles on the active layer, in a box of Box's size lying 1.05 ×
+// its width to its right: when the box is taller than wide even entries cut across the top
+// and odd ones down the left, otherwise the other way round; RGB fills, white outlines.
+// Answers the new rectangles in order.
+draw::ShapeRange BuildPaletteArt(const DoubleRect& Box, const QList<PaletteColour>& Colours,
+                                 const QList<double>& Shares);
+
+// No command uses these two. N strips across the active page, bottom to top, of random
+// relative heights 0.2 .. 0.9 scaled to fill the page.
+draw::ShapeRange BuildRandomStrips(qint32 N);
+// The shapes in reading order, each given one of the colours at random (every weight
+// counted as 1): as outline colour in OutlineMode, else as fill (white when it lies within
+// 4, summed over the channels, of the colour before it, the first compared with white)
+// with the outline removed. The range is emptied.
+void RecolorShapesRandomly(draw::ShapeRange& Shapes, const QList<PaletteColour>& Colours, QList<double> Weights,
+                           bool OutlineMode);
 
 } // namespace qv

@@ -249,20 +249,20 @@ QWidget* ColorManagement::CreateSchemePage() {
     ComboCorNum = named(new QComboBox(page), u"ComboCorNum");
     CommandSave[1] = button(page, u"保存配色"_s, u"CommandSave");
     CommandSave[1]->setProperty("Index", 1);
-    top->addWidget(ExtractColor);
-    top->addWidget(Label3);
-    top->addWidget(ComboCorNum);
-    top->addStretch(1);
-    top->addWidget(CommandSave[1]);
-    column->addLayout(top);
-
-    auto* match = new QHBoxLayout;
     ForceCMYK = named(new QCheckBox(u"RGB强制转换CMYK"_s, page), u"ForceCMYK");
     CommandColorMatch = button(page, u"目标色→采样色"_s, u"CommandColorMatch");
-    match->addWidget(ForceCMYK);
-    match->addStretch(1);
-    match->addWidget(CommandColorMatch);
-    column->addLayout(match);
+    // Beside the palette picture: the colour count over the save button, the CMYK option
+    // over the recolouring.
+    auto* commands = new QGridLayout;
+    commands->setSpacing(3);
+    commands->addWidget(Label3, 0, 0);
+    commands->addWidget(ComboCorNum, 0, 1);
+    commands->addWidget(CommandSave[1], 1, 0, 1, 2);
+    commands->addWidget(ForceCMYK, 0, 2);
+    commands->addWidget(CommandColorMatch, 1, 2);
+    top->addWidget(ExtractColor);
+    top->addLayout(commands, 1);
+    column->addLayout(top);
 
     auto* lists = new QGridLayout;
     lists->setHorizontalSpacing(4);
@@ -285,15 +285,6 @@ QWidget* ColorManagement::CreateSchemePage() {
     ColorMove[3] = little(u"↑"_s, u"ColorMove", 3);
     DelRow[0] = little(u"—"_s, u"DelRow", 0);
     DelRow[1] = little(u"—"_s, u"DelRow", 1);
-    const auto buttons = [](std::initializer_list<QToolButton*> list) {
-        auto* row = new QHBoxLayout;
-        row->setSpacing(0);
-        for (QToolButton* b : list) row->addWidget(b);
-        row->addStretch(1);
-        return row;
-    };
-    lists->addLayout(buttons({CommandGetColorGroup[0], ColorMove[3], ColorMove[2], DelRow[0]}), 2, 0);
-    lists->addLayout(buttons({CommandGetColorGroup[1], ColorMove[0], ColorMove[1], DelRow[1]}), 2, 1);
     Grid3 = named(new FlexGrid(page), u"Grid3");
     Grid2 = named(new FlexGrid(page), u"Grid2");
     Grid3->setFixedSize(TwipsToPixels(kGrid3Width), TwipsToPixels(kSchemeListHeight));
@@ -303,8 +294,17 @@ QWidget* ColorManagement::CreateSchemePage() {
         g->setSelectionMode(QAbstractItemView::ContiguousSelection);
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    lists->addWidget(Label6, 0, 0);
-    lists->addWidget(Label5, 0, 1);
+    // Each list's caption with its little buttons above it.
+    const auto heading = [](QLabel* caption, std::initializer_list<QToolButton*> list) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        row->addWidget(caption);
+        row->addStretch(1);
+        for (QToolButton* b : list) row->addWidget(b);
+        return row;
+    };
+    lists->addLayout(heading(Label6, {CommandGetColorGroup[0], ColorMove[3], ColorMove[2], DelRow[0]}), 0, 0);
+    lists->addLayout(heading(Label5, {CommandGetColorGroup[1], ColorMove[0], ColorMove[1], DelRow[1]}), 0, 1);
     lists->addWidget(Grid3, 1, 0);
     lists->addWidget(Grid2, 1, 1);
     column->addLayout(lists);
