@@ -15,6 +15,7 @@
 #include "host/A_PublicFunction.h"
 #include "platform/core/ProgramFolder.h"
 #include "support/AttachedHost.h"
+#include "support/ColourBench.h"
 #include "support/GuiBenchMain.h"
 
 #include <QApplication>
@@ -43,33 +44,15 @@ constexpr int kEntries = 2000;
 
 ColorValue flatColour(int k) { return ColorValue::cmyk(k * 2, 100 - k, 20 + k, k % 10); }
 
-// A temporary program folder holding a copy of the built settings database.
-struct ProgramFolder {
-    QTemporaryDir folder;
-    ProgramFolder() {
-        platform::SetProgramFolder(folder.path());
-        QFile::copy(QStringLiteral(QV_TEST_DB_PATH), platform::SettingsFilePath());
-        QFile(platform::SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-};
-
 struct FlatShapes {
-    ProgramFolder program;
+    bench::TemporaryProgramFolder program;
     bench::AttachedHost host;
     ShapeRange shapes;
     std::unique_ptr<ColorManagement> form;
 
     FlatShapes() {
         CDRVersionName = host.app.VersionName();
-        const Layer layer = host.layer();
-        CDRActiveDoc.BeginCommandGroup(QStringLiteral("fill"));
-        for (int i = 0; i < kShapes; ++i) {
-            const double x = (i % 100) * 2.0, y = (i / 100) * 2.0;
-            Shape s = layer.CreateRectangle(x, y + 1.5, x + 1.5, y);
-            s.ApplyUniformFill(Color(flatColour(i % kColours)));
-            shapes.Add(s);
-        }
-        CDRActiveDoc.EndCommandGroup();
+        shapes = bench::FlatShapeGrid(kShapes, 2.0, 1.5, [](int i) { return flatColour(i % kColours); });
         form = std::make_unique<ColorManagement>();
         form->ColorRC->setValue(20);
     }
@@ -150,7 +133,7 @@ QByteArray thumbnailBytes(int i) {
 }
 
 struct Library {
-    ProgramFolder program;
+    bench::TemporaryProgramFolder program;
     std::unique_ptr<ColorManagement> form;
     QString folder;
 

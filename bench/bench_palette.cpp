@@ -9,7 +9,6 @@
 // - "取" on 10,000 shapes in 20 colours (reported).
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/formats/Export.h"
-#include "automation/draw/internal/Nodes.h"
 #include "colour/B_BMP.h"
 #include "colour/C_ArtWork.h"
 #include "colour/ColorManagement.h"
@@ -17,7 +16,9 @@
 #include "host/A_CheckAppRun.h"
 #include "platform/core/ProgramFolder.h"
 #include "support/AttachedHost.h"
+#include "support/ColourBench.h"
 #include "support/GuiBenchMain.h"
+#include "support/PlainColourLoop.h"
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
@@ -40,29 +41,18 @@ constexpr int kRows = 15;
 ColorValue colourOf(int k) { return ColorValue::cmyk((k * 37) % 101, (k * 53) % 101, (k * 71) % 101, k % 7); }
 
 struct Host {
-    QTemporaryDir folder;
+    bench::TemporaryProgramFolder folder;
     bench::AttachedHost host;
     ShapeRange shapes;
     std::unique_ptr<ColorManagement> form;
 
     Host() {
-        platform::SetProgramFolder(folder.path());
-        QFile::copy(QStringLiteral(QV_TEST_DB_PATH), platform::SettingsFilePath());
-        QFile(platform::SettingsFilePath()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         auto ui = std::make_unique<test::ScriptedUi>();
         ui->autoOk = true;
         platform::SetUi(std::move(ui));
         CDRVersionName = host.app.VersionName();
-        const Layer layer = host.layer();
-        CDRActiveDoc.BeginCommandGroup(QStringLiteral("fill"));
         // 100 × 100 shapes over a metre square, 20 colours.
-        for (int i = 0; i < kShapes; ++i) {
-            const double x = (i % 100) * 10.0, y = (i / 100) * 10.0;
-            Shape s = layer.CreateRectangle(x, y + 8, x + 8, y);
-            s.ApplyUniformFill(Color(colourOf(i % kColours)));
-            shapes.Add(s);
-        }
-        CDRActiveDoc.EndCommandGroup();
+        shapes = bench::FlatShapeGrid(kShapes, 10.0, 8.0, [](int i) { return colourOf(i % kColours); });
         form = std::make_unique<ColorManagement>();
         form->ShowColorManage_Click();
     }
@@ -214,33 +204,15 @@ void BM_ColorMatch15RowsOn10000Shapes(benchmark::State& state) {
 }
 BENCHMARK(BM_ColorMatch15RowsOn10000Shapes)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-struct Plain {
-    int fillModel, fill[4], lineModel, line[4];
-};
-
 // The reference: 15 runs of the colour engines' plain loop over the same shapes.
 void BM_FifteenPlainReadAndCompareLoops(benchmark::State& state) {
     Host& h = host();
     const QList<Shape> shapes = h.shapes.items();
-    std::vector<Plain> plain(size_t(shapes.size()));
+    std::vector<bench::PlainColours> plain;
     std::vector<int> hits;
     for (auto _ : state) {
         for (int row = 0; row < kRows; ++row) {
-            const ColorValue find = colourOf(row);
-            for (qsizetype i = 0; i < shapes.size(); ++i) {
-                const internal::ShapeData& d = shapes[i].node()->d;
-                Plain& p = plain[size_t(i)];
-                p.fillModel = d.fill.type == 1 ? d.fill.uniform.model : 0;
-                std::copy(d.fill.uniform.v, d.fill.uniform.v + 4, p.fill);
-                p.lineModel = d.outline.type != 0 ? d.outline.color.model : 0;
-                std::copy(d.outline.color.v, d.outline.color.v + 4, p.line);
-            }
-            hits.clear();
-            for (size_t i = 0; i < plain.size(); ++i) {
-                const Plain& p = plain[i];
-                if (p.fillModel == find.model && std::equal(p.fill, p.fill + 4, find.v)) hits.push_back(int(i));
-                if (p.lineModel == find.model && std::equal(p.line, p.line + 4, find.v)) hits.push_back(-int(i));
-            }
+            bench::ReadIntoArraysAndCompare(shapes, colourOf(row), plain, hits);
             benchmark::DoNotOptimize(hits.data());
         }
     }
