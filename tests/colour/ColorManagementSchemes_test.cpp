@@ -104,6 +104,26 @@ TEST_F(ColorManagementSchemes, ASimpleShapeIsReadFromItsPicture) {
     EXPECT_EQ(ui->messages(), QStringList{u"未选中图片"_s});
 }
 
+TEST_F(ColorManagementSchemes, APictureGivesAtMostTheCountOfPaletteRows) {
+    filled(u"r"_s, 0, 0, 30, 40, kRed);
+    filled(u"b"_s, 30, 0, 40, 40, kBlue);
+    const Shape picture = pageShapes().ConvertToBitmapEx(4);
+    ASSERT_EQ(picture.Type(), 5) << "a bitmap";
+    picture.CreateSelection();
+    form->ComboCorNum->setCurrentText(u"5"_s);
+    form->CommandGetColorGroup_Click(0);
+    ASSERT_GE(form->Grid3->Rows(), 3);
+    EXPECT_LE(form->Grid3->Rows(), 6);
+    for (const QString& c : column(form->Grid3, 1)) {
+        EXPECT_TRUE(c.startsWith(u"RGB255,USER,"_s)) << qPrintable(c);
+        EXPECT_TRUE(c.endsWith(u",0"_s));
+    }
+    EXPECT_EQ(form->Grid3->CellBackColor(1, 1), QColor(255, 0, 0)) << "the larger colour first";
+    const QStringList shares = column(form->Grid3, 2);
+    for (int i = 1; i < shares.size(); ++i)
+        EXPECT_GE(shares[i - 1].chopped(1).toDouble(), shares[i].chopped(1).toDouble()) << i;
+}
+
 TEST_F(ColorManagementSchemes, RowsMoveWithTheirSwatchesAndDeleteBottomUp) {
     fillList(form->Grid2, {u"RGB255,USER,1,1,1,0"_s, u"RGB255,USER,2,2,2,0"_s, u"RGB255,USER,3,3,3,0"_s});
     form->Grid2->SetCellBackColor(1, 1, QColor(1, 1, 1));
@@ -152,6 +172,23 @@ TEST_F(ColorManagementSchemes, RecolouringReplacesRowByRowAsFarAsTheTargetsGo) {
     ui->calls.clear();
     form->CommandColorMatch_Click();
     EXPECT_TRUE(ui->calls.empty()) << "nothing selected: nothing said";
+}
+
+TEST_F(ColorManagementSchemes, AFailingRowEndsTheRecolouringInsideItsUndoStep) {
+    const Shape a = filled(u"a"_s, 0, 0, 10, 10, kRed);
+    const Shape b = filled(u"b"_s, 20, 0, 30, 10, kBlue);
+    const Shape c = filled(u"c"_s, 40, 0, 50, 10, kYellow);
+    ShapeRange({a, b, c}).CreateSelection();
+    fillList(form->Grid3, {Color(kRed).ToString(), Color(kBlue).ToString(), u"NO COLOUR"_s});
+    fillList(form->Grid2, {u"10,20,30"_s, u"40,50,60"_s, u"70,80,90"_s});
+    form->CommandColorMatch->click();
+    EXPECT_EQ(a.Fill().UniformColor().ToString(), u"RGB255,USER,10,20,30,0"_s);
+    EXPECT_EQ(b.Fill().UniformColor().ToString(), u"RGB255,USER,40,50,60,0"_s) << "rows done stay";
+    EXPECT_EQ(c.Fill().UniformColor().ToString(), Color(kYellow).ToString());
+    EXPECT_EQ(doc.CommandGroupDepth(), 0) << "the group is closed";
+    EXPECT_EQ(ui->messages().size(), 1) << "the failure is told";
+    doc.Undo();
+    EXPECT_EQ(a.Fill().UniformColor().ToString(), Color(kRed).ToString()) << "one undo step";
 }
 
 TEST_F(ColorManagementSchemes, ASavedSchemeComesBackInTheTargetList) {
