@@ -7,6 +7,7 @@
 #include "automation/draw/internal/Nodes.h"
 #include "colour/C_ColorReplacer.h"
 #include "host/A_CheckAppRun.h"
+#include "support/PlainColourLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -86,32 +87,15 @@ void BM_ReplaceColor(benchmark::State& state) {
 }
 BENCHMARK(BM_ReplaceColor)->Unit(benchmark::kMillisecond);
 
-struct Plain {
-    int fillModel, fill[4], lineModel, line[4];
-};
-
 // The physical limit: every simple shape's fill and outline colour read once from the
 // model into plain arrays, then compared there.
 void BM_ReadIntoArraysAndCompare(benchmark::State& state) {
     Fixture& f = fixture();
-    std::vector<Plain> plain(f.simple.size());
+    std::vector<bench::PlainColours> plain;
     std::vector<int> hits;
     hits.reserve(2 * f.simple.size() / kEvery);
     for (auto _ : state) {
-        for (size_t i = 0; i < f.simple.size(); ++i) {
-            const internal::ShapeData& d = f.simple[i].node()->d;
-            Plain& p = plain[i];
-            p.fillModel = d.fill.type == 1 ? d.fill.uniform.model : 0;
-            std::copy(d.fill.uniform.v, d.fill.uniform.v + 4, p.fill);
-            p.lineModel = d.outline.type != 0 ? d.outline.color.model : 0;
-            std::copy(d.outline.color.v, d.outline.color.v + 4, p.line);
-        }
-        hits.clear();
-        for (size_t i = 0; i < plain.size(); ++i) {
-            const Plain& p = plain[i];
-            if (p.fillModel == kRed.model && std::equal(p.fill, p.fill + 4, kRed.v)) hits.push_back(int(i));
-            if (p.lineModel == kRed.model && std::equal(p.line, p.line + 4, kRed.v)) hits.push_back(-int(i));
-        }
+        bench::ReadIntoArraysAndCompare(f.simple, kRed, plain, hits);
         benchmark::DoNotOptimize(hits.data());
     }
     state.counters["found"] = double(hits.size());

@@ -2,6 +2,7 @@
 #include "colour/ColorReplacer.h"
 
 #include "colour/ColorReplacerPictures.h"
+#include "colour/ToolWindowDoors.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 #include "platform/Door.h"
@@ -77,17 +78,6 @@ QLabel* slotSwatch(QWidget* parent, const QString& name) {
     p.setColor(QPalette::Window, kWhite);
     l->setPalette(p);
     return l;
-}
-
-template <typename W> W* named(W* w, const char16_t* name) {
-    w->setObjectName(QString::fromUtf16(name));
-    return w;
-}
-
-// Every handler is a door: a failure becomes a message, never a dead window.
-template <typename Sender, typename Signal, typename Handler>
-void connectDoor(QObject* context, Sender* sender, Signal signal, const QString& name, Handler handler) {
-    QObject::connect(sender, signal, context, [name, handler] { platform::RunDoor(name, handler); });
 }
 
 } // namespace

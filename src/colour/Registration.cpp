@@ -1,6 +1,8 @@
 #include "colour/Registration.h"
 
+#include "colour/Biu.h"
 #include "colour/CDRLuckyWheel.h"
+#include "colour/ColorManagement.h"
 #include "colour/ColorReplacer.h"
 #include "host/WindowRegistry.h"
 
@@ -11,6 +13,10 @@ void RegisterColourTools() {
     RegisterFormFactory(QString::fromUtf16(CDRLuckyWheel::FormName), [] { return new CDRLuckyWheel; });
     // Icon 17 and hot key 11 open it by this name.
     RegisterFormFactory(QString::fromUtf16(ColorReplacer::FormName), [] { return new ColorReplacer; });
+    // Icon 23 and hot key 14 open it by this name.
+    RegisterFormFactory(QString::fromUtf16(ColorManagement::FormName), [] { return new ColorManagement; });
+    // The palette extraction's test window: no door opens it.
+    RegisterFormFactory(QString::fromUtf16(Biu::FormName), [] { return new Biu; });
 }
 
 } // namespace qv

@@ -4,6 +4,7 @@
 // every window fits the screen, frame and title bar included, with its title bar clear
 // of the main window at its first place.
 #include "app/ProgramParts.h"
+#include "colour/ColorManagement.h"
 #include "host/CorelDrawVersionList.h"
 #include "output/OutputProduct.h"
 #include "output/SQLLoad.h"
@@ -313,6 +314,9 @@ std::vector<View> viewsOf(const QString& name) {
         return {{"批量操作", [](QWidget* w) { static_cast<SelectSame*>(w)->DoRepeat_Click(); }},
                 {"增强选择", [](QWidget* w) { static_cast<SelectSame*>(w)->EnhancedSelection_Click(); }},
                 {"取所选对象属性", [](QWidget* w) { static_cast<SelectSame*>(w)->CommandGet_Click(); }}};
+    if (name == u"ColorManagement"_s)
+        return {{"配色", [](QWidget* w) { static_cast<ColorManagement*>(w)->ShowColorManage_Click(); }},
+                {"渐变", [](QWidget* w) { static_cast<ColorManagement*>(w)->ShowFountain_Click(); }}};
     if (name == u"OutputWork"_s)
         return {{"模式 0", [](QWidget* w) { static_cast<OutputWork*>(w)->SelectOutputMethod(0); }},
                 {"模式 1", [](QWidget* w) { static_cast<OutputWork*>(w)->SelectOutputMethod(1); }}};

@@ -3,11 +3,9 @@
 // test, with helpers that paint fixture shapes and press grid cells as the mouse does.
 #include "colour/ColorReplacer.h"
 
-#include "automation/draw/DrawHost.h"
 #include "common/FlexGrid.h"
 #include "FixtureColours.h"
-#include "host/OpenForms.h"
-#include "support/DrawDocumentFixture.h"
+#include "ToolWindowFixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,27 +13,8 @@
 
 namespace qv::test {
 
-class ColorReplacerFixture : public DrawDocumentFixture {
+class ColorReplacerFixture : public ToolWindowFixture<ColorReplacer> {
 protected:
-    void SetUp() override {
-        DrawDocumentFixture::SetUp();
-        OpenFormList.clear();
-        form = new ColorReplacer;
-        form->show();
-    }
-    void TearDown() override {
-        delete form.data();
-        DrawDocumentFixture::TearDown();
-    }
-
-    // A rectangle with a uniform fill and no outline.
-    draw::Shape filled(const QString& name, double left, double bottom, double right, double top,
-                       const draw::ColorValue& fill) {
-        draw::Shape s = rect(name, left, bottom, right, top);
-        s.Fill().ApplyUniformFill(draw::Color(fill));
-        s.Outline().SetNoOutline();
-        return s;
-    }
     static draw::ColorValue fillOf(const draw::Shape& s) { return s.Fill().UniformColor().value(); }
 
     // A press in the middle of a grid cell, as the grid reports it.
@@ -55,8 +34,6 @@ protected:
         form->cb1_Click();
     }
     static QColor background(const QLabel* swatch) { return swatch->palette().color(QPalette::Window); }
-
-    QPointer<ColorReplacer> form;
 };
 
 } // namespace qv::test
