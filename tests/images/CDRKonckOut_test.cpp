@@ -150,9 +150,12 @@ TEST_F(MaskWindow, InvertWorksOnTheSelectionOrElseOnTheMask) {
     EXPECT_EQ(doc.UndoList().last(), u"蒙版反向"_s);
 
     doc.ClearSelection();
+    const QImage thumbnail(w->MaskPreviewPath);
     w->InvertMask_Click();
     EXPECT_EQ(mask.Bitmap().Image().pixel(5, 5), qRgb(245, 235, 225));
-    EXPECT_TRUE(mask.Selected());
+    const QImage refreshed(w->MaskPreviewPath);
+    ASSERT_FALSE(refreshed.isNull());
+    EXPECT_GT(qRed(refreshed.pixel(30, 30)), qRed(thumbnail.pixel(30, 30)) + 100) << "the inverted mask's thumbnail";
 }
 
 TEST_F(MaskWindow, FeatherBlursTheMasksSharpEdge) {

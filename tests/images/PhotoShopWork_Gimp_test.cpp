@@ -13,6 +13,7 @@
 #include "support/GimpTestServer.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>

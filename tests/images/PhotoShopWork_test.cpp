@@ -6,6 +6,7 @@
 
 #include "automation/draw/Bitmap.h"
 #include "automation/draw/Layer.h"
+#include "automation/draw/Outline.h"
 #include "automation/draw/Page.h"
 #include "automation/draw/formats/Readers.h"
 #include "automation/imaging/MemoryEditor.h"
@@ -119,6 +120,7 @@ TEST_F(RoundTrip, LoadsReadyAndOpensThroughTheRegistryByName) {
 TEST_F(RoundTrip, ThreeShapesGoAsAPsdWithALayerEachAndNothingLeftBehind) {
     const draw::Shape a = Bitmap(10, 10, qRgb(255, 0, 0)), b = Bitmap(20, 10, qRgb(0, 255, 0));
     const draw::Shape c = rect(u"c"_s, 30, 10, 34, 14);
+    c.Outline().SetNoOutline();
     draw::ShapeRange(QList<draw::Shape>{a, b, c}).CreateSelection();
     const QStringList layersBefore = layerNames(), stepsBefore = doc.UndoList();
     w->CommandToPS_Click();
