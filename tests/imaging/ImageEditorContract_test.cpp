@@ -32,12 +32,12 @@ public:
 class MemoryWorld : public World {
 public:
     MemoryWorld() {
-        // The model reads no files: a picture it opens has one layer named after the file,
+        // The model reads no files: a flat picture it opens has one layer "Background",
         // as GIMP names it; a file that is not there is refused, as GIMP refuses it.
         editor.onOpen = [](MemoryEditor& e, int doc, const QString& file) {
             if (!QFileInfo::exists(file)) throw AutomationError(u"cannot open "_s + file);
             const int layer = e.AddLayer(doc, KindPixels, true);
-            e.layers[layer].name = QFileInfo(file).fileName();
+            e.layers[layer].name = u"Background"_s;
         };
     }
     Application& app() override { return editor; }
@@ -135,7 +135,7 @@ TEST_P(EditorContract, OpenedPicturesAndTheirLayersLocksOpacityAndVisibility) {
     const std::vector<int> layers = world->app().ArtLayers(doc);
     ASSERT_EQ(layers.size(), 1u);
     const int layer = layers.front();
-    EXPECT_EQ(world->app().LayerName(layer), QFileInfo(file).fileName());
+    EXPECT_EQ(world->app().LayerName(layer), u"Background"_s);
     EXPECT_FALSE(world->app().AllLocked(layer));
     world->app().SetAllLocked(layer, true);
     EXPECT_TRUE(world->app().AllLocked(layer));
