@@ -263,13 +263,18 @@ void CDRKonckOut::RefreshState() {
         return;
     }
     const draw::Page page = CDRActiveDoc.ActivePage();
-    auto onPage = [&](qint32 id) {
-        return !page.Shapes().FindShape(draw::FindArgs{.StaticID = id, .Recursive = true}).IsNull();
+    // Static ids are unique in the run and the window holds the shape it took under each
+    // id, so the shape with that id is on the active page exactly when the held shape
+    // still lives there: a look at the shape instead of a search through every shape of
+    // the page ten times a second.
+    auto onPage = [&](qint32 id, const draw::Shape& held) {
+        if (id <= 0 || held.IsNull() || !held.IsAlive() || held.StaticID() != id) return false;
+        return held.Page() == page;
     };
     if (SourceStaticID == 0) {
         ImageOri->hide();
         CreateMask->setEnabled(false);
-    } else if (!onPage(SourceStaticID)) {
+    } else if (!onPage(SourceStaticID, SourceBitmap)) {
         ImageOri->hide();
         CreateMask->setEnabled(false);
         SourceStaticID = -1;
@@ -277,7 +282,7 @@ void CDRKonckOut::RefreshState() {
         ImageOri->show();
         CreateMask->setEnabled(true);
     }
-    if (MaskStaticID != 0 && onPage(MaskStaticID)) {
+    if (MaskStaticID != 0 && onPage(MaskStaticID, MaskBitmap)) {
         ImageMask->show();
         CorAssign[0]->setEnabled(true);
         CorAssign[1]->setEnabled(true);
