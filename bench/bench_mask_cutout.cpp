@@ -15,6 +15,7 @@
 #include "support/ScriptedUi.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
