@@ -1,13 +1,21 @@
 #include "images/Registration.h"
 
 #include "host/WindowRegistry.h"
+#include "automation/imaging/GimpEditor.h"
+#include "images/CDRKonckOut.h"
 #include "images/Knockout.h"
+#include "images/PhotoShopWork.h"
 
 namespace qv {
 
 void RegisterImagesTools() {
     // Icon 12 opens the cut-out editor by this name.
     RegisterFormFactory(QString::fromUtf16(Knockout::FormName), [] { return new Knockout; });
+    // Icon 13 opens the mask cut-out by this name; icon 22 and hot key 5 the round trip.
+    RegisterFormFactory(QString::fromUtf16(CDRKonckOut::FormName), [] { return new CDRKonckOut; });
+    RegisterFormFactory(QString::fromUtf16(PhotoShopWork::FormName), [] { return new PhotoShopWork; });
+    // The round trip's editor is GIMP, as for the text tools.
+    imaging::UseGimpEditor();
 }
 
 } // namespace qv

@@ -245,7 +245,7 @@ TEST_F(Exports, PsdIsLayeredRgbWithTheSizeAndResolution) {
     quint32 layerAndMask, layerInfo;
     qint16 count;
     in >> layerAndMask >> layerInfo >> count;
-    EXPECT_EQ(count, 2) << "one Photoshop layer per host layer";
+    EXPECT_EQ(count, 3) << "one Photoshop layer per host layer, over the background";
     EXPECT_EQ(qint64(f.size()), 4 + 2 + 6 + 2 + 8 + 4 + 4 + 4 + qint64(resLen) + 4 + layerAndMask + 2 + 3 * 300 * 236);
     // Qt's own PSD reader takes the merged picture.
     const QImage merged(path(u"l.psd"_qs));

@@ -231,15 +231,17 @@ TEST_F(FileImports, LayeredPsdComesBackAsAGroupOfLayers) {
     Export(doc, path(u"l.psd"_qs), FilterPSD, RangeSelection, o);
 
     const PsdPicture read = ReadPsd(this->read(u"l.psd"_qs));
-    ASSERT_EQ(read.layers.size(), 2);
-    EXPECT_EQ(read.layers[1].name, u"second"_qs) << "the top layer comes last";
-    EXPECT_EQ(read.layers[1].image.size(), read.merged.size());
+    ASSERT_EQ(read.layers.size(), 3);
+    EXPECT_EQ(read.layers[0].name, u"Background"_qs) << "a white bottom layer under the host's layers";
+    EXPECT_EQ(read.layers[0].image.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(read.layers[2].name, u"second"_qs) << "the top layer comes last";
+    EXPECT_EQ(read.layers[2].image.size(), read.merged.size());
 
     Document other = app.CreateDocument();
     const ShapeRange got = ImportEx(other.ActiveLayer(), path(u"l.psd"_qs)).Finish();
     ASSERT_EQ(got.Count(), 1);
     EXPECT_EQ(got.Item(1).Type(), 7);
-    EXPECT_EQ(got.Item(1).Shapes().Count(), 2);
+    EXPECT_EQ(got.Item(1).Shapes().Count(), 3);
     // The blue square of the upper layer shows over the red one.
     const Shape group = got.Item(1);
     const QImage page = pageImage(other);

@@ -5,7 +5,10 @@
 #include "automation/imaging/MemoryEditor.h"
 #include "support/GimpTestServer.h"
 
+#include <QFileInfo>
+#include <QImage>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -28,6 +31,15 @@ public:
 
 class MemoryWorld : public World {
 public:
+    MemoryWorld() {
+        // The model reads no files: a flat picture it opens has one layer "Background",
+        // as GIMP names it; a file that is not there is refused, as GIMP refuses it.
+        editor.onOpen = [](MemoryEditor& e, int doc, const QString& file) {
+            if (!QFileInfo::exists(file)) throw AutomationError(u"cannot open "_s + file);
+            const int layer = e.AddLayer(doc, KindPixels, true);
+            e.layers[layer].name = u"Background"_s;
+        };
+    }
     Application& app() override { return editor; }
     int newDocument() override { return editor.AddDocument(); }
     int addText(int doc, const QString& text, bool visible) override {
@@ -108,6 +120,36 @@ TEST_P(EditorContract, DocumentsLayersAndTexts) {
     world->app().SetTextContents(text, written);
     EXPECT_EQ(world->app().TextContents(text), written);
     EXPECT_THROW(world->app().TextContents(pixels), AutomationError);
+}
+
+TEST_P(EditorContract, OpenedPicturesAndTheirLayersLocksOpacityAndVisibility) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"引号\"q\" (gimp-quit 0).png"_s);
+    QImage picture(8, 6, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(file, "png"));
+    EXPECT_TRUE(world->app().StillThere());
+
+    const int doc = world->app().Open(file);
+    EXPECT_EQ(world->app().ActiveDocument(), doc);
+    const std::vector<int> layers = world->app().ArtLayers(doc);
+    ASSERT_EQ(layers.size(), 1u);
+    const int layer = layers.front();
+    EXPECT_EQ(world->app().LayerName(layer), u"Background"_s);
+    EXPECT_FALSE(world->app().AllLocked(layer));
+    world->app().SetAllLocked(layer, true);
+    EXPECT_TRUE(world->app().AllLocked(layer));
+    world->app().SetAllLocked(layer, false);
+    EXPECT_FALSE(world->app().AllLocked(layer));
+    EXPECT_DOUBLE_EQ(world->app().Opacity(layer), 100);
+    world->app().SetOpacity(layer, 0);
+    EXPECT_DOUBLE_EQ(world->app().Opacity(layer), 0);
+    EXPECT_TRUE(world->app().Visible(layer));
+    world->app().SetVisible(layer, false);
+    EXPECT_FALSE(world->app().Visible(layer));
+
+    EXPECT_THROW(world->app().Open(dir.filePath(u"missing.png"_s)), AutomationError);
+    EXPECT_TRUE(world->app().StillThere());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EditorContract, ::testing::Values("memory", "gimp"));

@@ -66,8 +66,18 @@ public:
     // refused); the picture stays. One undo step.
     void SetDuotone(const QList<Color>& inks) const;
 
+    // A bitmap effect by its command text, one undo step named undoText. Known:
+    // "GaussianBlurEffect GaussianBlurRadius=<hundredths of a pixel>,..." (other keys
+    // are accepted and change nothing). HostError for another effect, a missing or
+    // negative radius.
+    void ApplyBitmapEffect(const QString& undoText, const QString& command) const;
+
 private:
     std::shared_ptr<internal::ShapeNode> m_shape;
 };
+
+// A separable Gaussian blur of the picture (alpha included, on premultiplied pixels):
+// the radius in pixels reaches three standard deviations; 0 leaves it as it is.
+QImage GaussianBlurImage(const QImage& image, double radiusPixels);
 
 } // namespace qv::draw

@@ -192,6 +192,13 @@ public:
                             int resolution = 72, int antiAliasing = 1, bool useColorProfile = true,
                             bool alwaysOverprintBlack = false, int overprintBlackLimit = 95) const;
 
+    // The overlap of this shape and target as a new shape in front of target; each of the
+    // two stays unless its Leave flag is false. Taken for a rectangle and a bitmap (either
+    // way round, both upright): a new bitmap of the bitmap's pixels inside the rectangle,
+    // snapped to its pixel grid, at its resolution and colour mode. HostError for other
+    // pairs and for shapes that do not overlap.
+    Shape Intersect(const Shape& target, bool leaveSource = true, bool leaveTarget = true) const;
+
     // A query-language expression on this shape, rendered as text.
     QString Evaluate(const QString& expression) const;
 

@@ -134,6 +134,9 @@ public:
     Shape ConvertToBitmapEx(int imageType = 4, bool dithered = false, bool transparent = false,
                             int resolution = 72, int antiAliasing = 1, bool useColorProfile = true,
                             bool alwaysOverprintBlack = false, int overprintBlackLimit = 95) const;
+    // Inverts the colours of the range's bitmaps (inside groups too), alpha kept; other
+    // shapes stay as they are. One undo step.
+    void ApplyEffectInvert() const;
     // Removes the effects of one kind (EffectKind: 0 blend, 1 extrude, 5 drop shadow,
     // 6 contour, 9 bevel) from the range: the effect groups of that kind which the range's
     // shapes control, and those among the range's shapes, are deleted; the control shapes

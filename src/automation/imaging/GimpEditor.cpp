@@ -81,6 +81,75 @@ void GimpEditor::SetTextContents(int Layer, const QString& Text) {
     m_client.Run(QStringLiteral("(gimp-text-layer-set-text %1 %2)").arg(Layer).arg(ScriptFuClient::SchemeString(Text)));
 }
 
+double FirstNumberOf(const QString& Answer) {
+    static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d*)?([eE][-+]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(Answer);
+    if (!m.hasMatch())
+        throw AutomationError(QStringLiteral("Script-Fu: unexpected answer ") + Answer);
+    return m.captured().toDouble();
+}
+
+namespace {
+// A Scheme string expression's value as character codes: no Scheme string is parsed.
+QString StringByCodes(const ScriptFuClient& client, const QString& expression) {
+    QString text;
+    for (const long long code :
+         IntegersOf(client.Run(QStringLiteral("(map char->integer (string->list %1))").arg(expression)))) {
+        const char32_t c = char32_t(code);
+        text += QString::fromUcs4(&c, 1);
+    }
+    return text;
+}
+} // namespace
+
+int GimpEditor::Open(const QString& File) {
+    const QString name = ScriptFuClient::SchemeString(File);
+    const int image = FirstIntegerOf(
+        m_client.Run(QStringLiteral("(car (gimp-file-load RUN-NONINTERACTIVE %1 %1))").arg(name)));
+    try {
+        m_client.Run(QStringLiteral("(gimp-display-new %1)").arg(image));
+    } catch (const AutomationError&) {
+        // gimp-console has no displays; the image is open and scriptable without one.
+    }
+    return image;
+}
+
+QString GimpEditor::LayerName(int Layer) {
+    return StringByCodes(m_client, QStringLiteral("(car (gimp-item-get-name %1))").arg(Layer));
+}
+
+bool GimpEditor::AllLocked(int Layer) {
+    const std::vector<long long> locks = IntegersOf(m_client.Run(
+        QStringLiteral("(list (car (gimp-item-get-lock-content %1)) (car (gimp-item-get-lock-position %1)) "
+                       "(car (gimp-layer-get-lock-alpha %1)))")
+            .arg(Layer)));
+    if (locks.size() != 3)
+        throw AutomationError(QStringLiteral("Script-Fu: the locks of layer %1 came back incomplete").arg(Layer));
+    return locks[0] != 0 && locks[1] != 0 && locks[2] != 0;
+}
+
+void GimpEditor::SetAllLocked(int Layer, bool Locked) {
+    const int on = Locked ? 1 : 0;
+    m_client.Run(QStringLiteral("(begin (gimp-item-set-lock-content %1 %2) (gimp-item-set-lock-position %1 %2) "
+                                "(gimp-layer-set-lock-alpha %1 %2))")
+                     .arg(Layer)
+                     .arg(on));
+}
+
+double GimpEditor::Opacity(int Layer) {
+    return FirstNumberOf(m_client.Run(QStringLiteral("(gimp-layer-get-opacity %1)").arg(Layer)));
+}
+
+void GimpEditor::SetOpacity(int Layer, double Opacity) {
+    m_client.Run(QStringLiteral("(gimp-layer-set-opacity %1 %2)").arg(Layer).arg(Opacity, 0, 'f', 3));
+}
+
+void GimpEditor::SetVisible(int Layer, bool Visible) {
+    m_client.Run(QStringLiteral("(gimp-item-set-visible %1 %2)").arg(Layer).arg(Visible ? 1 : 0));
+}
+
+bool GimpEditor::StillThere() { return m_client.Answers(); }
+
 void UseGimpEditor() {
     Connector& c = EditorConnector();
     c.Running = []() -> std::unique_ptr<Application> {

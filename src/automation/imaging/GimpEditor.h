@@ -20,6 +20,18 @@ public:
     bool Visible(int Layer) override;
     QString TextContents(int Layer) override;
     void SetTextContents(int Layer, const QString& Text) override;
+    // gimp-file-load, then a display of the image (none in gimp-console: the image is
+    // opened all the same).
+    int Open(const QString& File) override;
+    QString LayerName(int Layer) override;
+    // The content, position and alpha locks.
+    bool AllLocked(int Layer) override;
+    void SetAllLocked(int Layer, bool Locked) override;
+    double Opacity(int Layer) override;
+    void SetOpacity(int Layer, double Opacity) override;
+    void SetVisible(int Layer, bool Visible) override;
+    // The Script-Fu port accepts a connection.
+    bool StillThere() override;
 
     const ScriptFuClient& Client() const { return m_client; }
 
@@ -34,5 +46,7 @@ inline quint16 GimpScriptFuPort = 10008;
 void UseGimpEditor();
 // The integers of a Script-Fu answer such as "(2 #(7 5))", in order.
 std::vector<long long> IntegersOf(const QString& Answer);
+// The first number of an answer such as "(100.0)"; AutomationError when there is none.
+double FirstNumberOf(const QString& Answer);
 
 } // namespace qv::imaging

@@ -16,7 +16,11 @@ int MemoryEditor::AddDocument() {
 
 int MemoryEditor::AddLayer(int Document, int Kind, bool Visible, const QString& Text, int Group) {
     const int id = m_next++;
-    layers[id] = MemoryLayer{Kind, Visible, Text, {}};
+    MemoryLayer made;
+    made.kind = Kind;
+    made.visible = Visible;
+    made.text = Text;
+    layers[id] = made;
     // A new layer goes on top, as the editor's own insert does.
     std::vector<int>& list = Group >= 0 ? layers[Group].children : m_topLayers[Document];
     list.insert(list.begin(), id);
@@ -72,5 +76,52 @@ void MemoryEditor::SetTextContents(int Layer, const QString& Text) {
         throw AutomationError(QStringLiteral("Layer %1 is no text layer").arg(Layer));
     l.text = Text;
 }
+
+} // namespace qv::imaging
+
+namespace qv::imaging {
+
+int MemoryEditor::Open(const QString& File) {
+    record(QStringLiteral("Open ") + File);
+    opened << File;
+    const int doc = AddDocument();
+    if (onOpen)
+        onOpen(*this, doc, File);
+    return doc;
+}
+
+QString MemoryEditor::LayerName(int Layer) {
+    record(QStringLiteral("LayerName %1").arg(Layer));
+    return layer(Layer).name;
+}
+
+bool MemoryEditor::AllLocked(int Layer) {
+    record(QStringLiteral("AllLocked %1").arg(Layer));
+    return layer(Layer).locked;
+}
+
+void MemoryEditor::SetAllLocked(int Layer, bool Locked) {
+    record(QStringLiteral("SetAllLocked %1 %2").arg(Layer).arg(int(Locked)));
+    layer(Layer).locked = Locked;
+}
+
+double MemoryEditor::Opacity(int Layer) {
+    record(QStringLiteral("Opacity %1").arg(Layer));
+    return layer(Layer).opacity;
+}
+
+void MemoryEditor::SetOpacity(int Layer, double Opacity) {
+    record(QStringLiteral("SetOpacity %1 %2").arg(Layer).arg(Opacity));
+    if (Opacity < 0 || Opacity > 100)
+        throw AutomationError(QStringLiteral("Opacity %1 is outside 0..100").arg(Opacity));
+    layer(Layer).opacity = Opacity;
+}
+
+void MemoryEditor::SetVisible(int Layer, bool Visible) {
+    record(QStringLiteral("SetVisible %1 %2").arg(Layer).arg(int(Visible)));
+    layer(Layer).visible = Visible;
+}
+
+bool MemoryEditor::StillThere() { return present; }
 
 } // namespace qv::imaging

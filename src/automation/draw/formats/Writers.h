@@ -9,8 +9,10 @@
 
 namespace qv::draw {
 
-// One Photoshop layer per host layer that holds exported shapes when MaintainLayers,
-// else one layer; the merged picture follows. RGB, 8 bits, with the resolution.
+// One Photoshop layer per host layer that holds exported shapes when MaintainLayers, over
+// a white, locked bottom layer "Background"; else one layer. The merged picture follows.
+// 8 bits with the resolution; grey for image type 2, CMYK for 5 (plain conversion, no
+// profile), RGB otherwise.
 void WritePSD(const Document& document, int range, const StructExportOptions& options, const QString& path);
 // Pen-up/pen-down moves in plotter units (40 a millimetre), every outline flattened.
 void WriteHPGL(const Document& document, int range, const QString& path);
