@@ -104,11 +104,16 @@ Reference<css::frame::XModel> ActiveDocumentOf(Session& session, const char* ser
             return std::any_of(all.begin(), all.end(), [&](const auto& m) { return sameModel(m, model); });
         };
         std::erase_if(session.loaded, [&](const auto& model) { return !isOpen(model); });
+        std::erase_if(session.scratch, [&](const auto& model) { return !isOpen(model); });
+        const auto scratch = [&](const Reference<css::frame::XModel>& model) {
+            return std::any_of(session.scratch.begin(), session.scratch.end(),
+                               [&](const auto& m) { return sameModel(m, model); });
+        };
         for (auto it = session.loaded.rbegin(); it != session.loaded.rend(); ++it)
-            if (supports(*it, service))
+            if (supports(*it, service) && !scratch(*it))
                 return *it;
         for (const auto& model : all)
-            if (supports(model, service))
+            if (supports(model, service) && !scratch(model))
                 return model;
         return {};
     });
@@ -140,6 +145,10 @@ Reference<css::frame::XModel> LoadDocument(Session& session, const OUString& url
         session.loaded.push_back(model);
         return model;
     });
+}
+
+void MarkScratch(Session& session, const Reference<css::frame::XModel>& model) {
+    session.scratch.push_back(model);
 }
 
 Reference<css::frame::XModel> FindOpenDocument(Session& session, const QString& path, const char* service) {

@@ -63,6 +63,8 @@ struct LibreOfficeSuite::Session {
     // Plain references, pruned when looked at: a WeakReference would export a listener
     // object that the office calls back on UNO's own threads.
     std::vector<lo::Reference<lo::css::frame::XModel>> loaded;
+    // Hidden documents the system made for its own work: never the active one.
+    std::vector<lo::Reference<lo::css::frame::XModel>> scratch;
     // Application.ScreenUpdating of the spreadsheet side, and the workbooks whose
     // controllers were locked when it went off (unlocked when it comes on).
     bool screenUpdating = true;
@@ -89,6 +91,8 @@ Reference<css::frame::XModel> ActiveDocumentOf(Session& session, const char* ser
 // filter when the file's kind is not the one LibreOffice would pick ("" lets it choose).
 Reference<css::frame::XModel> LoadDocument(Session& session, const rtl::OUString& url, bool visible,
                                            const char* service, bool readOnly = false, const char* filter = "");
+// Marks a document as the system's own scratch: it never counts as the active one.
+void MarkScratch(Session& session, const Reference<css::frame::XModel>& model);
 // The document already open from `path`, if any.
 Reference<css::frame::XModel> FindOpenDocument(Session& session, const QString& path, const char* service);
 

@@ -11,6 +11,8 @@
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSheetCellRange.hpp>
 #include <com/sun/star/sheet/XSheetOperation.hpp>
+#include <com/sun/star/sheet/XSpreadsheetDocument.hpp>
+#include <com/sun/star/sheet/XUsedAreaCursor.hpp>
 #include <com/sun/star/table/CellHoriJustify.hpp>
 #include <com/sun/star/table/CellVertJustify2.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
@@ -100,6 +102,36 @@ void setSize(const Props& props, const char* size, double points) {
     if (!(points > 0))
         throw OfficeError(QStringLiteral("行高或列宽无效：%1").arg(points));
     props->setPropertyValue(OUString::createFromAscii(size), css::uno::Any(toHmm(points)));
+}
+
+// Calc's HTML import gives a merged cell's background to its top-left cell only, where a
+// pasted table carries it in every cell it covers; splitting the cell must leave each
+// part its background.
+void spreadMergedBackgrounds(const Reference<css::frame::XModel>& book) {
+    Uno([&] {
+        const auto sheets = Reference<css::container::XIndexAccess>(
+            Reference<css::sheet::XSpreadsheetDocument>(book, UNO_QUERY_THROW)->getSheets(), UNO_QUERY_THROW);
+        const SheetRef sheet(sheets->getByIndex(0), UNO_QUERY_THROW);
+        const Reference<css::sheet::XSheetCellCursor> cursor = sheet->createCursor();
+        const Reference<css::sheet::XUsedAreaCursor> used(cursor, UNO_QUERY_THROW);
+        used->gotoStartOfUsedArea(false);
+        used->gotoEndOfUsedArea(true);
+        const auto area = Reference<css::sheet::XCellRangeAddressable>(cursor, UNO_QUERY_THROW)->getRangeAddress();
+        for (sal_Int32 r = area.StartRow; r <= area.EndRow; ++r)
+            for (sal_Int32 c = area.StartColumn; c <= area.EndColumn; ++c) {
+                const CellRangeRef cell = sheet->getCellRangeByPosition(c, r, c, r);
+                if (!Reference<css::util::XMergeable>(cell, UNO_QUERY_THROW)->getIsMerged())
+                    continue;
+                const CellBlock block = MergedBlockAt(sheet, r + 1, c + 1);
+                const Props look(cell, UNO_QUERY_THROW);
+                const css::uno::Any back = look->getPropertyValue(OUString("CellBackColor"));
+                const css::uno::Any transparent = look->getPropertyValue(OUString("IsCellBackgroundTransparent"));
+                const Props all(sheet->getCellRangeByPosition(c, r, block.lastColumn() - 1, block.lastRow() - 1),
+                                UNO_QUERY_THROW);
+                all->setPropertyValue(OUString("CellBackColor"), back);
+                all->setPropertyValue(OUString("IsCellBackgroundTransparent"), transparent);
+            }
+    });
 }
 
 } // namespace
@@ -283,8 +315,16 @@ Reference<css::frame::XModel> OpenTablesInCalc(Session& session, const Reference
     const QString html = folder.filePath(QStringLiteral("tables.html"));
     StoreDocumentCopy(source, html, "HTML (StarWriter)");
     // Calc reads the file whole; the folder and the file go when this returns.
-    return LoadDocument(session, FileUrl(html), false, "com.sun.star.sheet.SpreadsheetDocument", false,
-                        "HTML (StarCalc)");
+    const auto book = LoadDocument(session, FileUrl(html), false, "com.sun.star.sheet.SpreadsheetDocument", false,
+                                   "HTML (StarCalc)");
+    MarkScratch(session, book);
+    try {
+        spreadMergedBackgrounds(book);
+    } catch (...) {
+        CloseDocument(book);
+        throw;
+    }
+    return book;
 }
 
 } // namespace qv::office::lo

@@ -275,6 +275,7 @@ public:
             return transferable;
         });
         const Model scratch = LoadDocument(*m_session, OUString("private:factory/swriter"), false, TextService);
+        MarkScratch(*m_session, scratch);
         try {
             Uno([&] {
                 Reference<css::datatransfer::XTransferableSupplier>(scratch->getCurrentController(), UNO_QUERY_THROW)
@@ -449,7 +450,10 @@ Table TextSelectionTable(const Model& model) {
 
 int TextSelectionType(const Model& model) {
     return Uno([&] {
-        const Reference<css::uno::XInterface> selected = model->getCurrentSelection();
+        if (!model->getCurrentController().is())
+            return wd::SelectionIP;
+        Reference<css::uno::XInterface> selected;
+        selectionOf(model)->getSelection() >>= selected;
         const Reference<css::text::XTextTableCursor> cells(selected, UNO_QUERY);
         if (!cells.is()) {
             const Reference<css::container::XIndexAccess> ranges(selected, UNO_QUERY);
