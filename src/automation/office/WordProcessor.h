@@ -11,13 +11,84 @@
 
 namespace qv::office {
 
+class WordDocument;
+using WordDocumentPtr = std::shared_ptr<WordDocument>;
+
+// Word's wdUndefined: a size the cell has no fixed value for.
+inline constexpr double WordUndefined = 9999999;
+// Word's wdColorAutomatic: shading and text colours left to the program.
+inline constexpr int WordAutomaticColor = -16777216;
+
+// Word's selection types that the table conversion tells apart.
+namespace wd {
+inline constexpr int SelectionIP = 1;
+inline constexpr int SelectionNormal = 2;
+inline constexpr int SelectionColumn = 4; // whole columns of a table
+inline constexpr int SelectionRow = 5;    // whole rows of a table
+} // namespace wd
+
+// One cell of a table's Range.Cells as the table conversion reads it.
+struct WordCell {
+    // Word's RowIndex and ColumnIndex: the column counts the cells of its row, so a cell
+    // after one merged over two columns is column 2.
+    int row = 0;
+    int column = 0;
+    // The cell's text without the end-of-cell mark; paragraphs end in CR.
+    QString text;
+    // Points; WordUndefined when the office fixes no value (a row of automatic height).
+    double width = WordUndefined;
+    double height = WordUndefined;
+    // Shading.BackgroundPatternColor, red in the low byte; WordAutomaticColor when none.
+    int shading = WordAutomaticColor;
+    // 0 top, 1 centre, 3 bottom (Word's wdCellAlignVertical).
+    int verticalAlignment = 0;
+    // The first paragraph's: 0 left, 1 centre, 2 right, 3 justify, 4 distribute.
+    int paragraphAlignment = 0;
+    // Font.NameFarEast and Font.Name of the text; "" when its characters have several.
+    QString fontNameFarEast;
+    QString fontName;
+    // Font.Size of the first character, points.
+    double fontSize = 0;
+    // Font.Color, red in the low byte; WordAutomaticColor for the automatic colour.
+    int fontColor = WordAutomaticColor;
+};
+
 class WordTable {
 public:
     virtual ~WordTable() = default;
+    // The grid: rows, and the columns of its widest row.
     virtual int RowsCount() const = 0;
     virtual int ColumnsCount() const = 0;
+    // By grid position, in a table without merged cells.
     virtual QString CellText(int row, int column) const = 0;
     virtual void SetCellText(int row, int column, const QString& text) = 0;
+
+    // Range.Cells in order (row by row; a merged cell once), read in one pass.
+    virtual std::vector<WordCell> RangeCells() const = 0;
+    // Writes the text, shading, alignments, fonts, size and colour of the cell at
+    // (cell.row, cell.column) in RangeCells' numbering; sizes are not written.
+    virtual void WriteCell(const WordCell& cell) = 0;
+    // The shading background of one cell (RangeCells' numbering); WordAutomaticColor
+    // resets it.
+    virtual void SetCellShading(int row, int column, int color) = 0;
+    // Rows(row).Height with the exact rule, points; WordUndefined makes it automatic.
+    virtual void SetRowHeight(int row, double points) = 0;
+    // Cell(row1, column1).Merge(Cell(row2, column2)) in grid positions of a table
+    // without merged cells.
+    virtual void Merge(int row1, int column1, int row2, int column2) = 0;
+    // Every border of every cell set to no line; every cell's shading automatic.
+    virtual void ClearBorders() = 0;
+    virtual void ResetShading() = 0;
+
+    // Selections in the table's document: the whole table; the cells from (row1,
+    // column1) to (row2, column2) of a table without merged cells; the text of one cell.
+    virtual void Select() = 0;
+    virtual void SelectCells(int row1, int column1, int row2, int column2) = 0;
+    virtual void SelectCellText(int row, int column) = 0;
+
+    // A new hidden document holding a copy of this table alone (texts, merges, looks),
+    // made without the clipboard. The caller closes it.
+    virtual WordDocumentPtr CopyToScratchDocument() const = 0;
 };
 using WordTablePtr = std::shared_ptr<WordTable>;
 
@@ -64,7 +135,6 @@ public:
     // the office cannot render or the file cannot be written.
     virtual void ExportPdf(const QString& pdf, const QString& pageRanges) = 0;
 };
-using WordDocumentPtr = std::shared_ptr<WordDocument>;
 
 class WordApp {
 public:
@@ -83,6 +153,19 @@ public:
     virtual WordDocumentPtr OpenDocumentReadOnly(const QString& path) = 0;
     // Null when no document is open.
     virtual WordDocumentPtr ActiveDocument() const = 0;
+
+    // Selection.Type of the active document: wd::SelectionRow when the selected cells of
+    // a table span every column, wd::SelectionColumn when they span every row but not every
+    // column, another value (wd::SelectionIP, wd::SelectionNormal) otherwise; 0 without a
+    // document.
+    virtual int SelectionType() const = 0;
+    // Selection.Tables(1): the table the selection lies in; null when none.
+    virtual WordTablePtr SelectionTable() const = 0;
+
+    // Application.ScreenUpdating and ScreenRefresh; the flag is on at the start.
+    virtual bool ScreenUpdating() const = 0;
+    virtual void SetScreenUpdating(bool on) = 0;
+    virtual void ScreenRefresh() = 0;
 };
 using WordAppPtr = std::shared_ptr<WordApp>;
 

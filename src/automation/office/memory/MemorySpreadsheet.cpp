@@ -1,6 +1,7 @@
 #include "automation/office/memory/MemorySpreadsheet.h"
 
 #include "automation/office/OfficeError.h"
+#include "automation/office/memory/MemoryWordProcessor.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,6 +56,30 @@ int lastColumnOf(const QHash<quint64, T>& entries) {
 
 WorksheetPtr makeSheet(const std::shared_ptr<SheetNode>& node);
 WorkbookPtr makeBook(const std::shared_ptr<BookNode>& node);
+
+bool overlaps(const CellBlock& a, const CellBlock& b) {
+    return a.row <= b.lastRow() && b.row <= a.lastRow() && a.column <= b.lastColumn() && b.column <= a.lastColumn();
+}
+bool contains(const CellBlock& outer, const CellBlock& inner) {
+    return inner.row >= outer.row && inner.lastRow() <= outer.lastRow() && inner.column >= outer.column &&
+           inner.lastColumn() <= outer.lastColumn();
+}
+
+double rowHeightOf(const SheetNode& sheet, int row) {
+    return sheet.hiddenRows.value(row) ? 0 : sheet.rowHeights.value(row, DefaultRowHeight);
+}
+double columnWidthOf(const SheetNode& sheet, int column) {
+    return sheet.hiddenColumns.value(column) ? 0 : sheet.columnWidths.value(column, DefaultColumnWidth);
+}
+
+bool isHorizontalCode(int code) {
+    return code == xl::General || code == xl::Fill || code == xl::CenterAcrossSelection || code == xl::Left ||
+           code == xl::Right || code == xl::Center || code == xl::Justify || code == xl::Distributed;
+}
+bool isVerticalCode(int code) {
+    return code == xl::Top || code == xl::Bottom || code == xl::Center || code == xl::Justify ||
+           code == xl::Distributed;
+}
 
 class MemoryRange final : public Range {
 public:
@@ -145,6 +170,110 @@ public:
                 m_sheet->fills.insert(SheetNode::key(row, c), colour);
     }
 
+    double Left() const override {
+        double x = 0;
+        for (int c = 1; c < live().column; ++c)
+            x += columnWidthOf(*m_sheet, c);
+        return x;
+    }
+    double Top() const override {
+        double y = 0;
+        for (int r = 1; r < live().row; ++r)
+            y += rowHeightOf(*m_sheet, r);
+        return y;
+    }
+    double Width() const override {
+        double w = 0;
+        for (int c = live().column; c <= m_block.lastColumn(); ++c)
+            w += columnWidthOf(*m_sheet, c);
+        return w;
+    }
+    double Height() const override {
+        double h = 0;
+        for (int r = live().row; r <= m_block.lastRow(); ++r)
+            h += rowHeightOf(*m_sheet, r);
+        return h;
+    }
+
+    RangePtr MergeArea() const override {
+        live();
+        const CellBlock* merged = m_sheet->mergeAt(m_block.row, m_block.column);
+        return std::make_shared<MemoryRange>(m_sheet, merged ? *merged : CellBlock{m_block.row, m_block.column, 1, 1});
+    }
+    void Merge() override {
+        live();
+        if (m_block.rows == 1 && m_block.columns == 1)
+            return;
+        auto& merges = m_sheet->merges;
+        for (const CellBlock& b : merges)
+            if (overlaps(b, m_block) && !contains(m_block, b))
+                refuse(QStringLiteral("不能合并与其他合并单元格交叉的区域"));
+        std::erase_if(merges, [&](const CellBlock& b) { return contains(m_block, b); });
+        merges.push_back(m_block);
+    }
+    void UnMerge() override {
+        live();
+        std::erase_if(m_sheet->merges, [&](const CellBlock& b) { return overlaps(b, m_block); });
+    }
+
+    CellFormat Format() const override {
+        live();
+        const quint64 k = SheetNode::key(m_block.row, m_block.column);
+        const CellFormatNode f = m_sheet->formats.value(k);
+        CellFormat out;
+        out.interiorColor = m_sheet->fills.value(k, NoFillColor);
+        out.fontName = f.fontName;
+        out.fontSize = f.fontSize;
+        out.fontColor = f.fontColor;
+        out.horizontalAlignment = f.horizontal;
+        out.verticalAlignment = f.vertical;
+        out.text = Text();
+        return out;
+    }
+    void SetFontName(const QString& name) override {
+        eachFormat([&](CellFormatNode& f) { f.fontName = name; });
+    }
+    void SetFontSize(double points) override {
+        if (!(points > 0 && points < 410))
+            refuse(QStringLiteral("字号无效：%1").arg(points));
+        eachFormat([&](CellFormatNode& f) { f.fontSize = points; });
+    }
+    void SetFontColor(int color) override {
+        if (color < 0 || color > NoFillColor)
+            refuse(QStringLiteral("颜色值无效：%1").arg(color));
+        eachFormat([&](CellFormatNode& f) { f.fontColor = color; });
+    }
+    void SetHorizontalAlignment(int code) override {
+        if (!isHorizontalCode(code))
+            refuse(QStringLiteral("水平对齐方式无效：%1").arg(code));
+        eachFormat([&](CellFormatNode& f) { f.horizontal = code; });
+    }
+    void SetVerticalAlignment(int code) override {
+        if (!isVerticalCode(code))
+            refuse(QStringLiteral("垂直对齐方式无效：%1").arg(code));
+        eachFormat([&](CellFormatNode& f) { f.vertical = code; });
+    }
+    QString NumberFormat() const override {
+        live();
+        return m_sheet->formats.value(SheetNode::key(m_block.row, m_block.column)).numberFormat;
+    }
+    void SetNumberFormat(const QString& code) override {
+        eachFormat([&](CellFormatNode& f) { f.numberFormat = code; });
+    }
+    void ClearContents() override {
+        live();
+        for (int r = m_block.row; r <= m_block.lastRow(); ++r)
+            for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
+                m_sheet->cells.remove(SheetNode::key(r, c));
+    }
+
+    bool HasListObject() const override { return listAt() != m_sheet->lists.end(); }
+    void UnlistListObject() override {
+        const auto it = listAt();
+        if (it != m_sheet->lists.end())
+            m_sheet->lists.erase(it);
+    }
+
     void Select() override {
         const auto book = openBook(m_sheet);
         book->activeSheet = m_sheet;
@@ -159,6 +288,22 @@ private:
     const CellBlock& live() const {
         openBook(m_sheet);
         return m_block;
+    }
+    template <class F> void eachFormat(F change) {
+        live();
+        for (int r = m_block.row; r <= m_block.lastRow(); ++r)
+            for (int c = m_block.column; c <= m_block.lastColumn(); ++c) {
+                const quint64 k = SheetNode::key(r, c);
+                CellFormatNode f = m_sheet->formats.value(k);
+                change(f);
+                m_sheet->formats.insert(k, f);
+            }
+    }
+    std::vector<CellBlock>::iterator listAt() const {
+        live();
+        const CellBlock cell{m_block.row, m_block.column, 1, 1};
+        return std::find_if(m_sheet->lists.begin(), m_sheet->lists.end(),
+                            [&](const CellBlock& b) { return contains(b, cell); });
     }
 
     std::shared_ptr<SheetNode> m_sheet;
@@ -252,6 +397,39 @@ public:
     }
 
     WorkbookPtr Parent() const override;
+
+    double RowHeight(int row) const override {
+        openBook(m_sheet);
+        return rowHeightOf(*m_sheet, row);
+    }
+    double ColumnWidth(int column) const override {
+        openBook(m_sheet);
+        return columnWidthOf(*m_sheet, column);
+    }
+    void SetRowHeight(int row, double points) override {
+        openBook(m_sheet);
+        if (!(points > 0) || row < 1 || row > MaxRows)
+            refuse(QStringLiteral("行高无效：%1").arg(points));
+        m_sheet->rowHeights.insert(row, points);
+    }
+    void SetColumnWidth(int column, double points) override {
+        openBook(m_sheet);
+        if (!(points > 0) || column < 1 || column > MaxColumns)
+            refuse(QStringLiteral("列宽无效：%1").arg(points));
+        m_sheet->columnWidths.insert(column, points);
+    }
+    void SetRowHidden(int row, bool hidden) override {
+        openBook(m_sheet);
+        m_sheet->hiddenRows.insert(row, hidden);
+    }
+    void SetColumnHidden(int column, bool hidden) override {
+        openBook(m_sheet);
+        m_sheet->hiddenColumns.insert(column, hidden);
+    }
+    void DeleteShapes() override {
+        openBook(m_sheet);
+        m_sheet->pictures.clear();
+    }
 
     SheetPageSetup PageSetup() const override {
         openBook(m_sheet);
@@ -415,6 +593,28 @@ public:
         book->activeSheet = sheet;
         return adopt(book);
     }
+    WorkbookPtr OpenDocumentTables(const WordDocument& source) override {
+        const std::shared_ptr<DocNode> doc = DocNodeOf(source);
+        if (!doc || doc->office.lock() != m_state)
+            refuse(QStringLiteral("文档不属于这个办公程序"));
+        if (doc->closed)
+            refuse(QStringLiteral("文档已关闭"));
+        auto book = std::make_shared<BookNode>();
+        book->name = live()->nextUntitledName();
+        book->hidden = true;
+        auto sheet = std::make_shared<SheetNode>();
+        sheet->book = book;
+        sheet->name = QStringLiteral("Sheet1");
+        book->sheets.push_back(sheet);
+        book->activeSheet = sheet;
+        // The tables one below the other, one empty row between them, as pasted.
+        int top = 1;
+        for (const auto& table : doc->tables) {
+            PasteWordTable(*table, *sheet, top);
+            top += table->rows + 1;
+        }
+        return adopt(book);
+    }
     WorkbookPtr ActiveWorkbook() const override {
         auto active = live()->activeBook.lock();
         if (!active || active->closed)
@@ -449,6 +649,41 @@ private:
 };
 
 } // namespace
+
+const CellBlock* SheetNode::mergeAt(int row, int column) const {
+    for (const CellBlock& b : merges)
+        if (row >= b.row && row <= b.lastRow() && column >= b.column && column <= b.lastColumn())
+            return &b;
+    return nullptr;
+}
+
+void PasteWordTable(const TableNode& table, SheetNode& sheet, int top) {
+    for (int r = 1; r <= table.rows; ++r)
+        for (int c = 1; c <= table.columns; ++c) {
+            const WordGridCell& cell = table.at(r, c);
+            if (cell.ownerRow != 0)
+                continue;
+            const int row = top + r - 1;
+            const CellBlock block{row, c, cell.rowSpan, cell.columnSpan};
+            const QString text = table.cells[size_t((r - 1) * table.columns + c - 1)];
+            sheet.setValue(row, c, text);
+            // A pasted merged cell carries its background in every cell it covers.
+            if (cell.look.shading != WordAutomaticColor)
+                for (int rr = block.row; rr <= block.lastRow(); ++rr)
+                    for (int cc = block.column; cc <= block.lastColumn(); ++cc)
+                        sheet.fills.insert(SheetNode::key(rr, cc), cell.look.shading & 0xFFFFFF);
+            if (cell.rowSpan > 1 || cell.columnSpan > 1)
+                sheet.merges.push_back(block);
+        }
+}
+
+void AddListObject(const Worksheet& sheet, const QString& address) {
+    const auto* memorySheet = dynamic_cast<const MemoryWorksheet*>(&sheet);
+    const auto block = ParseA1(address);
+    if (!memorySheet || !block)
+        refuse(QStringLiteral("不能在这里添加列表：%1").arg(address));
+    memorySheet->node()->lists.push_back(*block);
+}
 
 QVariant NormalizeCellValue(const QVariant& value) {
     if (!value.isValid() || value.isNull())
