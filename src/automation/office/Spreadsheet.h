@@ -6,6 +6,8 @@
 //
 // Rows and columns count from 1. Cell values are QVariants: invalid for an empty cell,
 // a double for a number, a QString for a text.
+#include "automation/office/CharacterRange.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -23,6 +25,17 @@ using RangePtr = std::shared_ptr<Range>;
 using SheetPicturePtr = std::shared_ptr<SheetPicture>;
 using WorksheetPtr = std::shared_ptr<Worksheet>;
 using WorkbookPtr = std::shared_ptr<Workbook>;
+
+// Range.Characters(start, length) of one cell: part of its text, with Font and the
+// font's style words. Positions count UTF-16 characters from 1, as the office does.
+class CellCharacters : public CharacterRange {
+public:
+    // Font.FontStyle: the style words "加粗" (bold) and "倾斜" (italic) separated by
+    // blanks; words the office does not know are OfficeError; "" or blanks alone make
+    // the characters upright and not bold.
+    virtual void SetFontStyle(const QString& style) = 0;
+};
+using CellCharactersPtr = std::shared_ptr<CellCharacters>;
 
 // Rows of cell values, top to bottom, each left to right.
 using CellRows = std::vector<std::vector<QVariant>>;
@@ -135,6 +148,14 @@ public:
     // ListObject.Unlist: that list becomes a normal range, its cells and looks kept.
     // Nothing when there is none.
     virtual void UnlistListObject() = 0;
+
+    // The top-left cell's characters from `start` (from 1) for `length`; a cell holding a
+    // number is read as its text. OfficeError when they lie outside its text. Writing
+    // makes the cell a text; its other characters keep their fonts.
+    virtual CellCharactersPtr Characters(int start, int length) const = 0;
+    // EntireRow.Delete: the sheet rows of the range go; the rows below move up with their
+    // values and looks.
+    virtual void DeleteEntireRows() = 0;
 
     // Makes this range the selection of its sheet's window (the sheet is activated).
     virtual void Select() = 0;

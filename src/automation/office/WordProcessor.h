@@ -5,6 +5,8 @@
 //
 // Paragraphs are those of the document's body, tables not counted; a paragraph's text
 // has no paragraph mark. Table rows and columns count from 1.
+#include "automation/office/CharacterRange.h"
+
 #include <QString>
 #include <memory>
 #include <vector>
@@ -25,7 +27,33 @@ inline constexpr int SelectionIP = 1;
 inline constexpr int SelectionNormal = 2;
 inline constexpr int SelectionColumn = 4; // whole columns of a table
 inline constexpr int SelectionRow = 5;    // whole rows of a table
+inline constexpr int SelectionBlock = 6;  // a column block of text
+inline constexpr int SelectionShape = 8;  // drawing shapes (text boxes, frames)
 } // namespace wd
+
+// Word's shape types (MsoShapeType) of a selection of drawing shapes.
+namespace mso {
+inline constexpr int AutoShape = 1;
+inline constexpr int Freeform = 5;
+inline constexpr int TextBox = 17;
+inline constexpr int Mixed = -2;
+} // namespace mso
+
+// A span of a document's story (Word's Range). Positions are UTF-16 offsets from the
+// start of the story: each body paragraph ends in CR; a table cell's text is followed by
+// its end-of-cell mark CR and Chr(7), which belongs to the cell's range but that no
+// write reaches. A range stays where it was made; writes elsewhere do not move it.
+class WordRange : public CharacterRange {
+public:
+    virtual int Start() const = 0;
+    virtual int End() const = 0;
+    // The text goes directly after the range, in the font of its last character; the
+    // range grows to cover it.
+    virtual void InsertAfter(const QString& text) = 0;
+    // Makes the range the document's selection.
+    virtual void Select() = 0;
+};
+using WordRangePtr = std::shared_ptr<WordRange>;
 
 // One cell of a table's Range.Cells as the table conversion reads it.
 struct WordCell {
@@ -114,6 +142,15 @@ public:
     // Adds a paragraph holding `text` at the end of the document.
     virtual void AppendParagraph(const QString& text) = 0;
 
+    // Range(start, end) of the story (see WordRange); OfficeError when it leaves the
+    // story, or spans a body paragraph and a table, or two table cells.
+    virtual WordRangePtr Range(int start, int end) const = 0;
+    // The whole body text (Content): from 0 to the end of the last paragraph of the body,
+    // tables left out.
+    virtual WordRangePtr Content() const = 0;
+    // A text box holding `text` at the end of the document, made the selection.
+    virtual void AddTextBox(const QString& text) = 0;
+
     virtual int TablesCount() const = 0;
     // From 1; OfficeError when out of range.
     virtual WordTablePtr Tables(int index) const = 0;
@@ -161,6 +198,16 @@ public:
     virtual int SelectionType() const = 0;
     // Selection.Tables(1): the table the selection lies in; null when none.
     virtual WordTablePtr SelectionTable() const = 0;
+
+    // Selection.Range: the selected span of the active document's story (an insertion
+    // point is an empty range); null without a document or when shapes are selected.
+    virtual WordRangePtr SelectionRange() const = 0;
+    // Selection.ShapeRange.Type: a namespace mso value while drawing shapes (text boxes,
+    // frames, pictures) are selected; 0 otherwise.
+    virtual int SelectionShapeType() const = 0;
+    // Selection.Cells: the range of each selected table cell, row by row (text and
+    // end-of-cell mark); empty when the selection holds no table cells.
+    virtual std::vector<WordRangePtr> SelectionCells() const = 0;
 
     // Application.ScreenUpdating and ScreenRefresh; the flag is on at the start.
     virtual bool ScreenUpdating() const = 0;

@@ -1,6 +1,7 @@
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 
 #include "automation/office/CellAddress.h"
+#include "automation/office/libreoffice/LoCellCharacters.h"
 #include "automation/office/libreoffice/LoPrinting.h"
 #include "automation/office/libreoffice/LoSheetCells.h"
 #include "automation/office/libreoffice/LoSheetPictures.h"
@@ -25,6 +26,7 @@
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
@@ -230,6 +232,19 @@ public:
             if (usedBlock(m_sheet).lastColumn() + m_block.columns > columns->getCount())
                 throw OfficeError(QStringLiteral("插入列会把工作表末列的内容挤出工作表"));
             columns->insertByIndex(m_block.column - 1, m_block.columns);
+        });
+    }
+
+    CellCharactersPtr Characters(int start, int length) const override {
+        live();
+        return Uno([&] { return MakeCellCharacters(m_range->getCellByPosition(0, 0), start, length); });
+    }
+    void DeleteEntireRows() override {
+        live();
+        Uno([&] {
+            Reference<css::table::XColumnRowRange>(m_sheet, UNO_QUERY_THROW)
+                ->getRows()
+                ->removeByIndex(m_block.row - 1, m_block.rows);
         });
     }
 

@@ -1,6 +1,7 @@
 #include "automation/office/libreoffice/LoWordProcessor.h"
 
 #include "automation/office/libreoffice/LoPrinting.h"
+#include "automation/office/libreoffice/LoWordRange.h"
 #include "automation/office/libreoffice/LoWordTable.h"
 
 #include "automation/office/OfficeTheme.h"
@@ -91,6 +92,19 @@ public:
             body->insertControlCharacter(body->getEnd(), css::text::ControlCharacter::PARAGRAPH_BREAK, false);
             body->insertString(body->getEnd(), toOU(text), false);
         });
+    }
+
+    WordRangePtr Range(int start, int end) const override {
+        CheckOpen(m_model);
+        return MakeWordRange(m_model, start, end);
+    }
+    WordRangePtr Content() const override {
+        CheckOpen(m_model);
+        return MakeContentRange(m_model);
+    }
+    void AddTextBox(const QString& text) override {
+        CheckOpen(m_model);
+        InsertTextBox(m_model, text);
     }
 
     int TablesCount() const override {
@@ -211,6 +225,19 @@ public:
             return nullptr;
         const auto table = TextSelectionTable(model);
         return table.is() ? MakeWordTable(m_session, model, table) : nullptr;
+    }
+
+    WordRangePtr SelectionRange() const override {
+        const Model model = ActiveDocumentOf(*m_session, TextService);
+        return model.is() ? SelectedRange(model) : nullptr;
+    }
+    int SelectionShapeType() const override {
+        const Model model = ActiveDocumentOf(*m_session, TextService);
+        return model.is() ? SelectedShapeType(model) : 0;
+    }
+    std::vector<WordRangePtr> SelectionCells() const override {
+        const Model model = ActiveDocumentOf(*m_session, TextService);
+        return model.is() ? SelectedCellRanges(model) : std::vector<WordRangePtr>{};
     }
 
     bool ScreenUpdating() const override { return m_session->wordScreenUpdating; }

@@ -82,8 +82,9 @@ std::shared_ptr<BookNode> ReadBookFile(const QString& path) {
 
 void WriteDocFile(const DocNode& doc, const QString& path) {
     QJsonArray paragraphs;
-    for (const QString& p : doc.paragraphs)
-        paragraphs.append(p);
+    const QString body = doc.body.toString();
+    for (const QStringView p : QStringView(body).chopped(1).split(u'\r'))
+        paragraphs.append(p.toString());
     QJsonArray tables;
     for (const auto& t : doc.tables) {
         QJsonArray cells;
@@ -106,11 +107,10 @@ void WriteDocFile(const DocNode& doc, const QString& path) {
 std::shared_ptr<DocNode> ReadDocFile(const QString& path) {
     const QJsonObject root = readJson(path, DocKind);
     auto doc = std::make_shared<DocNode>();
-    doc->paragraphs.clear();
+    QString body;
     for (const QJsonValue& p : root.value(u"paragraphs").toArray())
-        doc->paragraphs.push_back(p.toString());
-    if (doc->paragraphs.empty())
-        doc->paragraphs.emplace_back();
+        body += p.toString() + u'\r';
+    doc->body = StoryText(body.isEmpty() ? QStringLiteral("\r") : body);
     for (const QJsonValue& t : root.value(u"tables").toArray()) {
         auto table = std::make_shared<TableNode>();
         table->doc = doc;
@@ -131,6 +131,7 @@ std::shared_ptr<DocNode> ReadDocFile(const QString& path) {
 }
 
 void SheetNode::setValue(int row, int column, const QVariant& value) {
+    characters.remove(key(row, column));
     if (!value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
         cells.remove(key(row, column));
     else

@@ -6,6 +6,7 @@
 #include "automation/office/OfficeTheme.h"
 #include "automation/office/Spreadsheet.h"
 #include "automation/office/WordProcessor.h"
+#include "automation/office/memory/MemoryStory.h"
 
 #include <QFileInfo>
 #include <QByteArray>
@@ -46,6 +47,9 @@ struct SheetNode {
     QHash<quint64, QVariant> cells; // key: row << 32 | column; empty cells are absent
     QHash<quint64, int> fills;      // interior colours, same keys; cells without fill absent
     QHash<quint64, CellFormatNode> formats; // same keys
+    // The texts of cells whose characters were written or formatted one by one, with
+    // their fonts (same keys); a value written to the cell drops its entry.
+    QHash<quint64, StoryText> characters;
     std::vector<CellBlock> merges;  // merged blocks, none overlapping
     std::vector<CellBlock> lists;   // list objects (Excel's tables)
     QHash<int, double> rowHeights, columnWidths; // points; absent: the defaults
@@ -114,7 +118,13 @@ struct DocNode {
     std::weak_ptr<TableNode> selectedTable;
     CellBlock selectedCells;
     bool selectionIsText = false;
-    std::vector<QString> paragraphs{QString()};
+    // A selection in the body (while no table is selected): [selStart, selEnd); or a
+    // text box (shapeSelected, an mso shape type).
+    qsizetype selStart = 0, selEnd = 0;
+    int shapeSelected = 0;
+    // The body's paragraphs, each ended by CR, with their fonts. Table cells keep their
+    // texts in their tables, without fonts.
+    StoryText body;
     std::vector<std::shared_ptr<TableNode>> tables;
     ThemeColours theme = DefaultOfficeTheme();
 };

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
+#include <functional>
 
 namespace qv::office::memory {
 
@@ -56,6 +57,122 @@ int lastColumnOf(const QHash<quint64, T>& entries) {
 
 WorksheetPtr makeSheet(const std::shared_ptr<SheetNode>& node);
 WorkbookPtr makeBook(const std::shared_ptr<BookNode>& node);
+
+// Moves every entry below row `last` up by `count` rows and drops those in the rows
+// from last - count + 1 to last.
+template <class T>
+void deleteRows(QHash<quint64, T>& entries, int first, int count) {
+    QHash<quint64, T> moved;
+    moved.reserve(entries.size());
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const int r = int(it.key() >> 32), c = int(it.key() & 0xFFFFFFFFu);
+        if (r < first)
+            moved.insert(it.key(), it.value());
+        else if (r >= first + count)
+            moved.insert(SheetNode::key(r - count, c), it.value());
+    }
+    entries.swap(moved);
+}
+template <class T>
+void deleteRowKeys(QHash<int, T>& entries, int first, int count) {
+    QHash<int, T> moved;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        if (it.key() < first)
+            moved.insert(it.key(), it.value());
+        else if (it.key() >= first + count)
+            moved.insert(it.key() - count, it.value());
+    entries.swap(moved);
+}
+
+// Range.Characters of one cell: its text with fonts kept in SheetNode::characters.
+class MemoryCellCharacters final : public CellCharacters {
+public:
+    MemoryCellCharacters(std::shared_ptr<SheetNode> sheet, int row, int column, qsizetype start, qsizetype length)
+        : m_sheet(std::move(sheet)), m_row(row), m_column(column), m_start(start), m_length(length) {}
+
+    QString Text() const override { return story().mid(m_start - 1, m_length); }
+    void SetText(const QString& text) override {
+        StoryText& s = story();
+        s.replace(m_start - 1, m_length, text);
+        m_length = text.size();
+        const QString all = s.toString();
+        const quint64 key = SheetNode::key(m_row, m_column);
+        if (all.isEmpty())
+            m_sheet->cells.remove(key);
+        else
+            m_sheet->cells.insert(key, all);
+    }
+    CharacterFont Font() const override {
+        return story().fontAt(m_length > 0 || m_start == 1 ? m_start - 1 : m_start - 2);
+    }
+    void SetFontName(const QString& name) override {
+        format([&](CharacterFont& f) { f.name = name; });
+    }
+    void SetFontSize(double points) override {
+        if (!(points >= 1 && points <= 409))
+            refuse(QStringLiteral("字号超出范围：%1").arg(points));
+        format([&](CharacterFont& f) { f.size = points; });
+    }
+    void SetBold(bool on) override {
+        format([&](CharacterFont& f) { f.bold = on; });
+    }
+    void SetItalic(bool on) override {
+        format([&](CharacterFont& f) { f.italic = on; });
+    }
+    void SetUnderline(int code) override {
+        if (code != SheetUnderlineSingle && code != SheetUnderlineNone)
+            refuse(QStringLiteral("不支持的下划线：%1").arg(code));
+        format([&](CharacterFont& f) { f.underline = code; });
+    }
+    void SetFontColor(int color) override {
+        if (color < 0 || color > 0xFFFFFF)
+            refuse(QStringLiteral("颜色值超出范围：%1").arg(color));
+        format([&](CharacterFont& f) { f.color = color; });
+    }
+    void SetFontStyle(const QString& style) override {
+        bool bold = false, italic = false;
+        for (const QString& word : style.split(u' ', Qt::SkipEmptyParts)) {
+            if (word == u"加粗")
+                bold = true;
+            else if (word == u"倾斜")
+                italic = true;
+            else if (word != u"常规")
+                refuse(QStringLiteral("不认识的字形：%1").arg(word));
+        }
+        format([&](CharacterFont& f) {
+            f.bold = bold;
+            f.italic = italic;
+        });
+    }
+
+private:
+    // The cell's text with its fonts, made from the cell and its format when first needed.
+    StoryText& story() const {
+        if (auto book = m_sheet->book.lock(); !book || book->closed)
+            refuse(QStringLiteral("工作表所在的工作簿已关闭"));
+        const quint64 key = SheetNode::key(m_row, m_column);
+        auto it = m_sheet->characters.find(key);
+        if (it == m_sheet->characters.end()) {
+            const QVariant v = m_sheet->cells.value(key);
+            const QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+            const CellFormatNode look = m_sheet->formats.value(key);
+            CharacterFont font;
+            font.name = look.fontName;
+            font.size = look.fontSize;
+            font.color = look.fontColor;
+            font.underline = SheetUnderlineNone;
+            it = m_sheet->characters.insert(key, StoryText(text, font));
+        }
+        if (m_start < 1 || m_length < 0 || m_start - 1 + m_length > it->size())
+            refuse(QStringLiteral("字符%1起的%2个超出单元格文本").arg(m_start).arg(m_length));
+        return *it;
+    }
+    void format(const std::function<void(CharacterFont&)>& change) { story().format(m_start - 1, m_length, change); }
+
+    std::shared_ptr<SheetNode> m_sheet;
+    int m_row, m_column;
+    qsizetype m_start, m_length;
+};
 
 bool overlaps(const CellBlock& a, const CellBlock& b) {
     return a.row <= b.lastRow() && b.row <= a.lastRow() && a.column <= b.lastColumn() && b.column <= a.lastColumn();
@@ -157,6 +274,7 @@ public:
             refuse(QStringLiteral("插入列会把工作表末列的内容挤出工作表"));
         shiftColumns(m_sheet->cells, m_block.column, m_block.columns);
         shiftColumns(m_sheet->fills, m_block.column, m_block.columns);
+        shiftColumns(m_sheet->characters, m_block.column, m_block.columns);
         // Format from the left: the new columns take the fills of the column before them.
         const int left = m_block.column - 1;
         if (left < 1)
@@ -168,6 +286,21 @@ public:
         for (const auto& [row, colour] : leftFills)
             for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
                 m_sheet->fills.insert(SheetNode::key(row, c), colour);
+    }
+
+    CellCharactersPtr Characters(int start, int length) const override {
+        live();
+        return std::make_shared<MemoryCellCharacters>(m_sheet, m_block.row, m_block.column, start, length);
+    }
+    void DeleteEntireRows() override {
+        live();
+        const int first = m_block.row, count = m_block.rows;
+        deleteRows(m_sheet->cells, first, count);
+        deleteRows(m_sheet->fills, first, count);
+        deleteRows(m_sheet->formats, first, count);
+        deleteRows(m_sheet->characters, first, count);
+        deleteRowKeys(m_sheet->rowHeights, first, count);
+        deleteRowKeys(m_sheet->hiddenRows, first, count);
     }
 
     double Left() const override {
@@ -262,6 +395,9 @@ public:
     }
     void ClearContents() override {
         live();
+        for (int r = m_block.row; r <= m_block.lastRow(); ++r)
+            for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
+                m_sheet->characters.remove(SheetNode::key(r, c));
         for (int r = m_block.row; r <= m_block.lastRow(); ++r)
             for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
                 m_sheet->cells.remove(SheetNode::key(r, c));

@@ -3,6 +3,7 @@
 #include "automation/office/OfficeError.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <algorithm>
 #include <utility>
 
@@ -16,6 +17,148 @@ const DocNode& liveDoc(const std::shared_ptr<DocNode>& doc) {
     if (doc->closed)
         refuse(QStringLiteral("文档已关闭"));
     return *doc;
+}
+
+// ---- The story: the body, then every table's cells (row by row, a merged cell once),
+// each cell's text followed by its end-of-cell mark CR Chr(7).
+
+const QString CellMark = QStringLiteral("\r\a");
+
+// One stretch of the story: the body, or one table cell.
+struct StoryPart {
+    std::shared_ptr<TableNode> table; // null: the body
+    size_t slot = 0;                  // the cell's index in table->cells
+    int row = 0, column = 0;          // grid position of the cell
+    qsizetype start = 0;              // story offset of its first character
+    qsizetype length = 0;             // characters it holds (a cell's mark included)
+};
+
+std::vector<StoryPart> storyParts(const DocNode& doc) {
+    std::vector<StoryPart> parts;
+    parts.push_back({nullptr, 0, 0, 0, 0, doc.body.size()});
+    qsizetype at = doc.body.size();
+    for (const auto& t : doc.tables)
+        for (int r = 1; r <= t->rows; ++r)
+            for (int c = 1; c <= t->columns; ++c) {
+                if (t->at(r, c).ownerRow)
+                    continue;
+                const size_t slot = size_t((r - 1) * t->columns + c - 1);
+                const qsizetype len = t->cells[slot].size() + CellMark.size();
+                parts.push_back({t, slot, r, c, at, len});
+                at += len;
+            }
+    return parts;
+}
+
+qsizetype storyEnd(const std::vector<StoryPart>& parts) { return parts.back().start + parts.back().length; }
+
+class MemoryWordRange final : public WordRange {
+public:
+    MemoryWordRange(std::shared_ptr<DocNode> doc, qsizetype start, qsizetype end)
+        : m_doc(std::move(doc)), m_start(start), m_end(end) {}
+
+    int Start() const override { return int(m_start); }
+    int End() const override { return int(m_end); }
+
+    QString Text() const override {
+        const DocNode& doc = liveDoc(m_doc);
+        QString out;
+        for (const StoryPart& p : storyParts(doc)) {
+            const qsizetype from = std::max(m_start, p.start), to = std::min(m_end, p.start + p.length);
+            if (from >= to)
+                continue;
+            if (!p.table)
+                out += doc.body.mid(from, to - from);
+            else
+                out += (p.table->cells[p.slot] + CellMark).mid(from - p.start, to - from);
+        }
+        return out;
+    }
+    void SetText(const QString& text) override {
+        const StoryPart p = part();
+        if (!p.table) {
+            m_doc->body.replace(m_start, m_end - m_start, text);
+        } else {
+            // The end-of-cell mark is never written.
+            QString& cell = p.table->cells[p.slot];
+            const qsizetype from = std::min(m_start - p.start, cell.size());
+            const qsizetype to = std::min(m_end - p.start, cell.size());
+            cell.replace(from, to - from, text);
+        }
+        m_end = m_start + text.size();
+    }
+    void InsertAfter(const QString& text) override {
+        MemoryWordRange after(m_doc, m_end, m_end);
+        after.SetText(text);
+        m_end += text.size();
+    }
+    void Select() override {
+        part();
+        m_doc->selectedTable.reset();
+        m_doc->shapeSelected = 0;
+        m_doc->selStart = m_start;
+        m_doc->selEnd = m_end;
+    }
+
+    CharacterFont Font() const override {
+        const StoryPart p = part();
+        if (p.table)
+            return DefaultDocumentFont();
+        return m_doc->body.fontAt(m_end > m_start || m_start == 0 ? m_start : m_start - 1);
+    }
+    void SetFontName(const QString& name) override {
+        format([&](CharacterFont& f) { f.name = name; });
+    }
+    void SetFontSize(double points) override {
+        if (!(points > 0 && points <= 1638))
+            refuse(QStringLiteral("字号超出范围：%1").arg(points));
+        format([&](CharacterFont& f) { f.size = points; });
+    }
+    void SetBold(bool on) override {
+        format([&](CharacterFont& f) { f.bold = on; });
+    }
+    void SetItalic(bool on) override {
+        format([&](CharacterFont& f) { f.italic = on; });
+    }
+    void SetUnderline(int code) override {
+        if (code != WordUnderlineSingle && code != WordUnderlineNone)
+            refuse(QStringLiteral("不支持的下划线：%1").arg(code));
+        format([&](CharacterFont& f) { f.underline = code; });
+    }
+    void SetFontColor(int color) override {
+        if (color < 0 || color > 0xFFFFFF)
+            refuse(QStringLiteral("颜色值超出范围：%1").arg(color));
+        format([&](CharacterFont& f) { f.color = color; });
+    }
+
+private:
+    // The one part of the story the range lies in; a range over two parts is refused.
+    StoryPart part() const {
+        const DocNode& doc = liveDoc(m_doc);
+        if (m_start >= 0 && m_end <= doc.body.size() && m_start <= m_end)
+            return {nullptr, 0, 0, 0, 0, doc.body.size()};
+        for (const StoryPart& p : storyParts(doc))
+            if (m_start >= p.start && m_end <= p.start + p.length)
+                return p;
+        refuse(QStringLiteral("区域%1-%2跨越了段落与表格").arg(m_start).arg(m_end));
+    }
+    // Table cells of the model keep no fonts: a format there changes nothing.
+    void format(const std::function<void(CharacterFont&)>& change) {
+        if (!part().table)
+            m_doc->body.format(m_start, m_end - m_start, change);
+    }
+
+    std::shared_ptr<DocNode> m_doc;
+    qsizetype m_start, m_end;
+};
+
+WordRangePtr makeRange(const std::shared_ptr<DocNode>& doc, qsizetype start, qsizetype end) {
+    const DocNode& d = liveDoc(doc);
+    if (start < 0 || end < start)
+        refuse(QStringLiteral("区域%1-%2无效").arg(start).arg(end));
+    if (end > d.body.size() && end > storyEnd(storyParts(d)))
+        refuse(QStringLiteral("区域%1-%2超出文档").arg(start).arg(end));
+    return std::make_shared<MemoryWordRange>(doc, start, end);
 }
 
 class MemoryTable final : public WordTable {
@@ -183,6 +326,7 @@ private:
         doc->selectedTable = m_table;
         doc->selectedCells = block;
         doc->selectionIsText = text;
+        doc->shapeSelected = 0;
     }
 
     std::shared_ptr<TableNode> m_table;
@@ -195,16 +339,25 @@ public:
     QString Name() const override { return liveDoc(m_doc).name; }
     QString Path() const override { return liveDoc(m_doc).path; }
 
-    int ParagraphsCount() const override { return int(liveDoc(m_doc).paragraphs.size()); }
+    int ParagraphsCount() const override { return int(liveDoc(m_doc).body.toString().count(u'\r')); }
     QString Paragraphs(int index) const override {
-        const auto& paragraphs = liveDoc(m_doc).paragraphs;
+        const QString body = liveDoc(m_doc).body.toString();
+        const auto paragraphs = QStringView(body).chopped(1).split(u'\r');
         if (index < 1 || index > int(paragraphs.size()))
             refuse(QStringLiteral("没有第%1段").arg(index));
-        return paragraphs[size_t(index - 1)];
+        return paragraphs[index - 1].toString();
     }
     void AppendParagraph(const QString& text) override {
         liveDoc(m_doc);
-        m_doc->paragraphs.push_back(text);
+        m_doc->body.replace(m_doc->body.size(), 0, QString(text + u'\r'));
+    }
+
+    WordRangePtr Range(int start, int end) const override { return makeRange(m_doc, start, end); }
+    WordRangePtr Content() const override { return makeRange(m_doc, 0, liveDoc(m_doc).body.size()); }
+    void AddTextBox(const QString&) override {
+        liveDoc(m_doc);
+        m_doc->selectedTable.reset();
+        m_doc->shapeSelected = mso::TextBox;
     }
 
     int TablesCount() const override { return int(liveDoc(m_doc).tables.size()); }
@@ -301,9 +454,11 @@ public:
         const auto doc = activeNode();
         if (!doc)
             return 0;
+        if (doc->shapeSelected)
+            return wd::SelectionShape;
         const auto table = doc->selectedTable.lock();
         if (!table || std::find(doc->tables.begin(), doc->tables.end(), table) == doc->tables.end())
-            return wd::SelectionIP;
+            return doc->selStart == doc->selEnd ? wd::SelectionIP : wd::SelectionNormal;
         if (doc->selectionIsText)
             return wd::SelectionNormal;
         const CellBlock& b = doc->selectedCells;
@@ -323,11 +478,46 @@ public:
         return std::make_shared<MemoryTable>(table);
     }
 
+    WordRangePtr SelectionRange() const override {
+        const auto doc = activeNode();
+        if (!doc || doc->shapeSelected)
+            return nullptr;
+        const std::vector<WordRangePtr> cells = selectedCells(doc);
+        if (!cells.empty()) {
+            if (doc->selectionIsText) // the text of one cell, its mark left out
+                return makeRange(doc, cells.front()->Start(), cells.front()->End() - CellMark.size());
+            return makeRange(doc, cells.front()->Start(), cells.back()->End());
+        }
+        const qsizetype size = doc->body.size();
+        return makeRange(doc, std::min(doc->selStart, size), std::min(doc->selEnd, size));
+    }
+    int SelectionShapeType() const override {
+        const auto doc = activeNode();
+        return doc ? doc->shapeSelected : 0;
+    }
+    std::vector<WordRangePtr> SelectionCells() const override {
+        const auto doc = activeNode();
+        return doc && !doc->shapeSelected ? selectedCells(doc) : std::vector<WordRangePtr>{};
+    }
+
     bool ScreenUpdating() const override { return live()->wordScreenUpdating; }
     void SetScreenUpdating(bool on) override { live()->wordScreenUpdating = on; }
     void ScreenRefresh() override { live(); }
 
 private:
+    // The ranges of the cells of the selected block, row by row.
+    static std::vector<WordRangePtr> selectedCells(const std::shared_ptr<DocNode>& doc) {
+        std::vector<WordRangePtr> out;
+        const auto table = doc->selectedTable.lock();
+        if (!table)
+            return out;
+        const CellBlock& b = doc->selectedCells;
+        for (const StoryPart& p : storyParts(*doc))
+            if (p.table == table && p.row >= b.row && p.row <= b.lastRow() && p.column >= b.column &&
+                p.column <= b.lastColumn())
+                out.push_back(makeRange(doc, p.start, p.start + p.length));
+        return out;
+    }
     // The active document: hidden documents never become it.
     std::shared_ptr<DocNode> activeNode() const {
         auto active = live()->activeDoc.lock();

@@ -1,0 +1,52 @@
+#pragma once
+// A run of characters inside a cell or a document whose text and font the system sets:
+// Excel's Range.Characters(start, length) and Word's Range with their Font members. The
+// same actions (replace, insert, font) reach both, so both share this face.
+#include <QString>
+#include <memory>
+
+namespace qv::office {
+
+// The font of a character, as the office's Font object answers it.
+struct CharacterFont {
+    QString name;
+    double size = 0; // points
+    bool bold = false;
+    bool italic = false;
+    // The office's own code: Word 1 single, 0 none; the spreadsheet 2 single, -4142 none.
+    int underline = 0;
+    // Red in the low byte; the automatic colour answers 0, black.
+    int color = 0;
+};
+
+class CharacterRange {
+public:
+    virtual ~CharacterRange() = default;
+
+    virtual QString Text() const = 0;
+    // Replaces the characters; the new ones take the font of the first replaced one (of
+    // the character before, when the range is empty). An empty text deletes them. The
+    // range then covers the new text.
+    virtual void SetText(const QString& text) = 0;
+
+    // The font of the first character (of the one before, when the range is empty).
+    virtual CharacterFont Font() const = 0;
+    // Each setter formats every character of the range.
+    virtual void SetFontName(const QString& name) = 0;
+    virtual void SetFontSize(double points) = 0;
+    virtual void SetBold(bool on) = 0;
+    virtual void SetItalic(bool on) = 0;
+    // The office's code (see CharacterFont::underline); another code is OfficeError.
+    virtual void SetUnderline(int code) = 0;
+    // 0 .. 16777215, red in the low byte; another value is OfficeError.
+    virtual void SetFontColor(int color) = 0;
+};
+using CharacterRangePtr = std::shared_ptr<CharacterRange>;
+
+// The spreadsheet's underline codes (xlUnderlineStyle) and Word's.
+inline constexpr int SheetUnderlineSingle = 2;
+inline constexpr int SheetUnderlineNone = -4142;
+inline constexpr int WordUnderlineSingle = 1;
+inline constexpr int WordUnderlineNone = 0;
+
+} // namespace qv::office
