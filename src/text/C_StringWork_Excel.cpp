@@ -1,14 +1,9 @@
 // DoTextOpInExcel: the named text operations over the selected cells of the sheet.
 #include "automation/office/Spreadsheet.h"
 #include "common/B_ExcelSelection.h"
-#include "host/OfficeAttach.h"
-#include "platform/Door.h"
-#include "platform/Ui.h"
 #include "text/C_StringWork_Matches.h"
 #include "text/C_StringWork_Office.h"
-#include "text/C_StringWork_RegExpRuns.h"
-
-#include <QScopeGuard>
+#include "text/C_StringWork_OfficeRun.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,55 +67,28 @@ void deleteEmptyRows(office::Worksheet& sheet, const office::Range& cells) {
 } // namespace
 
 bool DoTextOpInExcel(const QString& OperationName, StringWorkParams& Params, bool IsWPS, QString* Failure) {
-    office::ExcelAppPtr App;
-    GetExcelApp(App, IsWPS);
-    if (!App)
-        return true;
-    bool updatingOff = false;
-    const auto screenBack = qScopeGuard([&] {
-        if (updatingOff)
-            platform::IgnoreErrors([&] { App->SetScreenUpdating(true); });
-    });
-    try {
-        const office::WorksheetPtr sheet = App->ActiveSheet();
-        if (!sheet)
-            return true;
-        if (!App->Selection()) {
-            platform::ui().MsgBox(u"没有选中单元格"_s);
-            return true;
-        }
-        const office::RangePtr cells = GetSelectedUsedRange(App, sheet);
-        if (!cells)
-            return true;
-        App->SetScreenUpdating(false);
-        updatingOff = true;
-
+    return RunOnSelectedCells(IsWPS, Failure, [&](office::ExcelApp&, office::Worksheet& sheet, office::Range& cells) {
         const QString& op = OperationName;
         if (op == u"自定义替换") {
             if (!Params.FindText.isEmpty())
-                rewriteCells(*cells, [&](QString t) { return t.replace(Params.FindText, Params.ReplaceText); });
+                rewriteCells(cells, [&](QString t) { return t.replace(Params.FindText, Params.ReplaceText); });
         } else if (isStringOperation(op) || op == u"计算") {
             if (op == u"计算")
                 Params.Sum = 0;
-            rewriteCells(*cells, [&](QString t) {
+            rewriteCells(cells, [&](QString t) {
                 DoTextOpOnString(op, t, Params);
                 return t;
             });
         } else if (op == u"累加") {
-            sumCells(*cells, Params);
+            sumCells(cells, Params);
         } else if (op == u"删除空行") {
-            deleteEmptyRows(*sheet, *cells);
+            deleteEmptyRows(sheet, cells);
         } else if (op == u"折叠") {
             if (Params.Count == 0)
                 Params.Count = 1;
-            FoldColumnIntoColumns(*sheet, *cells, Params.Count);
+            FoldColumnIntoColumns(sheet, cells, Params.Count);
         }
-        return true;
-    } catch (const std::exception& e) {
-        if (Failure)
-            *Failure = FailureText(e);
-        return false;
-    }
+    });
 }
 
 } // namespace qv

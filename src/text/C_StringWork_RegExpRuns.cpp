@@ -4,17 +4,15 @@
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Text.h"
 #include "automation/office/Spreadsheet.h"
-#include "common/B_ExcelSelection.h"
-#include "host/OfficeAttach.h"
 #include "platform/Door.h"
 #include "platform/Ui.h"
 #include "platform/core/AutomationError.h"
 #include "text/B_RegExp.h"
 #include "text/C_StringWork_Matches.h"
+#include "text/C_StringWork_OfficeRun.h"
 #include "text/C_StringWork_RegExpActions.h"
 #include "text/C_StringWork_RegExpPlaces.h"
 
-#include <QScopeGuard>
 #include <exception>
 
 using namespace Qt::Literals::StringLiterals;
@@ -113,35 +111,13 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
 
 bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QString& Action, const QString& T1,
                        const QString& T2, const QString& T3, bool IsWPS, QString* Failure) {
-    office::ExcelAppPtr App;
-    GetExcelApp(App, IsWPS);
-    if (!App)
-        return true;
-    bool updatingOff = false;
-    const auto screenBack = qScopeGuard([&] {
-        if (updatingOff)
-            platform::IgnoreErrors([&] { App->SetScreenUpdating(true); });
-    });
-    try {
-        const office::WorksheetPtr Sheet = App->ActiveSheet();
-        if (!Sheet)
-            return true;
-        if (!App->Selection()) {
-            platform::ui().MsgBox(u"没有选中单元格"_s);
-            return true;
-        }
-        const office::RangePtr Cells = GetSelectedUsedRange(App, Sheet);
-        if (!Cells)
-            return true;
-        App->SetScreenUpdating(false);
-        updatingOff = true;
-
-        const office::CellRows values = Cells->Values();
+    return RunOnSelectedCells(IsWPS, Failure, [&](office::ExcelApp&, office::Worksheet& Sheet, office::Range& Cells) {
+        const office::CellRows values = Cells.Values();
         const auto textOf = [](const QVariant& v) {
             QString t = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
             return t.replace(QChar(0x00A0), u' ');
         };
-        const int rows = Cells->RowsCount(), columns = Cells->ColumnsCount();
+        const int rows = Cells.RowsCount(), columns = Cells.ColumnsCount();
 
         if (extracting(Action)) {
             for (int r = 1; r <= rows; ++r)
@@ -154,13 +130,13 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
                         office::CellRows row(1);
                         for (const QString& part : parts)
                             row[0].emplace_back(part);
-                        const int firstColumn = Cells->Column() + c - 1 + offset + 1;
-                        const int at = Cells->Row() + r - 1;
-                        Sheet->Range(at, firstColumn, at, firstColumn + int(parts.size()) - 1)->SetValues(row);
+                        const int firstColumn = Cells.Column() + c - 1 + offset + 1;
+                        const int at = Cells.Row() + r - 1;
+                        Sheet.Range(at, firstColumn, at, firstColumn + int(parts.size()) - 1)->SetValues(row);
                         offset += int(parts.size());
                     }
                 }
-            return true;
+            return;
         }
 
         // The places of every cell first: the count handed on is the worked range's.
@@ -180,7 +156,7 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
                 const auto& places = perCell[size_t(r - 1) * size_t(columns) + size_t(c - 1)];
                 if (places.empty())
                     continue;
-                const office::RangePtr cell = Cells->Cells(r, c);
+                const office::RangePtr cell = Cells.Cells(r, c);
                 for (size_t k = places.size(); k-- > 0;) {
                     const MatchPlace& p = places[k];
                     const office::CellCharactersPtr M = cell->Characters(int(p.start) + 1, int(p.length));
@@ -189,12 +165,7 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
                 }
                 N += qint64(places.size());
             }
-        return true;
-    } catch (const std::exception& e) {
-        if (Failure)
-            *Failure = FailureText(e);
-        return false;
-    }
+    });
 }
 
 } // namespace qv

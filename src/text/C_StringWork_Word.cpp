@@ -3,17 +3,15 @@
 #include "automation/office/WordProcessor.h"
 #include "common/B_StrFunctions.h"
 #include "common/DoubleText.h"
-#include "host/OfficeAttach.h"
 #include "platform/Door.h"
 #include "platform/Ui.h"
 #include "text/B_RegExp.h"
 #include "text/C_StringWork_Matches.h"
 #include "text/C_StringWork_Office.h"
+#include "text/C_StringWork_OfficeRun.h"
 #include "text/C_StringWork_RegExpActions.h"
 #include "text/C_StringWork_RegExpPlaces.h"
-#include "text/C_StringWork_RegExpRuns.h"
 
-#include <QScopeGuard>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,21 +20,6 @@ namespace qv {
 namespace {
 
 const QChar kNul(u'\0');
-
-// Screen updating off for the run; on again, and the screen refreshed, on every way out.
-class ScreenOff {
-public:
-    explicit ScreenOff(office::WordApp& app) : m_app(app) {
-        m_app.SetScreenUpdating(false);
-    }
-    ~ScreenOff() {
-        platform::IgnoreErrors([&] { m_app.SetScreenUpdating(true); });
-        platform::IgnoreErrors([&] { m_app.ScreenRefresh(); });
-    }
-
-private:
-    office::WordApp& m_app;
-};
 
 // Rewrites matches of the text that starts at `start` from the last to the first, each
 // through the document range of the match; unchanged matches are not written.
@@ -171,73 +154,48 @@ void regExpOnCells(office::WordApp& App, office::WordDocument& doc, const QStrin
 } // namespace
 
 bool DoTextOpInWord(const QString& OperationName, StringWorkParams& Params, bool IsWPS, QString* Failure) {
-    office::WordAppPtr App;
-    GetWordApp(App, IsWPS);
-    if (!App)
-        return true;
-    try {
-        const office::WordDocumentPtr doc = App->ActiveDocument();
-        if (!doc)
-            return true;
-        office::WordRangePtr target = App->SelectionRange();
+    return RunOnActiveDocument(IsWPS, Failure, [&](office::WordApp& App, office::WordDocument& doc) {
+        office::WordRangePtr target = App.SelectionRange();
         if (!target)
-            target = doc->Content();
+            target = doc.Content();
         if (target->End() <= target->Start())
-            return true;
-        ScreenOff screen(*App);
-        wordOperation(*doc, *target, OperationName, Params);
-        return true;
-    } catch (const std::exception& e) {
-        if (Failure)
-            *Failure = FailureText(e);
-        return false;
-    }
+            return;
+        ScreenOff screen(App);
+        wordOperation(doc, *target, OperationName, Params);
+    });
 }
 
 bool DoRegExpOpInWord(const QString& Pattern, const QString& Groups, const QString& Method, const QString& ActionText,
                       const QString& FontSpec, const QString& NumberingSpec, bool IsWPS, QString* Failure) {
-    office::WordAppPtr App;
-    GetWordApp(App, IsWPS);
-    if (!App)
-        return true;
-    try {
-        const office::WordDocumentPtr doc = App->ActiveDocument();
-        if (!doc)
-            return true;
-        ScreenOff screen(*App);
-        const int shapes = App->SelectionShapeType();
+    return RunOnActiveDocument(IsWPS, Failure, [&](office::WordApp& App, office::WordDocument& doc) {
+        ScreenOff screen(App);
+        const int shapes = App.SelectionShapeType();
         if (shapes == office::mso::TextBox || shapes == office::mso::AutoShape || shapes == office::mso::Freeform ||
             shapes == office::mso::Mixed) {
             platform::ui().MsgBox(u"文本框内文本不可实现正则操作！"_s);
-            return true;
+            return;
         }
-        const int type = App->SelectionType();
+        const int type = App.SelectionType();
         if (type == office::wd::SelectionNormal || type == office::wd::SelectionBlock) {
-            const office::WordRangePtr range = App->SelectionRange();
+            const office::WordRangePtr range = App.SelectionRange();
             if (!range)
-                return true;
+                return;
             const QString text = range->Text();
             if (text.isEmpty())
-                return true;
+                return;
             // A selection over cells: each cell on its own, from its own start, so that no
             // removed cell mark shifts the positions of the text after it.
-            if (text.contains(QChar(7))) {
-                regExpOnCells(*App, *doc, Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec);
-                return true;
-            }
-            regExpOnText(*doc, text, range->Start(), Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec);
+            if (text.contains(QChar(7)))
+                regExpOnCells(App, doc, Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec);
+            else
+                regExpOnText(doc, text, range->Start(), Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec);
         } else if (type == office::wd::SelectionColumn || type == office::wd::SelectionRow) {
-            const office::WordRangePtr range = App->SelectionRange();
+            const office::WordRangePtr range = App.SelectionRange();
             if (range && range->End() <= range->Start())
-                return true;
-            regExpOnCells(*App, *doc, Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec);
+                return;
+            regExpOnCells(App, doc, Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec);
         }
-        return true;
-    } catch (const std::exception& e) {
-        if (Failure)
-            *Failure = FailureText(e);
-        return false;
-    }
+    });
 }
 
 } // namespace qv

@@ -49,4 +49,14 @@ inline constexpr int SheetUnderlineNone = -4142;
 inline constexpr int WordUnderlineSingle = 1;
 inline constexpr int WordUnderlineNone = 0;
 
+// The checks each backend makes before it formats characters; OfficeError when they fail:
+// a size outside [lowest, highest], an underline that is neither `single` nor `none`, a
+// colour outside 0 .. 16777215.
+void CheckFontSize(double points, double lowest, double highest);
+void CheckUnderlineCode(int code, int single, int none);
+void CheckFontColor(int color);
+// The style words of a sheet's FontStyle: "加粗" bold, "倾斜" italic, "常规" neither,
+// separated by blanks; OfficeError for any other word.
+void ParseFontStyleWords(const QString& style, bool& bold, bool& italic);
+
 } // namespace qv::office

@@ -38,8 +38,7 @@ public:
         format([&](const Props& p) { SetCharacterFontName(p, name); });
     }
     void SetFontSize(double points) override {
-        if (!(points >= 1 && points <= 409))
-            throw OfficeError(QStringLiteral("字号超出范围：%1").arg(points));
+        CheckFontSize(points, 1, 409);
         format([&](const Props& p) { SetCharacterHeight(p, points); });
     }
     void SetBold(bool on) override {
@@ -49,26 +48,17 @@ public:
         format([&](const Props& p) { SetCharacterItalic(p, on); });
     }
     void SetUnderline(int code) override {
-        if (code != SheetUnderlineSingle && code != SheetUnderlineNone)
-            throw OfficeError(QStringLiteral("不支持的下划线：%1").arg(code));
+        CheckUnderlineCode(code, SheetUnderlineSingle, SheetUnderlineNone);
         format([&](const Props& p) { SetCharacterUnderline(p, code == SheetUnderlineSingle); });
     }
     void SetFontColor(int color) override {
-        if (color < 0 || color > 0xFFFFFF)
-            throw OfficeError(QStringLiteral("颜色值超出范围：%1").arg(color));
+        CheckFontColor(color);
         format([&](const Props& p) { SetCharacterColor(p, color); });
     }
     // Calc has no style words: they map onto weight and posture.
     void SetFontStyle(const QString& style) override {
         bool bold = false, italic = false;
-        for (const QString& word : style.split(u' ', Qt::SkipEmptyParts)) {
-            if (word == u"加粗")
-                bold = true;
-            else if (word == u"倾斜")
-                italic = true;
-            else if (word != u"常规")
-                throw OfficeError(QStringLiteral("不认识的字形：%1").arg(word));
-        }
+        ParseFontStyleWords(style, bold, italic);
         format([&](const Props& p) {
             SetCharacterBold(p, bold);
             SetCharacterItalic(p, italic);

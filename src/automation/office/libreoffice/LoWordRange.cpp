@@ -149,8 +149,7 @@ public:
         format([&](const Props& p) { SetCharacterFontName(p, name); });
     }
     void SetFontSize(double points) override {
-        if (!(points > 0 && points <= 1638))
-            throw OfficeError(QStringLiteral("字号超出范围：%1").arg(points));
+        CheckFontSize(points, 0.5, 1638);
         format([&](const Props& p) { SetCharacterHeight(p, points); });
     }
     void SetBold(bool on) override {
@@ -160,13 +159,11 @@ public:
         format([&](const Props& p) { SetCharacterItalic(p, on); });
     }
     void SetUnderline(int code) override {
-        if (code != WordUnderlineSingle && code != WordUnderlineNone)
-            throw OfficeError(QStringLiteral("不支持的下划线：%1").arg(code));
+        CheckUnderlineCode(code, WordUnderlineSingle, WordUnderlineNone);
         format([&](const Props& p) { SetCharacterUnderline(p, code == WordUnderlineSingle); });
     }
     void SetFontColor(int color) override {
-        if (color < 0 || color > 0xFFFFFF)
-            throw OfficeError(QStringLiteral("颜色值超出范围：%1").arg(color));
+        CheckFontColor(color);
         format([&](const Props& p) { SetCharacterColor(p, color); });
     }
 

@@ -109,8 +109,7 @@ public:
         format([&](CharacterFont& f) { f.name = name; });
     }
     void SetFontSize(double points) override {
-        if (!(points >= 1 && points <= 409))
-            refuse(QStringLiteral("字号超出范围：%1").arg(points));
+        CheckFontSize(points, 1, 409);
         format([&](CharacterFont& f) { f.size = points; });
     }
     void SetBold(bool on) override {
@@ -120,25 +119,16 @@ public:
         format([&](CharacterFont& f) { f.italic = on; });
     }
     void SetUnderline(int code) override {
-        if (code != SheetUnderlineSingle && code != SheetUnderlineNone)
-            refuse(QStringLiteral("不支持的下划线：%1").arg(code));
+        CheckUnderlineCode(code, SheetUnderlineSingle, SheetUnderlineNone);
         format([&](CharacterFont& f) { f.underline = code; });
     }
     void SetFontColor(int color) override {
-        if (color < 0 || color > 0xFFFFFF)
-            refuse(QStringLiteral("颜色值超出范围：%1").arg(color));
+        CheckFontColor(color);
         format([&](CharacterFont& f) { f.color = color; });
     }
     void SetFontStyle(const QString& style) override {
         bool bold = false, italic = false;
-        for (const QString& word : style.split(u' ', Qt::SkipEmptyParts)) {
-            if (word == u"加粗")
-                bold = true;
-            else if (word == u"倾斜")
-                italic = true;
-            else if (word != u"常规")
-                refuse(QStringLiteral("不认识的字形：%1").arg(word));
-        }
+        ParseFontStyleWords(style, bold, italic);
         format([&](CharacterFont& f) {
             f.bold = bold;
             f.italic = italic;

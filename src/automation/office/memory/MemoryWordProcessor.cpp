@@ -110,8 +110,7 @@ public:
         format([&](CharacterFont& f) { f.name = name; });
     }
     void SetFontSize(double points) override {
-        if (!(points > 0 && points <= 1638))
-            refuse(QStringLiteral("字号超出范围：%1").arg(points));
+        CheckFontSize(points, 0.5, 1638);
         format([&](CharacterFont& f) { f.size = points; });
     }
     void SetBold(bool on) override {
@@ -121,13 +120,11 @@ public:
         format([&](CharacterFont& f) { f.italic = on; });
     }
     void SetUnderline(int code) override {
-        if (code != WordUnderlineSingle && code != WordUnderlineNone)
-            refuse(QStringLiteral("不支持的下划线：%1").arg(code));
+        CheckUnderlineCode(code, WordUnderlineSingle, WordUnderlineNone);
         format([&](CharacterFont& f) { f.underline = code; });
     }
     void SetFontColor(int color) override {
-        if (color < 0 || color > 0xFFFFFF)
-            refuse(QStringLiteral("颜色值超出范围：%1").arg(color));
+        CheckFontColor(color);
         format([&](CharacterFont& f) { f.color = color; });
     }
 
