@@ -3,6 +3,7 @@
 // Excel's Range.Characters(start, length) and Word's Range with their Font members. The
 // same actions (replace, insert, font) reach both, so both share this face.
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qv::office {
@@ -58,5 +59,49 @@ void CheckFontColor(int color);
 // The style words of a sheet's FontStyle: "加粗" bold, "倾斜" italic, "常规" neither,
 // separated by blanks; OfficeError for any other word.
 void ParseFontStyleWords(const QString& style, bool& bold, bool& italic);
+
+// What the two offices accept: font sizes in points and the underline codes.
+struct FontLimits {
+    double lowestSize, highestSize;
+    int underlineSingle, underlineNone;
+};
+inline constexpr FontLimits SheetFontLimits{1, 409, SheetUnderlineSingle, SheetUnderlineNone};
+inline constexpr FontLimits WordFontLimits{0.5, 1638, WordUnderlineSingle, WordUnderlineNone};
+
+// The six font setters of a CharacterRange (or a class derived from it) made from one
+// member that formats every character of the range: format(set), where set changes one
+// format of the backend's own kind. Traits holds that kind (Format), the office's limits
+// (Limits) and the changes: Name, Size, Bold, Italic, Underline (single or not), Color.
+// The checks above come first.
+template <class Base, class Traits>
+class FontSetters : public Base {
+public:
+    using Format = typename Traits::Format;
+    void SetFontName(const QString& name) override {
+        format([&](Format f) { Traits::Name(f, name); });
+    }
+    void SetFontSize(double points) override {
+        CheckFontSize(points, Traits::Limits.lowestSize, Traits::Limits.highestSize);
+        format([&](Format f) { Traits::Size(f, points); });
+    }
+    void SetBold(bool on) override {
+        format([&](Format f) { Traits::Bold(f, on); });
+    }
+    void SetItalic(bool on) override {
+        format([&](Format f) { Traits::Italic(f, on); });
+    }
+    void SetUnderline(int code) override {
+        CheckUnderlineCode(code, Traits::Limits.underlineSingle, Traits::Limits.underlineNone);
+        format([&](Format f) { Traits::Underline(f, code == Traits::Limits.underlineSingle); });
+    }
+    void SetFontColor(int color) override {
+        CheckFontColor(color);
+        format([&](Format f) { Traits::Color(f, color); });
+    }
+
+protected:
+    virtual void format(const std::function<void(Format)>& set) = 0;
+};
+
 
 } // namespace qv::office

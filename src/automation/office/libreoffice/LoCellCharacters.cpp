@@ -12,7 +12,7 @@ namespace {
 
 using Props = Reference<css::beans::XPropertySet>;
 
-class LoCellCharacters final : public CellCharacters {
+class LoCellCharacters final : public FontSetters<CellCharacters, LoFontTraits<SheetFontLimits>> {
 public:
     LoCellCharacters(Reference<css::text::XText> text, int start, int length)
         : m_text(std::move(text)), m_start(start), m_length(length) {}
@@ -33,27 +33,6 @@ public:
                 c->goRight(1, true);
             return ReadCharacterFont(Props(c, UNO_QUERY_THROW), SheetUnderlineSingle, SheetUnderlineNone);
         });
-    }
-    void SetFontName(const QString& name) override {
-        format([&](const Props& p) { SetCharacterFontName(p, name); });
-    }
-    void SetFontSize(double points) override {
-        CheckFontSize(points, 1, 409);
-        format([&](const Props& p) { SetCharacterHeight(p, points); });
-    }
-    void SetBold(bool on) override {
-        format([&](const Props& p) { SetCharacterBold(p, on); });
-    }
-    void SetItalic(bool on) override {
-        format([&](const Props& p) { SetCharacterItalic(p, on); });
-    }
-    void SetUnderline(int code) override {
-        CheckUnderlineCode(code, SheetUnderlineSingle, SheetUnderlineNone);
-        format([&](const Props& p) { SetCharacterUnderline(p, code == SheetUnderlineSingle); });
-    }
-    void SetFontColor(int color) override {
-        CheckFontColor(color);
-        format([&](const Props& p) { SetCharacterColor(p, color); });
     }
     // Calc has no style words: they map onto weight and posture.
     void SetFontStyle(const QString& style) override {
@@ -77,7 +56,7 @@ private:
         MoveRight(c, m_length, true);
         return c;
     }
-    void format(const std::function<void(const Props&)>& set) {
+    void format(const std::function<void(const Props&)>& set) override {
         Uno([&] { set(Props(cursor(), UNO_QUERY_THROW)); });
     }
 

@@ -20,6 +20,19 @@ void SetCharacterUnderline(const Reference<css::beans::XPropertySet>& props, boo
 // Red in the low byte, as the office counts.
 void SetCharacterColor(const Reference<css::beans::XPropertySet>& props, int color);
 
+// Writer's and Calc's character properties, as FontSetters changes them.
+template <const FontLimits& L>
+struct LoFontTraits {
+    using Format = const Reference<css::beans::XPropertySet>&;
+    static constexpr const FontLimits& Limits = L;
+    static void Name(Format p, const QString& v) { SetCharacterFontName(p, v); }
+    static void Size(Format p, double v) { SetCharacterHeight(p, v); }
+    static void Bold(Format p, bool v) { SetCharacterBold(p, v); }
+    static void Italic(Format p, bool v) { SetCharacterItalic(p, v); }
+    static void Underline(Format p, bool single) { SetCharacterUnderline(p, single); }
+    static void Color(Format p, int v) { SetCharacterColor(p, v); }
+};
+
 // XTextCursor::goRight takes a 16-bit count: longer moves go in steps.
 void MoveRight(const Reference<css::text::XTextCursor>& cursor, qsizetype count, bool expand);
 

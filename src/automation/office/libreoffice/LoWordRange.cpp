@@ -101,7 +101,7 @@ Reference<css::text::XTextCursor> cursorIn(const Model& model, const Part& p, qs
     return c;
 }
 
-class LoWordRange final : public WordRange {
+class LoWordRange final : public FontSetters<WordRange, LoFontTraits<WordFontLimits>> {
 public:
     LoWordRange(Model model, qsizetype start, qsizetype end) : m_model(std::move(model)), m_start(start), m_end(end) {}
 
@@ -145,27 +145,6 @@ public:
             return ReadCharacterFont(Props(first.cursor(), UNO_QUERY_THROW), WordUnderlineSingle, WordUnderlineNone);
         });
     }
-    void SetFontName(const QString& name) override {
-        format([&](const Props& p) { SetCharacterFontName(p, name); });
-    }
-    void SetFontSize(double points) override {
-        CheckFontSize(points, 0.5, 1638);
-        format([&](const Props& p) { SetCharacterHeight(p, points); });
-    }
-    void SetBold(bool on) override {
-        format([&](const Props& p) { SetCharacterBold(p, on); });
-    }
-    void SetItalic(bool on) override {
-        format([&](const Props& p) { SetCharacterItalic(p, on); });
-    }
-    void SetUnderline(int code) override {
-        CheckUnderlineCode(code, WordUnderlineSingle, WordUnderlineNone);
-        format([&](const Props& p) { SetCharacterUnderline(p, code == WordUnderlineSingle); });
-    }
-    void SetFontColor(int color) override {
-        CheckFontColor(color);
-        format([&](const Props& p) { SetCharacterColor(p, color); });
-    }
 
     // A cursor over the range: inside one cell, or over body paragraphs with no table
     // between them.
@@ -196,7 +175,7 @@ public:
     }
 
 private:
-    void format(const std::function<void(const Props&)>& set) {
+    void format(const std::function<void(const Props&)>& set) override {
         Uno([&] { set(Props(cursor(), UNO_QUERY_THROW)); });
     }
 

@@ -85,7 +85,7 @@ void deleteRowKeys(QHash<int, T>& entries, int first, int count) {
 }
 
 // Range.Characters of one cell: its text with fonts kept in SheetNode::characters.
-class MemoryCellCharacters final : public CellCharacters {
+class MemoryCellCharacters final : public FontSetters<CellCharacters, MemoryFontTraits<SheetFontLimits>> {
 public:
     MemoryCellCharacters(std::shared_ptr<SheetNode> sheet, int row, int column, qsizetype start, qsizetype length)
         : m_sheet(std::move(sheet)), m_row(row), m_column(column), m_start(start), m_length(length) {}
@@ -104,27 +104,6 @@ public:
     }
     CharacterFont Font() const override {
         return story().fontAt(m_length > 0 || m_start == 1 ? m_start - 1 : m_start - 2);
-    }
-    void SetFontName(const QString& name) override {
-        format([&](CharacterFont& f) { f.name = name; });
-    }
-    void SetFontSize(double points) override {
-        CheckFontSize(points, 1, 409);
-        format([&](CharacterFont& f) { f.size = points; });
-    }
-    void SetBold(bool on) override {
-        format([&](CharacterFont& f) { f.bold = on; });
-    }
-    void SetItalic(bool on) override {
-        format([&](CharacterFont& f) { f.italic = on; });
-    }
-    void SetUnderline(int code) override {
-        CheckUnderlineCode(code, SheetUnderlineSingle, SheetUnderlineNone);
-        format([&](CharacterFont& f) { f.underline = code; });
-    }
-    void SetFontColor(int color) override {
-        CheckFontColor(color);
-        format([&](CharacterFont& f) { f.color = color; });
     }
     void SetFontStyle(const QString& style) override {
         bool bold = false, italic = false;
@@ -157,7 +136,7 @@ private:
             refuse(QStringLiteral("字符%1起的%2个超出单元格文本").arg(m_start).arg(m_length));
         return *it;
     }
-    void format(const std::function<void(CharacterFont&)>& change) { story().format(m_start - 1, m_length, change); }
+    void format(const std::function<void(CharacterFont&)>& change) override { story().format(m_start - 1, m_length, change); }
 
     std::shared_ptr<SheetNode> m_sheet;
     int m_row, m_column;

@@ -15,6 +15,19 @@ namespace qv::office::memory {
 CharacterFont DefaultDocumentFont();
 bool SameFont(const CharacterFont& a, const CharacterFont& b);
 
+// The in-memory offices' fonts, as FontSetters changes them.
+template <const FontLimits& L>
+struct MemoryFontTraits {
+    using Format = CharacterFont&;
+    static constexpr const FontLimits& Limits = L;
+    static void Name(CharacterFont& f, const QString& v) { f.name = v; }
+    static void Size(CharacterFont& f, double v) { f.size = v; }
+    static void Bold(CharacterFont& f, bool v) { f.bold = v; }
+    static void Italic(CharacterFont& f, bool v) { f.italic = v; }
+    static void Underline(CharacterFont& f, bool single) { f.underline = single ? L.underlineSingle : L.underlineNone; }
+    static void Color(CharacterFont& f, int v) { f.color = v; }
+};
+
 class StoryText {
 public:
     // A document's body holds at least its final paragraph mark.

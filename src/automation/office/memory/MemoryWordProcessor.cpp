@@ -52,7 +52,7 @@ std::vector<StoryPart> storyParts(const DocNode& doc) {
 
 qsizetype storyEnd(const std::vector<StoryPart>& parts) { return parts.back().start + parts.back().length; }
 
-class MemoryWordRange final : public WordRange {
+class MemoryWordRange final : public FontSetters<WordRange, MemoryFontTraits<WordFontLimits>> {
 public:
     MemoryWordRange(std::shared_ptr<DocNode> doc, qsizetype start, qsizetype end)
         : m_doc(std::move(doc)), m_start(start), m_end(end) {}
@@ -106,27 +106,6 @@ public:
             return DefaultDocumentFont();
         return m_doc->body.fontAt(m_end > m_start || m_start == 0 ? m_start : m_start - 1);
     }
-    void SetFontName(const QString& name) override {
-        format([&](CharacterFont& f) { f.name = name; });
-    }
-    void SetFontSize(double points) override {
-        CheckFontSize(points, 0.5, 1638);
-        format([&](CharacterFont& f) { f.size = points; });
-    }
-    void SetBold(bool on) override {
-        format([&](CharacterFont& f) { f.bold = on; });
-    }
-    void SetItalic(bool on) override {
-        format([&](CharacterFont& f) { f.italic = on; });
-    }
-    void SetUnderline(int code) override {
-        CheckUnderlineCode(code, WordUnderlineSingle, WordUnderlineNone);
-        format([&](CharacterFont& f) { f.underline = code; });
-    }
-    void SetFontColor(int color) override {
-        CheckFontColor(color);
-        format([&](CharacterFont& f) { f.color = color; });
-    }
 
 private:
     // The one part of the story the range lies in; a range over two parts is refused.
@@ -140,7 +119,7 @@ private:
         refuse(QStringLiteral("区域%1-%2跨越了段落与表格").arg(m_start).arg(m_end));
     }
     // Table cells of the model keep no fonts: a format there changes nothing.
-    void format(const std::function<void(CharacterFont&)>& change) {
+    void format(const std::function<void(CharacterFont&)>& change) override {
         if (!part().table)
             m_doc->body.format(m_start, m_end - m_start, change);
     }
