@@ -20,9 +20,13 @@ namespace {
 
 const QChar kNul(u'\0');
 
-// A field of NumberInfo as a whole number; nullopt when it is none.
-bool wholeNumber(const QString& field, qint64& out) {
+// A field as a whole number (a decimal one rounded); false when it is no number.
+bool wholeNumber(QStringView field, qint64& out) {
     bool ok = false;
+    if (const qint64 n = field.toLongLong(&ok); ok) {
+        out = n;
+        return true;
+    }
     const double v = field.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v) || std::fabs(v) > 1e15)
         return false;
@@ -93,9 +97,9 @@ void applyOffice(office::CharacterRange& Range, office::CellCharacters* Sheet, c
 } // namespace
 
 QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient) {
-    QStringList f = NumberInfo.split(kNul);
+    QList<QStringView> f = QStringView(NumberInfo).split(kNul);
     while (f.size() < 4)
-        f << QString();
+        f << QStringView();
     qint64 v[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4; ++i)
         if (!wholeNumber(f[i], v[i]) && !Lenient)
@@ -104,7 +108,7 @@ QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenie
     const qint64 last = v[1] + v[3] - 1;
     const int width = int(QString::number(std::llabs(last)).size());
     QString text = B_RegExp::NumberingText(n, qint32(v[0]), width);
-    const qsizetype lineBreak = Affix.indexOf(u"\r\n"_s);
+    const qsizetype lineBreak = Affix.isEmpty() ? -1 : Affix.indexOf(u"\r\n"_s);
     if (lineBreak >= 0)
         text = Affix.left(lineBreak) + text + Affix.mid(lineBreak + 2);
     return text;
