@@ -12,6 +12,13 @@ qint32 FirstGroup(const QString& Groups) {
     return ok && g > 0 ? g : 0;
 }
 
+QString NumberInfoFor(const QString& Action, const QString& Spec, qint64 Index, qint64 Count) {
+    if (Action != u"编号")
+        return {};
+    const QChar nul(u'\0');
+    return Spec + nul + QString::number(Index) + nul + QString::number(Count);
+}
+
 std::vector<MatchPlace> PlacesToWork(const regexp::Regex& Compiled, const QString& Text, const QString& Pattern,
                                      qint32 Group) {
     QString text = Text;

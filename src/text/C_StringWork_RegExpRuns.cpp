@@ -98,7 +98,7 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
                 if (!platform::IgnoreErrors([&] { M = R.Range(int(p.start), int(p.start + p.length)); }))
                     continue;
                 ApplyRegExpActionCDR(M, Action, T1, T2,
-                                     T3 + kNul + QString::number(p.index) + kNul + QString::number(p.count));
+                                     NumberInfoFor(Action, T3, p.index, p.count));
             }
         }
         return true;
@@ -161,7 +161,7 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
                     const MatchPlace& p = places[k];
                     const office::CellCharactersPtr M = cell->Characters(int(p.start) + 1, int(p.length));
                     ApplyRegExpActionExcel(*M, Action, T1, T2,
-                                           T3 + kNul + QString::number(N + qint64(k)) + kNul + QString::number(total));
+                                           NumberInfoFor(Action, T3, N + qint64(k), total));
                 }
                 N += qint64(places.size());
             }

@@ -135,7 +135,7 @@ void regExpOnText(office::WordDocument& doc, const QString& t, int start, const 
         const MatchPlace& p = places[k];
         const office::WordRangePtr range = doc.Range(start + int(p.start), start + int(p.start + p.length));
         ApplyRegExpActionWord(*range, Method, ActionText, FontSpec,
-                              NumberingSpec + kNul + QString::number(p.index) + kNul + QString::number(p.count));
+                              NumberInfoFor(Method, NumberingSpec, p.index, p.count));
     }
 }
 

@@ -90,13 +90,25 @@ public:
     MemoryCellCharacters(std::shared_ptr<SheetNode> sheet, int row, int column, qsizetype start, qsizetype length)
         : m_sheet(std::move(sheet)), m_row(row), m_column(column), m_start(start), m_length(length) {}
 
-    QString Text() const override { return story().mid(m_start - 1, m_length); }
-    void SetText(const QString& text) override {
-        StoryText& s = story();
-        s.replace(m_start - 1, m_length, text);
-        m_length = text.size();
-        const QString all = s.toString();
+    QString Text() const override {
         const quint64 key = SheetNode::key(m_row, m_column);
+        if (!m_sheet->characters.contains(key))
+            return plainText().mid(m_start - 1, m_length);
+        return story().mid(m_start - 1, m_length);
+    }
+    void SetText(const QString& text) override {
+        const quint64 key = SheetNode::key(m_row, m_column);
+        QString all;
+        if (!m_sheet->characters.contains(key)) {
+            // A cell of one font stays one: its text is rewritten without a font record.
+            all = plainText();
+            all.replace(m_start - 1, m_length, text);
+        } else {
+            StoryText& s = story();
+            s.replace(m_start - 1, m_length, text);
+            all = s.toString();
+        }
+        m_length = text.size();
         if (all.isEmpty())
             m_sheet->cells.remove(key);
         else
@@ -115,6 +127,16 @@ public:
     }
 
 private:
+    // The text of a cell without a font record, its characters checked.
+    QString plainText() const {
+        if (auto book = m_sheet->book.lock(); !book || book->closed)
+            refuse(QStringLiteral("工作表所在的工作簿已关闭"));
+        const QVariant v = m_sheet->cells.value(SheetNode::key(m_row, m_column));
+        QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+        if (m_start < 1 || m_length < 0 || m_start - 1 + m_length > text.size())
+            refuse(QStringLiteral("字符%1起的%2个超出单元格文本").arg(m_start).arg(m_length));
+        return text;
+    }
     // The cell's text with its fonts, made from the cell and its format when first needed.
     StoryText& story() const {
         if (auto book = m_sheet->book.lock(); !book || book->closed)
