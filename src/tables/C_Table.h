@@ -6,6 +6,8 @@
 //
 // Lengths are millimetres of the drawing, y pointing up. Grid units are the editable
 // grid's: 2.54 per millimetre (one unit is one pixel of the grid at 96 dpi).
+#include "common/B_ExcelSelection.h"
+
 #include <QString>
 #include <QVector>
 
@@ -188,20 +190,6 @@ class ExcelApp;
 class Range;
 class Worksheet;
 } // namespace office
-
-// The part of the application's selected block of cells that lies in the sheet's used
-// range; null when the used range is only "$A$1", when the selection is no block of cells,
-// when the two do not overlap, or when the office refuses a step.
-std::shared_ptr<office::Range> GetSelectedUsedRange(const std::shared_ptr<office::ExcelApp>& App,
-                                                     const std::shared_ptr<office::Worksheet>& Sheet);
-
-// Folds the selected part of a one-column list into N columns inserted right of the
-// selection: each run of N rows becomes one row, from the selection's first row down; the
-// list itself stays. A count below 1 is taken as 1 and written back to N. Says
-// "没有选中单元格" when the selection is no block of cells; no application, no active
-// sheet, a selection outside the used range or a refusing office end it without a word.
-// Screen updating is off while it works and on again afterwards.
-void WrapColumnIntoColumns(const std::shared_ptr<office::ExcelApp>& ExcelApp, qint32& N);
 
 // Runs of one interior colour from the cell (Row, Column): RunRow := the last row below it,
 // up to LastRow, down to which the cells of its column have Color; RunColumn likewise to

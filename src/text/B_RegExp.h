@@ -88,6 +88,10 @@ QString RegExpReplaceInText(const QString& Text, const QString& Pattern, const Q
 QString RegExpNumberInText(const QString& Text, const QString& Pattern, const QString& Affix, qint32 Group,
                            qint32 Style, qint32 StartNumber);
 
+// Number in a numbering style: 0 "1", 1 "01" (zeros in front up to Width digits), 2
+// "一二" (simple digits), 3 "AB", 4 "ab"; any other style as 0.
+QString NumberingText(qint64 Number, qint32 Style, int Width);
+
 // Where the chosen group of each non-empty match lies: (start, length) in text order,
 // by the engine's own offsets of the group in the match (nested groups included); a
 // group that took no part is an empty place at the start of its match. Group 0 is the

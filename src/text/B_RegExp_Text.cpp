@@ -188,6 +188,8 @@ QString RegExpNumberInText(const QString& Text, const QString& Pattern, const QS
     });
 }
 
+QString NumberingText(qint64 Number, qint32 Style, int Width) { return numberText(Number, Style, Width); }
+
 QStringList GetRegExpMatch(const QString& Text, const QString& Pattern, bool MatchCase) {
     QStringList all;
     const regexp::Regex re = regexp::CompilePattern(Pattern, !MatchCase);

@@ -21,9 +21,7 @@ namespace qv {
 using stringwork::CollectMatches;
 using stringwork::CompiledPattern;
 
-namespace {
-
-constexpr QChar kLineBreak = QChar(11); // a line break inside a paragraph
+namespace stringwork {
 
 const regexp::Regex& NumberPattern() {
     static const regexp::Regex re = CompiledPattern(u"\\d+(?:\\.\\d*)?");
@@ -45,6 +43,29 @@ const regexp::Regex& CalcRun() {
     static const regexp::Regex re = CompiledPattern(u"[\\(\\)\\d\\.=\\+\\*/\\^\\- ]+");
     return re;
 }
+
+QString NumberValueText(const QString& number, const QString& expression) {
+    double value = 0;
+    const QString line = expression.contains(u'X')
+                             ? EvaluateLine(QString(expression).replace(u'X', number), value)
+                             : EvaluateLine(number + expression, value);
+    if (!line.contains(u'='))
+        return number; // no value: the number stays, as on a plain string
+    return DoubleToText(value);
+}
+
+} // namespace stringwork
+
+namespace {
+
+constexpr QChar kLineBreak = QChar(11); // a line break inside a paragraph
+
+using stringwork::CalcRun;
+using stringwork::NumberPattern;
+using stringwork::NumberValueText;
+using stringwork::OldResult;
+using stringwork::OldTotal;
+using stringwork::SumRun;
 
 // Rewrites the matches of a story from the last to the first, each through its own
 // range: offsets of earlier matches stay valid and the story is read once.
@@ -123,16 +144,6 @@ void ConvertRuns(draw::TextRange story, QString (*convert)(const QString&)) {
         if (after != before)
             run.SetText(after);
     }
-}
-
-QString NumberValueText(const QString& number, const QString& expression) {
-    double value = 0;
-    const QString line = expression.contains(u'X')
-                             ? EvaluateLine(QString(expression).replace(u'X', number), value)
-                             : EvaluateLine(number + expression, value);
-    if (!line.contains(u'='))
-        return number; // no value: the number stays, as on a plain string
-    return DoubleToText(value);
 }
 
 void RemoveEmptyLines(draw::TextRange story) {

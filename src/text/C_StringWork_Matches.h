@@ -41,4 +41,17 @@ regexp::Regex CompiledPattern(const char16_t* pattern);
 // 元整 with Money, else plain numerals (which may also match the empty text).
 const regexp::Regex& ChineseNumeralPattern(bool Money);
 
+// The patterns of the host engines: a number, an old total of "累加", a run "累加" sums,
+// an old result of "计算", a run "计算" evaluates.
+const regexp::Regex& NumberPattern();
+const regexp::Regex& OldTotal();
+const regexp::Regex& SumRun();
+const regexp::Regex& OldResult();
+const regexp::Regex& CalcRun();
+
+// What "数字自变" writes for a number in a document: the value of Expression with each
+// "X" made the number when it has one, else of the number followed by Expression; the
+// number itself when that gives no value.
+QString NumberValueText(const QString& number, const QString& expression);
+
 } // namespace qv::stringwork

@@ -21,6 +21,7 @@
 #include "text/B_RegExp.h"
 #include "text/C_StringWork_CDR.h"
 #include "text/C_StringWork_Grid.h"
+#include "text/C_StringWork_Office.h"
 #include "text/C_StringWork_Photoshop.h"
 #include "text/C_StringWork_Shapes.h"
 #include "text/TextShapeWork.h"
@@ -127,9 +128,17 @@ TextWork::TextWork(QWidget* parent) : QWidget(parent) {
     Engines.InGrid = [](FlexGrid& g, const QString& n, StringWorkParams& p) { DoTableOpInGrid(g, n, p); };
     Engines.InCDR = [](const QString& n, StringWorkParams& p) { return DoTextOpInCDR(n, p); };
     Engines.InPhotoshop = [](const QString& n, StringWorkParams& p) { DoTextOpInPhotoshop(n, p); };
-    // The office sources come with their own engines.
-    Engines.InExcel = [](const QString&, StringWorkParams&, bool) {};
-    Engines.InWord = [](const QString&, StringWorkParams&, bool) {};
+    // A run that stopped on an office failure says so; its changes stay.
+    Engines.InExcel = [](const QString& n, StringWorkParams& p, bool wps) {
+        QString why;
+        if (!DoTextOpInExcel(n, p, wps, &why))
+            platform::ui().MsgBox(u"操作中途出错，已停止："_s + why);
+    };
+    Engines.InWord = [](const QString& n, StringWorkParams& p, bool wps) {
+        QString why;
+        if (!DoTextOpInWord(n, p, wps, &why))
+            platform::ui().MsgBox(u"操作中途出错，已停止："_s + why);
+    };
     CreateControls();
 
     // Load.
@@ -474,6 +483,7 @@ QWidget* TextWork::CreateRegExpFrame() {
     CommandDoRegExp->setText(u"执行"_s);
     actions->addWidget(EditRegExp);
     actions->addWidget(CommandDoRegExp);
+    connect(CommandDoRegExp, &QToolButton::clicked, this, [this] { CommandDoRegExp_Click(); });
     v->addLayout(actions);
     return FrameRegExp;
 }

@@ -101,6 +101,10 @@ public:
     void CheckFontSize_Click();
     void CommandPickColor_MouseDown(Qt::MouseButton Button);
     void CommandUnSetCor_Click();
+    // The regular-expression action on the chosen source.
+    void CommandDoRegExp_Click();
+    // The ticked rows of GridSubMatch, joined by NUL; "" when none.
+    QString GroupChoiceText() const;
 
     // ---- Controls ----
     QGroupBox* FrameObjectSelect = nullptr;

@@ -22,6 +22,9 @@ public:
     office::WorkbookPtr OpenWorkbook(const QString& path) override { return m_app->OpenWorkbook(path); }
     office::WorkbookPtr OpenWorkbookReadOnly(const QString& path) override { return m_app->OpenWorkbookReadOnly(path); }
     office::WorkbookPtr AddWorkbook() override { return m_app->AddWorkbook(); }
+    office::WorkbookPtr OpenDocumentTables(const office::WordDocument& source) override {
+        return m_app->OpenDocumentTables(source);
+    }
     office::WorkbookPtr ActiveWorkbook() const override { return m_app->ActiveWorkbook(); }
     office::RangePtr Selection() const override { return nullptr; }
     bool ScreenUpdating() const override { return m_app->ScreenUpdating(); }

@@ -6,6 +6,8 @@
 //
 // Rows and columns count from 1. Cell values are QVariants: invalid for an empty cell,
 // a double for a number, a QString for a text.
+#include "automation/office/CharacterRange.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -16,6 +18,7 @@ namespace qv::office {
 
 class Range;
 class SheetPicture;
+class WordDocument;
 class Worksheet;
 class Workbook;
 using RangePtr = std::shared_ptr<Range>;
@@ -23,8 +26,49 @@ using SheetPicturePtr = std::shared_ptr<SheetPicture>;
 using WorksheetPtr = std::shared_ptr<Worksheet>;
 using WorkbookPtr = std::shared_ptr<Workbook>;
 
+// Range.Characters(start, length) of one cell: part of its text, with Font and the
+// font's style words. Positions count UTF-16 characters from 1, as the office does.
+class CellCharacters : public CharacterRange {
+public:
+    // Font.FontStyle: the style words "加粗" (bold) and "倾斜" (italic) separated by
+    // blanks; words the office does not know are OfficeError; "" or blanks alone make
+    // the characters upright and not bold.
+    virtual void SetFontStyle(const QString& style) = 0;
+};
+using CellCharactersPtr = std::shared_ptr<CellCharacters>;
+
 // Rows of cell values, top to bottom, each left to right.
 using CellRows = std::vector<std::vector<QVariant>>;
+
+// Excel's alignment codes, which both backends speak.
+namespace xl {
+inline constexpr int General = 1;      // horizontal only
+inline constexpr int Fill = 5;         // horizontal only
+inline constexpr int CenterAcrossSelection = 7;
+inline constexpr int Left = -4131;
+inline constexpr int Right = -4152;
+inline constexpr int Top = -4160;
+inline constexpr int Bottom = -4107;
+inline constexpr int Center = -4108;
+inline constexpr int Justify = -4130;
+inline constexpr int Distributed = -4117;
+} // namespace xl
+
+// The look of one cell as the table conversions read it, taken in one call.
+struct CellFormat {
+    // As Range::InteriorColor: red in the low byte, 16777215 (white) without fill.
+    int interiorColor = 16777215;
+    // The font of the cell's text; "" and 0 when its characters have no one font or size.
+    QString fontName;
+    double fontSize = 0;
+    // Red in the low byte; the automatic colour answers 0, black.
+    int fontColor = 0;
+    // Excel's codes (namespace xl); 0 when the cell has no one value.
+    int horizontalAlignment = xl::General;
+    int verticalAlignment = xl::Bottom;
+    // The text as the sheet shows it.
+    QString text;
+};
 
 class Range {
 public:
@@ -69,6 +113,49 @@ public:
     // "format from the left"). OfficeError, and nothing changes, when cells in the
     // sheet's last columns would be pushed off the sheet.
     virtual void InsertEntireColumns() = 0;
+
+    // Position and size on the sheet in points: Left and Top from the sheet's top-left
+    // corner, hidden rows and columns counting 0.
+    virtual double Left() const = 0;
+    virtual double Top() const = 0;
+    virtual double Width() const = 0;
+    virtual double Height() const = 0;
+
+    // The merged block that holds the top-left cell; that cell alone when it is not merged.
+    virtual RangePtr MergeArea() const = 0;
+    // Merges the block into one cell (a block of one cell stays as it is). OfficeError when
+    // it overlaps a merged block reaching beyond it.
+    virtual void Merge() = 0;
+    // Splits every merged block that overlaps the range; every cell keeps the format.
+    virtual void UnMerge() = 0;
+
+    // The top-left cell's look (see CellFormat); one call whatever the backend.
+    virtual CellFormat Format() const = 0;
+    // Formats every cell of the range. Alignment codes outside namespace xl: OfficeError.
+    virtual void SetFontName(const QString& name) = 0;
+    virtual void SetFontSize(double points) = 0;
+    virtual void SetFontColor(int color) = 0;
+    virtual void SetHorizontalAlignment(int code) = 0;
+    virtual void SetVerticalAlignment(int code) = 0;
+    // The top-left cell's number format code ("General", "@" for text, "0.00", ...).
+    virtual QString NumberFormat() const = 0;
+    virtual void SetNumberFormat(const QString& code) = 0;
+    // Empties the cells' values; fills, fonts, alignments, number formats and merges stay.
+    virtual void ClearContents() = 0;
+
+    // Whether the top-left cell belongs to a list (Excel's table object, Range.ListObject).
+    virtual bool HasListObject() const = 0;
+    // ListObject.Unlist: that list becomes a normal range, its cells and looks kept.
+    // Nothing when there is none.
+    virtual void UnlistListObject() = 0;
+
+    // The top-left cell's characters from `start` (from 1) for `length`; a cell holding a
+    // number is read as its text. OfficeError when they lie outside its text. Writing
+    // makes the cell a text; its other characters keep their fonts.
+    virtual CellCharactersPtr Characters(int start, int length) const = 0;
+    // EntireRow.Delete: the sheet rows of the range go; the rows below move up with their
+    // values and looks.
+    virtual void DeleteEntireRows() = 0;
 
     // Makes this range the selection of its sheet's window (the sheet is activated).
     virtual void Select() = 0;
@@ -127,6 +214,17 @@ public:
 
     // The workbook that holds the sheet.
     virtual WorkbookPtr Parent() const = 0;
+
+    // Rows(row).Height and Columns(column).Width in points; 0 while hidden.
+    virtual double RowHeight(int row) const = 0;
+    virtual double ColumnWidth(int column) const = 0;
+    // REQUIRES: points > 0 (else OfficeError). A hidden row or column stays hidden.
+    virtual void SetRowHeight(int row, double points) = 0;
+    virtual void SetColumnWidth(int column, double points) = 0;
+    virtual void SetRowHidden(int row, bool hidden) = 0;
+    virtual void SetColumnHidden(int column, bool hidden) = 0;
+    // Shapes.Delete: every picture and drawing shape on the sheet goes.
+    virtual void DeleteShapes() = 0;
 
     virtual SheetPageSetup PageSetup() const = 0;
     // Writes every field. A workbook's sheets may share one page style (LibreOffice):
@@ -199,6 +297,12 @@ public:
     virtual WorkbookPtr OpenWorkbookReadOnly(const QString& path) = 0;
     // Workbooks.Add: a new workbook with one sheet, which becomes the active one.
     virtual WorkbookPtr AddWorkbook() = 0;
+    // A new hidden workbook whose first sheet holds the tables of `source` (a document of
+    // the same suite's word processor) as pasting them would put them there: texts, cell
+    // backgrounds and merged cells, a cell merged over two columns becoming two merged
+    // sheet cells. No clipboard is involved; the caller closes the workbook (unsaved).
+    // OfficeError for a document of another suite.
+    virtual WorkbookPtr OpenDocumentTables(const WordDocument& source) = 0;
 
     // Null when no workbook is open.
     virtual WorkbookPtr ActiveWorkbook() const = 0;

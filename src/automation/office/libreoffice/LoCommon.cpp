@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QUrl>
 #include <algorithm>
+#include <utility>
 
 namespace qv::office::lo {
 
@@ -103,24 +104,32 @@ Reference<css::frame::XModel> ActiveDocumentOf(Session& session, const char* ser
             return std::any_of(all.begin(), all.end(), [&](const auto& m) { return sameModel(m, model); });
         };
         std::erase_if(session.loaded, [&](const auto& model) { return !isOpen(model); });
+        std::erase_if(session.scratch, [&](const auto& model) { return !isOpen(model); });
+        const auto scratch = [&](const Reference<css::frame::XModel>& model) {
+            return std::any_of(session.scratch.begin(), session.scratch.end(),
+                               [&](const auto& m) { return sameModel(m, model); });
+        };
         for (auto it = session.loaded.rbegin(); it != session.loaded.rend(); ++it)
-            if (supports(*it, service))
+            if (supports(*it, service) && !scratch(*it))
                 return *it;
         for (const auto& model : all)
-            if (supports(model, service))
+            if (supports(model, service) && !scratch(model))
                 return model;
         return {};
     });
 }
 
 Reference<css::frame::XModel> LoadDocument(Session& session, const OUString& url, bool visible,
-                                           const char* service, bool readOnly) {
+                                           const char* service, bool readOnly, const char* filter) {
     return Uno([&] {
         Reference<css::frame::XComponentLoader> loader(session.desktop, UNO_QUERY_THROW);
         const bool hidden = session.headless || !visible;
-        const css::beans::PropertyValue props[] = {Property("Hidden", css::uno::Any(hidden)),
-                                                   Property("ReadOnly", css::uno::Any(true))};
-        const css::uno::Sequence<css::beans::PropertyValue> args(props, readOnly ? 2 : 1);
+        std::vector<css::beans::PropertyValue> props{Property("Hidden", css::uno::Any(hidden))};
+        if (readOnly)
+            props.push_back(Property("ReadOnly", css::uno::Any(true)));
+        if (*filter)
+            props.push_back(Property("FilterName", css::uno::Any(OUString::createFromAscii(filter))));
+        const css::uno::Sequence<css::beans::PropertyValue> args(props.data(), sal_Int32(props.size()));
         Reference<css::frame::XModel> model(loader->loadComponentFromURL(url, OUString("_blank"), 0, args),
                                             UNO_QUERY);
         if (!model.is())
@@ -136,6 +145,10 @@ Reference<css::frame::XModel> LoadDocument(Session& session, const OUString& url
         session.loaded.push_back(model);
         return model;
     });
+}
+
+void MarkScratch(Session& session, const Reference<css::frame::XModel>& model) {
+    session.scratch.push_back(model);
 }
 
 Reference<css::frame::XModel> FindOpenDocument(Session& session, const QString& path, const char* service) {
@@ -192,6 +205,37 @@ void CloseDocument(const Reference<css::frame::XModel>& model) {
         Reference<css::util::XCloseable> closeable(model, UNO_QUERY_THROW);
         closeable->close(true);
     });
+}
+
+void StoreDocumentCopy(const Reference<css::frame::XModel>& model, const QString& path, const char* filter) {
+    Uno([&] {
+        Reference<css::frame::XStorable> storable(model, UNO_QUERY_THROW);
+        const css::beans::PropertyValue props[] = {
+            Property("FilterName", css::uno::Any(OUString::createFromAscii(filter))),
+            Property("Overwrite", css::uno::Any(true))};
+        storable->storeToURL(FileUrl(path), css::uno::Sequence<css::beans::PropertyValue>(props, 2));
+    });
+}
+
+void SetPaintLocked(Session& session, const char* service, bool& flag,
+                    std::vector<Reference<css::frame::XModel>>& locked, bool on) {
+    if (on == flag)
+        return;
+    flag = on;
+    if (!on) {
+        for (const auto& model : DocumentsOf(session, service)) {
+            Uno([&] { model->lockControllers(); });
+            locked.push_back(model);
+        }
+        return;
+    }
+    for (const auto& model : std::exchange(locked, {})) {
+        try {
+            model->unlockControllers();
+        } catch (const css::uno::Exception&) {
+            // Closed while screen updating was off: nothing left to unlock.
+        }
+    }
 }
 
 void CheckOpen(const Reference<css::frame::XModel>& model) {

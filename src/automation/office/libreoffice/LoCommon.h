@@ -63,10 +63,15 @@ struct LibreOfficeSuite::Session {
     // Plain references, pruned when looked at: a WeakReference would export a listener
     // object that the office calls back on UNO's own threads.
     std::vector<lo::Reference<lo::css::frame::XModel>> loaded;
+    // Hidden documents the system made for its own work: never the active one.
+    std::vector<lo::Reference<lo::css::frame::XModel>> scratch;
     // Application.ScreenUpdating of the spreadsheet side, and the workbooks whose
     // controllers were locked when it went off (unlocked when it comes on).
     bool screenUpdating = true;
     std::vector<lo::Reference<lo::css::frame::XModel>> paintLocked;
+    // The same for the word processor's documents.
+    bool wordScreenUpdating = true;
+    std::vector<lo::Reference<lo::css::frame::XModel>> wordPaintLocked;
 };
 
 } // namespace qv::office
@@ -82,9 +87,12 @@ std::vector<Reference<css::frame::XModel>> DocumentsOf(Session& session, const c
 Reference<css::frame::XModel> ActiveDocumentOf(Session& session, const char* service);
 // Loads `url` ("private:factory/scalc" for a new one) hidden unless `visible` (and never
 // visible headless); checks the result supports `service`. A document loaded `readOnly`
-// cannot be stored over its file and leaves no lock beside it.
+// cannot be stored over its file and leaves no lock beside it. `filter` names the import
+// filter when the file's kind is not the one LibreOffice would pick ("" lets it choose).
 Reference<css::frame::XModel> LoadDocument(Session& session, const rtl::OUString& url, bool visible,
-                                           const char* service, bool readOnly = false);
+                                           const char* service, bool readOnly = false, const char* filter = "");
+// Marks a document as the system's own scratch: it never counts as the active one.
+void MarkScratch(Session& session, const Reference<css::frame::XModel>& model);
 // The document already open from `path`, if any.
 Reference<css::frame::XModel> FindOpenDocument(Session& session, const QString& path, const char* service);
 
@@ -96,6 +104,13 @@ QString DocumentFolder(const Reference<css::frame::XModel>& model);
 void StoreDocument(const Reference<css::frame::XModel>& model, const QString& path,
                    const std::vector<std::pair<QString, const char*>>& filters);
 void CloseDocument(const Reference<css::frame::XModel>& model);
+// Writes a copy to `path` with the named export filter; the document keeps its own file.
+void StoreDocumentCopy(const Reference<css::frame::XModel>& model, const QString& path, const char* filter);
+// Application.ScreenUpdating over the documents of one kind: off locks the controllers of
+// every open document supporting `service` and remembers them in `locked`; on unlocks
+// exactly those (documents closed meanwhile are passed over).
+void SetPaintLocked(Session& session, const char* service, bool& flag,
+                    std::vector<Reference<css::frame::XModel>>& locked, bool on);
 // Throws OfficeError when the document was closed: its handles are dead.
 void CheckOpen(const Reference<css::frame::XModel>& model);
 // Shows or hides the document's windows (nothing headless).

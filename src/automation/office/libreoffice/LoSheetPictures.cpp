@@ -194,4 +194,12 @@ SheetPicturePtr AddSheetPicture(const std::shared_ptr<Session>& session, const M
     });
 }
 
+void DeleteSheetShapes(const Reference<css::sheet::XSpreadsheet>& sheet) {
+    Uno([&] {
+        const Reference<css::drawing::XShapes> shapes(drawPageOf(sheet), UNO_QUERY_THROW);
+        for (sal_Int32 i = shapes->getCount(); i > 0; --i)
+            shapes->remove(Reference<css::drawing::XShape>(shapes->getByIndex(i - 1), UNO_QUERY_THROW));
+    });
+}
+
 } // namespace qv::office::lo

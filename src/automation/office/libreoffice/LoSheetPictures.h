@@ -13,5 +13,7 @@ std::vector<SheetPicturePtr> SheetPictures(const std::shared_ptr<Session>& sessi
 SheetPicturePtr AddSheetPicture(const std::shared_ptr<Session>& session, const Reference<css::frame::XModel>& model,
                                 const Reference<css::sheet::XSpreadsheet>& sheet, const QString& file, int row,
                                 int column, double width, double height);
+// Removes every shape of the sheet's drawing layer.
+void DeleteSheetShapes(const Reference<css::sheet::XSpreadsheet>& sheet);
 
 } // namespace qv::office::lo

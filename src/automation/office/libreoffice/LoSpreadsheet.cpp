@@ -1,8 +1,11 @@
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 
 #include "automation/office/CellAddress.h"
+#include "automation/office/libreoffice/LoCellCharacters.h"
 #include "automation/office/libreoffice/LoPrinting.h"
+#include "automation/office/libreoffice/LoSheetCells.h"
 #include "automation/office/libreoffice/LoSheetPictures.h"
+#include "automation/office/libreoffice/LoWordProcessor.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
@@ -23,6 +26,7 @@
 #include <com/sun/star/table/XCellRange.hpp>
 #include <com/sun/star/table/XColumnRowRange.hpp>
 #include <com/sun/star/table/XTableColumns.hpp>
+#include <com/sun/star/table/XTableRows.hpp>
 #include <com/sun/star/text/XTextRange.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
@@ -91,9 +95,6 @@ QVariant cellValue(const Reference<css::table::XCell>& cell) {
 
 // The spreadsheet's white, which a cell without fill answers.
 constexpr int NoFillColor = 16777215;
-
-// Calc keeps colours as 0xRRGGBB; the spreadsheet counts red in the low byte.
-int swapRedBlue(int color) { return ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF); }
 
 CellBlock blockOf(const Reference<css::uno::XInterface>& range);
 
@@ -210,7 +211,7 @@ public:
             sal_Int32 color = -1;
             cell->getPropertyValue(OUString("IsCellBackgroundTransparent")) >>= transparent;
             cell->getPropertyValue(OUString("CellBackColor")) >>= color;
-            return transparent || color < 0 ? NoFillColor : swapRedBlue(int(color & 0xFFFFFF));
+            return transparent || color < 0 ? NoFillColor : SwapRedBlue(int(color & 0xFFFFFF));
         });
     }
     void SetInteriorColor(int color) override {
@@ -219,7 +220,7 @@ public:
             throw OfficeError(QStringLiteral("颜色值无效：%1").arg(color));
         Uno([&] {
             Reference<css::beans::XPropertySet> cells(m_range, UNO_QUERY_THROW);
-            cells->setPropertyValue(OUString("CellBackColor"), css::uno::Any(sal_Int32(swapRedBlue(color))));
+            cells->setPropertyValue(OUString("CellBackColor"), css::uno::Any(sal_Int32(SwapRedBlue(color))));
             cells->setPropertyValue(OUString("IsCellBackgroundTransparent"), css::uno::Any(false));
         });
     }
@@ -233,6 +234,81 @@ public:
             columns->insertByIndex(m_block.column - 1, m_block.columns);
         });
     }
+
+    CellCharactersPtr Characters(int start, int length) const override {
+        live();
+        return Uno([&] { return MakeCellCharacters(m_range->getCellByPosition(0, 0), start, length); });
+    }
+    void DeleteEntireRows() override {
+        live();
+        Uno([&] {
+            Reference<css::table::XColumnRowRange>(m_sheet, UNO_QUERY_THROW)
+                ->getRows()
+                ->removeByIndex(m_block.row - 1, m_block.rows);
+        });
+    }
+
+    double Left() const override { return geometry().left; }
+    double Top() const override { return geometry().top; }
+    double Width() const override { return geometry().width; }
+    double Height() const override { return geometry().height; }
+
+    RangePtr MergeArea() const override {
+        live();
+        return std::make_shared<LoRange>(m_session, m_model, m_sheet, MergedBlockAt(m_sheet, m_block.row, m_block.column));
+    }
+    void Merge() override {
+        live();
+        if (m_block.rows > 1 || m_block.columns > 1)
+            MergeRange(m_range, true);
+    }
+    void UnMerge() override {
+        live();
+        MergeRange(m_range, false);
+    }
+
+    CellFormat Format() const override {
+        live();
+        return ReadCellFormat(m_range);
+    }
+    void SetFontName(const QString& name) override {
+        live();
+        SetCellFontName(m_range, name);
+    }
+    void SetFontSize(double points) override {
+        live();
+        SetCellFontSize(m_range, points);
+    }
+    void SetFontColor(int color) override {
+        live();
+        SetCellFontColor(m_range, color);
+    }
+    void SetHorizontalAlignment(int code) override {
+        live();
+        SetCellHorizontalAlignment(m_range, code);
+    }
+    void SetVerticalAlignment(int code) override {
+        live();
+        SetCellVerticalAlignment(m_range, code);
+    }
+    QString NumberFormat() const override {
+        live();
+        return CellNumberFormat(m_model, m_range);
+    }
+    void SetNumberFormat(const QString& code) override {
+        live();
+        SetCellNumberFormat(m_model, m_range, code);
+    }
+    void ClearContents() override {
+        live();
+        ClearCellContents(m_range);
+    }
+    // Calc's database ranges carry no table look of their own: nothing is a list here.
+    bool HasListObject() const override {
+        live();
+        return false;
+    }
+    void UnlistListObject() override { live(); }
 
     void Select() override {
         live();
@@ -251,6 +327,10 @@ private:
     const CellBlock& live() const {
         CheckOpen(m_model);
         return m_block;
+    }
+    SheetGeometry geometry() const {
+        live();
+        return RangeGeometry(m_range);
     }
 
     std::shared_ptr<Session> m_session;
@@ -321,6 +401,35 @@ public:
     WorkbookPtr Parent() const override {
         live();
         return makeBook(m_session, m_model);
+    }
+
+    double RowHeight(int row) const override {
+        live();
+        return SheetRowHeight(m_sheet, row);
+    }
+    double ColumnWidth(int column) const override {
+        live();
+        return SheetColumnWidth(m_sheet, column);
+    }
+    void SetRowHeight(int row, double points) override {
+        live();
+        SetSheetRowHeight(m_sheet, row, points);
+    }
+    void SetColumnWidth(int column, double points) override {
+        live();
+        SetSheetColumnWidth(m_sheet, column, points);
+    }
+    void SetRowHidden(int row, bool hidden) override {
+        live();
+        SetSheetRowHidden(m_sheet, row, hidden);
+    }
+    void SetColumnHidden(int column, bool hidden) override {
+        live();
+        SetSheetColumnHidden(m_sheet, column, hidden);
+    }
+    void DeleteShapes() override {
+        live();
+        DeleteSheetShapes(m_sheet);
     }
 
     SheetPageSetup PageSetup() const override {
@@ -474,6 +583,13 @@ public:
         });
         return makeBook(m_session, model);
     }
+    WorkbookPtr OpenDocumentTables(const WordDocument& source) override {
+        const Model text = TextModelOf(source);
+        if (!text.is())
+            throw OfficeError(QStringLiteral("文档不属于这个办公程序"));
+        CheckOpen(text);
+        return makeBook(m_session, OpenTablesInCalc(*m_session, text));
+    }
     WorkbookPtr ActiveWorkbook() const override {
         const Model model = ActiveDocumentOf(*m_session, SpreadsheetService);
         return model.is() ? makeBook(m_session, model) : nullptr;
@@ -504,23 +620,7 @@ public:
     bool ScreenUpdating() const override { return m_session->screenUpdating; }
     // Calc stops painting a document while its controllers are locked.
     void SetScreenUpdating(bool on) override {
-        if (on == m_session->screenUpdating)
-            return;
-        m_session->screenUpdating = on;
-        if (!on) {
-            for (const auto& model : DocumentsOf(*m_session, SpreadsheetService)) {
-                Uno([&] { model->lockControllers(); });
-                m_session->paintLocked.push_back(model);
-            }
-            return;
-        }
-        for (const auto& model : std::exchange(m_session->paintLocked, {})) {
-            try {
-                model->unlockControllers();
-            } catch (const css::uno::Exception&) {
-                // Closed while screen updating was off: nothing left to unlock.
-            }
-        }
+        SetPaintLocked(*m_session, SpreadsheetService, m_session->screenUpdating, m_session->paintLocked, on);
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "automation/office/libreoffice/LoWordProcessor.h"
 
 #include "automation/office/libreoffice/LoPrinting.h"
+#include "automation/office/libreoffice/LoWordRange.h"
+#include "automation/office/libreoffice/LoWordTable.h"
 
 #include "automation/office/OfficeTheme.h"
 
@@ -28,8 +30,6 @@ namespace {
 
 using rtl::OUString;
 using Model = Reference<css::frame::XModel>;
-
-constexpr const char* TextService = "com.sun.star.text.TextDocument";
 
 const std::vector<std::pair<QString, const char*>>& writerFilters() {
     static const std::vector<std::pair<QString, const char*>> filters{
@@ -59,41 +59,9 @@ std::vector<Reference<css::text::XTextRange>> paragraphsOf(const Model& model) {
     return paragraphs;
 }
 
-class LoTable final : public WordTable {
-public:
-    LoTable(Model model, Reference<css::text::XTextTable> table) : m_model(std::move(model)), m_table(std::move(table)) {}
-
-    int RowsCount() const override {
-        CheckOpen(m_model);
-        return Uno([&] { return int(m_table->getRows()->getCount()); });
-    }
-    int ColumnsCount() const override {
-        CheckOpen(m_model);
-        return Uno([&] { return int(m_table->getColumns()->getCount()); });
-    }
-    QString CellText(int row, int column) const override {
-        return Uno([&] { return toQ(cell(row, column)->getString()); });
-    }
-    void SetCellText(int row, int column, const QString& text) override {
-        Uno([&] { cell(row, column)->setString(toOU(text)); });
-    }
-
-private:
-    Reference<css::text::XText> cell(int row, int column) const {
-        CheckOpen(m_model);
-        if (row < 1 || column < 1 || row > RowsCount() || column > ColumnsCount())
-            throw OfficeError(QStringLiteral("表格中没有第%1行第%2列的单元格").arg(row).arg(column));
-        Reference<css::table::XCellRange> cells(m_table, UNO_QUERY_THROW);
-        return Reference<css::text::XText>(cells->getCellByPosition(column - 1, row - 1), UNO_QUERY_THROW);
-    }
-
-    Model m_model;
-    Reference<css::text::XTextTable> m_table;
-};
-
 class LoDocument final : public WordDocument {
 public:
-    explicit LoDocument(Model model) : m_model(std::move(model)) {}
+    LoDocument(std::shared_ptr<Session> session, Model model) : m_session(std::move(session)), m_model(std::move(model)) {}
 
     QString Name() const override {
         CheckOpen(m_model);
@@ -126,6 +94,19 @@ public:
         });
     }
 
+    WordRangePtr Range(int start, int end) const override {
+        CheckOpen(m_model);
+        return MakeWordRange(m_model, start, end);
+    }
+    WordRangePtr Content() const override {
+        CheckOpen(m_model);
+        return MakeContentRange(m_model);
+    }
+    void AddTextBox(const QString& text) override {
+        CheckOpen(m_model);
+        InsertTextBox(m_model, text);
+    }
+
     int TablesCount() const override {
         CheckOpen(m_model);
         return Uno([&] { return int(tables()->getCount()); });
@@ -136,8 +117,8 @@ public:
             const auto all = tables();
             if (index < 1 || index > all->getCount())
                 throw OfficeError(QStringLiteral("没有第%1个表格").arg(index));
-            return std::make_shared<LoTable>(
-                m_model, Reference<css::text::XTextTable>(all->getByIndex(index - 1), UNO_QUERY_THROW));
+            return MakeWordTable(m_session, m_model,
+                                 Reference<css::text::XTextTable>(all->getByIndex(index - 1), UNO_QUERY_THROW));
         });
     }
     WordTablePtr AddTable(int rows, int columns) override {
@@ -151,7 +132,7 @@ public:
             table->initialize(rows, columns);
             const auto body = bodyOf(m_model);
             body->insertTextContent(body->getEnd(), Reference<css::text::XTextContent>(table, UNO_QUERY_THROW), false);
-            return std::make_shared<LoTable>(m_model, table);
+            return MakeWordTable(m_session, m_model, table);
         });
     }
 
@@ -187,12 +168,15 @@ public:
         ExportDocumentPdf(m_model, pdf, data);
     }
 
+    const Model& model() const { return m_model; }
+
 private:
     Reference<css::container::XIndexAccess> tables() const {
         return Reference<css::container::XIndexAccess>(
             Reference<css::text::XTextTablesSupplier>(m_model, UNO_QUERY_THROW)->getTextTables(), UNO_QUERY_THROW);
     }
 
+    std::shared_ptr<Session> m_session;
     Model m_model;
 };
 
@@ -210,32 +194,73 @@ public:
     std::vector<WordDocumentPtr> Documents() const override {
         std::vector<WordDocumentPtr> docs;
         for (const auto& model : DocumentsOf(*m_session, TextService))
-            docs.push_back(std::make_shared<LoDocument>(model));
+            docs.push_back(std::make_shared<LoDocument>(m_session, model));
         return docs;
     }
     WordDocumentPtr AddDocument() override {
-        return std::make_shared<LoDocument>(
+        return std::make_shared<LoDocument>(m_session,
             LoadDocument(*m_session, OUString("private:factory/swriter"), m_session->wordVisible, TextService));
     }
     WordDocumentPtr OpenDocument(const QString& path) override {
         if (const Model open = FindOpenDocument(*m_session, path, TextService); open.is())
-            return std::make_shared<LoDocument>(open);
-        return std::make_shared<LoDocument>(
+            return std::make_shared<LoDocument>(m_session, open);
+        return std::make_shared<LoDocument>(m_session,
             LoadDocument(*m_session, FileUrl(path), m_session->wordVisible, TextService));
     }
     WordDocumentPtr OpenDocumentReadOnly(const QString& path) override {
-        return std::make_shared<LoDocument>(LoadDocument(*m_session, FileUrl(path), false, TextService, true));
+        return std::make_shared<LoDocument>(m_session, LoadDocument(*m_session, FileUrl(path), false, TextService, true));
     }
     WordDocumentPtr ActiveDocument() const override {
         const Model model = ActiveDocumentOf(*m_session, TextService);
-        return model.is() ? std::make_shared<LoDocument>(model) : nullptr;
+        return model.is() ? std::make_shared<LoDocument>(m_session, model) : nullptr;
     }
+
+    int SelectionType() const override {
+        const Model model = ActiveDocumentOf(*m_session, TextService);
+        return model.is() ? TextSelectionType(model) : 0;
+    }
+    WordTablePtr SelectionTable() const override {
+        const Model model = ActiveDocumentOf(*m_session, TextService);
+        if (!model.is())
+            return nullptr;
+        const auto table = TextSelectionTable(model);
+        return table.is() ? MakeWordTable(m_session, model, table) : nullptr;
+    }
+
+    WordRangePtr SelectionRange() const override {
+        const Model model = ActiveDocumentOf(*m_session, TextService);
+        return model.is() ? SelectedRange(model) : nullptr;
+    }
+    int SelectionShapeType() const override {
+        const Model model = ActiveDocumentOf(*m_session, TextService);
+        return model.is() ? SelectedShapeType(model) : 0;
+    }
+    std::vector<WordRangePtr> SelectionCells() const override {
+        const Model model = ActiveDocumentOf(*m_session, TextService);
+        return model.is() ? SelectedCellRanges(model) : std::vector<WordRangePtr>{};
+    }
+
+    bool ScreenUpdating() const override { return m_session->wordScreenUpdating; }
+    void SetScreenUpdating(bool on) override {
+        SetPaintLocked(*m_session, TextService, m_session->wordScreenUpdating, m_session->wordPaintLocked, on);
+    }
+    // Unlocked controllers repaint by themselves.
+    void ScreenRefresh() override {}
 
 private:
     std::shared_ptr<Session> m_session;
 };
 
 } // namespace
+
+WordDocumentPtr MakeWordDocument(const std::shared_ptr<Session>& session, const Model& model) {
+    return std::make_shared<LoDocument>(session, model);
+}
+
+Model TextModelOf(const WordDocument& document) {
+    const auto* own = dynamic_cast<const LoDocument*>(&document);
+    return own ? own->model() : Model();
+}
 
 WordAppPtr MakeWordApp(const std::shared_ptr<Session>& session) { return std::make_shared<LoWordApp>(session); }
 

@@ -82,8 +82,9 @@ std::shared_ptr<BookNode> ReadBookFile(const QString& path) {
 
 void WriteDocFile(const DocNode& doc, const QString& path) {
     QJsonArray paragraphs;
-    for (const QString& p : doc.paragraphs)
-        paragraphs.append(p);
+    const QString body = doc.body.toString();
+    for (const QStringView p : QStringView(body).chopped(1).split(u'\r'))
+        paragraphs.append(p.toString());
     QJsonArray tables;
     for (const auto& t : doc.tables) {
         QJsonArray cells;
@@ -106,11 +107,10 @@ void WriteDocFile(const DocNode& doc, const QString& path) {
 std::shared_ptr<DocNode> ReadDocFile(const QString& path) {
     const QJsonObject root = readJson(path, DocKind);
     auto doc = std::make_shared<DocNode>();
-    doc->paragraphs.clear();
+    QString body;
     for (const QJsonValue& p : root.value(u"paragraphs").toArray())
-        doc->paragraphs.push_back(p.toString());
-    if (doc->paragraphs.empty())
-        doc->paragraphs.emplace_back();
+        body += p.toString() + u'\r';
+    doc->body = StoryText(body.isEmpty() ? QStringLiteral("\r") : body);
     for (const QJsonValue& t : root.value(u"tables").toArray()) {
         auto table = std::make_shared<TableNode>();
         table->doc = doc;
@@ -120,6 +120,7 @@ std::shared_ptr<DocNode> ReadDocFile(const QString& path) {
             table->cells.push_back(c.toString());
         if (table->rows < 1 || table->columns < 1 || qsizetype(table->cells.size()) != table->rows * table->columns)
             throw OfficeError(QStringLiteral("文件格式无法识别：%1").arg(path));
+        table->completeGrid();
         doc->tables.push_back(table);
     }
     const QJsonArray theme = root.value(u"theme").toArray();
@@ -130,10 +131,31 @@ std::shared_ptr<DocNode> ReadDocFile(const QString& path) {
 }
 
 void SheetNode::setValue(int row, int column, const QVariant& value) {
+    characters.remove(key(row, column));
     if (!value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty()))
         cells.remove(key(row, column));
     else
         cells.insert(key(row, column), value);
+}
+
+void TableNode::reshape(int rowCount, int columnCount) {
+    rows = rowCount;
+    columns = columnCount;
+    cells.assign(size_t(rows) * size_t(columns), QString());
+    completeGrid();
+}
+
+void TableNode::completeGrid() {
+    grid.assign(size_t(rows) * size_t(columns), WordGridCell{});
+    // Word's default look: "Times New Roman" 10.5 pt (五号), rows of automatic height,
+    // the page's width shared by the columns.
+    for (WordGridCell& g : grid) {
+        g.look.fontName = QStringLiteral("Times New Roman");
+        g.look.fontNameFarEast = QStringLiteral("宋体");
+        g.look.fontSize = 10.5;
+    }
+    rowHeights.assign(size_t(rows), WordUndefined);
+    columnWidths.assign(size_t(columns), columns > 0 ? 415.0 / columns : 0);
 }
 
 QString CannotLayOutText() { return QStringLiteral("内存中的办公模型不排版，不能计算页数或输出 PDF"); }

@@ -5,6 +5,8 @@
 #include "automation/office/CellAddress.h"
 #include "automation/office/OfficeTheme.h"
 #include "automation/office/Spreadsheet.h"
+#include "automation/office/WordProcessor.h"
+#include "automation/office/memory/MemoryStory.h"
 
 #include <QFileInfo>
 #include <QByteArray>
@@ -29,11 +31,29 @@ struct PictureNode {
     QByteArray data;
 };
 
+// A cell's formats beside its fill (cells with the defaults are absent).
+struct CellFormatNode {
+    QString fontName = QStringLiteral("Calibri");
+    double fontSize = 11;
+    int fontColor = 0;
+    int horizontal = xl::General;
+    int vertical = xl::Bottom;
+    QString numberFormat = QStringLiteral("General");
+};
+
 struct SheetNode {
     std::weak_ptr<BookNode> book;
     QString name;
     QHash<quint64, QVariant> cells; // key: row << 32 | column; empty cells are absent
     QHash<quint64, int> fills;      // interior colours, same keys; cells without fill absent
+    QHash<quint64, CellFormatNode> formats; // same keys
+    // The texts of cells whose characters were written or formatted one by one, with
+    // their fonts (same keys); a value written to the cell drops its entry.
+    QHash<quint64, StoryText> characters;
+    std::vector<CellBlock> merges;  // merged blocks, none overlapping
+    std::vector<CellBlock> lists;   // list objects (Excel's tables)
+    QHash<int, double> rowHeights, columnWidths; // points; absent: the defaults
+    QHash<int, bool> hiddenRows, hiddenColumns;
     CellBlock selection;
     SheetPageSetup pageSetup{1, 50.4, 50.4, 54, 54, 21.6, 21.6, 9, true, 0, 0, false, false};
     QString printArea;
@@ -42,22 +62,49 @@ struct SheetNode {
     static quint64 key(int row, int column) { return (quint64(quint32(row)) << 32) | quint32(column); }
     QVariant value(int row, int column) const { return cells.value(key(row, column)); }
     void setValue(int row, int column, const QVariant& value);
+    // The merged block holding the cell, or null.
+    const CellBlock* mergeAt(int row, int column) const;
 };
+
+// Excel's default row height and column width, points.
+inline constexpr double DefaultRowHeight = 15;
+inline constexpr double DefaultColumnWidth = 48;
 
 struct BookNode {
     std::weak_ptr<OfficeState> office;
     QString name;
     QString path;
     bool closed = false;
+    bool hidden = false;
     std::vector<std::shared_ptr<SheetNode>> sheets;
     std::weak_ptr<SheetNode> activeSheet;
+};
+
+// One grid position of a Word table: a cell of its own, or covered by the merged cell
+// whose top-left position is (ownerRow, ownerColumn).
+struct WordGridCell {
+    WordCell look; // text in TableNode::cells; row and column unused
+    int rowSpan = 1;
+    int columnSpan = 1;
+    int ownerRow = 0; // 0: a cell of its own
+    int ownerColumn = 0;
 };
 
 struct TableNode {
     int rows = 0;
     int columns = 0;
-    std::vector<QString> cells; // row-major
+    std::vector<QString> cells; // row-major texts
+    std::vector<WordGridCell> grid; // row-major, beside cells
+    std::vector<double> rowHeights; // points, WordUndefined: automatic
+    std::vector<double> columnWidths;
     std::weak_ptr<DocNode> doc;
+
+    // Makes the grid of rows × columns empty cells of the default look.
+    void reshape(int rows, int columns);
+    // Fills in the grid for tables read from files (texts only).
+    void completeGrid();
+    WordGridCell& at(int row, int column) { return grid[size_t((row - 1) * columns + column - 1)]; }
+    const WordGridCell& at(int row, int column) const { return grid[size_t((row - 1) * columns + column - 1)]; }
 };
 
 struct DocNode {
@@ -65,7 +112,19 @@ struct DocNode {
     QString name;
     QString path;
     bool closed = false;
-    std::vector<QString> paragraphs{QString()};
+    bool hidden = false;
+    // The selection: a block of cells of one table (1-based grid positions), a text
+    // inside one cell, or nothing of a table.
+    std::weak_ptr<TableNode> selectedTable;
+    CellBlock selectedCells;
+    bool selectionIsText = false;
+    // A selection in the body (while no table is selected): [selStart, selEnd); or a
+    // text box (shapeSelected, an mso shape type).
+    qsizetype selStart = 0, selEnd = 0;
+    int shapeSelected = 0;
+    // The body's paragraphs, each ended by CR, with their fonts. Table cells keep their
+    // texts in their tables, without fonts.
+    StoryText body;
     std::vector<std::shared_ptr<TableNode>> tables;
     ThemeColours theme = DefaultOfficeTheme();
 };
@@ -87,6 +146,7 @@ struct OfficeState {
     std::vector<std::shared_ptr<DocNode>> docs;
     std::weak_ptr<DocNode> activeDoc;
     bool wordVisible = false;
+    bool wordScreenUpdating = true;
     std::vector<std::shared_ptr<ShowNode>> shows;
     bool powerPointVisible = false;
     int untitled = 0;

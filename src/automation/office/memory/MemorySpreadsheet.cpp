@@ -1,11 +1,13 @@
 #include "automation/office/memory/MemorySpreadsheet.h"
 
 #include "automation/office/OfficeError.h"
+#include "automation/office/memory/MemoryWordProcessor.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
+#include <functional>
 
 namespace qv::office::memory {
 
@@ -55,6 +57,137 @@ int lastColumnOf(const QHash<quint64, T>& entries) {
 
 WorksheetPtr makeSheet(const std::shared_ptr<SheetNode>& node);
 WorkbookPtr makeBook(const std::shared_ptr<BookNode>& node);
+
+// Moves every entry below row `last` up by `count` rows and drops those in the rows
+// from last - count + 1 to last.
+template <class T>
+void deleteRows(QHash<quint64, T>& entries, int first, int count) {
+    QHash<quint64, T> moved;
+    moved.reserve(entries.size());
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        const int r = int(it.key() >> 32), c = int(it.key() & 0xFFFFFFFFu);
+        if (r < first)
+            moved.insert(it.key(), it.value());
+        else if (r >= first + count)
+            moved.insert(SheetNode::key(r - count, c), it.value());
+    }
+    entries.swap(moved);
+}
+template <class T>
+void deleteRowKeys(QHash<int, T>& entries, int first, int count) {
+    QHash<int, T> moved;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+        if (it.key() < first)
+            moved.insert(it.key(), it.value());
+        else if (it.key() >= first + count)
+            moved.insert(it.key() - count, it.value());
+    entries.swap(moved);
+}
+
+// Range.Characters of one cell: its text with fonts kept in SheetNode::characters.
+class MemoryCellCharacters final : public FontSetters<CellCharacters, MemoryFontTraits<SheetFontLimits>> {
+public:
+    MemoryCellCharacters(std::shared_ptr<SheetNode> sheet, int row, int column, qsizetype start, qsizetype length)
+        : m_sheet(std::move(sheet)), m_row(row), m_column(column), m_start(start), m_length(length) {}
+
+    QString Text() const override {
+        const quint64 key = SheetNode::key(m_row, m_column);
+        if (!m_sheet->characters.contains(key))
+            return plainText().mid(m_start - 1, m_length);
+        return story().mid(m_start - 1, m_length);
+    }
+    void SetText(const QString& text) override {
+        const quint64 key = SheetNode::key(m_row, m_column);
+        QString all;
+        if (!m_sheet->characters.contains(key)) {
+            // A cell of one font stays one: its text is rewritten without a font record.
+            all = plainText();
+            all.replace(m_start - 1, m_length, text);
+        } else {
+            StoryText& s = story();
+            s.replace(m_start - 1, m_length, text);
+            all = s.toString();
+        }
+        m_length = text.size();
+        if (all.isEmpty())
+            m_sheet->cells.remove(key);
+        else
+            m_sheet->cells.insert(key, all);
+    }
+    CharacterFont Font() const override {
+        return story().fontAt(m_length > 0 || m_start == 1 ? m_start - 1 : m_start - 2);
+    }
+    void SetFontStyle(const QString& style) override {
+        bool bold = false, italic = false;
+        ParseFontStyleWords(style, bold, italic);
+        format([&](CharacterFont& f) {
+            f.bold = bold;
+            f.italic = italic;
+        });
+    }
+
+private:
+    // The text of a cell without a font record, its characters checked.
+    QString plainText() const {
+        if (auto book = m_sheet->book.lock(); !book || book->closed)
+            refuse(QStringLiteral("工作表所在的工作簿已关闭"));
+        const QVariant v = m_sheet->cells.value(SheetNode::key(m_row, m_column));
+        QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+        if (m_start < 1 || m_length < 0 || m_start - 1 + m_length > text.size())
+            refuse(QStringLiteral("字符%1起的%2个超出单元格文本").arg(m_start).arg(m_length));
+        return text;
+    }
+    // The cell's text with its fonts, made from the cell and its format when first needed.
+    StoryText& story() const {
+        if (auto book = m_sheet->book.lock(); !book || book->closed)
+            refuse(QStringLiteral("工作表所在的工作簿已关闭"));
+        const quint64 key = SheetNode::key(m_row, m_column);
+        auto it = m_sheet->characters.find(key);
+        if (it == m_sheet->characters.end()) {
+            const QVariant v = m_sheet->cells.value(key);
+            const QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+            const CellFormatNode look = m_sheet->formats.value(key);
+            CharacterFont font;
+            font.name = look.fontName;
+            font.size = look.fontSize;
+            font.color = look.fontColor;
+            font.underline = SheetUnderlineNone;
+            it = m_sheet->characters.insert(key, StoryText(text, font));
+        }
+        if (m_start < 1 || m_length < 0 || m_start - 1 + m_length > it->size())
+            refuse(QStringLiteral("字符%1起的%2个超出单元格文本").arg(m_start).arg(m_length));
+        return *it;
+    }
+    void format(const std::function<void(CharacterFont&)>& change) override { story().format(m_start - 1, m_length, change); }
+
+    std::shared_ptr<SheetNode> m_sheet;
+    int m_row, m_column;
+    qsizetype m_start, m_length;
+};
+
+bool overlaps(const CellBlock& a, const CellBlock& b) {
+    return a.row <= b.lastRow() && b.row <= a.lastRow() && a.column <= b.lastColumn() && b.column <= a.lastColumn();
+}
+bool contains(const CellBlock& outer, const CellBlock& inner) {
+    return inner.row >= outer.row && inner.lastRow() <= outer.lastRow() && inner.column >= outer.column &&
+           inner.lastColumn() <= outer.lastColumn();
+}
+
+double rowHeightOf(const SheetNode& sheet, int row) {
+    return sheet.hiddenRows.value(row) ? 0 : sheet.rowHeights.value(row, DefaultRowHeight);
+}
+double columnWidthOf(const SheetNode& sheet, int column) {
+    return sheet.hiddenColumns.value(column) ? 0 : sheet.columnWidths.value(column, DefaultColumnWidth);
+}
+
+bool isHorizontalCode(int code) {
+    return code == xl::General || code == xl::Fill || code == xl::CenterAcrossSelection || code == xl::Left ||
+           code == xl::Right || code == xl::Center || code == xl::Justify || code == xl::Distributed;
+}
+bool isVerticalCode(int code) {
+    return code == xl::Top || code == xl::Bottom || code == xl::Center || code == xl::Justify ||
+           code == xl::Distributed;
+}
 
 class MemoryRange final : public Range {
 public:
@@ -132,6 +265,7 @@ public:
             refuse(QStringLiteral("插入列会把工作表末列的内容挤出工作表"));
         shiftColumns(m_sheet->cells, m_block.column, m_block.columns);
         shiftColumns(m_sheet->fills, m_block.column, m_block.columns);
+        shiftColumns(m_sheet->characters, m_block.column, m_block.columns);
         // Format from the left: the new columns take the fills of the column before them.
         const int left = m_block.column - 1;
         if (left < 1)
@@ -143,6 +277,128 @@ public:
         for (const auto& [row, colour] : leftFills)
             for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
                 m_sheet->fills.insert(SheetNode::key(row, c), colour);
+    }
+
+    CellCharactersPtr Characters(int start, int length) const override {
+        live();
+        return std::make_shared<MemoryCellCharacters>(m_sheet, m_block.row, m_block.column, start, length);
+    }
+    void DeleteEntireRows() override {
+        live();
+        const int first = m_block.row, count = m_block.rows;
+        deleteRows(m_sheet->cells, first, count);
+        deleteRows(m_sheet->fills, first, count);
+        deleteRows(m_sheet->formats, first, count);
+        deleteRows(m_sheet->characters, first, count);
+        deleteRowKeys(m_sheet->rowHeights, first, count);
+        deleteRowKeys(m_sheet->hiddenRows, first, count);
+    }
+
+    double Left() const override {
+        double x = 0;
+        for (int c = 1; c < live().column; ++c)
+            x += columnWidthOf(*m_sheet, c);
+        return x;
+    }
+    double Top() const override {
+        double y = 0;
+        for (int r = 1; r < live().row; ++r)
+            y += rowHeightOf(*m_sheet, r);
+        return y;
+    }
+    double Width() const override {
+        double w = 0;
+        for (int c = live().column; c <= m_block.lastColumn(); ++c)
+            w += columnWidthOf(*m_sheet, c);
+        return w;
+    }
+    double Height() const override {
+        double h = 0;
+        for (int r = live().row; r <= m_block.lastRow(); ++r)
+            h += rowHeightOf(*m_sheet, r);
+        return h;
+    }
+
+    RangePtr MergeArea() const override {
+        live();
+        const CellBlock* merged = m_sheet->mergeAt(m_block.row, m_block.column);
+        return std::make_shared<MemoryRange>(m_sheet, merged ? *merged : CellBlock{m_block.row, m_block.column, 1, 1});
+    }
+    void Merge() override {
+        live();
+        if (m_block.rows == 1 && m_block.columns == 1)
+            return;
+        auto& merges = m_sheet->merges;
+        for (const CellBlock& b : merges)
+            if (overlaps(b, m_block) && !contains(m_block, b))
+                refuse(QStringLiteral("不能合并与其他合并单元格交叉的区域"));
+        std::erase_if(merges, [&](const CellBlock& b) { return contains(m_block, b); });
+        merges.push_back(m_block);
+    }
+    void UnMerge() override {
+        live();
+        std::erase_if(m_sheet->merges, [&](const CellBlock& b) { return overlaps(b, m_block); });
+    }
+
+    CellFormat Format() const override {
+        live();
+        const quint64 k = SheetNode::key(m_block.row, m_block.column);
+        const CellFormatNode f = m_sheet->formats.value(k);
+        CellFormat out;
+        out.interiorColor = m_sheet->fills.value(k, NoFillColor);
+        out.fontName = f.fontName;
+        out.fontSize = f.fontSize;
+        out.fontColor = f.fontColor;
+        out.horizontalAlignment = f.horizontal;
+        out.verticalAlignment = f.vertical;
+        out.text = Text();
+        return out;
+    }
+    void SetFontName(const QString& name) override {
+        eachFormat([&](CellFormatNode& f) { f.fontName = name; });
+    }
+    void SetFontSize(double points) override {
+        if (!(points > 0 && points < 410))
+            refuse(QStringLiteral("字号无效：%1").arg(points));
+        eachFormat([&](CellFormatNode& f) { f.fontSize = points; });
+    }
+    void SetFontColor(int color) override {
+        if (color < 0 || color > NoFillColor)
+            refuse(QStringLiteral("颜色值无效：%1").arg(color));
+        eachFormat([&](CellFormatNode& f) { f.fontColor = color; });
+    }
+    void SetHorizontalAlignment(int code) override {
+        if (!isHorizontalCode(code))
+            refuse(QStringLiteral("水平对齐方式无效：%1").arg(code));
+        eachFormat([&](CellFormatNode& f) { f.horizontal = code; });
+    }
+    void SetVerticalAlignment(int code) override {
+        if (!isVerticalCode(code))
+            refuse(QStringLiteral("垂直对齐方式无效：%1").arg(code));
+        eachFormat([&](CellFormatNode& f) { f.vertical = code; });
+    }
+    QString NumberFormat() const override {
+        live();
+        return m_sheet->formats.value(SheetNode::key(m_block.row, m_block.column)).numberFormat;
+    }
+    void SetNumberFormat(const QString& code) override {
+        eachFormat([&](CellFormatNode& f) { f.numberFormat = code; });
+    }
+    void ClearContents() override {
+        live();
+        for (int r = m_block.row; r <= m_block.lastRow(); ++r)
+            for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
+                m_sheet->characters.remove(SheetNode::key(r, c));
+        for (int r = m_block.row; r <= m_block.lastRow(); ++r)
+            for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
+                m_sheet->cells.remove(SheetNode::key(r, c));
+    }
+
+    bool HasListObject() const override { return listAt() != m_sheet->lists.end(); }
+    void UnlistListObject() override {
+        const auto it = listAt();
+        if (it != m_sheet->lists.end())
+            m_sheet->lists.erase(it);
     }
 
     void Select() override {
@@ -159,6 +415,22 @@ private:
     const CellBlock& live() const {
         openBook(m_sheet);
         return m_block;
+    }
+    template <class F> void eachFormat(F change) {
+        live();
+        for (int r = m_block.row; r <= m_block.lastRow(); ++r)
+            for (int c = m_block.column; c <= m_block.lastColumn(); ++c) {
+                const quint64 k = SheetNode::key(r, c);
+                CellFormatNode f = m_sheet->formats.value(k);
+                change(f);
+                m_sheet->formats.insert(k, f);
+            }
+    }
+    std::vector<CellBlock>::iterator listAt() const {
+        live();
+        const CellBlock cell{m_block.row, m_block.column, 1, 1};
+        return std::find_if(m_sheet->lists.begin(), m_sheet->lists.end(),
+                            [&](const CellBlock& b) { return contains(b, cell); });
     }
 
     std::shared_ptr<SheetNode> m_sheet;
@@ -252,6 +524,39 @@ public:
     }
 
     WorkbookPtr Parent() const override;
+
+    double RowHeight(int row) const override {
+        openBook(m_sheet);
+        return rowHeightOf(*m_sheet, row);
+    }
+    double ColumnWidth(int column) const override {
+        openBook(m_sheet);
+        return columnWidthOf(*m_sheet, column);
+    }
+    void SetRowHeight(int row, double points) override {
+        openBook(m_sheet);
+        if (!(points > 0) || row < 1 || row > MaxRows)
+            refuse(QStringLiteral("行高无效：%1").arg(points));
+        m_sheet->rowHeights.insert(row, points);
+    }
+    void SetColumnWidth(int column, double points) override {
+        openBook(m_sheet);
+        if (!(points > 0) || column < 1 || column > MaxColumns)
+            refuse(QStringLiteral("列宽无效：%1").arg(points));
+        m_sheet->columnWidths.insert(column, points);
+    }
+    void SetRowHidden(int row, bool hidden) override {
+        openBook(m_sheet);
+        m_sheet->hiddenRows.insert(row, hidden);
+    }
+    void SetColumnHidden(int column, bool hidden) override {
+        openBook(m_sheet);
+        m_sheet->hiddenColumns.insert(column, hidden);
+    }
+    void DeleteShapes() override {
+        openBook(m_sheet);
+        m_sheet->pictures.clear();
+    }
 
     SheetPageSetup PageSetup() const override {
         openBook(m_sheet);
@@ -415,6 +720,28 @@ public:
         book->activeSheet = sheet;
         return adopt(book);
     }
+    WorkbookPtr OpenDocumentTables(const WordDocument& source) override {
+        const std::shared_ptr<DocNode> doc = DocNodeOf(source);
+        if (!doc || doc->office.lock() != m_state)
+            refuse(QStringLiteral("文档不属于这个办公程序"));
+        if (doc->closed)
+            refuse(QStringLiteral("文档已关闭"));
+        auto book = std::make_shared<BookNode>();
+        book->name = live()->nextUntitledName();
+        book->hidden = true;
+        auto sheet = std::make_shared<SheetNode>();
+        sheet->book = book;
+        sheet->name = QStringLiteral("Sheet1");
+        book->sheets.push_back(sheet);
+        book->activeSheet = sheet;
+        // The tables one below the other, one empty row between them, as pasted.
+        int top = 1;
+        for (const auto& table : doc->tables) {
+            PasteWordTable(*table, *sheet, top);
+            top += table->rows + 1;
+        }
+        return adopt(book);
+    }
     WorkbookPtr ActiveWorkbook() const override {
         auto active = live()->activeBook.lock();
         if (!active || active->closed)
@@ -449,6 +776,41 @@ private:
 };
 
 } // namespace
+
+const CellBlock* SheetNode::mergeAt(int row, int column) const {
+    for (const CellBlock& b : merges)
+        if (row >= b.row && row <= b.lastRow() && column >= b.column && column <= b.lastColumn())
+            return &b;
+    return nullptr;
+}
+
+void PasteWordTable(const TableNode& table, SheetNode& sheet, int top) {
+    for (int r = 1; r <= table.rows; ++r)
+        for (int c = 1; c <= table.columns; ++c) {
+            const WordGridCell& cell = table.at(r, c);
+            if (cell.ownerRow != 0)
+                continue;
+            const int row = top + r - 1;
+            const CellBlock block{row, c, cell.rowSpan, cell.columnSpan};
+            const QString text = table.cells[size_t((r - 1) * table.columns + c - 1)];
+            sheet.setValue(row, c, text);
+            // A pasted merged cell carries its background in every cell it covers.
+            if (cell.look.shading != WordAutomaticColor)
+                for (int rr = block.row; rr <= block.lastRow(); ++rr)
+                    for (int cc = block.column; cc <= block.lastColumn(); ++cc)
+                        sheet.fills.insert(SheetNode::key(rr, cc), cell.look.shading & 0xFFFFFF);
+            if (cell.rowSpan > 1 || cell.columnSpan > 1)
+                sheet.merges.push_back(block);
+        }
+}
+
+void AddListObject(const Worksheet& sheet, const QString& address) {
+    const auto* memorySheet = dynamic_cast<const MemoryWorksheet*>(&sheet);
+    const auto block = ParseA1(address);
+    if (!memorySheet || !block)
+        refuse(QStringLiteral("不能在这里添加列表：%1").arg(address));
+    memorySheet->node()->lists.push_back(*block);
+}
 
 QVariant NormalizeCellValue(const QVariant& value) {
     if (!value.isValid() || value.isNull())

@@ -1,0 +1,36 @@
+#include "automation/office/CharacterRange.h"
+
+#include "automation/office/OfficeError.h"
+
+#include <QStringList>
+
+namespace qv::office {
+
+void CheckFontSize(double points, double lowest, double highest) {
+    if (!(points >= lowest && points <= highest))
+        throw OfficeError(QStringLiteral("字号超出范围：%1").arg(points));
+}
+
+void CheckUnderlineCode(int code, int single, int none) {
+    if (code != single && code != none)
+        throw OfficeError(QStringLiteral("不支持的下划线：%1").arg(code));
+}
+
+void CheckFontColor(int color) {
+    if (color < 0 || color > 0xFFFFFF)
+        throw OfficeError(QStringLiteral("颜色值超出范围：%1").arg(color));
+}
+
+void ParseFontStyleWords(const QString& style, bool& bold, bool& italic) {
+    bold = italic = false;
+    for (const QString& word : style.split(u' ', Qt::SkipEmptyParts)) {
+        if (word == u"加粗")
+            bold = true;
+        else if (word == u"倾斜")
+            italic = true;
+        else if (word != u"常规")
+            throw OfficeError(QStringLiteral("不认识的字形：%1").arg(word));
+    }
+}
+
+} // namespace qv::office

@@ -1,0 +1,160 @@
+#include "text/C_StringWork_RegExpActions.h"
+
+#include "automation/draw/Fill.h"
+#include "automation/draw/Text.h"
+#include "automation/office/Spreadsheet.h"
+#include "automation/office/WordProcessor.h"
+#include "common/B_ColorFunctions.h"
+#include "platform/Door.h"
+#include "text/B_RegExp.h"
+
+#include <QStringList>
+#include <cmath>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv {
+
+namespace {
+
+const QChar kNul(u'\0');
+
+// A field as a whole number (a decimal one rounded); false when it is no number.
+bool wholeNumber(QStringView field, qint64& out) {
+    bool ok = false;
+    if (const qint64 n = field.toLongLong(&ok); ok) {
+        out = n;
+        return true;
+    }
+    const double v = field.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e15)
+        return false;
+    out = qint64(std::nearbyint(v));
+    return true;
+}
+
+struct FontFields {
+    QString name, size, bold, italic, underline, color;
+};
+
+FontFields splitFontSpec(const QString& spec) {
+    QStringList f = spec.split(kNul);
+    while (f.size() < 6)
+        f << QString();
+    return {f[0], f[1], f[2], f[3], f[4], f[5]};
+}
+
+// The size to set, when the field asks for one: above 0 and below 3000.
+bool sizeToSet(const QString& field, double& points) {
+    if (field == u"SN")
+        return false;
+    bool ok = false;
+    points = field.trimmed().toDouble(&ok);
+    return ok && points > 0 && points < 3000;
+}
+
+bool fontNameToSet(const QString& name) { return !name.isEmpty() && name != u"未设置"; }
+
+// Word's and the sheet's member: one body, their differences passed in.
+void applyOffice(office::CharacterRange& Range, office::CellCharacters* Sheet, const QString& Action,
+                 const QString& InsertText, const QString& FontSpec, const QString& NumberInfo) {
+    if (Action == u"替换") {
+        Range.SetText(InsertText);
+    } else if (Action == u"前插") {
+        Range.SetText(InsertText + Range.Text());
+    } else if (Action == u"后插") {
+        Range.SetText(Range.Text() + InsertText);
+    } else if (Action == u"字体设置") {
+        const FontFields f = splitFontSpec(FontSpec);
+        if (Sheet)
+            Sheet->SetFontStyle((f.bold == u"BY" ? u"加粗"_s : QString()) + u' ' +
+                                (f.italic == u"IY" ? u"倾斜"_s : QString()));
+        if (fontNameToSet(f.name))
+            Range.SetFontName(f.name);
+        double points = 0;
+        if (sizeToSet(f.size, points))
+            Range.SetFontSize(points);
+        if (Sheet)
+            Range.SetUnderline(f.underline == u"UY" ? office::SheetUnderlineSingle : office::SheetUnderlineNone);
+        else
+            Range.SetUnderline(f.underline == u"UY" ? office::WordUnderlineSingle : office::WordUnderlineNone);
+        if (f.bold == u"BY") {
+            Range.SetBold(!Range.Font().bold);
+            Range.SetBold(true);
+        }
+        if (f.italic == u"IY")
+            Range.SetItalic(true);
+        qint64 colour = 0;
+        if (!wholeNumber(f.color, colour))
+            throw std::invalid_argument("颜色设置不是数字");
+        Range.SetFontColor(int(colour));
+    } else if (Action == u"编号") {
+        Range.SetText(NumberingFor(NumberInfo, InsertText, false) + Range.Text());
+    }
+}
+
+} // namespace
+
+QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient) {
+    QList<QStringView> f = QStringView(NumberInfo).split(kNul);
+    while (f.size() < 4)
+        f << QStringView();
+    qint64 v[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        if (!wholeNumber(f[i], v[i]) && !Lenient)
+            throw std::invalid_argument("编号设置不是数字");
+    const qint64 n = v[1] + v[2];
+    const qint64 last = v[1] + v[3] - 1;
+    const int width = int(QString::number(std::llabs(last)).size());
+    QString text = B_RegExp::NumberingText(n, qint32(v[0]), width);
+    const qsizetype lineBreak = Affix.isEmpty() ? -1 : Affix.indexOf(u"\r\n"_s);
+    if (lineBreak >= 0)
+        text = Affix.left(lineBreak) + text + Affix.mid(lineBreak + 2);
+    return text;
+}
+
+void ApplyRegExpActionCDR(const draw::TextRange& Range, const QString& Action, const QString& InsertText,
+                          const QString& FontSpec, const QString& NumberInfo) {
+    draw::TextRange R = Range;
+    using platform::IgnoreErrors;
+    if (Action == u"替换") {
+        IgnoreErrors([&] { R.SetText(InsertText); });
+    } else if (Action == u"前插") {
+        if (!InsertText.isEmpty())
+            IgnoreErrors([&] { R.InsertBefore(InsertText); });
+    } else if (Action == u"后插") {
+        if (!InsertText.isEmpty())
+            IgnoreErrors([&] { R.InsertAfter(InsertText); });
+    } else if (Action == u"字体设置") {
+        const FontFields f = splitFontSpec(FontSpec);
+        if (fontNameToSet(f.name))
+            IgnoreErrors([&] { R.SetFont(f.name); });
+        double points = 0;
+        if (sizeToSet(f.size, points))
+            IgnoreErrors([&] { R.SetSize(points); });
+        IgnoreErrors([&] { R.SetUnderline(f.underline == u"UY" ? 1 : 0); });
+        if (f.bold == u"BY") {
+            IgnoreErrors([&] { R.SetBold(!R.Bold()); });
+            IgnoreErrors([&] { R.SetBold(true); });
+        }
+        IgnoreErrors([&] { R.SetItalic(f.italic == u"IY"); });
+        if (!f.color.isEmpty() && f.color != u"0" && f.color != u"未设置")
+            IgnoreErrors([&] { R.Fill().ApplyUniformFill(TextToCdrColor(f.color)); });
+    } else if (Action == u"编号") {
+        const QString number = NumberingFor(NumberInfo, InsertText, true);
+        IgnoreErrors([&] { R.InsertBefore(number); });
+    }
+}
+
+void ApplyRegExpActionWord(office::WordRange& Range, const QString& Action, const QString& InsertText,
+                           const QString& FontSpec, const QString& NumberInfo) {
+    applyOffice(Range, nullptr, Action, InsertText, FontSpec, NumberInfo);
+}
+
+void ApplyRegExpActionExcel(office::CellCharacters& Range, const QString& Action, const QString& InsertText,
+                            const QString& FontSpec, const QString& NumberInfo) {
+    applyOffice(Range, &Range, Action, InsertText, FontSpec, NumberInfo);
+}
+
+} // namespace qv

@@ -1,0 +1,129 @@
+// Characters of sheet cells and ranges of Word documents with their fonts, whole-row
+// deletion and the word processor's selections, run against every backend.
+#include "support/OfficeBackends.h"
+
+#include "automation/office/OfficeError.h"
+
+using namespace qv;
+using namespace qv::office;
+using qv::test::OfficeContract;
+
+using CharacterRangeContract = OfficeContract;
+
+TEST_P(CharacterRangeContract, CellCharactersRewriteTextAndKeepTheFontsAround) {
+    const WorksheetPtr sheet = excel->AddWorkbook()->ActiveSheet();
+    sheet->Cells(1, 1)->SetValue(QStringLiteral("a12b34"));
+    sheet->Cells(1, 1)->Characters(6, 1)->SetBold(true);
+    const CellCharactersPtr digits = sheet->Cells(1, 1)->Characters(2, 2);
+    EXPECT_EQ(digits->Text(), QStringLiteral("12"));
+    digits->SetText(QStringLiteral("[12]"));
+    EXPECT_EQ(sheet->Cells(1, 1)->Value().toString(), QStringLiteral("a[12]b34"));
+    // The bold 4 moved right with its text; the new characters took the plain font.
+    EXPECT_TRUE(sheet->Cells(1, 1)->Characters(8, 1)->Font().bold);
+    EXPECT_FALSE(sheet->Cells(1, 1)->Characters(2, 4)->Font().bold);
+
+    const CellCharactersPtr b = sheet->Cells(1, 1)->Characters(6, 1);
+    b->SetFontName(QStringLiteral("SimSun"));
+    b->SetFontSize(20);
+    b->SetUnderline(SheetUnderlineSingle);
+    b->SetFontColor(255);
+    b->SetFontStyle(QStringLiteral("加粗 倾斜"));
+    const CharacterFont f = sheet->Cells(1, 1)->Characters(6, 1)->Font();
+    EXPECT_EQ(f.name, QStringLiteral("SimSun"));
+    EXPECT_DOUBLE_EQ(f.size, 20);
+    EXPECT_EQ(f.underline, SheetUnderlineSingle);
+    EXPECT_EQ(f.color, 255);
+    EXPECT_TRUE(f.bold);
+    EXPECT_TRUE(f.italic);
+    EXPECT_FALSE(sheet->Cells(1, 1)->Characters(1, 1)->Font().italic);
+    b->SetFontStyle(QStringLiteral(" "));
+    EXPECT_FALSE(sheet->Cells(1, 1)->Characters(6, 1)->Font().bold);
+
+    EXPECT_THROW(b->SetFontStyle(QStringLiteral("很粗")), OfficeError);
+    EXPECT_THROW(b->SetUnderline(1), OfficeError);
+    EXPECT_THROW(sheet->Cells(1, 1)->Characters(8, 5)->Text(), OfficeError);
+    // An empty text deletes the characters.
+    sheet->Cells(1, 1)->Characters(1, 1)->SetText(QString());
+    EXPECT_EQ(sheet->Cells(1, 1)->Value().toString(), QStringLiteral("[12]b34"));
+}
+
+TEST_P(CharacterRangeContract, DeletingRowsMovesTheRowsBelowUp) {
+    const WorksheetPtr sheet = excel->AddWorkbook()->ActiveSheet();
+    sheet->Range(1, 1, 4, 1)->SetValues({{QStringLiteral("a")}, {QStringLiteral("b")}, {QStringLiteral("c")}, {QStringLiteral("d")}});
+    sheet->Range(2, 1, 3, 1)->DeleteEntireRows();
+    EXPECT_EQ(sheet->Cells(1, 1)->Value().toString(), QStringLiteral("a"));
+    EXPECT_EQ(sheet->Cells(2, 1)->Value().toString(), QStringLiteral("d"));
+    EXPECT_FALSE(sheet->Cells(3, 1)->Value().isValid());
+}
+
+TEST_P(CharacterRangeContract, WordRangesByPositionKeepTheFontsAroundThem) {
+    const WordDocumentPtr doc = word->AddDocument();
+    doc->Range(0, 0)->SetText(QStringLiteral("ab 12 cd\rsecond"));
+    EXPECT_EQ(doc->Content()->Text(), QStringLiteral("ab 12 cd\rsecond\r"));
+    EXPECT_EQ(doc->ParagraphsCount(), 2);
+    doc->Range(0, 2)->SetBold(true);
+    doc->Range(3, 5)->SetText(QStringLiteral("345"));
+    EXPECT_EQ(doc->Paragraphs(1), QStringLiteral("ab 345 cd"));
+    EXPECT_TRUE(doc->Range(0, 2)->Font().bold);
+    EXPECT_FALSE(doc->Range(3, 6)->Font().bold);
+
+    const WordRangePtr cd = doc->Range(7, 9);
+    cd->SetFontName(QStringLiteral("SimHei"));
+    cd->SetFontSize(15);
+    cd->SetItalic(true);
+    cd->SetUnderline(WordUnderlineSingle);
+    cd->SetFontColor(0x00FF00);
+    const CharacterFont f = doc->Range(7, 9)->Font();
+    EXPECT_EQ(f.name, QStringLiteral("SimHei"));
+    EXPECT_DOUBLE_EQ(f.size, 15);
+    EXPECT_TRUE(f.italic);
+    EXPECT_EQ(f.underline, WordUnderlineSingle);
+    EXPECT_EQ(f.color, 0x00FF00);
+    EXPECT_FALSE(doc->Range(3, 6)->Font().italic);
+
+    // A range across a paragraph break; the text after the range stays in place.
+    doc->Range(8, 11)->SetText(QStringLiteral("D+"));
+    EXPECT_EQ(doc->Paragraphs(1), QStringLiteral("ab 345 cD+econd"));
+    const WordRangePtr end = doc->Range(0, 2);
+    end->InsertAfter(QStringLiteral("!"));
+    EXPECT_EQ(end->End(), 3);
+    EXPECT_EQ(doc->Paragraphs(1), QStringLiteral("ab! 345 cD+econd"));
+    EXPECT_TRUE(doc->Range(2, 3)->Font().bold); // in the font of the character before
+}
+
+TEST_P(CharacterRangeContract, SelectionsOfTextCellsAndTextBoxes) {
+    const WordDocumentPtr doc = word->AddDocument();
+    doc->Range(0, 0)->SetText(QStringLiteral("hello world"));
+    doc->Range(6, 11)->Select();
+    EXPECT_EQ(word->SelectionType(), wd::SelectionNormal);
+    EXPECT_EQ(word->SelectionShapeType(), 0);
+    ASSERT_NE(word->SelectionRange(), nullptr);
+    EXPECT_EQ(word->SelectionRange()->Start(), 6);
+    EXPECT_EQ(word->SelectionRange()->Text(), QStringLiteral("world"));
+    EXPECT_TRUE(word->SelectionCells().empty());
+    doc->Range(3, 3)->Select();
+    EXPECT_EQ(word->SelectionType(), wd::SelectionIP);
+
+    const WordTablePtr table = doc->AddTable(3, 3);
+    table->SetCellText(1, 1, QStringLiteral("a1"));
+    table->SetCellText(1, 2, QStringLiteral("b1"));
+    table->SetCellText(2, 1, QStringLiteral("a2"));
+    table->SelectCells(1, 1, 2, 3);
+    EXPECT_EQ(word->SelectionType(), wd::SelectionRow);
+    const std::vector<WordRangePtr> cells = word->SelectionCells();
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(cells[0]->Text(), QStringLiteral("a1\r\a"));
+    EXPECT_EQ(cells[1]->Text(), QStringLiteral("b1\r\a"));
+    EXPECT_EQ(cells[3]->Text(), QStringLiteral("a2\r\a"));
+    // A write into a cell's range never reaches its mark.
+    doc->Range(cells[1]->Start(), cells[1]->End())->SetText(QStringLiteral("B"));
+    EXPECT_EQ(table->CellText(1, 2), QStringLiteral("B"));
+    EXPECT_EQ(word->SelectionCells()[1]->Text(), QStringLiteral("B\r\a"));
+
+    doc->AddTextBox(QStringLiteral("in a box"));
+    EXPECT_EQ(word->SelectionShapeType(), mso::TextBox);
+    EXPECT_EQ(word->SelectionRange(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CharacterRangeContract, ::testing::ValuesIn(qv::test::OfficeBackends()),
+                         qv::test::OfficeBackendName);
