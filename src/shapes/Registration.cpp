@@ -2,6 +2,8 @@
 
 #include "host/WindowRegistry.h"
 #include "shapes/EasyAlign.h"
+#include "shapes/EasyGroup.h"
+#include "shapes/EasySort.h"
 #include "shapes/SelectSame.h"
 
 namespace qv {
@@ -11,6 +13,10 @@ void RegisterShapesTools() {
     RegisterFormFactory(QString::fromUtf16(SelectSame::FormName), [] { return new SelectSame; });
     // Icon 4 and hot key 16 open the smart-centring window by this name.
     RegisterFormFactory(QString::fromUtf16(EasyAlign::FormName), [] { return new EasyAlign; });
+    // Icon 9 and hot key 19.
+    RegisterFormFactory(QString::fromUtf16(EasySort::FormName), [] { return new EasySort; });
+    // Icon 3, and hot key 24, which then calls ShowEasyGroupTop.
+    RegisterFormFactory(QString::fromUtf16(EasyGroup::FormName), [] { return new EasyGroup; });
 }
 
 } // namespace qv
