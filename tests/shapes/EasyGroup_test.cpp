@@ -49,7 +49,12 @@ protected:
         rectOn(page, u"p%1a"_s.arg(x), x, 0, x + 10, 10);
         rectOn(page, u"p%1b"_s.arg(x), x + 5, 5, x + 15, 15);
     }
-    QStringList topLevel() const { return namesOf(doc.ActivePage().Shapes().All()); }
+    // The active page's top-level shapes by name, sorted.
+    QStringList topLevel() const {
+        QStringList names = namesOf(doc.ActivePage().Shapes().All());
+        names.sort();
+        return names;
+    }
 
     QPointer<EasyGroup> form;
 };
@@ -212,9 +217,9 @@ TEST_F(EasyGroupWindow, AFailureOnTheSecondPageEndsTheWalk) {
             throw draw::HostError(u"refused"_s);
     });
     form->AllPage->click();
-    form->GroupIncludeCMD->click();
+    form->GroupIntersectCMD->click();
     doc.RemoveListener(id);
-    EXPECT_EQ(form->RstLabel->text(), u"包含群组：\r\n共3页，生成1个群组对象"_s);
+    EXPECT_EQ(form->RstLabel->text(), u"外框相交群组：\r\n共3页，生成1个群组对象"_s);
     EXPECT_EQ(doc.ActivePage().Index(), 1);
     EXPECT_FALSE(form->AllPage->isChecked());
     EXPECT_EQ(doc.CommandGroupDepth(), 0);

@@ -131,10 +131,10 @@ TEST_F(EasySortTest, KeysAsEachMethodReadsThem) {
 TEST_F(EasySortTest, AnItemIsTheKeyANulAndTheStaticId) {
     EXPECT_EQ(SortKeyItem(u"12.5"_s, 1043), u"12.5"_s + QChar(0) + u"1043"_s);
     EXPECT_EQ(SortKeyMethods().first(), u"数字大小"_s);
-    // Texts inside groups count, in the host's order.
+    // Texts inside groups count, in the host's order: a group's members front to back.
     const Shape inner = ShapeRange(QList<Shape>{text(u"b"_s, 0, 0), text(u"c"_s, 5, 0)}).Group();
     const ShapeRange parts(QList<Shape>{text(u"a"_s, 0, 10), inner});
-    EXPECT_EQ(JoinedStories(parts), u"abc"_s);
+    EXPECT_EQ(JoinedStories(parts), u"acb"_s);
 }
 
 TEST_F(EasySortTest, ReadingOrderFromTheReferenceObject) {
