@@ -76,8 +76,6 @@ Document cardsPage(int shapes, int layout) {
     doc.EndCommandGroup();
     doc.Activate();
     CheckAppRun(true);
-    // The sample box of box grouping: around the first card.
-    host().input->area(shift - 2, 2, shift + 92, -56);
     return doc;
 }
 
@@ -90,6 +88,11 @@ void BM_GroupWindow(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         Document doc = cardsPage(n, layout);
+        // The sample box of box grouping: around the first card.
+        host().input->answers.clear();
+        if (command == SampleBox)
+            host().input->area(doc.ActivePage().Shapes().All().LeftX() - 2, 2,
+                               doc.ActivePage().Shapes().All().LeftX() + 92, -56);
         state.ResumeTiming();
         switch (command) {
         case Chain:
@@ -140,19 +143,23 @@ QList<Shape> tagsPage(int n, bool row) {
 void BM_SortTags(benchmark::State& state) {
     const int n = int(state.range(0));
     const bool row = state.range(1) != 0;
+    bool sorted = false;
     for (auto _ : state) {
         state.PauseTiming();
         const QList<Shape> tags = tagsPage(n, row);
         ShapeRange(tags).CreateSelection();
         // Around the price of the first tag in reading order.
         const Shape first = tags.last();
+        host().input->answers.clear();
         host().input->area(first.LeftX() + 33, first.BottomY() + 1, first.LeftX() + 58, first.BottomY() + 12);
         state.ResumeTiming();
         SortSelectionByKeyArea(QStringLiteral("数字大小"), false, {});
         state.PauseTiming();
+        sorted = CDRActiveDoc.UndoList().value(CDRActiveDoc.UndoList().size() - 1) == QStringLiteral("EasySort");
         CDRActiveDoc.Close();
         state.ResumeTiming();
     }
+    state.SetLabel(sorted ? "sorted" : "NOT SORTED");
 }
 BENCHMARK(BM_SortTags)
     ->ArgsProduct({{1000, 10000}, {0, 1}})

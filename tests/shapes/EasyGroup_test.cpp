@@ -281,13 +281,16 @@ TEST_F(EasyGroupWindow, NothingOnThePageEndsWithoutAResult) {
     EXPECT_TRUE(input->requests.empty());
 }
 
-TEST_F(EasyGroupWindow, TheShellOpensTheOneInstanceByName) {
+TEST_F(EasyGroupWindow, TheShellOpensTheSortAndGroupWindowsOnceByName) {
     ClearFormRegistry();
     RegisterShapesTools();
-    QWidget* w = OpenForm(u"EasyGroup"_s);
-    ASSERT_NE(qobject_cast<EasyGroup*>(w), nullptr);
-    EXPECT_EQ(OpenForm(u"EasyGroup"_s), w);
-    UnloadForm(u"EasyGroup"_s);
+    for (const QString& name : {u"EasySort"_s, u"EasyGroup"_s}) {
+        QWidget* w = OpenForm(name);
+        ASSERT_NE(w, nullptr) << name.toStdString();
+        EXPECT_EQ(QString::fromLatin1(w->metaObject()->className()), u"qv::"_s + name);
+        EXPECT_EQ(OpenForm(name), w);
+        UnloadForm(name);
+    }
     ClearFormRegistry();
 }
 

@@ -9,9 +9,7 @@
 #include "automation/draw/internal/Core.h"
 #include "common/B_Math.h"
 #include "host/OpenForms.h"
-#include "host/WindowRegistry.h"
 #include "shapes/C_EasySort.h"
-#include "shapes/Registration.h"
 #include "support/DrawDocumentFixture.h"
 
 #include <QComboBox>
@@ -485,16 +483,6 @@ TEST_F(EasySortWindow, TheSelectionCountRoutine) {
                             rect(u"f"_s, 20, 20, 30, 30)};
     form->ShowSelectionCount(ShapeRange(grid));
     EXPECT_EQ(form->RstLabel->text(), u"您选择了4个对象\r\n检测到单行/列有多个对象，建议先行/列群组"_s);
-}
-
-TEST_F(EasySortWindow, TheShellOpensTheOneInstanceByName) {
-    ClearFormRegistry();
-    RegisterShapesTools();
-    QWidget* w = OpenForm(u"EasySort"_s);
-    ASSERT_NE(qobject_cast<EasySort*>(w), nullptr);
-    EXPECT_EQ(OpenForm(u"EasySort"_s), w);
-    UnloadForm(u"EasySort"_s);
-    ClearFormRegistry();
 }
 
 } // namespace
