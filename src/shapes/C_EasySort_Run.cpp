@@ -120,13 +120,11 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
         const Shape item = byId.value(GetSortKeyValue(items[i - 1], false).toInt());
         double x = 0, y = 0;
         GetGridCellOffset(i, cellWidth, cellHeight, x, y, column ? 1 : n, 0, 0, true);
-        if (column) {
-            item.SetLeftX(sLeft + x);
-            item.SetCenterY(sTop + y);
-        } else {
-            item.SetCenterX(sLeft + x);
-            item.SetTopY(sTop + y);
-        }
+        // One move a tag: for a column its left and centre, for a row its centre and top.
+        if (column)
+            item.Move(sLeft + x - item.LeftX(), sTop + y - item.CenterY());
+        else
+            item.Move(sLeft + x - item.CenterX(), sTop + y - item.TopY());
         last = item;
     }
     if (column)
