@@ -97,6 +97,13 @@ std::optional<draw::ShapeRange> SplitByVisualIntersection(draw::ShapeRange& Rang
 // with an empty result and no undo step.
 std::optional<draw::ShapeRange> GroupByBoxPattern(draw::ShapeRange& Range, bool Touch, bool Vertical);
 
+// "框选群组" on CDRActiveDoc: the selection, or the active page's shapes when nothing is
+// selected, less guidelines and the page's locked shapes (groups entered), grouped by
+// GroupByBoxPattern (touching the box, rows first); the groups made end selected. Answers
+// their number, or -1 when there was nothing to group (nothing is asked then). Failures
+// end the work with the groups made so far counted. REQUIRES: CheckAppRun(true) passed.
+qint32 GroupByDrawnBox();
+
 // Hot keys 22 and 23: "相交群组" groups the selection (or, with nothing selected, every
 // page in turn) by chained intersection; "框选群组" groups the selection or the page by a
 // dragged sample box. Ends with a one-second notice of what was grouped.

@@ -152,8 +152,9 @@ qint32 groupByIntersection(qint32& pages) {
     return count;
 }
 
-// Answers -1 when there was nothing to group (no notice then).
-qint32 groupByDrawnBox() {
+} // namespace
+
+qint32 GroupByDrawnBox() {
     qint32 count = 0;
     try {
         ShapeRange shapes = CDRActiveDoc.SelectionInfo().Count == 0 ? CDRActiveDoc.ActivePage().Shapes().All()
@@ -171,8 +172,6 @@ qint32 groupByDrawnBox() {
     return count;
 }
 
-} // namespace
-
 void RunGroupCommand(const QString& Text) {
     if (!CheckAppRun(true)) return;
     if (Text == u"相交群组"_s) {
@@ -183,7 +182,7 @@ void RunGroupCommand(const QString& Text) {
                             QString::number(count) + u"个"_s,
                         1);
     } else if (Text == u"框选群组"_s) {
-        const qint32 count = groupByDrawnBox();
+        const qint32 count = GroupByDrawnBox();
         if (count < 0) return;
         EndCDRCommandGroup();
         ShowInfoMessage(Text + u"完成！\r\n群组对象："_s + QString::number(count) + u"个"_s, 1);

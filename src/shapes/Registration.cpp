@@ -3,6 +3,8 @@
 #include "host/WindowRegistry.h"
 #include "shapes/EasyAlign.h"
 #include "shapes/EasyAlignDistribute.h"
+#include "shapes/EasyGroup.h"
+#include "shapes/EasySort.h"
 #include "shapes/SelectSame.h"
 
 namespace qv {
@@ -14,6 +16,10 @@ void RegisterShapesTools() {
     RegisterFormFactory(QString::fromUtf16(EasyAlign::FormName), [] { return new EasyAlign; });
     // Icon 15 opens the align-and-distribute window by this name.
     RegisterFormFactory(QString::fromUtf16(EasyAlignDistribute::FormName), [] { return new EasyAlignDistribute; });
+    // Icon 9 and hot key 19.
+    RegisterFormFactory(QString::fromUtf16(EasySort::FormName), [] { return new EasySort; });
+    // Icon 3, and hot key 24, which then calls ShowEasyGroupTop.
+    RegisterFormFactory(QString::fromUtf16(EasyGroup::FormName), [] { return new EasyGroup; });
 }
 
 } // namespace qv

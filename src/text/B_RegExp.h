@@ -15,6 +15,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -108,5 +110,22 @@ QString GetRegExpMatch(const QString& Text, const QString& Pattern, const QVaria
 // The builder's four pick lists, each description NUL pattern pairs joined by NUL.
 void GetRegExpReferenceLists(QString& BasicCodes, QString& Quantifiers, QString& SpecialChars,
                              QString& CommonPatterns);
+
+// The text with a backslash before each ( ) * + ? { } \ ^ . , $ [ ] - so that the
+// pattern made of it matches those characters literally; every other character, the bar
+// "|" included, stays as it is ("(a)|b" gives "\(a\)|b": the bar still separates
+// alternatives). The super sort turns its sequence of words into a pattern with it.
+// Inline because that tool's folder lies below this one's and links no part of it.
+inline QString EscapeRegExpText(const QString& Text) {
+    static constexpr char16_t kSpecial[] = u"()*+?{}\\^.,$[]-";
+    QString out;
+    out.reserve(Text.size() + Text.size() / 4);
+    for (const QChar c : Text) {
+        if (c.unicode() < 128 && std::char_traits<char16_t>::find(kSpecial, std::size(kSpecial) - 1, c.unicode()))
+            out += u'\\';
+        out += c;
+    }
+    return out;
+}
 
 } // namespace qv::B_RegExp

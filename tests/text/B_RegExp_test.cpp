@@ -4,6 +4,7 @@
 #include "text/B_RegExp.h"
 #include "text/RegExpDialect.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -309,6 +310,36 @@ TEST(AnalyseRegExp, GroupList) {
     EXPECT_TRUE(groups.isEmpty());
     EXPECT_FALSE(GetRegExpGroups(u"(a"_s, groups));
     EXPECT_FALSE(GetRegExpGroups(u"abc"_s, groups));
+}
+
+TEST(EscapeRegExpText, EscapesTheMetacharactersButNotTheBar) {
+    const struct {
+        const char16_t* text;
+        const char16_t* escaped;
+    } rows[] = {
+        {u"1+1=2", u"1\\+1=2"},
+        {u"(a)|b", u"\\(a\\)|b"},
+        {u"a|b", u"a|b"},
+        {u"星期一|周一", u"星期一|周一"},
+        {u"", u""},
+        {u"abc 123 _#@!~'\"/<>=:;%&", u"abc 123 _#@!~'\"/<>=:;%&"},
+        {u"\\d", u"\\\\d"},
+        {u"1.5-2,0", u"1\\.5\\-2\\,0"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(EscapeRegExpText(QString::fromUtf16(r.text)), QString::fromUtf16(r.escaped))
+            << QString::fromUtf16(r.text).toStdString();
+
+    // Each character alone, and the pattern made of it matches that character only.
+    for (const QChar c : u"()*+?{}\\^.,$[]-"_s) {
+        const QString escaped = EscapeRegExpText(QString(c));
+        EXPECT_EQ(escaped, u"\\"_s + c) << QString(c).toStdString();
+        const QRegularExpression re(escaped);
+        ASSERT_TRUE(re.isValid()) << QString(c).toStdString();
+        const QRegularExpressionMatch m = re.match(u"ab"_s + c + u"c"_s);
+        EXPECT_EQ(m.capturedStart(), 2) << QString(c).toStdString();
+        EXPECT_FALSE(re.match(u"abc1"_s).hasMatch()) << QString(c).toStdString();
+    }
 }
 
 } // namespace

@@ -105,6 +105,14 @@ public:
     void StretchEx(double centerX, double centerY, double sx, double sy, bool stretchParagraphText = true) const;
     void Rotate(double angle) const;
     void RotateEx(double angle, double centerX, double centerY) const;
+    // Even spacing along a line, one change: the shapes taken in the order of their box
+    // centres (left to right for type 3, top to bottom for type 24, equal centres in the
+    // range's order), the first and the last stay where they are and the others move
+    // along that axis only, so that every two neighbours stand the same distance apart
+    // (a negative distance where they do not fit). 27 does both. Fewer than three shapes
+    // do not move. HostError for any other type (left, centre, right, top, middle and
+    // bottom distribution are not made).
+    void Distribute(int type) const;
 
     // Structure. Group: HostError on an empty range; one shape makes a group of one; the
     // group takes the stacking place of its front-most member.

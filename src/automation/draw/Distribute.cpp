@@ -1,0 +1,78 @@
+// Even spacing of a range's shapes, the host's Distribute for its two spacing types.
+#include "automation/draw/HostError.h"
+#include "automation/draw/Shape.h"
+#include "automation/draw/ShapeRange.h"
+#include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/Nodes.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw {
+
+namespace {
+
+struct Placed {
+    Shape shape;
+    double low, high; // the box's sides along the axis (left, right or bottom, top)
+};
+
+// The shapes in the order of their centres along the axis (left to right, or top to
+// bottom), equal centres in the range's order; the first and the last keep their places,
+// the others are moved along the axis only, so that every two neighbours lie the same
+// distance apart.
+void spread(const QList<Shape>& shapes, bool horizontal) {
+    std::vector<Placed> line;
+    line.reserve(size_t(shapes.size()));
+    for (const Shape& s : shapes)
+        line.push_back(horizontal ? Placed{s, s.LeftX(), s.RightX()} : Placed{s, s.BottomY(), s.TopY()});
+    std::stable_sort(line.begin(), line.end(), [horizontal](const Placed& a, const Placed& b) {
+        const double ca = a.low + a.high, cb = b.low + b.high;
+        return horizontal ? ca < cb : ca > cb;
+    });
+    double inner = 0;
+    for (size_t i = 1; i + 1 < line.size(); ++i)
+        inner += line[i].high - line[i].low;
+    const Placed& first = line.front();
+    const Placed& last = line.back();
+    const double gaps = double(line.size() - 1);
+    if (horizontal) {
+        const double gap = (last.low - first.high - inner) / gaps;
+        double at = first.high + gap;
+        for (size_t i = 1; i + 1 < line.size(); ++i) {
+            const double dx = at - line[i].low;
+            if (dx != 0)
+                line[i].shape.Move(dx, 0);
+            at += line[i].high - line[i].low + gap;
+        }
+    } else {
+        const double gap = (first.low - last.high - inner) / gaps;
+        double at = first.low - gap;
+        for (size_t i = 1; i + 1 < line.size(); ++i) {
+            const double dy = at - line[i].high;
+            if (dy != 0)
+                line[i].shape.Move(0, dy);
+            at -= line[i].high - line[i].low + gap;
+        }
+    }
+}
+
+} // namespace
+
+void ShapeRange::Distribute(int type) const {
+    const int across = type & 7, down = type & 56;
+    if (type <= 0 || (type & ~63) != 0 || (across != 0 && across != 3) || (down != 0 && down != 24))
+        throw HostError(u"Distribute: type %1 is not supported"_s.arg(type));
+    const QList<Shape> shapes = items();
+    if (shapes.size() < 3)
+        return;
+    internal::ChangeScope scope(shapes.front().live().doc, u"Distribute"_s);
+    if (across != 0)
+        spread(shapes, true);
+    if (down != 0)
+        spread(shapes, false);
+}
+
+} // namespace qv::draw

@@ -1,0 +1,127 @@
+// The super sort's keys and reading order.
+#include "shapes/C_EasySort.h"
+
+#include "automation/draw/Text.h"
+#include "common/B_CurveFunctions.h"
+#include "common/B_SortShapeRange.h"
+#include "common/PinYin.h"
+#include "text/B_RegExp.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv {
+
+namespace {
+
+const QString kZero = u"0"_s;
+
+} // namespace
+
+QStringList SortKeyMethods() {
+    return {u"数字大小"_s, u"文本长度"_s, u"对象个数"_s, u"长宽尺寸"_s, u"文本序列"_s, u"拼音顺序"_s};
+}
+
+QString SortKeyItem(const QString& Key, qint32 StaticID) {
+    return Key + QChar(u'\0') + QString::number(StaticID);
+}
+
+namespace {
+
+// The texts among the parts, groups entered, in the host's order.
+draw::ShapeRange textsAmong(const draw::ShapeRange& Parts) {
+    return Parts.FindShapes({.Recursive = true, .Query = QString::fromUtf16(TextShapesQuery)});
+}
+
+QString storyOf(const draw::Shape& text) { return text.Text().Story().Text(); }
+
+} // namespace
+
+QString JoinedStories(const draw::ShapeRange& Parts) {
+    QString joined;
+    for (const draw::Shape& t : textsAmong(Parts).items())
+        joined += storyOf(t);
+    return joined;
+}
+
+SortKeyReader::SortKeyReader(const QString& Method, bool Column, const QString& Sequence)
+    : m_column(Column), m_sequence(Sequence) {
+    const qsizetype kind = SortKeyMethods().indexOf(Method);
+    m_kind = kind < 0 ? ByNumber : Kind(kind);
+    if (m_kind == ByNumber)
+        m_number.setPattern(u"(?:\\-|\\+)?\\d+(?:\\.\\d*)?"_s);
+    if (m_kind == BySequence && !m_sequence.isEmpty())
+        m_words.setPattern(B_RegExp::EscapeRegExpText(m_sequence));
+}
+
+QString SortKeyReader::Key(const draw::ShapeRange& Parts) const {
+    switch (m_kind) {
+    case ByCount: return QString::number(Parts.Count());
+    case BySize:
+        if (Parts.Count() == 0)
+            return kZero;
+        return PlainDecimalText(m_column ? Parts.SizeWidth() : Parts.SizeHeight());
+    default: break;
+    }
+    const draw::ShapeRange texts = textsAmong(Parts);
+    if (texts.Count() == 0)
+        return kZero;
+    QString joined, first;
+    const QList<draw::Shape> list = texts.items();
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const QString story = storyOf(list[i]);
+        if (i == 0)
+            first = story;
+        joined += story;
+    }
+    return textKey(joined, first);
+}
+
+QString SortKeyReader::textKey(const QString& Joined, const QString& FirstText) const {
+    switch (m_kind) {
+    case ByNumber: {
+        // The pattern cannot match an empty text, so the first match is the key.
+        const QRegularExpressionMatch m = m_number.match(Joined);
+        return m.hasMatch() ? m.captured() : kZero;
+    }
+    case ByLength: return QString::number(Joined.size());
+    case BySequence: {
+        if (m_sequence.isEmpty())
+            return kZero;
+        // No-break spaces read as spaces, as in every other match of the text tools.
+        QString subject = Joined;
+        subject.replace(QChar(0xA0), u' ');
+        for (auto it = m_words.globalMatch(subject); it.hasNext();) {
+            const QString word = it.next().captured();
+            if (word.isEmpty())
+                continue;
+            const qsizetype p = m_sequence.indexOf(word);
+            return QString::number(QStringView(m_sequence).first(std::max<qsizetype>(p, 0)).count(u'|'));
+        }
+        return kZero;
+    }
+    case ByPinyin: {
+        QString text = FirstText;
+        text.remove(u'\r');
+        text.remove(u'\n');
+        text = text.trimmed();
+        if (text.isEmpty())
+            return kZero;
+        const QString syllable = GetPinYinByTable(text.left(1), false, QString());
+        return QString::number(syllable.isEmpty() ? text.at(0).unicode() : syllable.at(0).unicode());
+    }
+    default: return kZero;
+    }
+}
+
+qint32 SortReadingOrder(double KLeft, double KTop, double KRight, double KBottom, double CenterX, double CenterY) {
+    const double cx = (KLeft + KRight) / 2, cy = (KTop + KBottom) / 2;
+    const bool tall = KTop - KBottom >= KRight - KLeft;
+    const bool above = cy > CenterY;
+    if (cx > CenterX)
+        return tall ? (above ? 2 : 6) : (above ? 3 : 7);
+    return tall ? (above ? 0 : 4) : (above ? 1 : 5);
+}
+
+} // namespace qv

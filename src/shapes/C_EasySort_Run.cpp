@@ -1,0 +1,163 @@
+// The super sort over the selection: the key area, the keys in reading order, the sort
+// and the new places.
+#include "shapes/C_EasySort.h"
+
+#include "automation/draw/Application.h"
+#include "automation/draw/Document.h"
+#include "automation/draw/Shapes.h"
+#include "automation/draw/Window.h"
+#include "common/B_GroupFunctions.h"
+#include "common/B_Math.h"
+#include "common/B_SortArray.h"
+#include "common/B_SortShapeRange.h"
+#include "common/B_SortShapeRange_Index.h"
+#include "common/C_LayOutFunctions.h"
+#include "host/A_CheckAppRun.h"
+#include "platform/Door.h"
+
+#include <QHash>
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv {
+
+namespace {
+
+using draw::Shape;
+using draw::ShapeRange;
+
+// Takes every shape out of Range in reading order, calling Visit with each in turn. The
+// index answers each step as GetFirstShapeInOrder would on what is left, in O(log n);
+// a range it cannot read (boxes without finite sides) is read by the plain queries.
+template <typename Visit>
+void drainInOrder(ShapeRange& Range, qint32 Order, Visit&& visit) {
+    const int n = Range.Count();
+    ReadingOrderIndex index(Range.items(), Order, true);
+    if (index.usable()) {
+        index.setHeldAreTheRange(true);
+        for (int left = n; left > 0; --left) {
+            const Shape next = index.first(Range, left, 0);
+            index.releaseLastAnswer();
+            visit(next);
+        }
+        Range.RemoveAll();
+        return;
+    }
+    while (Range.Count() > 0) {
+        const Shape next = GetFirstShapeInOrder(Range, Order, 0);
+        Range.RemoveRange(ShapeRange(QList<Shape>{next}));
+        visit(next);
+    }
+}
+
+DoubleRect outlineBox(const auto& shapeOrRange) {
+    double x = 0, y = 0, w = 0, h = 0;
+    shapeOrRange.GetBoundingBox(x, y, w, h, true);
+    return {x, y + h, x + w, y};
+}
+
+// Steps up to the new places; answers without sorting where the sort does not apply.
+void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const QString& Sequence) {
+    CDRActiveDoc.SetUnit(3);
+    S.RemoveRange(S.FindShapes({.Recursive = true, .Query = u"@Type = 'guideline'"_s}));
+    if (S.Count() == 0)
+        return;
+    const double sLeft = S.LeftX(), sTop = S.TopY();
+
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int shift = 0;
+    // A drag that was not made gives no area to read keys from.
+    if (CDRActiveDoc.GetUserArea(x1, y1, x2, y2, shift, 10, true, 396) != 0)
+        return;
+    const DoubleRect area{std::min(x1, x2), std::max(y1, y2), std::max(x1, x2), std::min(y1, y2)};
+
+    const ShapeRange refs = FindShapesInBox(S, area.Left, area.Top, area.Right, area.Bottom, true, false);
+    if (refs.Count() == 0 || area.Right - area.Left > S.SizeWidth() || area.Top - area.Bottom > S.SizeHeight())
+        return;
+    const Shape k = refs.FirstShape();
+    const double sCenterX = S.CenterX(), sCenterY = S.CenterY();
+    const qint32 order = SortReadingOrder(k.LeftX(), k.TopY(), k.RightX(), k.BottomY(), sCenterX, sCenterY);
+    const double kWidth = k.SizeWidth(), kHeight = k.SizeHeight();
+
+    const DoubleRect outline = outlineBox(S);
+    const DoubleRect band = GetOverlapRect(area, outline);
+
+    const int across = FindShapesInBox(S, S.LeftX(), sCenterY, S.RightX(), sCenterY, true, false).Count();
+    const int down = FindShapesInBox(S, sCenterX, S.TopY(), sCenterX, S.BottomY(), true, false).Count();
+    const bool column = !(down < across);
+
+    CDRApp.SetOptimization(true);
+    CDRApp.SetEventsEnabled(false);
+    CDRActiveDoc.BeginCommandGroup(u"EasySort"_s);
+
+    // Every key is read before anything moves.
+    const int n = S.Count();
+    QStringList items;
+    items.reserve(n);
+    QHash<qint32, Shape> byId;
+    byId.reserve(n);
+    ShapeRange placed;
+    const SortKeyReader reader(Method, column, Sequence);
+    drainInOrder(S, order, [&](const Shape& o) {
+        if (SortKeyProbe)
+            SortKeyProbe(o);
+        placed.Add(o);
+        const DoubleRect own = outlineBox(o);
+        const DoubleRect key = column ? DoubleRect{band.Left, own.Top, band.Right, own.Bottom}
+                                      : DoubleRect{own.Left, band.Top, own.Right, band.Bottom};
+        const ShapeRange members = o.TypeName() == u"group"_s ? o.Shapes().All() : ShapeRange(QList<Shape>{o});
+        const ShapeRange parts = FindShapesInBox(members, key.Left, key.Top, key.Right, key.Bottom, true, true);
+        items << SortKeyItem(reader.Key(parts), o.StaticID());
+        byId.insert(o.StaticID(), o);
+    });
+
+    ShellSortByKey(items, Descending ? 1 : 0);
+
+    const double cellWidth = kWidth / n, cellHeight = kHeight / n;
+    Shape last;
+    for (qint32 i = 1; i <= n; ++i) {
+        const Shape item = byId.value(GetSortKeyValue(items[i - 1], false).toInt());
+        double x = 0, y = 0;
+        GetGridCellOffset(i, cellWidth, cellHeight, x, y, column ? 1 : n, 0, 0, true);
+        // One move a tag: for a column its left and centre, for a row its centre and top.
+        if (column)
+            item.Move(sLeft + x - item.LeftX(), sTop + y - item.CenterY());
+        else
+            item.Move(sLeft + x - item.CenterX(), sTop + y - item.TopY());
+        last = item;
+    }
+    if (column)
+        last.SetBottomY(outline.Bottom);
+    else
+        last.SetRightX(outline.Right);
+    placed.Distribute(column ? 24 : 3);
+}
+
+} // namespace
+
+void SortSelectionByKeyArea(const QString& Method, bool Descending, const QString& Sequence) {
+    ShapeRange S;
+    try {
+        S = CDRApp.ActiveSelectionRange();
+    } catch (...) {
+        return;
+    }
+    if (S.Count() == 0)
+        return;
+    try {
+        sortSelection(S, Method, Descending, Sequence);
+    } catch (...) {
+        // Keys are read before anything moves; a failure while placing leaves what moved
+        // inside the one undo step, which the closing below ends.
+    }
+    platform::IgnoreErrors([] { CDRApp.SetOptimization(false); });
+    platform::IgnoreErrors([] { CDRApp.SetEventsEnabled(true); });
+    platform::IgnoreErrors([] {
+        if (const draw::Window active = CDRApp.ActiveWindow(); !active.IsNull())
+            active.Refresh();
+    });
+    platform::IgnoreErrors([] { CDRActiveDoc.EndCommandGroup(); });
+}
+
+} // namespace qv
