@@ -257,6 +257,24 @@ public:
 
     WordDocumentPtr CopyToScratchDocument() const override {
         CheckOpen(m_model);
+        // Selecting and copying need a live view: controllers locked while screen updating
+        // is off are let go for the copy and locked again afterwards.
+        int locks = 0;
+        Uno([&] {
+            for (; m_model->hasControllersLocked(); ++locks)
+                m_model->unlockControllers();
+        });
+        struct Relock {
+            const Model& model;
+            int& locks;
+            ~Relock() {
+                try {
+                    for (; locks > 0; --locks)
+                        model->lockControllers();
+                } catch (const css::uno::Exception&) {
+                }
+            }
+        } relock{m_model, locks};
         // The table goes through the office's own transfer object, never the clipboard;
         // the user's selection comes back afterwards.
         const Reference<css::datatransfer::XTransferable> copy = Uno([&] {
