@@ -18,11 +18,13 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev libqt6sql6-sqlite libgl-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-noto-core fonts-noto-cjk fonts-wqy-zenhei fonts-dejavu-core libfontconfig-dev poppler-utils
+  xvfb xauth xclip fonts-noto-core fonts-noto-cjk fonts-wqy-zenhei fonts-dejavu-core libfontconfig-dev poppler-utils
   libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3 ca-certificates
   cups-daemon cups-client cups-filters libpoppler-qt6-dev libqpdf-dev
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
-  zbar-tools libqrencode-dev libzint-dev libxlsxwriter-dev gimp
+  zbar-tools libqrencode-dev libzint-dev libxlsxwriter-dev gimp libpcre2-dev
+  # benchmarks only: the established flood fill measured beside the cut-out editor's
+  libopencv-dev
   qt6-translations-l10n gnome-keyring dbus-daemon
   unixodbc odbc-postgresql tdsodbc libqt6sql6-odbc postgresql
 )

@@ -10,6 +10,9 @@
 // is not rebuilt).
 // BM_EmptyByDeletingFirst: a range of n shapes emptied by deleting its first member and
 // reading Count() until empty. Goal: time(100k) / time(10k) <= 15.
+// BM_DuplicateGroup: a group of 20 shapes duplicated n times in one command group (20,000
+// or 200,000 shapes on the page at the end), then undone and let go outside the timing.
+// Goal: time(10,000 copies) / time(1,000 copies) <= 12.
 #include "automation/draw/DrawHost.h"
 #include "common/B_GroupFunctions.h"
 
@@ -111,6 +114,31 @@ void BM_EmptyByDeletingFirst(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_EmptyByDeletingFirst)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void BM_DuplicateGroup(benchmark::State& state) {
+    const int n = int(state.range(0));
+    Document doc = host().CreateDocument();
+    Layer layer = doc.ActiveLayer();
+    ShapeRange members;
+    for (int i = 0; i < 20; ++i) members.Add(layer.CreateRectangle(i * 2, 40, i * 2 + 2, 0));
+    const Shape group = members.Group();
+    for (auto _ : state) {
+        doc.BeginCommandGroup(QStringLiteral("copies"));
+        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(group.Duplicate());
+        doc.EndCommandGroup();
+        state.PauseTiming();
+        doc.Undo(1);
+        // The next change forgets the undone step: its copies are freed here, not in the
+        // next repetition's timing.
+        doc.BeginCommandGroup(QStringLiteral("let go"));
+        doc.Properties().SetItem(QStringLiteral("bench"), 1, QStringLiteral("x"));
+        doc.EndCommandGroup();
+        state.ResumeTiming();
+    }
+    doc.Close();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DuplicateGroup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 } // namespace
 

@@ -38,8 +38,13 @@ Application& host() {
 enum Layout { CardsInRows = 0, CardsOnSquareSheet = 1, RandomOverlapping = 2 };
 enum Engine { Chain = 0, Union = 1, Containment = 2 };
 
-// A new document holding about n shapes in the layout, created in reading order.
+// A new document holding about n shapes in the layout, created in reading order. Each page
+// lies somewhere else (whole millimetres to the right of the last): the engines' queries
+// then differ from the last repetition's, as a real run's are new to the host's compiled
+// queries (the same page again would find each query compiled already).
 Document layoutPage(int shapes, int layout, QList<Shape>* created = nullptr) {
+    static int pages = 0;
+    const double shift = 1000.0 * ++pages;
     Document doc = host().CreateDocument();
     Layer layer = doc.ActiveLayer();
     doc.BeginCommandGroup(QStringLiteral("fill"));
@@ -52,7 +57,7 @@ Document layoutPage(int shapes, int layout, QList<Shape>* created = nullptr) {
         QRandomGenerator rng(17);
         const double side = std::sqrt(double(shapes)) * 9;
         for (int i = 0; i < shapes; ++i) {
-            const double x = rng.generateDouble() * side, y = -rng.generateDouble() * side;
+            const double x = shift + rng.generateDouble() * side, y = -rng.generateDouble() * side;
             const double w = 2 + rng.generateDouble() * 10;
             keep(layer.CreateRectangle(x, y, x + w, y - w));
         }
@@ -60,7 +65,7 @@ Document layoutPage(int shapes, int layout, QList<Shape>* created = nullptr) {
         const int cards = shapes / 4;
         const int perRow = layout == CardsInRows ? 10 : std::max(1, int(std::lround(std::sqrt(double(cards)))));
         for (int i = 0; i < cards; ++i) {
-            const double left = (i % perRow) * 100.0, top = -(i / perRow) * 64.0;
+            const double left = shift + (i % perRow) * 100.0, top = -(i / perRow) * 64.0;
             keep(layer.CreateRectangle(left, top, left + 90, top - 54));
             keep(layer.CreateRectangle(left + 5, top - 5, left + 50, top - 15));
             keep(layer.CreateEllipse(left + 65, top - 5, left + 85, top - 25));

@@ -1,16 +1,21 @@
 // The cut-out editor: the preview redraw of a 24-megapixel picture (6000 x 4000) in a
-// 1000 x 700 preview, fitted and after three zoom-in steps, and each colour-difference
-// measure over the pixel pairs of two 24-megapixel pictures.
+// 1000 x 700 preview, fitted and after three zoom-in steps, each colour-difference
+// measure over the pixel pairs of two 24-megapixel pictures, and the emptiness test of a
+// 24-megapixel region (the editor asks it at every stroke) beside std::find_if over the
+// same bytes (goal: within 1.2x of it).
 //
 // References measured in the same run: for the redraw, a nearest-neighbour copy of the
 // same part into the same rectangle by a loop over plain arrays; for the measures, the
 // sum of absolute channel differences over the same pairs (one pass over plain arrays).
 #include "images/B_CIEDEFunctions.h"
 #include "images/KnockoutRedraw.h"
+#include "images/KnockoutRegion.h"
 
 #include "support/GuiBenchMain.h"
+#include "support/PhotoPicture.h"
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
 
@@ -20,29 +25,13 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr qint64 kPixels = qint64(kWidth) * kHeight;
 
-// A photo-like picture: gradients with fine noise, opaque.
-QImage Photo(quint32 seed) {
-    QImage img(kWidth, kHeight, QImage::Format_ARGB32);
-    quint32 noise = seed;
-    for (int y = 0; y < kHeight; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < kWidth; ++x) {
-            noise = noise * 1664525u + 1013904223u;
-            const int n = int(noise >> 27);
-            line[x] = qRgb((x * 255 / kWidth + n) & 0xFF, (y * 255 / kHeight + 2 * n) & 0xFF,
-                           ((x + y) / 40 + 3 * n) & 0xFF);
-        }
-    }
-    return img;
-}
-
 // The editor's model holding the picture as source and result, with a mask overlay.
 struct Editor {
     qv::KnockoutModel m;
     QImage canvas{1000, 700, QImage::Format_ARGB32_Premultiplied};
     Editor() {
         m.CreateWorkingPictures(kWidth, kHeight);
-        const QImage photo = Photo(12345);
+        const QImage photo = qv::bench::PhotoPicture(kWidth, kHeight, 12345);
         m.GraphicsSrc->DrawImage1to1(photo, photo.rect(), QPoint(0, 0));
         m.GraphicsRst->DrawImage1to1(photo, photo.rect(), QPoint(0, 0));
         m.GraphicsMask->Clear(qv::kBrushCalcArgb);
@@ -204,5 +193,31 @@ QV_METRIC(BM_Metric_ByName_PerPixelLookup);
 QV_METRIC(BM_Metric_ByName_ResolvedOnce);
 
 } // namespace
+
+// An empty region is the whole read: every byte looked at.
+const qv::KnockoutRegion& emptyRegion() {
+    static const qv::KnockoutRegion r(kWidth, kHeight);
+    return r;
+}
+
+void BM_RegionIsEmpty(benchmark::State& state) {
+    const qv::KnockoutRegion& r = emptyRegion();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(r.IsEmpty());
+    state.SetBytesProcessed(state.iterations() * kPixels);
+}
+BENCHMARK(BM_RegionIsEmpty)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The reference: the first set byte of the same coverage (its rows lie end to end, 6000
+// being a whole number of words).
+void BM_RegionReference_FindIf(benchmark::State& state) {
+    const qv::KnockoutRegion& r = emptyRegion();
+    const uchar* first = r.Row(0);
+    const uchar* last = first + kPixels;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::find_if(first, last, [](uchar c) { return c != 0; }) == last);
+    state.SetBytesProcessed(state.iterations() * kPixels);
+}
+BENCHMARK(BM_RegionReference_FindIf)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 QV_GUI_BENCHMARK_MAIN()

@@ -1,15 +1,24 @@
-// The regular-expression actions of the text window on a 10 MB text (5,000,000 UTF-16
-// characters) holding 500,000 numbers, each beside the plain Qt call with the same
-// expression on the same text:
-// - ExtractRegExpMatches beside QRegularExpression::globalMatch collecting the matches;
-// - RegExpReplaceInText (whole match) beside QString::replace;
-// - RegExpReplaceInText with a chosen group and RegExpNumberInText beside QString::replace;
-// and AnalyseRegExp on patterns of 200 and 2,000 characters (it runs on every keystroke).
+// The regular-expression actions of the text window on mixed Chinese and ASCII texts of
+// 1 MB and 10 MB (500,000 and 5,000,000 UTF-16 characters, a number about every ten
+// characters), each beside PCRE2-16 with its JIT called directly on the same text with
+// the same translated pattern (the reference, which does only the engine's work and the
+// result's own building):
+// - extract: ExtractRegExpMatches beside a loop collecting each match as a QString;
+// - replace: RegExpReplaceInText (whole match) beside a loop writing the text with "#"
+//   in place of each match;
+// - count: the dialect's MatchIterator beside a loop counting the matches;
+// and, for the record, Qt's own QRegularExpression on the 10 MB text, the chosen-group
+// replacement and the numbering, and AnalyseRegExp on patterns of 200 and 2,000
+// characters, on 250 nested groups and on 100,000 (refused; it runs on every keystroke).
 #include "text/B_RegExp.h"
+#include "text/RegExpDialect.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
 
 using namespace qv::B_RegExp;
 
@@ -18,44 +27,175 @@ namespace {
 const QString kNumber = QStringLiteral("\\d+(?:\\.\\d*)?");
 const QString kGrouped = QStringLiteral("(\\d+)(?:\\.(\\d*))?");
 
-const QString& bigText() {
-    static const QString text = [] {
-        QRandomGenerator rng(7);
-        const QString words = QStringLiteral("印刷排版名片菜单海报证书表格文字颜色纸张尺寸数量价格");
-        QString t;
-        t.reserve(5'000'000 + 64);
-        int numbers = 0;
-        while (numbers < 500'000) {
-            const int n = 3 + int(rng.bounded(4));
-            for (int k = 0; k < n; ++k)
-                t += words[rng.bounded(int(words.size()))];
-            t += QString::number(rng.bounded(100000));
-            if (rng.bounded(3) == 0)
-                t += u'.' + QString::number(rng.bounded(100));
+// Chinese words, ASCII words and numbers (a third with decimals), blank-separated now and
+// then, up to `length` characters.
+QString mixedText(qsizetype length) {
+    QRandomGenerator rng(7);
+    const QString chinese = QStringLiteral("印刷排版名片菜单海报证书表格文字颜色纸张尺寸数量价格");
+    const QStringList ascii{QStringLiteral("A4"), QStringLiteral("pcs"), QStringLiteral("CMYK"),
+                            QStringLiteral("mm"), QStringLiteral("dpi"), QStringLiteral("No."),
+                            QStringLiteral("PDF"), QStringLiteral("x")};
+    QString t;
+    t.reserve(length + 64);
+    while (t.size() < length) {
+        const int words = 1 + int(rng.bounded(4));
+        for (int k = 0; k < words; ++k)
+            t += chinese[rng.bounded(int(chinese.size()))];
+        if (rng.bounded(2) == 0)
+            t += ascii[rng.bounded(int(ascii.size()))];
+        t += QString::number(rng.bounded(100000));
+        if (rng.bounded(3) == 0)
+            t += u'.' + QString::number(rng.bounded(100));
+        if (rng.bounded(2) == 0)
             t += u' ';
-            ++numbers;
-        }
-        while (t.size() < 5'000'000)
-            t += words[rng.bounded(int(words.size()))];
-        return t;
-    }();
-    return text;
+    }
+    t.truncate(length);
+    return t;
 }
 
-void BM_Extract_ExtractRegExpMatches(benchmark::State& state) {
-    const QString& text = bigText();
+const QString& textOf(int64_t megabytes) {
+    static const QString one = mixedText(500'000);
+    static const QString ten = mixedText(5'000'000);
+    return megabytes == 1 ? one : ten;
+}
+
+// PCRE2-16 with the JIT, compiled once as the dialect compiles: the translated pattern,
+// UTF, nothing else.
+class Pcre2 {
+public:
+    explicit Pcre2(const QString& pattern) {
+        const QString translated = qv::regexp::TranslatePattern(pattern);
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        code = pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(translated.utf16()), translated.size(), PCRE2_UTF,
+                                &error, &offset, nullptr);
+        pcre2_jit_compile_16(code, PCRE2_JIT_COMPLETE);
+        data = pcre2_match_data_create_from_pattern_16(code, nullptr);
+        context = pcre2_match_context_create_16(nullptr);
+        stack = pcre2_jit_stack_create_16(32 * 1024, 4 * 1024 * 1024, nullptr);
+        pcre2_jit_stack_assign_16(context, nullptr, stack);
+    }
+    ~Pcre2() {
+        pcre2_jit_stack_free_16(stack);
+        pcre2_match_context_free_16(context);
+        pcre2_match_data_free_16(data);
+        pcre2_code_free_16(code);
+    }
+    Pcre2(const Pcre2&) = delete;
+    Pcre2& operator=(const Pcre2&) = delete;
+
+    // Calls found(start, end) for each match (the pattern never matches empty).
+    template <class Found>
+    void each(const QString& text, Found&& found) const {
+        const auto subject = reinterpret_cast<PCRE2_SPTR16>(text.utf16());
+        const PCRE2_SIZE length = PCRE2_SIZE(text.size());
+        const PCRE2_SIZE* ov = pcre2_get_ovector_pointer_16(data);
+        PCRE2_SIZE at = 0;
+        while (at <= length && pcre2_jit_match_16(code, subject, length, at, 0, data, context) > 0) {
+            found(qsizetype(ov[0]), qsizetype(ov[1]));
+            at = ov[1];
+        }
+    }
+
+private:
+    pcre2_code_16* code = nullptr;
+    pcre2_match_data_16* data = nullptr;
+    pcre2_match_context_16* context = nullptr;
+    pcre2_jit_stack_16* stack = nullptr;
+};
+
+void sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(10)->ArgName("MB")->Unit(benchmark::kMillisecond);
+}
+
+void BM_Extract_Dialect(benchmark::State& state) {
+    const QString& text = textOf(state.range(0));
+    qsizetype count = 0;
     for (auto _ : state) {
         QStringList results;
         ExtractRegExpMatches(text, kNumber, QString(), results);
+        count = results.size();
         benchmark::DoNotOptimize(results);
-        if (results.size() != 500'000)
-            state.SkipWithError("match count");
+    }
+    state.counters["matches"] = double(count);
+}
+BENCHMARK(BM_Extract_Dialect)->Apply(sizes);
+
+void BM_Extract_Pcre2Jit(benchmark::State& state) {
+    const QString& text = textOf(state.range(0));
+    const Pcre2 re(kNumber);
+    qsizetype count = 0;
+    for (auto _ : state) {
+        QStringList results;
+        re.each(text, [&](qsizetype s, qsizetype e) { results << text.mid(s, e - s); });
+        count = results.size();
+        benchmark::DoNotOptimize(results);
+    }
+    state.counters["matches"] = double(count);
+}
+BENCHMARK(BM_Extract_Pcre2Jit)->Apply(sizes);
+
+void BM_Replace_Dialect(benchmark::State& state) {
+    const QString& text = textOf(state.range(0));
+    for (auto _ : state) {
+        const QString out = RegExpReplaceInText(text, kNumber, QStringLiteral("#"), 0, QStringLiteral("替换"));
+        benchmark::DoNotOptimize(out);
     }
 }
-BENCHMARK(BM_Extract_ExtractRegExpMatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replace_Dialect)->Apply(sizes);
 
-void BM_Extract_PlainGlobalMatch(benchmark::State& state) {
-    const QString& text = bigText();
+void BM_Replace_Pcre2Jit(benchmark::State& state) {
+    const QString& text = textOf(state.range(0));
+    const Pcre2 re(kNumber);
+    for (auto _ : state) {
+        QString out;
+        qsizetype done = 0;
+        bool any = false;
+        re.each(text, [&](qsizetype s, qsizetype e) {
+            if (!any) {
+                out.reserve(text.size() + text.size() / 4);
+                any = true;
+            }
+            out += QStringView(text).mid(done, s - done);
+            out += u'#';
+            done = e;
+        });
+        out += QStringView(text).mid(done);
+        benchmark::DoNotOptimize(out);
+    }
+}
+BENCHMARK(BM_Replace_Pcre2Jit)->Apply(sizes);
+
+void BM_Count_Dialect(benchmark::State& state) {
+    const QString& text = textOf(state.range(0));
+    const qv::regexp::Regex re = qv::regexp::CompilePattern(kNumber);
+    qsizetype count = 0;
+    for (auto _ : state) {
+        count = 0;
+        for (qv::regexp::MatchIterator it(re, text); it.Next();)
+            ++count;
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["matches"] = double(count);
+}
+BENCHMARK(BM_Count_Dialect)->Apply(sizes);
+
+void BM_Count_Pcre2Jit(benchmark::State& state) {
+    const QString& text = textOf(state.range(0));
+    const Pcre2 re(kNumber);
+    qsizetype count = 0;
+    for (auto _ : state) {
+        count = 0;
+        re.each(text, [&](qsizetype, qsizetype) { ++count; });
+        benchmark::DoNotOptimize(count);
+    }
+    state.counters["matches"] = double(count);
+}
+BENCHMARK(BM_Count_Pcre2Jit)->Apply(sizes);
+
+// Qt's own class on the same text, as the dialect ran on it before.
+void BM_Extract_QtGlobalMatch(benchmark::State& state) {
+    const QString& text = textOf(10);
     for (auto _ : state) {
         const QRegularExpression re(kNumber);
         QStringList results;
@@ -64,19 +204,10 @@ void BM_Extract_PlainGlobalMatch(benchmark::State& state) {
         benchmark::DoNotOptimize(results);
     }
 }
-BENCHMARK(BM_Extract_PlainGlobalMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Extract_QtGlobalMatch)->Unit(benchmark::kMillisecond);
 
-void BM_Replace_WholeMatch(benchmark::State& state) {
-    const QString& text = bigText();
-    for (auto _ : state) {
-        const QString out = RegExpReplaceInText(text, kNumber, QStringLiteral("#"), 0, QStringLiteral("替换"));
-        benchmark::DoNotOptimize(out);
-    }
-}
-BENCHMARK(BM_Replace_WholeMatch)->Unit(benchmark::kMillisecond);
-
-void BM_Replace_PlainQStringReplace(benchmark::State& state) {
-    const QString& text = bigText();
+void BM_Replace_QtReplace(benchmark::State& state) {
+    const QString& text = textOf(10);
     for (auto _ : state) {
         const QRegularExpression re(kNumber);
         QString out = text;
@@ -84,10 +215,10 @@ void BM_Replace_PlainQStringReplace(benchmark::State& state) {
         benchmark::DoNotOptimize(out);
     }
 }
-BENCHMARK(BM_Replace_PlainQStringReplace)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Replace_QtReplace)->Unit(benchmark::kMillisecond);
 
 void BM_Replace_ChosenGroup(benchmark::State& state) {
-    const QString& text = bigText();
+    const QString& text = textOf(10);
     for (auto _ : state) {
         const QString out = RegExpReplaceInText(text, kGrouped, QStringLiteral("#"), 1, QStringLiteral("替换"));
         benchmark::DoNotOptimize(out);
@@ -96,7 +227,7 @@ void BM_Replace_ChosenGroup(benchmark::State& state) {
 BENCHMARK(BM_Replace_ChosenGroup)->Unit(benchmark::kMillisecond);
 
 void BM_Number_WholeMatch(benchmark::State& state) {
-    const QString& text = bigText();
+    const QString& text = textOf(10);
     for (auto _ : state) {
         const QString out = RegExpNumberInText(text, kNumber, QStringLiteral("(\r\n)"), 0, 1, 1);
         benchmark::DoNotOptimize(out);
@@ -118,19 +249,29 @@ QString patternOf(int length) {
     return p;
 }
 
-void BM_AnalyseRegExp(benchmark::State& state) {
-    const QString pattern = patternOf(int(state.range(0)));
+void analyse(benchmark::State& state, const QString& pattern, bool accepted) {
     std::vector<RegExpToken> tokens;
     for (auto _ : state) {
         const QString verdict = AnalyseRegExp(pattern, tokens);
         benchmark::DoNotOptimize(verdict);
-        if (!verdict.isEmpty())
-            state.SkipWithError("refused");
+        if (verdict.isEmpty() != accepted)
+            state.SkipWithError("unexpected verdict");
     }
     state.counters["tokens"] = double(tokens.size());
     state.counters["chars"] = double(pattern.size());
 }
+
+void BM_AnalyseRegExp(benchmark::State& state) {
+    analyse(state, patternOf(int(state.range(0))), true);
+}
 BENCHMARK(BM_AnalyseRegExp)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_AnalyseRegExp_Nested(benchmark::State& state) {
+    const int depth = int(state.range(0));
+    const QString pattern = QString(depth, u'(') + u'a' + QString(depth, u')');
+    analyse(state, pattern, depth <= qv::regexp::kMostNestedGroups);
+}
+BENCHMARK(BM_AnalyseRegExp_Nested)->Arg(250)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

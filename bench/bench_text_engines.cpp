@@ -2,10 +2,9 @@
 // - "累加" over a pasted column of 10,000 and 100,000 numbers, beside a plain loop that
 //   finds the same numbers with the number pattern and adds them with toDouble;
 // - NumbersToChineseInText over a 1 MB text holding 50,000 numbers, beside a global
-//   QRegularExpression replace of the same matches by a fixed text;
-// - clsCalc::Evaluate of a 2,000-term expression with the four operators and parentheses.
+//   QRegularExpression replace of the same matches by a fixed text.
+// The calculator has its own (bench_calc).
 #include "text/C_StringWork.h"
-#include "text/clsCalc.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -93,47 +92,6 @@ void BM_ToChinese_RegexReplace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ToChinese_RegexReplace)->Unit(benchmark::kMillisecond);
-
-// 2,000 terms: groups of two to five terms in parentheses, some nested, joined by the
-// four operators.
-QString mixedExpression() {
-    QRandomGenerator rng(5);
-    const QString ops = QStringLiteral("+-*/");
-    QString text;
-    int terms = 0;
-    while (terms < 2000) {
-        if (!text.isEmpty())
-            text += ops.at(rng.bounded(4));
-        const int inGroup = 2 + rng.bounded(4);
-        const bool nested = rng.bounded(3) == 0;
-        text += nested ? u"((" : u"(";
-        for (int k = 0; k < inGroup; ++k) {
-            if (nested && k == 2)
-                text += u')';
-            if (k)
-                text += ops.at(rng.bounded(4));
-            text += QString::number(1 + rng.bounded(999));
-            ++terms;
-        }
-        text += u')';
-        if (nested && inGroup <= 2)
-            text += u')';
-    }
-    return text;
-}
-
-void BM_Evaluate_2000Terms(benchmark::State& state) {
-    const QString expression = mixedExpression();
-    const clsCalc calc;
-    qint32 code = 0;
-    for (auto _ : state) {
-        QString value = calc.Evaluate(expression, code);
-        benchmark::DoNotOptimize(value);
-    }
-    state.counters["code"] = code;
-    state.counters["chars"] = double(expression.size());
-}
-BENCHMARK(BM_Evaluate_2000Terms)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,8 +1,19 @@
-// The variable-data batch: 1,000 records over a 20-shape template with a variable text,
-// a QR code and a size action, "NXM排列" 5 × 20, against the in-memory office, beside
-// duplicating the same 20 shapes 1,000 times in the host (goal: the run within 2× that
-// reference plus the QR time, which BM_QRCodes1000 measures apart). Also: reading a
-// 1,000 × 10 sheet from LibreOffice, one call per column (reported, no goal).
+// The variable-data batch over a 20-shape template with a variable text, a QR code and a
+// size action, "NXM排列" 5 per row, against the in-memory office, at 1,000 and 10,000
+// records, beside what the same document work costs written by hand:
+//
+// BM_Run: the batch (records, QR action 1 or 0).
+// BM_HandLoop: the template as one group duplicated, its text set and the copy moved to
+//   its place, record by record (goal: the run without codes within 2x of it; with codes
+//   within 2x of it plus BM_QRCodes; time(10,000) / time(1,000) of the run at most 12).
+// BM_QRCodes: the QR part alone, the symbols encoded and drawn at the element's size.
+// BM_Duplicate20Shapes1000Times: the template's 20 loose shapes duplicated 1,000 times.
+// BM_ReadSheetLibreOffice: a 1,000 x 10 sheet read from LibreOffice, one call per column
+//   (reported, no goal).
+//
+// Each run is undone after it, outside the timing, and the undone step let go there too:
+// otherwise the next run's first change frees the last run's shapes inside its timing.
+// The template document is saved there as well (a run saves a changed template first).
 #include "automation/draw/DrawHost.h"
 #include "automation/office/OfficeSuite.h"
 #include "automation/office/memory/MemorySuite.h"
@@ -29,10 +40,56 @@ using namespace qv::vardata;
 
 namespace {
 
-constexpr int kRecords = 1000;
-
 QString Value(int r) {
     return QStringLiteral("QV-%1-%2").arg(r).arg(r * 7919);
+}
+
+constexpr double kGap = 5;
+constexpr int kPerRow = 5;
+
+// The template's 20 shapes on `layer`: 18 rectangles, the label and the code's element.
+ShapeRange TemplateShapes(const Layer& layer) {
+    ShapeRange shapes;
+    for (int i = 0; i < 18; ++i) {
+        Shape s = layer.CreateRectangle(i * 2, 40, i * 2 + 2, 0);
+        s.SetName(QStringLiteral("R%1").arg(i));
+        shapes.Add(s);
+    }
+    Shape label = layer.CreateArtisticText(2, 20, QStringLiteral("No. XXX"));
+    label.SetName(QStringLiteral("Label"));
+    shapes.Add(label);
+    Shape code = layer.CreateArtisticText(2, 5, QStringLiteral("QR"));
+    code.SetName(QStringLiteral("Code"));
+    code.SetSize(12, 12);
+    shapes.Add(code);
+    return shapes;
+}
+
+// The label's number for record r of a round: new ones every round, as a batch meets texts
+// it has never laid out (the host keeps the measures of texts it has seen). The runs take
+// the even rounds, the hand loop the odd ones.
+int Number(int r, int round, int records) {
+    return r + round * records;
+}
+
+void FillSheet(const office::WorkbookPtr& book, int records, int round) {
+    office::CellRows rows;
+    for (int r = 1; r <= records; ++r)
+        rows.push_back({QVariant(double(Number(r, 2 * round, records))), QVariant(Value(r)), QVariant(double(1 + r % 5))});
+    book->ActiveSheet()->Range(1, 1, records, 3)->SetValues(rows);
+}
+
+office::WorkbookPtr Sheet(const office::ExcelAppPtr& excel, int records) {
+    office::WorkbookPtr book = excel->AddWorkbook();
+    FillSheet(book, records, 0);
+    return book;
+}
+
+// Forgets the steps Undo took back, as the next change would.
+void LetGoOfUndone(const Document& doc) {
+    doc.BeginCommandGroup(QStringLiteral("let go"));
+    doc.Properties().SetItem(QStringLiteral("bench"), 1, QStringLiteral("x"));
+    doc.EndCommandGroup();
 }
 
 struct Fixture {
@@ -42,25 +99,25 @@ struct Fixture {
     ShapeRange shapes;
     std::unique_ptr<EasyCopyTemplate> modl;
     office::ExcelAppPtr excel;
-    office::WorkbookPtr book;
+    office::WorkbookPtr book1000, book10000;
+    // The hand loop's own document: the same shapes as one group.
+    Document handDoc = app.CreateDocument();
+    Shape handGroup;
+    int handLabel = 0; // the label's index in the group
 
     Fixture() {
         platform::SetProgramFolder(folder.path());
         CDRVersionName = QStringLiteral("CorelDRAW 2021");
         CheckAppRun(true);
-        Layer layer = doc.ActiveLayer();
-        for (int i = 0; i < 18; ++i) {
-            Shape s = layer.CreateRectangle(i * 2, 40, i * 2 + 2, 0);
-            s.SetName(QStringLiteral("R%1").arg(i));
-            shapes.Add(s);
-        }
-        Shape label = layer.CreateArtisticText(2, 20, QStringLiteral("No. XXX"));
-        label.SetName(QStringLiteral("Label"));
-        shapes.Add(label);
-        Shape code = layer.CreateArtisticText(2, 5, QStringLiteral("QR"));
-        code.SetName(QStringLiteral("Code"));
-        code.SetSize(12, 12);
-        shapes.Add(code);
+        const ShapeRange hand = TemplateShapes(handDoc.ActiveLayer());
+        handGroup = hand.Group();
+        for (int i = 1; i <= handGroup.Shapes().Count(); ++i)
+            if (handGroup.Shapes().Item(i).Name() == QStringLiteral("Label"))
+                handLabel = i;
+
+        doc.Activate();
+        CheckAppRun(true);
+        shapes = TemplateShapes(doc.ActiveLayer());
         doc.SaveAs(folder.path() + QStringLiteral("/batch.qvd"));
         shapes.CreateSelection();
         modl = std::make_unique<EasyCopyTemplate>();
@@ -72,11 +129,8 @@ struct Fixture {
 
         office::SetSuite(std::make_unique<office::MemorySuite>());
         excel = office::CurrentSuite()->AttachExcel();
-        book = excel->AddWorkbook();
-        office::CellRows rows;
-        for (int r = 1; r <= kRecords; ++r)
-            rows.push_back({QVariant(double(r)), QVariant(Value(r)), QVariant(double(1 + r % 5))});
-        book->ActiveSheet()->Range(1, 1, kRecords, 3)->SetValues(rows);
+        book1000 = Sheet(excel, 1000);
+        book10000 = Sheet(excel, 10000);
     }
 };
 
@@ -85,70 +139,105 @@ Fixture& fixture() {
     return f;
 }
 
-void RunRecords(benchmark::State& state, bool withQR) {
+void BM_Run(benchmark::State& state) {
     Fixture& f = fixture();
+    const int records = int(state.range(0));
+    const bool withQR = state.range(1) != 0;
     QList<QPair<QString, QString>> rows = {{QStringLiteral("Label"), QStringLiteral("可变文本,XXX,A | 30,0,0")},
                                            {QStringLiteral("R3"), QStringLiteral("改变尺寸,0,9,C,0,,9,,9,0.5")}};
     if (withQR)
         rows.insert(1, {QStringLiteral("Code"), QStringLiteral("二维码,B,,0,2,0,UTF-8")});
     f.modl->SetActionRows(rows);
+    const office::WorkbookPtr& book = records == 1000 ? f.book1000 : f.book10000;
+    int round = 0;
     for (auto _ : state) {
         EasyCopyRunSettings s;
         s.ExcelApp = f.excel;
-        s.ExcelFileList = f.book->Name();
-        s.ExcelSheetlist = f.book->ActiveSheet()->Name();
+        s.ExcelFileList = book->Name();
+        s.ExcelSheetlist = book->ActiveSheet()->Name();
         const EasyCopyRunReport rep = RunEasyCopySequence(*f.modl, s);
-        if (!rep.Completed)
+        if (!rep.Completed || rep.RecordsDone != records)
             state.SkipWithError("the run did not complete");
         state.PauseTiming();
         f.doc.Undo(1);
+        LetGoOfUndone(f.doc);
+        // A template saved already, as a user's is: the run saves a changed one first.
+        f.doc.Save();
+        FillSheet(book, records, ++round);
         state.ResumeTiming();
     }
-    state.counters["records"] = kRecords;
+    state.counters["records"] = records;
 }
+BENCHMARK(BM_Run)
+    ->ArgNames({"records", "qr"})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
 
-void BM_Run1000Records(benchmark::State& state) {
-    RunRecords(state, true);
-}
-BENCHMARK(BM_Run1000Records)->Unit(benchmark::kMillisecond);
-
-// The same run without the QR action: what the batch itself costs beside the reference.
-void BM_Run1000RecordsWithoutQR(benchmark::State& state) {
-    RunRecords(state, false);
-}
-BENCHMARK(BM_Run1000RecordsWithoutQR)->Unit(benchmark::kMillisecond);
-
-// The reference: the template's 20 shapes duplicated 1,000 times.
-void BM_Duplicate20Shapes1000Times(benchmark::State& state) {
+// The reference: the grouped template duplicated, its label's text set (to what the run's
+// variable text makes of it: "No. " and the number of column A) and the copy moved to the
+// record's place in rows of five, in one command group.
+void BM_HandLoop(benchmark::State& state) {
     Fixture& f = fixture();
+    const int records = int(state.range(0));
+    const double w = f.handGroup.SizeWidth(), h = f.handGroup.SizeHeight();
+    int round = 0;
     for (auto _ : state) {
-        f.doc.BeginCommandGroup(QStringLiteral("ref"));
-        for (int i = 0; i < kRecords; ++i)
-            benchmark::DoNotOptimize(f.shapes.Duplicate().Count());
-        f.doc.EndCommandGroup();
+        f.handDoc.BeginCommandGroup(QStringLiteral("hand"));
+        ++round;
+        for (int r = 1; r <= records; ++r) {
+            const Shape copy = f.handGroup.Duplicate();
+            copy.Shapes().Item(f.handLabel).Text().Story().SetText(
+                QStringLiteral("No. ") + QString::number(Number(r, 2 * round + 1, records)));
+            copy.SetPositionEx(9, ((r - 1) % kPerRow) * (w + kGap), -((r - 1) / kPerRow) * (h + kGap));
+        }
+        f.handDoc.EndCommandGroup();
         state.PauseTiming();
-        f.doc.Undo(1);
+        f.handDoc.Undo(1);
+        LetGoOfUndone(f.handDoc);
         state.ResumeTiming();
     }
+    state.counters["records"] = records;
 }
-BENCHMARK(BM_Duplicate20Shapes1000Times)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HandLoop)->ArgName("records")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The QR part measured apart: 1,000 symbols encoded and drawn at the element's size.
-void BM_QRCodes1000(benchmark::State& state) {
+// The QR part measured apart: the symbols encoded and drawn at the element's size.
+void BM_QRCodes(benchmark::State& state) {
     Fixture& f = fixture();
+    const int records = int(state.range(0));
     clsQRCode qr;
     for (auto _ : state) {
         f.doc.BeginCommandGroup(QStringLiteral("qr"));
-        for (int r = 1; r <= kRecords; ++r)
+        for (int r = 1; r <= records; ++r)
             benchmark::DoNotOptimize(qr.GeneralQR(Value(r), QStringLiteral("UTF-8"), 0, 100, 0, 2,
                                                   QRMaskFromChoice(0), QString(), 12, 12));
         f.doc.EndCommandGroup();
         state.PauseTiming();
         f.doc.Undo(1);
+        LetGoOfUndone(f.doc);
+        state.ResumeTiming();
+    }
+    state.counters["records"] = records;
+}
+BENCHMARK(BM_QRCodes)->ArgName("records")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The template's 20 loose shapes duplicated 1,000 times.
+void BM_Duplicate20Shapes1000Times(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        f.doc.BeginCommandGroup(QStringLiteral("ref"));
+        for (int i = 0; i < 1000; ++i)
+            benchmark::DoNotOptimize(f.shapes.Duplicate().Count());
+        f.doc.EndCommandGroup();
+        state.PauseTiming();
+        f.doc.Undo(1);
+        LetGoOfUndone(f.doc);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_QRCodes1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Duplicate20Shapes1000Times)->Unit(benchmark::kMillisecond);
 
 #ifdef QV_HAVE_LIBREOFFICE
 // A 1,000 × 10 sheet read from LibreOffice as the run reads it: one call per column.

@@ -50,6 +50,9 @@ qint32 charValue(char16_t ch, qint32 set) {
 
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+// Codabar's start and stop letters: a reader takes one inside the data for the end.
+bool isCodabarGuard(char16_t upper) { return upper >= u'A' && upper <= u'D'; }
+
 // Runs of "1" become bars 10 units high, one unit per module.
 std::vector<CodeQuad> barsOf(const QString& modules) {
     std::vector<CodeQuad> quads;
@@ -149,22 +152,33 @@ draw::Shape MakeCode39(const QString& text, const QString& codeType, const QStri
 
     std::vector<CodeQuad> quads;
     quads.reserve(size_t(s.size()) * 5);
+    // Narrow bars and spaces share one width and wide ones another, three times it (the
+    // widest ratio the standard allows): a reader classes every element of a character
+    // against the same two widths, and narrow spaces wider than the narrow bars read as wide
+    // at many sizes. Characters are one narrow space apart.
+    constexpr double Narrow = 11, Wide = 33;
     double x = 0;
     for (QChar ch : s) {
         const char* flags = Code39BarsFirst(ch.unicode());
         if (!flags) return {};
         for (int k = 0; k < 5; ++k) {
-            const bool wide = flags[k] == '1';
-            quads.push_back({x, 0.0, x + (wide ? 34 : 11), 10.0});
-            x += wide ? 35 : 12;
-            if (k < 4) x += flags[5 + k] == '1' ? 50 : 26;
+            const double bar = flags[k] == '1' ? Wide : Narrow;
+            quads.push_back({x, 0.0, x + bar, 10.0});
+            x += bar;
+            if (k < 4) x += flags[5 + k] == '1' ? Wide : Narrow;
         }
-        x += 26;
+        x += Narrow;
     }
     return PlaceCodeCurve(quads, CodeColour(colour), width, height);
 }
 
 QString EncodeCodabar(const QString& text, QChar start, QChar stop) {
+    // Checked before anything is built, so that a long text is refused at its first
+    // character the code cannot carry.
+    for (QChar ch : text) {
+        const char16_t u = ch.toUpper().unicode();
+        if (!CodabarFlags(u) || isCodabarGuard(u)) return {};
+    }
     QString out;
     out.reserve((text.size() + 2) * 12);
     auto add = [&](QChar ch) {
@@ -194,7 +208,9 @@ draw::Shape MakeCodabar(QString& text, const QString& colour, const double& widt
     auto randomLetter = [] { return QChar(letters[qBound(0, int(Rnd() * 4), 3)]); };
     const QChar start = randomLetter();
     const QChar stop = randomLetter();
-    return PlaceCodeCurve(barsOf(EncodeCodabar(text, start, stop)), CodeColour(colour), width, height);
+    const QString modules = EncodeCodabar(text, start, stop);
+    if (modules.isEmpty()) return {};
+    return PlaceCodeCurve(barsOf(modules), CodeColour(colour), width, height);
 }
 
 } // namespace qv

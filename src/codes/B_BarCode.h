@@ -42,19 +42,22 @@ draw::Shape MakeCode128(const QString& text, const QString& codeType, const QStr
 // Draws Code 39 of `text` upper-cased, with a "*" added in front and at the end unless
 // already there. A null shape, without a message and with nothing drawn, for an empty
 // text or a character outside "0"–"9", "A"–"Z", "-", ".", space, "*". `codeType` is not
-// used. Bars 11 (narrow) or 34 (wide) units wide; spaces 27 or 51; 27 between characters.
+// used. Narrow bars and spaces 11 units wide, wide ones 33; characters a narrow space apart.
 draw::Shape MakeCode39(const QString& text, const QString& codeType, const QString& colour, const double& width,
                        const double& height);
 
-// Module digits of a Codabar symbol: `start`, the characters of `text` (in capitals) that
-// the table holds, `stop`; narrow elements 1 module, wide 3, a narrow space after every
-// character. Characters the table lacks are skipped.
+// Module digits of a Codabar symbol: `start`, the characters of `text` (in capitals), `stop`;
+// narrow elements 1 module, wide 3, a narrow space after every character. "" when `text`
+// holds a character other than "0"–"9", "-", "$", ":", "/", ".", "+": the others have no
+// pattern, and the start and stop letters A to D inside the data would end the symbol
+// there.
 QString EncodeCodabar(const QString& text, QChar start, QChar stop);
 
 // Draws Codabar of `text`. A first, then a last character that is, in capitals, one of A,
 // B, C, D or "|" is stripped (not from a text that has become empty) and `text` comes back
 // without them; start and stop letters are drawn at random (common/Rnd.h) from A to D.
-// A null shape for an empty text.
+// A null shape, with nothing drawn and no message, for an empty text and for one that
+// EncodeCodabar refuses after the stripping.
 draw::Shape MakeCodabar(QString& text, const QString& colour, const double& width, const double& height);
 
 } // namespace qv

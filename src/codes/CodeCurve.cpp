@@ -25,15 +25,11 @@ draw::Color CodeColour(const QString& colourText) {
 
 CodeCurveBuilder::CodeCurveBuilder() : m_curve(CDRActiveDoc.CreateCurve()) {}
 
-void CodeCurveBuilder::Add(double x1, double y1, double x2, double y2) {
-    draw::SubPath sp = m_curve.CreateSubPath(x1, y1);
-    sp.AppendLineSegment(x2, y1);
-    sp.AppendLineSegment(x2, y2);
-    sp.AppendLineSegment(x1, y2);
-    sp.SetClosed(true);
-}
-
 draw::Shape CodeCurveBuilder::Place(const draw::Color& fill, double width, double height) {
+    // One change of the curve for all the modules: a sub-path a member call each cost more
+    // than encoding the symbol.
+    m_curve.AppendQuads(m_quads);
+    m_quads.clear();
     draw::Shape shape = CDRActiveDoc.ActiveLayer().CreateCurve(m_curve);
     try {
         shape.Outline().SetNoOutline();

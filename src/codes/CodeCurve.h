@@ -12,24 +12,23 @@
 namespace qv {
 
 // One sub-path through (x1, y1), (x2, y1), (x2, y2), (x1, y2), in document units.
-struct CodeQuad {
-    double x1, y1, x2, y2;
-};
+using CodeQuad = draw::CurveQuad;
 
 // The fill a generator's colour text names: the host colour's StringAssign of the text;
 // CMYK 0, 0, 0, 100 for an empty text and for one the host cannot read.
 draw::Color CodeColour(const QString& colourText);
 
-// The same, quad by quad without a list of them: the free curve is made from
-// CDRActiveDoc when the builder is, filled by Add and placed by Place.
+// The same, quad by quad: the free curve is made from CDRActiveDoc when the builder is,
+// the quads gathered by Add and put into it at once by Place.
 class CodeCurveBuilder {
 public:
     CodeCurveBuilder();
-    void Add(double x1, double y1, double x2, double y2);
+    void Add(double x1, double y1, double x2, double y2) { m_quads.push_back({x1, y1, x2, y2}); }
     draw::Shape Place(const draw::Color& fill, double width, double height);
 
 private:
     draw::Curve m_curve;
+    std::vector<CodeQuad> m_quads;
 };
 
 // Places the quads as one curve on CDRActiveDoc's active layer, no outline, filled with

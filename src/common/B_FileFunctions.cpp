@@ -193,4 +193,18 @@ QString BuildFilterFromList(const QListWidget* list) {
     return QStringLiteral("Selectable Files") + Nul + chosen.join(u';') + Nul;
 }
 
+QString ReserveFreeFileName(const QString& Folder, const QString& Base, const QString& Ext) {
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? Base : QStringLiteral("%1_%2").arg(Base).arg(n);
+        const QString path = Folder + QLatin1Char('/') + name + QLatin1Char('.') + Ext;
+        QFile file(path);
+        // The exclusive create keeps an existing file whole.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return path;
+        if (!QFile::exists(path))
+            return {};
+    }
+    return {};
+}
+
 } // namespace qv

@@ -60,6 +60,13 @@ bool TryOpenFileExclusive(const QString& Path);
 // a name without "." is answered whole.
 QString GetFileBaseName(const QString& Path);
 
+// Takes a free name for a new file in Folder: Folder/Base.Ext, or Base_2.Ext, Base_3.Ext,
+// ... when the name is taken, and makes it as an empty file at once, so that two callers
+// within the same second (names made from a time stamp) never share a file and no
+// existing file is ever replaced. Answers the path; "" when no file could be made. The
+// caller writes over the empty file, or removes it when it has nothing to write.
+QString ReserveFreeFileName(const QString& Folder, const QString& Base, const QString& Ext);
+
 // False for a ".lnk" path or a plain folder; otherwise True when List is empty or holds the
 // extension followed by ";" (exact comparison: ".jpg;.png;").
 bool IsExtensionInList(const QString& List, const QString& Path);

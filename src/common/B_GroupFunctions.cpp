@@ -36,12 +36,27 @@ bool meets(const draw::Rect& a, const draw::Rect& b) {
 } // namespace
 
 QString BoxQuery(double Left, double Top, double Right, double Bottom, bool Touch) {
-    const auto q = [](double v) { return QueryNumberText(v); };
-    return withoutDoubleMinus(
-        Touch ? u"!(@bottom.value-"_s + q(Top) + u">=0 or @top.value-"_s + q(Bottom) + u"<=0 or  @right.value-"_s +
-                    q(Left) + u"<=0 or @left.value-"_s + q(Right) + u">=0)"_s
-              : u"@bottom.value-"_s + q(Bottom) + u">=0 and  @top.value-"_s + q(Top) + u"<=0 and @right.value-"_s +
-                    q(Right) + u"<=0 and @left.value-"_s + q(Left) + u">=0"_s);
+    // Written into one text: the engines ask tens of thousands of these.
+    QString s;
+    s.reserve(192);
+    const auto put = [&s](QStringView text, double v) {
+        s += text;
+        AppendQueryNumberText(s, v);
+    };
+    if (Touch) {
+        put(u"!(@bottom.value-", Top);
+        put(u">=0 or @top.value-", Bottom);
+        put(u"<=0 or  @right.value-", Left);
+        put(u"<=0 or @left.value-", Right);
+        s += u">=0)";
+    } else {
+        put(u"@bottom.value-", Bottom);
+        put(u">=0 and  @top.value-", Top);
+        put(u"<=0 and @right.value-", Right);
+        put(u"<=0 and @left.value-", Left);
+        s += u">=0";
+    }
+    return withoutDoubleMinus(std::move(s));
 }
 
 QString CenterInBoxQuery(double Left, double Top, double Right, double Bottom) {

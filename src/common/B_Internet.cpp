@@ -1,5 +1,6 @@
 #include "common/B_Internet.h"
 
+#include "common/B_FileFunctions.h"
 #include "common/B_StrFunctions.h"
 #include "common/clsFile.h"
 #include "platform/Http.h"
@@ -18,25 +19,18 @@ bool isWebAddress(const QString& url) {
            url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
-// Creates folder/base.ext, or folder/base_2.ext, ... when the name is taken, and writes
-// `bytes` into it. The exclusive create keeps an existing file whole. "" on failure.
+// Writes `bytes` into a free name folder/base.ext (base_2.ext, ... when taken). "" on
+// failure, nothing left behind.
 QString writeUnique(const QString& folder, const QString& base, const QString& ext, const QByteArray& bytes) {
-    for (int n = 1; n < 1000; ++n) {
-        const QString name = n == 1 ? base : QStringLiteral("%1_%2").arg(base).arg(n);
-        const QString path = folder + QLatin1Char('/') + name + QLatin1Char('.') + ext;
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFile::exists(path))
-                continue;
-            return {};
-        }
-        const bool written = file.write(bytes) == bytes.size() && file.flush();
-        file.close();
-        if (written)
-            return path;
-        file.remove();
+    const QString path = ReserveFreeFileName(folder, base, ext);
+    if (path.isEmpty())
         return {};
-    }
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    file.close();
+    if (written)
+        return path;
+    file.remove();
     return {};
 }
 

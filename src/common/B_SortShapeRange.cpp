@@ -64,13 +64,22 @@ QString PlainDecimalText(double x) {
 }
 
 QString QueryNumberText(double x) {
-    if (!std::isfinite(x)) return (x < 0 ? u"-0"_s : u"0"_s) + PlainDecimalText(x);
+    QString out;
+    AppendQueryNumberText(out, x);
+    return out;
+}
+
+void AppendQueryNumberText(QString& out, double x) {
+    if (!std::isfinite(x)) {
+        out += (x < 0 ? u"-0"_s : u"0"_s) + PlainDecimalText(x);
+        return;
+    }
     char buf[404];
     int n = 0;
     if (x < 0) buf[n++] = '-';
     buf[n++] = '0';
     n += plainDecimal(x, buf + n);
-    return QString::fromLatin1(buf, n);
+    out += QLatin1StringView(buf, n);
 }
 
 void CheckReadingOrder(qint32 order) {

@@ -31,6 +31,8 @@ QString PlainDecimalText(double x);
 // decimal text of |x| below 0 (12.5 → "012.5", 0 → "00", -3 → "-03"), so a digit always
 // stands before the point.
 QString QueryNumberText(double x);
+// The same text appended to `out` (the engines write tens of thousands of queries).
+void AppendQueryNumberText(QString& out, double x);
 
 // Throws std::out_of_range for an order outside 0..7.
 void CheckReadingOrder(qint32 order);

@@ -16,6 +16,14 @@
 namespace qv {
 
 QString DoubleToText(double x);
+// The same text put at the end of `out`.
+void AppendDoubleText(QString& out, double x);
+
+// The general text of a single-precision value: as DoubleToText, at most 7 significant
+// digits, E notation from an exponent of 7 up or -5 down ("120", "33.33333", "1E+07",
+// "1E-05"), which TextToDouble reads. Seven digits do not always tell two singles apart
+// (33.33333 reads back as the single next to 100/3): the text is the value shown.
+QString SingleToText(float x);
 
 // Reads a whole text as a number: an optional "+" or "-", digits with an optional point
 // ("12", "12.", ".5", "1.25"), and an optional exponent ("E" or "e", an optional sign and

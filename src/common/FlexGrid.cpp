@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 #include <QItemSelectionModel>
+#include <stdexcept>
 #include <type_traits>
 
 namespace qv {
@@ -80,6 +81,15 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     SetCols(1);
 }
 
+QString FlexGrid::SizeRefusal(qint64 rows, qint64 cols) {
+    if (rows <= MaxRows && cols <= MaxCols && rows * cols <= MaxCells)
+        return {};
+    return QStringLiteral("表格太大：最多%1行、%2列，单元格总数不超过%3个")
+        .arg(MaxRows - 1)
+        .arg(MaxCols - 1)
+        .arg(MaxCells);
+}
+
 int FlexGrid::Rows() const { return m_model->rowCount(); }
 int FlexGrid::Cols() const { return m_model->columnCount(); }
 
@@ -117,6 +127,11 @@ void FlexGrid::FitRowHeights() {
     m_fitPending = true;
     if (isVisible())
         fitPendingRows();
+}
+
+void FlexGrid::KeepRowsFittingTexts() {
+    setWordWrap(true);
+    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 void FlexGrid::fitPendingRows() const {
@@ -354,6 +369,9 @@ void FlexGrid::InsertRows(int at, int count) {
 void FlexGrid::InsertCols(int at, int count) {
     if (at < 0 || at > Cols() || count <= 0)
         return;
+    // Refused before the column settings move, so that a refusal changes nothing.
+    if (const QString refusal = SizeRefusal(Rows(), qint64(Cols()) + count); !refusal.isEmpty())
+        throw std::length_error(refusal.toStdString());
     // Column settings are kept by index: those at or after `at` move with their columns.
     auto shift = [&](auto& hash) {
         std::remove_reference_t<decltype(hash)> moved;
@@ -535,7 +553,8 @@ FlexGrid::Hit FlexGrid::HitTest(const QPoint& point) const {
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e) {
-    const QPoint p = viewport()->mapFrom(this, e->position().toPoint());
+    // The view hands on the viewport's mouse events: the point is the viewport's already.
+    const QPoint p = e->position().toPoint();
     emit GridMouseDown(e->button(), e->modifiers(), p.x(), p.y());
     QTableView::mousePressEvent(e);
     if (e->button() == Qt::RightButton) {

@@ -30,6 +30,17 @@ public:
 
     explicit FlexGrid(QWidget* parent = nullptr);
 
+    // What one grid holds, header row and column included: a worksheet's rows and
+    // columns, and MaxCells cells in all (each costs about 40 bytes before its text, and
+    // the view walks them). A change of shape beyond them throws std::length_error with
+    // SizeRefusal's text and leaves the grid as it was; callers that take a count from
+    // the user ask SizeRefusal first and tell the user.
+    static constexpr qint64 MaxRows = 1'048'577;
+    static constexpr qint64 MaxCols = 16'385;
+    static constexpr qint64 MaxCells = 4'000'000;
+    // "" when a grid of `rows` × `cols` fits those bounds, else the message that says them.
+    static QString SizeRefusal(qint64 rows, qint64 cols);
+
     // Shape, header row and column included.
     int Rows() const;
     int Cols() const;
@@ -46,6 +57,10 @@ public:
     // the grid wraps). Laying the texts out is the dear part of filling a grid, so a grid
     // that is not on screen does it when it is shown or a row height is read or set.
     void FitRowHeights();
+    // From now on every row keeps the height its texts need at their columns' widths,
+    // wrapped, whenever texts or widths change; set heights are ignored. For short lists
+    // whose texts must show whole in a narrow window: each change measures every row.
+    void KeepRowsFittingTexts();
 
     // Cells.
     QString CellText(int row, int col) const;

@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace qv {
 
@@ -139,9 +140,17 @@ Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const {
                                                                         : Qt::ItemIsEditable);
 }
 
+void FlexGridModel::refuseBeyondBounds(qint64 rows, qint64 cols) {
+    // Refused before anything changes: the grid stays whole and usable.
+    const QString refusal = FlexGrid::SizeRefusal(rows, cols);
+    if (!refusal.isEmpty())
+        throw std::length_error(refusal.toStdString());
+}
+
 bool FlexGridModel::insertRows(int row, int count, const QModelIndex& parent) {
     if (parent.isValid() || row < 0 || row > m_rowCount || count <= 0)
         return false;
+    refuseBeyondBounds(qint64(m_rowCount) + count, m_cols);
     beginInsertRows({}, row, row + count - 1);
     const size_t from = at(row, 0), n = size_t(count) * size_t(m_cols), old = m_cells.size();
     m_cells.resize(old + n);
@@ -166,6 +175,7 @@ bool FlexGridModel::removeRows(int row, int count, const QModelIndex& parent) {
 bool FlexGridModel::insertColumns(int col, int count, const QModelIndex& parent) {
     if (parent.isValid() || col < 0 || col > m_cols || count <= 0)
         return false;
+    refuseBeyondBounds(m_rowCount, qint64(m_cols) + count);
     beginInsertColumns({}, col, col + count - 1);
     const int cols = m_cols + count;
     std::vector<FlexCell> cells(size_t(m_rowCount) * size_t(cols));
@@ -202,6 +212,7 @@ void FlexGridModel::ClearCells() {
 void FlexGridModel::SetShape(int rows, int cols) {
     rows = std::max(rows, 0);
     cols = std::max(cols, 0);
+    refuseBeyondBounds(rows, cols);
     if (cols < m_cols)
         removeColumns(cols, m_cols - cols);
     if (rows < rowCount())

@@ -75,6 +75,8 @@ public:
     QString ShownText(int row, int col) const;
 
 private:
+    // Throws std::length_error when a grid of that shape is beyond FlexGrid's bounds.
+    static void refuseBeyondBounds(qint64 rows, qint64 cols);
     size_t at(int row, int col) const { return size_t(row) * size_t(m_cols) + size_t(col); }
     void flush();
 

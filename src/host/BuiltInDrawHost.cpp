@@ -3,6 +3,7 @@
 #include "automation/draw/window/HostMainWindow.h"
 #include "automation/draw/window/SampleDocument.h"
 #include "common/B_ADODB.h"
+#include "platform/Ui.h"
 
 #include <QFileInfo>
 
@@ -23,7 +24,12 @@ draw::Document OpenStartDocument(draw::HostMainWindow& window) {
     return doc.IsNull() ? window.newDocument() : doc;
 }
 
+void UsePlatformColorDialog() {
+    draw::SetColorDialog([](const QColor& initial) { return platform::ui().ChooseColor(initial); });
+}
+
 draw::Application StartBuiltInDrawHost(const QString& versionName, const QString& documentPath) {
+    UsePlatformColorDialog();
     const QString version = draw::Application::VersionNumberOf(versionName) != 0
                                 ? versionName
                                 : QString::fromUtf16(FallbackHostVersion);

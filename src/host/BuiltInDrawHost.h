@@ -15,6 +15,10 @@ class HostMainWindow;
 // The version the built-in host serves when the stored default names none of the ten.
 inline constexpr const char16_t* FallbackHostVersion = u"CorelDRAW 2021";
 
+// Makes the platform's colour dialog (platform::ui().ChooseColor) the host's, the one
+// Color::UserAssignEx shows. StartBuiltInDrawHost does it.
+void UsePlatformColorDialog();
+
 // Starts a host instance serving `versionName` (the stored default when not given; a
 // name outside the ten starts FallbackHostVersion), opens `documentPath` in it or, when
 // that is "" or cannot be read, OpenStartDocument's document, and shows its main window, whose

@@ -1,5 +1,7 @@
 #include "host/OpenForms.h"
 
+#include "platform/WindowFrame.h"
+
 #include <algorithm>
 
 #include <QGuiApplication>
@@ -110,6 +112,15 @@ void CloseAllOpenForms() {
     OpenFormList = resident.join(QChar(0));
 }
 
+QSize FramedSize(const QWidget* Form) {
+    const QRect frame = Form->frameGeometry();
+    // Before the window manager has framed the window, room is kept for a frame, so
+    // that the title bar too lands on the screen.
+    if (frame == Form->geometry())
+        return frame.size().grownBy(platform::FrameAllowance);
+    return frame.size();
+}
+
 void SetFormTopMost(QWidget* Form, bool Center) {
     if (!Form)
         return;
@@ -128,9 +139,9 @@ void SetFormTopMost(QWidget* Form, bool Center) {
         const QScreen* screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
-            const QSize size = Form->frameGeometry().size();
-            Form->move(area.x() + (area.width() - size.width()) / 2,
-                       area.y() + (area.height() - size.height()) / 2);
+            const QSize size = FramedSize(Form);
+            Form->move(area.x() + std::max((area.width() - size.width()) / 2, 0),
+                       area.y() + std::max((area.height() - size.height()) / 2, 0));
         }
     }
     if (Form->isVisible())
@@ -146,8 +157,7 @@ void KeepInsideScreen(QWidget* Form) {
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // Before the first show the frame is not known yet: the client size stands for it.
-    const QRect frame = Form->frameGeometry();
+    const QRect frame(Form->frameGeometry().topLeft(), FramedSize(Form));
     const int x = std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - frame.width()));
     const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
     if (x != frame.x() || y != frame.y())

@@ -36,6 +36,10 @@ void CloseAllOpenForms();
 // of the screen.
 void SetFormTopMost(QWidget* Form, bool Center);
 
+// The size of the window with its frame; before the window manager has framed it, the
+// client size grown by the room a frame may take (platform::FrameAllowance).
+QSize FramedSize(const QWidget* Form);
+
 // Moves a top-level window so that its frame lies inside the available area (taskbars
 // and panels left out) of the screen it is on, when it fits there.
 void KeepInsideScreen(QWidget* Form);

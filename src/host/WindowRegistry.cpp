@@ -26,6 +26,12 @@ bool HasFormFactory(const QString& name) {
     return registry().factories.contains(name);
 }
 
+QStringList RegisteredFormNames() {
+    QStringList names = registry().factories.keys();
+    names.sort();
+    return names;
+}
+
 void ClearFormRegistry() {
     registry().factories.clear();
     registry().instances.clear();

@@ -3,6 +3,7 @@
 // shell and the tools open windows by name through it, so a door whose window is not
 // built does nothing. Each window is a single instance.
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -12,6 +13,8 @@ using FormFactory = std::function<QWidget*()>;
 
 void RegisterFormFactory(const QString& name, FormFactory factory);
 bool HasFormFactory(const QString& name);
+// The names of every registered window, sorted.
+QStringList RegisteredFormNames();
 // Forgets every factory and instance pointer (tests).
 void ClearFormRegistry();
 

@@ -7,6 +7,7 @@
 #include "images/ClsFloodFill.h"
 #include "images/KnockoutArtwork.h"
 #include "images/KnockoutPreviewBox.h"
+#include "platform/Door.h"
 #include "platform/Ui.h"
 #include "platform/core/ProgramFolder.h"
 
@@ -14,6 +15,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +106,59 @@ Knockout::Knockout(QWidget* parent) : QWidget(parent) {
     connect(PenWidthSlider, &QSlider::valueChanged, this, &Knockout::PenWidthSlider_Change);
     connect(EraserTolerance, &QSlider::valueChanged, this, &Knockout::EraserTolerance_Change);
     connect(ImagePreview, &KnockoutPreviewBox::LostFocus, this, [this] { PenCircle->hide(); });
+    connect(ImagePreview, &KnockoutPreviewBox::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y) {
+                platform::RunDoor(QStringLiteral("抠图"), [&] { ImagePreview_MouseDown(button, shift, x, y); });
+            });
+    connect(ImagePreview, &KnockoutPreviewBox::MouseMove, this,
+            [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, float x, float y) {
+                platform::RunDoor(QStringLiteral("抠图"), [&] { ImagePreview_MouseMove(buttons, shift, x, y); });
+            });
+    connect(ImagePreview, &KnockoutPreviewBox::MouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, float x, float y) {
+                platform::RunDoor(QStringLiteral("抠图"), [&] { ImagePreview_MouseUp(button, shift, x, y); });
+            });
+    connect(ImagePreview, &KnockoutPreviewBox::DblClick, this,
+            [this] { platform::RunDoor(QStringLiteral("抠图"), [&] { ImagePreview_DblClick(); }); });
+    connect(CommandCropPic, &QPushButton::clicked, this, &Knockout::CommandCropPic_Click);
+    connect(CommandDeleteArea, &QPushButton::clicked, this, &Knockout::CommandDeleteArea_Click);
+    connect(CommandFillCalcArea, &QPushButton::clicked, this, &Knockout::CommandFillCalcArea_Click);
+    connect(CommandNewStart, &QPushButton::clicked, this, &Knockout::CommandNewStart_Click);
+    connect(CommandOneKey, &QPushButton::clicked, this, &Knockout::CommandOneKey_Click);
+    // The doors of this part of the editor: a failure becomes a message, never the end
+    // of the window.
+    const auto door = [this](const char* name, auto handler) {
+        return [this, name, handler] { platform::RunDoor(QString::fromUtf8(name), [&] { (this->*handler)(); }); };
+    };
+    for (int i = 0; i < 5; ++i)
+        connect(PickColor[i], &QPushButton::clicked, this, [this, i] { PickColor_Click(i); });
+    connect(RealTimeCFN, &QLineEdit::textChanged, this, &Knockout::RealTimeCFN_Change);
+    connect(RealTimeCFF, &QLineEdit::textChanged, this, &Knockout::RealTimeCFF_Change);
+    connect(MinTrans, &QLineEdit::textChanged, this, &Knockout::MinTrans_Change);
+    connect(MaxTrans, &QLineEdit::textChanged, this, &Knockout::MaxTrans_Change);
+    connect(RealTimeAreaType, &QComboBox::currentIndexChanged, this, &Knockout::RealTimeAreaType_Click);
+    connect(ColorDiffSel, &QComboBox::currentIndexChanged, this, &Knockout::ColorDiffSel_Click);
+    connect(LoadFromCDR, &QPushButton::clicked, this, door("CDR载入", &Knockout::LoadFromCDR_Click));
+    connect(LoadFromClipboard, &QPushButton::clicked, this, door("剪贴板载入", &Knockout::LoadFromClipboard_Click));
+    connect(CommandNextFile, &QPushButton::clicked, this, door("下一个", &Knockout::CommandNextFile_Click));
+    connect(CommandCreatRstBMP, &QPushButton::clicked, this, door("保存PNG", &Knockout::CommandCreatRstBMP_Click));
+    connect(Grid1, &FlexGrid::cellClicked, this, [this](int row, int col) {
+        platform::RunDoor(QStringLiteral("文件列表"), [&] { Grid1_Click(row, col); });
+    });
+    connect(ImagePreview, &KnockoutPreviewBox::KeyDown, this, [this](int key, Qt::KeyboardModifiers shift, bool) {
+        platform::RunDoor(QStringLiteral("抠图"), [&] { ImagePreview_KeyDown(key, shift); });
+    });
+    connect(ImagePreview, &KnockoutPreviewBox::KeyUp, this, &Knockout::ImagePreview_KeyUp);
+    connect(ImagePreview, &KnockoutPreviewBox::Dropped, this, &Knockout::DropLater);
+    // The list takes drops of files and picture addresses like the preview.
+    Grid1->setAcceptDrops(true);
+    Grid1->viewport()->setAcceptDrops(true);
+    Grid1->viewport()->installEventFilter(this);
+    DragStarter = [this](QMimeData* data, Qt::DropActions actions) {
+        auto* drag = new QDrag(ImagePreview);
+        drag->setMimeData(data);
+        drag->exec(actions, Qt::CopyAction);
+    };
     for (QWidget* w : {static_cast<QWidget*>(BackGroundColor), static_cast<QWidget*>(FrameKnockout),
                        static_cast<QWidget*>(FrameCropPic), static_cast<QWidget*>(FrameFile),
                        static_cast<QWidget*>(ToolsFrame)})
@@ -200,6 +257,21 @@ void Knockout::SetPreviewPointer(KnockoutPointer pointer) {
         break;
     case KnockoutPointer::Hand:
         ImagePreview->setCursor(KnockoutPointerCursor(3));
+        break;
+    case KnockoutPointer::SizeAll:
+        ImagePreview->setCursor(Qt::SizeAllCursor);
+        break;
+    case KnockoutPointer::SizeNS:
+        ImagePreview->setCursor(Qt::SizeVerCursor);
+        break;
+    case KnockoutPointer::SizeWE:
+        ImagePreview->setCursor(Qt::SizeHorCursor);
+        break;
+    case KnockoutPointer::SizeNWSE:
+        ImagePreview->setCursor(Qt::SizeFDiagCursor);
+        break;
+    case KnockoutPointer::SizeNESW:
+        ImagePreview->setCursor(Qt::SizeBDiagCursor);
         break;
     }
 }
@@ -399,11 +471,6 @@ void Knockout::Form_Resize() {
         ScaleFitPreview();
 }
 
-void Knockout::ShowImageForCrop() {
-    // The crop frame shows BmpOri with its handles; without a picture for cropping the
-    // preview keeps what it shows.
-}
-
 void Knockout::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form_Resize();
@@ -415,7 +482,40 @@ void Knockout::changeEvent(QEvent* event) {
         FocusPreview();
 }
 
+void Knockout::DropLater(const KnockoutDrop& Drop) {
+    // After the drop has returned: a download waits for its server, which the dragging
+    // program should not have to.
+    QMetaObject::invokeMethod(
+        this, [this, Drop] { platform::RunDoor(QStringLiteral("拖入图片"), [&] { DropPictures(Drop); }); },
+        Qt::QueuedConnection);
+}
+
 bool Knockout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Grid1->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (ReadKnockoutDrop(drag->mimeData()).What != KnockoutDrop::Kind::None) {
+                drag->setDropAction(Qt::CopyAction);
+                drag->accept();
+            } else {
+                drag->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const KnockoutDrop what = ReadKnockoutDrop(drop->mimeData());
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            DropLater(what);
+            return true;
+        }
+        default:
+            return QWidget::eventFilter(watched, event);
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == BackGroundColor) {
             BackGroundColor_Click();

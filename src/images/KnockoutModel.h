@@ -15,6 +15,7 @@
 // Each picture has a surface named after it (GraphicsSrc, ...); GraphicsPreview draws on
 // the preview box's picture. GraphicsRst blends until the first area is erased into it,
 // then copies for good.
+#include "images/KnockoutCropFrame.h"
 #include "images/KnockoutRegion.h"
 #include "images/KnockoutSurface.h"
 #include "images/KnockoutView.h"
@@ -91,9 +92,12 @@ struct KnockoutModel {
     bool StampSetSource = false;
     qint32 StampSrcX = 0, StampSrcY = 0, StampStartX = 0, StampStartY = 0;
 
-    // Crop frame.
+    // Crop frame (preview pixels): the part being dragged, the frame at the press, and
+    // the picture's rectangle in the preview while cropping.
     qint32 CropGrab = 0;
     QString CropHandle;
+    KnockoutCropBox CropAtPress;
+    KnockoutCropBox CropPicture;
 
     // Files. An empty SourcePath makes every mouse handler do nothing.
     QString SourcePath;
@@ -120,6 +124,13 @@ struct KnockoutModel {
     // Releases every picture, surface (the preview's included), area, brush and pen, and
     // empties OutlinePoints and MaskHistory. The flood fill and the window state stay.
     void DisposeAll();
+
+    // The mask in force becomes `Text`: the three areas built anew from it over the
+    // picture (BuildMaskRegions), BmpMask cleared and painted with KEEP, CALC and DELT in
+    // their brushes, and, when DELT exists, DELT erased from the result with GraphicsRst
+    // switched to copy mode. Erased pixels stay erased when a later text has no DELT.
+    // False when the text could not be read whole: what was built is in force.
+    bool ApplyMaskText(const QString& Text);
 
     // True while any picture, surface, area, brush or pen is held.
     bool HoldsGraphics() const;

@@ -1,6 +1,8 @@
 #include "images/KnockoutPreviewBox.h"
 
+#include <QDropEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -10,6 +12,8 @@ KnockoutPreviewBox::KnockoutPreviewBox(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent, true);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAcceptDrops(true);
 }
 
 void KnockoutPreviewBox::BindCanvas() {
@@ -61,6 +65,26 @@ void KnockoutPreviewBox::keyReleaseEvent(QKeyEvent* event) {
 void KnockoutPreviewBox::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
     emit LostFocus();
+}
+
+void KnockoutPreviewBox::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void KnockoutPreviewBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (ReadKnockoutDrop(event->mimeData()).What == KnockoutDrop::Kind::None) {
+        event->ignore();
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+}
+
+void KnockoutPreviewBox::dropEvent(QDropEvent* event) {
+    const KnockoutDrop drop = ReadKnockoutDrop(event->mimeData());
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    emit Dropped(drop);
 }
 
 KnockoutOverlay::KnockoutOverlay(Figure figure, QWidget* preview) : QWidget(preview), m_figure(figure) {

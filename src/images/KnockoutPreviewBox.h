@@ -4,7 +4,11 @@
 //
 // The box keeps a picture of its own (Canvas) that the redraw paints and that the box
 // shows when it is repainted; colour picking reads that picture. Its mouse and key
-// events come out as signals in preview pixels for the window's handlers.
+// events come out as signals in preview pixels for the window's handlers; input methods
+// are off on it, so that letters arrive as keys while a Chinese input method is active.
+// It takes drops of files and picture addresses (KnockoutDrops.h).
+#include "images/KnockoutDrops.h"
+
 #include <QColor>
 #include <QImage>
 #include <QLine>
@@ -34,6 +38,8 @@ signals:
     void KeyDown(int key, Qt::KeyboardModifiers shift, bool autoRepeat);
     void KeyUp(int key, Qt::KeyboardModifiers shift);
     void LostFocus();
+    // A drop of files or of a picture address, read as it arrived.
+    void Dropped(const qv::KnockoutDrop& drop);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +50,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 // One figure over the preview: a circle or rectangle filling its own geometry, or a

@@ -35,6 +35,12 @@ enum class KnockoutPointer {
     Pick,    // the picker of our own (ToolIcon(1))
     ZoomBox, // the zoom box of our own (ToolIcon(2))
     Hand,    // the hand of our own (ToolIcon(3))
+    // The crop frame's sizing pointers.
+    SizeAll,  // four-way: the whole frame
+    SizeNS,   // north-south: top or bottom edge
+    SizeWE,   // west-east: left or right edge
+    SizeNWSE, // north-west to south-east: top-left or bottom-right corner
+    SizeNESW, // north-east to south-west: top-right or bottom-left corner
 };
 
 // One state's look. An empty optional leaves that control as it is.

@@ -23,9 +23,11 @@ namespace qv {
 
 namespace {
 
-// The window's client area and the tool column's width, pixels.
+// The window's client area and the tool column's width, pixels. 700 high keeps the
+// window, frame and title bar included, on a 768-pixel screen; the panels' lowest
+// control ends 656 down.
 constexpr int kClientWidth = 1180;
-constexpr int kClientHeight = 760;
+constexpr int kClientHeight = 700;
 constexpr int kToolsWidth = 270;
 constexpr int kPanelWidth = 262;
 
@@ -105,7 +107,6 @@ void Knockout::CreateControls() {
     CalcLine->setObjectName(QStringLiteral("CalcLine"));
     CropArea = new KnockoutOverlay(KnockoutOverlay::Figure::Rectangle, ImagePreview);
     CropArea->setObjectName(QStringLiteral("CropArea"));
-    CropArea->Inverted = true;
     SelectRect = new KnockoutOverlay(KnockoutOverlay::Figure::Rectangle, ImagePreview);
     SelectRect->setObjectName(QStringLiteral("SelectRect"));
     SelectRect->Inverted = true;

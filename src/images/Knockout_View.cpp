@@ -136,20 +136,4 @@ void Knockout::PenCircleFollow(float x, float y) {
                                                                                 : QColor(255, 255, 255));
 }
 
-bool Knockout::UseWholePicture(const QImage& picture) {
-    // The open picture stays whole unless the new one can be held.
-    const QImage argb = picture.isNull() ? QImage() : picture.convertToFormat(QImage::Format_ARGB32);
-    if (argb.isNull() || !m.CreateWorkingPictures(argb.width(), argb.height())) {
-        platform::ui().MsgBox(QStringLiteral("图片无法载入：图片为空或内存不足。"), platform::vbCritical);
-        return false;
-    }
-    for (KnockoutSurface* s : {m.GraphicsSrc.get(), m.GraphicsRst.get(), m.GraphicsUndo.get()})
-        s->DrawImage1to1(argb, argb.rect(), QPoint(0, 0));
-    ScaleFitPreview();
-    m.GraphicsPreview->Smoothing = true;
-    m.ToolState = 1;
-    ToolStateControl();
-    return true;
-}
-
 } // namespace qv

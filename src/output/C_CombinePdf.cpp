@@ -135,7 +135,7 @@ QString CombinePicturesToPdf(const QString& List, const ExportProgress& Progress
         doc.SetDirty(false);
         doc.Close();
         platform::ui().MsgBox(u"PDF已经生成："_s + CrLf + pdf);
-        platform::ShellOpen(QUrl::fromLocalFile(QDir::cleanPath(folder)));
+        platform::OpenFolderForUser(folder);
     } catch (const std::exception& e) {
         // The temporary document goes, unsaved; what failed is told.
         EndDocCommandGroup(doc);

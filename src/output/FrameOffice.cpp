@@ -69,8 +69,9 @@ FrameOffice::FrameOffice(QWidget* parent) : QGroupBox(QStringLiteral("Word-Excel
     grid->addWidget(LabelPPTColor, 1, 3);
     grid->addWidget(ComboPPTColor, 1, 4);
     grid->addWidget(ExcelAdv, 2, 0);
-    grid->addWidget(ExcelBW, 2, 1, 1, 2);
-    grid->addWidget(IgnorePrintArea, 2, 3, 1, 2);
+    // The print-area box's caption is the longest: it starts under the first combo box.
+    grid->addWidget(ExcelBW, 2, 1);
+    grid->addWidget(IgnorePrintArea, 2, 2, 1, 3);
 
     // The state at load.
     WordAdv->setChecked(false);

@@ -36,6 +36,8 @@ OutputWork::OutputWork(QWidget* parent) : QWidget(parent) {
     loadStoredLists();
     // Step 8.
     ProgressBar->hide();
+    // Its size before it is centred: the one its layout asks for, not Qt's default.
+    adjustSize();
     RegisterToolWindow(this, QString::fromUtf16(FormName));
     SetFormTopMost(this, true);
 }

@@ -112,7 +112,7 @@ void PreviewList::OpenRowFolder(int Row) const {
     const QString path = m_grid->CellText(Row, ColPath);
     const int cut = path.lastIndexOf(u'/');
     if (cut <= 0) return;
-    platform::ShellOpen(QUrl::fromLocalFile(path.left(cut)));
+    platform::OpenFolderForUser(path.left(cut));
 }
 
 bool PreviewList::SelectedRows(int& First, int& Last) const {

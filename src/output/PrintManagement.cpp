@@ -30,6 +30,11 @@ QRect twips(int left, int top, int width, int height) {
     return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height));
 }
 
+// A column as wide as its heading needs in the grid's font (the cell's margins included).
+int headWidth(const QWidget* grid, const char16_t* head) {
+    return grid->fontMetrics().horizontalAdvance(QString::fromUtf16(head)) + 10;
+}
+
 const QString RowSeparator = QString(QChar(0)) + u'\t' + QChar(0);
 
 // The page count a file starts with; nullopt for a type the list does not take.
@@ -79,6 +84,7 @@ PrintManagement::PrintManagement(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_DeleteOnClose, true);
     setFixedSize(TwipsToPixels(5130), TwipsToPixels(10185));
     buildControls();
+    setFixedSize(width(), height() + m_extraHeight);
 
     // Load.
     PanelFilling = true;
@@ -136,9 +142,13 @@ void PrintManagement::buildControls() {
         GridPrinter->SetCols(4);
         GridPrinter->SetRows(1);
         GridPrinter->SetColWidth(0, 0);
-        GridPrinter->SetColWidth(1, w * 3 / 5);
+        // The states ("准备Ready", "需用户干涉User Intervention Required") need more than
+        // the fifth drawn for them: the state takes as much as the name, both wrap, and
+        // the rows grow to show them whole.
+        GridPrinter->SetColWidth(1, w * 2 / 5);
         GridPrinter->SetColWidth(2, w / 5);
-        GridPrinter->SetColWidth(3, w / 5);
+        GridPrinter->SetColWidth(3, w * 2 / 5);
+        GridPrinter->KeepRowsFittingTexts();
         GridPrinter->SetCellText(0, 1, QStringLiteral("打印机"));
         GridPrinter->SetCellText(0, 2, QStringLiteral("N-UP"));
         GridPrinter->SetCellText(0, 3, QStringLiteral("状态"));
@@ -181,7 +191,8 @@ void PrintManagement::buildControls() {
         Copys = new QLineEdit(f);
         Copys->setObjectName(QStringLiteral("Copys"));
         Copys->setGeometry(46, top, 52, 20);
-        (new QLabel(QStringLiteral("份"), f))->setGeometry(100, top, 18, 20);
+        auto* copiesUnit = new QLabel(QStringLiteral("份"), f);
+        copiesUnit->setGeometry(100, top, std::max(18, copiesUnit->sizeHint().width()), 20);
         top += 22;
         label(QStringLiteral("纸张："), top);
         ComboPaper = new QComboBox(f);
@@ -189,14 +200,20 @@ void PrintManagement::buildControls() {
         ComboPaper->setEditable(true);
         ComboPaper->setGeometry(46, top, 72, 20);
         top += 22;
+        // Width × height mm across the panel's 114 pixels: the two boxes share what the
+        // "X" and "mm" leave in the program's font.
         PaperSizeWidth = new QLineEdit(f);
         PaperSizeWidth->setObjectName(QStringLiteral("PaperSizeWidth"));
-        PaperSizeWidth->setGeometry(4, top, 42, 20);
-        (new QLabel(QStringLiteral("X"), f))->setGeometry(48, top, 10, 20);
+        auto* times = new QLabel(QStringLiteral("X"), f);
         PaperSizeHeight = new QLineEdit(f);
         PaperSizeHeight->setObjectName(QStringLiteral("PaperSizeHeight"));
-        PaperSizeHeight->setGeometry(58, top, 42, 20);
-        (new QLabel(QStringLiteral("mm"), f))->setGeometry(102, top, 18, 20);
+        auto* mm = new QLabel(QStringLiteral("mm"), f);
+        const int timesW = std::max(10, times->sizeHint().width() + 2), mmW = std::max(18, mm->sizeHint().width() + 1);
+        const int box = (114 - timesW - mmW - 2) / 2;
+        PaperSizeWidth->setGeometry(4, top, box, 20);
+        times->setGeometry(4 + box + 1, top, timesW, 20);
+        PaperSizeHeight->setGeometry(4 + box + 1 + timesW, top, box, 20);
+        mm->setGeometry(4 + 2 * box + 2 + timesW, top, mmW, 20);
         top += 22;
         label(QStringLiteral("纸盒"), top);
         ComboSource = new QComboBox(f);
@@ -213,17 +230,23 @@ void PrintManagement::buildControls() {
         CommandModifyPrn = new QPushButton(QStringLiteral("写入驱动"), f);
         CommandModifyPrn->setObjectName(QStringLiteral("CommandModifyPrn"));
         CommandModifyPrn->setGeometry(4, top, 114, 22);
+        // Nine rows of controls need more than the 2775 twips drawn for another font: the
+        // panel grows to hold them, and what lies below it moves down as much.
+        const int needed = top + 22 + 6;
+        m_extraHeight = std::max(0, needed - f->height());
+        f->resize(f->width(), f->height() + m_extraHeight);
     }
+    const auto below = [this](QRect r) { return r.translated(0, m_extraHeight); };
     ApplyPrinterSettingToFiles = new QPushButton(QStringLiteral("参数应用到选中文件↓"), this);
     ApplyPrinterSettingToFiles->setObjectName(QStringLiteral("ApplyPrinterSettingToFiles"));
-    ApplyPrinterSettingToFiles->setGeometry(twips(3120, 2880, 1935, 450));
+    ApplyPrinterSettingToFiles->setGeometry(below(twips(3120, 2880, 1935, 450)));
 
     Office = new FrameOffice(this);
-    Office->setGeometry(twips(0, 3360, 5055, 1575));
+    Office->setGeometry(below(twips(0, 3360, 5055, 1575)));
 
     FrameFileJob = new QGroupBox(this);
     FrameFileJob->setObjectName(QStringLiteral("FrameFileJob"));
-    FrameFileJob->setGeometry(twips(0, 4920, 5055, 960));
+    FrameFileJob->setGeometry(below(twips(0, 4920, 5055, 960)));
     {
         const char16_t* tabs[] = {u"文件管理", u"后台作业管理", u"汇总作业"};
         auto* group = new QButtonGroup(this);
@@ -257,30 +280,30 @@ void PrintManagement::buildControls() {
     const int fileWidths[] = {30, 100, 50, 30, 30, 30, 30, 30, 50, 50, 30};
     GridFile = new FlexGrid(this);
     GridFile->setObjectName(QStringLiteral("GridFile"));
-    GridFile->setGeometry(twips(0, 5880, 5055, 4215));
+    GridFile->setGeometry(below(twips(0, 5880, 5055, 4215)));
     GridFile->SetCols(11);
     GridFile->SetRows(1);
     for (int c = 0; c < 11; ++c) {
         GridFile->SetCellText(0, c, QString::fromUtf16(fileHeads[c]));
-        GridFile->SetColWidth(c, fileWidths[c]);
+        GridFile->SetColWidth(c, std::max(fileWidths[c], headWidth(GridFile, fileHeads[c])));
     }
 
     const char16_t* jobHeads[] = {u"", u"编号", u"文件", u"提交", u"页数", u"状态"};
     const int jobWidths[] = {0, 30, 100, 50, 30, 100};
     GridJob = new FlexGrid(this);
     GridJob->setObjectName(QStringLiteral("GridJob"));
-    GridJob->setGeometry(twips(0, 5880, 5055, 4215));
+    GridJob->setGeometry(below(twips(0, 5880, 5055, 4215)));
     GridJob->SetCols(6);
     GridJob->SetRows(1);
     for (int c = 0; c < 6; ++c) {
         GridJob->SetCellText(0, c, QString::fromUtf16(jobHeads[c]));
-        GridJob->SetColWidth(c, jobWidths[c]);
+        GridJob->SetColWidth(c, jobWidths[c] == 0 ? 0 : std::max(jobWidths[c], headWidth(GridJob, jobHeads[c])));
         GridJob->SetColumnLocked(c, true);
     }
 
     GridSum = new FlexGrid(this);
     GridSum->setObjectName(QStringLiteral("GridSum"));
-    GridSum->setGeometry(twips(0, 5880, 5055, 4215));
+    GridSum->setGeometry(below(twips(0, 5880, 5055, 4215)));
 
     Frame1 = new QGroupBox(QStringLiteral("使用说明"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -372,7 +395,7 @@ void PrintManagement::resizeEvent(QResizeEvent* e) {
 void PrintManagement::placeLowerGrids() {
     for (FlexGrid* g : {GridFile, GridJob, GridSum})
         if (g)
-            g->setGeometry(0, 392, width() - 10, g->height());
+            g->setGeometry(0, TwipsToPixels(5880) + m_extraHeight, width() - 10, g->height());
 }
 
 void PrintManagement::AddDroppedFiles(const QStringList& files, const QString& settings) {

@@ -160,6 +160,7 @@ private:
 
     std::unique_ptr<clsPrinters> m_printers;
     bool m_loaded = false;
+    int m_extraHeight = 0; // what the settings panel grew by, and everything below it moved
     bool m_unloaded = false;
     bool m_running = false;  // a run is under way (from the click to its end or stop)
     bool m_starting = false; // a row is being started

@@ -4,25 +4,43 @@
 #include "platform/core/AutomationError.h"
 
 #include <exception>
+#include <new>
 
 namespace qv::platform {
 
-bool RunDoor(const QString& doorName, const std::function<void()>& command) {
-    QString failure;
+namespace {
+QString failureText() {
     try {
-        command();
-        return true;
+        throw;
     } catch (const AutomationError& e) {
-        failure = e.message();
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        // what() says only "std::bad_alloc": the user needs to know the size asked was too
+        // large for the machine, not the name of a type.
+        return QStringLiteral("内存不足");
     } catch (const std::exception& e) {
-        failure = QString::fromLocal8Bit(e.what());
+        return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        failure = QStringLiteral("未知错误");
+        return QStringLiteral("未知错误");
     }
+}
+} // namespace
+
+void TellDoorFailure(const QString& doorName) {
+    const QString failure = failureText();
     try {
         ui().MsgBox(doorName + QStringLiteral(" 执行失败：") + failure, vbExclamation);
     } catch (...) {
         // The Ui itself failed: nothing more can be told.
+    }
+}
+
+bool RunDoor(const QString& doorName, const std::function<void()>& command) {
+    try {
+        command();
+        return true;
+    } catch (...) {
+        TellDoorFailure(doorName);
     }
     return false;
 }

@@ -1,7 +1,10 @@
 #include "platform/ShellOpen.h"
 
+#include "platform/Ui.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -49,6 +52,15 @@ void OpenWebPage(const QUrl& url, std::function<void()> failed) {
         }
     });
     process->start(opener, {url.toString(QUrl::FullyEncoded)});
+}
+
+void OpenFolderForUser(const QString& folder) {
+    const QString path = QDir::cleanPath(folder);
+    // The opener answers later; the message is then the only place the user learns
+    // where the files went.
+    OpenWebPage(QUrl::fromLocalFile(path), [path] {
+        ui().MsgBox(QStringLiteral("无法打开文件夹，文件保存在：\r\n") + QDir::toNativeSeparators(path), vbInformation);
+    });
 }
 
 void SetShellOpenHook(std::function<bool(const QUrl&)> h) { hook() = std::move(h); }

@@ -1,5 +1,6 @@
 #pragma once
 // The shell's "open" verb: web pages and folders in the user's own programs.
+#include <QString>
 #include <QUrl>
 #include <functional>
 
@@ -11,6 +12,9 @@ bool ShellOpen(const QUrl& url);
 // on this thread) when no browser could be started: no opener, or the opener reported
 // that nothing took the address.
 void OpenWebPage(const QUrl& url, std::function<void()> failed);
+// Opens a folder in the user's file manager without waiting, as after an export; when
+// none could show it (no file manager, no opener), tells the user where the files are.
+void OpenFolderForUser(const QString& folder);
 // Tests see the address instead of starting a browser; an empty function restores it.
 void SetShellOpenHook(std::function<bool(const QUrl&)> hook);
 

@@ -2,9 +2,17 @@
 // The buttons of a window's frame under X11. Qt tells the window manager "every
 // function" for a frame that has a title but none of the minimise, maximise and close
 // buttons, and window managers then show all three: these windows say which they have.
+#include <QMargins>
+
 class QWidget;
 
 namespace qv::platform {
+
+// The room a window manager's frame may take around a window (title bar above, borders),
+// kept free when a window is first placed: before the window is shown its frame is not
+// known, and a window placed by its client area alone would put its title bar off the
+// screen.
+inline constexpr QMargins FrameAllowance{8, 32, 8, 8};
 
 // Tells the window manager that `window` (shown, top-level) can be moved and has a title
 // and a border, a close box only when `closeBox`, and no minimise or maximise button.

@@ -3,10 +3,12 @@
 
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
-#include "host/WindowRegistry.h"
+#include "shapes/ActionPrameters.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
@@ -45,6 +47,11 @@ SelectSame::SelectSame(QWidget* parent) : QWidget(parent) {
     connect(Grid1, &FlexGrid::CellChange, this, &SelectSame::Grid1_CellChange);
     connect(ConditionList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ConditionList_Click(ConditionList->row(item)); });
+    connect(AllPage, &QAbstractButton::clicked, this, &SelectSame::AllPage_Click);
+    for (int i = 0; i < 2; ++i)
+        connect(ComboPage[size_t(i)], &QComboBox::activated, this, [this, i] { ComboPage_Click(i); });
+    connect(CommandDoAction, &QAbstractButton::clicked, this, &SelectSame::CommandDoAction_Click);
+    connect(Grid2, &FlexGrid::cellDoubleClicked, this, &SelectSame::Grid2_DblClick);
 
     Busy = true;
     SetUpGrids();
@@ -61,8 +68,10 @@ SelectSame::SelectSame(QWidget* parent) : QWidget(parent) {
 }
 
 SelectSame::~SelectSame() {
-    // The batch parameters dialog lives as long as this window.
-    UnloadForm(u"ActionPrameters"_s);
+    // The batch parameters dialog lives as long as this window; the replacement shapes
+    // are forgotten with it.
+    delete m_parameters;
+    m_parameters = nullptr;
 }
 
 void SelectSame::SetUpGrids() {
@@ -88,6 +97,11 @@ void SelectSame::SetUpGrids() {
     Grid2->SetColWidth(1, Grid2->width() - 20);
     Grid2->SetCellText(0, 1, u"操作"_s);
     Grid2->SetColumnLocked(1, true);
+    // The window keeps its drawn width: attributes and conditions wider than their
+    // columns wrap, and their rows grow to show them whole.
+    Grid1->KeepRowsFittingTexts();
+    Grid2->KeepRowsFittingTexts();
+    Grid2->setSelectionBehavior(QAbstractItemView::SelectRows);
 }
 
 void SelectSame::EnhancedSelection_Click() {
@@ -115,10 +129,6 @@ void SelectSame::DoRepeat_Click() {
     Grid2->Refresh();
 }
 
-void SelectSame::FillOperationList() {
-    Grid2->SetRows(1);
-}
-
 void SelectSame::CheckGroup_Click(int Index) {
     if (Busy || Index != 1)
         return;
@@ -127,6 +137,14 @@ void SelectSame::CheckGroup_Click(int Index) {
 
 void SelectSame::Form_Click() {
     SetFormTopMost(this, false);
+}
+
+void SelectSame::closeEvent(QCloseEvent* event) {
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void SelectSame::mousePressEvent(QMouseEvent* event) {

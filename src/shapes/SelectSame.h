@@ -12,9 +12,12 @@
 // Files of the window: SelectSame.cpp (load, unload, pages, the grid's handlers),
 // SelectSame_Layout.cpp (controls and places), SelectSame_Catalogue.cpp (GetShpInfoList:
 // the attribute catalogue of one shape), SelectSame_Query.cpp (the query of the grid and
-// the selection it makes). Handlers are public so that tests drive the window as a user
-// would.
+// the selection it makes), SelectSame_Batch.cpp (the batch page: page range, starting a
+// run, the page loop, the parameters dialog), SelectSame_Operations.cpp (what each batch
+// operation does on one page). Handlers are public so that tests drive the window as a
+// user would.
 #include "automation/draw/Shape.h"
+#include "automation/draw/ShapeRange.h"
 
 #include <QString>
 #include <QWidget>
@@ -22,16 +25,20 @@
 
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QMenuBar;
 class QPushButton;
+class QRadioButton;
 
 namespace qv {
 
+class ActionPrameters;
 class FlexGrid;
+struct BatchArgs;
 
 // The row that parts the attributes every shape has from those of its kind.
 inline constexpr char16_t ShpInfoSeparator[] = u"QuorvillaSeperater";
@@ -80,9 +87,37 @@ public:
     // nothing is selected, and selects what it finds (with 选中父对象 their outermost
     // groups). Finding nothing, or any failure, leaves the selection as it was, quietly.
     void SelectByQuery();
-    // Refills the batch page's operation list (Grid2): cut to its header row. The batch
-    // operations themselves are not part of this window yet.
+    // Refills the batch page's operation list (Grid2): its header row and the 23
+    // operations in list order.
     void FillOperationList();
+
+    // ---- Batch page ----
+    // Runs the operation Name on the pages LastPage down to FirstPage (1-based) of
+    // CDRActiveDoc as one undo step named Name, and makes page CurrentPage active again.
+    // The parameters dialog is prepared (and shown when the operation has settings)
+    // first; 替换对象 then asks for the replacement shapes. Answers false when the run
+    // did not take place: the dialog was closed by its close box, or the replacement pick
+    // ended with its message. A host failure ends the run and goes to the caller, with
+    // the undo group closed and the start page active again; what was done stays.
+    // REQUIRES: a successful CheckAppRun(true).
+    bool RunBatchOperation(const QString& Name, qint32 CurrentPage, qint32 LastPage, qint32 FirstPage);
+    // Prepares the parameters dialog for the operation (made on first use) and shows it
+    // modally when the operation has settings. False when the user closed it by its
+    // close box: the run does not take place.
+    bool PreparePara(const QString& Method);
+    // The parameters dialog; null until the first PreparePara.
+    ActionPrameters* Parameters() const { return m_parameters; }
+
+    // 页面范围从: the two page lists enabled and filled with the page numbers, or disabled
+    // and "1".
+    void AllPage_Click();
+    // A page chosen from a list (Index 0 from, 1 to): digits only, to not below from.
+    void ComboPage_Click(int Index);
+    // 执行: the operation of the chosen row. Without a chosen row nothing happens.
+    void CommandDoAction_Click();
+    // A double-click on a cell of Grid2: the window hides; a data cell of column 1 runs
+    // its operation.
+    void Grid2_DblClick(int Row, int Col);
 
 public slots:
     // 增强选择 (hot key 12): the attribute page, the count label transparent and empty.
@@ -126,6 +161,16 @@ public:
     std::array<QCheckBox*, 2> CheckGroup{};
     QCheckBox* CheckSelFather = nullptr;
     FlexGrid* Grid2 = nullptr;
+    QCheckBox* AllPage = nullptr;
+    std::array<QComboBox*, 2> ComboPage{};
+    QLabel* LabelPageTo = nullptr;
+    QLabel* LabelDoSel = nullptr;
+    std::array<QRadioButton*, 2> OptionDoSel{};
+    QPushButton* CommandDoAction = nullptr;
+
+    // The replacement shapes the user picked for 替换对象 (kept between the steps of a
+    // run, forgotten when the window unloads).
+    draw::ShapeRange ReplaceRange;
 
     // The grid row whose condition list is open.
     int ConditionRow = 0;
@@ -134,10 +179,25 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    // A window in the middle of a run (waiting for the replacement pick) stays open.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls(); // SelectSame_Layout.cpp
     void SetUpGrids();
+    // The name, pages and run of 执行 and the double-click.
+    void StartRun(const QString& Name);
+    // 替换对象: asks for the replacement shapes; false (after its message) when the run
+    // must end.
+    bool PickReplacements(qint32 LastPage, qint32 FirstPage);
+    // The settings the operation reads from the dialog, converted once before the run.
+    BatchArgs ReadBatchArgs(const QString& Name) const;
+    // One operation on the active page's working range. SelectSame_Operations.cpp.
+    void RunOperationOnPage(const BatchArgs& Args, draw::ShapeRange Work);
+    void ShowRunProgress(qint32 Done, double Total);
+
+    ActionPrameters* m_parameters = nullptr;
+    bool m_running = false;
 };
 
 } // namespace qv

@@ -7,6 +7,7 @@
 #include "platform/ShellOpen.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
+#include "platform/WindowFrame.h"
 #include "shell/A_QuorvelleUI.h"
 #include "shell/C_HotKey.h"
 #include "shell/QVIconTable.h"
@@ -336,8 +337,10 @@ void QuorvillaMain::ExitQuorvillaManagementSystem() {
 
 void QuorvillaMain::RestoreMainFormPosition() {
     const QString value = GetConfigValue(QStringLiteral("MainFormSizePosition"));
-    if (value.isEmpty())
+    if (value.isEmpty()) {
+        PlaceFirstTime();
         return;
+    }
     const QStringList parts = value.split(u'|');
     const int X = partAsNumber(parts, 0), Y = partAsNumber(parts, 1);
     const int W = partAsNumber(parts, 2), H = partAsNumber(parts, 3);
@@ -353,6 +356,23 @@ void QuorvillaMain::RestoreMainFormPosition() {
         // the title bar and the border at every run.
         setGeometry(TwipsToPixels(X), TwipsToPixels(Y), TwipsToPixels(W), TwipsToPixels(H));
     }
+}
+
+void QuorvillaMain::PlaceFirstTime() {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    // The frame once the window manager has framed the window, else room for one.
+    const QRect frame = frameGeometry(), client = geometry();
+    QMargins margins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                     frame.bottom() - client.bottom());
+    if (margins.isNull())
+        margins = platform::FrameAllowance;
+    const int frameW = width() + margins.left() + margins.right();
+    const int frameH = height() + margins.top() + margins.bottom();
+    // move() places the frame's corner: the title bar is on the screen.
+    move(area.left() + std::max(area.width() - frameW, 0), area.top() + std::max(area.height() - frameH, 0));
 }
 
 void QuorvillaMain::SaveMainFormPosition() {

@@ -31,6 +31,10 @@ public:
     // Layout in twips, as the stored settings keep it.
     void LayoutIcons();
     void RestoreMainFormPosition();
+    // Where the window starts when no place is stored: the bottom right corner of the
+    // screen, frame and title bar on it and clear of the drawing host's menus, which
+    // start at the top left.
+    void PlaceFirstTime();
     void SaveMainFormPosition();
     qint32 GetIconSlot(double Position) const;
 

@@ -4,6 +4,7 @@
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 #include "host/WindowRegistry.h"
+#include "platform/Ui.h"
 #include "platform/core/ProgramFolder.h"
 #include "shapes/EasyAlign.h"
 #include "text/SmartTextAlign.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -43,6 +45,26 @@ QString wholeCountText(const QString& text) {
             return QString::number(qint64(whole));
     }
     return QStringLiteral("1");
+}
+
+// Qt's styles space controls wider than the toolkit the design was drawn in: the views
+// keep theirs close, so that the window, grown to its captions, stays on a 768-pixel
+// screen.
+void keepControlsClose(QWidget* view) {
+    for (QLayout* l : view->findChildren<QLayout*>()) {
+        l->setSpacing(std::min(l->spacing(), 2));
+        if (l->parentWidget() && l->parentWidget() != view && l == l->parentWidget()->layout())
+            l->setContentsMargins(6, 2, 6, 4);
+    }
+}
+
+// False after telling the user, when the grid would pass the table's bounds.
+bool tableSizeAllowed(qint64 rows, qint64 cols) {
+    if (rows <= TableDeal::MaxTableRows && cols <= TableDeal::MaxTableCols)
+        return true;
+    platform::ui().MsgBox(QStringLiteral("自绘表格最多%1行、%2列").arg(TableDeal::MaxTableRows).arg(TableDeal::MaxTableCols),
+                          platform::vbExclamation);
+    return false;
 }
 
 } // namespace
@@ -86,8 +108,8 @@ void TableDeal::ShowCreateTable_Click() {
 }
 
 void TableDeal::Command2_Click() {
-    resize(px(4500), height());
-    FrameCreateTable->resize(px(4320), FrameCreateTable->height());
+    resize(m_toolsWidth + px(180), height());
+    FrameCreateTable->resize(m_toolsWidth, FrameCreateTable->height());
     TextJson->setVisible(true);
     FrameCustomDraw->setVisible(false);
     FlexTable->setVisible(false);
@@ -123,7 +145,7 @@ void TableDeal::resizeEvent(QResizeEvent* event) {
     int w = std::max(width() - 10, 50), h = std::max(height() - 10, 50);
     w = std::max(w - FrameTools->width() - 10, 50);
     h = std::max(h - 10, 50);
-    const int left = px(4440), top = px(360);
+    const int left = m_toolsWidth + px(120), top = px(360);
     TextJson->setGeometry(left, top, w - 10, h - 10);
     // The custom-draw frame lies over the text box, the grid below it.
     const int frameH = FrameCustomDraw->sizeHint().height();
@@ -132,14 +154,64 @@ void TableDeal::resizeEvent(QResizeEvent* event) {
     setUpdatesEnabled(true);
 }
 
+void TableDeal::FitViewsToCaptions() {
+    // The design's views of 4320 × 9960 twips were drawn for another system font: each
+    // view takes what its captions need in every state it shows, and the window follows.
+    const int top = MenuBar->sizeHint().height();
+    struct State {
+        QWidget* view;
+        std::vector<QWidget*> shown, hidden;
+    };
+    const State states[] = {
+        {FrameCreateTable, {FrameStandard}, {FrameCellRect, FrameCellText}},
+        {FrameCreateTable, {FrameCellRect, FrameCellText}, {FrameStandard}},
+        {FrameTablePreset, {Frame2D}, {Frame3D}},
+        {FrameTablePreset, {Frame3D}, {Frame2D}},
+    };
+    std::vector<std::pair<QWidget*, bool>> kept;
+    for (const State& s : states)
+        for (QWidget* w : s.shown)
+            kept.emplace_back(w, w->isHidden());
+    const auto enter = [](const State& s) {
+        for (QWidget* w : s.shown)
+            w->setHidden(false);
+        for (QWidget* w : s.hidden)
+            w->setHidden(true);
+        s.view->layout()->invalidate();
+    };
+    keepControlsClose(FrameCreateTable);
+    keepControlsClose(FrameTablePreset);
+    int w = px(4320), h = px(9960) - top;
+    for (const State& s : states) {
+        enter(s);
+        w = std::max(w, s.view->minimumSizeHint().width());
+    }
+    for (const State& s : states) {
+        enter(s);
+        QLayout* l = s.view->layout();
+        h = std::max(h, l->hasHeightForWidth() ? l->totalHeightForWidth(w) : l->totalSizeHint().height());
+    }
+    for (const auto& [widget, hidden] : kept)
+        widget->setHidden(hidden);
+    m_toolsWidth = w;
+    MenuBar->setGeometry(0, 0, w, top);
+    FrameCreateTable->setGeometry(0, top, w, h);
+    FrameTablePreset->setGeometry(0, top, w, h);
+    resize(w + px(240), top + h);
+}
+
 // ---- Editable grid ----
 
 void TableDeal::AddRow_Click() {
+    if (!tableSizeAllowed(FlexTable->Rows(), FlexTable->Cols() - 1))
+        return;
     FlexTable->SetRows(FlexTable->Rows() + 1);
     Rows->setText(QString::number(FlexTable->Rows() - 1));
 }
 
 void TableDeal::AddCol_Click() {
+    if (!tableSizeAllowed(FlexTable->Rows() - 1, FlexTable->Cols()))
+        return;
     FlexTable->SetCols(FlexTable->Cols() + 1);
     Cols->setText(QString::number(FlexTable->Cols() - 1));
 }
@@ -163,11 +235,15 @@ void TableDeal::ClearAllRowCol_Click() {
 }
 
 void TableDeal::CommandCreateFlexcell_Click() {
+    if (!tableSizeAllowed(Rows->text().toInt(), Cols->text().toInt()))
+        return;
     FlexTable->SetRows(Rows->text().toInt() + 1);
     FlexTable->SetCols(Cols->text().toInt() + 1);
     FlexTable->setVisible(true);
     FrameCustomDraw->setVisible(true);
-    resize(FrameTools->width() * 2, height());
+    // Twice the tools' width, or what the grid's frame needs beside them.
+    const int frameNeeds = FrameTools->width() + 30 + FrameCustomDraw->minimumSizeHint().width();
+    resize(std::max(FrameTools->width() * 2, frameNeeds), height());
     FrameTablePreset->setVisible(false);
 }
 

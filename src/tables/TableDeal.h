@@ -44,6 +44,12 @@ class TableDeal : public QWidget {
 public:
     static constexpr const char16_t* FormName = u"TableDeal";
 
+    // The largest table the editable grid draws: each cell becomes a text of its own in
+    // the drawing, and a table past a thousand rows or a hundred columns is no longer
+    // one a page can show. "生成" and the "+" buttons refuse more, saying so.
+    static constexpr int MaxTableRows = 1000;
+    static constexpr int MaxTableCols = 100;
+
     explicit TableDeal(QWidget* parent = nullptr);
     ~TableDeal() override;
 
@@ -252,6 +258,9 @@ private:
     QWidget* CreateRightArea();
     QGroupBox* CreateBeautifyView();
     void LoadStartValues();
+    // Sizes the two views and the window to what their captions need (at least the
+    // design's), in each state the views show.
+    void FitViewsToCaptions();
     void PlacePanel(QWidget* panel, const QString& name);
     void LayoutColourLists(bool byRows);
     void ConnectConversions();
@@ -261,6 +270,8 @@ private:
     void ShowWideView();
     // The tolerance boxes MatrixRC as numbers (an empty box counts 0).
     std::array<double, 4> Tolerances() const;
+
+    int m_toolsWidth = 288; // the views' width: 4320 twips, or what their captions need
 };
 
 } // namespace qv

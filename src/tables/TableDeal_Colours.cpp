@@ -69,7 +69,6 @@ void TableDeal::LoadStartValues() {
     FrameCustomDraw->setVisible(true);
     Rows->setText(QStringLiteral("2"));
     Cols->setText(QStringLiteral("2"));
-    resize(4560 / 15, 9960 / 15);
     FlexTable->SetRows(5);
     FlexTable->SetCols(5);
     FlexTable->setVisible(false);
@@ -137,6 +136,7 @@ void TableDeal::LoadStartValues() {
         TextFillColor.CMYKAssign(0, 0, 0, 100);
     }
     Busy = false;
+    FitViewsToCaptions();
     SetFormTopMost(this, true);
     RegisterToolWindow(this, QString::fromUtf16(FormName));
 }

@@ -64,7 +64,7 @@ void TableDeal::ShowWideView() {
     Busy = false;
     // The sources keep their width; the grid takes what the wider window adds.
     FrameTools->setFixedWidth(FrameTools->width());
-    resize(platform::TwipsToPixels(10000), height());
+    resize(std::max(platform::TwipsToPixels(10000), m_toolsWidth * 2), height());
     FrameCreateTable->resize(width() - platform::TwipsToPixels(40), FrameCreateTable->height());
     FrameTablePreset->setVisible(false);
     FlexTable->setVisible(true);
@@ -139,7 +139,7 @@ void TableDeal::CommandSaveAsExcel_Click() {
                               platform::vbExclamation);
         return;
     }
-    platform::ShellOpen(QUrl::fromLocalFile(folder));
+    platform::OpenFolderForUser(folder);
 }
 
 } // namespace qv

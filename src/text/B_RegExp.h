@@ -5,7 +5,9 @@
 // builder; and the text-box actions of the text window (extract, replace, insert,
 // number). Every match runs through the dialect layer (RegExpDialect.h): global,
 // case-sensitive, single-line; offsets in UTF-16 code units. None of these routines
-// shows a message or throws.
+// shows a message. The text actions and match lookups throw regexp::MatchLimitError when
+// the engine gives up a match (the pattern is too costly for the text): nothing is then
+// extracted, replaced or numbered, and the caller tells the user its message.
 //
 // Files: B_RegExp.cpp (checks, converters, group list), B_RegExp_Analyse.cpp (the
 // analyser), B_RegExp_Text.cpp (the text actions), B_RegExp_Lists.cpp (reference lists).
@@ -53,7 +55,9 @@ QString DecodeUnicodeEscapes(const QString& Text);
 QString ConvertNumberBase(const QString& Text, qint32 ToBase, qint32 FromBase, qint32 Width);
 
 // Breaks Pattern into Tokens (emptied first). "" when accepted, else the first fault;
-// the tokens read before the fault stay.
+// the tokens read before the fault stay. Groups nested deeper than
+// regexp::kMostNestedGroups are refused before the alternative is read (the engine would
+// refuse them too), so the time and the tokens' text grow linearly with the pattern.
 QString AnalyseRegExp(const QString& Pattern, std::vector<RegExpToken>& Tokens);
 
 // One entry per capturing group: number, NUL, its text. False for an empty pattern, an

@@ -3,6 +3,7 @@
 // a class's inside is simply read next) and finds brackets through tables made once per
 // pattern: the time grows linearly with the pattern.
 #include "text/B_RegExp.h"
+#include "text/RegExpDialect.h"
 
 #include <algorithm>
 
@@ -103,6 +104,11 @@ public:
     }
 
     QString Read() {
+        // Refused before any element is read: deeper nesting makes every group's token
+        // text (its whole inside) add up to the square of the pattern.
+        if (deepestGroup > size_t(regexp::kMostNestedGroups))
+            return QStringLiteral("圆括号嵌套过深，最多嵌套") + QString::number(regexp::kMostNestedGroups) +
+                   QStringLiteral("层");
         while (i < a.size()) {
             const QString fault = inClass ? readInClass() : readOutside();
             if (!fault.isEmpty())
@@ -122,6 +128,7 @@ private:
     qint32 level = 1;
     bool inClass = false;
     qsizetype classBody = 0; // offset right after the class's opening
+    size_t deepestGroup = 0;
 
     bool isEscaped(qsizetype k) const { return escaped[size_t(base + k)] != 0; }
 
@@ -145,6 +152,7 @@ private:
                 k = j;
             } else if (c == u'(') {
                 open.push_back(k);
+                deepestGroup = std::max(deepestGroup, open.size());
             } else if (c == u')' && !open.empty()) {
                 closeOf[size_t(open.back())] = k;
                 open.pop_back();

@@ -63,12 +63,12 @@ QString numberText(qint64 n, qint32 Style, int width) {
 
 bool GetGroupPlaces(const QString& Text, const QString& Pattern, qint32 Group, PlaceList& Places) {
     Places.clear();
-    const QRegularExpression re = regexp::CompilePattern(Pattern);
+    const regexp::Regex re = regexp::CompilePattern(Pattern);
     if (!re.isValid() || Group < 0 || Group > re.captureCount())
         return false;
     regexp::MatchIterator it(re, Text);
     while (it.Next()) {
-        const QRegularExpressionMatch& m = it.Match();
+        const regexp::RegexMatch& m = it.Match();
         if (m.capturedLength(0) == 0)
             continue;
         const qsizetype start = m.capturedStart(Group);
@@ -82,7 +82,7 @@ bool GetGroupPlaces(const QString& Text, const QString& Pattern, qint32 Group, P
 
 void ExtractRegExpMatches(const QString& Text, const QString& Pattern, const QString& Groups, QStringList& Results) {
     const QString text = withPlainSpaces(Text);
-    const QRegularExpression re = regexp::CompilePattern(Pattern);
+    const regexp::Regex re = regexp::CompilePattern(Pattern);
     if (!re.isValid())
         return;
     std::vector<int> chosen;
@@ -97,7 +97,7 @@ void ExtractRegExpMatches(const QString& Text, const QString& Pattern, const QSt
     QStringList found;
     regexp::MatchIterator it(re, text);
     while (it.Next()) {
-        const QRegularExpressionMatch& m = it.Match();
+        const regexp::RegexMatch& m = it.Match();
         if (chosen.empty()) {
             found << text.mid(m.capturedStart(0), m.capturedLength(0));
             continue;
@@ -121,14 +121,14 @@ void ExtractRegExpMatches(const QString& Text, const QString& Pattern, const QSt
 
 bool GetMatchSpans(const QString& Text, const QString& Pattern, QStringList& Spans) {
     Spans.clear();
-    const QRegularExpression re = regexp::CompilePattern(Pattern);
+    const regexp::Regex re = regexp::CompilePattern(Pattern);
     if (!re.isValid())
         return false;
     regexp::MatchIterator it(re, Text);
     bool any = false;
     while (it.Next()) {
         any = true;
-        const QRegularExpressionMatch& m = it.Match();
+        const regexp::RegexMatch& m = it.Match();
         if (m.capturedLength(0) > 0)
             Spans << QString::number(m.capturedStart(0)) + kNul + QString::number(m.capturedEnd(0));
     }
@@ -190,7 +190,7 @@ QString RegExpNumberInText(const QString& Text, const QString& Pattern, const QS
 
 QStringList GetRegExpMatch(const QString& Text, const QString& Pattern, bool MatchCase) {
     QStringList all;
-    const QRegularExpression re = regexp::CompilePattern(Pattern, !MatchCase);
+    const regexp::Regex re = regexp::CompilePattern(Pattern, !MatchCase);
     regexp::MatchIterator it(re, Text);
     while (it.Next())
         all << it.Match().captured(0);

@@ -10,11 +10,10 @@ namespace qv {
 
 namespace stringwork {
 
-std::vector<RegexMatchRecord> CollectMatches(const QRegularExpression& pattern, const QString& text,
-                                             bool keepEmpty) {
+std::vector<RegexMatchRecord> CollectMatches(const regexp::Regex& pattern, const QString& text, bool keepEmpty) {
     std::vector<RegexMatchRecord> matches;
     for (regexp::MatchIterator it(pattern, text); it.Next();) {
-        const QRegularExpressionMatch& m = it.Match();
+        const regexp::RegexMatch& m = it.Match();
         if (m.capturedLength() == 0 && !keepEmpty)
             continue;
         matches.push_back({qint32(m.capturedStart()), qint32(m.capturedLength()), m.captured(), QString()});
@@ -22,7 +21,7 @@ std::vector<RegexMatchRecord> CollectMatches(const QRegularExpression& pattern, 
     return matches;
 }
 
-QRegularExpression CompiledPattern(const char16_t* pattern) {
+regexp::Regex CompiledPattern(const char16_t* pattern) {
     return regexp::CompilePattern(QString::fromUtf16(pattern));
 }
 

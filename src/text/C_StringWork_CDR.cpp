@@ -25,24 +25,24 @@ namespace {
 
 constexpr QChar kLineBreak = QChar(11); // a line break inside a paragraph
 
-const QRegularExpression& NumberPattern() {
-    static const QRegularExpression re = CompiledPattern(u"\\d+(?:\\.\\d*)?");
+const regexp::Regex& NumberPattern() {
+    static const regexp::Regex re = CompiledPattern(u"\\d+(?:\\.\\d*)?");
     return re;
 }
-const QRegularExpression& OldTotal() {
-    static const QRegularExpression re = CompiledPattern(u"(=(?: *\\d+(?:\\.\\d*)?)*)");
+const regexp::Regex& OldTotal() {
+    static const regexp::Regex re = CompiledPattern(u"(=(?: *\\d+(?:\\.\\d*)?)*)");
     return re;
 }
-const QRegularExpression& SumRun() {
-    static const QRegularExpression re = CompiledPattern(u"[\\(\\)\\d\\.=\\+\\*/\\^\\- \\\\]+");
+const regexp::Regex& SumRun() {
+    static const regexp::Regex re = CompiledPattern(u"[\\(\\)\\d\\.=\\+\\*/\\^\\- \\\\]+");
     return re;
 }
-const QRegularExpression& OldResult() {
-    static const QRegularExpression re = CompiledPattern(u"=(?: *[\\+\\-]? *\\d+(?:\\.\\d*)?)*");
+const regexp::Regex& OldResult() {
+    static const regexp::Regex re = CompiledPattern(u"=(?: *[\\+\\-]? *\\d+(?:\\.\\d*)?)*");
     return re;
 }
-const QRegularExpression& CalcRun() {
-    static const QRegularExpression re = CompiledPattern(u"[\\(\\)\\d\\.=\\+\\*/\\^\\- ]+");
+const regexp::Regex& CalcRun() {
+    static const regexp::Regex re = CompiledPattern(u"[\\(\\)\\d\\.=\\+\\*/\\^\\- ]+");
     return re;
 }
 
@@ -136,7 +136,7 @@ QString NumberValueText(const QString& number, const QString& expression) {
 }
 
 void RemoveEmptyLines(draw::TextRange story) {
-    static const QRegularExpression white = CompiledPattern(u"\\s+");
+    static const regexp::Regex white = CompiledPattern(u"\\s+");
     RewriteStoryMatches(story, CollectMatches(white, story.Text()), [](const RegexMatchRecord& m) {
         qsizetype n = 0;
         while (n + 1 < m.Value.size() && m.Value[n] == u'\r' && m.Value[n + 1] == u'\r')
@@ -147,7 +147,7 @@ void RemoveEmptyLines(draw::TextRange story) {
 
 void CalculateStory(draw::TextRange story) {
     QString text = story.Text();
-    if (OldResult().match(text).hasMatch()) {
+    if (regexp::HasMatch(OldResult(), text)) {
         story.Replace(u" "_s, QString(), false);
         text = story.Text();
         for (const RegexMatchRecord& m : CollectMatches(OldResult(), QString(text))) {
@@ -191,9 +191,9 @@ void SumTexts(const draw::ShapeRange& texts) {
     QString running;
     for (const draw::Shape& shape : texts.items()) {
         QString copy = shape.Text().Story().Text();
-        if (OldTotal().match(copy).hasMatch()) {
+        if (regexp::HasMatch(OldTotal(), copy)) {
             copy.remove(u' ');
-            copy.replace(OldTotal(), u"\r"_s);
+            copy = regexp::ReplaceAll(copy, OldTotal(), u"\r"_s);
         }
         for (const RegexMatchRecord& run : CollectMatches(SumRun(), copy)) {
             if (!running.isEmpty())

@@ -139,24 +139,24 @@ QString NumberToChinese(const QString& Text, bool Simple, bool Money) {
 }
 
 QString NumbersToChineseInText(const QString& Text, bool Simple, bool Money) {
-    static const QRegularExpression number = CompiledPattern(u"\\d+(?:\\.\\d*)?");
+    static const regexp::Regex number = CompiledPattern(u"\\d+(?:\\.\\d*)?");
     return RewriteMatches(Text, CollectMatches(number, Text),
                           [&](const RegexMatchRecord& m) { return NumberToChinese(m.Value, Simple, Money); });
 }
 
-const QRegularExpression& stringwork::ChineseNumeralPattern(bool Money) {
+const regexp::Regex& stringwork::ChineseNumeralPattern(bool Money) {
     // Two changes to the patterns as first written, both for amounts the converter got
     // wrong. The last digit may follow a 零 or 〇, as every earlier digit may: without it
     // 一百零五 matched as 一百 and became 100零5. The money pattern tries "整" before its
     // empty alternative: after it, "整" never matched and 一百元整 became 100整.
-    static const QRegularExpression money = CompiledPattern(
+    static const regexp::Regex money = CompiledPattern(
         u"(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖][兆亿万千百十仟佰拾])*(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖])?[元圓圆]"
         u"(?:整|(?:(?:[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖]角)?(?:[一二三四五六七八九壹贰叁肆伍陆柒捌玖]分)?)?)");
     // The plain pattern can match the empty text, and did so at every position of the
     // text. The lookahead in front lets the engine pass over the positions where no
     // numeral can begin (every non-empty match begins with a digit, 零, 〇 or 点); the
     // non-empty matches are the same.
-    static const QRegularExpression plain = CompiledPattern(
+    static const regexp::Regex plain = CompiledPattern(
         u"(?=[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖点])"
         u"(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖][兆亿万千百十仟佰拾])*(?:[零〇]?[一二三四五六七八九壹贰叁肆伍陆柒捌玖])?"
         u"(?:点[零〇一二三四五六七八九壹贰叁肆伍陆柒捌玖]+)?");
@@ -172,7 +172,7 @@ QString ChineseNumeralToNumber(const QString& Numeral, bool Money) {
     // A section may hold the 0 of a 零 right after 千 or 百 (1千02十, 1百05): without it
     // the section was cut there and 一千零二十 became 100020. A 0 without a unit before it
     // stays a digit of its own (二〇二四 is 2024).
-    static const QRegularExpression section = CompiledPattern(
+    static const regexp::Regex section = CompiledPattern(
         u"(?:[123456789]千0?)?(?:[123456789]百0?)?(?:[123456789]十)?\\d?(?:\\.\\d*){0,1}(?:\\d*)*?");
     const QString s = ChineseDigitsToArabic(Numeral, Money);
     return ApplyBigUnits(RewriteMatches(s, CollectMatches(section, s),

@@ -24,14 +24,14 @@ private:
     bool m_was;
 };
 
-const QRegularExpression& OldTotal() {
-    static const QRegularExpression re = stringwork::CompiledPattern(u"(=(?: *\\d+(?:\\.\\d*)?)*)");
+const regexp::Regex& OldTotal() {
+    static const regexp::Regex re = stringwork::CompiledPattern(u"(=(?: *\\d+(?:\\.\\d*)?)*)");
     return re;
 }
 
 // A cell's text for the selection's sum: an earlier total ("=" and its numbers) taken out.
 QString WithoutOldTotal(QString t) {
-    if (!OldTotal().match(t).hasMatch())
+    if (!regexp::HasMatch(OldTotal(), t))
         return t;
     t.remove(u' ');
     const std::vector<RegexMatchRecord> totals = stringwork::CollectMatches(OldTotal(), t);
@@ -209,7 +209,18 @@ void DoTableOpInGrid(FlexGrid& Grid, const QString& OperationName, StringWorkPar
             Params.Count = 1;
         if (Params.Count < 0)
             return;
-        if (name == QStringLiteral("添加列")) {
+        // A count from the user's box: beyond what a grid holds it is refused whole, with
+        // the bounds named, before anything is made.
+        const bool cols = name == QStringLiteral("添加列");
+        const int have = cols ? Grid.Cols() : Grid.Rows();
+        const qint64 wanted = qint64(have) + Params.Count + (have > 1 ? 0 : 1);
+        const QString refusal =
+            cols ? FlexGrid::SizeRefusal(Grid.Rows(), wanted) : FlexGrid::SizeRefusal(wanted, Grid.Cols());
+        if (!refusal.isEmpty()) {
+            platform::ui().MsgBox(refusal, platform::vbExclamation);
+            return;
+        }
+        if (cols) {
             if (Grid.Cols() > 1)
                 Grid.InsertCols(b.col1, Params.Count);
             else

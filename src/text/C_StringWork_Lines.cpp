@@ -89,8 +89,8 @@ QString EvaluateLine(const QString& Line, double& Value) {
     }
     s.remove(u' ');
 
-    static const QRegularExpression oldResult = stringwork::CompiledPattern(u"=(?: *[\\+\\-]? *\\d+(?:\\.\\d*)?)*");
-    s.remove(oldResult);
+    static const regexp::Regex oldResult = stringwork::CompiledPattern(u"=(?: *[\\+\\-]? *\\d+(?:\\.\\d*)?)*");
+    s = regexp::ReplaceAll(s, oldResult, QString());
 
     QString k;
     k.reserve(s.size());

@@ -3,14 +3,15 @@
 // interface).
 #include "text/C_StringWork.h"
 
-#include <QRegularExpression>
+#include "text/RegExpDialect.h"
+
 #include <vector>
 
 namespace qv::stringwork {
 
 // Every match of `pattern` in `text` (regexp::MatchIterator), in match order; empty
 // matches only with keepEmpty.
-std::vector<RegexMatchRecord> CollectMatches(const QRegularExpression& pattern, const QString& text,
+std::vector<RegexMatchRecord> CollectMatches(const regexp::Regex& pattern, const QString& text,
                                              bool keepEmpty = false);
 
 // text with each match replaced by replacement(match): the result of rewriting from the
@@ -34,10 +35,10 @@ QString RewriteMatches(const QString& text, const std::vector<RegexMatchRecord>&
 
 // A pattern compiled once through the dialect layer (RegExpDialect.h): without Unicode
 // properties ("\d" is ASCII), matched with the older engine's step after an empty match.
-QRegularExpression CompiledPattern(const char16_t* pattern);
+regexp::Regex CompiledPattern(const char16_t* pattern);
 
 // The Chinese numerals ChineseNumbersToArabicInText converts: amounts in 元, 角, 分 or
 // 元整 with Money, else plain numerals (which may also match the empty text).
-const QRegularExpression& ChineseNumeralPattern(bool Money);
+const regexp::Regex& ChineseNumeralPattern(bool Money);
 
 } // namespace qv::stringwork

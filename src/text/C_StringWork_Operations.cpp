@@ -16,8 +16,8 @@ using stringwork::RewriteMatches;
 
 namespace {
 
-const QRegularExpression& numberPattern() {
-    static const QRegularExpression re = CompiledPattern(u"\\d+(?:\\.\\d*)?");
+const regexp::Regex& numberPattern() {
+    static const regexp::Regex re = CompiledPattern(u"\\d+(?:\\.\\d*)?");
     return re;
 }
 
@@ -59,12 +59,12 @@ void numberGaps(QString& text, const QString& gapFlags) {
 // "累加": the numbers and expressions of the text joined into one line and evaluated. A
 // text that gives no line (unbalanced parentheses, nothing to add) stays as it was.
 void sumText(QString& text) {
-    static const QRegularExpression oldTotal = CompiledPattern(u"(=(?: *\\d+(?:\\.\\d*)?)*)");
-    static const QRegularExpression sumRun = CompiledPattern(u"[\\(\\)\\d\\.=\\+\\*/\\^\\- \\\\]+");
+    static const regexp::Regex oldTotal = CompiledPattern(u"(=(?: *\\d+(?:\\.\\d*)?)*)");
+    static const regexp::Regex sumRun = CompiledPattern(u"[\\(\\)\\d\\.=\\+\\*/\\^\\- \\\\]+");
     QString t = text;
-    if (oldTotal.match(t).hasMatch()) {
+    if (regexp::HasMatch(oldTotal, t)) {
         t.remove(u' ');
-        t.replace(oldTotal, u"\r\n"_s);
+        t = regexp::ReplaceAll(t, oldTotal, u"\r\n"_s);
     }
     QString joined;
     for (const RegexMatchRecord& run : CollectMatches(sumRun, t)) {
@@ -81,11 +81,11 @@ void sumText(QString& text) {
 // "计算": every expression run of every line replaced by its line. A run that gives
 // nothing stays as it was.
 void calculateLines(QString& text) {
-    static const QRegularExpression oldResult = CompiledPattern(u"=(?: *[\\+\\-]? *\\d+(?:\\.\\d*)?)*");
-    static const QRegularExpression calcRun = CompiledPattern(u"[\\(\\)\\d\\.=\\+\\*/\\^\\- ]+");
-    if (oldResult.match(text).hasMatch()) {
+    static const regexp::Regex oldResult = CompiledPattern(u"=(?: *[\\+\\-]? *\\d+(?:\\.\\d*)?)*");
+    static const regexp::Regex calcRun = CompiledPattern(u"[\\(\\)\\d\\.=\\+\\*/\\^\\- ]+");
+    if (regexp::HasMatch(oldResult, text)) {
         text.remove(u' ');
-        text.remove(oldResult);
+        text = regexp::ReplaceAll(text, oldResult, QString());
     }
     QStringList lines = text.split(u"\r\n"_s);
     for (qsizetype l = lines.size(); l-- > 0;) {

@@ -4,6 +4,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
+#include <cstring>
+
+#define PCRE2_CODE_UNIT_WIDTH 16
+#include <pcre2.h>
+
 namespace qv::regexp {
 
 namespace {
@@ -157,20 +163,137 @@ QString TranslatePattern(const QString& p) {
     return out;
 }
 
-QRegularExpression CompilePattern(const QString& Pattern, bool IgnoreCase) {
+struct Regex::Code {
+    pcre2_code_16* code = nullptr;
+    bool jit = false;
+    bool caseless = false;
+    int captures = 0;
+    QString error;
+    Code() = default;
+    Code(const Code&) = delete;
+    Code& operator=(const Code&) = delete;
+    ~Code() { pcre2_code_free_16(code); }
+};
+
+namespace {
+
+// The groups the text actions and the translation add around a pattern of the user's:
+// the whole-match group of the replacement, and the two of a back-reference.
+constexpr int kAddedNesting = 3;
+
+// Memory the interpreter may take for one match (it runs where the JIT is not there).
+constexpr uint32_t kHeapLimitKiB = 512 * 1024;
+
+// The JIT's stack grows with the backtracking a match keeps; beyond this it gives up.
+constexpr size_t kJitStackFirst = 32 * 1024;
+constexpr size_t kJitStackMost = 4 * 1024 * 1024;
+
+// One match context and JIT stack per thread: matches on different threads never share
+// a stack.
+struct ThreadMatching {
+    pcre2_match_context_16* context = nullptr;
+    pcre2_jit_stack_16* stack = nullptr;
+    ThreadMatching() {
+        context = pcre2_match_context_create_16(nullptr);
+        if (!context)
+            throw std::bad_alloc();
+        pcre2_set_heap_limit_16(context, kHeapLimitKiB);
+        stack = pcre2_jit_stack_create_16(kJitStackFirst, kJitStackMost, nullptr);
+        if (stack)
+            pcre2_jit_stack_assign_16(context, nullptr, stack);
+    }
+    ~ThreadMatching() {
+        pcre2_jit_stack_free_16(stack);
+        pcre2_match_context_free_16(context);
+    }
+    ThreadMatching(const ThreadMatching&) = delete;
+    ThreadMatching& operator=(const ThreadMatching&) = delete;
+};
+
+pcre2_match_context_16* threadContext() {
+    thread_local ThreadMatching matching;
+    return matching.context;
+}
+
+bool isGivingUp(int rc) {
+    return rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+           rc == PCRE2_ERROR_JIT_STACKLIMIT || rc == PCRE2_ERROR_NOMEMORY;
+}
+
+QString engineMessage(int code) {
+    PCRE2_UCHAR16 buffer[256];
+    const int n = pcre2_get_error_message_16(code, buffer, sizeof buffer / sizeof buffer[0]);
+    return n > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), n) : QString();
+}
+
+// Whether the text holds any surrogate code unit: scanned in blocks without an exit in
+// the inner loop, so that the compiler can test many units at once. Texts without
+// characters outside the basic plane (nearly all) are then known to be well formed.
+bool anySurrogate(const char16_t* p, qsizetype n) {
+    constexpr qsizetype kBlock = 1024;
+    qsizetype i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        unsigned found = 0;
+        for (qsizetype k = 0; k < kBlock; ++k)
+            found |= unsigned((p[i + k] & 0xF800u) == 0xD800u);
+        if (found)
+            return true;
+    }
+    for (; i < n; ++i)
+        if ((p[i] & 0xF800u) == 0xD800u)
+            return true;
+    return false;
+}
+
+Regex::Code* compile(const QString& pattern, bool ignoreCase) {
+    auto* c = new Regex::Code;
+    c->caseless = ignoreCase;
+    const QString translated = TranslatePattern(pattern);
+    pcre2_compile_context_16* context = pcre2_compile_context_create_16(nullptr);
+    if (context)
+        pcre2_set_parens_nest_limit_16(context, uint32_t(kMostNestedGroups + kAddedNesting));
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    c->code = pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(translated.utf16()), PCRE2_SIZE(translated.size()),
+                               PCRE2_UTF | (ignoreCase ? PCRE2_CASELESS : 0u), &error, &errorOffset, context);
+    pcre2_compile_context_free_16(context);
+    if (!c->code) {
+        c->error = engineMessage(error);
+        return c;
+    }
+    c->jit = pcre2_jit_compile_16(c->code, PCRE2_JIT_COMPLETE) == 0;
+    uint32_t captures = 0;
+    pcre2_pattern_info_16(c->code, PCRE2_INFO_CAPTURECOUNT, &captures);
+    c->captures = int(captures);
+    return c;
+}
+
+} // namespace
+
+MatchLimitError::MatchLimitError() : std::runtime_error(Message().toStdString()) {}
+
+QString MatchLimitError::Message() {
+    return QStringLiteral("正则表达式对此文本的计算量过大，已停止匹配，文本未作任何改动");
+}
+
+bool Regex::isValid() const { return d && d->code; }
+QString Regex::errorString() const { return d ? d->error : QString(); }
+int Regex::captureCount() const { return d ? d->captures : 0; }
+bool Regex::isCaseInsensitive() const { return d && d->caseless; }
+
+Regex CompilePattern(const QString& Pattern, bool IgnoreCase) {
     static QMutex mutex;
-    static QHash<QString, QRegularExpression> cache[2];
+    static QHash<QString, Regex> cache[2];
     constexpr qsizetype kMostKept = 256;
-    QHash<QString, QRegularExpression>& kept = cache[IgnoreCase ? 1 : 0];
+    QHash<QString, Regex>& kept = cache[IgnoreCase ? 1 : 0];
     {
         QMutexLocker lock(&mutex);
         const auto it = kept.constFind(Pattern);
         if (it != kept.cend())
             return *it;
     }
-    QRegularExpression re(TranslatePattern(Pattern),
-                          IgnoreCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
-    re.optimize();
+    Regex re;
+    re.d.reset(compile(Pattern, IgnoreCase));
     QMutexLocker lock(&mutex);
     if (kept.size() >= kMostKept)
         kept.clear();
@@ -178,15 +301,27 @@ QRegularExpression CompilePattern(const QString& Pattern, bool IgnoreCase) {
     return re;
 }
 
-MatchIterator::MatchIterator(const QRegularExpression& Compiled, const QString& Text)
-    : m_re(Compiled), m_subject(Text) {
+struct MatchIterator::State {
+    pcre2_match_data_16* data = nullptr;
+    pcre2_match_context_16* context = nullptr;
+    ~State() { pcre2_match_data_free_16(data); }
+};
+
+MatchIterator::MatchIterator(const Regex& Compiled, const QString& Text) : m_re(Compiled), m_subject(Text) {
     if (!m_re.isValid()) {
         m_done = true;
         return;
     }
+    m_state = std::make_unique<State>();
+    m_state->data = pcre2_match_data_create_from_pattern_16(m_re.d->code, nullptr);
+    m_state->context = threadContext();
+    if (!m_state->data)
+        throw std::bad_alloc();
+    m_match.m_groups = m_re.d->captures;
+    m_match.m_offsets = pcre2_get_ovector_pointer_16(m_state->data);
     // The matcher is told not to check the text on each call (that would cost the whole
     // text per match), so the text it sees must be well formed.
-    if (!m_subject.isValidUtf16()) {
+    if (anySurrogate(reinterpret_cast<const char16_t*>(m_subject.utf16()), m_subject.size()) && !QStringView(m_subject).isValidUtf16()) {
         QChar* d = m_subject.data();
         const qsizetype n = m_subject.size();
         for (qsizetype k = 0; k < n; ++k) {
@@ -196,43 +331,91 @@ MatchIterator::MatchIterator(const QRegularExpression& Compiled, const QString& 
                 d[k] = QChar(QChar::ReplacementCharacter);
         }
     }
+    m_text = reinterpret_cast<const char16_t*>(m_subject.utf16());
+    m_match.m_subject = reinterpret_cast<const QChar*>(m_text);
+    static_assert(RegexMatch::kUnset == PCRE2_UNSET);
 }
+
+MatchIterator::~MatchIterator() = default;
 
 bool MatchIterator::Next() {
     if (m_done || m_next > m_subject.size()) {
         m_done = true;
         return false;
     }
-    m_match = m_re.match(m_subject, m_next, QRegularExpression::NormalMatch,
-                         QRegularExpression::DontCheckSubjectStringMatchOption);
-    if (!m_match.hasMatch()) {
+    const Regex::Code& c = *m_re.d;
+    const auto subject = reinterpret_cast<PCRE2_SPTR16>(m_text);
+    const auto length = PCRE2_SIZE(m_subject.size());
+    const int rc = c.jit ? pcre2_jit_match_16(c.code, subject, length, PCRE2_SIZE(m_next), 0, m_state->data,
+                                              m_state->context)
+                         : pcre2_match_16(c.code, subject, length, PCRE2_SIZE(m_next), PCRE2_NO_UTF_CHECK,
+                                          m_state->data, m_state->context);
+    if (rc <= 0) {
         m_done = true;
-        return false;
+        m_match.m_set = 0;
+        if (rc == PCRE2_ERROR_NOMATCH)
+            return false;
+        if (isGivingUp(rc))
+            throw MatchLimitError();
+        throw std::runtime_error(engineMessage(rc).toStdString());
     }
-    const qsizetype start = m_match.capturedStart(0);
-    const qsizetype end = m_match.capturedEnd(0);
+    m_match.m_set = rc;
+    const auto start = qsizetype(m_match.m_offsets[0]);
+    const auto end = qsizetype(m_match.m_offsets[1]);
     if (end > start) {
         m_next = end;
     } else {
         m_next = end + 1;
-        if (end + 1 < m_subject.size() && m_subject[end].isHighSurrogate() && m_subject[end + 1].isLowSurrogate())
+        if (end + 1 < m_subject.size() && QChar::isHighSurrogate(m_text[end]) && QChar::isLowSurrogate(m_text[end + 1]))
             ++m_next;
     }
     return true;
 }
 
-namespace {
-QStringView capturedView(const QRegularExpressionMatch& m, int group, QStringView text) {
-    const qsizetype start = m.capturedStart(group);
-    if (start < 0)
-        return {};
-    return text.mid(start, m.capturedLength(group));
+bool HasMatch(const Regex& Compiled, const QString& Text) {
+    MatchIterator it(Compiled, Text);
+    return it.Next();
 }
-} // namespace
 
-QString ExpandTemplate(QStringView Template, const QRegularExpressionMatch& Match, QStringView Text) {
-    QString out;
-    const int groups = Match.regularExpression().captureCount();
+namespace {
+
+// A text written piece by piece into one buffer that doubles when full: a piece per
+// match costs a copy of its characters, not a call into QString's growth checks.
+class Builder {
+public:
+    explicit Builder(qsizetype capacity)
+        : m_out(std::max<qsizetype>(capacity, 16), Qt::Uninitialized), m_at(m_out.data()), m_end(m_at + m_out.size()) {}
+    void operator()(QStringView piece) {
+        const qsizetype n = piece.size();
+        if (n == 0)
+            return;
+        if (m_end - m_at < n)
+            grow(n);
+        std::memcpy(m_at, piece.data(), size_t(n) * sizeof(QChar));
+        m_at += n;
+    }
+    QString take() {
+        m_out.truncate(m_at - m_out.constData());
+        return std::move(m_out);
+    }
+
+private:
+    QString m_out;
+    QChar* m_at;
+    QChar* m_end;
+
+    void grow(qsizetype needed) {
+        const qsizetype used = m_at - m_out.constData();
+        m_out.resize(std::max(2 * m_out.size(), used + needed));
+        m_at = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+};
+
+// The template's text for one match, handed to add() piece by piece.
+template <class Add>
+void expandTemplate(QStringView Template, const RegexMatch& Match, QStringView Text, Add& add) {
+    const int groups = Match.captureCount();
     const qsizetype n = Template.size();
     qsizetype literalFrom = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -245,7 +428,7 @@ QString ExpandTemplate(QStringView Template, const QRegularExpressionMatch& Matc
         if (c == u'$') {
             piece = Template.mid(i, 1);
         } else if (c == u'&') {
-            piece = capturedView(Match, 0, Text);
+            piece = Match.capturedView(0);
         } else if (c == u'`') {
             piece = Text.left(Match.capturedStart(0));
         } else if (c == u'\'') {
@@ -254,10 +437,10 @@ QString ExpandTemplate(QStringView Template, const QRegularExpressionMatch& Matc
             const int one = c.unicode() - u'0';
             const int two = i + 2 < n && isDigit(Template[i + 2]) ? one * 10 + (Template[i + 2].unicode() - u'0') : -1;
             if (two >= 1 && two <= groups) {
-                piece = capturedView(Match, two, Text);
+                piece = Match.capturedView(two);
                 used = 3;
             } else if (one >= 1 && one <= groups) {
-                piece = capturedView(Match, one, Text);
+                piece = Match.capturedView(one);
             } else {
                 expand = false;
             }
@@ -266,42 +449,48 @@ QString ExpandTemplate(QStringView Template, const QRegularExpressionMatch& Matc
         }
         if (!expand)
             continue;
-        out += Template.mid(literalFrom, i - literalFrom);
-        out += piece;
+        add(Template.mid(literalFrom, i - literalFrom));
+        add(piece);
         i += used - 1;
         literalFrom = i + 1;
     }
-    out += Template.mid(literalFrom);
+    add(Template.mid(literalFrom));
+}
+
+} // namespace
+
+QString ExpandTemplate(QStringView Template, const RegexMatch& Match, QStringView Text) {
+    QString out;
+    auto add = [&out](QStringView piece) { out += piece; };
+    expandTemplate(Template, Match, Text, add);
     return out;
 }
 
 QString ReplaceAll(const QString& Text, const QString& Pattern, const QString& Template) {
-    const QRegularExpression re = CompilePattern(Pattern);
+    return ReplaceAll(Text, CompilePattern(Pattern), Template);
+}
+
+QString ReplaceAll(const QString& Text, const Regex& re, const QString& Template) {
     if (!re.isValid())
         return Text;
     // A template without "$" is the same text at every match.
     const bool plain = !Template.contains(u'$');
     MatchIterator it(re, Text);
-    QString out;
-    qsizetype done = 0;
-    bool any = false;
-    while (it.Next()) {
-        if (!any) {
-            out.reserve(Text.size() + Text.size() / 4);
-            any = true;
-        }
-        const QRegularExpressionMatch& m = it.Match();
-        out += QStringView(Text).mid(done, m.capturedStart(0) - done);
-        if (plain)
-            out += Template;
-        else
-            out += ExpandTemplate(Template, m, Text);
-        done = m.capturedEnd(0);
-    }
-    if (!any)
+    if (!it.Next())
         return Text;
-    out += QStringView(Text).mid(done);
-    return out;
+    Builder out(Text.size() + Text.size() / 4);
+    qsizetype done = 0;
+    do {
+        const RegexMatch& m = it.Match();
+        out(QStringView(Text).mid(done, m.capturedStart(0) - done));
+        if (plain)
+            out(Template);
+        else
+            expandTemplate(Template, m, Text, out);
+        done = m.capturedEnd(0);
+    } while (it.Next());
+    out(QStringView(Text).mid(done));
+    return out.take();
 }
 
 } // namespace qv::regexp

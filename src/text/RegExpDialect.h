@@ -2,26 +2,92 @@
 // The one place that knows the older scripting engine's regular-expression dialect.
 //
 // The patterns users type and keep (favourites, common patterns, patterns stored in
-// documents and histories) are written for that engine; they run here on PCRE2 through
-// QRegularExpression. A pattern is translated once into the PCRE2 form and compiled once
-// (a small thread-safe cache); every regular expression of the text tools goes through
-// this file. docs/regular-expressions.md lists the translations.
+// documents and histories) are written for that engine; they run here on PCRE2 (its
+// 16-bit library, called directly: a QString is matched in place). A pattern is
+// translated once into the PCRE2 form and compiled once (a small thread-safe cache);
+// every regular expression of the text tools goes through this file.
+// docs/regular-expressions.md lists the translations.
 //
 // Options always: every match of the text, case-sensitive unless a caller asks,
 // single-line ("^" and "$" at the ends of the text only), no Unicode properties ("\d",
 // "\w", "\s" and "\b" are ASCII). Offsets and lengths are UTF-16 code units.
-#include <QRegularExpression>
+//
+// A match on which the engine gives up (it would backtrack past its limit, or need more
+// memory than it may take) throws MatchLimitError: it is never taken for "no match", so
+// no caller replaces or counts on the strength of a search that did not finish.
 #include <QString>
 #include <QStringView>
 
+#include <memory>
+#include <stdexcept>
+
 namespace qv::regexp {
+
+// Groups may nest this deep in a pattern the user writes; the analyser refuses deeper
+// nesting, as the engine does (its own default bound, which the compiler then gets with
+// room for the groups the translation and the text actions add around a pattern).
+inline constexpr int kMostNestedGroups = 250;
+
+// Thrown when the engine gives up a match. what() is the message for the user (UTF-8).
+class MatchLimitError : public std::runtime_error {
+public:
+    MatchLimitError();
+    static QString Message();
+};
 
 // The PCRE2 form of a pattern of the older dialect.
 QString TranslatePattern(const QString& Pattern);
 
-// The translated pattern, compiled and optimised once; isValid() false when the engine
-// refuses it.
-QRegularExpression CompilePattern(const QString& Pattern, bool IgnoreCase = false);
+// A compiled pattern. Cheap to copy (copies share the compiled code), never changed after
+// compiling, usable from several threads at once. A default-made one is invalid.
+class Regex {
+public:
+    Regex() = default;
+    bool isValid() const;
+    // The engine's message for a pattern it refused; "" for a valid one.
+    QString errorString() const;
+    // The number of capturing groups; 0 when invalid.
+    int captureCount() const;
+    bool isCaseInsensitive() const;
+
+    struct Code; // the compiled form (RegExpDialect.cpp)
+
+private:
+    friend Regex CompilePattern(const QString& Pattern, bool IgnoreCase);
+    friend class MatchIterator;
+    std::shared_ptr<const Code> d;
+};
+
+// The translated pattern, compiled (with the JIT where the machine has it) once;
+// isValid() false when the engine refuses it.
+Regex CompilePattern(const QString& Pattern, bool IgnoreCase = false);
+
+// One match, as the iterator's Match() shows it: valid until the iterator moves on.
+class RegexMatch {
+public:
+    // Where group n (0 the whole match) starts and ends; -1 for a group that took no
+    // part or that the pattern lacks.
+    qsizetype capturedStart(int n = 0) const { return isSet(n) ? qsizetype(m_offsets[2 * n]) : -1; }
+    qsizetype capturedEnd(int n = 0) const { return isSet(n) ? qsizetype(m_offsets[2 * n + 1]) : -1; }
+    // 0 for a group that took no part.
+    qsizetype capturedLength(int n = 0) const {
+        return isSet(n) ? qsizetype(m_offsets[2 * n + 1] - m_offsets[2 * n]) : 0;
+    }
+    QStringView capturedView(int n = 0) const {
+        return isSet(n) ? QStringView(m_subject + m_offsets[2 * n], capturedLength(n)) : QStringView();
+    }
+    QString captured(int n = 0) const { return capturedView(n).toString(); }
+    int captureCount() const { return m_groups; }
+
+private:
+    friend class MatchIterator;
+    static constexpr size_t kUnset = ~size_t(0); // the engine's mark of a group without offsets
+    bool isSet(int n) const { return n >= 0 && n < m_set && m_offsets[2 * n] != kUnset; }
+    const QChar* m_subject = nullptr;
+    const size_t* m_offsets = nullptr; // start and end of each group set, in pairs
+    int m_set = 0;                     // groups 0 … m_set - 1 have offsets
+    int m_groups = 0;
+};
 
 // The matches of a compiled pattern in a text, in order, with the older engine's rule
 // after an empty match: the next search starts one character further (a surrogate pair
@@ -31,29 +97,43 @@ QRegularExpression CompilePattern(const QString& Pattern, bool IgnoreCase = fals
 //   while (it.Next()) use(it.Match());
 //
 // The text must outlive the iterator. Lone surrogates in the text are matched as
-// U+FFFD, so offsets stay those of the text.
+// U+FFFD, so offsets stay those of the text. Next() throws MatchLimitError when the
+// engine gives up; an invalid pattern finds nothing.
 class MatchIterator {
 public:
-    MatchIterator(const QRegularExpression& Compiled, const QString& Text);
+    MatchIterator(const Regex& Compiled, const QString& Text);
+    ~MatchIterator();
+    MatchIterator(const MatchIterator&) = delete;
+    MatchIterator& operator=(const MatchIterator&) = delete;
+
     bool Next();
-    const QRegularExpressionMatch& Match() const { return m_match; }
+    const RegexMatch& Match() const { return m_match; }
 
 private:
-    QRegularExpression m_re;
+    struct State;
+    Regex m_re;
     QString m_subject; // the text, or a copy with lone surrogates made U+FFFD
+    const char16_t* m_text = nullptr; // m_subject's units
+    std::unique_ptr<State> m_state;
     qsizetype m_next = 0;
     bool m_done = false;
-    QRegularExpressionMatch m_match;
+    RegexMatch m_match;
 };
+
+// Whether the pattern matches anywhere in Text (false for an invalid pattern). Throws
+// MatchLimitError as the iterator does.
+bool HasMatch(const Regex& Compiled, const QString& Text);
 
 // The replacement text of one match for a template of the older engine: "$1" … "$99"
 // (two digits only when that group exists, else one digit and a literal digit), "$&" the
 // match, "$`" the text before it, "$'" the text after it, "$$" one "$". Any other "$" and
 // every backslash are literal. A group that took no part gives "".
-QString ExpandTemplate(QStringView Template, const QRegularExpressionMatch& Match, QStringView Text);
+QString ExpandTemplate(QStringView Template, const RegexMatch& Match, QStringView Text);
 
-// Text with every match of Pattern replaced through ExpandTemplate. A pattern the engine
-// refuses leaves Text unchanged.
+// Text with every match replaced through ExpandTemplate. A pattern the engine refuses
+// leaves Text unchanged; MatchLimitError leaves nothing half replaced (the caller gets
+// the exception, not a text).
 QString ReplaceAll(const QString& Text, const QString& Pattern, const QString& Template);
+QString ReplaceAll(const QString& Text, const Regex& Compiled, const QString& Template);
 
 } // namespace qv::regexp

@@ -37,7 +37,9 @@ RegExpDialog::RegExpDialog(QWidget* parent) : QWidget(parent) {
     // Centred on the screen where it opens.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+        const QSize framed = FramedSize(this);
+        move(area.x() + std::max((area.width() - framed.width()) / 2, 0),
+             area.y() + std::max((area.height() - framed.height()) / 2, 0));
     }
 
     m_busy = true;

@@ -48,6 +48,16 @@ void RegExpDialog::CreateControls() {
     Label1 = place(new QLabel(QStringLiteral("设置字符出现的频次"), this), u"Label1", 120, 2760, 1935, 255);
     List2 = place(new FlexGrid(this), u"List2", 0, 3000, 2775, 1935);
     GridRef = place(new FlexGrid(this), u"GridRef", 2760, 3000, 2175, 1935);
+    // The note has two lines' room only in the font it was drawn for: it takes the width
+    // of one line leftwards, as far as the caption beside it leaves free.
+    {
+        const int right = Label2->geometry().right();
+        const int free = Label1->x() + Label1->sizeHint().width() + 6;
+        const int oneLine = Label2->fontMetrics().horizontalAdvance(Label2->text()) + 4;
+        const int left = std::max(free, right + 1 - oneLine);
+        const int height = std::max(Label2->height(), Label2->heightForWidth(right + 1 - left));
+        Label2->setGeometry(left, List2->y() - height, right + 1 - left, height);
+    }
     LabelInfo = place(new QLabel(this), u"LabelInfo", 720, 4920, 4215, 375);
     QPalette red = LabelInfo->palette();
     red.setColor(QPalette::WindowText, QColor(255, 0, 0));
@@ -103,6 +113,12 @@ void RegExpDialog::SetUpGrids() {
     }
     widths(List1, {0, 3.0 / 5, 2.0 / 5});
     widths(List2, {0, 4.0 / 5, 1.0 / 5});
+    // The quantifier column shows its widest symbol whole; the descriptions wrap in the rest.
+    const int symbol = List2->fontMetrics().horizontalAdvance(QStringLiteral("{n,m}")) + 10;
+    if (List2->ColWidth(2) < symbol) {
+        List2->SetColWidth(1, std::max(List2->ColWidth(1) + List2->ColWidth(2) - symbol, 40));
+        List2->SetColWidth(2, symbol);
+    }
 
     GridRef->SetCols(4);
     GridRef->SetRows(1);
@@ -120,6 +136,10 @@ void RegExpDialog::SetUpGrids() {
     const char16_t* headers[] = {u"内容树", u"内容描述", u"频次", u"频次描述", u"类型", u"始", u"终", u"频"};
     for (int c = 1; c <= 8; ++c)
         Grid1->SetCellText(0, c, QString::fromUtf16(headers[c - 1]));
+    // The window keeps its drawn width: descriptions wider than their columns wrap,
+    // and their rows grow to show them whole.
+    for (FlexGrid* grid : {List1, List2, GridRef, Grid1})
+        grid->KeepRowsFittingTexts();
     // Only the element and its quantifier are edited in place.
     for (int c = 2; c <= 8; ++c)
         if (c != ColQuantifier)

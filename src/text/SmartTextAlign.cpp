@@ -50,6 +50,11 @@ SmartTextAlign::SmartTextAlign(QWidget* parent)
     Label18->setFont(small);
     Label18->setGeometry(8, 72, 168, 26);
     Label18->setWordWrap(true);
+    // The two notes take the lines their text needs in the program's font, the panel
+    // growing below them.
+    Label17->resize(168, std::max(26, Label17->heightForWidth(168)));
+    Label18->setGeometry(8, Label17->geometry().bottom() + 2, 168, std::max(26, Label18->heightForWidth(168)));
+    setFixedSize(width(), std::max(height(), Label18->geometry().bottom() + 3));
 
     GridAlign = new FlexGrid(this);
     GridAlign->BeginLoad();

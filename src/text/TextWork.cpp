@@ -218,11 +218,47 @@ void TextWork::CreateControls() {
     op->addWidget(CreateBasicFrame());
     op->addWidget(CreateRegExpFrame());
     col->addWidget(FrameOperation, 1);
+    // The design's 254 × 640 was drawn for another system font: the column grows to what
+    // its captions need, and the right-hand frames move over with it.
+    const QSize need = LeftColumnNeed(left);
+    left->resize(need);
+    m_rightX = need.width() + 2;
+    m_height = std::max(660, need.height() + 20);
     CreateRightFrames();
     for (QGroupBox* f : {FrameObjectSelect, FrameOperation, FrameBasic, FrameRegExp, FrameTable})
         f->installEventFilter(this);
-    resize(11100 / TwipsPerPixel, 660);
+    resize(wideWidth(), m_height);
 }
+
+QSize TextWork::LeftColumnNeed(QWidget* left) {
+    // The column keeps one size whatever it shows: it is measured with each operation
+    // frame, and each action frame of the regular-expression frame, shown in turn.
+    QWidget* const parts[] = {FrameBasic, FrameRegExp, LabelDoaction, Frame1, GridSubMatch,
+                              FrameRegActionPara[0], FrameRegActionPara[1], FrameRegActionPara[4],
+                              FrameRegActionPara[5]};
+    std::vector<bool> hidden;
+    for (QWidget* w : parts)
+        hidden.push_back(w->isHidden());
+    QSize need(254, 640);
+    const auto measure = [&](std::initializer_list<QWidget*> shown) {
+        for (QWidget* w : parts)
+            w->setHidden(std::find(shown.begin(), shown.end(), w) == shown.end());
+        left->layout()->invalidate();
+        need = need.expandedTo(left->minimumSizeHint());
+    };
+    measure({FrameBasic});
+    for (QWidget* action : std::initializer_list<QWidget*>{FrameRegActionPara[0], FrameRegActionPara[1],
+                                                           FrameRegActionPara[4], FrameRegActionPara[5]})
+        for (QWidget* list : std::initializer_list<QWidget*>{Frame1, GridSubMatch})
+            measure({FrameRegExp, LabelDoaction, list, action});
+    for (size_t i = 0; i < std::size(parts); ++i)
+        parts[i]->setHidden(hidden[i]);
+    left->layout()->invalidate();
+    return need;
+}
+
+int TextWork::narrowWidth() const { return m_rightX + 13; }
+int TextWork::wideWidth() const { return std::max(11100 / TwipsPerPixel, m_rightX + 473 + 11); }
 
 QWidget* TextWork::CreateBasicFrame() {
     FrameBasic = new QGroupBox(u"基本操作(文本预处理)"_s);
@@ -445,7 +481,7 @@ QWidget* TextWork::CreateRegExpFrame() {
 QWidget* TextWork::CreateRightFrames() {
     FrameTextInput = new QGroupBox(this);
     FrameTextInput->setObjectName(u"FrameTextInput"_s);
-    FrameTextInput->setGeometry(256, 4, 473, 520);
+    FrameTextInput->setGeometry(m_rightX, 4, 473, 520);
     InputTXT = new QPlainTextEdit(FrameTextInput);
     InputTXT->setGeometry(4, 16, 465, 380);
     ListHistory = new QListWidget(FrameTextInput);
@@ -455,7 +491,7 @@ QWidget* TextWork::CreateRightFrames() {
 
     FrameTable = new QGroupBox(this);
     FrameTable->setObjectName(u"FrameTable"_s);
-    FrameTable->setGeometry(256, 4, 473, 520);
+    FrameTable->setGeometry(m_rightX, 4, 473, 520);
     GridRst = new FlexGrid(FrameTable);
     GridRst->setObjectName(u"GridRst"_s);
     GridRst->setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -482,7 +518,7 @@ QWidget* TextWork::CreateRightFrames() {
 
     FrameLoadCDRText = new QGroupBox(u"从CDR加载"_s, this);
     FrameLoadCDRText->setObjectName(u"FrameLoadCDRText"_s);
-    FrameLoadCDRText->setGeometry(256, 530, 473, 60);
+    FrameLoadCDRText->setGeometry(m_rightX, 530, 473, 60);
     auto* load = new QHBoxLayout(FrameLoadCDRText);
     OptionH = new QRadioButton(u"横向扫描"_s, FrameLoadCDRText);
     OptionV = new QRadioButton(u"纵向扫描"_s, FrameLoadCDRText);
@@ -492,9 +528,14 @@ QWidget* TextWork::CreateRightFrames() {
         load->addWidget(w);
     connect(CommandTextFromCDR, &QPushButton::clicked, this, [this] { CommandTextFromCDR_Click(); });
     connect(CommandClearTxtInput, &QPushButton::clicked, this, [this] { CommandClearTxtInput_Click(); });
+    // As high as its title and buttons need, the button below it following.
+    const int loadH = std::max(60, FrameLoadCDRText->minimumSizeHint().height());
+    FrameLoadCDRText->resize(FrameLoadCDRText->width(), loadH);
 
     CommandCDRText = new QPushButton(u"生成cdr文本"_s, this);
-    CommandCDRText->setGeometry(256, 596, 120, 26);
+    const int buttonH = std::max(26, CommandCDRText->sizeHint().height());
+    CommandCDRText->setGeometry(m_rightX, 530 + loadH + 6, std::max(120, CommandCDRText->sizeHint().width()), buttonH);
+    m_height = std::max(m_height, CommandCDRText->geometry().bottom() + 12);
     connect(CommandCDRText, &QPushButton::clicked, this, [this] { CommandCDRText_Click(); });
     return FrameTable;
 }
@@ -519,15 +560,14 @@ void TextWork::LayoutSubMatchGrid() {
 // ---------------------------------------------------------------- public members
 
 void TextWork::CMDVisibleControl(const QString& Operation) {
-    bool text = false, table = false, load = false;
-    int widthTwips = 11100;
+    bool text = false, table = false, load = false, wide = true;
     if (Operation == u"TextInput") {
         text = load = true;
     } else if (Operation == u"Table") {
         table = load = true;
     } else if (Operation == u"Ps") {
     } else if (Operation == u"CDRText" || Operation == u"Excel" || Operation == u"Word") {
-        widthTwips = 4035;
+        wide = false;
         SetColorLabel(QString::fromUtf16(UnsetColor), palette().color(QPalette::Button));
         TextFont->setText(QString::fromUtf16(UnsetFont));
     } else {
@@ -536,7 +576,10 @@ void TextWork::CMDVisibleControl(const QString& Operation) {
     FrameTextInput->setVisible(text);
     FrameTable->setVisible(table);
     FrameLoadCDRText->setVisible(load);
-    resize(widthTwips / TwipsPerPixel, height());
+    // The narrow window shows the left column only: the button beside the frames would
+    // show a sliver of itself at the edge.
+    CommandCDRText->setVisible(wide);
+    resize(wide ? wideWidth() : narrowWidth(), height());
 }
 
 QString TextWork::GetMethod() const {
@@ -1036,12 +1079,13 @@ void TextWork::resizeEvent(QResizeEvent* event) {
     if (isMinimized() || (source != SrcTextBox && source != SrcTable))
         return;
     const int W = width(), H = height();
+    const int wideFrom = m_rightX + 480;
     for (QGroupBox* f : {FrameTable, FrameTextInput}) {
-        const int w = W < 736 ? 473 : W - 256;
+        const int w = W < wideFrom ? 473 : W - m_rightX;
         const int h = H < 539 ? 500 : H - f->y();
-        f->setGeometry(256, f->y(), w, h);
+        f->setGeometry(m_rightX, f->y(), w, h);
     }
-    const int gridW = W < 736 ? 473 : W - 256 - GridRst->x();
+    const int gridW = W < wideFrom ? 473 : W - m_rightX - GridRst->x();
     GridRst->setGeometry(GridRst->x(), GridRst->y(), std::max(gridW - 8, 50), H < 539 ? 500 : std::max(H - GridRst->y() - 8, 50));
     const int boxH = H < 539 ? 500 : H * 3 / 4;
     InputTXT->setGeometry(InputTXT->x(), InputTXT->y(), std::max(gridW - 8, 50), boxH);

@@ -179,8 +179,15 @@ private:
     void PasteIntoGrid();
     void ClearGridSelection();
 
+    // The left column's size over every mode, at least the design's 254 × 640.
+    QSize LeftColumnNeed(QWidget* left);
+    int narrowWidth() const;
+    int wideWidth() const;
+
     QPointer<QWidget> m_panel;
     bool m_tickRewriting = false;
+    int m_rightX = 256;  // where the right-hand frames start
+    int m_height = 660;
 };
 
 } // namespace qv

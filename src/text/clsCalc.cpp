@@ -48,6 +48,19 @@ QString productAsDouble(const clsCalc& calc, qint32 from, qint32 to) {
     return DoubleToText(value);
 }
 
+// Whether mantissa × 10^exponent is a value a double holds: no overflow, and not so
+// small that it would read as 0 (a zero mantissa is measured as 1). Beyond that the
+// digits of the product would only be work: a thousand zeros already pass the range.
+bool fitsDouble(const QString& mantissa, double exponent) {
+    if (std::fabs(exponent) > 100'000)
+        return false;
+    double m = 0;
+    TextToDouble(mantissa, m);
+    const QString probe = (m == 0 ? QStringLiteral("1") : mantissa) + u'E' + QString::number(qint64(exponent));
+    double value = 0;
+    return TextToDouble(probe, value) && value != 0;
+}
+
 } // namespace
 
 double clsCalc::GetRoot(double lpNumber, double lpRootLevel) const {
@@ -191,7 +204,7 @@ QString clsCalc::ConvertEPtoNormal(const QString& strInput) const {
     double exponent = 1;
     TextToDouble(QStringView(text).mid(at + 2), exponent);
     const double zeros = std::nearbyint(exponent);
-    if (zeros < 0 || zeros > 1'000'000)
+    if (zeros < 0 || !fitsDouble(mantissa, plus ? zeros : -zeros))
         return text;
     const qsizetype count = qsizetype(zeros);
     const QString factor = plus ? u'1' + QString(count, u'0')

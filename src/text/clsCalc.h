@@ -105,7 +105,9 @@ public:
     // A number in E notation as a decimal text (trimmed and upper-cased first): mantissa
     // times 1 followed by exponent zeros for "E+", times "0.0...1" for "E-". Any other
     // text comes back trimmed and upper-cased. A mantissa or exponent that is no number
-    // counts as 1. An exponent beyond a million leaves the text as it is.
+    // counts as 1. A value beyond what a double holds (above about 1.8E+308, or below
+    // the smallest double above 0) leaves the text as it is, as Evaluate refuses such a
+    // number (code 1); so no more than some 630 zeros are ever multiplied in.
     QString ConvertEPtoNormal(const QString& strInput) const;
 
     // Signed decimal texts. BigProduct writes "-0" for a zero product with one negative

@@ -13,16 +13,22 @@ namespace {
 
 using K = FunctionKind;
 
+// Name and length, the length counted at compile time.
+template <size_t N>
+constexpr Function fn(const char16_t (&name)[N], K kind) {
+    return {name, qsizetype(N - 1), kind};
+}
+
 constexpr Function kFunctions[] = {
-    {u"LN", K::Ln},       {u"SR", K::Sr},       {u"SQR", K::Sqr},     {u"ABS", K::Abs},
-    {u"SGN", K::Sgn},     {u"OPP", K::Opp},     {u"EXP", K::Exp},     {u"LOG", K::Log},
-    {u"RND", K::Rnd},     {u"SIN", K::Sin},     {u"COS", K::Cos},     {u"TAN", K::Tan},
-    {u"SEC", K::Sec},     {u"CSC", K::Csc},     {u"COT", K::Cot},     {u"HSIN", K::HSin},
-    {u"HCOS", K::HCos},   {u"HTAN", K::HTan},   {u"HSEC", K::HSec},   {u"HCSC", K::HCsc},
-    {u"HCOT", K::HCot},   {u"ISIN", K::ISin},   {u"ICOS", K::ICos},   {u"ITAN", K::ITan},
-    {u"ISEC", K::ISec},   {u"ICSC", K::ICsc},   {u"ICOT", K::ICot},   {u"IHSIN", K::IHSin},
-    {u"IHCOS", K::IHCos}, {u"IHTAN", K::IHTan}, {u"IHSEC", K::IHSec}, {u"IHCSC", K::IHCsc},
-    {u"IHCOT", K::IHCot},
+    fn(u"LN", K::Ln),       fn(u"SR", K::Sr),       fn(u"SQR", K::Sqr),     fn(u"ABS", K::Abs),
+    fn(u"SGN", K::Sgn),     fn(u"OPP", K::Opp),     fn(u"EXP", K::Exp),     fn(u"LOG", K::Log),
+    fn(u"RND", K::Rnd),     fn(u"SIN", K::Sin),     fn(u"COS", K::Cos),     fn(u"TAN", K::Tan),
+    fn(u"SEC", K::Sec),     fn(u"CSC", K::Csc),     fn(u"COT", K::Cot),     fn(u"HSIN", K::HSin),
+    fn(u"HCOS", K::HCos),   fn(u"HTAN", K::HTan),   fn(u"HSEC", K::HSec),   fn(u"HCSC", K::HCsc),
+    fn(u"HCOT", K::HCot),   fn(u"ISIN", K::ISin),   fn(u"ICOS", K::ICos),   fn(u"ITAN", K::ITan),
+    fn(u"ISEC", K::ISec),   fn(u"ICSC", K::ICsc),   fn(u"ICOT", K::ICot),   fn(u"IHSIN", K::IHSin),
+    fn(u"IHCOS", K::IHCos), fn(u"IHTAN", K::IHTan), fn(u"IHSEC", K::IHSec), fn(u"IHCSC", K::IHCsc),
+    fn(u"IHCOT", K::IHCot),
 };
 
 // The formulas fail as the platform's arithmetic did: a division by zero, the root or
@@ -126,11 +132,26 @@ double compute(const clsCalc& calc, K kind, double x) {
 
 } // namespace
 
-const Function* FindFunction(QStringView name) {
-    for (const Function& f : kFunctions)
-        if (name == QStringView(f.name))
-            return &f;
-    return nullptr;
+const Function* FunctionAtEnd(QStringView text, qsizetype& nameLength) {
+    nameLength = 0;
+    // Every name ends in a capital letter; before a group there is mostly an operator.
+    if (text.isEmpty() || text.back() < u'A' || text.back() > u'Z')
+        return nullptr;
+    const char16_t last = text.back().unicode();
+    const Function* found = nullptr;
+    for (const Function& f : kFunctions) {
+        if (f.length <= nameLength || f.length > text.size() || f.name[f.length - 1] != last)
+            continue;
+        const QChar* tail = text.data() + (text.size() - f.length);
+        qsizetype same = 0;
+        while (same < f.length - 1 && tail[same].unicode() == f.name[same])
+            ++same;
+        if (same == f.length - 1) {
+            found = &f;
+            nameLength = f.length;
+        }
+    }
+    return found;
 }
 
 double ApplyFunction(const clsCalc& calc, FunctionKind kind, double x) {

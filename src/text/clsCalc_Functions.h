@@ -19,11 +19,13 @@ enum class FunctionKind {
 
 struct Function {
     const char16_t* name; // upper case
+    qsizetype length;
     FunctionKind kind;
 };
 
-// The function of that name (upper case, as Evaluate's text is), or null.
-const Function* FindFunction(QStringView name);
+// The function whose name ends the text (the longest of them: "IHSIN" before "HSIN" and
+// "SIN"), its name's length in nameLength; null and 0 when none does.
+const Function* FunctionAtEnd(QStringView text, qsizetype& nameLength);
 
 // The function's value at x, with the degree conversions when calc.bpRadianWay is False.
 // When the value cannot be formed (a logarithm of a number that is not positive, a

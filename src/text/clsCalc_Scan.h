@@ -50,14 +50,16 @@ struct AsciiSet {
 // Whether two characters of `set` stand next to each other somewhere in `text`: a quick
 // test before the replacement of doubled operators, which then has nothing to do.
 inline bool HasAdjacentPair(QStringView text, const AsciiSet& set) {
-    bool previous = false;
+    // Without a branch on each character's kind: operators come in no pattern a
+    // processor could predict.
+    unsigned previous = 0, found = 0;
     for (QChar c : text) {
-        const bool in = set(c);
-        if (in && previous)
-            return true;
+        const unsigned u = c.unicode();
+        const unsigned in = u < 128 ? unsigned(set.member[u]) : 0u;
+        found |= in & previous;
         previous = in;
     }
-    return false;
+    return found != 0;
 }
 
 } // namespace qv::calc

@@ -117,8 +117,8 @@ public:
             return ActionOutcome::Done;
         for (int n = 0; n < row.Lines.size(); ++n) {
             const QString& line = row.Lines[n];
-            const QString type = ActionLineType(line);
-            const QStringList f = ActionLineFields(line);
+            const QString type = n < row.Types.size() ? row.Types[n] : ActionLineType(line);
+            const QStringList f = n < row.Fields.size() ? row.Fields[n] : ActionLineFields(line);
             bool go = true;
             if (type == QStringLiteral("可变文本"))
                 go = Text(line, R, n + 1);
@@ -484,6 +484,10 @@ QVector<PreparedActionRow> PrepareActionRows(const QList<QPair<QString, QString>
         PreparedActionRow row;
         row.Names = names.split(u',');
         row.Lines = ActionTextLines(cell);
+        for (const QString& line : row.Lines) {
+            row.Types << ActionLineType(line);
+            row.Fields << ActionLineFields(line);
+        }
         if (!row.Lines.isEmpty() && ActionLineType(row.Lines.first()) == QStringLiteral("CDR对象")) {
             row.HasCandidates = true;
             const QStringList f = ActionLineFields(row.Lines.first());

@@ -34,6 +34,9 @@ bool CellValueNumber(const QVariant& value, double& number);
 struct PreparedActionRow {
     QStringList Names;  // element names
     QStringList Lines;  // action lines
+    // Each line's type word and fields, read once for every record.
+    QStringList Types;
+    QList<QStringList> Fields;
     // The candidates of a row whose action cell begins with a "CDR对象" line.
     bool HasCandidates = false;
     draw::ShapeRange Candidates;

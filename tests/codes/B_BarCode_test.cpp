@@ -214,29 +214,24 @@ TEST_F(BarCodeDrawing, Code39OfTheBatch) {
     const Shape ab = MakeCode39(QStringLiteral("ab"), QStringLiteral("Code39"), {}, 0, 0);
     ASSERT_FALSE(ab.IsNull());
     EXPECT_EQ(ab.Curve().SubPathCount(), 4 * 5); // *AB*
-    // "*": bars narrow, narrow, wide, wide, narrow; the first space wide.
+    // "*": bars narrow, narrow, wide, wide, narrow; spaces wide, narrow, narrow, narrow.
+    // Narrow bars and spaces 11 units, wide ones 33, one narrow space between characters.
     const QList<draw::Rect> b = bars(ab);
-    const double left[5] = {0, 62, 100, 161, 222}, width[5] = {11, 11, 34, 34, 11};
+    const double left[5] = {0, 44, 66, 110, 154}, width[5] = {11, 11, 33, 33, 11};
     for (int k = 0; k < 5; ++k) {
         EXPECT_DOUBLE_EQ(b[k].x(), left[k]) << k;
         EXPECT_DOUBLE_EQ(b[k].Width(), width[k]) << k;
         EXPECT_DOUBLE_EQ(b[k].Height(), 10);
     }
-    EXPECT_DOUBLE_EQ(b[5].x(), 260);
+    EXPECT_DOUBLE_EQ(b[5].x(), 176);
+    EXPECT_DOUBLE_EQ(ab.SizeWidth(), 4 * 176 - 11);
 
     const Shape starred = MakeCode39(QStringLiteral("*AB*"), {}, {}, 0, 0);
     EXPECT_EQ(starred.Curve().SubPathCount(), 20);
-    // Read as the batch places them: resized into an element (here to a narrow bar of one
-    // unit and 15 units high; at their natural size the bars are 10 units high over a
-    // width of 260 a character). The narrow space is 2.45 narrow bars wide, which zbar
-    // reads at 2, 4, 6 or 10 pixels a narrow bar but not at 3.
     for (const QString& text :
          {QStringLiteral("ab"), QStringLiteral("CODE 39-7.5"), QStringLiteral("0123456789"), QStringLiteral("xyz")}) {
-        Shape s = MakeCode39(text, {}, {}, 0, 0);
-        const double w = s.SizeWidth() / 11;
-        s.Delete();
-        s = MakeCode39(text, {}, {}, w, 15);
-        EXPECT_EQ(QString::fromLatin1(decode(s, 1, {}, 4)), text.toUpper());
+        const Shape s = MakeCode39(text, {}, {}, 0, 0);
+        EXPECT_EQ(QString::fromLatin1(decode(s, 11)), text.toUpper());
         s.Delete();
     }
 
@@ -247,6 +242,25 @@ TEST_F(BarCodeDrawing, Code39OfTheBatch) {
     EXPECT_TRUE(ui->messages().isEmpty());
 }
 
+TEST_F(BarCodeDrawing, Code39OfTheBatchScansAtLabelSizes) {
+    // Resized into elements 30 to 120 mm wide and printed at 200, 300 and 600 dpi, as the
+    // batch places them, with ten narrow elements of quiet zone.
+    const QString text = QStringLiteral("ABC-123");
+    QStringList unread;
+    for (int dpi : {200, 300, 600})
+        for (double width : {30.0, 45.0, 60.0, 75.0, 90.0, 105.0, 120.0}) {
+            const Shape s = MakeCode39(text, QStringLiteral("Code39"), {}, width, 15);
+            ASSERT_FALSE(s.IsNull());
+            const double narrow = width / (9 * 176 - 11) * 11;
+            draw::ShapeRange r;
+            r.Add(s);
+            if (test::Zbar(test::RenderCode(r, 10 * narrow, dpi / 25.4)) != text.toLatin1())
+                unread << QStringLiteral("%1 mm at %2 dpi").arg(width).arg(dpi);
+            s.Delete();
+        }
+    EXPECT_TRUE(unread.isEmpty()) << unread.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(BarCodeDrawing, CodabarStripsGuardsAndDrawsRandomLetters) {
     struct Case {
         QString text, left; // left: the text handed back; the data drawn
@@ -254,7 +268,6 @@ TEST_F(BarCodeDrawing, CodabarStripsGuardsAndDrawsRandomLetters) {
         {QStringLiteral("A123B"), QStringLiteral("123")},  {QStringLiteral("a12|"), QStringLiteral("12")},
         {QStringLiteral("|"), QString()},                  {QStringLiteral("AB"), QString()},
         {QStringLiteral("40156"), QStringLiteral("40156")}, {QStringLiteral("c-$:/.+9d"), QStringLiteral("-$:/.+9")},
-        {QStringLiteral("12X3"), QStringLiteral("12X3")},
     };
     for (const Case& c : cases) {
         // The same seed gives the same letters: draw them first, then the symbol.
@@ -269,8 +282,7 @@ TEST_F(BarCodeDrawing, CodabarStripsGuardsAndDrawsRandomLetters) {
         EXPECT_EQ(s.Curve().SubPathCount(), modules.split(u'0', Qt::SkipEmptyParts).size());
         EXPECT_DOUBLE_EQ(s.SizeWidth(), modules.lastIndexOf(u'1') + 1);
         if (!text.isEmpty()) {
-            const QString data = QString(text).remove(u'X');
-            EXPECT_EQ(QString::fromLatin1(decode(s, 1, {QStringLiteral("-Scodabar.enable")})), start + data + stop)
+            EXPECT_EQ(QString::fromLatin1(decode(s, 1, {QStringLiteral("-Scodabar.enable")})), start + text + stop)
                 << c.text.toStdString();
         }
         s.Delete();
@@ -278,6 +290,27 @@ TEST_F(BarCodeDrawing, CodabarStripsGuardsAndDrawsRandomLetters) {
     QString empty;
     EXPECT_TRUE(MakeCodabar(empty, {}, 0, 0).IsNull());
     EXPECT_EQ(shapeCount(), 0);
+}
+
+TEST_F(BarCodeDrawing, CodabarRefusesWhatItCannotCarry) {
+    // Letters, other signs, and the start and stop letters inside the data: no shape, and
+    // nothing drawn, rather than a symbol of other data. The guards are still stripped.
+    struct Case {
+        QString text, left;
+    } cases[] = {
+        {QStringLiteral("HELLO"), QStringLiteral("HELLO")}, {QStringLiteral("1Z2"), QStringLiteral("1Z2")},
+        {QStringLiteral("A12X3B"), QStringLiteral("12X3")},  {QStringLiteral("1A2"), QStringLiteral("1A2")},
+        {QStringLiteral("12d4"), QStringLiteral("12d4")},    {QStringLiteral("12 34"), QStringLiteral("12 34")},
+        {QStringLiteral("١٢٣"), QStringLiteral("١٢٣")},      {QString(1000000, u'Z'), QString(1000000, u'Z')},
+    };
+    for (const Case& c : cases) {
+        QString text = c.text;
+        EXPECT_TRUE(MakeCodabar(text, {}, 0, 0).IsNull()) << c.text.left(20).toStdString();
+        EXPECT_EQ(text, c.left);
+        EXPECT_EQ(EncodeCodabar(c.left, u'A', u'B'), QString());
+    }
+    EXPECT_EQ(shapeCount(), 0);
+    EXPECT_TRUE(ui->messages().isEmpty());
 }
 
 TEST_F(BarCodeDrawing, MakeBCGroupsRectanglesAtTheOrigin) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -89,6 +90,25 @@ TEST(FileHelpers, PathsAndExistence) {
     EXPECT_TRUE(IsExtensionInList(QString(), q("C:\\a.png")));
     EXPECT_FALSE(IsExtensionInList(QString(), q("C:\\x.lnk")));
     EXPECT_FALSE(IsExtensionInList(QString(), tmp.path()));
+}
+
+// A free name is taken at once as an empty file: the next caller gets "_2", "_3", ...,
+// and no existing file is replaced.
+TEST(FileHelpers, ReserveFreeFileName) {
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    QFile older(folder + q("/20240506070809.jpg"));
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("older");
+    older.close();
+    EXPECT_EQ(ReserveFreeFileName(folder, q("20240506070809"), q("jpg")), folder + q("/20240506070809_2.jpg"));
+    EXPECT_EQ(ReserveFreeFileName(folder, q("20240506070809"), q("jpg")), folder + q("/20240506070809_3.jpg"));
+    EXPECT_EQ(QFileInfo(folder + q("/20240506070809_2.jpg")).size(), 0);
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("older"));
+    EXPECT_EQ(ReserveFreeFileName(folder, q("a"), q("png")), folder + q("/a.png"));
+    // A folder that does not exist gives no name.
+    EXPECT_EQ(ReserveFreeFileName(folder + q("/missing"), q("a"), q("png")), QString());
 }
 
 TEST(FileHelpers, FileTypeListAndFilter) {

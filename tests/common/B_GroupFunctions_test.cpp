@@ -1,8 +1,13 @@
 // Box queries, working shapes, outlines.
 #include "common/B_GroupFunctions.h"
+#include "common/B_SortShapeRange.h"
 
 #include "host/A_CheckAppRun.h"
 #include "support/DrawDocumentFixture.h"
+
+#include <cmath>
+#include <iterator>
+#include <limits>
 
 using namespace qv;
 using draw::Shape;
@@ -17,6 +22,36 @@ TEST(BoxQueries, TextsAsTheHostReceivesThem) {
     EXPECT_EQ(CenterInBoxQuery(-10, 5, 10, -5),
               QStringLiteral("@centery.value- -05>=0 and  @centery.value-05<=0 and @centerx.value-010<=0 and "
                              "@centerx.value- -010>=0"));
+}
+
+// The box query written in place against the text built piece by piece, on random boxes
+// with negative, tiny, huge, whole, zero and non-finite sides.
+TEST(BoxQueries, WrittenInPlaceAsPieceByPiece) {
+    const auto plain = [](double Left, double Top, double Right, double Bottom, bool Touch) {
+        const auto q = [](double v) { return QueryNumberText(v); };
+        QString text =
+            (Touch ? QStringLiteral("!(@bottom.value-") + q(Top) + QStringLiteral(">=0 or @top.value-") + q(Bottom) +
+                            QStringLiteral("<=0 or  @right.value-") + q(Left) + QStringLiteral("<=0 or @left.value-") +
+                            q(Right) + QStringLiteral(">=0)")
+                      : QStringLiteral("@bottom.value-") + q(Bottom) + QStringLiteral(">=0 and  @top.value-") + q(Top) +
+                            QStringLiteral("<=0 and @right.value-") + q(Right) +
+                            QStringLiteral("<=0 and @left.value-") + q(Left) + QStringLiteral(">=0"));
+        return text.replace(QStringLiteral("--"), QStringLiteral("+"));
+    };
+    const double special[] = {0.0, -0.0, 1e-7, -1e-7, 123456789012345.0, -0.5, 1e300, -1e-300,
+                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    quint64 seed = 5;
+    const auto next = [&] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double scale = std::pow(10.0, int(seed >> 60) - 6);
+        const double v = double(qint64(seed >> 11) % 2000001 - 1000000) * scale;
+        return (seed >> 8) % 9 == 0 ? special[(seed >> 16) % std::size(special)] : v;
+    };
+    for (int i = 0; i < 500; ++i) {
+        const double l = next(), t = next(), r = next(), b = next();
+        EXPECT_EQ(BoxQuery(l, t, r, b, i % 2 == 0), plain(l, t, r, b, i % 2 == 0)) << l << ' ' << t << ' ' << r << ' ' << b;
+    }
 }
 
 namespace {

@@ -1,9 +1,13 @@
 #include "common/DoubleText.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <string>
 
 using namespace qv;
 
@@ -48,6 +52,24 @@ TEST(DoubleToText, NonFiniteValuesAreNotNumbers) {
     for (double x : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                      std::numeric_limits<double>::quiet_NaN()})
         EXPECT_FALSE(TextToDouble(DoubleToText(x), v)) << DoubleToText(x).toStdString();
+}
+
+TEST(SingleToText, SevenDigitsAndTheExponentBounds) {
+    struct Case {
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.0f, "0"},         {-0.0f, "0"},          {120.0f, "120"},          {90.0f, "90"},
+        {100.0f / 3, "33.33333"}, {1.0f / 3, "0.3333333"}, {0.1f, "0.1"},   {-90.5f, "-90.5"},
+        {1234567.0f, "1234567"},  {12345678.0f, "1.234568E+07"}, {1e7f, "1E+07"},
+        {0.0001f, "0.0001"},      {0.00001f, "1E-05"},    {359.99997f, "360"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SingleToText(c.value), q(c.text)) << c.text;
+        double back = 0;
+        EXPECT_TRUE(TextToDouble(SingleToText(c.value), back)) << c.text;
+    }
 }
 
 TEST(TextToDouble, ReadsWhatTheWriterWritesAndNothingElse) {
@@ -102,4 +124,65 @@ TEST(LeadingNumberLength, LongestNumberAtTheStart) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(LeadingNumberLength(q(c.text)), c.length) << c.text;
+}
+
+// Most values are written and read without printing their digits out; these paths must
+// give exactly what the full conversion gives, near halves and powers of ten included.
+TEST(DoubleText, QuickPathsAgreeWithTheFullConversion) {
+    const auto fifteenDigits = [](double x, std::string& digits) {
+        char buf[40];
+        const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
+        double v = 0;
+        std::from_chars(buf, res.ptr, v);
+        digits.clear();
+        for (const char* p = buf; p < res.ptr && *p != 'e'; ++p)
+            if (*p >= '0' && *p <= '9')
+                digits += *p;
+        while (digits.size() > 1 && digits.back() == '0')
+            digits.pop_back();
+        return v;
+    };
+    const auto writtenDigits = [](const QString& text) {
+        std::string digits;
+        for (const QChar c : text) {
+            if (c == u'E')
+                break;
+            if (c.isDigit() && !(digits.empty() && c == u'0'))
+                digits += char(c.unicode());
+        }
+        while (digits.size() > 1 && digits.back() == '0') // a whole number's own zeros
+            digits.pop_back();
+        return digits;
+    };
+    std::mt19937_64 rng(11);
+    const double powers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e12, 1e15};
+    std::string digits;
+    for (int n = 0; n < 300000; ++n) {
+        const double a = double(rng() % 1000000) / powers[rng() % 9];
+        const double b = double(rng() % 100000 + 1) / powers[rng() % 6];
+        const quint64 bits = rng();
+        double random = 0;
+        std::memcpy(&random, &bits, sizeof random);
+        const double half = (double(100000000000000ull + rng() % 900000000000000ull) + 0.5) / powers[rng() % 11];
+        const double large = half * powers[rng() % 11] * powers[rng() % 11];
+        for (double x : {a, -a / b, a * b, a + b / 3, random, half, std::nextafter(half, 0.0), 1e15 - b, 0.1 * a,
+                         a * b * b * 1e10, large, std::nextafter(large, 0.0), -std::nextafter(large, 1e300)}) {
+            if (!std::isfinite(x) || x == 0)
+                continue;
+            const double full = fifteenDigits(x, digits);
+            ASSERT_EQ(RoundToWrittenDigits(x), full) << std::hexfloat << x;
+            const QString text = DoubleToText(x);
+            ASSERT_EQ(writtenDigits(text), digits) << text.toStdString();
+            double back = 0;
+            ASSERT_TRUE(TextToDouble(text, back)) << text.toStdString();
+            ASSERT_EQ(back, full) << text.toStdString();
+        }
+        // Decimal texts as users write them, read as the full reader reads them.
+        const std::string written = std::to_string(rng() % 10000000) + "." + std::to_string(rng() % 1000000) +
+                                    (n % 3 ? "" : "E" + std::to_string(int(rng() % 60) - 30));
+        double expected = 0, read = 0;
+        std::from_chars(written.data(), written.data() + written.size(), expected);
+        ASSERT_TRUE(TextToDouble(QString::fromStdString(written), read)) << written;
+        ASSERT_EQ(read, expected) << written;
+    }
 }

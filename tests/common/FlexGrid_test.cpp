@@ -166,6 +166,17 @@ TEST_F(GridFixture, ActiveCellHitTestAndEvents) {
     ASSERT_EQ(right.count(), 1);
     EXPECT_EQ(right.at(0).at(0).toInt(), 2);
     EXPECT_EQ(right.at(0).at(1).toInt(), 1);
+    // The press reports the viewport's point, which HitTest takes: a cell's first pixel
+    // is that cell.
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.at(0).at(2).toInt(), 25);
+    EXPECT_EQ(down.at(0).at(3).toInt(), 45);
+    const QPoint corner = grid.CellRect(1, 2).topLeft();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, corner);
+    ASSERT_EQ(down.count(), 2);
+    const auto pressed = grid.HitTest(QPoint(down.at(1).at(2).toInt(), down.at(1).at(3).toInt()));
+    EXPECT_EQ(pressed.row, 1);
+    EXPECT_EQ(pressed.col, 2);
 }
 
 TEST_F(GridFixture, DroppedLocalFilesAreReported) {
@@ -307,6 +318,46 @@ TEST(FlexGridVirtual, CellsAreAskedForAndOwnValuesWin) {
     EXPECT_EQ(grid.CellBackColor(7, 2), QColor(Qt::red));
     grid.SetVirtualCells({});
     EXPECT_EQ(grid.CellText(5000, 2), "");
+}
+
+} // namespace
+
+namespace {
+
+// A shape beyond a grid's bounds, by any road (shape, inserted rows or columns, rows
+// added through the model), throws a length_error that names the bounds, before
+// anything changes: the grid keeps its cells, its column settings and its use.
+TEST_F(GridFixture, ShapesBeyondTheBoundsAreRefusedWithTheGridUnchanged) {
+    grid.AddItem("a\tb\tc");
+    grid.SetColumnLocked(2, true);
+    const QString refusal = FlexGrid::SizeRefusal(FlexGrid::MaxRows + 1, 1);
+    EXPECT_TRUE(refusal.contains(QString::number(FlexGrid::MaxCells))) << refusal.toStdString();
+    const std::function<void()> roads[] = {
+        [&] { grid.SetRows(2'000'000'000); },
+        [&] { grid.SetCols(int(FlexGrid::MaxCols) + 1); },
+        [&] { grid.InsertRows(1, int(FlexGrid::MaxCells)); },
+        [&] { grid.InsertCols(1, int(FlexGrid::MaxCells / 2)); },
+        [&] { grid.model()->insertRows(1, 2'000'000'000); },
+    };
+    for (const auto& road : roads) {
+        try {
+            road();
+            ADD_FAILURE() << "not refused";
+        } catch (const std::length_error& e) {
+            EXPECT_EQ(QString::fromStdString(e.what()), refusal);
+        }
+        EXPECT_EQ(grid.Rows(), 2);
+        EXPECT_EQ(grid.Cols(), 4);
+        EXPECT_EQ(grid.CellText(1, 2), "b");
+        EXPECT_TRUE(grid.ColumnLocked(2));
+        EXPECT_FALSE(grid.ColumnLocked(3));
+    }
+    // Up to the bounds a grid is made.
+    EXPECT_EQ(FlexGrid::SizeRefusal(FlexGrid::MaxRows, 3), QString());
+    EXPECT_EQ(FlexGrid::SizeRefusal(200, FlexGrid::MaxCols), QString());
+    grid.SetRows(1000);
+    grid.SetCols(1000);
+    EXPECT_EQ(grid.Rows() * grid.Cols(), 1'000'000);
 }
 
 } // namespace

@@ -35,6 +35,19 @@ TEST(HostRegistry, InstancesAreFoundByExactVersionNameInStartOrder) {
 
 class Host : public DrawTest {};
 
+// New drawings are named in the program's language, counted per instance.
+TEST(HostDocuments, NewDrawingsAreNamedInChinese) {
+    Application a = Application::Start(u"CorelDRAW 2019"_s);
+    const Document first = a.CreateDocument();
+    const Document second = a.CreateDocument();
+    EXPECT_EQ(first.Name(), u"未命名-1"_s);
+    EXPECT_EQ(second.Name(), u"未命名-2"_s);
+    Application b = Application::Start(u"CorelDRAW 2020"_s);
+    EXPECT_EQ(b.CreateDocument().Name(), u"未命名-1"_s);
+    a.Quit();
+    b.Quit();
+}
+
 TEST_F(Host, DocumentWindowDiesWithItsDocument) {
     const qint32 docWindow = doc.ActiveWindow().Handle();
     EXPECT_TRUE(Window::IsWindow(docWindow));

@@ -116,5 +116,35 @@ TEST_F(CurveInfo, PositionsInTheDocumentUnit) {
     EXPECT_THROW(Curve().GetCurveInfo(), HostError);
 }
 
+// Quads put into a curve at once make the sub-paths a member call each makes, in any
+// document unit, after sub-paths made either way.
+TEST_F(CurveInfo, QuadsAtOnceMakeTheSubPathsOfOneCallEach) {
+    for (int unit : {3, 1, 0}) {
+        doc.SetUnit(unit);
+        Curve once = doc.CreateCurve(), each = doc.CreateCurve();
+        std::vector<CurveQuad> quads;
+        unsigned seed = 99;
+        for (int i = 0; i < 300; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            const double x = (seed >> 8) % 1000 / 7.0, y = -double((seed >> 4) % 900) / 3.0;
+            quads.push_back({x, y, x + 1 + i % 3 * 0.25, y - 1.5});
+        }
+        for (Curve* c : {&once, &each}) c->CreateSubPath(-1, -1).AppendLineSegment(2, 3); // open, made before
+        once.AppendQuads(quads);
+        for (const CurveQuad& q : quads) {
+            SubPath sp = each.CreateSubPath(q.x1, q.y1);
+            sp.AppendLineSegment(q.x2, q.y1);
+            sp.AppendLineSegment(q.x2, q.y2);
+            sp.AppendLineSegment(q.x1, q.y2);
+            sp.SetClosed(true);
+        }
+        EXPECT_EQ(once.SubPathCount(), 301) << unit;
+        EXPECT_EQ(rows(once.GetCurveInfo()), rows(each.GetCurveInfo())) << unit;
+        const Shape a = layer.CreateCurve(once), b = layer.CreateCurve(each);
+        EXPECT_EQ(a.LeftX(), b.LeftX()) << unit;
+        EXPECT_EQ(a.BottomY(), b.BottomY()) << unit;
+    }
+}
+
 } // namespace
 } // namespace qv::draw::test

@@ -188,5 +188,25 @@ TEST_F(HandlesAndRanges, FindShapesRecursiveListsMembersAfterTheirGroup) {
     EXPECT_TRUE(layer.Shapes().FindShape({.Name = u"b"_s}).IsNull());
 }
 
+// A shape is found by its StaticID on the active page inside groups with Recursive,
+// and not from another page.
+TEST_F(HandlesAndRanges, FindShapeByStaticIdReachesIntoGroupsOfThePage) {
+    Shape a = rect(u"a"_s, 0, 0, 1, 1), b = rect(u"b"_s, 2, 2, 3, 3);
+    ShapeRange ab;
+    ab.Add(a);
+    ab.Add(b);
+    const Shape g = ab.Group();
+    ShapeRange outer;
+    outer.Add(g);
+    outer.Add(rect(u"c"_s, 5, 5, 6, 6));
+    outer.Group();
+    const Shapes onPage = doc.ActivePage().Shapes();
+    EXPECT_EQ(onPage.FindShape({.StaticID = b.StaticID(), .Recursive = true}), b);
+    EXPECT_TRUE(onPage.FindShape({.StaticID = b.StaticID()}).IsNull());
+    const Page second = doc.AddPages(1);
+    second.Activate();
+    EXPECT_TRUE(doc.ActivePage().Shapes().FindShape({.StaticID = b.StaticID(), .Recursive = true}).IsNull());
+}
+
 } // namespace
 } // namespace qv::draw::test

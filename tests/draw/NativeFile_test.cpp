@@ -216,6 +216,38 @@ TEST_F(NativeFile, StoredIdsAreKeptWhenFreeInTheRun) {
     EXPECT_NE(d2.Pages(1).Shapes().Item(1).StaticID(), 1999999);
 }
 
+// A document closed gives its ids back to its file: opened again in the same run, every
+// shape has the id it was saved with (ids stored inside the file still name them), as
+// often as it is closed and opened; while the file's document is open, a second copy
+// gets new ids, and shapes made meanwhile never get a released one.
+TEST_F(NativeFile, ClosingADocumentLetsItsFileKeepItsIds) {
+    Document d = app.CreateDocument();
+    Layer l = d.ActiveLayer();
+    auto idsOf = [](const Document& x) {
+        QList<qint32> ids;
+        for (const Shape& s : x.Pages(1).Shapes().FindShapes({.Recursive = true}).items()) ids << s.StaticID();
+        return ids;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const Shape s = l.CreateRectangle(i, 10, i + 1, 0);
+        if (i % 100 == 0) ShapeRange({s, l.CreateEllipse(i, 20, i + 1, 10)}).Group(); // members too
+    }
+    const QList<qint32> saved = idsOf(d);
+    ASSERT_EQ(saved.size(), 3060);
+    d.SaveAs(path(u"closed"_s));
+    d.Close();
+    for (int round = 0; round < 2; ++round) {
+        Document again = app.OpenDocument(path(u"closed"_s));
+        EXPECT_EQ(idsOf(again), saved);
+        Document copy = app.OpenDocument(path(u"closed"_s));
+        EXPECT_NE(copy.Pages(1).Shapes().Item(1).StaticID(), saved.front());
+        const qint32 fresh = layer.CreateRectangle(0, 1, 1, 0).StaticID();
+        EXPECT_FALSE(saved.contains(fresh));
+        copy.Close();
+        again.Close();
+    }
+}
+
 // An id kept from a file just ahead of the ids this run gives out is stepped over by
 // the new shapes that follow; a kept id this run gave out already is not taken twice.
 TEST_F(NativeFile, IdsKeptFromAFileAreNeverGivenOutAgain) {

@@ -80,6 +80,22 @@ TEST(NodeMemory, EmptiedBlocksBeyondTheKeptOnesGoBack) {
     EXPECT_LE(NodeMemory::blocksHeld(), before + 16);
 }
 
+// Blocks given back lazily are taken again for the next nodes, whole and sound, before any
+// new block is mapped.
+TEST(NodeMemory, BlocksGivenBackAreTakenAgainForTheNextNodes) {
+    std::vector<ShapePtr> nodes(120'000);
+    for (size_t i = 0; i < nodes.size(); ++i) mark(nodes, i);
+    const size_t peak = NodeMemory::blocksHeld();
+    if (peak == 0) GTEST_SKIP() << "nodes come from the general heap in this build";
+    for (size_t k : scatteredOrder()) nodes[k].reset();
+    nodes.clear();
+    nodes.resize(120'000);
+    for (size_t i = 0; i < nodes.size(); ++i) mark(nodes, i);
+    EXPECT_TRUE(intact(nodes));
+    EXPECT_LE(NodeMemory::blocksHeld(), peak);
+    nodes.clear();
+}
+
 TEST(NodeMemory, ANodeSeenOnlyWeaklyIsGoneButItsPlaceStaysUntilTheLastWeakReference) {
     std::weak_ptr<ShapeNode> weak;
     {

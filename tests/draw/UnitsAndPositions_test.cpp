@@ -47,6 +47,18 @@ TEST_P(Anchors, SetSizeKeepsTheReferencePointInPlace) {
     EXPECT_DOUBLE_EQ(s.SizeWidth(), 20);
 }
 
+// One factor stretches both ways alike, about the same point SetSize keeps.
+TEST_P(Anchors, StretchWithOneFactorScalesEvenlyAboutTheReferencePoint) {
+    const AnchorCase c = GetParam();
+    Shape s = layer.CreateRectangle(0, 10, 10, 0);
+    doc.SetReferencePoint(c.ref);
+    s.Stretch(2);
+    EXPECT_DOUBLE_EQ(s.LeftX(), c.left);
+    EXPECT_DOUBLE_EQ(s.BottomY(), c.bottom);
+    EXPECT_DOUBLE_EQ(s.SizeWidth(), 20);
+    EXPECT_DOUBLE_EQ(s.SizeHeight(), 20);
+}
+
 INSTANTIATE_TEST_SUITE_P(AllPoints, Anchors,
                          ::testing::Values(AnchorCase{1, -10, -10}, AnchorCase{2, -5, -10}, AnchorCase{3, 0, -10},
                                            AnchorCase{4, 0, -5}, AnchorCase{5, 0, 0}, AnchorCase{6, -5, 0},
@@ -104,6 +116,23 @@ TEST_F(UnitsAndPositions, RotationIsCounterClockwiseAndBoxesStayAxisAligned) {
     dot.RotateEx(90, 10, 5);
     EXPECT_NEAR(dot.CenterX(), 9.5, 1e-9);
     EXPECT_NEAR(dot.CenterY(), 14.5, 1e-9);
+}
+
+// Pie angles run clockwise from 3 o'clock, rotation counter-clockwise; a rotated ellipse
+// keeps its radii (its box grows, its half axes do not).
+TEST_F(UnitsAndPositions, PieAnglesRunClockwiseAndRotatedEllipsesKeepTheirRadii) {
+    Shape pie = layer.CreateEllipse2(0, 0, 10, 6, 0, 90, true);
+    EXPECT_EQ(pie.IsOnShape(3, -3), 2);
+    EXPECT_EQ(pie.IsOnShape(3, 3), 0);
+    pie.RotateEx(-90, 0, 0);
+    EXPECT_EQ(pie.IsOnShape(-3, -3), 2);
+    EXPECT_EQ(pie.IsOnShape(3, -3), 0);
+    pie.RotateEx(-45, 0, 0);
+    EXPECT_DOUBLE_EQ(pie.RotationAngle(), 225);
+    EXPECT_NEAR(pie.EllipseHRadius(), 10, 1e-9);
+    EXPECT_NEAR(pie.EllipseVRadius(), 6, 1e-9);
+    pie.Stretch(2, 1);
+    EXPECT_GT(pie.EllipseHRadius(), 10);
 }
 
 TEST_F(UnitsAndPositions, ResizingWithoutExtentFails) {

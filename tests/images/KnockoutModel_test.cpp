@@ -117,6 +117,30 @@ TEST(KnockoutRegion, UniteExcludeAndCopyFill) {
     EXPECT_EQ(Raw(result, 4, 4), 0xFF336699u);
 }
 
+// Emptiness read a word at a time must see any one pixel, wherever it lies: row ends,
+// rows with padding, the last bytes of a run shorter than a word. Compared with a look
+// at each pixel on random sizes and single covered pixels (or none).
+TEST(KnockoutRegion, IsEmptySeesEveryPixel) {
+    quint32 seed = 7;
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(below));
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int w = 1 + next(200), h = 1 + next(12);
+        KnockoutRegion r(w, h);
+        if (round % 5 != 0) {
+            const int x = round % 3 == 0 ? w - 1 : next(w), y = round % 7 == 0 ? h - 1 : next(h);
+            r.Unite(KnockoutRegion::FromRect(QRect(x, y, 1, 1), w, h));
+        }
+        bool any = false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                any |= r.Contains(x, y);
+        EXPECT_EQ(r.IsEmpty(), !any) << w << " x " << h << ", round " << round;
+    }
+}
+
 TEST(KnockoutModel, WorkingPicturesAndDisposeAll) {
     KnockoutModel m;
     EXPECT_FALSE(m.HoldsGraphics());

@@ -8,6 +8,7 @@
 #include "images/KnockoutPreviewBox.h"
 #include "images/Registration.h"
 #include "platform/core/ProgramFolder.h"
+#include "images/KnockoutWindowFixture.h"
 #include "support/ProgramFolderFixture.h"
 
 #include <QApplication>
@@ -31,29 +32,10 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-// A picture whose pixels are all different: column x, row y gets red 40 x + 10, green
-// 30 y + 20, blue 99, opaque.
-QImage Probe(int w, int h) {
-    QImage img(w, h, QImage::Format_ARGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            img.setPixel(x, y, qRgb(40 * x + 10, 30 * y + 20, 99));
-    return img;
-}
+using test::Probe;
 
-class KnockoutTest : public test::ProgramFolderFixture {
+class KnockoutTest : public test::KnockoutWindowFixture {
 protected:
-    void SetUp() override {
-        ProgramFolderFixture::SetUp();
-        OpenFormList.clear();
-        w = new Knockout;
-    }
-    void TearDown() override {
-        delete w.data();
-        OpenFormList.clear();
-        ProgramFolderFixture::TearDown();
-    }
-
     // The window shown and active, so that focus moves as for a user.
     void ShowActive() {
         w->show();
@@ -69,8 +51,6 @@ protected:
         const KnockoutView& v = w->m.View;
         return QPoint(int((x - v.ViewLeft + 0.5) * v.ViewScale), int((y - v.ViewTop + 0.5) * v.ViewScale));
     }
-
-    QPointer<Knockout> w;
 };
 
 } // namespace
@@ -405,7 +385,12 @@ TEST_F(KnockoutTest, WholePictureEntersAsAFinishedCrop) {
         ASSERT_TRUE(p);
         EXPECT_EQ(p->pixel(5, 3), picture.pixel(5, 3));
     }
-    EXPECT_EQ(m.BmpMask->pixel(2, 2), kErasedPixel);
+    // As after "裁剪图片": CALC the whole picture, shown on the mask overlay.
+    ASSERT_TRUE(m.RegionCalc);
+    EXPECT_EQ(m.RegionCalc->Bounds(), QRect(0, 0, 6, 4));
+    EXPECT_FALSE(m.RegionKeep || m.RegionDelt);
+    EXPECT_TRUE(w->ShowMask->isChecked());
+    EXPECT_EQ(m.BmpMask->pixel(2, 2), kBrushCalcArgb);
     EXPECT_EQ(m.BmpStamp->pixel(2, 2), kErasedPixel);
     EXPECT_FALSE(m.BmpOri);
     EXPECT_TRUE(m.BrushKeep && m.BrushCalc && m.BrushDelt && m.PenOutline);
@@ -425,6 +410,7 @@ TEST_F(KnockoutTest, WholePictureEntersAsAFinishedCrop) {
 // Redraw by pixel probes: what shows where, in which state.
 TEST_F(KnockoutTest, RedrawShowsSourceResultMaskAndBackground) {
     ASSERT_TRUE(w->UseWholePicture(Probe(4, 2)));
+    w->ShowMask->click(); // the mask the crop showed, off
     const KnockoutView& v = w->m.View;
     ASSERT_GT(v.ViewScale, 1.0);
     const KnockoutDrawnRect d = DrawnRectOf(v);

@@ -303,6 +303,21 @@ TEST_F(Window, PreviewListDropsAndMoves) {
     EXPECT_EQ(opened.size(), 1);
 }
 
+// Without a file manager (nothing takes the folder), the user is told where the files
+// went, after the PDF and after a double-click on a row alike.
+TEST_F(Window, WithoutAFileManagerTheFolderIsNamedInAMessage) {
+    platform::SetShellOpenHook([](const QUrl&) { return false; });
+    open();
+    SetClock([] { return QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0)); });
+    w->Grid1_FilesDropped({picture(u"a.jpg"_s, 60, 40, QColor(200, 30, 30))});
+    w->CommandCombinePDFAll_Click();
+    const QString told = u"无法打开文件夹，文件保存在：\r\n"_s + QDir::toNativeSeparators(pics->path());
+    EXPECT_EQ(ui->messages(), (QStringList{u"PDF已经生成：\r\n"_s + pics->path() + u"/20260501100000.pdf"_s, told}));
+    ui->calls.clear();
+    w->Grid1_DblClick(1);
+    EXPECT_EQ(ui->messages(), QStringList{told});
+}
+
 TEST_F(Window, CombinedPdfHasOnePagePerPicture) {
     open();
     SetClock([] { return QDateTime(QDate(2026, 5, 1), QTime(10, 0, 0)); });

@@ -45,7 +45,7 @@ TEST_F(Window, HotKeysAndTheIconOpenItByName) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     expectPage(w, 1);
-    EXPECT_EQ(w->Grid2->Rows(), 1);
+    EXPECT_EQ(w->Grid2->Rows(), 24); // the header and the 23 operations
     EXPECT_EQ(w->Grid2->CellText(0, 1), u"操作"_s);
 
     DoHotKeyCommand(12);
@@ -83,7 +83,7 @@ TEST_F(Window, LoadLaysOutTheWindow) {
     FlexGrid* g = form->Grid1;
     EXPECT_EQ(g->Cols(), 7);
     EXPECT_EQ(g->Rows(), 1);
-    EXPECT_EQ(g->RowHeight(0), 20);
+    EXPECT_GE(g->RowHeight(0), 20) << "rows grow to their texts";
     const int usable = g->width() - 20;
     const int widths[] = {0, usable * 2 / 12, usable * 5 / 12, usable * 3 / 12, usable * 2 / 12, 0, 0};
     for (int col = 0; col < 7; ++col)

@@ -3,6 +3,7 @@
 #include "host/WindowRegistry.h"
 #include "platform/ShellOpen.h"
 #include "platform/Twips.h"
+#include "platform/WindowFrame.h"
 #include "shell/C_HotKey.h"
 #include "shell/QVIconTable.h"
 #include "shell/QuorvillaMain.h"
@@ -166,14 +167,20 @@ TEST_F(MainWindow, RestorePositionRules) {
         else
             EXPECT_NE(form->pos(), QPoint(7, 9)) << c.stored.toStdString();
     }
-    // Empty or missing value, or no database: the window stays where it is.
+    // Empty or missing value, or no database: the first place, the bottom right corner,
+    // frame and title bar on the screen.
+    const QPoint first(area.right() + 1 - form->width() - platform::FrameAllowance.left() -
+                           platform::FrameAllowance.right(),
+                       area.bottom() + 1 - form->height() - platform::FrameAllowance.top() -
+                           platform::FrameAllowance.bottom());
     execSql("update Config set ConfigValue='' where Description='MainFormSizePosition'");
     form->move(7, 9);
     form->RestoreMainFormPosition();
-    EXPECT_EQ(form->pos(), QPoint(7, 9));
+    EXPECT_EQ(form->pos(), first);
+    form->move(7, 9);
     removeDatabase();
     form->RestoreMainFormPosition();
-    EXPECT_EQ(form->pos(), QPoint(7, 9));
+    EXPECT_EQ(form->pos(), first);
 }
 
 TEST_F(MainWindow, SaveThenRestoreRoundTrips) {

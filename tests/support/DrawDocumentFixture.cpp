@@ -2,6 +2,7 @@
 
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
+#include "host/BuiltInDrawHost.h"
 #include "host/InfoMsg.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ void resetHostLink() {
 void DrawDocumentFixture::SetUp() {
     ProgramFolderFixture::SetUp();
     resetHostLink();
+    // Colour dialogs are answered by the scripted Ui, as the program's are by the real one.
+    UsePlatformColorDialog();
     app = draw::Application::Start(QStringLiteral("CorelDRAW 2021"));
     input = std::make_shared<draw::ScriptedUserInput>();
     app.SetUserInputSource(input);

@@ -1,6 +1,7 @@
-// The main of every test executable: a QApplication (widgets run offscreen) around
-// GoogleTest.
-#include <QApplication>
+// The main of every test executable: the program's own application object (widgets run
+// offscreen) around GoogleTest, so that handlers meet the same guard as in the program.
+#include "platform/GuardedApplication.h"
+
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ int main(int argc, char** argv) {
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     QTemporaryDir runtime;
     qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    QApplication app(argc, argv);
+    qv::platform::GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

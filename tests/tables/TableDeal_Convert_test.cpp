@@ -156,7 +156,7 @@ TEST_F(TableConversions, ReadingTextsFillsTheGridAndWidensTheWindow) {
     EXPECT_EQ(grid->CellText(2, 2), u"丁"_s);
     EXPECT_EQ(form->Rows->text(), u"2"_s);
     EXPECT_EQ(form->Cols->text(), u"2"_s);
-    EXPECT_EQ(form->width(), 10000 / 15);
+    EXPECT_EQ(form->width(), std::max(10000 / 15, form->FrameTools->width() * 2));
     EXPECT_EQ(form->FrameCreateTable->width(), form->width() - 40 / 15);
     EXPECT_FALSE(form->FrameTablePreset->isVisible());
     EXPECT_TRUE(grid->isVisible());

@@ -101,8 +101,12 @@ TEST_F(TableWindow, LoadsWithItsStartValues) {
     open();
     EXPECT_EQ(form->windowTitle(), u"表格绘制与转换"_s);
     EXPECT_TRUE(form->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_EQ(form->width(), 4560 / 15);
-    EXPECT_EQ(form->height(), 9960 / 15);
+    // 4560 × 9960 twips as drawn, or more where the views' captions need it.
+    EXPECT_GE(form->width(), 4560 / 15);
+    EXPECT_GE(form->height(), 9960 / 15);
+    EXPECT_EQ(form->width(), form->FrameCreateTable->width() + 240 / 15);
+    EXPECT_GE(form->FrameCreateTable->width(), form->FrameCreateTable->minimumSizeHint().width());
+    EXPECT_GE(form->FrameTablePreset->width(), form->FrameTablePreset->minimumSizeHint().width());
     EXPECT_FALSE(form->Busy);
     EXPECT_TRUE(form->CreateMode);
     EXPECT_EQ(form->GetTableKind(), 1);
@@ -248,7 +252,8 @@ TEST_F(TableWindow, GridBoxesAndButtons) {
     EXPECT_EQ(form->FlexTable->Cols(), 2);
     EXPECT_TRUE(form->FlexTable->isVisible());
     EXPECT_FALSE(form->FrameTablePreset->isVisible());
-    EXPECT_EQ(form->width(), form->FrameTools->width() * 2);
+    EXPECT_GE(form->width(), form->FrameTools->width() * 2);
+    EXPECT_GE(form->FrameCustomDraw->width(), form->FrameCustomDraw->minimumSizeHint().width());
 
     struct Case {
         const char* typed;
@@ -275,7 +280,7 @@ TEST_F(TableWindow, GridBoxesAndButtons) {
 
     // "←": narrow again with the text box.
     form->Command2_Click();
-    EXPECT_EQ(form->width(), 4500 / 15);
+    EXPECT_EQ(form->width(), form->FrameCreateTable->width() + 180 / 15);
     EXPECT_TRUE(form->TextJson->isVisible());
     EXPECT_FALSE(form->FlexTable->isVisible());
 }
@@ -414,6 +419,44 @@ TEST_F(TableWindow, PanelsOpenAsChildren) {
     EXPECT_EQ(standalone->parentWidget(), nullptr);
     EXPECT_TRUE(standalone->isVisible());
     delete standalone;
+}
+
+} // namespace
+
+namespace {
+
+// "生成" with counts the drawing's table cannot hold (100000 × 100000 asked for 10^10
+// cells) says what it holds and changes nothing; at the bounds it makes the grid; "+"
+// stops at them too.
+TEST_F(TableWindow, GeneratingBeyondTheTablesBoundsIsRefusedWithItsBounds) {
+    open();
+    const QString refusal = u"自绘表格最多%1行、%2列"_s.arg(TableDeal::MaxTableRows).arg(TableDeal::MaxTableCols);
+    struct Case {
+        int rows, cols;
+        bool refused;
+    } cases[] = {
+        {100000, 100000, true},
+        {TableDeal::MaxTableRows + 1, 2, true},
+        {2, TableDeal::MaxTableCols + 1, true},
+        {TableDeal::MaxTableRows, TableDeal::MaxTableCols, false},
+    };
+    for (const Case& c : cases) {
+        ui->calls.clear();
+        form->ClearAllRowCol_Click();
+        form->Rows->setText(QString::number(c.rows));
+        form->Cols->setText(QString::number(c.cols));
+        form->CommandCreateFlexcell->click();
+        EXPECT_EQ(ui->messages(), c.refused ? QStringList{refusal} : QStringList()) << c.rows << "×" << c.cols;
+        EXPECT_EQ(form->FlexTable->Rows(), c.refused ? 1 : c.rows + 1) << c.rows << "×" << c.cols;
+        EXPECT_EQ(form->FlexTable->Cols(), c.refused ? 1 : c.cols + 1) << c.rows << "×" << c.cols;
+    }
+    // At the bounds, "+" says so instead of growing.
+    ui->calls.clear();
+    form->AddRow_Click();
+    form->AddCol_Click();
+    EXPECT_EQ(ui->messages(), (QStringList{refusal, refusal}));
+    EXPECT_EQ(form->FlexTable->Rows(), TableDeal::MaxTableRows + 1);
+    EXPECT_EQ(form->FlexTable->Cols(), TableDeal::MaxTableCols + 1);
 }
 
 } // namespace

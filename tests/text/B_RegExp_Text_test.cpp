@@ -3,6 +3,9 @@
 #include "support/QtPrinters.h"
 #include "text/B_RegExp.h"
 #include "text/C_StringWork.h"
+#include "text/RegExpDialect.h"
+
+#include <functional>
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -154,6 +157,31 @@ TEST(GetGroupPlaces, TheEnginesOwnOffsets) {
     EXPECT_FALSE(GetGroupPlaces(u"ab"_s, u"(a)"_s, 2, places));
     EXPECT_FALSE(GetGroupPlaces(u"ab"_s, u"(a"_s, 0, places));
     EXPECT_TRUE(places.empty());
+}
+
+TEST(RegExpTextActions, APatternTooCostlyForTheTextChangesNothing) {
+    // Every way of cutting the forty "a" into runs is tried before the missing "c" is
+    // known: the engine gives up at its limit before it reaches the " x" it could match.
+    const QString text = QString(40, u'a') + u" x"_s;
+    const QString costly = u"(a+)+c|x"_s;
+    QStringList kept{u"keep"_s};
+    QStringList spans;
+    std::vector<std::pair<qsizetype, qsizetype>> places;
+    const std::function<void()> actions[] = {
+        [&] { ExtractRegExpMatches(text, costly, QString(), kept); },
+        [&] { RegExpReplaceInText(text, costly, u"y"_s, 0, u"替换"_s); },
+        [&] { RegExpReplaceInText(text, costly, u"y"_s, 1, u"后插"_s); },
+        [&] { RegExpNumberInText(text, costly, QString(), 0, 0, 1); },
+        [&] { GetMatchSpans(text, costly, spans); },
+        [&] { GetGroupPlaces(text, costly, 1, places); },
+        [&] { GetRegExpMatch(text, costly); },
+    };
+    for (size_t k = 0; k < std::size(actions); ++k)
+        EXPECT_THROW(actions[k](), regexp::MatchLimitError) << "action " << k;
+    EXPECT_EQ(kept, QStringList{u"keep"_s});
+
+    // On a text it settles quickly the same pattern works as ever.
+    EXPECT_EQ(RegExpReplaceInText(u"aac x"_s, costly, u"y"_s, 0, u"替换"_s), u"y y"_s);
 }
 
 TEST(GetRegExpMatch, CaseAndIndex) {

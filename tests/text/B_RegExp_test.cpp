@@ -2,6 +2,7 @@
 // converters and the analyser as tables over their messages and token lists.
 #include "support/QtPrinters.h"
 #include "text/B_RegExp.h"
+#include "text/RegExpDialect.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -208,6 +209,30 @@ TEST(AnalyseRegExp, TokensAndMessages) {
             expected << QString::fromUtf16(t);
         EXPECT_EQ(tokensOf(tokens), expected) << pattern.toStdString();
     }
+}
+
+TEST(AnalyseRegExp, NestingIsBoundedAsInTheEngine) {
+    const auto nested = [](int depth, const QString& inside) {
+        return QString(depth, u'(') + inside + QString(depth, u')');
+    };
+    const QString refused = u"圆括号嵌套过深，最多嵌套250层"_s;
+    std::vector<RegExpToken> tokens;
+
+    // Refused before any element is read: only the alternative's header is kept, where
+    // every group's token would otherwise hold its whole inside (20 GB for this one).
+    EXPECT_EQ(AnalyseRegExp(nested(100000, u"a"_s), tokens), refused);
+    EXPECT_EQ(tokens.size(), 1u);
+    EXPECT_FALSE(qv::regexp::CompilePattern(nested(100000, u"a"_s)).isValid());
+
+    // In a later alternative, with escaped and class brackets not counted.
+    EXPECT_EQ(AnalyseRegExp(u"x|"_s + nested(251, u"a"_s), tokens), refused);
+    EXPECT_EQ(AnalyseRegExp(nested(250, u"\\(\\([(]"_s), tokens), QString());
+
+    // The deepest nesting accepted runs in the engine also wrapped in the whole-match
+    // group of the text actions and with a back-reference at the bottom.
+    const QString deepest = nested(250, u"a\\1"_s);
+    EXPECT_EQ(AnalyseRegExp(deepest, tokens), QString());
+    EXPECT_EQ(RegExpReplaceInText(u"xaay"_s, deepest, u"-"_s, 0, u"替换"_s), u"x--y"_s);
 }
 
 TEST(AnalyseRegExp, ClassAndRangeFaults) {

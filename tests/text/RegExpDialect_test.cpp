@@ -1,6 +1,8 @@
 // The dialect layer: each row is a place where the older engine and PCRE2 read the same
 // pattern differently; the matches and replacements must be the older engine's.
+#include "platform/Door.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedUi.h"
 #include "text/RegExpDialect.h"
 
 #include <QStringList>
@@ -14,7 +16,7 @@ namespace {
 // "start:text" of every match.
 QStringList matchesOf(const QString& pattern, const QString& text) {
     QStringList out;
-    const QRegularExpression re = regexp::CompilePattern(pattern);
+    const regexp::Regex re = regexp::CompilePattern(pattern);
     EXPECT_TRUE(re.isValid()) << pattern.toStdString() << " -> " << regexp::TranslatePattern(pattern).toStdString()
                               << ": " << re.errorString().toStdString();
     regexp::MatchIterator it(re, text);
@@ -118,7 +120,7 @@ TEST(RegExpDialect, CommonMenuPatternOnAMenu) {
         "(\\d+(?:\\.\\d*)?)元");
     const QString menu = QStringLiteral("红烧肉 ￥28元 32元\r\n青菜\t12.5元15元\r\n汤 8元");
     QStringList rows;
-    const QRegularExpression re = regexp::CompilePattern(pattern);
+    const regexp::Regex re = regexp::CompilePattern(pattern);
     ASSERT_TRUE(re.isValid());
     regexp::MatchIterator it(re, menu);
     while (it.Next())
@@ -126,13 +128,41 @@ TEST(RegExpDialect, CommonMenuPatternOnAMenu) {
     EXPECT_EQ(rows, (QStringList{QStringLiteral("红烧肉/28/32"), QStringLiteral("青菜/12.5/15")}));
 }
 
+TEST(RegExpDialect, AMatchTheEngineGivesUpIsNeverNoMatch) {
+    // Forty "a" cut into runs in every way before the missing "c" is known.
+    const QString costly = QStringLiteral("(a+)+c|x");
+    const QString text = QString(40, u'a') + QStringLiteral(" x");
+    const regexp::Regex re = regexp::CompilePattern(costly);
+    ASSERT_TRUE(re.isValid());
+    regexp::MatchIterator it(re, text);
+    EXPECT_THROW(it.Next(), regexp::MatchLimitError);
+    EXPECT_FALSE(it.Next());
+    EXPECT_THROW(regexp::HasMatch(re, text), regexp::MatchLimitError);
+    EXPECT_THROW(regexp::ReplaceAll(text, costly, QStringLiteral("y")), regexp::MatchLimitError);
+    EXPECT_EQ(regexp::ReplaceAll(QStringLiteral("aac x"), costly, QStringLiteral("y")), QStringLiteral("y y"));
+
+    // Through a door, the user reads why nothing happened.
+    auto* ui = new test::ScriptedUi;
+    ui->autoOk = true;
+    auto previous = platform::SetUi(std::unique_ptr<platform::Ui>(ui));
+    EXPECT_FALSE(platform::RunDoor(QStringLiteral("替换"), [&] { regexp::ReplaceAll(text, costly, QStringLiteral("y")); }));
+    const QStringList told = ui->messages();
+    platform::SetUi(std::move(previous));
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(regexp::MatchLimitError::Message())) << told[0].toStdString();
+}
+
 TEST(RegExpDialect, CaseAndCacheAndBrokenText) {
     EXPECT_EQ(matchesOf(QStringLiteral("abc"), QStringLiteral("ABC abc")), QStringList{QStringLiteral("4:abc")});
-    const QRegularExpression folded = regexp::CompilePattern(QStringLiteral("abc"), true);
-    EXPECT_TRUE(folded.patternOptions().testFlag(QRegularExpression::CaseInsensitiveOption));
+    const regexp::Regex folded = regexp::CompilePattern(QStringLiteral("abc"), true);
+    EXPECT_TRUE(folded.isCaseInsensitive());
     // The case-sensitive entry of the cache is not the folded one.
-    EXPECT_FALSE(regexp::CompilePattern(QStringLiteral("abc")).patternOptions().testFlag(
-        QRegularExpression::CaseInsensitiveOption));
+    EXPECT_FALSE(regexp::CompilePattern(QStringLiteral("abc")).isCaseInsensitive());
+    int found = 0;
+    const QString mixed = QStringLiteral("ABC abc");
+    for (regexp::MatchIterator it(folded, mixed); it.Next();)
+        ++found;
+    EXPECT_EQ(found, 2);
 
     // A lone surrogate keeps its place: offsets are those of the text.
     QString broken = QStringLiteral("a?b");

@@ -66,7 +66,10 @@ protected:
 
 TEST_F(SmartTextAlignWindow, LoadsWithTheTopLeftChoiceAndRegisters) {
     EXPECT_EQ(form->windowTitle(), u"文本对齐-支持表格"_s);
-    EXPECT_EQ(form->size(), QSize(269, 100));
+    // 4035 × 1500 twips as drawn, higher where the two notes need more lines.
+    EXPECT_EQ(form->width(), 269);
+    EXPECT_GE(form->height(), 100);
+    EXPECT_GE(form->height(), form->Label18->geometry().bottom());
     EXPECT_EQ(form->GridAlign->Rows(), 4);
     EXPECT_EQ(form->GridAlign->Cols(), 4);
     EXPECT_EQ(form->GridAlign->RowHeight(0), 0);

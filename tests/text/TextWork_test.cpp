@@ -8,6 +8,7 @@
 #include "automation/draw/Text.h"
 #include "common/FlexGrid.h"
 #include "support/DrawDocumentFixture.h"
+#include "text/C_StringWork_Grid.h"
 #include "text/TextWork.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -85,7 +87,12 @@ TEST_F(TextWindow, LoadStateAndLayoutBySource) {
     EXPECT_EQ(w->GridSubMatch->CellText(0, 2), u"表达式范围"_s);
     EXPECT_EQ(w->HistoryIndex, -1);
     EXPECT_EQ(w->GetMethod(), QString());
-    EXPECT_EQ(w->width(), 4035 / 15);
+    // 4035 and 11100 twips as drawn, or wider where the left column's captions need it:
+    // the narrow window shows the left column, the wide one the frames beside it too.
+    const int narrow = w->width(), wide = w->FrameTable->x() + 473 + 11;
+    EXPECT_GE(narrow, 4035 / 15);
+    EXPECT_EQ(narrow, w->findChild<QWidget*>(u"LeftColumn"_s)->width() + 15);
+    EXPECT_GE(wide, 11100 / 15);
 
     struct Case {
         int source;
@@ -93,10 +100,10 @@ TEST_F(TextWindow, LoadStateAndLayoutBySource) {
         int width;
     };
     const Case cases[] = {
-        {TextWork::SrcTextBox, true, false, true, 740},  {TextWork::SrcTable, false, true, true, 740},
-        {TextWork::SrcPs, false, false, false, 740},     {TextWork::SrcCDR, false, false, false, 269},
-        {TextWork::SrcExcel, false, false, false, 269},  {TextWork::SrcWord, false, false, false, 269},
-        {TextWork::SrcWpsSheet, false, false, false, 269}, {TextWork::SrcWpsWriter, false, false, false, 269},
+        {TextWork::SrcTextBox, true, false, true, wide},  {TextWork::SrcTable, false, true, true, wide},
+        {TextWork::SrcPs, false, false, false, wide},     {TextWork::SrcCDR, false, false, false, narrow},
+        {TextWork::SrcExcel, false, false, false, narrow},  {TextWork::SrcWord, false, false, false, narrow},
+        {TextWork::SrcWpsSheet, false, false, false, narrow}, {TextWork::SrcWpsWriter, false, false, false, narrow},
     };
     for (const Case& c : cases) {
         w->TextFont->setText(u"宋体"_s);
@@ -105,7 +112,7 @@ TEST_F(TextWindow, LoadStateAndLayoutBySource) {
         EXPECT_EQ(w->FrameTable->isVisibleTo(w.get()), c.table) << c.source;
         EXPECT_EQ(w->FrameLoadCDRText->isVisibleTo(w.get()), c.load) << c.source;
         EXPECT_EQ(w->width(), c.width) << c.source;
-        if (c.width == 269) {
+        if (c.width == narrow) {
             EXPECT_EQ(w->TextFont->text(), u"未设置"_s) << c.source;
         }
     }
@@ -384,6 +391,73 @@ TEST_F(TextWindow, LoadsDrawingTextsIntoBoxAndGrid) {
     const draw::ShapeRange after = pageShapes();
     ASSERT_EQ(after.Count(), before + 1);
     EXPECT_EQ(after.Item(1).Shapes().Count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// "添加行" and "添加列" with counts from their boxes, through the real grid engine: a
+// count beyond what a grid holds is refused whole with the bounds named, before any
+// memory is asked for, and the window goes on.
+TEST_F(TextWindow, AddingRowsOrColumnsBeyondWhatAGridHoldsIsRefused) {
+    w->Engines.InGrid = [](FlexGrid& g, const QString& n, StringWorkParams& p) { DoTableOpInGrid(g, n, p); };
+    choose(TextWork::SrcTable);
+    const auto button = [this](const QString& caption) {
+        for (QPushButton* b : w->FrameTable->findChildren<QPushButton*>())
+            if (b->text() == caption)
+                return b;
+        return static_cast<QPushButton*>(nullptr);
+    };
+    ASSERT_NE(button(u"添加行"_s), nullptr);
+    w->GridRst->SetActiveCell(1, 1);
+    const QString refusal = FlexGrid::SizeRefusal(FlexGrid::MaxRows + 1, 1);
+    ASSERT_FALSE(refusal.isEmpty());
+    struct Case {
+        const char* caption;
+        QLineEdit* box;
+        const char* count;
+        int rows, cols;
+        bool refused;
+    } cases[] = {
+        {"添加行", w->TextAddRow, "2000000000", 30, 5, true},
+        {"添加列", w->TextAddCol, "2000000000", 30, 5, true},
+        {"添加行", w->TextAddRow, "1048577", 30, 5, true},   // past a worksheet's rows
+        {"添加列", w->TextAddCol, "800000", 30, 5, true},    // columns past the cell bound
+        {"添加行", w->TextAddRow, "10", 40, 5, false},
+        {"添加列", w->TextAddCol, "3", 40, 8, false},
+    };
+    for (const Case& c : cases) {
+        ui->calls.clear();
+        c.box->setText(QString::fromUtf8(c.count));
+        button(QString::fromUtf8(c.caption))->click();
+        EXPECT_EQ(w->GridRst->Rows(), c.rows) << c.caption << " " << c.count;
+        EXPECT_EQ(w->GridRst->Cols(), c.cols) << c.caption << " " << c.count;
+        EXPECT_EQ(ui->messages(), c.refused ? QStringList{refusal} : QStringList()) << c.caption << " " << c.count;
+    }
+}
+
+// A handler of the window that lets an exception out, on a real click: the program's
+// guard tells it under the window's title and the window answers the next click.
+TEST_F(TextWindow, AThrowingHandlerIsToldAndTheWindowLivesOn) {
+    int runs = 0;
+    w->Engines.InGrid = [&runs](FlexGrid&, const QString&, StringWorkParams&) {
+        if (++runs == 1)
+            throw std::runtime_error("grid engine failed");
+    };
+    w->show();
+    choose(TextWork::SrcTable);
+    w->GridRst->SetActiveCell(1, 1);
+    QPushButton* addRow = nullptr;
+    for (QPushButton* b : w->FrameTable->findChildren<QPushButton*>())
+        if (b->text() == u"添加行"_s)
+            addRow = b;
+    ASSERT_NE(addRow, nullptr);
+    QTest::mouseClick(addRow, Qt::LeftButton);
+    EXPECT_EQ(ui->messages(), QStringList{u"文本处理 执行失败：grid engine failed"_s});
+    QTest::mouseClick(addRow, Qt::LeftButton);
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(ui->messages().size(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "common/DoubleText.h"
 #include "common/Rnd.h"
+#include "clsCalc_EarlierEvaluate.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -211,4 +212,102 @@ TEST(clsCalcEvaluate, NestingIsBounded) {
     EXPECT_EQ(code, 1);
     EXPECT_EQ(calc.Evaluate(nested(100000), code), QString());
     EXPECT_EQ(code, 1);
+}
+
+namespace {
+
+// Expressions of every form the evaluator meets: numbers in all their writings, every
+// operator also doubled and with a sign after it, blanks, groups nested a few deep,
+// functions in either case, "SR", postfix operators, implicit products, and now and then
+// a stray character or bracket.
+class ExpressionMaker {
+public:
+    explicit ExpressionMaker(unsigned seed) : rng(seed) {}
+
+    QString expression(int depth = 0) {
+        QString t = operand(depth);
+        const int more = pick(depth == 0 ? 6 : 3);
+        for (int k = 0; k < more; ++k) {
+            static const char* const ops[] = {"+", "-", "*", "/", "+", "-", "*", "/", "^"};
+            static const char* const odd[] = {"+-", "--", "*-", "/-", "^-", "**", "++", " + ", " * ",
+                                              "-+", "*+", "//", "^^", "/+", "^+"};
+            t += pick(4) ? q(ops[pick(int(std::size(ops)))]) : q(odd[pick(int(std::size(odd)))]);
+            t += operand(depth);
+        }
+        if (pick(40) == 0) {
+            static const char* const stray[] = {"(", ")", "x", ",", "\\", "E", "."};
+            t.insert(pick(int(t.size()) + 1), q(stray[pick(int(std::size(stray)))]));
+        }
+        return t;
+    }
+
+private:
+    std::mt19937 rng;
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    QString number() {
+        switch (pick(9)) {
+        case 0: return QString::number(pick(1000));
+        case 1: return QString::number(pick(100)) + u'.' + QString::number(pick(1000));
+        case 2: return u'.' + QString::number(pick(100));
+        case 3: return QString::number(pick(10)) + u'.';
+        case 4: return QString::number(1 + pick(9)) + q(pick(2) ? "E+" : "e-") + QString::number(pick(25));
+        case 5: return q("1E+20");
+        case 6: return QString::number(pick(13)) + u'!';
+        case 7: return QString::number(pick(5)) + u'0' + QString::number(pick(7));
+        default: return QString::number(1 + pick(9));
+        }
+    }
+
+    QString operand(int depth) {
+        QString t;
+        const int kind = depth >= 3 ? 0 : pick(10);
+        if (kind <= 4) {
+            t = number();
+        } else if (kind <= 6) {
+            t = u'(' + expression(depth + 1) + u')';
+        } else if (kind <= 8) {
+            static const char* const names[] = {"sin", "COS", "Tan", "SQR", "ABS", "SGN", "OPP", "EXP", "LOG", "LN",
+                                                "HSIN", "hcos", "ISIN", "ITAN", "IHSIN", "SEC", "ICOT"};
+            t = q(names[pick(int(std::size(names)))]) + u'(' + expression(depth + 1) + u')';
+        } else {
+            t = q("SR(") + expression(depth + 1) + u',' + expression(depth + 1) + u')';
+        }
+        switch (pick(12)) {
+        case 0: t += u'%'; break;
+        case 1: t += u'K'; break;
+        case 2: t = QString::number(1 + pick(9)) + t; break; // an implicit product
+        case 3: t += u'(' + number() + u')'; break;
+        case 4: t = u'-' + t; break;
+        default: break;
+        }
+        return t;
+    }
+};
+
+} // namespace
+
+TEST(clsCalcEvaluate, SameAnswersAsTheEarlierEvaluatorOnGeneratedExpressions) {
+    ExpressionMaker maker(2024);
+    clsCalc radians;
+    clsCalc degrees;
+    degrees.bpRadianWay = false;
+    degrees.lpLogBase = 2;
+    // Where a group's value meets its neighbours: after an exponent's sign its digits
+    // join the number before it; signs before and after; a text holding the character
+    // the evaluator marks values with.
+    QStringList texts{q("1E+(20)"), q("6E-(2)^2"), q("1E-(-2)"), q("1E+(-2)+3"), q("2*1E+(3)!"), q("(2)K"),
+                      q("-(2)-(-3)-(4)"), q("2^-(3)-1"), q("(1.5E+20)+(2)"), q("(1E-7)*(3)"), q("(2)(3)!%"),
+                      q("SR((8),(3))-(2)"), q("2*-3^2"), q("2^-3!-1"), q("5/-(2)^2"), q("1-2*-3-4--5"), QStringLiteral("(2)+3\uFDD0"), QStringLiteral("(2)*\uFDD0\uE000\uE001")};
+    for (int n = 0; n < 600; ++n)
+        texts << maker.expression();
+    for (qsizetype n = 0; n < texts.size(); ++n) {
+        const QString& text = texts[n];
+        const clsCalc& calc = n % 3 == 2 ? degrees : radians;
+        qint32 code = -1, earlierCode = -1;
+        const QString value = calc.Evaluate(text, code);
+        const QString earlier = test::EarlierEvaluate(calc, text, earlierCode);
+        EXPECT_EQ(value, earlier) << text.toStdString();
+        EXPECT_EQ(code, earlierCode) << text.toStdString();
+    }
 }

@@ -137,6 +137,21 @@ TEST(clsCalc, ConvertEPtoNormal) {
     EXPECT_EQ(calc.ConvertEPtoNormal(q("xE+2")), q("100")); // a mantissa that is no number counts 1
     EXPECT_EQ(calc.ConvertEPtoNormal(q(" 123 ")), q("123"));
     EXPECT_EQ(calc.ConvertEPtoNormal(q("1E+999999999")), q("1E+999999999"));
+
+    // Only values a double holds are written out; beyond, the text stays, as the
+    // evaluator refuses such a number (code 1) where it would otherwise be worked.
+    EXPECT_EQ(calc.ConvertEPtoNormal(q("1E+308")), u'1' + QString(308, u'0'));
+    EXPECT_EQ(calc.ConvertEPtoNormal(q("0.001E+310")), q("0001") + QString(307, u'0')); // leading zeros stay
+    EXPECT_EQ(calc.ConvertEPtoNormal(q("5E-324")), q("0.") + QString(323, u'0') + u'5');
+    for (const char* beyond : {"1E+100000", "1.8E+308", "-3E+1000000"}) {
+        EXPECT_EQ(calc.ConvertEPtoNormal(q(beyond)), q(beyond)) << beyond;
+        qint32 code = 0;
+        EXPECT_EQ(calc.Evaluate(q(beyond), code), QString()) << beyond;
+        EXPECT_EQ(code, 1) << beyond;
+    }
+    // Below the smallest double, and a zero with an exponent no double has, the same.
+    for (const char* beyond : {"1E-324", "7E-100000", "0E+400", "1E+1E+300"})
+        EXPECT_EQ(calc.ConvertEPtoNormal(q(beyond)), q(beyond)) << beyond;
 }
 
 TEST(clsCalc, ScannersFindOperandsAndSeparators) {

@@ -303,6 +303,29 @@ TEST_F(RunFixture, TemplateSearchWritesIntoMatchingGroups) {
     expectClosed(doc);
 }
 
+TEST_F(RunFixture, CodabarThatCannotCarryItsRecordIsReportedNotDrawn) {
+    makeTemplate(QStringLiteral("条形码,A,Codabar,"));
+    const QStringList values = {QStringLiteral("40156"), QStringLiteral("HELLO"), QStringLiteral("1Z2"),
+                                QString(1000000, u'Z'), QStringLiteral("A123B")};
+    fillColumn(1, int(values.size()), [&](int r) { return QVariant(values[r - 1]); });
+    const auto rep = run();
+    EXPECT_TRUE(rep.Completed);
+    EXPECT_EQ(rep.RecordsDone, 5);
+    EXPECT_EQ(ui->messages(), QStringList({"以下记录的二维码或条形码未能生成：2、3、4"}));
+    EXPECT_EQ(takeNotices(), QStringList({"可变数据排版结束！"}));
+    // Drawn records carry the code in the element's place; the others keep the element.
+    for (int r = 1; r <= 5; ++r) {
+        SCOPED_TRACE(r);
+        const draw::Shape g =
+            doc.ActivePage().Shapes().FindShape(QStringLiteral("QV_Group_") + QString::number(r), 0, 0, true);
+        ASSERT_FALSE(g.IsNull());
+        const draw::Shape element = g.Shapes().FindShape(QStringLiteral("Label"), 0, 0, true);
+        ASSERT_FALSE(element.IsNull());
+        EXPECT_EQ(element.Type() == 6, r >= 2 && r <= 4);
+    }
+    expectClosed(doc);
+}
+
 TEST_F(RunFixture, AltHeldStopsBeforeTheNextRecord) {
     makeTemplate();
     fillColumn(1, 5, [](int r) { return QVariant(double(r)); });

@@ -112,6 +112,7 @@ Application Application::Start(const QString& versionName) {
     app->alive = true;
     app->mainWindowHandle = NewWindowHandle();
     app->input = std::make_shared<ScriptedUserInput>();
+    app->palettes.push_back(makeDefaultPalette(app));
     registry().push_back(app);
     return Application(app);
 }
@@ -140,6 +141,8 @@ void Application::Quit() {
     AppNode& app = live();
     while (!app.documents.empty()) Document(app.documents.back()).Close();
     ReleaseWindowHandle(app.mainWindowHandle);
+    for (const auto& p : app.palettes) p->open = false;
+    app.palettes.clear();
     app.alive = false;
     auto& reg = registry();
     reg.erase(std::remove(reg.begin(), reg.end(), m_node), reg.end());
@@ -158,6 +161,8 @@ void Application::SetOptimization(bool v) {
 bool Application::EventsEnabled() const { return live().eventsEnabled; }
 void Application::SetEventsEnabled(bool v) { live().eventsEnabled = v; }
 
+Palettes Application::Palettes() const { return draw::Palettes(live().shared_from_this()); }
+
 Document Application::ActiveDocument() const {
     auto d = live().activeDocument.lock();
     return d && d->alive ? Document(d) : Document();
@@ -171,7 +176,7 @@ Collection<Document> Application::Documents() const {
 
 Document Application::CreateDocument() {
     AppNode& app = live();
-    auto doc = makeDocument(&app, u"Untitled-%1"_s.arg(++app.untitledCounter));
+    auto doc = makeDocument(&app, u"未命名-%1"_s.arg(++app.untitledCounter));
     addDocument(&app, doc);
     return Document(doc);
 }

@@ -7,6 +7,7 @@
 #include "automation/draw/Curve.h"
 #include "automation/draw/Document.h"
 #include "automation/draw/Options.h"
+#include "automation/draw/Palette.h"
 #include "automation/draw/UserInput.h"
 
 #include <QString>
@@ -78,6 +79,8 @@ public:
     StructImportOptions CreateStructImportOptions() const { return {}; }
     StructSaveAsOptions CreateStructSaveAsOptions() const { return {}; }
     StructPaletteOptions CreateStructPaletteOptions() const { return {}; }
+    // The palettes open in the host, in the order they were opened (Palette.h).
+    draw::Palettes Palettes() const;
 
     // The source of GetUserClick/GetUserArea answers; by default a ScriptedUserInput
     // with an empty queue (every request times out).

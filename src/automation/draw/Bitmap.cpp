@@ -13,6 +13,8 @@ namespace qv::draw {
 using namespace internal;
 
 namespace {
+constexpr int kDuotoneMode = 6;
+
 const BitmapData& bitmapOf(const ShapePtr& s) {
     const ShapeNode& n = liveShape(s);
     if (n.d.type != TypeBitmap) throw HostError(u"The shape is not a bitmap"_s);
@@ -54,6 +56,7 @@ void Bitmap::SetImage(const QImage& image, int mode) {
         d.image = image;
         d.mode = mode;
         d.transparent = image.hasAlphaChannel();
+        if (mode != kDuotoneMode) d.duotoneInks.clear();
     });
 }
 
@@ -61,6 +64,31 @@ void Bitmap::SetLink(const QString& fileName) {
     editBitmap(m_shape, u"Link"_s, [&](BitmapData& d) {
         d.linkFileName = fileName;
         d.externallyLinked = !fileName.isEmpty();
+    });
+}
+
+DuotoneInk Duotone::Inks(int index) const {
+    if (index < 1 || index > InkCount())
+        throw HostError(u"Ink %1 is out of range 1 to %2"_s.arg(index).arg(InkCount()));
+    return DuotoneInk(m_inks[size_t(index - 1)]);
+}
+
+Duotone Bitmap::Duotone() const {
+    const BitmapData& b = bitmapOf(m_shape);
+    if (b.mode != kDuotoneMode) throw HostError(u"The bitmap is not a duotone"_s);
+    return qv::draw::Duotone(b.duotoneInks);
+}
+
+void Bitmap::SetDuotone(const QList<Color>& inks) const {
+    if (inks.isEmpty() || inks.size() > 4) throw HostError(u"A duotone has 1 to 4 inks"_s);
+    std::vector<ColorValue> values;
+    for (const Color& ink : inks) {
+        values.push_back(ink.value());
+        if (values.back().model == ColorNone) throw HostError(u"An ink needs a colour"_s);
+    }
+    editBitmap(m_shape, u"Duotone"_s, [&](BitmapData& d) {
+        d.mode = kDuotoneMode;
+        d.duotoneInks = std::move(values);
     });
 }
 

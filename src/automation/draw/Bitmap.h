@@ -1,14 +1,41 @@
 #pragma once
 // The picture of a bitmap shape (type 5).
+#include "automation/draw/Color.h"
+
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace qv::draw {
 
 namespace internal {
 struct ShapeNode;
 }
+
+// One ink of a duotone bitmap.
+class DuotoneInk {
+public:
+    explicit DuotoneInk(const ColorValue& colour) : m_colour(colour) {}
+    // A free copy of the ink's colour.
+    qv::draw::Color Color() const { return qv::draw::Color(m_colour); }
+
+private:
+    ColorValue m_colour;
+};
+
+// The inks of a duotone bitmap (mode 6), as they were when it was asked for.
+class Duotone {
+public:
+    explicit Duotone(std::vector<ColorValue> inks) : m_inks(std::move(inks)) {}
+    int InkCount() const { return int(m_inks.size()); }
+    // Counted from 1; HostError outside 1..InkCount.
+    DuotoneInk Inks(int index) const;
+
+private:
+    std::vector<ColorValue> m_inks;
+};
 
 class Bitmap {
 public:
@@ -33,6 +60,11 @@ public:
     QImage Image() const;
     void SetImage(const QImage& image, int mode = 4);
     void SetLink(const QString& fileName); // "" makes it embedded
+    // The inks of a duotone; HostError for a bitmap of another mode.
+    qv::draw::Duotone Duotone() const;
+    // Makes the bitmap a duotone (mode 6) printed with these 1 to 4 inks (no colour
+    // refused); the picture stays. One undo step.
+    void SetDuotone(const QList<Color>& inks) const;
 
 private:
     std::shared_ptr<internal::ShapeNode> m_shape;

@@ -74,6 +74,25 @@ void Color::StringAssign(const QString& text) {
 
 void Color::CopyAssign(const Color& other) { setValue(other.value()); }
 
+namespace {
+ColorDialogFunction& colorDialog() {
+    static ColorDialogFunction dialog;
+    return dialog;
+}
+} // namespace
+
+void SetColorDialog(ColorDialogFunction dialog) { colorDialog() = std::move(dialog); }
+
+bool Color::UserAssignEx() {
+    const ColorDialogFunction& dialog = colorDialog();
+    if (!dialog) return false;
+    const std::optional<QColor> chosen = dialog(ToQColor(value()));
+    if (!chosen || !chosen->isValid()) return false;
+    const QColor rgb = chosen->toRgb();
+    RGBAssign(rgb.red(), rgb.green(), rgb.blue());
+    return true;
+}
+
 QString Color::ToString() const { return ColorToString(value()); }
 bool Color::IsSame(const Color& other) const { return value() == other.value(); }
 bool Color::IsCMYK() const { return Type() == ColorCMYK; }
@@ -86,14 +105,25 @@ bool Color::IsSpot() const {
 QString Color::Name(bool withComponents) const { return ColorName(value(), withComponents); }
 Color Color::GetCopy() const { return Color(value()); }
 
-void Color::ConvertToRGB() { setValue(ConvertColor(value(), ColorRGB)); }
-void Color::ConvertToCMYK() { setValue(ConvertColor(value(), ColorCMYK)); }
-void Color::ConvertToCMY() { setValue(ConvertColor(value(), ColorCMY)); }
-void Color::ConvertToHSB() { setValue(ConvertColor(value(), ColorHSB)); }
-void Color::ConvertToHLS() { setValue(ConvertColor(value(), ColorHLS)); }
-void Color::ConvertToGray() { setValue(ConvertColor(value(), ColorGray)); }
-void Color::ConvertToLab() { setValue(ConvertColor(value(), ColorLab)); }
-void Color::ConvertToYIQ() { setValue(ConvertColor(value(), ColorYIQ)); }
+namespace {
+// A colour that holds none (the uniform colour of a fill that is not uniform, a new
+// colour never assigned) has nothing to convert: writing a converted one into a fill's
+// uniform colour would replace a fountain or pattern by a plain fill.
+void convertInPlace(Color& c, int model) {
+    const ColorValue v = c.value();
+    if (v.model == ColorNone) return;
+    c.setValue(ConvertColor(v, model));
+}
+} // namespace
+
+void Color::ConvertToRGB() { convertInPlace(*this, ColorRGB); }
+void Color::ConvertToCMYK() { convertInPlace(*this, ColorCMYK); }
+void Color::ConvertToCMY() { convertInPlace(*this, ColorCMY); }
+void Color::ConvertToHSB() { convertInPlace(*this, ColorHSB); }
+void Color::ConvertToHLS() { convertInPlace(*this, ColorHLS); }
+void Color::ConvertToGray() { convertInPlace(*this, ColorGray); }
+void Color::ConvertToLab() { convertInPlace(*this, ColorLab); }
+void Color::ConvertToYIQ() { convertInPlace(*this, ColorYIQ); }
 
 int Color::channel(int model, int index) const {
     const ColorValue v = value();

@@ -4,8 +4,11 @@
 // colours) are live: assigning into them recolours the shape.
 #include "automation/draw/ColorValue.h"
 
+#include <QColor>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace qv::draw {
 
@@ -34,6 +37,14 @@ public:
     // Reads the host's colour text (ToString's forms). HostError for a text it cannot read.
     void StringAssign(const QString& text);
     void CopyAssign(const Color& other);
+    // Colour `index` (from 1) of the host's fixed palette `paletteId`: a named spot colour
+    // with its process equivalent. The host knows one fixed palette (Palette.h,
+    // KnownFixedPalette); HostError for any other id or an index it does not hold.
+    void FixedAssign(int paletteId, int index);
+    // The host's colour dialog on this colour (SetColorDialog): it opens on the colour's
+    // RGB equivalent; OK assigns the colour chosen as RGB and answers true, cancelling
+    // changes nothing and answers false.
+    bool UserAssignEx();
 
     // The host's colour text; StringAssign reads it back to the same colour.
     QString ToString() const;
@@ -102,5 +113,11 @@ private:
     void setChannel(int model, int index, int v);
     std::shared_ptr<internal::ColorSlot> m_slot;
 };
+
+// The dialog behind Color::UserAssignEx: shown on `initial`, it answers the colour chosen,
+// or nothing when the user cancels. The program installs the platform's colour dialog;
+// while none is installed every dialog answers as cancelled.
+using ColorDialogFunction = std::function<std::optional<QColor>(const QColor& initial)>;
+void SetColorDialog(ColorDialogFunction dialog);
 
 } // namespace qv::draw

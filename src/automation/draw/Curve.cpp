@@ -48,6 +48,22 @@ SubPath Curve::CreateSubPath(double x, double y) {
     return SubPath(m_slot, index);
 }
 
+void Curve::AppendQuads(const std::vector<CurveQuad>& quads) {
+    need(m_slot)->edit([&](CurveData& c) {
+        c.subPaths.reserve(c.subPaths.size() + quads.size());
+        for (const CurveQuad& q : quads) {
+            const double x1 = mm(m_slot, q.x1), y1 = mm(m_slot, q.y1), x2 = mm(m_slot, q.x2), y2 = mm(m_slot, q.y2);
+            SubPathData sp;
+            sp.elements = {{{}, {}, QPointF(x1, y1), false},
+                           {{}, {}, QPointF(x2, y1), false},
+                           {{}, {}, QPointF(x2, y2), false},
+                           {{}, {}, QPointF(x1, y2), false}};
+            sp.closed = true;
+            c.subPaths.push_back(std::move(sp));
+        }
+    });
+}
+
 Collection<SubPath> Curve::SubPaths() const {
     QList<SubPath> out;
     const int n = SubPathCount();
@@ -172,6 +188,86 @@ Rect SubPath::BoundingBox() const { return rectOf(m_slot, onePath(m_slot, m_inde
 double SubPath::Length() const { return u(m_slot, pathLength(onePath(m_slot, m_index))); }
 double SubPath::StartX() const { return u(m_slot, startOf(m_slot, m_index).x()); }
 double SubPath::StartY() const { return u(m_slot, startOf(m_slot, m_index).y()); }
+
+namespace {
+// Qt's percentages follow the Bézier parameter, not the length: percentAtLength maps an
+// arc length onto them.
+double fractionAt(const std::shared_ptr<CurveSlot>& s, const QPainterPath& path, double offset, bool relative) {
+    if (!std::isfinite(offset)) throw HostError(u"The offset is not a number"_s);
+    const double length = path.length();
+    const double along = relative ? offset * length : mm(s, offset);
+    if (length <= 0 || along <= 0) return 0;
+    if (along >= length) return 1;
+    return std::clamp(path.percentAtLength(along), 0.0, 1.0);
+}
+} // namespace
+
+namespace {
+// The point and the direction of travel at an offset along a sub-path of straight
+// segments, walked directly (millimetres); false when a segment is a Bézier, which the
+// painter path measures. Copies laid along paths ask for thousands of points of the
+// sides of rectangles and polygons.
+bool alongStraight(const std::shared_ptr<CurveSlot>& s, int index, double offset, bool relative, QPointF& at,
+                   QPointF& dir) {
+    bool straight = true;
+    need(s)->read([&](const CurveData& c) {
+        const SubPathData& sp = subPathAt(c, index);
+        const auto& e = sp.elements;
+        for (const auto& x : e) straight = straight && !x.cubic;
+        if (!straight || e.size() < 2) {
+            straight = false;
+            return;
+        }
+        const size_t n = e.size() + (sp.closed ? 1 : 0); // points, the closing one repeated
+        auto point = [&](size_t i) { return i < e.size() ? e[i].p : e[0].p; };
+        double total = 0;
+        for (size_t i = 1; i < n; ++i) total += QLineF(point(i - 1), point(i)).length();
+        double along = relative ? offset * total : mm(s, offset);
+        along = std::clamp(along, 0.0, total);
+        // The last segment with a length is the direction at the very end.
+        for (size_t i = 1; i < n; ++i) {
+            const QLineF seg(point(i - 1), point(i));
+            const double l = seg.length();
+            if (l <= 0) continue;
+            at = seg.pointAt(std::min(along / l, 1.0));
+            dir = (seg.p2() - seg.p1()) / l;
+            if (along <= l) return;
+            along -= l;
+        }
+        if (total <= 0) at = e[0].p, dir = QPointF(1, 0);
+    });
+    return straight;
+}
+} // namespace
+
+void SubPath::GetPointPositionAt(double& x, double& y, double offset, bool relative) const {
+    if (!std::isfinite(offset)) throw HostError(u"The offset is not a number"_s);
+    QPointF at, dir;
+    if (!alongStraight(m_slot, m_index, offset, relative, at, dir)) {
+        const QPainterPath path = onePath(m_slot, m_index);
+        at = path.elementCount() < 2 ? startOf(m_slot, m_index)
+                                     : path.pointAtPercent(fractionAt(m_slot, path, offset, relative));
+    }
+    x = u(m_slot, at.x());
+    y = u(m_slot, at.y());
+}
+
+double SubPath::GetPerpendicularAt(double offset, bool relative) const {
+    if (!std::isfinite(offset)) throw HostError(u"The offset is not a number"_s);
+    QPointF at, dir;
+    double tangent = 0;
+    if (alongStraight(m_slot, m_index, offset, relative, at, dir)) {
+        tangent = std::atan2(dir.y(), dir.x()) * 180 / M_PI;
+    } else {
+        const QPainterPath path = onePath(m_slot, m_index);
+        if (path.elementCount() < 2) return 90;
+        // Qt measures its angles with y pointing down; the document's y points up.
+        tangent = -path.angleAtPercent(fractionAt(m_slot, path, offset, relative));
+    }
+    double a = std::fmod(tangent + 90, 360.0);
+    if (a < 0) a += 360;
+    return a;
+}
 
 namespace {
 double cross(const QPointF& a, const QPointF& b) { return a.x() * b.y() - a.y() * b.x(); }

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPainterPath>
 #include <memory>
+#include <vector>
 
 namespace qv::draw {
 
@@ -53,6 +54,11 @@ struct CurveElement {
     int Flags = 0;
 };
 
+// A closed sub-path through (x1, y1), (x2, y1), (x2, y2), (x1, y2): a code's module or bar.
+struct CurveQuad {
+    double x1, y1, x2, y2;
+};
+
 class Curve {
 public:
     Curve() = default;
@@ -61,6 +67,10 @@ public:
 
     // Starts a new sub-path at (x, y).
     SubPath CreateSubPath(double x, double y);
+    // Not an automation member: for each quad (document units) the closed sub-path that
+    // CreateSubPath at (x1, y1), AppendLineSegment to the other three corners and
+    // SetClosed make, in one change (a code symbol holds thousands of them).
+    void AppendQuads(const std::vector<CurveQuad>& quads);
     Collection<SubPath> SubPaths() const;
     int SubPathCount() const;
     Collection<CurveNode> Nodes() const;
@@ -101,6 +111,13 @@ public:
     double Length() const;
     double StartX() const;
     double StartY() const;
+    // The point at `offset` along the sub-path: a fraction 0..1 of its arc length when
+    // relative, else a length in the document's unit (a closed sub-path includes its
+    // closing segment). Offsets beyond the ends give the end points.
+    void GetPointPositionAt(double& x, double& y, double offset, bool relative = true) const;
+    // The direction there, in degrees counter-clockwise from the x axis (0 <= a < 360), of
+    // the normal to the left of the direction of travel; the tangent is this less 90.
+    double GetPerpendicularAt(double offset, bool relative = true) const;
     // The points where this sub-path's outline crosses or touches the other's.
     Collection<CrossPoint> GetIntersections(const SubPath& other) const;
 

@@ -335,6 +335,7 @@ DocNode* FreeOutlineSlot::document() const { return doc && doc->alive ? doc.get(
 namespace {
 void killTree(ShapeNode* n) {
     if (n->alive && n->doc) n->doc->changes->died(n);
+    if (n->alive) ReleaseStaticId(n->staticId);
     if (n->alive) LookRows::forgetBits(n->key);
     n->alive = false;
     n->doc = nullptr;

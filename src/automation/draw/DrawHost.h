@@ -12,6 +12,7 @@
 #include "automation/draw/NativeFile.h"
 #include "automation/draw/Outline.h"
 #include "automation/draw/Page.h"
+#include "automation/draw/Palette.h"
 #include "automation/draw/PowerClip.h"
 #include "automation/draw/Properties.h"
 #include "automation/draw/Query.h"

@@ -5,6 +5,8 @@
 #include "automation/draw/internal/EffectGroups.h"
 #include "automation/draw/internal/Operations.h"
 
+#include <QSet>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qv::draw {
@@ -122,6 +124,36 @@ ShapeRange Shape::GetLinkedShapes(int linkType) const {
         if (kind == EffectDropShadow || kind == EffectContour || kind == EffectExtrude) out.Add(Shape(g));
     }
     return out;
+}
+
+Effect Shape::Effect() const {
+    const ShapeNode& s = live();
+    if (effectGroupType(s.d.extras->effect.kind) == 0 || effectGroupType(s.d.extras->effect.kind) != s.d.type)
+        return qv::draw::Effect();
+    return qv::draw::Effect(m_node);
+}
+
+void ShapeRange::ClearEffect(int type) const {
+    if (effectGroupType(type) == 0) return;
+    const QList<Shape> shapes = items();
+    if (shapes.isEmpty()) return;
+    ShapeList doomed;
+    QSet<const ShapeNode*> seen;
+    auto take = [&](const ShapePtr& g) {
+        if (g->alive && g->d.extras->effect.kind == type && !seen.contains(g.get())) {
+            seen.insert(g.get());
+            doomed.push_back(g);
+        }
+    };
+    for (const Shape& s : shapes) {
+        const ShapeNode& n = s.live();
+        if (n.d.type == effectGroupType(type)) take(s.node());
+        for (const auto& g : effectsOf(n)) take(g);
+    }
+    if (doomed.empty()) return;
+    DocNode* doc = doomed.front()->doc;
+    ChangeScope scope(doc, u"Clear Effect"_s);
+    deleteMany(doc, doomed);
 }
 
 QList<Effect> Effects::list() const {

@@ -360,7 +360,7 @@ Shape Layer::CreateCustomShape(const QString& kind, double left, double top, dou
     TableData t;
     t.colWidths.assign(size_t(columns), n->d.rect.width() / columns);
     t.rowHeights.assign(size_t(rows), n->d.rect.height() / rows);
-    t.cells.resize(size_t(columns * rows));
+    t.cells.resize(size_t(columns) * size_t(rows));
     OutlineData border = defaultOutline();
     for (auto& c : t.cells)
         for (auto& b : c.borders) b = border;

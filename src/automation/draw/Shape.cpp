@@ -401,13 +401,17 @@ void Shape::EllipseSetAngles(double startAngle, double endAngle) const {
     if (e.type == 0 && std::fmod(std::abs(endAngle - startAngle), 360.0) != 0) e.type = 2;
     n.invalidateBox();
 }
+// The radii are the lengths of the ellipse's own half axes as the shape's transform maps
+// them: a rotated ellipse keeps its radii (the box of the rotated shape would not).
 double Shape::EllipseHRadius() const {
     const ShapeNode& n = need(live(), TypeEllipse, u"an ellipse");
-    return u(n, n.d.xf.mapRect(n.d.rect).width() / 2);
+    const QPointF c = n.d.rect.center();
+    return u(n, n.d.xf.map(QLineF(c, c + QPointF(n.d.rect.width() / 2, 0))).length());
 }
 double Shape::EllipseVRadius() const {
     const ShapeNode& n = need(live(), TypeEllipse, u"an ellipse");
-    return u(n, n.d.xf.mapRect(n.d.rect).height() / 2);
+    const QPointF c = n.d.rect.center();
+    return u(n, n.d.xf.map(QLineF(c, c + QPointF(0, n.d.rect.height() / 2))).length());
 }
 int Shape::PolygonType() const { return need(live(), TypePolygon, u"a polygon").d.extras->polygon.type; }
 int Shape::PolygonSides() const { return need(live(), TypePolygon, u"a polygon").d.extras->polygon.sides; }

@@ -138,6 +138,9 @@ public:
     qv::draw::Bitmap Bitmap() const;      // bitmaps
     qv::draw::PowerClip PowerClip() const; // null when it holds no PowerClip contents
     qv::draw::Effects Effects() const;
+    // An effect group's effect (blend, extrude, contour, drop shadow, bevel); null for
+    // every other shape.
+    qv::draw::Effect Effect() const;
     // Shapes linked to this one, by link type. 8: the effect groups that its drop-shadow,
     // contour and extrude effects generated, in the order they were applied. Any other type:
     // an empty range.
@@ -177,6 +180,12 @@ public:
 
     // PowerClip: puts this shape into container's contents.
     void AddToPowerClip(const Shape& container, bool centre = false) const;
+
+    // A picture of the shape replaces it (ShapeRange::ConvertToBitmapEx has the rules);
+    // answers the new bitmap.
+    Shape ConvertToBitmapEx(int imageType = 4, bool dithered = false, bool transparent = false,
+                            int resolution = 72, int antiAliasing = 1, bool useColorProfile = true,
+                            bool alwaysOverprintBlack = false, int overprintBlackLimit = 95) const;
 
     // A query-language expression on this shape, rendered as text.
     QString Evaluate(const QString& expression) const;

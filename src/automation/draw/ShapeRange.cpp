@@ -443,7 +443,7 @@ void ShapeRange::MoveToLayer(const Layer& layer) const {
     change(m_data, u"Move To Layer"_s, [&](DocNode* doc, const ShapeList& items) {
         ShapeList sorted = items;
         sortBackToFront(sorted);
-        for (const auto& n : sorted) moveToLayer(doc, n, &l);
+        moveManyToLayer(doc, sorted, &l);
     });
 }
 

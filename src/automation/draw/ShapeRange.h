@@ -114,6 +114,35 @@ public:
     ShapeRange Duplicate(double offsetX = 0, double offsetY = 0) const;
     void ConvertToCurves() const;
     Shape ConvertToSymbol(const QString& name) const;
+    // One picture of the range's shapes (outlines included) replaces them, at the place
+    // of the front-most one, and takes their place in the selection; answers the new
+    // bitmap (a new static id). imageType: 0 black and white (dithered or thresholded),
+    // 1 sixteen colours, 3 up to 256 colours (dithered when asked), 2 grey, 4 RGB, 5 CMYK
+    // (RGB pixels, tagged CMYK); any other number is 4. resolution in dots per inch;
+    // transparent keeps a clear ground, else white; antiAliasing 0 paints without
+    // smoothing. The colour profile and the overprint settings are accepted and change
+    // nothing. HostError for an empty range, a resolution below 1 or a picture too large.
+    Shape ConvertToBitmapEx(int imageType = 4, bool dithered = false, bool transparent = false,
+                            int resolution = 72, int antiAliasing = 1, bool useColorProfile = true,
+                            bool alwaysOverprintBlack = false, int overprintBlackLimit = 95) const;
+    // Removes the effects of one kind (EffectKind: 0 blend, 1 extrude, 5 drop shadow,
+    // 6 contour, 9 bevel) from the range: the effect groups of that kind which the range's
+    // shapes control, and those among the range's shapes, are deleted; the control shapes
+    // stay. Other kinds change nothing.
+    void ClearEffect(int type) const;
+    // Corners. Rectangles get the radius (at most half the shorter side) on every corner
+    // with the corner kind (round, scallop, chamfer). Curves, and shapes that become
+    // curves for it (ellipses, polygons, perfect shapes), get every cusp node between two
+    // segments cut: the node is replaced by a round arc tangent to both segments
+    // (Fillet), an arc about the node bulging inwards (Scallop) or a straight line
+    // (Chamfer), from the point `radius` (Chamfer: distance1 on the segment arriving,
+    // distance2 on the one leaving) along one segment to the point as far along the
+    // other. A segment shared by two cut corners gives each at most half its length, a
+    // segment ending in a free end its whole length. Groups are entered; other shapes
+    // stay. combineSmoothSegments is accepted and changes nothing.
+    void Fillet(double radius, bool combineSmoothSegments = true) const;
+    void Scallop(double radius, bool combineSmoothSegments = true) const;
+    void Chamfer(double distance1, double distance2, bool combineSmoothSegments = true) const;
     void OrderToFront() const;
     void OrderToBack() const;
     void MoveToLayer(const Layer& layer) const;

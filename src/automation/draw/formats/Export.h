@@ -77,6 +77,8 @@ QImage RenderShapesImage(const ShapeRange& shapes, const QRectF& areaMm, const S
 //   100 − JPEGQualityFactor (2, the default) or lossless (0 none, 1 LZW: both Flate); a
 //   JPEG picture drawn from its own file and not changed since keeps its bytes (2 only).
 // - pdfVersion: 7 or more (PDF 1.6 and later) writes 1.6, everything below 1.4.
+// - TextAsCurves: texts as glyph outlines; false (the default) draws them as text in their
+//   fonts, embedded as subsets, so that the file can be searched and copied from.
 // The others are kept and have no effect.
 struct PDFSettings {
     int PublishRange = 0; // 0 all pages, 1 current page, 2 selection, 3 PageRange

@@ -1,4 +1,5 @@
-// PDF through QPdfWriter: each page drawn as vectors on a PDF page of its own size.
+// PDF through QPdfWriter: each page drawn as vectors on a PDF page of its own size, texts
+// as text in fonts embedded as subsets unless curves are asked for (TextAsCurves).
 //
 // QPdfWriter neither writes a document's author, subject and keywords nor lets its
 // pictures be chosen: it decodes every picture and encodes it again at a quality of its
@@ -9,6 +10,7 @@
 #include "automation/draw/formats/Export.h"
 
 #include "automation/draw/HostError.h"
+#include "automation/draw/formats/PdfToUnicode.h"
 #include "platform/core/ReplacementFile.h"
 #include "automation/draw/internal/Nodes.h"
 #include "automation/draw/render/PaintNodes.h"
@@ -22,6 +24,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -158,12 +161,43 @@ void putPicture(QPDF& pdf, QPDFObjectHandle stream, const Picture& picture, cons
     (void)pdf;
 }
 
+// A font QPdfWriter embedded: its subset's tagged name ("QABCDE+Name", which the writer
+// gives the font descriptor alone) also on the font and its descendant, where readers
+// look for it, and its map back to the characters mended (PdfToUnicode.h).
+void finishFont(QPDFObjectHandle font) {
+    QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+    if (!descendants.isArray() || descendants.getArrayNItems() != 1) return;
+    QPDFObjectHandle cidFont = descendants.getArrayItem(0);
+    QPDFObjectHandle descriptor = cidFont.isDictionary() ? cidFont.getKey("/FontDescriptor") : cidFont;
+    if (descriptor.isDictionary() && descriptor.hasKey("/FontFile2")) {
+        QPDFObjectHandle name = descriptor.getKey("/FontName");
+        static const QRegularExpression tagged(u"^/[A-Z]{6}\\+"_s);
+        if (name.isName() && tagged.match(QString::fromStdString(name.getName())).hasMatch()) {
+            font.replaceKey("/BaseFont", name);
+            cidFont.replaceKey("/BaseFont", name);
+        }
+    }
+    QPDFObjectHandle toUnicode = font.getKey("/ToUnicode");
+    if (!toUnicode.isStream()) return;
+    std::shared_ptr<Buffer> data = toUnicode.getStreamData(qpdf_dl_generalized);
+    const QByteArray cmap(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+    const QByteArray mended = RepairedToUnicode(cmap);
+    if (mended != cmap)
+        toUnicode.replaceStreamData(mended.toStdString(), QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+}
+
+bool isType0Font(QPDFObjectHandle obj) {
+    return obj.isDictionary() && obj.getKey("/Type").isNameAndEquals("/Font") &&
+           obj.getKey("/Subtype").isNameAndEquals("/Type0");
+}
+
 QByteArray finishWithQpdf(const QByteArray& written, const std::vector<Picture>& pictures,
                           const PDFSettings& settings) {
     QPDF pdf;
     pdf.processMemoryFile("publish", written.constData(), size_t(written.size()));
     std::vector<bool> placed(pictures.size(), false);
     for (QPDFObjectHandle obj : pdf.getAllObjects()) {
+        if (isType0Font(obj)) finishFont(obj);
         if (!obj.isStream()) continue;
         const int number = placeholderNumber(obj);
         if (number < 0 || size_t(number) >= pictures.size()) continue;
@@ -240,6 +274,8 @@ void PublishToPDF(const Document& document, const QString& fileName, const PDFSe
         QBuffer buffer(&written);
         buffer.open(QIODevice::WriteOnly);
         PictureCollector collector(settings.BitmapCompression == 2);
+        render::SetTextAsText(!settings.TextAsCurves);
+        const auto textMode = qScopeGuard([] { render::SetTextAsText(false); });
         QPdfWriter pdf(&buffer);
         pdf.setPdfVersion(writerVersion(settings.pdfVersion));
         pdf.setResolution(Dpi);

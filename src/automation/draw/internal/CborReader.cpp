@@ -84,6 +84,21 @@ QByteArray stringBytes(const uchar* p, const uchar* end) {
     return out;
 }
 
+const uchar* nextItem(const uchar* p, const uchar* end);
+
+// Where an item already checked by cborSkip ends. Most elements of a shape's arrays and
+// maps are numbers, small integers and simple values: their end is read from their first
+// byte without a call.
+inline const uchar* skipItem(const uchar* p, const uchar* end) {
+    if (p < end) {
+        const uchar b = *p;
+        if (b < 0x18 || (b >= 0x20 && b < 0x38) || (b >= 0xe0 && b < 0xf8)) return p + 1;
+        const int n = b == 0xfb ? 9 : b == 0xfa ? 5 : b == 0xf9 ? 3 : 0;
+        if (n > 0 && end - p >= n) return p + n;
+    }
+    return nextItem(p, end);
+}
+
 // Where an item already checked by cborSkip ends: no texts decoded again, no forms
 // looked at twice. Views use it to find their elements.
 const uchar* nextItem(const uchar* p, const uchar* end) {
@@ -97,13 +112,13 @@ const uchar* nextItem(const uchar* p, const uchar* end) {
     case 5:
         if (h.indefinite()) {
             const uchar* q = h.next;
-            while (q < end && *q != 0xff) q = nextItem(q, end);
+            while (q < end && *q != 0xff) q = skipItem(q, end);
             if (q >= end) throw CborDamaged{};
             return q + 1;
         } else {
             const uchar* q = h.next;
             const quint64 items = h.major == 5 ? h.arg * 2 : h.arg;
-            for (quint64 i = 0; i < items; ++i) q = nextItem(q, end);
+            for (quint64 i = 0; i < items; ++i) q = skipItem(q, end);
             return q;
         }
     case 6: return nextItem(h.next, end);
@@ -156,7 +171,22 @@ const uchar* cborSkip(const uchar* p, const uchar* end, int depth) {
         // Every item takes a byte at least: a count past the bytes left is refused at once.
         const quint64 items = h.major == 5 ? h.arg * 2 : h.arg;
         if (h.arg > quint64(end - q) || items > quint64(end - q)) throw CborDamaged{};
-        for (quint64 i = 0; i < items; ++i) q = cborSkip(q, end, depth + 1);
+        for (quint64 i = 0; i < items; ++i) {
+            // Numbers, small integers and simple values are sound as their first byte says.
+            if (q < end) {
+                const uchar b = *q;
+                if (b < 0x18 || (b >= 0x20 && b < 0x38) || (b >= 0xe0 && b < 0xf8)) {
+                    ++q;
+                    continue;
+                }
+                const int n = b == 0xfb ? 9 : b == 0xfa ? 5 : b == 0xf9 ? 3 : 0;
+                if (n > 0 && end - q >= n) {
+                    q += n;
+                    continue;
+                }
+            }
+            q = cborSkip(q, end, depth + 1);
+        }
         return q;
     }
     case 6:
@@ -227,12 +257,22 @@ CborArray::CborArray(const CborItem& v) : m_end(v.end()) {
     const Head h = readHead(v.begin(), m_end);
     const uchar* q = h.next;
     if (h.indefinite()) {
-        while (*q != 0xff) m_items.push_back(q), q = nextItem(q, m_end);
+        while (*q != 0xff) m_items.push_back(q), q = skipItem(q, m_end);
         return;
     }
     m_items.reserve(qsizetype(h.arg));
-    for (quint64 i = 0; i < h.arg; ++i) m_items.push_back(q), q = nextItem(q, m_end);
+    for (quint64 i = 0; i < h.arg; ++i) m_items.push_back(q), q = skipItem(q, m_end);
 }
+
+namespace {
+// A key's length and three of its bytes: entries whose keys differ there are passed over
+// without comparing them, and a key none of them has is refused at once.
+quint32 keyHash(const char* p, qsizetype n) {
+    if (n == 0) return 0;
+    return quint32(n) << 24 ^ quint32(uchar(p[0])) << 16 ^ quint32(uchar(p[n / 2])) << 8 ^ uchar(p[n - 1]);
+}
+quint64 keyBit(quint32 hash) { return quint64(1) << ((hash * 0x9E3779B1u) >> 26); }
+} // namespace
 
 CborMap::CborMap(const CborItem& v) : m_end(v.end()) {
     if (!v.isMap()) return;
@@ -242,14 +282,20 @@ CborMap::CborMap(const CborItem& v) : m_end(v.end()) {
         const uchar* value = nextItem(q, m_end);
         if (*q >> 5 == 3) {
             const Head k = readHead(q, m_end);
+            QByteArrayView key;
             if (!k.indefinite()) {
-                m_entries.push_back({QByteArrayView(k.next, stringEnd(k, m_end) - k.next), value});
+                key = QByteArrayView(k.next, stringEnd(k, m_end) - k.next);
             } else {
                 m_joined.push_back(stringBytes(q, m_end));
-                m_entries.push_back({QByteArrayView(m_joined.back()), value});
+                key = QByteArrayView(m_joined.back());
             }
+            const quint32 hash = keyHash(key.data(), key.size());
+            if (m_keys & keyBit(hash))
+                for (const Entry& e : m_entries) m_sharedHash |= e.hash == hash;
+            m_keys |= keyBit(hash);
+            m_entries.push_back({key, value, hash});
         }
-        q = nextItem(value, m_end);
+        q = skipItem(value, m_end);
     }
 }
 
@@ -268,9 +314,25 @@ std::vector<std::pair<CborItem, CborItem>> cborEntries(const CborItem& map) {
 }
 
 CborItem CborMap::operator[](QLatin1StringView key) const {
-    for (const Entry& e : m_entries)
-        if (e.key.size() == key.size() && std::memcmp(e.key.data(), key.data(), size_t(key.size())) == 0)
-            return CborItem(e.value, m_end);
+    const quint32 hash = keyHash(key.data(), key.size());
+    if (!(m_keys & keyBit(hash))) return CborItem();
+    const auto same = [&](const Entry& e) {
+        return e.hash == hash && e.key.size() == key.size() &&
+               std::memcmp(e.key.data(), key.data(), size_t(key.size())) == 0;
+    };
+    const qsizetype n = m_entries.size();
+    if (m_sharedHash) { // a key may come twice: the first one answers
+        for (const Entry& e : m_entries)
+            if (same(e)) return CborItem(e.value, m_end);
+        return CborItem();
+    }
+    // Each key at most once: the search goes on from the key asked last, since readers ask
+    // in about the order the writer wrote.
+    for (qsizetype k = 0, i = m_next; k < n; ++k, i = i + 1 == n ? 0 : i + 1)
+        if (same(m_entries[i])) {
+            m_next = i + 1 == n ? 0 : i + 1;
+            return CborItem(m_entries[i].value, m_end);
+        }
     return CborItem();
 }
 

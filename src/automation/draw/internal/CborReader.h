@@ -97,10 +97,14 @@ private:
     struct Entry {
         QByteArrayView key;
         const uchar* value;
+        quint32 hash;
     };
     QVarLengthArray<Entry, 24> m_entries;
     QVarLengthArray<QByteArray, 1> m_joined; // keys written in pieces, joined
     const uchar* m_end = nullptr;
+    quint64 m_keys = 0;        // a bit for each key's hash
+    bool m_sharedHash = false; // two keys share a hash (perhaps the same key twice)
+    mutable qsizetype m_next = 0; // where the next search starts
 };
 
 } // namespace qv::draw::internal

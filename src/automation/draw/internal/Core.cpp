@@ -16,12 +16,12 @@ namespace qv::draw::internal {
 namespace {
 constexpr size_t kUndoLevels = 100;
 
-// Static ids claimed ahead of the next new id (kept from files): an open-addressing set
-// of positive ids (0 marks a free slot), probed linearly from a multiplicative hash. Ids
-// are never given back, so there is no removal; a document of 100,000 shapes claims
-// 100,000 ids on every open, which a node-based set paid for with one allocation each.
+// Sets of static ids: an open-addressing set of positive ids (0 marks a free slot),
+// probed linearly from a multiplicative hash. A document of 100,000 shapes claims 100,000
+// ids on every open, which a node-based set paid for with one allocation each.
 class IdSet {
 public:
+    bool empty() const { return m_count == 0; }
     bool contains(qint32 id) const {
         if (m_slots.empty()) return false;
         for (size_t i = slotOf(id);; i = (i + 1) & m_mask) {
@@ -34,6 +34,29 @@ public:
         if ((m_count + 1) * 2 > m_slots.size()) grow();
         place(id);
         ++m_count;
+    }
+
+    // Takes the id out; false when it was not held. The entries after it in its probe run
+    // move back into the gap, so that every lookup still finds what it probes for.
+    bool remove(qint32 id) {
+        if (m_slots.empty()) return false;
+        size_t i = slotOf(id);
+        while (m_slots[i] != id) {
+            if (m_slots[i] == 0) return false;
+            i = (i + 1) & m_mask;
+        }
+        for (size_t j = (i + 1) & m_mask; m_slots[j] != 0; j = (j + 1) & m_mask) {
+            const size_t home = slotOf(m_slots[j]);
+            // The entry at j may fill the gap at i unless its home lies cyclically in (i, j].
+            const bool homeBetween = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+            if (!homeBetween) {
+                m_slots[i] = m_slots[j];
+                i = j;
+            }
+        }
+        m_slots[i] = 0;
+        --m_count;
+        return true;
     }
 
 private:
@@ -60,6 +83,13 @@ private:
 };
 
 IdSet& usedIds() {
+    static IdSet ids;
+    return ids;
+}
+// The ids of shapes whose document was closed: a file that held them, opened again in the
+// same run, gets them back, so that ids stored inside the file (in properties the tools
+// write) still name its shapes.
+IdSet& releasedIds() {
     static IdSet ids;
     return ids;
 }
@@ -108,6 +138,7 @@ qint32 NewStaticId() {
 }
 
 qint32 ClaimStaticId(qint32 wanted) {
+    if (wanted > 0 && releasedIds().remove(wanted)) return wanted;
     auto& claimed = usedIds();
     if (wanted >= g_nextId && !claimed.contains(wanted)) {
         claimed.insert(wanted);
@@ -115,6 +146,11 @@ qint32 ClaimStaticId(qint32 wanted) {
         return wanted;
     }
     return NewStaticId();
+}
+
+void ReleaseStaticId(qint32 id) {
+    IdSet& released = releasedIds();
+    if (id > 0 && !released.contains(id)) released.insert(id);
 }
 
 qint32 NewWindowHandle() {
@@ -179,6 +215,8 @@ void closeStep(DocNode* doc) {
 } // namespace
 
 ChangeScope::ChangeScope(DocNode* doc, const QString& name) : m_doc(doc), m_generation(doc->generation) {
+    if (ChangeProbe) [[unlikely]]
+        ChangeProbe(name);
     UndoState& u = doc->undo;
     if (u.changeDepth++ == 0 && u.groupDepth == 0 && !u.stepOpen) openStep(doc, name);
 }
@@ -486,33 +524,66 @@ bool clipLastMade(const std::shared_ptr<LayerNode>& layer, const ShapePtr& conte
     return true;
 }
 
-void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index) {
-    node->doc = doc;
+namespace {
+// The owner's member (or PowerClip content) as the owner places it.
+void joinOwner(ShapeNode* owner, bool clip, const ShapePtr& node) {
     node->parent = owner;
     node->inClip = clip;
     setLayerRecursive(node.get(), owner->layer);
     setAliveRecursive(node.get(), owner->alive);
+}
+
+// Nodes put one after another into an owner's list from index `first` on. Undone, they
+// leave it back to front; made again, they go back to their places in order.
+struct OwnerPlacement {
+    std::shared_ptr<ShapeNode> owner;
+    bool clip = false;
+    ShapeList nodes;
+    int first = 0;
+    bool placed = true;
+    void operator()() {
+        ShapeList& list = clip ? owner->clip : owner->children;
+        if (placed) {
+            for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+                ShapeNode* node = it->get();
+                removeFromListAt(list, node);
+                node->parent = nullptr;
+                node->layer = nullptr;
+                setAliveRecursive(node, false);
+            }
+        } else {
+            int at = first;
+            for (const auto& node : nodes) {
+                placeInList(list, node, at++);
+                joinOwner(owner.get(), clip, node);
+            }
+        }
+        owner->invalidateBox();
+        placed = !placed;
+    }
+};
+} // namespace
+
+void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index) {
+    node->doc = doc;
+    joinOwner(owner, clip, node);
     ShapeList& list = clip ? owner->clip : owner->children;
     placeInList(list, node, index);
     const int at = index < 0 || index >= int(list.size()) ? int(list.size()) - 1 : index;
     owner->invalidateBox();
-    recordUndo(doc, [owner = owner->shared_from_this(), clip, node, at, placed = true]() mutable {
-        ShapeList& list = clip ? owner->clip : owner->children;
-        if (placed) {
-            removeFromListAt(list, node.get());
-            node->parent = nullptr;
-            node->layer = nullptr;
-            setAliveRecursive(node.get(), false);
-        } else {
-            placeInList(list, node, at);
-            node->parent = owner.get();
-            node->inClip = clip;
-            setLayerRecursive(node.get(), owner->layer);
-            setAliveRecursive(node.get(), owner->alive);
-        }
-        owner->invalidateBox();
-        placed = !placed;
-    });
+    recordUndo(doc, OwnerPlacement{owner->shared_from_this(), clip, {node}, at});
+}
+
+void appendIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapeList& nodes) {
+    ShapeList& list = clip ? owner->clip : owner->children;
+    const int first = int(list.size());
+    for (const auto& node : nodes) {
+        node->doc = doc;
+        joinOwner(owner, clip, node);
+        placeInList(list, node, -1);
+    }
+    owner->invalidateBox();
+    if (!nodes.empty()) recordUndo(doc, OwnerPlacement{owner->shared_from_this(), clip, nodes, first});
 }
 
 namespace {
@@ -533,37 +604,52 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
         std::vector<Place> removed; // ascending index
         size_t taking = 0;          // how many of its elements go
     };
-    QSet<ShapeNode*> taking;
-    taking.reserve(qsizetype(nodes.size()));
+    // The nodes that have a place, as a sorted set of addresses: a group's members or a
+    // copy's shapes (a few, most often) are looked up without hashing, and a long layer's
+    // elements by a binary search each.
+    std::vector<ShapeNode*> placed;
+    placed.reserve(nodes.size());
     for (const auto& n : nodes)
-        if (n && (n->parent || n->layer)) taking.insert(n.get());
-    if (taking.isEmpty()) return;
+        if (n && (n->parent || n->layer)) placed.push_back(n.get());
+    const NodeSet taken(placed.begin(), placed.end(), [](ShapeNode* n) { return n; });
+    if (taken.empty()) return;
     ++doc->structure;
 
+    // Most often all lie in one or a few containers: looked for among those met, a hash
+    // only once there are many.
     std::vector<Container> containers;
     QHash<const void*, size_t> seen;
+    const auto containerAt = [&](const ContainerRef& list) -> size_t {
+        if (seen.isEmpty()) {
+            for (size_t i = 0; i < containers.size(); ++i)
+                if (containers[i].list == list) return i;
+            if (containers.size() < 8) return containers.size();
+            for (size_t i = 0; i < containers.size(); ++i) seen.insert(containers[i].list.key(), i);
+        }
+        return seen.value(list.key(), containers.size());
+    };
     for (const auto& n : nodes) {
-        if (!taking.contains(n.get())) continue;
+        if (!n || !taken.contains(n.get())) continue;
         const ContainerRef list = containerOf(n.get());
-        if (!seen.contains(list.key())) {
-            seen.insert(list.key(), containers.size());
+        const size_t at = containerAt(list);
+        if (at == containers.size()) {
+            if (!seen.isEmpty()) seen.insert(list.key(), containers.size());
             std::shared_ptr<void> keep;
             if (n->parent) keep = n->parent->shared_from_this();
             else keep = n->layer->shared_from_this();
             containers.push_back({list, keep, {}, 0});
         }
-        ++containers[seen.value(list.key())].taking;
+        ++containers[at].taking;
     }
     // A container losing a few: each is found where it stands and erased there (a layer's
     // sequence finds any number so). Else one pass per container looking its elements up
     // among those taken (a sorted set, not a hash lookup per element of a long layer).
-    const NodeSet taken(taking.begin(), taking.end(), [](ShapeNode* n) { return n; });
     for (auto& c : containers) {
         const ContainerRef& ref = c.list;
-        if (c.taking <= kFewNodes || (ref.seq && c.taking * 64 <= ref.size())) {
+        if (c.taking <= kFewNodes || (ref.seq && c.taking * 16 <= ref.size())) {
             std::vector<size_t> at;
             for (const auto& n : nodes)
-                if (taking.contains(n.get()) && containerOf(n.get()) == ref)
+                if (n && taken.contains(n.get()) && containerOf(n.get()) == ref)
                     if (const int i = findIn(ref, n.get()); i >= 0) at.push_back(size_t(i));
             std::sort(at.begin(), at.end());
             at.erase(std::unique(at.begin(), at.end()), at.end());
@@ -632,7 +718,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
             n->layer = nullptr;
             if (kill) setAliveRecursive(n, false);
         }
-    if (kill) removeFromSelection(doc, taking);
+    if (kill && !doc->selected.isEmpty()) removeFromSelection(doc, QSet<ShapeNode*>(placed.begin(), placed.end()));
     recordUndo(doc, [docNode = doc, containers = std::move(containers), kill, ofShapes, out = true]() mutable {
         ++docNode->structure;
         if (ofShapes) LookRows::structureChanged();

@@ -21,6 +21,11 @@ AppNode& liveApp(const std::shared_ptr<AppNode>& p);
 double toMm(const DocNode* doc, double v);
 double fromMm(const DocNode* doc, double mm);
 
+// Tests make a member call of the host fail as the real program's would: when set, it
+// is called with the change's name as every member call that changes a document begins,
+// before anything changed; what it throws is that call's failure.
+inline std::function<void(const QString& change)> ChangeProbe;
+
 // One member call's change of a document. Opens an undo step when no command group or
 // outer scope has one open, and closes it (and tells the listeners) at the end.
 class ChangeScope {
@@ -75,6 +80,9 @@ inline constexpr size_t kFewNodes = 16;
 // Puts node (detached) into layer or owner's children/clip at index (-1 = front).
 void insertIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node, int index = -1);
 void insertIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapePtr& node, int index = -1);
+// insertIntoOwner of each node (detached) in turn at the end of the list, kept for undo as
+// one action.
+void appendIntoOwner(DocNode* doc, ShapeNode* owner, bool clip, const ShapeList& nodes);
 // Puts a new node in front of the layer; shapes put so one after the other with nothing
 // else changed between them are kept for undo as one action.
 void insertMadeIntoLayer(DocNode* doc, LayerNode* layer, const ShapePtr& node);

@@ -62,12 +62,25 @@ CurveData curveFromPath(const QPainterPath& path) {
 
 namespace {
 
+// One corner of a rectangle, from the current point `from` on the edge before the corner
+// point `c` to `to` on the edge after it: a quarter circle about the inner centre (round),
+// about the corner point itself (scallop), or a straight cut (chamfer).
+void rectangleCorner(QPainterPath& p, const QPointF& c, const QPointF& from, const QPointF& to, int kind) {
+    constexpr double k = 0.5522847498; // a quarter circle's handles, as a share of its radius
+    if (from == c) return;
+    switch (kind) {
+    case 1: p.cubicTo(from + (to - c) * k, to + (from - c) * k, to); break;
+    case 2: p.lineTo(to); break;
+    default: p.cubicTo(from + (c - from) * k, to + (c - to) * k, to); break;
+    }
+}
+
 QPainterPath rectanglePath(const QRectF& r, const RectangleData& rd) {
     QPainterPath p;
     const double maxR = std::min(r.width(), r.height()) / 2;
     // radius order: top-left, top-right, bottom-left, bottom-right (y up: top = y + h).
-    const double tl = std::min(rd.radius[0], maxR), tr = std::min(rd.radius[1], maxR),
-                 bl = std::min(rd.radius[2], maxR), br = std::min(rd.radius[3], maxR);
+    const double tl = std::clamp(rd.radius[0], 0.0, maxR), tr = std::clamp(rd.radius[1], 0.0, maxR),
+                 bl = std::clamp(rd.radius[2], 0.0, maxR), br = std::clamp(rd.radius[3], 0.0, maxR);
     const double l = r.left(), b = r.top(), rt = r.right(), t = r.bottom(); // QRectF y = bottom
     if (tl <= 0 && tr <= 0 && bl <= 0 && br <= 0) {
         p.moveTo(l, b);
@@ -77,15 +90,16 @@ QPainterPath rectanglePath(const QRectF& r, const RectangleData& rd) {
         p.closeSubpath();
         return p;
     }
+    const int kind = rd.cornerType;
     p.moveTo(l + bl, b);
     p.lineTo(rt - br, b);
-    if (br > 0) p.arcTo(QRectF(rt - 2 * br, b, 2 * br, 2 * br), 90, 90);
+    rectangleCorner(p, {rt, b}, {rt - br, b}, {rt, b + br}, kind);
     p.lineTo(rt, t - tr);
-    if (tr > 0) p.arcTo(QRectF(rt - 2 * tr, t - 2 * tr, 2 * tr, 2 * tr), 0, 90);
+    rectangleCorner(p, {rt, t}, {rt, t - tr}, {rt - tr, t}, kind);
     p.lineTo(l + tl, t);
-    if (tl > 0) p.arcTo(QRectF(l, t - 2 * tl, 2 * tl, 2 * tl), 270, 90);
+    rectangleCorner(p, {l, t}, {l + tl, t}, {l, t - tl}, kind);
     p.lineTo(l, b + bl);
-    if (bl > 0) p.arcTo(QRectF(l, b, 2 * bl, 2 * bl), 180, 90);
+    rectangleCorner(p, {l, b}, {l, b + bl}, {l + bl, b}, kind);
     p.closeSubpath();
     return p;
 }

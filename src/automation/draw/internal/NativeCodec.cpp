@@ -297,6 +297,7 @@ ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
         const int flags = readInt(bv[K("flags")], "flags");
         b.transparent = flags & 1, b.watermarked = flags & 2, b.cropped = flags & 4, b.externallyLinked = flags & 8;
         b.linkFileName = str(bv[K("link")]);
+        for (const auto& ink : bv[K("inks")].toArray()) b.duotoneInks.push_back(decodeColor(ink));
     }
     if (const CborArray props = v[K("properties")].toArray(); !props.isEmpty()) {
         PropertyMap& pm = d.properties.mut();

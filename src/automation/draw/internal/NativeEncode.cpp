@@ -77,6 +77,10 @@ void writeBitmap(CborWriter& w, const BitmapData& b) {
     m.key("flags").integer(int(b.transparent) | int(b.watermarked) << 1 | int(b.cropped) << 2 |
                            int(b.externallyLinked) << 3);
     if (!b.linkFileName.isEmpty()) m.key("link").text(b.linkFileName);
+    if (!b.duotoneInks.empty()) {
+        m.key("inks").array(b.duotoneInks.size());
+        for (const ColorValue& ink : b.duotoneInks) writeColor(w, ink);
+    }
     m.close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <sys/mman.h>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QV_NODES_FROM_HEAP 1
@@ -21,6 +22,12 @@ constexpr std::size_t kHead = 64;                    // the block's own fields, 
 // closed and the next opened or imported (a batch) reuse their memory instead of the
 // system zeroing fresh pages for them.
 constexpr std::size_t kKeepEmpty = 16;
+// Further emptied blocks go back to the system lazily (MADV_FREE): it takes their pages
+// when it needs memory, and until then the next shapes take them again without a fault
+// and a cleared page each (a batch of 10,000 copies undone and made again spent a third
+// of its time so). Their addresses are remembered apart, up to 1 GB of them; past that,
+// and where the system cannot free lazily, a block is unmapped at once.
+constexpr std::size_t kLendAtMost = 512;
 
 // A block's fields, at its start; a node finds its block by rounding its address down.
 struct Block {
@@ -75,7 +82,7 @@ public:
         if (b->used == 0) {
             if (m_empty == kKeepEmpty) { // others kept already (one of them has room)
                 if (b->listed) unlink(b);
-                munmap(b, kBlock);
+                giveBack(b);
                 --m_held;
                 return true;
             }
@@ -96,7 +103,25 @@ public:
     std::size_t bytesInUse() const { return m_inUse * m_size; }
 
 private:
+    // Nothing of the block is read again unless it is taken back through newBlock, which
+    // writes its fields afresh (a page the system took comes back cleared).
+    void giveBack(Block* b) {
+#ifdef MADV_FREE
+        if (m_lent.size() < kLendAtMost && madvise(b, kBlock, MADV_FREE) == 0) {
+            m_lent.push_back(b);
+            return;
+        }
+#endif
+        munmap(b, kBlock);
+    }
+
     Block* newBlock() {
+        if (!m_lent.empty()) {
+            void* at = m_lent.back();
+            m_lent.pop_back();
+            ++m_held;
+            return new (at) Block;
+        }
         // Twice the size, then cut to a 2 MB boundary: nodes find their block by address.
         void* raw = mmap(nullptr, 2 * kBlock, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (raw == MAP_FAILED) throw std::bad_alloc();
@@ -127,6 +152,7 @@ private:
 
     std::size_t m_size = 0, m_perBlock = 0, m_held = 0, m_empty = 0, m_inUse = 0;
     Block* m_room = nullptr;
+    std::vector<void*> m_lent; // blocks given back lazily, each still mapped
 };
 
 // Never destroyed: nodes held by statics may be freed after every other static is gone.

@@ -4,7 +4,8 @@
 // faulted in 4 KB at a time, which on a virtual machine costs more than making the node:
 // here nodes are cut from 2 MB blocks of their own, which the kernel may back by huge
 // pages (one fault for the block). Up to 16 emptied blocks (32 MB) are kept for the next
-// shapes; further ones go back to the system when their last node is freed.
+// shapes; further ones go back to the system when their last node is freed, lazily: the
+// system takes their pages when it needs memory, until then the next shapes reuse them.
 //
 // Nodes are made and freed on the host's thread, as their keys are (NodeKeys.h). Under
 // AddressSanitizer nodes come from the general heap, so that a node used after it was
@@ -21,7 +22,8 @@ public:
     // theirs, else from the general heap.
     static void* take(std::size_t size);
     static void give(void* p, std::size_t size) noexcept;
-    // Blocks of 2 MB held now, and the bytes of the nodes in them (tests, benchmarks).
+    // Blocks of 2 MB held now (not those given back lazily), and the bytes of the nodes in
+    // them (tests, benchmarks).
     static std::size_t blocksHeld();
     static std::size_t bytesInUse();
 };

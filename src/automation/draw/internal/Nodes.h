@@ -188,6 +188,17 @@ struct DocNode : std::enable_shared_from_this<DocNode> {
     int nextListenerId = 1;
 };
 
+// A colour palette of an application (Palette.h). `open` turns false for good when it is
+// closed or its application quits.
+struct PaletteNode {
+    QString name;
+    std::vector<ColorValue> colors;
+    bool open = true;
+    std::weak_ptr<AppNode> app;
+};
+// The palette every application opens with (docs/draw-host.md).
+std::shared_ptr<PaletteNode> makeDefaultPalette(const std::shared_ptr<AppNode>& app);
+
 struct AppNode : std::enable_shared_from_this<AppNode> {
     QString versionName;
     int versionMajor = 0;
@@ -200,12 +211,16 @@ struct AppNode : std::enable_shared_from_this<AppNode> {
     bool alive = false;
     std::shared_ptr<UserInputSource> input;
     int untitledCounter = 0;
+    std::vector<std::shared_ptr<PaletteNode>> palettes; // the open ones, in opening order
 };
 
-// Static ids: unique for the run, never reused.
+// Static ids: unique among the run's shapes; new shapes never get an id given before.
 qint32 NewStaticId();
-// Takes a stored id when it is still free in this run, else a new one.
+// Takes a stored id when it is still free in this run (never given out, or released with
+// its closed document), else a new one.
 qint32 ClaimStaticId(qint32 wanted);
+// The shape's document closed: its id may come back with a file that held it.
+void ReleaseStaticId(qint32 id);
 
 // Window handles of the host (main windows and document windows).
 qint32 NewWindowHandle();

@@ -83,7 +83,26 @@ std::vector<int> stackKey(const ShapeNode* node) {
     return keyOf(const_cast<ShapeNode*>(node), cache);
 }
 
+namespace {
+// Shapes lying directly on one layer (the common case: a range of page shapes, a batch's
+// copy) in the order of their places in its sequence, each found through its chunk: the
+// order of their stacking keys, without building one.
+bool sortOnOneLayer(ShapeList& nodes) {
+    LayerNode* layer = nodes.empty() ? nullptr : nodes.front()->layer;
+    if (!layer) return false;
+    for (const auto& n : nodes)
+        if (n->parent || n->layer != layer) return false;
+    std::vector<std::pair<int, ShapePtr>> keyed;
+    keyed.reserve(nodes.size());
+    for (auto& n : nodes) keyed.emplace_back(layer->shapes.indexOf(n.get()), std::move(n));
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = std::move(keyed[i].second);
+    return true;
+}
+} // namespace
+
 void sortBackToFront(ShapeList& nodes) {
+    if (sortOnOneLayer(nodes)) return;
     IndexCache cache;
     std::vector<std::pair<std::vector<int>, ShapePtr>> keyed;
     keyed.reserve(nodes.size());
@@ -152,7 +171,7 @@ ShapePtr groupShapes(DocNode* doc, ShapeList nodes) {
     const Place place = placeOfFront(top);
     detachMany(doc, top);
     ShapePtr group = newShape(doc, TypeGroup);
-    for (const auto& n : top) insertIntoOwner(doc, group.get(), false, n);
+    appendIntoOwner(doc, group.get(), false, top);
     insertAt(doc, place, group);
     replaceInSelection(doc, top, {group});
     setActiveShape(doc, group);
@@ -298,6 +317,19 @@ void moveToLayer(DocNode* doc, const ShapePtr& node, LayerNode* layer) {
     if (!node->parent && node->layer == layer) return;
     detachMany(doc, {node});
     insertIntoLayer(doc, layer, node);
+}
+
+void moveManyToLayer(DocNode* doc, const ShapeList& backToFront, LayerNode* layer) {
+    // Whether a node moves depends on its own place alone (a member moves out of its
+    // group whether or not the group moved before it), so all leave at once and then come
+    // to the front one after another, as each would have.
+    ShapeList moving;
+    moving.reserve(backToFront.size());
+    for (const auto& n : backToFront)
+        if (n->parent || n->layer != layer) moving.push_back(n);
+    if (moving.empty()) return;
+    detachMany(doc, moving);
+    for (const auto& n : moving) insertMadeIntoLayer(doc, layer, n);
 }
 
 void replaceInSelection(DocNode* doc, const ShapeList& consumed, const ShapeList& results) {

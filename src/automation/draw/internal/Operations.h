@@ -20,6 +20,8 @@ ShapePtr duplicateShape(DocNode* doc, const ShapePtr& node, double dxMm, double 
 // (a curve about to be combined with others, which takes one look anyway).
 void convertToCurves(DocNode* doc, ShapeNode* node, bool oneCurve = false);
 void moveToLayer(DocNode* doc, const ShapePtr& node, LayerNode* layer);
+// moveToLayer of each node in turn (back to front), with one detaching for them all.
+void moveManyToLayer(DocNode* doc, const ShapeList& backToFront, LayerNode* layer);
 // Replaces consumed selected shapes by the result in the selection.
 void replaceInSelection(DocNode* doc, const ShapeList& consumed, const ShapeList& results);
 // Curves (and convertible shapes) into one curve at the first's place; a range of texts

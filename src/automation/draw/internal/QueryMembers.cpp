@@ -564,12 +564,11 @@ const Member* lookup(const Table& t, const QString& name) {
     return nullptr;
 }
 
-void collectColors(const ShapeNode& n, std::vector<ColorValue>& out) {
+} // namespace
+
+void forEachColourOf(const ShapeNode& n, const std::function<void(const ColorValue&)>& visit) {
     auto add = [&](const ColorValue& c) {
-        if (c.model == ColorNone) return;
-        for (const auto& x : out)
-            if (x == c) return;
-        out.push_back(c);
+        if (c.model != ColorNone) visit(c);
     };
     auto addFill = [&](const FillData& f) {
         switch (f.type) {
@@ -598,10 +597,9 @@ void collectColors(const ShapeNode& n, std::vector<ColorValue>& out) {
     if (n.d.type == TypeCustom)
         for (const auto& c : n.d.table->cells) addFill(c.fill);
     for (auto it = n.children.rbegin(); it != n.children.rend(); ++it)
-        if ((*it)->alive) collectColors(**it, out);
+        if ((*it)->alive) forEachColourOf(**it, visit);
 }
 
-} // namespace
 
 const Member* findMember(int cls, const QString& lowerName) { return lookup(table(cls), lowerName); }
 const char* className(int cls) { return table(cls).name; }
@@ -609,7 +607,11 @@ const Member* findAtProperty(const QString& lowerName) { return lookup(tableOf(k
 
 ValueList shapeColors(const ShapeNode& node) {
     std::vector<ColorValue> cs;
-    collectColors(node, cs);
+    forEachColourOf(node, [&](const ColorValue& c) {
+        for (const auto& x : cs)
+            if (x == c) return;
+        cs.push_back(c);
+    });
     return colorList(cs);
 }
 

@@ -4,6 +4,7 @@
 #include "automation/draw/internal/Nodes.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -126,5 +127,10 @@ const Member* findAtProperty(const QString& lowerName);
 
 // Colours of a shape for @colors (distinct, first seen first).
 ValueList shapeColors(const ShapeNode& node);
+// Every colour a shape shows, repeats included, in this order: its fill's colours
+// (uniform; fountain start, middle stops, end; pattern front, back) and its drawn
+// outline's, for a text those of each run; a table's cell fills; then its living
+// members front to back. PowerClip contents are not visited; no colour is skipped.
+void forEachColourOf(const ShapeNode& node, const std::function<void(const ColorValue&)>& visit);
 
 } // namespace qv::draw::internal

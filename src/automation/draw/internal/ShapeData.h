@@ -165,6 +165,8 @@ struct TextRun {
     CharFormat format;
 };
 
+struct TextLayoutMemo;
+
 struct TextData {
     bool paragraph = false;
     QString text;              // CR paragraph break, U+000B line break
@@ -178,6 +180,9 @@ struct TextData {
     bool fittedToPath = false;
     bool editing = false;
     int selStart = 0, selLength = 0;
+    // What the last layout of this artistic text found, with what it was found from
+    // (TextLayout.cpp): copies share it, and a change of any of those makes it miss.
+    mutable std::shared_ptr<const TextLayoutMemo> laidOut;
 };
 
 struct TableCellData {
@@ -204,6 +209,7 @@ struct BitmapData {
     double resolutionX = 300, resolutionY = 300;
     bool transparent = false, watermarked = false, cropped = false, externallyLinked = false;
     QString linkFileName;
+    std::vector<ColorValue> duotoneInks; // mode 6: its inks, 1 to 4
     // The JPEG file the picture was read from, while `image` is still that picture
     // (jpegSourceKey == image.cacheKey()): PDF output embeds these bytes as they are.
     QByteArray jpegSource;

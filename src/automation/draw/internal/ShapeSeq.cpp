@@ -180,8 +180,10 @@ ShapePtr ShapeSeq::erase(size_t index) {
 void ShapeSeq::eraseAt(const std::vector<size_t>& ascending) {
     forgetCursor();
     if (ascending.empty()) return;
-    // Many at once: one pass is cheaper than an edit each.
-    if (ascending.size() > 16 && ascending.size() * 64 > m_size) {
+    // Many at once (an eighth or more): one pass is cheaper than an edit each. Fewer are
+    // erased where they stand: a pass tells every shape of the layer its chunk again, which
+    // on a layer of a thousand shapes costs more than moving the rest of a few chunks.
+    if (ascending.size() > 16 && ascending.size() * 8 > m_size) {
         ShapeList kept;
         kept.reserve(m_size - ascending.size());
         size_t next = 0, i = 0;

@@ -11,10 +11,13 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QTransform>
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 namespace qv::draw::internal {
 
@@ -87,6 +90,93 @@ QFont designFont(const CharFormat& f) {
 // From design-size units to points at the run's size.
 double designScale(const CharFormat& f) { return sizeOf(f) / kDesignSize; }
 
+// Counts the changes of fonts (the font database, the application), for the measures and
+// the layouts kept.
+quint64 fontsGeneration() {
+    static std::atomic<quint64> generation{1};
+    static std::atomic<QCoreApplication*> watched{nullptr};
+    static std::mutex watching;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (watched.load(std::memory_order_acquire) != app) {
+        const std::lock_guard<std::mutex> lock(watching);
+        if (watched.load() != app) {
+            const auto changed = [] { ++generation; };
+            if (auto* gui = qobject_cast<QGuiApplication*>(app)) {
+                QObject::connect(gui, &QGuiApplication::fontDatabaseChanged, changed);
+                QObject::connect(gui, &QObject::destroyed, [] {
+                    watched.store(nullptr);
+                    ++generation;
+                });
+            }
+            ++generation;
+            watched.store(app, std::memory_order_release);
+        }
+    }
+    return generation.load(std::memory_order_acquire);
+}
+
+// The font system measures a run by shaping it and, at the design size, by loading each
+// glyph's outline from the font file again (it keeps no glyphs that large): a short text
+// costs tens of microseconds. The same texts are measured again and again (a duplicated
+// text's box, each text's box again after a move), so each format's font keeps its
+// metrics and the advances of the texts it measured, as plain numbers (no font object
+// outlives the call). Per thread; forgotten whenever the font database changes or another
+// application starts.
+class DesignMeasures {
+public:
+    // Design-size units.
+    static double ascent(const CharFormat& f) { return font(f).ascent; }
+    static double descent(const CharFormat& f) { return font(f).descent; }
+    static double lineSpacing(const CharFormat& f) { return font(f).lineSpacing; }
+    static double advance(const CharFormat& f, const QString& part) {
+        // A format without a family takes the application's font, which may change.
+        if (f.font.isEmpty()) return QFontMetricsF(designFont(f)).horizontalAdvance(part);
+        Font& font = DesignMeasures::font(f);
+        if (const auto it = font.advances.constFind(part); it != font.advances.constEnd()) return *it;
+        if (font.advances.size() >= kTexts) font.advances.clear();
+        const double w = QFontMetricsF(designFont(f)).horizontalAdvance(part);
+        font.advances.insert(part, w);
+        return w;
+    }
+
+private:
+    struct Font {
+        double ascent = 0, descent = 0, lineSpacing = 0;
+        QHash<QString, double> advances;
+    };
+    struct Key {
+        QString family;
+        int flags = 0;
+        bool operator==(const Key& o) const { return flags == o.flags && family == o.family; }
+        friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.family, k.flags); }
+    };
+    static constexpr qsizetype kFonts = 64, kTexts = 1024;
+
+    static Font& font(const CharFormat& f) {
+        if (f.font.isEmpty()) {
+            thread_local Font asked;
+            const QFontMetricsF fm(designFont(f));
+            asked = Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}};
+            return asked;
+        }
+        thread_local QHash<Key, Font> fonts;
+        thread_local quint64 seen = 0;
+        if (const quint64 g = fontsGeneration(); g != seen) {
+            fonts.clear();
+            seen = g;
+        }
+        const Key key{f.font, (f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.underline != 0 ? 4 : 0)};
+        auto it = fonts.find(key);
+        if (it == fonts.end()) {
+            if (fonts.size() >= kFonts) fonts.clear();
+            const QFontMetricsF fm(designFont(f));
+            it = fonts.insert(key, Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}});
+        }
+        return *it;
+    }
+
+};
+
 // Characters one by one: a character beyond the basic plane is two UTF-16 units and
 // measures, draws and is spaced as one.
 QStringList charactersOf(const QString& part) {
@@ -128,8 +218,7 @@ struct Layout {
 double runAdvance(const TextData& text, const TextRun& run, int s, int e, bool fonts) {
     const QString part = text.text.mid(s, e - s);
     const double pt = sizeOf(run.format);
-    const double w = fonts ? QFontMetricsF(designFont(run.format)).horizontalAdvance(part) * designScale(run.format)
-                           : estimateWidth(part, pt);
+    const double w = fonts ? DesignMeasures::advance(run.format, part) * designScale(run.format) : estimateWidth(part, pt);
     const double spacing = text.charSpacing / 100;
     return spacing == 0 ? w : w + spacing * pt * double(charactersOf(part).size());
 }
@@ -207,9 +296,10 @@ Layout layoutOf(const TextData& text) {
     const double size = maxSize(text);
     Layout out;
     if (fonts) {
-        const QFontMetricsF fm(designFont(leadFormat(text)));
+        const CharFormat& lead = leadFormat(text);
         const double k = size / kDesignSize;
-        out.ascent = fm.ascent() * k, out.descent = fm.descent() * k, out.lineHeight = fm.lineSpacing() * k;
+        out.ascent = DesignMeasures::ascent(lead) * k, out.descent = DesignMeasures::descent(lead) * k,
+        out.lineHeight = DesignMeasures::lineSpacing(lead) * k;
     } else {
         out.ascent = 0.8 * size, out.descent = 0.2 * size, out.lineHeight = 1.2 * size;
     }
@@ -256,18 +346,58 @@ QTransform pointsToLocal(const TextData& text, const Layout& lay) {
 
 } // namespace
 
+// An artistic text's box about its origin, and what it was laid out from: a text's box is
+// asked again after every move and for every copy, and the layout behind it costs far
+// more than comparing its inputs.
+struct TextLayoutMemo {
+    QString text;
+    std::vector<TextRun> runs;
+    int alignment = 0;
+    double charSpacing = 0;
+    quint64 fonts = 0;
+    double left = 0, bottom = 0, width = 0, height = 0; // mm, from the origin
+
+    // The layout reads the characters, each run's span and measured format, the alignment
+    // and the spacing (and the fonts).
+    bool holdsFor(const TextData& t, quint64 fontsNow) const {
+        if (fonts != fontsNow || alignment != t.alignment || charSpacing != t.charSpacing ||
+            runs.size() != t.runs.size() || text != t.text)
+            return false;
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const TextRun &a = runs[i], &b = t.runs[i];
+            if (a.start != b.start || a.length != b.length || a.format.size != b.format.size ||
+                a.format.bold != b.format.bold || a.format.italic != b.format.italic ||
+                a.format.underline != b.format.underline || a.format.font != b.format.font)
+                return false;
+        }
+        return true;
+    }
+};
+
 QRectF textLocalBox(const TextData& text) {
     if (text.paragraph) return text.frame.normalized();
-    const Layout lay = layoutOf(text);
-    double l = 0, r = 0;
-    bool first = true;
-    for (const LaidLine& line : lay.lines) {
-        if (first) l = line.x, r = line.x + line.width, first = false;
-        else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
+    const quint64 fonts = fontsGeneration();
+    if (!text.laidOut || !text.laidOut->holdsFor(text, fonts)) {
+        const Layout lay = layoutOf(text);
+        double l = 0, r = 0;
+        bool first = true;
+        for (const LaidLine& line : lay.lines) {
+            if (first) l = line.x, r = line.x + line.width, first = false;
+            else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
+        }
+        const double top = pointsToMm(lay.ascent);
+        const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lay.lines.size() - 1));
+        auto memo = std::make_shared<TextLayoutMemo>();
+        memo->text = text.text;
+        memo->runs = text.runs;
+        memo->alignment = text.alignment;
+        memo->charSpacing = text.charSpacing;
+        memo->fonts = fonts;
+        memo->left = pointsToMm(l), memo->bottom = bottom, memo->width = pointsToMm(r - l), memo->height = top - bottom;
+        text.laidOut = std::move(memo);
     }
-    const double top = pointsToMm(lay.ascent);
-    const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lay.lines.size() - 1));
-    return QRectF(text.origin.x() + pointsToMm(l), text.origin.y() + bottom, pointsToMm(r - l), top - bottom);
+    const TextLayoutMemo& m = *text.laidOut;
+    return QRectF(text.origin.x() + m.left, text.origin.y() + m.bottom, m.width, m.height);
 }
 
 std::vector<TextPiece> textPieces(const TextData& text) {
@@ -280,25 +410,31 @@ std::vector<TextPiece> textPieces(const TextData& text) {
     for (const LaidLine& line : lay.lines) {
         double x = line.x;
         for (const Piece& p : line.pieces) {
+            TextPiece piece;
+            piece.format = p.format;
             const QFont font = designFont(*p.format);
             const QString part = text.text.mid(p.start, p.end - p.start);
-            QPainterPath glyphs; // design size, origin on the baseline
             if (spacing == 0) {
-                glyphs.addText(QPointF(0, 0), font, part);
+                piece.runs.emplace_back(0.0, part);
             } else {
                 const QFontMetricsF fm(font);
                 double cx = 0;
                 for (const QString& c : charactersOf(part)) {
-                    glyphs.addText(QPointF(cx, 0), font, c);
+                    piece.runs.emplace_back(cx, c);
                     cx += fm.horizontalAdvance(c) + spacing * kDesignSize;
                 }
             }
+            QPainterPath glyphs; // design size, origin on the baseline
+            for (const auto& [cx, chars] : piece.runs) glyphs.addText(QPointF(cx, 0), font, chars);
             const double k = designScale(*p.format);
-            glyphs = QTransform(k, 0, 0, k, x, y).map(glyphs);
+            piece.designToLocal = QTransform(k, 0, 0, k, x, y) * toLocal;
             x += p.advance;
-            QPainterPath local = toLocal.map(glyphs);
-            local.setFillRule(Qt::WindingFill);
-            out.push_back({std::move(local), p.format});
+            piece.path = piece.designToLocal.map(glyphs);
+            piece.path.setFillRule(Qt::WindingFill);
+            // A point size would be taken at the device's resolution (1200 dpi for PDF).
+            piece.font = font;
+            piece.font.setPixelSize(int(kDesignSize));
+            out.push_back(std::move(piece));
         }
         y += lay.lineHeight;
     }

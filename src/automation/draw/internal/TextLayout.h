@@ -3,17 +3,25 @@
 // curves, so that a converted text looks as it was drawn.
 #include "automation/draw/internal/ShapeData.h"
 
+#include <QFont>
 #include <QPainterPath>
+#include <QTransform>
 #include <utility>
 #include <vector>
 
 namespace qv::draw::internal {
 
 // The outlines of one run's piece of a line, with that run's format (text-local
-// millimetres, y up).
+// millimetres, y up), and the same glyphs as text: each of `runs` (x on the baseline in
+// the font's units, the characters) drawn in `font` through `designToLocal` covers the
+// path. `font` is sized in pixels, so that every device draws it at the size the path was
+// made at.
 struct TextPiece {
     QPainterPath path;
     const CharFormat* format = nullptr;
+    QFont font;
+    QTransform designToLocal;
+    std::vector<std::pair<double, QString>> runs;
 };
 
 // One line of a text as it is laid out: where its baseline starts (text-local

@@ -4,8 +4,10 @@
 // outline and contents together.
 #include "automation/draw/render/PaintNodes.h"
 
+#include "automation/draw/ColorValue.h"
 #include "automation/draw/internal/Geometry.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QScopeGuard>
 #include <algorithm>
@@ -46,11 +48,36 @@ void fillAndStroke(QPainter& p, const QPainterPath& path, const FillData& fill, 
     if (!outline.behindFill && pen.style() != Qt::NoPen) stroke(p, path, pen);
 }
 
+thread_local bool t_textAsText = false;
+
+// A piece drawn as text over the same glyphs its outlines would cover. A uniform fill is
+// the text's own colour; any other fill is painted on the outlines as on screen, with
+// the text above it fully transparent, so that the words can still be found and copied.
+// Outlines are stroked as paths in either case (a PDF text has no outline of its own that
+// Qt writes).
+void paintPieceAsText(QPainter& p, const ShapeNode& n, const TextPiece& piece, const QPainterPath& path) {
+    const FillData& fill = piece.format->fill;
+    const QPen pen = outlinePen(piece.format->outline);
+    const bool outlined = pen.style() != Qt::NoPen;
+    if (outlined && piece.format->outline.behindFill) stroke(p, path, pen);
+    const bool uniform = fill.type == FillUniform;
+    if (!uniform) paintFill(p, path, fill, path.boundingRect());
+    p.save();
+    p.setTransform(piece.designToLocal * n.d.xf * p.transform());
+    p.setFont(piece.font);
+    p.setPen(uniform ? ToQColor(fill.uniform) : QColor(0, 0, 0, 0));
+    for (const auto& [x, chars] : piece.runs) p.drawText(QPointF(x, 0), chars);
+    p.restore();
+    if (outlined && !piece.format->outline.behindFill) stroke(p, path, pen);
+}
+
 void paintText(QPainter& p, const ShapeNode& n) {
     const TextData& t = n.d.text.get();
+    const bool asText = t_textAsText && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf;
     for (const TextPiece& piece : textPieces(t)) {
         const QPainterPath path = n.d.xf.map(piece.path);
-        fillAndStroke(p, path, piece.format->fill, piece.format->outline, path.boundingRect(), nullptr);
+        if (asText) paintPieceAsText(p, n, piece, path);
+        else fillAndStroke(p, path, piece.format->fill, piece.format->outline, path.boundingRect(), nullptr);
     }
 }
 
@@ -161,5 +188,7 @@ void paintNode(QPainter& p, const ShapeNode& n) {
 }
 
 void SetPictureHook(PictureHook hook) { t_pictureHook = std::move(hook); }
+
+void SetTextAsText(bool on) { t_textAsText = on; }
 
 } // namespace qv::draw::render

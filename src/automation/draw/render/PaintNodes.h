@@ -18,6 +18,10 @@ namespace qv::draw::render {
 // output puts placeholders in their place and writes the pictures itself.
 using PictureHook = std::function<void(QPainter&, const QRectF& target, const internal::BitmapData&)>;
 void SetPictureHook(PictureHook hook);
+// While on (on this thread), texts reach PDF devices as text in their fonts, which the
+// PDF embeds as subsets, so that its words can be searched and copied; off, and on every
+// other device, they are glyph outlines.
+void SetTextAsText(bool on);
 
 // A shape and everything inside it (group members, PowerClip contents, symbol
 // definitions, table cells).

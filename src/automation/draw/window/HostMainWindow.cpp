@@ -7,14 +7,17 @@
 #include "automation/draw/window/DocumentWindow.h"
 #include "automation/draw/window/PropertyBar.h"
 #include "platform/Ui.h"
+#include "platform/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -80,7 +83,7 @@ HostMainWindow::HostMainWindow(const Application& application, QWidget* parent)
     setObjectName(QStringLiteral("HostMainWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
-    resize(1100, 800);
+    resize(firstSize());
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("DocumentTabs"));
@@ -279,12 +282,29 @@ bool HostMainWindow::closeDocument(Document document) {
     return true;
 }
 
+QRect HostMainWindow::availableArea() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+QSize HostMainWindow::firstSize() const {
+    // The frame is not known before the window is shown: room is kept for a title bar
+    // and borders, so that the whole window, its title bar above all, is on the screen.
+    const QRect area = availableArea();
+    return QSize(std::max(std::min(1100, area.width() - platform::FrameAllowance.left() - platform::FrameAllowance.right()), 400),
+                 std::max(std::min(800, area.height() - platform::FrameAllowance.top() - platform::FrameAllowance.bottom()), 300));
+}
+
 void HostMainWindow::restoreFromSettings() {
-    if (!readSetting)
+    const QByteArray geometry =
+        readSetting ? QByteArray::fromBase64(readSetting(QStringLiteral("DrawHostWindowGeometry")).toLatin1())
+                    : QByteArray();
+    if (!geometry.isEmpty() && restoreGeometry(geometry))
         return;
-    const QByteArray geometry = QByteArray::fromBase64(readSetting(QStringLiteral("DrawHostWindowGeometry")).toLatin1());
-    if (!geometry.isEmpty())
-        restoreGeometry(geometry);
+    // The first start: the top left corner of the screen, where the title bar and the
+    // menus stay clear of the program's icon strip, which starts at the bottom right.
+    resize(firstSize());
+    move(availableArea().topLeft());
 }
 
 void HostMainWindow::storeSettings() {

@@ -108,7 +108,9 @@ public:
     // DrawHostLastDocument.
     std::function<QString(const QString&)> readSetting;
     std::function<void(const QString&, const QString&)> writeSetting;
-    // Puts the window where the settings say it was (after the store is set).
+    // Puts the window where the settings say it was (after the store is set); without a
+    // stored place (the first start, or no store), at the top left corner of the screen,
+    // at a size that fits it frame and all.
     void restoreFromSettings();
     // Stores the window's place and size and the active document's file.
     void storeSettings();
@@ -129,6 +131,8 @@ private:
     void tabChosen(int index);
     // Title, undo texts, status and property bar after any change.
     void refresh();
+    QRect availableArea() const;
+    QSize firstSize() const;
     // Runs an edit on the active document inside a named undo step; failures are told.
     void edit(const QString& name, const std::function<void(const Document&)>& action);
 

@@ -1,0 +1,153 @@
+#include "shapes/C_BatchOperations.h"
+
+#include "automation/draw/Color.h"
+#include "automation/draw/Document.h"
+#include "common/B_Excel.h"
+#include "common/B_SortShapeRange.h"
+#include "common/DoubleText.h"
+#include "common/Rnd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv {
+
+const QStringList& BatchOperationNames() {
+    static const QStringList names = {
+        u"删除裁剪框内容"_s, u"提取裁剪框内容"_s, u"图片置入裁剪框"_s, u"转换裁剪框内部位图"_s, u"转换位图"_s,
+        u"替换对象"_s,       u"统一尺寸"_s,       u"设置角度"_s,       u"打散特效"_s,           u"清除特效"_s,
+        u"设置矩形角半径"_s, u"圆角/扇形角/倒角"_s, u"符号转对象"_s,   u"转CMYK"_s,             u"转RGB"_s,
+        u"转灰度"_s,         u"随机大小"_s,       u"随机颜色"_s,       u"顺序编号"_s,           u"取消群组"_s,
+        u"删除辅助线"_s,     u"解锁页面对象"_s,   u"解锁辅助线"_s};
+    return names;
+}
+
+int BatchOperationNumber(const QString& Name) { return int(BatchOperationNames().indexOf(Name)) + 1; }
+
+double TextToNumber(const QString& Text) {
+    double value = 0;
+    if (!TextToDouble(Text.trimmed(), value))
+        throw std::invalid_argument("类型不匹配");
+    return value;
+}
+
+qint32 TextToWhole(const QString& Text) {
+    const double v = std::nearbyint(TextToNumber(Text));
+    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        throw std::out_of_range("溢出");
+    return qint32(v);
+}
+
+QStringList NumberingExclusions(const NumberingSettings& Settings) {
+    QStringList items;
+    if (Settings.ExcludeFour)
+        items << u"4"_s;
+    // An empty item would "occur" in every number of two digits or more, and the numbering
+    // would never find a number it may use.
+    if (Settings.ExcludeOther && !Settings.OtherText.isEmpty())
+        items << Settings.OtherText;
+    return items;
+}
+
+bool IsExcludedNumber(qint64 n, const QStringList& Items, bool Last, bool Middle) {
+    const QString digits = QString::number(n);
+    const QString last = digits.right(1), before = digits.left(digits.size() - 1);
+    for (const QString& item : Items) {
+        if (Last && item == last)
+            return true;
+        if (Middle && before.contains(item))
+            return true;
+    }
+    return false;
+}
+
+QString NumberingText(qint64 n, const NumberingSettings& Settings) {
+    QString number;
+    if (Settings.Letters)
+        number = ColumnNumToLetter(qint32(std::clamp<qint64>(n, std::numeric_limits<qint32>::min(),
+                                                             std::numeric_limits<qint32>::max())));
+    else
+        number = QString::number(n).rightJustified(std::max(1, Settings.Length), u'0');
+    return Settings.Prefix + number + Settings.Suffix;
+}
+
+draw::ShapeRange NumberShapes(draw::ShapeRange& Work, const NumberingSettings& Settings, const draw::Layer& Layer) {
+    const QStringList items = NumberingExclusions(Settings);
+    const qint32 order = Settings.Vertical ? 0 : 1;
+    const bool left = Settings.Position == u"左侧创建文本", right = Settings.Position == u"右侧创建文本",
+               centre = Settings.Position == u"中间创建文本";
+    draw::ShapeRange numbered;
+    qint64 n = qint64(Settings.Start) - 1;
+    while (Work.Count() > 0) {
+        const draw::Shape s = GetFirstShapeInOrder(Work, order, 0);
+        numbered.Add(s);
+        Work.Remove(Work.IndexOf(s));
+        ++n;
+        while (!items.isEmpty() && IsExcludedNumber(n, items, Settings.ExcludeLast, Settings.ExcludeMiddle))
+            ++n;
+        if (!left && !right && !centre)
+            continue;
+        const QString text = NumberingText(n, Settings);
+        const double x = left ? s.LeftX() : right ? s.RightX() : s.CenterX();
+        const draw::Shape t = Layer.CreateArtisticText(x, s.CenterY(), text, 0, -1, u"黑体"_s, 12, -2, -2, 0, 1);
+        if (left)
+            t.SetRightX(s.LeftX());
+        else if (right)
+            t.SetLeftX(s.RightX());
+        else
+            t.SetCenterX(s.CenterX());
+    }
+    numbered.CreateSelection();
+    return numbered;
+}
+
+double RandomSizeFactor() { return std::floor(101 * Rnd() + 50) / 100; }
+
+void RandomizeSizes(const draw::ShapeRange& Work) {
+    for (const draw::Shape& s : Work.items()) {
+        const double f = RandomSizeFactor();
+        s.SetSize(s.SizeWidth() * f, s.SizeHeight() * f);
+    }
+}
+
+qint32 RandomChannel(qint32 Seed, const RandomColorSettings& Settings) {
+    if (!Settings.UseSeed)
+        return qint32(std::floor(101 * Rnd()));
+    const double t = Settings.Tolerance;
+    const double v = std::floor((2 * t + 1) * Rnd() + Seed - t);
+    return qint32(std::clamp(v, 0.0, 100.0));
+}
+
+void RandomizeColors(const draw::ShapeRange& Work, const RandomColorSettings& Settings) {
+    for (const draw::Shape& s : Work.items()) {
+        if (!s.CanHaveFill())
+            continue;
+        const qint32 c = RandomChannel(Settings.C, Settings), m = RandomChannel(Settings.M, Settings);
+        const qint32 y = RandomChannel(Settings.Y, Settings), k = RandomChannel(Settings.K, Settings);
+        draw::Color colour;
+        colour.CMYKAssign(c, m, y, k);
+        s.ApplyUniformFill(colour);
+    }
+}
+
+int ImageTypeOfColorMode(const QString& Text) {
+    if (Text == u"RGB")
+        return 4;
+    if (Text == u"CMYK")
+        return 5;
+    if (Text == u"灰度")
+        return 2;
+    if (Text == u"黑白")
+        return 0;
+    if (Text == u"16色")
+        return 1;
+    if (Text == u"调色板")
+        return 3;
+    return 5;
+}
+
+} // namespace qv

@@ -1,0 +1,411 @@
+// Every window the user can open, offscreen on a 1366 × 768 screen with the project's
+// fonts (Noto, Noto CJK, WenQuanYi): no label, button, radio button or check box shows
+// its caption cut, no such control reaches past the part of its window that shows, and
+// every window fits the screen, frame and title bar included, with its title bar clear
+// of the main window at its first place.
+#include "app/ProgramParts.h"
+#include "host/CorelDrawVersionList.h"
+#include "output/OutputProduct.h"
+#include "output/SQLLoad.h"
+#include "text/SmartTextAlign.h"
+#include "text/TextShapeWork.h"
+#include "vardata/EasyCopyActionList.h"
+#include "vardata/EasyCopyDocModl.h"
+#include "vardata/EasyCopyModlDataBase.h"
+#include "vardata/EasycopyModlSaveDialog.h"
+#include "vardata/ExcelConfig.h"
+#include "output/OutputWork.h"
+#include "output/PrintManagement.h"
+#include "shapes/SelectSame.h"
+#include "common/FlexGrid.h"
+#include "automation/draw/Color.h"
+#include "automation/draw/Shape.h"
+#include "support/CupsTestServer.h"
+#include "tables/TableDeal.h"
+#include "text/RegExpDialog.h"
+#include "text/TextWork.h"
+#include "automation/draw/window/HostMainWindow.h"
+#include "host/OpenForms.h"
+#include "host/WindowRegistry.h"
+#include "platform/WindowFrame.h"
+#include "shell/QuorvillaMain.h"
+#include "support/DrawDocumentFixture.h"
+#include "support/FakeHotKeys.h"
+#include "shell/C_HotKey.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text a control shows: '&' marks a mnemonic, "&&" a plain '&'.
+QString shownText(QString text) {
+    text.replace(u"&&"_s, QString(QChar(0xFFFF)));
+    text.remove(u'&');
+    text.replace(QChar(0xFFFF), u'&');
+    return text;
+}
+
+// The size the text takes in the widget's font, every line laid out on its own; the
+// height is what the lines take with the fonts that really draw them (a Chinese text
+// falls back to Noto CJK, taller than the Latin font the metrics name).
+QSize textSize(const QString& text, const QFont& font) {
+    int width = 0, height = 0;
+    for (const QString& line : text.split(u'\n')) {
+        QTextLayout layout(line.isEmpty() ? u" "_s : line, font);
+        layout.beginLayout();
+        QTextLine l = layout.createLine();
+        l.setLineWidth(1e6);
+        layout.endLayout();
+        width = std::max(width, int(std::ceil(l.naturalTextWidth())));
+        height += int(std::ceil(l.height()));
+    }
+    return {width, height};
+}
+
+QString describe(const QWidget* w, const QString& text) {
+    return u"%1 %2 \"%3\" (%4×%5)"_s.arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text)
+        .arg(w->width())
+        .arg(w->height());
+}
+
+// The room a button's style gives its caption.
+QRect captionRoom(const QAbstractButton* b) {
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    opt.icon = b->icon();
+    opt.iconSize = b->iconSize();
+    if (qobject_cast<const QCheckBox*>(b))
+        return b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b);
+    if (qobject_cast<const QRadioButton*>(b))
+        return b->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, b);
+    if (qobject_cast<const QPushButton*>(b))
+        return b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    // A tool button draws its caption inside its frame, a few pixels in.
+    return b->rect().adjusted(2, 2, -2, -2);
+}
+
+// What of `w`'s caption does not show; "" when all of it does.
+QString captionCut(const QWidget* w) {
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            return {};
+        const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                          -label->margin());
+        const QString text = label->text();
+        if (label->wordWrap()) {
+            // Wrapped text may take the label's whole width; it must not need more lines
+            // than the label is high.
+            const int needed = label->heightForWidth(label->width());
+            return needed > label->height() + 1 ? describe(label, text) + u" needs height %1"_s.arg(needed) : QString();
+        }
+        const QSize need = textSize(shownText(text), label->font());
+        if (need.width() > room.width() || need.height() > room.height() + 2)
+            return describe(label, text) + u" needs %1×%2"_s.arg(need.width()).arg(need.height());
+        return {};
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        const QString text = shownText(button->text());
+        if (text.isEmpty())
+            return {};
+        if (auto* tool = qobject_cast<const QToolButton*>(button);
+            tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
+            return {};
+        QRect room = captionRoom(button);
+        const bool iconBeside = !button->icon().isNull() && !qobject_cast<const QToolButton*>(button);
+        if (iconBeside)
+            room.setWidth(room.width() - button->iconSize().width() - 4);
+        const QSize need = textSize(text, button->font());
+        if (need.width() > room.width() || need.height() > room.height() + 2)
+            return describe(button, text) + u" needs %1×%2 in %3×%4"_s.arg(need.width())
+                                                .arg(need.height())
+                                                .arg(room.width())
+                                                .arg(room.height());
+    }
+    return {};
+}
+
+bool isCaptioned(const QWidget* w) {
+    return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
+// The part of the window in which `w` shows: its ancestors clip it.
+QRect shownArea(const QWidget* w, const QWidget* window) {
+    QRect area = window->rect();
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        area &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+    return area;
+}
+
+bool insideScrollArea(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+        if (qobject_cast<const QAbstractScrollArea*>(p))
+            return true;
+    return false;
+}
+
+// Every cut caption and every captioned control reaching past what shows of its window.
+QStringList cutsIn(QWidget* window) {
+    QStringList cuts;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!isCaptioned(w) || !w->isVisibleTo(window) || w->window() != window)
+            continue;
+        const QRect place(w->mapTo(window, QPoint(0, 0)), w->size());
+        // A control laid wholly outside what shows is kept out of sight on purpose.
+        if (!shownArea(w, window).intersects(place))
+            continue;
+        if (const QString cut = captionCut(w); !cut.isEmpty())
+            cuts << cut;
+        if (insideScrollArea(w, window))
+            continue;
+        if (!shownArea(w, window).contains(place))
+            cuts << describe(w, qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
+                                                         : qobject_cast<QAbstractButton*>(w)->text()) +
+                        u" reaches past what shows of its window"_s;
+    }
+    return cuts;
+}
+
+// The height `text` takes wrapped at `width`, where a grid's cell wraps it.
+int wrappedHeight(const QString& text, const QFont& font, int width) {
+    int height = 0;
+    for (const QString& line : text.split(u'\n')) {
+        QTextLayout layout(line.isEmpty() ? u" "_s : line, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            height += int(std::ceil(l.height()));
+        }
+        layout.endLayout();
+    }
+    return height;
+}
+
+// Every shown cell of the grid (of its heading row only, with `headingOnly`) whose
+// text does not show whole.
+QStringList gridCuts(const FlexGrid* g, const QString& gridName, bool headingOnly = false) {
+    QStringList cuts;
+    // The item view's text margins: 3 pixels each side and one for the grid line.
+    constexpr int kMargins = 7;
+    for (int r = 0; r < (headingOnly ? std::min(g->Rows(), 1) : g->Rows()); ++r) {
+        if (g->isRowHidden(r) || g->rowHeight(r) == 0)
+            continue;
+        for (int c = 0; c < g->Cols(); ++c) {
+            const QString text = g->CellText(r, c);
+            if (g->columnWidth(c) == 0 || text.isEmpty() || g->ColumnKind(c) == FlexGrid::CellKind::CheckBox)
+                continue;
+            const int room = g->columnWidth(c) - kMargins;
+            const QSize need = textSize(text, g->font());
+            const bool fits = need.width() <= room ? need.height() <= g->rowHeight(r) + 2
+                                                   : g->wordWrap() && wrappedHeight(text, g->font(), room) <= g->rowHeight(r) + 2;
+            if (!fits)
+                cuts << u"%1 cell %2,%3 \"%4\" (%5×%6)"_s.arg(gridName).arg(r).arg(c).arg(text).arg(g->columnWidth(c)).arg(
+                            g->rowHeight(r));
+        }
+    }
+    return cuts;
+}
+
+// The window with its frame: the offscreen platform draws none, so room for a window
+// manager's is added below and right of where the window was placed, as the windows
+// place their frames.
+QRect framed(const QWidget* window) {
+    return QRect(window->frameGeometry().topLeft(), FramedSize(window));
+}
+
+class EveryWindow : public test::DrawDocumentFixture {
+protected:
+    // The print manager shows its settings panel only with a printer.
+    static void SetUpTestSuite() {
+        if (test::CupsTestServer::Available())
+            test::CupsTestServer::Shared().AddQueue(u"office"_s, test::TestPpd(test::OfficePrinterModel()));
+    }
+    void SetUp() override {
+        DrawDocumentFixture::SetUp();
+        screen = QGuiApplication::primaryScreen()->availableGeometry();
+        if (screen.size() != QSize(1366, 768))
+            GTEST_SKIP() << "needs the 1366 × 768 offscreen screen ctest sets up";
+        platform::SetHotKeyBackend(std::make_unique<test::FakeHotKeys>());
+        ClearFormRegistry();
+        OpenFormList.clear();
+        RegisterProgramParts();
+        // The main window at its first place, as a newcomer sees it.
+        main = std::make_unique<QuorvillaMain>();
+        main->show();
+        main->Load();
+    }
+    void TearDown() override {
+        if (main) {
+            main->AllowUnload = true;
+            main->ExitQuorvillaManagementSystem();
+            main.reset();
+        }
+        UnRegisterHotKeys(nullptr);
+        platform::SetHotKeyBackend(nullptr);
+        ClearFormRegistry();
+        OpenFormList.clear();
+        DrawDocumentFixture::TearDown();
+    }
+
+    // Everything about one window that must hold, as failures named by the window.
+    void expectReadsWhole(QWidget* window, const QString& name) {
+        QCoreApplication::processEvents();
+        for (const QString& cut : cutsIn(window))
+            ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
+        const QRect frame = framed(window);
+        EXPECT_TRUE(screen.contains(frame)) << name.toStdString() << " framed at " << frame.x() << "," << frame.y()
+                                            << " " << frame.width() << "×" << frame.height();
+        // The title bar (and a menu bar under it) must be grabbable beside the main window.
+        QRect top(frame.topLeft(), QSize(frame.width(), platform::FrameAllowance.top()));
+        if (auto* bar = window->findChild<QMenuBar*>(); bar && bar->isVisibleTo(window))
+            top.setBottom(window->mapToGlobal(QPoint(0, bar->geometry().bottom())).y());
+        if (window != main.get()) {
+            EXPECT_FALSE(top.intersects(framed(main.get()))) << name.toStdString() << "'s title is under the main window";
+        }
+    }
+
+    QRect screen;
+    std::unique_ptr<QuorvillaMain> main;
+};
+
+// The views a window switches between, each to be read whole: the name of the view and
+// what the user does to see it.
+using View = std::pair<const char*, std::function<void(QWidget*)>>;
+std::vector<View> viewsOf(const QString& name) {
+    if (name == u"TextWork"_s)
+        return {{"表格", [](QWidget* w) { static_cast<TextWork*>(w)->OptionTextSource[TextWork::SrcTable]->click(); }},
+                {"文本框", [](QWidget* w) { static_cast<TextWork*>(w)->OptionTextSource[TextWork::SrcTextBox]->click(); }},
+                {"正则操作", [](QWidget* w) { static_cast<TextWork*>(w)->OptionRegExp->click(); }},
+                {"正则 字体", [](QWidget* w) { static_cast<TextWork*>(w)->OptionMethod[4]->click(); }},
+                {"正则 编号", [](QWidget* w) { static_cast<TextWork*>(w)->OptionMethod[5]->click(); }},
+                {"正则 子项", [](QWidget* w) { static_cast<TextWork*>(w)->OptionRegExpSubMatch->click(); }}};
+    if (name == u"TableDeal"_s)
+        return {{"美化表格", [](QWidget* w) { static_cast<TableDeal*>(w)->ShowBeautifyTable_Click(); }},
+                {"创建表格", [](QWidget* w) { static_cast<TableDeal*>(w)->ShowCreateTable_Click(); }},
+                {"生成", [](QWidget* w) { static_cast<TableDeal*>(w)->CommandCreateFlexcell_Click(); }}};
+    if (name == u"PrintManagement"_s)
+        return {{"状态", [](QWidget* w) { static_cast<PrintManagement*>(w)->StatusRefresh(); }},
+                {"后台作业管理", [](QWidget* w) { static_cast<PrintManagement*>(w)->OptionFiles_Click(1); }},
+                {"汇总作业", [](QWidget* w) { static_cast<PrintManagement*>(w)->OptionFiles_Click(2); }}};
+    if (name == u"SelectSame"_s)
+        return {{"批量操作", [](QWidget* w) { static_cast<SelectSame*>(w)->DoRepeat_Click(); }},
+                {"增强选择", [](QWidget* w) { static_cast<SelectSame*>(w)->EnhancedSelection_Click(); }},
+                {"取所选对象属性", [](QWidget* w) { static_cast<SelectSame*>(w)->CommandGet_Click(); }}};
+    if (name == u"OutputWork"_s)
+        return {{"模式 0", [](QWidget* w) { static_cast<OutputWork*>(w)->SelectOutputMethod(0); }},
+                {"模式 1", [](QWidget* w) { static_cast<OutputWork*>(w)->SelectOutputMethod(1); }}};
+    return {};
+}
+
+// The grids whose texts the window itself writes (attributes, states, headings) show
+// them whole too; what users and documents put in grids may scroll.
+QStringList fixedGridCuts(QWidget* w) {
+    if (auto* select = qobject_cast<SelectSame*>(w))
+        return gridCuts(select->Grid1, u"Grid1"_s) + gridCuts(select->Grid2, u"Grid2"_s);
+    if (auto* print = qobject_cast<PrintManagement*>(w))
+        return gridCuts(print->GridPrinter, u"GridPrinter"_s) + gridCuts(print->GridFile, u"GridFile"_s, true) +
+               gridCuts(print->GridJob, u"GridJob"_s, true);
+    return {};
+}
+
+TEST_F(EveryWindow, EveryRegisteredWindowReadsWholeAndFitsTheScreen) {
+    // A filled rectangle selected: select-same lists its attributes.
+    draw::Shape sample = rect(u"sample"_s, 0, 0, 40, 30);
+    draw::Color red;
+    red.CMYKAssign(0, 100, 100, 0);
+    sample.ApplyUniformFill(red);
+    sample.CreateSelection();
+    expectReadsWhole(main.get(), u"QuorvillaMain"_s);
+    const QStringList names = RegisteredFormNames();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* w = OpenForm(name);
+        ASSERT_NE(w, nullptr);
+        expectReadsWhole(w, name);
+        for (const QString& cut : fixedGridCuts(w))
+            ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
+        for (const auto& [view, show] : viewsOf(name)) {
+            show(w);
+            const QString shown = name + u" ("_s + QString::fromUtf8(view) + u')';
+            expectReadsWhole(w, shown);
+            for (const QString& cut : fixedGridCuts(w))
+                ADD_FAILURE() << shown.toStdString() << ": " << cut.toStdString();
+        }
+        UnloadForm(name);
+        takeNotices();
+    }
+}
+
+TEST_F(EveryWindow, TheRegularExpressionBuilder) {
+    RegExpDialog builder;
+    builder.show();
+    builder.TextRegExp->setPlainText(u"(a+)|[0-9]{2,}\\d*"_s);
+    builder.CreateRegexpTree();
+    expectReadsWhole(&builder, u"RegExpDialog"_s);
+    // The frequencies, the references and the analysis read whole.
+    for (const QString& kind : {u"B"_s, u"S"_s, u"C"_s}) {
+        builder.ShowReferenceList(kind);
+        for (const QString& cut : gridCuts(builder.List1, u"List1 "_s + kind))
+            ADD_FAILURE() << cut.toStdString();
+    }
+    for (const auto& [grid, gridName] : {std::pair{builder.List2, "List2"}, std::pair{builder.GridRef, "GridRef"},
+                                         std::pair{builder.Grid1, "Grid1"}})
+        for (const QString& cut : gridCuts(grid, QString::fromLatin1(gridName)))
+            ADD_FAILURE() << cut.toStdString();
+}
+
+// The windows one tool opens for another, and the panels they embed.
+TEST_F(EveryWindow, TheDialogsAndPanelsToolsOpenForEachOther) {
+    const std::pair<const char*, std::function<QWidget*()>> makers[] = {
+        {"CorelDrawVersionList", [] { return new CorelDrawVersionList; }},
+        {"SQLLoad", [] { return new SQLLoad; }},
+        {"OutputProduct", [] { return new OutputProduct; }},
+        {"ExcelConfig", [] { return new vardata::ExcelConfig; }},
+        {"EasyCopyDocModl", [] { return new vardata::EasyCopyDocModl; }},
+        {"EasyCopyModlDataBase", [] { return new vardata::EasyCopyModlDataBase; }},
+        {"EasyCopyActionList", [] { return new vardata::EasyCopyActionList; }},
+        {"EasycopyModlSaveDialog", [] { return new vardata::EasycopyModlSaveDialog; }},
+        {"TextShapeWork", [] { return new TextShapeWork; }},
+        {"SmartTextAlign", [] { return new SmartTextAlign; }},
+    };
+    for (const auto& [name, make] : makers) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QWidget> w(make());
+        w->show();
+        expectReadsWhole(w.get(), QString::fromLatin1(name));
+        takeNotices();
+    }
+}
+
+TEST_F(EveryWindow, TheDrawingHostsWindowAtItsFirstStart) {
+    auto* host = new draw::HostMainWindow(app);
+    host->restoreFromSettings();
+    host->show();
+    expectReadsWhole(host, u"HostMainWindow"_s);
+    host->close();
+}
+
+} // namespace
