@@ -15,6 +15,7 @@
 #include "automation/draw/Forward.h"
 #include "automation/office/Spreadsheet.h"
 #include "automation/office/WordProcessor.h"
+#include "tables/GridTables.h"
 
 #include <QString>
 #include <QVector>
@@ -27,23 +28,8 @@ namespace qv {
 
 class FlexGrid;
 
-// ---- The editable grid to the drawing host ----
-
-// A standard table of the grid's rows 1.. and columns 1.. (row and column 0 are the
-// grid's headers): sizes where the grid's are above 0 (at least 4 mm), every cell range
-// filled from its back colour with the named fill "CellFill", merged ranges merged where
-// the host allows, the texts with margins 0.2 mm, centred both ways, in the cell's font and
-// size and fore colour. The table's top-left corner lies on the page's origin. The last
-// three arguments are taken and not used.
-void GridToStandardTable(FlexGrid* Grid, const draw::Application& App, bool ToArtistic, bool KeepLines,
-                         bool KeepRects);
-
-// The same table broken into curves: the cell rectangles grouped (kept with KeepRects,
-// else deleted), the lines grouped (kept with KeepLines), and one paragraph text per
-// non-empty cell at the grid's own place of the cell (size 10, centred both ways; artistic
-// with ToArtistic), the texts grouped. A grid without any text leaves no text group.
-void GridToLineTable(FlexGrid* Grid, const draw::Application& App, bool ToArtistic, bool KeepLines,
-                     bool KeepRects);
+// The editable grid to the drawing host: GridToStandardTable, GridToLineTable in
+// tables/GridTables.h.
 
 // ---- Spreadsheet ranges to the drawing host ----
 

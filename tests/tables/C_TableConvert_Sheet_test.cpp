@@ -157,11 +157,11 @@ TEST_P(SheetTables, TheUsedRangeWhateverIsSelected) {
     EXPECT_EQ(storyOf(table, 3, 3), u"z"_s);
 }
 
-TEST_P(SheetTables, AnEmptyFontIsBlackBodyOf8Points) {
+TEST_P(SheetTables, AMixedFontIsBlackBodyOf8Points) {
     if (!memory())
         GTEST_SKIP() << "a LibreOffice cell always names its font";
     const office::WorksheetPtr sheet = priceSheet();
-    sheet->Cells(3, 4)->SetFontName(QString());
+    office::memory::MixCellFonts(*sheet, 3, 4);
     const draw::Table table = standard(sheet).Custom();
     const draw::TextRange story = table.Cell(3, 2).TextShape().Text().Story();
     EXPECT_EQ(story.Font(), u"黑体"_s);
@@ -195,10 +195,15 @@ TEST_P(SheetTables, LineTableBelowTheOriginWithATextForEveryCell) {
     for (const draw::Shape& g : groups.items())
         if (g.Shapes().All().FindShapes({.Query = u"@type='text:paragraph'"_s}).Count() > 0)
             texts = g.Shapes().All();
-    ASSERT_EQ(texts.Count(), 8) << "one per merge area";
+    // One per merge area, and the area merged over two rows once more from its second row,
+    // in the same place.
+    ASSERT_EQ(texts.Count(), 9);
     EXPECT_EQ(texts.FindShapes({.Query = u"@com.text.story.text = ' '"_s}).Count(), 1) << "C3, empty";
-    const draw::Shape merged = texts.FindShape({.Query = u"@com.text.story.text = '合并'"_s});
-    ASSERT_FALSE(merged.IsNull());
+    const draw::ShapeRange twice = texts.FindShapes({.Query = u"@com.text.story.text = '合并'"_s});
+    ASSERT_EQ(twice.Count(), 2);
+    const draw::Shape merged = twice.Item(1);
+    EXPECT_DOUBLE_EQ(twice.Item(2).TopY(), merged.TopY());
+    EXPECT_DOUBLE_EQ(twice.Item(2).SizeHeight(), merged.SizeHeight());
     EXPECT_NEAR(merged.LeftX(), left / Pt, Near);
     EXPECT_NEAR(merged.TopY(), -top / Pt, Near) << "the line table lies below the origin";
     EXPECT_NEAR(merged.SizeHeight(), 38 / Pt, Near);
@@ -224,7 +229,7 @@ TEST_P(SheetTables, LineTableGroupsFollowTheFlagsAndArtisticTexts) {
         EXPECT_EQ(layer.Shapes().Count(), c.groups);
         const draw::ShapeRange artistic =
             layer.Shapes().All().FindShapes({.Recursive = true, .Query = u"@type='text:artistic'"_s});
-        EXPECT_EQ(artistic.Count(), 8);
+        EXPECT_EQ(artistic.Count(), 9);
     }
 }
 

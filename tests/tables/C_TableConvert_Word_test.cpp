@@ -197,17 +197,3 @@ TEST_P(WordTables, ATableOfMoreThan256CellsInARowConverts) {
 INSTANTIATE_TEST_SUITE_P(Backends, WordTables, ::testing::ValuesIn(OfficeBackends()), OfficeBackendName);
 
 } // namespace
-namespace {
-TEST_P(WordTables, DebugSheet) {
-    const office::WordDocumentPtr doc = word->AddDocument();
-    const office::WordTablePtr source = doc->AddTable(2, 3);
-    source->Merge(1, 1, 1, 2);
-    source->Merge(2, 2, 2, 3);
-    QVector<float> rh, cw;
-    const office::WorksheetPtr sheet = WordTableToExcelSheet(word, source, rh, cw, false);
-    const office::RangePtr used = sheet->UsedRange();
-    qWarning("used %s", qPrintable(used->Address()));
-    for (int r = 1; r <= 4; ++r) for (int c = 1; c <= 5; ++c)
-        qWarning("%d,%d area %s fill %d", r, c, qPrintable(sheet->Cells(r, c)->MergeArea()->Address()), sheet->Cells(r, c)->InteriorColor());
-}
-}

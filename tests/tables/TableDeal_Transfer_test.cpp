@@ -78,7 +78,7 @@ TEST_F(TableTransfers, ReadingAStandardTableFillsTheGridInTheWideView) {
     EXPECT_EQ(form->FlexTable->Cols(), 3);
     EXPECT_EQ(form->FlexTable->CellText(1, 2), u"表"_s);
     EXPECT_TRUE(form->FlexTable->isVisible());
-    EXPECT_EQ(form->width(), platform::TwipsToPixels(10000));
+    EXPECT_EQ(form->width(), std::max(platform::TwipsToPixels(10000), form->FrameTools->width() * 2));
     EXPECT_EQ(doc.CommandGroupDepth(), 0);
     EXPECT_TRUE(ui->messages().isEmpty());
 }
@@ -90,7 +90,7 @@ TEST_F(TableTransfers, ReadingWithoutATableShowsTheGridAsItWas) {
     EXPECT_EQ(form->FlexTable->Rows(), 3);
     EXPECT_EQ(form->FlexTable->CellText(2, 2), u"乙"_s);
     EXPECT_TRUE(form->FlexTable->isVisible());
-    EXPECT_EQ(form->width(), platform::TwipsToPixels(10000));
+    EXPECT_EQ(form->width(), std::max(platform::TwipsToPixels(10000), form->FrameTools->width() * 2));
     EXPECT_EQ(form->Cols->text(), u"2"_s);
 }
 
@@ -125,7 +125,7 @@ TEST_F(TableTransfers, SavingAsAWorkbookNeedsATableAndAnOffice) {
     ui->calls.clear();
 
     selectedTable();
-    std::unique_ptr<office::OfficeSuite> kept = office::SetSuite(nullptr);
+    std::unique_ptr<office::OfficeSuite> kept = office::SetSuite(std::make_unique<AbsentOfficeSuite>());
     form->CDRtoExcel->click();
     EXPECT_EQ(ui->messages(), QStringList{u"没有安装Excel！"_s});
     office::SetSuite(std::move(kept));
@@ -172,7 +172,7 @@ TEST_F(TableTransfers, ASpreadsheetRangeBecomesATableWithTheNoticeAfterSuccessOn
 TEST_F(TableTransfers, WithoutAnOfficeOrASheetNothingHappens) {
     chooseSource(1);
     form->LoadFromExcel->click(); // no workbook open
-    std::unique_ptr<office::OfficeSuite> kept = office::SetSuite(nullptr);
+    std::unique_ptr<office::OfficeSuite> kept = office::SetSuite(std::make_unique<AbsentOfficeSuite>());
     form->LoadFromExcel->click();
     office::SetSuite(std::move(kept));
     EXPECT_TRUE(ui->messages().isEmpty());

@@ -23,6 +23,7 @@
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -308,12 +309,36 @@ void SetSheetColumnHidden(const SheetRef& sheet, int column, bool hidden) {
     Uno([&] { columnProps(sheet, column)->setPropertyValue(OUString("IsVisible"), css::uno::Any(!hidden)); });
 }
 
+namespace {
+
+// A text document always has a paragraph beside its tables, which Calc's HTML import
+// would make rows of its own above the table: the body keeps the tables alone.
+void keepOnlyTables(const QString& html) {
+    QFile file(html);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OfficeError(QStringLiteral("无法读取临时文件：%1").arg(html));
+    const QByteArray text = file.readAll();
+    file.close();
+    const qsizetype body = text.indexOf("<body");
+    const qsizetype bodyEnd = body < 0 ? -1 : text.indexOf('>', body);
+    const qsizetype first = text.indexOf("<table", bodyEnd);
+    const qsizetype last = text.lastIndexOf("</table>");
+    if (bodyEnd < 0 || first < 0 || last < first)
+        return;
+    const QByteArray kept = text.left(bodyEnd + 1) + text.mid(first, last + 8 - first) + "</body></html>";
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(kept) != kept.size())
+        throw OfficeError(QStringLiteral("无法写入临时文件：%1").arg(html));
+}
+
+} // namespace
+
 Reference<css::frame::XModel> OpenTablesInCalc(Session& session, const Reference<css::frame::XModel>& source) {
     QTemporaryDir folder;
     if (!folder.isValid())
         throw OfficeError(QStringLiteral("无法建立临时文件夹"));
     const QString html = folder.filePath(QStringLiteral("tables.html"));
     StoreDocumentCopy(source, html, "HTML (StarWriter)");
+    keepOnlyTables(html);
     // Calc reads the file whole; the folder and the file go when this returns.
     const auto book = LoadDocument(session, FileUrl(html), false, "com.sun.star.sheet.SpreadsheetDocument", false,
                                    "HTML (StarCalc)");

@@ -1,5 +1,5 @@
 // The editable grid drawn as a standard table and as a table of curves.
-#include "tables/C_TableConvert.h"
+#include "tables/GridTables.h"
 
 #include "automation/draw/Table.h"
 #include "common/B_ColorFunctions.h"

@@ -1,5 +1,5 @@
 // The editable grid drawn into the document as a standard table or a table of curves.
-#include "tables/C_TableConvert.h"
+#include "tables/GridTables.h"
 
 #include "automation/draw/Application.h"
 #include "automation/draw/Color.h"
