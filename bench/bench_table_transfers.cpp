@@ -108,40 +108,41 @@ void BM_PlainGridLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRows * kCols);
 }
 
-void BM_GridToStandardTable(benchmark::State& state) {
+// Times `draw` on the filled grid inside a command group; `complete` checks the drawing
+// outside the timing before the layer is emptied.
+template <class Draw, class Complete>
+void timeGridDrawing(benchmark::State& state, Draw draw, Complete complete) {
     Host host;
     FlexGrid grid;
     fillGrid(grid);
     for (auto _ : state) {
         CDRActiveDoc.BeginCommandGroup(QStringLiteral("ShapeToTable"));
-        GridToStandardTable(&grid, CDRApp, false, false, false);
+        draw(grid);
         CDRActiveDoc.EndCommandGroup();
         state.PauseTiming();
-        const draw::Table t = host.layer().Shapes().All().Item(1).Custom();
-        if (t.Cell(1, 1).ColumnSpan() != 2 || t.Cell(kCols, kRows).TextShape().Text().Story().Text() !=
-                                                  cellText(kRows, kCols))
-            state.SkipWithError("the table is not complete");
+        if (!complete(host.layer()))
+            state.SkipWithError("the drawing is not complete");
         clearLayer(host);
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kRows * kCols);
 }
 
+void BM_GridToStandardTable(benchmark::State& state) {
+    timeGridDrawing(
+        state, [](FlexGrid& grid) { GridToStandardTable(&grid, CDRApp, false, false, false); },
+        [](const draw::Layer& layer) {
+            const draw::Table t = layer.Shapes().All().Item(1).Custom();
+            return t.Cell(1, 1).ColumnSpan() == 2 &&
+                   t.Cell(kCols, kRows).TextShape().Text().Story().Text() == cellText(kRows, kCols);
+        });
+}
+
+// Rectangles, lines and texts: three groups.
 void BM_GridToLineTable(benchmark::State& state) {
-    Host host;
-    FlexGrid grid;
-    fillGrid(grid);
-    for (auto _ : state) {
-        CDRActiveDoc.BeginCommandGroup(QStringLiteral("ShapeToTable"));
-        GridToLineTable(&grid, CDRApp, false, true, true);
-        CDRActiveDoc.EndCommandGroup();
-        state.PauseTiming();
-        if (host.layer().Shapes().Count() != 3)
-            state.SkipWithError("rectangles, lines and texts expected");
-        clearLayer(host);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kRows * kCols);
+    timeGridDrawing(
+        state, [](FlexGrid& grid) { GridToLineTable(&grid, CDRApp, false, true, true); },
+        [](const draw::Layer& layer) { return layer.Shapes().Count() == 3; });
 }
 
 // ---- The spreadsheet ----

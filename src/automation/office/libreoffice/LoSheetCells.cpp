@@ -42,17 +42,6 @@ constexpr int NoFillColor = 16777215;
 
 Props topLeft(const CellRangeRef& range) { return Props(range->getCellByPosition(0, 0), UNO_QUERY_THROW); }
 
-// Chinese, Japanese and Korean characters are drawn in the cell's Asian font.
-bool hasAsianText(const QString& text) {
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
-            (u >= 0xFF00 && u <= 0xFFEF) || ch.isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 int horizontalCode(css::table::CellHoriJustify justify) {
     switch (justify) {
     case css::table::CellHoriJustify_LEFT: return xl::Left;
@@ -190,7 +179,7 @@ CellFormat ReadCellFormat(const CellRangeRef& range) {
         out.text = toQ(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString());
         out.interiorColor = transparent || back < 0 ? NoFillColor : SwapRedBlue(int(back & 0xFFFFFF));
         out.fontColor = color < 0 ? 0 : SwapRedBlue(int(color & 0xFFFFFF));
-        out.fontName = toQ(hasAsianText(out.text) ? asian : western);
+        out.fontName = toQ(HasAsianText(out.text) ? asian : western);
         out.fontSize = height;
         out.horizontalAlignment = horizontalCode(horizontal);
         out.verticalAlignment = verticalCode(vertical);
