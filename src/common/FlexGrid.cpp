@@ -268,6 +268,33 @@ void FlexGrid::SetCellFont(int row, int col, const QFont& font) {
     m_model->Touch(row, col, row, col);
 }
 
+QFont FlexGrid::CellFont(int row, int col) const {
+    const FlexCell* c = m_model->Cell(row, col);
+    return c && c->extra && c->extra->hasFont ? c->extra->font : font();
+}
+
+double FlexGrid::CellFontSize(int row, int col) const {
+    const QFont f = CellFont(row, col);
+    if (f.pointSizeF() > 0)
+        return f.pointSizeF();
+    // A font sized in pixels: points at the screen's 96 dots an inch.
+    return f.pixelSize() * 72.0 / 96.0;
+}
+
+void FlexGrid::SetCellFontName(int row, int col, const QString& name) {
+    QFont f = CellFont(row, col);
+    f.setFamily(name);
+    SetCellFont(row, col, f);
+}
+
+void FlexGrid::SetCellFontSize(int row, int col, double points) {
+    if (!(points > 0))
+        return;
+    QFont f = CellFont(row, col);
+    f.setPointSizeF(points);
+    SetCellFont(row, col, f);
+}
+
 void FlexGrid::SetCellAlignment(int row, int col, Qt::Alignment alignment) {
     if (!inside(row, col))
         return;
@@ -472,6 +499,44 @@ void FlexGrid::SetCellImage(int row, int col, const QString& key) {
 QString FlexGrid::CellImage(int row, int col) const {
     const FlexCell* c = m_model->Cell(row, col);
     return c && c->extra ? c->extra->image : QString();
+}
+
+QVector<FlexGrid::Block> FlexGrid::MergedRanges() const {
+    // Row by row, the first cell met of a span is its top-left one: a cell not inside a
+    // span found before is either alone or the corner of a new span.
+    QVector<Block> spans;
+    const int rows = Rows(), cols = Cols();
+    std::vector<bool> covered;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            if (!covered.empty() && covered[size_t(r) * size_t(cols) + size_t(c)])
+                continue;
+            const int h = rowSpan(r, c), w = columnSpan(r, c);
+            if (h <= 1 && w <= 1)
+                continue;
+            if (covered.empty())
+                covered.assign(size_t(rows) * size_t(cols), false);
+            const Block b{r, c, std::min(r + h, rows) - 1, std::min(c + w, cols) - 1};
+            for (int rr = b.row1; rr <= b.row2; ++rr)
+                for (int cc = b.col1; cc <= b.col2; ++cc)
+                    covered[size_t(rr) * size_t(cols) + size_t(cc)] = true;
+            spans << b;
+        }
+    return spans;
+}
+
+int FlexGrid::CellLeft(int col) const {
+    int x = 0;
+    for (int c = 0; c < std::min(col, Cols()); ++c)
+        x += ColWidth(c);
+    return x;
+}
+
+int FlexGrid::CellTop(int row) const {
+    int y = 0;
+    for (int r = 0; r < std::min(row, Rows()); ++r)
+        y += RowHeight(r);
+    return y;
 }
 
 void FlexGrid::SetActiveCell(int row, int col) {

@@ -73,6 +73,12 @@ public:
     void SetCellTag(int row, int col, const QString& tag);
     void SetCellBold(int row, int col, bool bold);
     void SetCellFont(int row, int col, const QFont& font);
+    // The cell's font (its own, else the grid's): family and size in points.
+    QFont CellFont(int row, int col) const;
+    QString CellFontName(int row, int col) const { return CellFont(row, col).family(); }
+    double CellFontSize(int row, int col) const;
+    void SetCellFontName(int row, int col, const QString& name);
+    void SetCellFontSize(int row, int col, double points);
     void SetCellAlignment(int row, int col, Qt::Alignment alignment);
     // Check-box cells read "1" when ticked, "0" otherwise.
     bool CellChecked(int row, int col) const;
@@ -130,6 +136,14 @@ public:
         int row1 = -1, col1 = -1, row2 = -1, col2 = -1;
     };
     bool SelectedBlock(Block& block) const;
+    // The merged ranges (spans), in the order of their top-left cells row by row; read
+    // from the spans alone, the selection is not touched.
+    QVector<Block> MergedRanges() const;
+    // Positions as sums of sizes (hidden rows and columns counting 0), whatever part of the
+    // grid is scrolled into view: the left of column `col` is the width of the columns
+    // before it, the top of row `row` the height of the rows above.
+    int CellLeft(int col) const;
+    int CellTop(int row) const;
     struct Hit {
         int row = -1;
         int col = -1;

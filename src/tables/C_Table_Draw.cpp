@@ -10,6 +10,7 @@
 #include "automation/draw/Table.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
+#include "tables/LineTableParts.h"
 
 #include <QWidget>
 
@@ -78,12 +79,8 @@ bool CreateLineTable(const QVector<CellBox>& Cells, const RowLines& Rows, const 
         });
     }
     step([&] {
-        draw::ShapeRange parts = table.Shape().BreakApartEx();
-        parts.ConvertToCurves();
-        draw::ShapeRange all = parts.UngroupAllEx();
-        const draw::ShapeRange closed = all.FindShapes(
-            {.Recursive = true, .Query = QStringLiteral("@type='curve' and @com.curve.closed= true")});
-        all.RemoveRange(closed);
+        draw::ShapeRange closed, all;
+        BreakTableIntoCurves(table.Shape(), closed, all);
         const draw::Outline outline = doc.NamedOutline(QStringLiteral("TableLine"));
         auto keepOrDelete = [&](const draw::ShapeRange& shapes, bool keep) {
             if (shapes.Count() == 0)

@@ -13,6 +13,7 @@
 #include "common/B_SortShapeRange.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
+#include "tables/TableBounds.h"
 #include "text/C_CombineBreakApart.h"
 
 #include <QWidget>
@@ -116,40 +117,16 @@ bool CreateStandardTable(const QVector<CellBox>& Cells, const RowLines& Rows, co
 void FillTextIntoStandardTable(const draw::Shape& TB, draw::ShapeRange& TxTRng) {
     try {
         const draw::Table table = TB.Custom();
-        const int r = table.RowCount(), c = table.ColumnCount();
-        const bool separated = table.SeparatedBorders();
-        const double sx = separated ? table.CellSpacingX() : 0;
-        const double sy = separated ? table.CellSpacingY() : 0;
-        QVector<double> y(r + 1), x(c + 1);
-        y[0] = TB.TopY();
-        for (int k = 1; k <= r; ++k) {
-            y[k] = y[k - 1] - table.Rows().Item(k).Height();
-            if (k == 1)
-                y[k] -= sy / 2;
-            if (k == r)
-                y[k] -= sy / 2;
-        }
-        x[0] = TB.LeftX();
-        for (int k = 1; k <= c; ++k) {
-            x[k] = x[k - 1] + table.Columns().Item(k).Width();
-            if (k == 1)
-                x[k] += sx / 2;
-            if (k == c)
-                x[k] += sx / 2;
-        }
+        const TableBounds b = ReadTableBounds(TB);
         const auto cells = table.Cells();
         for (int i = 1; i <= cells.Count() && TxTRng.Count() > 0; ++i) {
             const draw::Cell cell = cells.Item(i);
             const int ci = cell.ColumnIndex(), ri = cell.RowIndex();
             const double width = cell.Width(), height = cell.Height();
-            double left = x[ci - 1], right, top = y[ri - 1], bottom;
-            if (cell.IsMerged()) {
-                right = ci == 1 ? x[0] + width + sx + sx / 2 : ci == c ? x[c] - sx / 2 : x[ci - 1] + width + sx;
-                bottom = ri == 1 ? y[0] - height - sy - sy / 2 : ri == r ? y[r] + sy / 2 : y[ri - 1] - height - sy;
-            } else {
-                right = x[ci - 1] + width + sx;
-                bottom = y[ri - 1] - height - sy;
-            }
+            const double left = b.X[ci - 1], top = b.Y[ri - 1];
+            const bool merged = cell.IsMerged();
+            const double right = merged ? MergedCellRight(b, ci, width) : b.X[ci - 1] + width + b.sx;
+            const double bottom = merged ? MergedCellBottom(b, ri, height) : b.Y[ri - 1] - height - b.sy;
             draw::ShapeRange found = FindShapesByCenterInBox(TxTRng, left, top, right, bottom, true);
             if (found.Count() == 0)
                 continue;

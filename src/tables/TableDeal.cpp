@@ -79,6 +79,7 @@ TableDeal::TableDeal(QWidget* parent) : QWidget(parent) {
     Timer1 = new QTimer(this);
     CreateControls();
     ConnectConversions();
+    ConnectTransfers();
     ConnectCellTexts();
     LoadStartValues();
 }

@@ -103,6 +103,17 @@ public:
     void CDRShapeToCDRTable_Click();
     void CommandSaveAsExcel_Click();
 
+    // Standard tables, the grid, spreadsheets, Word tables and the clipboard
+    // (TableDeal_Transfer.cpp): "读取标准表格", "创建CDR表格", "另存Excel" of the table-type
+    // frame, "转为CDR文档表格" and the paste button. Each runs as one undo step; a failure
+    // closes the step and reaches the user as a message, and the completion notice of
+    // "转为CDR文档表格" comes only after a table was made.
+    void CDRtoFlex_Click();
+    void FlexcellToCDR_Click();
+    void CDRtoExcel_Click();
+    void LoadFromExcel_Click();
+    void PasteTable_Click();
+
     // "文本置入单元格": the selected texts into the cells of the standard tables selected
     // or touching the selection, else (asked first) into closed shapes (TableDeal_CellTexts.cpp).
     void PutTextIntoTable_Click();
@@ -253,6 +264,7 @@ private:
     void PlacePanel(QWidget* panel, const QString& name);
     void LayoutColourLists(bool byRows);
     void ConnectConversions();
+    void ConnectTransfers();
     void ConnectCellTexts();
     // The grid beside the sources, the window widened for it.
     void ShowWideView();

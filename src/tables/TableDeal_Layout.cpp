@@ -200,7 +200,8 @@ QWidget* TableDeal::CreateCreateView() {
     ProgressBar->setFixedHeight(6);
     ProgressBar->setAutoFillBackground(true);
     ProgressBar->setStyleSheet(QStringLiteral("background: #c0ffc0;"));
-    ProgressBar->setFixedWidth(0);
+    // Its width is the progress: the engines set it while they work.
+    ProgressBar->resize(0, ProgressBar->height());
     fe->addWidget(ProgressBar, 4, 0, 1, 4, Qt::AlignLeft);
     col->addWidget(FrameFromExcel);
 

@@ -1,5 +1,6 @@
 #include "host/OfficeAttach.h"
 #include "common/B_Excel.h"
+#include "support/OfficeBackends.h"
 #include "support/ScriptedUi.h"
 
 #include "automation/office/OfficeError.h"
@@ -12,17 +13,6 @@
 using namespace qv;
 
 namespace {
-
-// An office suite that cannot be had, as on a machine without one.
-class AbsentSuite final : public office::OfficeSuite {
-public:
-    office::ExcelAppPtr AttachExcel() override { throw office::OfficeError(office::NoOfficeSuiteText()); }
-    office::WordAppPtr AttachWord() override { throw office::OfficeError(office::NoOfficeSuiteText()); }
-    office::PowerPointAppPtr AttachPowerPoint() override {
-        throw office::OfficeError(office::NoOfficeSuiteText());
-    }
-    bool HoldsFile(const QString&) const override { return false; }
-};
 
 class OfficeAttach : public ::testing::Test {
 protected:
@@ -74,7 +64,7 @@ TEST_F(OfficeAttach, WithoutAnOfficeSuiteAppIsNullAndTheReasonIsKept) {
     GetExcelApp(excel, false);
     ASSERT_NE(excel, nullptr);
 
-    install<AbsentSuite>();
+    install<test::AbsentOfficeSuite>();
     GetExcelApp(excel, false);
     EXPECT_EQ(excel, nullptr) << "a handle from before is not kept";
     EXPECT_EQ(OfficeAttachError(), office::NoOfficeSuiteText());

@@ -157,6 +157,7 @@ TEST_P(WordTablesContract, DocumentTablesOpenAsAHiddenWorkbookWithMergesAndBackg
     const WorkbookPtr users = excel->AddWorkbook();
     users->ActiveSheet()->Cells(1, 1)->SetValue(QStringLiteral("用户的"));
     const WordDocumentPtr doc = word->AddDocument();
+    doc->AppendParagraph(QStringLiteral("正文"));
     const WordTablePtr table = mergedTable(doc);
     const WordDocumentPtr scratch = table->CopyToScratchDocument();
     const WordTablePtr copy = scratch->Tables(1);
@@ -170,6 +171,8 @@ TEST_P(WordTablesContract, DocumentTablesOpenAsAHiddenWorkbookWithMergesAndBackg
     ASSERT_EQ(used->RowsCount(), 2);
     ASSERT_EQ(used->ColumnsCount(), 3);
     const int r = used->Row(), c = used->Column();
+    EXPECT_EQ(r, 1) << "the paragraphs beside the table make no rows";
+    EXPECT_EQ(c, 1);
     EXPECT_EQ(sheet->Cells(r, c)->MergeArea()->ColumnsCount(), 2) << "the merged Word cell stays merged";
     EXPECT_EQ(sheet->Cells(r, c)->Text(), QStringLiteral("甲"));
     EXPECT_EQ(sheet->Cells(r, c + 2)->Text(), QStringLiteral("乙"));

@@ -1,5 +1,6 @@
 #include "support/OfficeBackends.h"
 
+#include "automation/office/OfficeError.h"
 #include "automation/office/memory/MemorySuite.h"
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
@@ -66,6 +67,12 @@ office::OfficeSuite& TestLibreOffice() {
     return *testOffice()->suite;
 }
 #endif
+
+office::ExcelAppPtr AbsentOfficeSuite::AttachExcel() { throw office::OfficeError(office::NoOfficeSuiteText()); }
+office::WordAppPtr AbsentOfficeSuite::AttachWord() { throw office::OfficeError(office::NoOfficeSuiteText()); }
+office::PowerPointAppPtr AbsentOfficeSuite::AttachPowerPoint() {
+    throw office::OfficeError(office::NoOfficeSuiteText());
+}
 
 namespace {
 

@@ -24,6 +24,17 @@ office::OfficeSuite& TestLibreOffice();
 QString TestLibreOfficePipe();
 #endif
 
+// A suite that cannot be had, as on a machine without an office suite: every attach
+// throws OfficeError with NoOfficeSuiteText. Installed with office::SetSuite, it keeps
+// GetExcelApp and GetWordApp from starting a LibreOffice of the user's.
+class AbsentOfficeSuite final : public office::OfficeSuite {
+public:
+    office::ExcelAppPtr AttachExcel() override;
+    office::WordAppPtr AttachWord() override;
+    office::PowerPointAppPtr AttachPowerPoint() override;
+    bool HoldsFile(const QString&) const override { return false; }
+};
+
 // Closes every workbook, document and presentation open in the suite's office and switches
 // screen updating on again, so that a shared office starts the next test empty.
 void CloseAllDocuments(office::OfficeSuite& suite);

@@ -19,6 +19,8 @@ public:
 
     // The refusal code of a palette that can no longer be used.
     static constexpr qint32 ClosedPalette = qint32(0x80040100u);
+    // The clipboard holds nothing in the format a paste asked for.
+    static constexpr qint32 ClipboardFormatMissing = qint32(0x80040064u);
 
 private:
     qint32 m_code;

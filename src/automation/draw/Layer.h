@@ -79,6 +79,17 @@ public:
     // An instance of the document's symbol of that name, centred on (x, y).
     Shape CreateSymbol(double x, double y, const QString& name) const;
 
+    // Pastes the table on the clipboard, centred on the layer's page (the active page for a
+    // master layer). A desktop's clipboard carries a copied table as HTML: "Rich Text
+    // Format" makes it a standard table (rows and columns with the HTML's widths, spans
+    // merged, texts with their fonts and colours, cell backgrounds); "Enhanced Metafile"
+    // draws it as a picture of a table would paste: one group of background rectangles,
+    // cell border lines and texts. Formats compare case-insensitively. The pasted shape
+    // becomes the selection and is answered. HostError with code
+    // HostError::ClipboardFormatMissing when the clipboard holds no table; HostError for
+    // any other format.
+    ShapeRange PasteSpecial(const QString& format) const;
+
     const std::shared_ptr<internal::LayerNode>& node() const { return m_node; }
     internal::LayerNode& live() const;
 

@@ -169,6 +169,16 @@ QString DocumentName(const Reference<css::frame::XModel>& model) {
     });
 }
 
+bool HasAsianText(const QString& text) {
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
+            (u >= 0xFF00 && u <= 0xFFEF) || ch.isSurrogate())
+            return true;
+    }
+    return false;
+}
+
 QString DocumentFolder(const Reference<css::frame::XModel>& model) {
     return Uno([&] {
         const QString path = LocalPath(model->getURL());

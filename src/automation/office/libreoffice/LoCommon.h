@@ -96,6 +96,10 @@ void MarkScratch(Session& session, const Reference<css::frame::XModel>& model);
 // The document already open from `path`, if any.
 Reference<css::frame::XModel> FindOpenDocument(Session& session, const QString& path, const char* service);
 
+// True when the text holds Chinese, Japanese or Korean characters, which the office draws
+// in the text's Asian font (and size).
+bool HasAsianText(const QString& text);
+
 // Name, folder, save and close shared by workbooks and documents.
 QString DocumentName(const Reference<css::frame::XModel>& model);
 QString DocumentFolder(const Reference<css::frame::XModel>& model);

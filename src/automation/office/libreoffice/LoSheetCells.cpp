@@ -23,6 +23,7 @@
 #include <com/sun/star/util/XNumberFormats.hpp>
 #include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -40,17 +41,6 @@ sal_Int32 toHmm(double points) { return sal_Int32(std::lround(points * 2540.0 / 
 constexpr int NoFillColor = 16777215;
 
 Props topLeft(const CellRangeRef& range) { return Props(range->getCellByPosition(0, 0), UNO_QUERY_THROW); }
-
-// Chinese, Japanese and Korean characters are drawn in the cell's Asian font.
-bool hasAsianText(const QString& text) {
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
-            (u >= 0xFF00 && u <= 0xFFEF) || ch.isSurrogate())
-            return true;
-    }
-    return false;
-}
 
 int horizontalCode(css::table::CellHoriJustify justify) {
     switch (justify) {
@@ -189,7 +179,7 @@ CellFormat ReadCellFormat(const CellRangeRef& range) {
         out.text = toQ(Reference<css::text::XTextRange>(cell, UNO_QUERY_THROW)->getString());
         out.interiorColor = transparent || back < 0 ? NoFillColor : SwapRedBlue(int(back & 0xFFFFFF));
         out.fontColor = color < 0 ? 0 : SwapRedBlue(int(color & 0xFFFFFF));
-        out.fontName = toQ(hasAsianText(out.text) ? asian : western);
+        out.fontName = toQ(HasAsianText(out.text) ? asian : western);
         out.fontSize = height;
         out.horizontalAlignment = horizontalCode(horizontal);
         out.verticalAlignment = verticalCode(vertical);
@@ -308,12 +298,36 @@ void SetSheetColumnHidden(const SheetRef& sheet, int column, bool hidden) {
     Uno([&] { columnProps(sheet, column)->setPropertyValue(OUString("IsVisible"), css::uno::Any(!hidden)); });
 }
 
+namespace {
+
+// A text document always has a paragraph beside its tables, which Calc's HTML import
+// would make rows of its own above the table: the body keeps the tables alone.
+void keepOnlyTables(const QString& html) {
+    QFile file(html);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OfficeError(QStringLiteral("无法读取临时文件：%1").arg(html));
+    const QByteArray text = file.readAll();
+    file.close();
+    const qsizetype body = text.indexOf("<body");
+    const qsizetype bodyEnd = body < 0 ? -1 : text.indexOf('>', body);
+    const qsizetype first = text.indexOf("<table", bodyEnd);
+    const qsizetype last = text.lastIndexOf("</table>");
+    if (bodyEnd < 0 || first < 0 || last < first)
+        return;
+    const QByteArray kept = text.left(bodyEnd + 1) + text.mid(first, last + 8 - first) + "</body></html>";
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(kept) != kept.size())
+        throw OfficeError(QStringLiteral("无法写入临时文件：%1").arg(html));
+}
+
+} // namespace
+
 Reference<css::frame::XModel> OpenTablesInCalc(Session& session, const Reference<css::frame::XModel>& source) {
     QTemporaryDir folder;
     if (!folder.isValid())
         throw OfficeError(QStringLiteral("无法建立临时文件夹"));
     const QString html = folder.filePath(QStringLiteral("tables.html"));
     StoreDocumentCopy(source, html, "HTML (StarWriter)");
+    keepOnlyTables(html);
     // Calc reads the file whole; the folder and the file go when this returns.
     const auto book = LoadDocument(session, FileUrl(html), false, "com.sun.star.sheet.SpreadsheetDocument", false,
                                    "HTML (StarCalc)");

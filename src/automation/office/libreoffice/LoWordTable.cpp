@@ -52,16 +52,6 @@ sal_Int32 toWriterColor(int color) {
     return sal_Int32(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
 }
 
-bool hasAsianText(const QString& text) {
-    for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
-            (u >= 0xFF00 && u <= 0xFFEF) || ch.isSurrogate())
-            return true;
-    }
-    return false;
-}
-
 int paragraphCode(sal_Int16 adjust, sal_Int16 lastLine) {
     switch (adjust) {
     case sal_Int16(css::style::ParagraphAdjust_RIGHT): return 2;
@@ -257,6 +247,24 @@ public:
 
     WordDocumentPtr CopyToScratchDocument() const override {
         CheckOpen(m_model);
+        // Selecting and copying need a live view: controllers locked while screen updating
+        // is off are let go for the copy and locked again afterwards.
+        int locks = 0;
+        Uno([&] {
+            for (; m_model->hasControllersLocked(); ++locks)
+                m_model->unlockControllers();
+        });
+        struct Relock {
+            const Model& model;
+            int& locks;
+            ~Relock() {
+                try {
+                    for (; locks > 0; --locks)
+                        model->lockControllers();
+                } catch (const css::uno::Exception&) {
+                }
+            }
+        } relock{m_model, locks};
         // The table goes through the office's own transfer object, never the clipboard;
         // the user's selection comes back afterwards.
         const Reference<css::datatransfer::XTransferable> copy = Uno([&] {
@@ -379,7 +387,7 @@ private:
         out.fontColor = fromWriterColor(color);
         out.fontName = states[0] == css::beans::PropertyState_AMBIGUOUS_VALUE ? QString() : toQ(western);
         out.fontNameFarEast = states[1] == css::beans::PropertyState_AMBIGUOUS_VALUE ? QString() : toQ(asian);
-        out.fontSize = hasAsianText(out.text) ? heightAsian : height;
+        out.fontSize = HasAsianText(out.text) ? heightAsian : height;
         out.paragraphAlignment = paragraphCode(adjust, lastLine);
         return out;
     }

@@ -812,6 +812,15 @@ void AddListObject(const Worksheet& sheet, const QString& address) {
     memorySheet->node()->lists.push_back(*block);
 }
 
+void MixCellFonts(const Worksheet& sheet, int row, int column) {
+    const auto* memorySheet = dynamic_cast<const MemoryWorksheet*>(&sheet);
+    if (!memorySheet)
+        refuse(QStringLiteral("不能在这里混合字体"));
+    CellFormatNode& f = memorySheet->node()->formats[SheetNode::key(row, column)];
+    f.fontName.clear();
+    f.fontSize = 0;
+}
+
 QVariant NormalizeCellValue(const QVariant& value) {
     if (!value.isValid() || value.isNull())
         return QVariant();

@@ -14,6 +14,11 @@ void PasteWordTable(const TableNode& table, SheetNode& sheet, int top);
 // tests' way to have one. OfficeError for a sheet of another backend.
 void AddListObject(const Worksheet& sheet, const QString& address);
 
+// Gives the cell of an in-memory sheet characters of several fonts and sizes, so that
+// Format answers no font name and size 0; the tests' way to have a mixed format.
+// OfficeError for a sheet of another backend.
+void MixCellFonts(const Worksheet& sheet, int row, int column);
+
 // A cell value as the model keeps it: invalid for empty, double for numbers, QString.
 QVariant NormalizeCellValue(const QVariant& value);
 
