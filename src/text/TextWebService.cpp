@@ -37,6 +37,10 @@ platform::HttpResponse SendToTextService(const QString& hostRow, const QByteArra
     request.body = body;
     platform::HttpResponse response = platform::HttpSend(request);
     TextWebFailure = response.error;
+    // The failure is shown to the user: never with the query, which may carry a key.
+    for (const QString& full : {request.url.toString(), QString::fromLatin1(request.url.toEncoded())})
+        if (!request.url.query().isEmpty())
+            TextWebFailure.replace(full, request.url.toString(QUrl::RemoveQuery));
     // A refused request (an error status, a redirect not followed) carries no result either.
     if (TextWebFailure.isEmpty() && !response.ok())
         TextWebFailure = QStringLiteral("HTTP %1").arg(response.status);
