@@ -19,6 +19,7 @@
 #include "support/DrawDocumentFixture.h"
 #include "support/LoopbackHttpServer.h"
 #include "text/BaiduAPI.h"
+#include "text/Registration.h"
 #include "text/TextWebService.h"
 #include "text/clsHZPinyin.h"
 
@@ -216,7 +217,8 @@ TEST_F(BaiduAPIWindow, WithoutACaptureWindowTheUserIsTold) {
     ASSERT_EQ(ui->messages().size(), 1);
     EXPECT_TRUE(ui->messages()[0].contains(S("截图")));
 
-    // A registered capture window gets its Method and FName and runs modally.
+    // A registered capture window gets its Method and FName and runs modally: a dialog
+    // in its own loop, any other window until it closes.
     RegisterFormFactory(S("ScreenCapture"), [] {
         auto* d = new QDialog;
         QTimer::singleShot(0, d, [d] { d->accept(); });
@@ -228,6 +230,22 @@ TEST_F(BaiduAPIWindow, WithoutACaptureWindowTheUserIsTold) {
     EXPECT_EQ(capture->property("Method").toString(), S("BaiduOCR"));
     EXPECT_TRUE(capture->property("FName").toString().endsWith(S(".jpg")));
     delete capture;
+    ClearFormRegistry();
+
+    serveOcr(R"({"words_result":[{"words":"captured"}]})");
+    RegisterFormFactory(S("ScreenCapture"), [] {
+        auto* overlay = new QWidget;
+        overlay->setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(20, overlay, [overlay] {
+            QImage picture(16, 16, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            picture.save(overlay->property("FName").toString(), "JPG");
+            overlay->close();
+        });
+        return overlay;
+    });
+    w->CommandOCR_Click(0);
+    EXPECT_EQ(w->BoxText(), S("captured"));
     ClearFormRegistry();
 }
 
@@ -485,4 +503,14 @@ TEST_F(BaiduAPIWindow, AccountPageOpensThroughTheShell) {
     SetConfigValue(S("BaiduOcrAccountPage"), server.baseUrl() + S("/tech/ocr/general"));
     w->CommandApplyForAccount_Click();
     EXPECT_EQ(opened.path(), S("/tech/ocr/general"));
+}
+
+TEST_F(BaiduAPIWindow, IconAndHotKeyOpenItByName) {
+    ClearFormRegistry();
+    RegisterTextTools();
+    QWidget* first = OpenForm(S("BaiduAPI"));
+    ASSERT_NE(qobject_cast<BaiduAPI*>(first), nullptr);
+    EXPECT_EQ(OpenForm(S("BaiduAPI")), first);
+    delete first;
+    ClearFormRegistry();
 }
