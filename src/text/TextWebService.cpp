@@ -1,6 +1,7 @@
 #include "text/TextWebService.h"
 
 #include "common/B_ADODB.h"
+#include "common/B_WebAPI.h"
 
 #include <QUrl>
 
@@ -22,19 +23,9 @@ bool ReadCredentialRows(const QStringList& rows, QStringList& values) {
 platform::HttpResponse SendToTextService(const QString& hostRow, const QByteArray& method,
                                          const QString& pathAndQuery, const QByteArray& body,
                                          bool followRedirects) {
-    QString host = GetConfigValue(hostRow).trimmed();
-    while (host.endsWith(u'/'))
-        host.chop(1);
-    platform::HttpRequest request;
-    request.method = method;
-    request.url = QUrl(host + pathAndQuery, QUrl::StrictMode);
-    request.connectTimeoutMs = TextWebConnectTimeoutMs;
-    request.totalTimeoutMs = TextWebTotalTimeoutMs;
+    platform::HttpRequest request =
+        ConfigServiceRequest(hostRow, method, pathAndQuery, body, TextWebConnectTimeoutMs, TextWebTotalTimeoutMs);
     request.followRedirects = followRedirects;
-    if (method == "POST")
-        request.headers.append(
-            qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
-    request.body = body;
     platform::HttpResponse response = platform::HttpSend(request);
     TextWebFailure = response.error;
     // The failure is shown to the user: never with the query, which may carry a key.
