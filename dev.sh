@@ -22,7 +22,7 @@ PACKAGES=(
   libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3 ca-certificates
   cups-daemon cups-client cups-filters libpoppler-qt6-dev libqpdf-dev
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
-  zbar-tools libqrencode-dev libzint-dev libxlsxwriter-dev gimp libpcre2-dev
+  zbar-tools libqrencode-dev libzint-dev libxlsxwriter-dev gimp libpcre2-dev libicu-dev
   # benchmarks only: the established flood fill measured beside the cut-out editor's
   libopencv-dev
   qt6-translations-l10n gnome-keyring dbus-daemon

@@ -11,3 +11,5 @@ create table OCR (
 insert into Config (Description, ConfigValue) values ('BaiduOcrHost', 'https://aip.baidubce.com');
 insert into Config (Description, ConfigValue) values ('BaiduOcrApiKey', '');
 insert into Config (Description, ConfigValue) values ('BaiduOcrSecretKey', '');
+-- The OCR provider's account page, opened by the OCR window's account button.
+insert into Config (Description, ConfigValue) values ('BaiduOcrAccountPage', 'https://ai.baidu.com/tech/ocr/general');

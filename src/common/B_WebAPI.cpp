@@ -33,18 +33,8 @@ QString queryValue(const QString& value) { return QString::fromLatin1(QUrl::toPe
 
 // One exchange with the service at the Config row's address.
 platform::HttpResponse send(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body) {
-    QString host = GetConfigValue(QStringLiteral("BaiduOcrHost")).trimmed();
-    while (host.endsWith(u'/'))
-        host.chop(1);
-    platform::HttpRequest request;
-    request.method = method;
-    request.url = QUrl(host + pathAndQuery, QUrl::StrictMode);
-    request.connectTimeoutMs = OcrConnectTimeoutMs;
-    request.totalTimeoutMs = OcrTotalTimeoutMs;
-    if (method == "POST")
-        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
-    request.body = body;
-    return platform::HttpSend(request);
+    return platform::HttpSend(ConfigServiceRequest(QStringLiteral("BaiduOcrHost"), method, pathAndQuery, body,
+                                                   OcrConnectTimeoutMs, OcrTotalTimeoutMs));
 }
 
 // The built-in account: Config rows shipped with the program.
@@ -69,6 +59,23 @@ QStringList tokenWords(const QString& answer) {
 
 QString answerText(const platform::HttpResponse& response) { return QString::fromUtf8(response.body); }
 } // namespace
+
+platform::HttpRequest ConfigServiceRequest(const QString& hostRow, const QByteArray& method,
+                                           const QString& pathAndQuery, const QByteArray& body,
+                                           int connectTimeoutMs, int totalTimeoutMs) {
+    QString host = GetConfigValue(hostRow).trimmed();
+    while (host.endsWith(u'/'))
+        host.chop(1);
+    platform::HttpRequest request;
+    request.method = method;
+    request.url = QUrl(host + pathAndQuery, QUrl::StrictMode);
+    request.connectTimeoutMs = connectTimeoutMs;
+    request.totalTimeoutMs = totalTimeoutMs;
+    if (method == "POST")
+        request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/x-www-form-urlencoded")));
+    request.body = body;
+    return request;
+}
 
 bool ProtectOcrAccountStore() { return platform::ProtectSettingsFile(); }
 

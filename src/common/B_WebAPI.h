@@ -10,9 +10,19 @@
 // the secret key is kept and why.
 //
 // REQUIRES: a QCoreApplication.
+#include "platform/Http.h"
+
+#include <QByteArray>
 #include <QString>
 
 namespace qv {
+
+// A request to the web service whose host is the Config row `hostRow` (trailing "/"
+// removed) at `pathAndQuery`, with the waiting limits given; a POST carries the form
+// content type. The OCR client and the OCR window's other web clients build theirs here.
+platform::HttpRequest ConfigServiceRequest(const QString& hostRow, const QByteArray& method,
+                                           const QString& pathAndQuery, const QByteArray& body,
+                                           int connectTimeoutMs, int totalTimeoutMs);
 
 // Waiting limits of the OCR requests (tests shorten them).
 inline int OcrConnectTimeoutMs = 15000;

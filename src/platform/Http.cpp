@@ -56,7 +56,9 @@ HttpResponse HttpSend(const HttpRequest& request) {
     QNetworkRequest req(request.url);
     for (const auto& h : request.headers)
         req.setRawHeader(h.first, h.second);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                             : QNetworkRequest::ManualRedirectPolicy);
     // Our own timers govern the exchange; Qt's transfer time-out would race them.
     req.setTransferTimeout(0);
 #if QT_CONFIG(ssl)

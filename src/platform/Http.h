@@ -19,6 +19,8 @@ struct HttpRequest {
     int connectTimeoutMs = 10000;       // until the first byte of the answer
     int totalTimeoutMs = 30000;         // the whole exchange
     qint64 maxBytes = 64 * 1024 * 1024; // larger answers are refused
+    // False: a redirect answer is handed back as it came (its status, no body followed).
+    bool followRedirects = true;
 };
 
 struct HttpResponse {

@@ -2,6 +2,7 @@
 
 #include "automation/imaging/GimpEditor.h"
 #include "host/WindowRegistry.h"
+#include "text/BaiduAPI.h"
 #include "text/FontFiles.h"
 #include "text/FontManagement.h"
 #include "text/SmartTextAlign.h"
@@ -23,6 +24,8 @@ void RegisterTextTools() {
     imaging::UseGimpEditor();
     // The text window: icon 5 and hot key 8.
     RegisterFormFactory(QString::fromUtf16(TextWork::FormName), [] { return new TextWork; });
+    // The OCR, translation and pinyin window: icon 8 and hot key 10.
+    RegisterFormFactory(QString::fromUtf16(BaiduAPI::FormName), [] { return new BaiduAPI; });
 }
 
 } // namespace qv

@@ -104,6 +104,31 @@ TEST(HttpSend, AnErrorStatusIsACompletedExchange) {
     }
 }
 
+// A redirect is followed by default; a request that asks not to gets the redirect
+// answer itself and sends nothing to the new address.
+TEST(HttpSend, RedirectsFollowedUnlessTheRequestSaysNo) {
+    LoopbackHttpServer server;
+    server.setHandler([&server](const qv::test::HttpExchange& ex) {
+        if (ex.path == "/new")
+            return HttpAnswer::Text("arrived");
+        HttpAnswer a = HttpAnswer::Text("moved", 302);
+        a.headers.append({"Location", server.url(QStringLiteral("/new")).toEncoded()});
+        return a;
+    });
+    for (bool follow : {true, false}) {
+        SCOPED_TRACE(follow);
+        HttpRequest r = get(server.url(QStringLiteral("/old")));
+        r.method = "POST";
+        r.body = "q=1";
+        r.followRedirects = follow;
+        const size_t before = server.requests().size();
+        const HttpResponse res = HttpSend(r);
+        EXPECT_TRUE(res.error.isEmpty()) << res.error.toStdString();
+        EXPECT_EQ(res.status, follow ? 200 : 302);
+        EXPECT_EQ(server.requests().size(), before + (follow ? 2 : 1));
+    }
+}
+
 // Every way an exchange can fail ends with an error text, no status and no body, and
 // within its time-out.
 TEST(HttpSend, FailedExchangesEndWithAnErrorInTime) {
