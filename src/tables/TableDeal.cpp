@@ -77,9 +77,11 @@ TableDeal::TableDeal(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     CreateControls();
     ConnectConversions();
     ConnectCellTexts();
+    ConnectOcr();
     LoadStartValues();
 }
 
