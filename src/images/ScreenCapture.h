@@ -100,6 +100,7 @@ public:
     void Combo1_Click();
     void TextEdit_Change();
     void PicCombox_MouseDown();
+    void SetPressedFace(bool Pressed);
 
     // Puts the eight handles around the selection and shows them.
     void ImageMove();

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 
 #include <cmath>
@@ -75,6 +76,11 @@ void ScreenCapture::CreateBars() {
     PicCombox = new QLabel(Text1, PicFont);
     PicCombox->setObjectName(QStringLiteral("PicCombox"));
     PicCombox->setFrameShape(QFrame::Panel);
+    // The box's three faces: normal, hovered, and pressed while the button is down.
+    PicCombox->setStyleSheet(QStringLiteral(
+        "QLabel { background: white; border: 1px solid #a0a0a0; padding-left: 3px; }"
+        "QLabel:hover { background: #e5f1fb; border-color: #0078d7; }"
+        "QLabel[pressed=\"true\"] { background: #cce4f7; border-color: #005499; }"));
     PicCombox->setGeometry(4, 4, int(kFontBoxWidth) - 8, kStyleBarHeight - 8);
     PicCombox->installEventFilter(this);
     Combo1 = new QComboBox(PicFont);
@@ -217,7 +223,14 @@ void ScreenCapture::OpenCombo(QComboBox* Combo) {
 }
 
 void ScreenCapture::PicCombox_MouseDown() {
+    SetPressedFace(true);
     OpenCombo(Combo1);
+}
+
+void ScreenCapture::SetPressedFace(bool Pressed) {
+    PicCombox->setProperty("pressed", Pressed);
+    PicCombox->style()->unpolish(PicCombox);
+    PicCombox->style()->polish(PicCombox);
 }
 
 void ScreenCapture::Combo1_Click() {

@@ -126,6 +126,8 @@ bool ScreenCapture::eventFilter(QObject* watched, QEvent* event) {
         PicCombox_MouseDown();
         return true;
     }
+    if (watched == PicCombox && event->type() == QEvent::MouseButtonRelease)
+        SetPressedFace(false);
     return QWidget::eventFilter(watched, event);
 }
 

@@ -10,6 +10,8 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -319,6 +321,27 @@ TEST_F(Capture, ToolbarAndStyleBarPlacement) {
     for (int i : {7, 6, 5, 4, 0, 8, 2, 3, 1})
         tips << w->Image2[i]->toolTip();
     EXPECT_EQ(tips.join(u','), u"添加矩形,添加椎圆,添加文字,添加箭头,撤销,重做,保存,退出截屏,复制退出"_s);
+}
+
+TEST_F(Capture, SizesAndColoursOfTheStyleBar) {
+    QStringList sizes;
+    for (int i = 0; i < w->Combo1->count(); ++i)
+        sizes << w->Combo1->itemText(i);
+    EXPECT_EQ(sizes.join(u','), u"6,8,9,10,11,12,14,18,20"_s);
+    EXPECT_EQ(w->Text1, u"11"_s);
+    w->Combo1->setCurrentIndex(7);
+    w->Combo1_Click();
+    EXPECT_EQ(w->Text1, u"18"_s);
+    EXPECT_EQ(w->PicCombox->text(), u"18"_s);
+    EXPECT_EQ(w->CurrentColor, QColor(255, 0, 0));
+    const struct {
+        int swatch;
+        QColor colour;
+    } swatches[] = {{0, {0, 0, 0}}, {3, {192, 192, 0}}, {7, {0, 128, 128}}, {9, {192, 192, 192}}, {15, {0, 255, 255}}};
+    for (const auto& c : swatches) {
+        w->Pcolor_MouseUp(c.swatch);
+        EXPECT_EQ(w->CurrentColor, c.colour) << c.swatch;
+    }
 }
 
 TEST_F(Capture, ArrowHeadPoints) {
