@@ -132,6 +132,19 @@ TEST_F(TableOcr, CountdownThenPollUntilTheResult) {
     EXPECT_EQ(takeNotices(), QStringList{u"表格识别成功！\r\n点击按钮创建到CDR或Excel中！"_s});
 }
 
+TEST_F(TableOcr, AResultReadyAtTheFifthSecondIsShownAtTheFirstPoll) {
+    servePolls(1, "{}");
+    form->RequestID = u"r1"_s;
+    form->Timer1->start(500);
+    form->Timer1_Timer();
+    setSeconds(5);
+    form->Timer1_Timer();
+    EXPECT_EQ(pollRequests(), 1);
+    EXPECT_FALSE(form->Timer1->isActive());
+    EXPECT_EQ(form->TextJson->toPlainText(), u"{}"_s);
+    takeNotices();
+}
+
 TEST_F(TableOcr, NoResultByTheThirtiethSecondTimesOut) {
     servePolls(1000);
     form->RequestID = u"r1"_s;
