@@ -33,15 +33,23 @@ std::shared_ptr<JsonList> ResultForms(const QString& JsonText) {
     return forms;
 }
 
-void SplitHeaderFooter(const QString& texts, QString& header, QString& footer) {
-    header.clear();
-    footer.clear();
-    const qsizetype nul = texts.indexOf(QChar(u'\0'));
-    if (nul < 0)
-        return;
-    header = texts.left(nul);
-    footer = texts.mid(nul + 1);
-}
+// One form read by ParseOcrForm, its header and footer apart.
+struct OcrForm {
+    QVector<CellBox> Cells;
+    RowLines Rows;
+    ColumnLines Columns;
+    QString Header;
+    QString Footer;
+
+    explicit OcrForm(const JsonValue& form) {
+        const QString texts = ParseOcrForm(form, Cells, Rows, Columns);
+        const qsizetype nul = texts.indexOf(QChar(u'\0'));
+        if (nul < 0)
+            return;
+        Header = texts.left(nul);
+        Footer = texts.mid(nul + 1);
+    }
+};
 
 void PlaceCaption(const draw::Layer& layer, double left, double baseline, const QString& text) {
     layer.CreateArtisticText(left, baseline, text, 0, -1, QStringLiteral("黑体"), 12, -2, -2, 0, 1);
@@ -53,27 +61,23 @@ void OcrJsonToCDRTables(const QString& JsonText, qint32 Kind) {
     const auto forms = ResultForms(JsonText);
     if (!forms)
         return;
-    for (const JsonValue& form : *forms) {
-        QVector<CellBox> cells;
-        RowLines rows;
-        ColumnLines cols;
-        QString header, footer;
-        SplitHeaderFooter(ParseOcrForm(form, cells, rows, cols), header, footer);
+    for (const JsonValue& json : *forms) {
+        const OcrForm form(json);
         draw::ShapeRange table;
         bool made = false;
         if (Kind == 1)
-            made = CreateStandardTable(cells, rows, cols, true, table);
+            made = CreateStandardTable(form.Cells, form.Rows, form.Columns, true, table);
         else if (Kind == 2)
-            made = CreateLineTable(cells, rows, cols, true, true, table);
+            made = CreateLineTable(form.Cells, form.Rows, form.Columns, true, true, table);
         if (!made || table.Count() == 0)
             continue;
         CDRCommandGroup group(QStringLiteral("创建表头表尾"));
         const draw::Layer layer = CDRActiveDoc.ActiveLayer();
         const double left = table.LeftX();
-        if (!header.isEmpty())
-            PlaceCaption(layer, left, table.TopY(), header);
-        if (!footer.isEmpty())
-            PlaceCaption(layer, left, table.BottomY(), footer);
+        if (!form.Header.isEmpty())
+            PlaceCaption(layer, left, table.TopY(), form.Header);
+        if (!form.Footer.isEmpty())
+            PlaceCaption(layer, left, table.BottomY(), form.Footer);
     }
 }
 
@@ -85,18 +89,14 @@ QString OcrJsonToExcelFiles(const QString& JsonText, FlexGrid* Grid, QString& Fo
         Folder = platform::WorkFolderPath(QString::fromUtf16(platform::WorkFolder::Table));
     QDir().mkpath(Folder);
     QStringList paths;
-    for (const JsonValue& form : *forms) {
-        QVector<CellBox> cells;
-        RowLines rows;
-        ColumnLines cols;
-        QString header, footer;
-        SplitHeaderFooter(ParseOcrForm(form, cells, rows, cols), header, footer);
-        FillGridFromCells(cells, rows, cols, Grid);
-        if (!header.isEmpty())
-            Grid->SetCellText(0, 1, header);
-        if (!footer.isEmpty()) {
+    for (const JsonValue& json : *forms) {
+        const OcrForm form(json);
+        FillGridFromCells(form.Cells, form.Rows, form.Columns, Grid);
+        if (!form.Header.isEmpty())
+            Grid->SetCellText(0, 1, form.Header);
+        if (!form.Footer.isEmpty()) {
             Grid->SetRows(Grid->Rows() + 1);
-            Grid->SetCellText(Grid->Rows() - 1, 1, footer);
+            Grid->SetCellText(Grid->Rows() - 1, 1, form.Footer);
         }
         // Forms of one result are written within one second: NewWorkbookPath numbers a
         // name already taken instead of replacing the earlier form's workbook.
