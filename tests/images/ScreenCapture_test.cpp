@@ -219,6 +219,43 @@ TEST_F(Capture, EventSequences) {
     }
 }
 
+TEST_F(Capture, EachHandleResizesItsEdgesAndRefusesANegativeSize) {
+    // Selection 100,100 - 200,150; handles 4 px.
+    const struct {
+        int handle;
+        QPointF cursor;
+        QRectF resized;
+        QPointF across; // a cursor beyond the opposite edge: refused
+        QPoint handleAt;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {0, {80, 90}, {82, 92, 120, 60}, {250, 90}, {98, 98}, Qt::SizeFDiagCursor},
+        {1, {150, 90}, {100, 92, 100, 60}, {150, 200}, {148, 98}, Qt::SizeVerCursor},
+        {2, {250, 90}, {100, 92, 152, 60}, {50, 90}, {197, 98}, Qt::SizeBDiagCursor},
+        {3, {80, 120}, {82, 100, 120, 50}, {250, 120}, {98, 123}, Qt::SizeHorCursor},
+        {4, {80, 170}, {82, 100, 120, 70}, {80, 50}, {98, 148}, Qt::SizeBDiagCursor},
+        {5, {150, 170}, {100, 100, 100, 70}, {150, 50}, {148, 148}, Qt::SizeVerCursor},
+        {6, {250, 170}, {100, 100, 150, 70}, {50, 170}, {198, 148}, Qt::SizeFDiagCursor},
+        {7, {250, 120}, {100, 100, 150, 50}, {50, 120}, {198, 123}, Qt::SizeHorCursor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.handle);
+        open();
+        select({100, 100, 100, 50});
+        EXPECT_EQ(w->Image1[c.handle]->pos(), c.handleAt);
+        EXPECT_EQ(w->Image1[c.handle]->cursor().shape(), c.shape);
+        w->Image1_MouseDown(c.handle);
+        w->Image1_MouseMove(c.handle, c.across);
+        EXPECT_EQ(w->Selection, QRectF(100, 100, 100, 50));
+        w->Image1_MouseMove(c.handle, c.cursor);
+        EXPECT_EQ(w->Selection, c.resized);
+        EXPECT_EQ(w->Anchor, c.resized.topLeft());
+        w->Image1_MouseUp(c.handle);
+        EXPECT_EQ(w->HandleDrag, u"Stop"_s);
+        EXPECT_TRUE(w->Picture1->isVisible());
+    }
+}
+
 TEST_F(Capture, UndoEverythingThenTheHandleResizesAndHistoryRestarts) {
     select({10, 10, 100, 50});
     stroke(7, {20, 20}, {40, 40});
