@@ -5,6 +5,7 @@
 #include "images/CDRKonckOut.h"
 #include "images/Knockout.h"
 #include "images/PhotoShopWork.h"
+#include "images/ScreenCapture.h"
 
 namespace qv {
 
@@ -16,6 +17,8 @@ void RegisterImagesTools() {
     RegisterFormFactory(QString::fromUtf16(PhotoShopWork::FormName), [] { return new PhotoShopWork; });
     // The round trip's editor is GIMP, as for the text tools.
     imaging::UseGimpEditor();
+    // The table, OCR and favourites windows open the capture overlay by this name.
+    RegisterFormFactory(QString::fromUtf16(ScreenCapture::FormName), [] { return new ScreenCapture; });
 }
 
 } // namespace qv

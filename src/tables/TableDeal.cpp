@@ -77,10 +77,12 @@ TableDeal::TableDeal(QWidget* parent) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     CreateControls();
     ConnectConversions();
     ConnectTransfers();
     ConnectCellTexts();
+    ConnectOcr();
     LoadStartValues();
 }
 

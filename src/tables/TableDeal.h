@@ -41,6 +41,8 @@ class SmartTextAlign;
 
 class TableDeal : public QWidget {
     Q_OBJECT
+    // The capture overlay hands the table request's id over by this name.
+    Q_PROPERTY(QString RequestID MEMBER RequestID)
 public:
     static constexpr const char16_t* FormName = u"TableDeal";
 
@@ -113,6 +115,13 @@ public:
     void CDRtoExcel_Click();
     void LoadFromExcel_Click();
     void PasteTable_Click();
+
+    // The OCR source (TableDeal_Ocr.cpp): a capture for table recognition, the
+    // countdown and polling tick, and the two builds from the result text.
+    void CmdTableOCR_Click();
+    void Timer1_Timer();
+    void CommandCreateTableFromJson_Click();
+    void CommandCreateExcelFromJson_Click();
 
     // "文本置入单元格": the selected texts into the cells of the standard tables selected
     // or touching the selection, else (asked first) into closed shapes (TableDeal_CellTexts.cpp).
@@ -266,11 +275,13 @@ private:
     void ConnectConversions();
     void ConnectTransfers();
     void ConnectCellTexts();
+    void ConnectOcr();
     // The grid beside the sources, the window widened for it.
     void ShowWideView();
     // The tolerance boxes MatrixRC as numbers (an empty box counts 0).
     std::array<double, 4> Tolerances() const;
 
+    bool m_ocrPolling = false; // a poll (or a message it raised) is still open
     int m_toolsWidth = 288; // the views' width: 4320 twips, or what their captions need
 };
 
