@@ -128,7 +128,8 @@ case "${1:-}" in
     export ASAN_OPTIONS="detect_leaks=0"
     rm -rf "$out/seeds"
     QT_QPA_PLATFORM=offscreen "$out/qv_fuzz_seeds" "$out/seeds"
-    targets=(json query find native svg svg_readers psd plotter ini like base64 urldecode zip)
+    targets=(json query find native svg svg_readers psd plotter ini like base64 urldecode zip
+      modl actions calc regexp pagecount codes loosetable)
     [[ $target != all ]] && targets=("$target")
     for t in "${targets[@]}"; do
       mkdir -p "$out/corpus/$t"
