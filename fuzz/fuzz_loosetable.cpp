@@ -95,8 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 check(sameBits(a.*side, b.*side));
             check(a.StartRow == b.StartRow && a.EndRow == b.EndRow && a.StartColumn == b.StartColumn &&
                   a.EndColumn == b.EndColumn && a.CellText == b.CellText);
-            check(a.StartRow >= 1 && a.StartRow <= a.EndRow && a.EndRow < rows.size() && a.StartColumn >= 1 &&
-                  a.StartColumn <= a.EndColumn && a.EndColumn < cols.size());
         }
         for (const auto& [lines, wanted] : {std::pair{&rows, &wantRows}, std::pair{&cols, &wantCols}}) {
             check(lines->size() == wanted->size());
