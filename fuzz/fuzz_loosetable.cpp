@@ -6,7 +6,7 @@
 #include "automation/draw/HostError.h"
 #include "host/A_CheckAppRun.h"
 #include "tables/C_Table.h"
-#include "tables/TableReference.h"
+#include "TableReference.h"
 
 #include <bit>
 #include <cstdlib>
