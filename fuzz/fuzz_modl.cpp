@@ -8,6 +8,7 @@
 #include "vardata/ModlInfoStr.h"
 
 #include <cstdlib>
+#include <utility>
 
 using namespace qv::vardata;
 
@@ -19,18 +20,17 @@ void decodeLine(const QString& line) {
     const QString type = ActionLineType(line);
     const QString rest = line.size() > type.size() ? line.mid(type.size() + 1) : QString();
     ActionLineFields(line);
-    ActionEditorChoices c;
-    if (DecodeStoryRange(rest, c))
-        EncodeStoryRange(c);
-    ActionEditorChoices b;
-    if (DecodeBitmap(rest, b))
-        EncodeBitmap(b);
-    ActionEditorChoices q;
-    if (DecodeQRCodeData(rest, q))
-        EncodeCodeData(q);
-    ActionEditorChoices bar;
-    if (DecodeBarCodeData(rest, bar))
-        EncodeCodeData(bar);
+    using Decoder = bool (*)(const QString&, ActionEditorChoices&);
+    using Encoder = QString (*)(const ActionEditorChoices&);
+    const std::pair<Decoder, Encoder> codecs[] = {{DecodeStoryRange, EncodeStoryRange},
+                                                  {DecodeBitmap, EncodeBitmap},
+                                                  {DecodeQRCodeData, EncodeCodeData},
+                                                  {DecodeBarCodeData, EncodeCodeData}};
+    for (const auto& [decode, encode] : codecs) {
+        ActionEditorChoices c;
+        if (decode(rest, c))
+            encode(c);
+    }
     VariableTextFields fields;
     ReadVariableText(rest, fields);
     ColourFieldText(rest);
