@@ -124,11 +124,14 @@ case "${1:-}" in
     out=$ROOT/build-fuzz/fuzz
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
     # The targets keep one application and document for the whole run (and Qt's font
-    # caches live as long): what is left at exit is not a leak of a reader.
-    export ASAN_OPTIONS="detect_leaks=0"
+    # caches live as long): what is left at exit is not a leak of a reader. A leak of one
+    # input is: libFuzzer looks for it after every input that allocated more than it freed.
+    export ASAN_OPTIONS="detect_leaks=1:leak_check_at_exit=0"
+    export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitizers/lsan.supp"
     rm -rf "$out/seeds"
     QT_QPA_PLATFORM=offscreen "$out/qv_fuzz_seeds" "$out/seeds"
-    targets=(json query find native svg svg_readers psd plotter ini like base64 urldecode zip)
+    targets=(json query find native svg svg_readers psd plotter ini like base64 urldecode zip
+      modl actions calc regexp pagecount codes loosetable)
     [[ $target != all ]] && targets=("$target")
     for t in "${targets[@]}"; do
       mkdir -p "$out/corpus/$t"

@@ -5,6 +5,9 @@
 #include "automation/draw/Application.h"
 #include "automation/draw/Document.h"
 #include "automation/draw/Layer.h"
+#include "automation/draw/Page.h"
+#include "automation/draw/Shapes.h"
+#include "platform/Ui.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -52,6 +55,35 @@ inline QString scratchFile(const QByteArray& data, const QString& suffix) {
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(data);
     return path;
+}
+
+// Removes every shape of the document's pages: what a target drew for one input.
+inline void clearPages(const draw::Document& doc) {
+    for (const draw::Page& page : doc.Pages())
+        page.Shapes().All().Delete();
+}
+
+// The answers of a user who closes every message and dialog: targets of code that asks the
+// user run without a window waiting for a click.
+class SilentUi : public platform::Ui {
+public:
+    platform::MsgBoxResult MsgBox(const QString&, int style, const QString&) override {
+        return (style & 7) == platform::vbYesNo || (style & 7) == platform::vbYesNoCancel ? platform::vbNo
+                                                                                            : platform::vbCancel;
+    }
+    std::optional<QString> InputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QStringList GetOpenFileNames(const QString&, const QString&, const QString&, bool) override { return {}; }
+    QString GetSaveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString BrowseForFolder(const QString&, const QString&) override { return {}; }
+    std::optional<QColor> ChooseColor(const QColor&) override { return std::nullopt; }
+};
+
+inline void silenceUi() {
+    static const bool installed = [] {
+        platform::SetUi(std::make_unique<SilentUi>());
+        return true;
+    }();
+    (void)installed;
 }
 
 } // namespace qv::fuzz

@@ -17,6 +17,10 @@
 #include "common/clsJson.h"
 #include "draw/SvgRenderFixtures.h"
 #include "support/TestZip.h"
+#include "vardata/ModlInfoStr.h"
+
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -116,6 +120,170 @@ std::set<QByteArray> testQueries() {
         }
     }
     return texts;
+}
+
+// Action lines of every kind, as the action editor writes them.
+const char* const kActionLines[] = {
+    "可变文本,XXX,A | NNN,B | 0,0,0",
+    "可变文本,XXX,A | 30,0,1",
+    "可变位图,D,嵌入图,内嵌",
+    "可变位图,D,外部链接图,外包",
+    "二维码,E,CMYK|0|0|0|100,0,2,0,UTF-8",
+    "二维码,A,RGB|255|0|0,5,4,3,ANSI",
+    "条形码,E,Code128B,CMYK|0|0|0|100",
+    "条形码,B,Code39,",
+    "条形码,E,Codabar,",
+    "条形码,F,EAN128,",
+    "CDR对象,F,/9j/4AAQ,1,2,3",
+    "改变尺寸,0,9,30,20,,,,,0.5",
+    "改变尺寸,3,9,0,0,R,4,E,6,0.5",
+    "改变位置,R,9,1,0,5,-5",
+    "改变位置,E,3,7,1,0.5,0.5",
+    "改变角度,30",
+};
+
+QByteArray utf16Bytes(const QString& text) { return text.toUtf8(); }
+
+// Template strings: one as the window writes it (cells with TAB, NUL and the escape
+// character), one of the unescaped form written before, and cells for the round trip.
+void writeTemplateSeeds() {
+    using namespace qv::vardata;
+    QStringList actionRows;
+    QString all;
+    for (const char* line : kActionLines)
+        all += (all.isEmpty() ? QString() : QStringLiteral("\r\n")) + QString::fromUtf8(line);
+    actionRows << JoinActionRow({QStringLiteral("T,P"), QString::fromUtf8(kActionLines[0])})
+               << JoinActionRow({QStringLiteral("R"), all});
+    const QStringList elementRows = {
+        JoinElementRow({QStringLiteral("姓名:\t张三"), QStringLiteral("12"), QStringLiteral("T"), QStringLiteral("1"),
+                        QStringLiteral("0"), kBlank, ElementSizeCell(30, 5.5)}),
+        JoinElementRow({QString(), QStringLiteral("13"), QStringLiteral("R"), QStringLiteral("0"), QStringLiteral("1"),
+                        QStringLiteral("/9j/4AAQSkZJRg=="), ElementSizeCell(40, 40)}),
+        JoinElementRow({QStringLiteral("a\x1b\0b"), QStringLiteral("14"), QStringLiteral("P\tQ"), QStringLiteral("1"),
+                        QStringLiteral("0"), kBlank, ElementSizeCell(1e-3, 12345.678)}),
+    };
+    put("modl", "written.txt",
+        utf16Bytes(JoinModlInfoStr(QStringLiteral("202401021530450.1234567"), QStringLiteral("/9j/4AAQ"), elementRows,
+                                   actionRows)));
+    const QString older = QStringLiteral("202001011200000.5") + kNulNul + kBlank + kNulNul + QStringLiteral("张三\t12\tT\t1\t0\t \t30\r\n5") +
+                          kNul + QStringLiteral(" \t13\tR\t1\t0\t/9j/\t40\r\n40") + kNulNul + QStringLiteral("T\t") +
+                          QString::fromUtf8(kActionLines[0]) + kNul + QStringLiteral("R\t") + all;
+    put("modl", "older.txt", utf16Bytes(older));
+    put("modl", "cells.txt", "姓名:\t张三|12|T|1|0| |30\r\n5|a\x1b" "e|13|R|0|1|/9j/|40\r\n40|T,R|可变文本,XXX,A | 0,0,0|R|改变角度,30");
+
+    // The batch's action rows: one row per kind, then all lines on one row.
+    int n = 0;
+    const char* const names[] = {"T", "T,P", "R", "E", "G", "R,E"};
+    for (const char* line : kActionLines) {
+        const QString row = QString::fromUtf8(names[n % 6]) + u'\t' + QString::fromUtf8(line);
+        put("actions", QByteArray("line-" + QByteArray::number(++n) + ".txt").constData(), row.toUtf8());
+    }
+    const QString rows = QStringLiteral("T\t") + QString::fromUtf8(kActionLines[0]) + kNul + QStringLiteral("R,E\t") + all +
+                         kNul + QStringLiteral("G\t改变尺寸,1,5,2,0.5");
+    put("actions", "rows.txt", rows.toUtf8());
+}
+
+// Formulas, expression lines and patterns with their replacements and texts.
+void writeTextSeeds() {
+    const char* const formulas[] = {
+        "1+2*3-4/5", "(1+2)^3\\2", "-(-3)*--2", "SQR(16)+SIN(30)*COS(60)", "5!+3!", "1.5E+30*2E-10",
+        "LOG(100)+LN(EXP(1))", "SR(27,3)", "ABS(-2)*SGN(-3)+OPP(4)", "ISIN(0.5)+IHTAN(0.2)+HCOT(1)", "((((1))))",
+        "1/0", "SQR(-1)", "2^0.5^2", "RND*0", "12%", "三加四乘二", "一百二十 减 5 乘 左括号 3 加 4 右括号",
+        "1 2 3", "1万2千 + 3.5亿", "jia jian cheng chu 10 20",
+    };
+    int n = 0;
+    for (const char* f : formulas)
+        put("calc", QByteArray("f-" + QByteArray::number(++n) + ".txt").constData(), f);
+
+    const char* const patterns[] = {
+        "(\\d+)-(\\w+)\n$2:$1\nabc 12-ab 34-cd",
+        "^[a-z]+$\n[$&]\nabc",
+        "(a+)+c|x\n$$\naaaaaaaaaaaaaaaaaaaa x",
+        "(?:\\u4e2d|文)\\b(?=x)\n$`|$'\n中文x text",
+        "[^\\s,]{2,5}?(\\.|;)\n\n一二,三四.五六;",
+        "((a)|(b))*\\1\n$3$2$1\nabbaab",
+        "\\x41[\\-\\]]+(?!z)\\B\n-\nA-]]A-z",
+        "a{2,}|b{,3}|c{1}|d*?|e+?|(f)?\n$10\naabbbcccdddeef",
+    };
+    n = 0;
+    for (const char* p : patterns)
+        put("regexp", QByteArray("p-" + QByteArray::number(++n) + ".txt").constData(), p);
+}
+
+// Page counts: a Word package with its properties, one whose properties are UTF-16, an
+// XPS package, a PDF of three pages and a drawing.
+void writePageCountSeeds(qv::draw::Document& doc) {
+    const QByteArray app = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                           "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/extended-properties\">"
+                           "<!-- <Pages>9</Pages> --><Template>Normal.dotm</Template><Pages>3</Pages><Words>12</Words>"
+                           "</Properties>";
+    qv::test::WriteZip(seed("pagecount", "stored.docx"),
+                   {{QStringLiteral("[Content_Types].xml"), "<Types/>"}, {QStringLiteral("docProps/app.xml"), app}}, false);
+    qv::test::WriteZip(seed("pagecount", "deflated.docx"), {{QStringLiteral("docProps/app.xml"), app}}, true);
+    QString wide = QString::fromUtf8(app);
+    wide.replace(QStringLiteral("UTF-8"), QStringLiteral("UTF-16"));
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(wide.utf16()), wide.size() * 2);
+    qv::test::WriteZip(seed("pagecount", "utf16.docx"), {{QStringLiteral("docProps/app.xml"), utf16}}, false);
+    qv::test::WriteZip(seed("pagecount", "pages.xps"),
+                   {{QStringLiteral("FixedDocSeq.fdseq"), "<FixedDocumentSequence/>"},
+                    {QStringLiteral("Documents/1/Pages/1.fpage"), "<FixedPage/>"},
+                    {QStringLiteral("Documents/1/Pages/2.fpage"), "<FixedPage/>"},
+                    {QStringLiteral("Documents/1/Pages/10.fpage"), "<FixedPage/>"}},
+                   false);
+    {
+        QPdfWriter pdf(seed("pagecount", "three.pdf"));
+        pdf.setResolution(72);
+        QPainter painter(&pdf);
+        for (int page = 1; page <= 3; ++page) {
+            painter.drawText(100, 100, QStringLiteral("Page %1").arg(page));
+            if (page < 3)
+                pdf.newPage();
+        }
+    }
+    WriteNativeFile(doc, seed("pagecount", "drawing.qvd"));
+}
+
+// Codes: the choice byte, then the text.
+void writeCodeSeeds() {
+    const std::pair<char, const char*> codes[] = {
+        {'\x01', "HELLO 123"},
+        {'\x83', "https://example.com/名片?id=42"},
+        {'\x25', "0123456789012345678901234567890123456789"},
+        {'\xC1', "ABC-123"},
+        {'\x8A', "漢字カナ kanji"},
+        {'\x50', "A1234B:5/6.7+8$"},
+        {'\x02', "张三\n公司\n部门\n经理\n13800000000\n010-1234\n\na@b.c\nexample.com\n北京;1,2"},
+    };
+    int n = 0;
+    for (const auto& [choice, text] : codes)
+        put("codes", QByteArray("c-" + QByteArray::number(++n) + ".txt").constData(), QByteArray(1, choice) + text);
+}
+
+// Loose shapes: a grid of rectangles with texts inside, a spanning cell, lines and a
+// group, and texts alone in rows.
+void writeLooseTableSeeds() {
+    const auto record = [](std::initializer_list<int> values) {
+        QByteArray b;
+        for (int v : values)
+            b += char(v);
+        return b;
+    };
+    QByteArray grid("\0\0\0\0\0\0", 6);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            const char x = char(c * 20), y = char(r * 10);
+            grid += record({0, x, y, 20, 10, 0});
+            grid += record({2, char(x + 1), char(y + 1), 18, 8, char(r + c)});
+        }
+    grid += record({0, 0, 30, 40, 10, 0});
+    grid += record({4, 0, 0, 0, 30, 0});
+    grid += record({5, 0, 0, 0, 0, 0});
+    put("loosetable", "grid.bin", grid);
+    QByteArray texts("\x03\x03\x03\x03\x00\xFF", 6);
+    for (int i = 0; i < 8; ++i)
+        texts += record({3, char((i % 3) * 12), char((i / 3) * 6), 10, 4, char(i)});
+    put("loosetable", "texts.bin", texts);
 }
 
 QByteArray hashName(const QByteArray& text) {
@@ -262,5 +430,11 @@ int main(int argc, char** argv) {
 
     test::WriteDocxWithTheme(seed("zip", "theme.docx"), {"FF0000", "00FF00", "0000FF"});
     test::WriteOdpWithSlides(seed("zip", "slides.odp"), 2);
+
+    writeTemplateSeeds();
+    writeTextSeeds();
+    writePageCountSeeds(doc);
+    writeCodeSeeds();
+    writeLooseTableSeeds();
     return 0;
 }

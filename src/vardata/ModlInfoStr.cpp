@@ -128,8 +128,13 @@ QString JoinModlInfoStr(const QString& sn, const QString& previewBase64, const Q
         s += QChar(u'\0');
         s += row;
     }
-    if (!actionRows.isEmpty())
+    if (!actionRows.isEmpty()) {
+        // Without element rows the element section is still there, empty: else the
+        // reader would take the action rows for element rows.
+        if (elementRows.isEmpty())
+            s += kNulNul;
         s += kNulNul + actionRows.join(kNul);
+    }
     return s;
 }
 

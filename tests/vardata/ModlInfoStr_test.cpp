@@ -47,6 +47,21 @@ TEST(ModlInfoStr, ActionRowsComeBackInOrder) {
     EXPECT_EQ(ModlSNOf(info), "SN");
 }
 
+// Action rows stay action rows when the template has no element rows left (the user
+// deleted them): the element section is then written empty, not left out.
+TEST(ModlInfoStr, ActionRowsWithoutElementsStayActions) {
+    const QStringList actions{JoinActionRow({"A", "改变角度,30"}), JoinActionRow({"B", ""})};
+    for (const QString& preview : {QString(), QStringLiteral("QUJD")}) {
+        const QString info = JoinModlInfoStr("SN", preview, {}, actions);
+        const ModlSections s = SplitModlInfoStr(info);
+        EXPECT_EQ(s.SN, "SN");
+        EXPECT_EQ(s.Preview, preview.isEmpty() ? kBlank : preview);
+        EXPECT_TRUE(SectionRows(s.Elements).isEmpty());
+        EXPECT_EQ(SectionRows(s.Actions), actions);
+        EXPECT_EQ(JoinModlSections(s), info);
+    }
+}
+
 TEST(ModlInfoStr, PreviewTextOf49_50_51Characters) {
     const QString c49(49, u'字'), c50(50, u'字'), c51 = c50 + u'x';
     EXPECT_EQ(ElementPreviewText(c49), c49);
