@@ -59,7 +59,10 @@ test::GimpTestServer* SharedGimp = nullptr;
 
 class GimpBackend : public Backend {
 public:
-    explicit GimpBackend(test::GimpTestServer& gimp) : gimp(gimp), editor(gimp.Port()) {}
+    // The tests share the machine with every other test program: calls get more time
+    // than the program gives them.
+    static constexpr int kCallTimeoutMs = 120000;
+    explicit GimpBackend(test::GimpTestServer& gimp) : gimp(gimp), editor(gimp.Port(), kCallTimeoutMs) {}
     int newDocument() override { return gimp.NewImage(); }
     int addText(int doc, const QString& text, bool visible, int group) override {
         return gimp.AddText(doc, text, visible, group);
@@ -68,7 +71,7 @@ public:
     int addGroup(int doc) override { return gimp.AddGroup(doc); }
     QString text(int layer) override { return editor.TextContents(layer); }
     void setText(int layer, const QString& text) override { editor.SetTextContents(layer, text); }
-    std::unique_ptr<Application> running() override { return std::make_unique<GimpEditor>(gimp.Port()); }
+    std::unique_ptr<Application> running() override { return std::make_unique<GimpEditor>(gimp.Port(), kCallTimeoutMs); }
     test::GimpTestServer& gimp;
     GimpEditor editor;
 };

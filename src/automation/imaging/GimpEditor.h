@@ -12,7 +12,9 @@ namespace qv::imaging {
 class GimpEditor : public Application {
 public:
     // Setting a long text makes GIMP lay the layer out again before it answers: 30 s.
-    explicit GimpEditor(quint16 Port) : m_client(Port, 30000) {}
+    // TimeoutMs bounds each call to the server (a long text layer takes GIMP a while to
+    // lay out on a busy machine).
+    explicit GimpEditor(quint16 Port, int TimeoutMs = 30000) : m_client(Port, TimeoutMs) {}
 
     std::vector<int> Documents() override;
     std::vector<int> ArtLayers(int Document) override;
