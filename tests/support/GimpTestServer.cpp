@@ -48,7 +48,8 @@ bool GimpTestServer::Available() {
 }
 
 GimpTestServer::GimpTestServer() : m_port(FreePort()) {
-    m_client = std::make_unique<imaging::ScriptFuClient>(m_port, 30000);
+    // Calls of the tests share the machine with every other test program.
+    m_client = std::make_unique<imaging::ScriptFuClient>(m_port, 120000);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (QFileInfo::exists(TemplateProfile() + u"/pluginrc"_s))
         CopyTree(TemplateProfile(), m_dir.filePath(u"profile"_s));
