@@ -54,7 +54,9 @@ SQLMain::SQLMain(QWidget* parent) : QWidget(parent) {
     FillConnectionStrip();
     RegisterToolWindow(this, QString::fromUtf16(FormName));
     setWindowState(Qt::WindowMaximized);
-    GetSQLTableList();
+    // Before the first login there is nothing to list; "数据库查看" then starts empty.
+    if (!SQLDatabaseName.isEmpty())
+        GetSQLTableList();
 }
 
 SQLMain::~SQLMain() { ExitSQL(); }
