@@ -190,7 +190,8 @@ QString SQLMain::QueryTableIntoGrid(OrderRecordset& Recordset, const QString& Ta
         if (caption.isEmpty())
             continue;
         captions << caption;
-        fields << field;
+        // The field table's spelling: the name the edit window's texts show.
+        fields << CanonicalOrderField(Table, field);
         widths << width;
     }
     // Columns before rows: the grid's model moves every row's cells for each column added.
