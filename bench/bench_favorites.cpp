@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "support/BenchProgramFolder.h"
 #include "support/GuiBenchMain.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,16 +50,7 @@ QList<QByteArray>& Blobs() {
 
 bool Prepared() {
     static const bool ok = [] {
-        qv::platform::SetProgramFolder(Folder().path());
-        const QString db = Folder().filePath(u"Quorvilla.db"_s);
-        if (!QFile::copy(QStringLiteral(QV_TEST_DB_PATH), db))
-            return false;
-        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-        {
-            QSqlDatabase settings = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_settings"_s);
-            settings.setDatabaseName(db);
-            if (!settings.open())
-                return false;
+        return qv::bench::UseBenchProgramFolder(Folder(), [](QSqlDatabase& settings) {
             settings.transaction();
             QSqlQuery q(settings);
             q.prepare(u"INSERT INTO Favorites (Class, Url, DesCription, Icon, Frequency) VALUES ('设计', ?, ?, ?, ?)"_s);
@@ -71,11 +63,8 @@ bool Prepared() {
                 if (!q.exec())
                     return false;
             }
-            settings.commit();
-            settings.close();
-        }
-        QSqlDatabase::removeDatabase(u"bench_settings"_s);
-        return true;
+            return settings.commit();
+        });
     }();
     return ok;
 }

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -223,6 +224,11 @@ void SQLMain::Command2_Click() {
     } else if (m == SqlMethod::BulkUpdate || m == SqlMethod::BulkDelete) {
         DataList_UpdateOrDel();
     }
+}
+
+void SQLMain::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    SetFormTopMost(this, false);
 }
 
 void SQLMain::closeEvent(QCloseEvent* event) {

@@ -95,6 +95,8 @@ public:
 
 protected:
     void closeEvent(class QCloseEvent* event) override;
+    // A click on the connection strip (or the background) keeps the window on top again.
+    void mousePressEvent(class QMouseEvent* event) override;
 
 private:
     void CreateControls();
