@@ -29,17 +29,17 @@ QTemporaryDir& Folder() {
     return dir;
 }
 
-// A noisy 64 × 64 JPEG of about 5 KB, different per site.
+// A noisy 84 × 84 JPEG of about 5 KB, different per site.
 QByteArray Picture(int n) {
-    QImage img(64, 64, QImage::Format_RGB32);
+    QImage img(84, 84, QImage::Format_RGB32);
     QRandomGenerator rng(static_cast<quint32>(n + 1));
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            img.setPixel(x, y, qRgb(rng.bounded(256), (x * 4) & 255, (y * 4) & 255));
+    for (int y = 0; y < 84; ++y)
+        for (int x = 0; x < 84; ++x)
+            img.setPixel(x, y, qRgb(rng.bounded(256), rng.bounded(256), (y * 4) & 255));
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    img.save(&buf, "JPG", 40);
+    img.save(&buf, "JPG", 75);
     return bytes;
 }
 
