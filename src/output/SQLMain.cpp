@@ -4,12 +4,15 @@
 #include "host/OpenForms.h"
 #include "output/SQLEditList.h"
 #include "platform/Door.h"
+#include "platform/WindowFrame.h"
 #include "platform/Ui.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,7 +57,14 @@ SQLMain::SQLMain(QWidget* parent) : QWidget(parent) {
     OptionMethod_Click(0);
     FillConnectionStrip();
     RegisterToolWindow(this, QString::fromUtf16(FormName));
-    setWindowState(Qt::WindowMaximized);
+    // Opened filling the screen's work area with room for the window manager's frame:
+    // a maximised state would let the frame pass the screen before a manager places it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        resize(area.marginsRemoved(platform::FrameAllowance).size());
+        // A top-level window's position is its frame's.
+        move(area.topLeft());
+    }
     // Before the first login there is nothing to list; "数据库查看" then starts empty.
     if (!SQLDatabaseName.isEmpty())
         GetSQLTableList();
