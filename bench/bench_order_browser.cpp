@@ -86,18 +86,8 @@ void BM_QueryReadEveryRowReference(benchmark::State& state) {
     }
     qv::SQLMain& w = Browser();
     int rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(w.Connection());
-        q.setForwardOnly(true);
-        q.exec(u"SELECT * FROM tabDIYTable186 Order By ID"_s);
-        rows = 0;
-        const int n = q.record().count();
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++rows;
-        }
-    }
+    for (auto _ : state)
+        rows = qv::bench::ReadEveryRow(w.Connection(), u"SELECT * FROM tabDIYTable186 Order By ID"_s);
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_QueryReadEveryRowReference)->Unit(benchmark::kMillisecond)->MinTime(3.0);

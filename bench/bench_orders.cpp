@@ -267,18 +267,8 @@ void BM_QueryReadEveryRow(benchmark::State& state) {
         return;
     }
     int rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(qv::SQLConnection());
-        q.setForwardOnly(true);
-        q.exec(u"SELECT * FROM tabDIYTable52 Order By ID"_s);
-        rows = 0;
-        const int n = q.record().count();
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++rows;
-        }
-    }
+    for (auto _ : state)
+        rows = qv::bench::ReadEveryRow(qv::SQLConnection(), u"SELECT * FROM tabDIYTable52 Order By ID"_s);
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_QueryReadEveryRow)->Unit(benchmark::kMillisecond)->MinTime(3.0);

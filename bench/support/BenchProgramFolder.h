@@ -1,12 +1,15 @@
 #pragma once
 // The program folder of a benchmark: a temporary folder holding a copy of the built
-// settings database (benchmarks that link qv_testsupport, which names its path).
+// settings database (benchmarks that link qv_testsupport, which names its path); and the
+// plain read the order loaders are measured against.
 #include "platform/core/ProgramFolder.h"
 
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 #include <functional>
 
 namespace qv::bench {
@@ -38,6 +41,26 @@ inline bool NameOrderTestDriver(QSqlDatabase& settings, const QString& driver) {
     q.prepare(QStringLiteral("update Config set ConfigValue=? where Description='OrderDatabaseDriver'"));
     q.addBindValue(driver);
     return q.exec();
+}
+
+} // namespace qv::bench
+
+namespace qv::bench {
+
+// The reference of the order loaders: `sql` read once on `db`, every value of every row
+// fetched. The rows read.
+inline int ReadEveryRow(const QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(sql);
+    int rows = 0;
+    const int n = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            benchmark::DoNotOptimize(q.value(i));
+        ++rows;
+    }
+    return rows;
 }
 
 } // namespace qv::bench

@@ -295,6 +295,19 @@ QVariant OrderRecordset::Value(int Record, int Index) const {
 
 // --- Grid loading --------------------------------------------------------------------------
 
+QVector<CaptionedField> CaptionedFields(const OrderRecordset& Recordset, const QString& Table) {
+    QVector<CaptionedField> out;
+    for (const QString& field : Recordset.FieldNames()) {
+        CaptionedField f;
+        f.Caption = GetOrderFieldCaption(Table, field, f.Width);
+        if (f.Caption.isEmpty())
+            continue;
+        f.Field = CanonicalOrderField(Table, field);
+        out << f;
+    }
+    return out;
+}
+
 QString LoadTableIntoGrid(OrderRecordset& Recordset, const QString& Table, FlexGrid& Grid) {
     if (Table.isEmpty() || !SQLConnectionOpen())
         return {};
@@ -305,27 +318,18 @@ QString LoadTableIntoGrid(OrderRecordset& Recordset, const QString& Table, FlexG
     }
     Grid.SetAutoRedraw(false);
     // Columns before rows: the grid's model moves every row's cells for each column added.
+    const QVector<CaptionedField> fields = CaptionedFields(Recordset, Table);
     QStringList captions;
-    QStringList fields;
-    QList<qint32> widths;
-    for (const QString& field : Recordset.FieldNames()) {
-        qint32 width = 0;
-        const QString caption = GetOrderFieldCaption(Table, field, width);
-        if (caption.isEmpty())
-            continue;
-        captions << caption;
-        fields << CanonicalOrderField(Table, field);
-        widths << width;
-    }
     Grid.SetRows(1);
-    Grid.SetCols(2 + captions.size());
+    Grid.SetCols(2 + fields.size());
     Grid.SetColWidth(1, 30);
     const int usable = Grid.width() - 25;
-    for (int i = 0; i < captions.size(); ++i) {
+    for (int i = 0; i < fields.size(); ++i) {
         const int col = 2 + i;
-        Grid.SetColWidth(col, static_cast<int>(static_cast<qint64>(usable) * widths[i] / 100));
-        Grid.SetCellText(0, col, captions[i]);
-        Grid.SetCellTag(0, col, fields[i]);
+        Grid.SetColWidth(col, static_cast<int>(static_cast<qint64>(usable) * fields[i].Width / 100));
+        Grid.SetCellText(0, col, fields[i].Caption);
+        Grid.SetCellTag(0, col, fields[i].Field);
+        captions << fields[i].Caption;
     }
     Grid.SetRows(Recordset.RecordCount() + 1);
     Grid.SetAutoRedraw(true);

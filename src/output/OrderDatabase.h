@@ -107,6 +107,15 @@ private:
     QSqlError m_error;
 };
 
+// A field of a recordset that the field table captions.
+struct CaptionedField {
+    QString Caption;
+    QString Field;    // the field table's spelling of the name
+    qint32 Width = 0; // the field table's width number
+};
+// The captioned fields of Recordset (opened on Table), in the recordset's order.
+QVector<CaptionedField> CaptionedFields(const OrderRecordset& Recordset, const QString& Table);
+
 // Loads Table into Grid as a list whose cells the grid asks for when shown (the owner
 // answers them with GetRecordCellText on its own recordset): the header row plus one row
 // per record; column 1 of width 30; one column per captioned field in the recordset's

@@ -182,25 +182,17 @@ QString SQLMain::QueryTableIntoGrid(OrderRecordset& Recordset, const QString& Ta
         return {};
     }
     Grid.SetAutoRedraw(false);
-    QStringList captions, fields;
-    QList<qint32> widths;
-    for (const QString& field : Recordset.FieldNames()) {
-        qint32 width = 0;
-        const QString caption = GetOrderFieldCaption(Table, field, width);
-        if (caption.isEmpty())
-            continue;
-        captions << caption;
-        // The field table's spelling: the name the edit window's texts show.
-        fields << CanonicalOrderField(Table, field);
-        widths << width;
-    }
+    const QVector<CaptionedField> fields = CaptionedFields(Recordset, Table);
+    QStringList captions;
     // Columns before rows: the grid's model moves every row's cells for each column added.
     Grid.SetRows(1);
-    Grid.SetCols(1 + captions.size());
-    for (int k = 1; k <= captions.size(); ++k) {
-        Grid.SetColWidth(k, widths[k - 1]);
-        Grid.SetCellText(0, k, captions[k - 1]);
-        Grid.SetCellTag(0, k, fields[k - 1]);
+    Grid.SetCols(1 + fields.size());
+    for (int k = 1; k <= fields.size(); ++k) {
+        // The width number as it stands, in the grid's own unit.
+        Grid.SetColWidth(k, fields[k - 1].Width);
+        Grid.SetCellText(0, k, fields[k - 1].Caption);
+        Grid.SetCellTag(0, k, fields[k - 1].Field);
+        captions << fields[k - 1].Caption;
     }
     Grid.SetRows(Recordset.RecordCount() + 1);
     Grid.SetAutoRedraw(true);
