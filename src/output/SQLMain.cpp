@@ -48,6 +48,7 @@ SQLMain::SQLMain(QWidget* parent) : QWidget(parent) {
     // Load.
     Combo3->addItems(ConditionOperators());
     Combo3->setCurrentIndex(0);
+    Combo3_Click();
     Grid1->SetCols(3);
     Grid1->SetColWidth(0, 0);
     Grid1->SetColWidth(2, 0);

@@ -111,6 +111,12 @@ TEST_F(SQLMainTest, TheTableListHoldsTheSixKnownTables) {
     six.sort();
     EXPECT_EQ(listed, six) << "tabDIYTable161 is not browsed";
     EXPECT_EQ(window->LabelSqlDataName->text(), server->Database);
+    // The second value is only for "BETWEEN" and "IN".
+    EXPECT_EQ(window->Combo3->currentText(), u"="_s);
+    EXPECT_FALSE(window->Text2->isEnabled());
+    window->Combo3->setCurrentText(u"IN"_s);
+    window->Combo3_Click();
+    EXPECT_TRUE(window->Text2->isEnabled());
 }
 
 TEST_F(SQLMainTest, TheTableListTellsWhatIsMissing) {
