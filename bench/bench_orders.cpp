@@ -19,6 +19,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include "support/BenchProgramFolder.h"
 #include "support/GuiBenchMain.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -38,25 +39,9 @@ bool Connected() {
         const qv::test::OrderTestServer* s = qv::test::StartOrderTestServer();
         if (!s)
             return false;
-        qv::platform::SetProgramFolder(Folder().path());
-        const QString db = Folder().filePath(u"Quorvilla.db"_s);
-        if (!QFile::copy(QStringLiteral(QV_TEST_DB_PATH), db))
-            return false;
-        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
-        {
-            QSqlDatabase settings = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"bench_settings"_s);
-            settings.setDatabaseName(db);
-            if (!settings.open())
-                return false;
-            QSqlQuery q(settings);
-            q.prepare(u"update Config set ConfigValue=? where Description='OrderDatabaseDriver'"_s);
-            q.addBindValue(qv::test::OrderTestDriver());
-            if (!q.exec())
-                return false;
-            settings.close();
-        }
-        QSqlDatabase::removeDatabase(u"bench_settings"_s);
-        return true;
+        return qv::bench::UseBenchProgramFolder(Folder(), [](QSqlDatabase& settings) {
+            return qv::bench::NameOrderTestDriver(settings, qv::test::OrderTestDriver());
+        });
     }();
     const qv::test::OrderTestServer* s = qv::test::StartOrderTestServer();
     // The order frame's teardown closes the connection: log in again when it did.
@@ -282,18 +267,8 @@ void BM_QueryReadEveryRow(benchmark::State& state) {
         return;
     }
     int rows = 0;
-    for (auto _ : state) {
-        QSqlQuery q(qv::SQLConnection());
-        q.setForwardOnly(true);
-        q.exec(u"SELECT * FROM tabDIYTable52 Order By ID"_s);
-        rows = 0;
-        const int n = q.record().count();
-        while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++rows;
-        }
-    }
+    for (auto _ : state)
+        rows = qv::bench::ReadEveryRow(qv::SQLConnection(), u"SELECT * FROM tabDIYTable52 Order By ID"_s);
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_QueryReadEveryRow)->Unit(benchmark::kMillisecond)->MinTime(3.0);

@@ -3,6 +3,7 @@
 #include "host/WindowRegistry.h"
 #include "automation/imaging/GimpEditor.h"
 #include "images/CDRKonckOut.h"
+#include "images/Favorites.h"
 #include "images/Knockout.h"
 #include "images/PhotoShopWork.h"
 #include "images/ScreenCapture.h"
@@ -19,6 +20,9 @@ void RegisterImagesTools() {
     imaging::UseGimpEditor();
     // The table, OCR and favourites windows open the capture overlay by this name.
     RegisterFormFactory(QString::fromUtf16(ScreenCapture::FormName), [] { return new ScreenCapture; });
+    // Icon 19 and hot key 20 open the favourites by this name; the capture window's
+    // hand-off calls it back by the same name.
+    RegisterFormFactory(QString::fromUtf16(Favorites::FormName), [] { return new Favorites; });
 }
 
 } // namespace qv

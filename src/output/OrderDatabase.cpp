@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHostInfo>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdlib>
@@ -139,6 +140,24 @@ QString OrderErrorText(const QSqlError& error) {
 
 void ShowOrderError(const QSqlError& error) { platform::ui().MsgBox(OrderErrorText(error)); }
 
+bool OpenOrderDatabase(const QString& ConnectionName, const QString& Driver, const QString& Server,
+                       const QString& Database, const QString& User, const QString& Password, int Timeout,
+                       QSqlError& Failure) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, ConnectionName);
+        const int seconds = Timeout > 0 ? Timeout : 15;
+        db.setDatabaseName(BuildOdbcConnectionString(Driver, Server, Database, User, Password));
+        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT="_s + QString::number(seconds));
+        if (!db.open())
+            Failure = db.lastError();
+    }
+    if (Failure.isValid()) {
+        QSqlDatabase::removeDatabase(ConnectionName);
+        return false;
+    }
+    return true;
+}
+
 bool OpenSqlConnection(const QString& CursorLocation, const QString& Provider, const QString& Server,
                        const QString& Database, const QString& User, const QString& Password,
                        const QString& Prompt, int Timeout) {
@@ -153,16 +172,7 @@ bool OpenSqlConnection(const QString& CursorLocation, const QString& Provider, c
     }
     const QString name = u"qv_order_database_"_s + QString::number(++g_attempts);
     QSqlError failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(u"QODBC"_s, name);
-        const int seconds = Timeout > 0 ? Timeout : 15;
-        db.setDatabaseName(BuildOdbcConnectionString(driver, Server, Database, User, Password));
-        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT="_s + QString::number(seconds));
-        if (!db.open())
-            failure = db.lastError();
-    }
-    if (failure.isValid()) {
-        QSqlDatabase::removeDatabase(name);
+    if (!OpenOrderDatabase(name, driver, Server, Database, User, Password, Timeout, failure)) {
         ShowOrderError(failure);
         return false;
     }
@@ -197,24 +207,39 @@ QString CanonicalOrderField(const QString& Table, const QString& Field) {
 
 // --- OrderRecordset ----------------------------------------------------------------------
 
-bool OrderRecordset::OpenTable(const QString& Table) {
-    Close();
-    m_error = QSqlError();
+bool OrderRecordset::OpenTable(const QString& Table) { return OpenTable(SQLConnection(), Table); }
+
+bool OrderRecordset::OpenTable(const QSqlDatabase& Db, const QString& Table) {
     if (!IsOrderTable(Table)) {
+        Close();
         m_error = QSqlError(u"该表不属于订单数据库。"_s, QString(), QSqlError::StatementError, u"-1"_s);
         return false;
     }
-    QSqlQuery q(SQLConnection());
-    q.setForwardOnly(true);
     // The table name is one of the fixed seven, never an outside text.
-    if (!q.exec(u"SELECT * FROM "_s + Table + u" Order By ID"_s)) {
+    return Open(Db, u"SELECT * FROM "_s + Table + u" Order By ID"_s);
+}
+
+bool OrderRecordset::Open(const QSqlDatabase& Db, const QString& Sql, const QVariantList& Values) {
+    Close();
+    m_error = QSqlError();
+    QSqlQuery q(Db);
+    q.setForwardOnly(true);
+    bool ok = q.prepare(Sql);
+    if (ok) {
+        for (const QVariant& v : Values)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
         m_error = q.lastError();
         return false;
     }
     const QSqlRecord rec = q.record();
     const int n = rec.count();
-    for (int i = 0; i < n; ++i)
+    for (int i = 0; i < n; ++i) {
         m_fields << rec.fieldName(i);
+        m_types << rec.field(i).metaType().id();
+    }
     while (q.next()) {
         QVector<QVariant> row(n);
         for (int i = 0; i < n; ++i)
@@ -230,8 +255,27 @@ bool OrderRecordset::OpenTable(const QString& Table) {
     return true;
 }
 
+bool OrderRecordset::FieldIsNumber(int FieldIndex) const {
+    if (FieldIndex < 0 || FieldIndex >= m_types.size())
+        return false;
+    switch (m_types[FieldIndex]) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void OrderRecordset::Close() {
     m_open = false;
+    m_types.clear();
     m_fields.clear();
     m_rows.clear();
 }
@@ -251,6 +295,19 @@ QVariant OrderRecordset::Value(int Record, int Index) const {
 
 // --- Grid loading --------------------------------------------------------------------------
 
+QVector<CaptionedField> CaptionedFields(const OrderRecordset& Recordset, const QString& Table) {
+    QVector<CaptionedField> out;
+    for (const QString& field : Recordset.FieldNames()) {
+        CaptionedField f;
+        f.Caption = GetOrderFieldCaption(Table, field, f.Width);
+        if (f.Caption.isEmpty())
+            continue;
+        f.Field = CanonicalOrderField(Table, field);
+        out << f;
+    }
+    return out;
+}
+
 QString LoadTableIntoGrid(OrderRecordset& Recordset, const QString& Table, FlexGrid& Grid) {
     if (Table.isEmpty() || !SQLConnectionOpen())
         return {};
@@ -261,27 +318,18 @@ QString LoadTableIntoGrid(OrderRecordset& Recordset, const QString& Table, FlexG
     }
     Grid.SetAutoRedraw(false);
     // Columns before rows: the grid's model moves every row's cells for each column added.
+    const QVector<CaptionedField> fields = CaptionedFields(Recordset, Table);
     QStringList captions;
-    QStringList fields;
-    QList<qint32> widths;
-    for (const QString& field : Recordset.FieldNames()) {
-        qint32 width = 0;
-        const QString caption = GetOrderFieldCaption(Table, field, width);
-        if (caption.isEmpty())
-            continue;
-        captions << caption;
-        fields << CanonicalOrderField(Table, field);
-        widths << width;
-    }
     Grid.SetRows(1);
-    Grid.SetCols(2 + captions.size());
+    Grid.SetCols(2 + fields.size());
     Grid.SetColWidth(1, 30);
     const int usable = Grid.width() - 25;
-    for (int i = 0; i < captions.size(); ++i) {
+    for (int i = 0; i < fields.size(); ++i) {
         const int col = 2 + i;
-        Grid.SetColWidth(col, static_cast<int>(static_cast<qint64>(usable) * widths[i] / 100));
-        Grid.SetCellText(0, col, captions[i]);
-        Grid.SetCellTag(0, col, fields[i]);
+        Grid.SetColWidth(col, static_cast<int>(static_cast<qint64>(usable) * fields[i].Width / 100));
+        Grid.SetCellText(0, col, fields[i].Caption);
+        Grid.SetCellTag(0, col, fields[i].Field);
+        captions << fields[i].Caption;
     }
     Grid.SetRows(Recordset.RecordCount() + 1);
     Grid.SetAutoRedraw(true);

@@ -51,6 +51,13 @@ bool OpenSqlConnection(const QString& CursorLocation, const QString& Provider, c
                        const QString& Database, const QString& User, const QString& Password,
                        const QString& Prompt, int Timeout);
 
+// Opens a further connection to the order database under ConnectionName (a window's
+// own, beside SQLConnection) with the ODBC driver Driver; false with Failure set (and no
+// connection left registered) when it cannot. Shows nothing.
+bool OpenOrderDatabase(const QString& ConnectionName, const QString& Driver, const QString& Server,
+                       const QString& Database, const QString& User, const QString& Password, int Timeout,
+                       QSqlError& Failure);
+
 // "错误代码：" & the error's number & CR LF & its description.
 QString OrderErrorText(const QSqlError& error);
 // Shows OrderErrorText in a message box.
@@ -76,6 +83,10 @@ public:
     // "SELECT * FROM " & Table & " Order By ID" on SQLConnection; Table must be one of
     // the seven. False with Error set when the query fails or the table is refused.
     bool OpenTable(const QString& Table);
+    // The same on another connection to the order database.
+    bool OpenTable(const QSqlDatabase& Db, const QString& Table);
+    // Any SELECT on Db with "?" marking bound Values. False with Error set when it fails.
+    bool Open(const QSqlDatabase& Db, const QString& Sql, const QVariantList& Values = {});
     void Close();
     bool IsOpen() const { return m_open; }
     int RecordCount() const { return m_rows.size(); }
@@ -85,13 +96,25 @@ public:
     // The value of a cell; a null QVariant for Null or out of range.
     QVariant Value(int Record, int FieldIndex) const;
     QSqlError Error() const { return m_error; }
+    // True when the field holds numbers (by the type the driver reports).
+    bool FieldIsNumber(int FieldIndex) const;
 
 private:
     bool m_open = false;
     QStringList m_fields;
+    QVector<int> m_types;
     QVector<QVector<QVariant>> m_rows;
     QSqlError m_error;
 };
+
+// A field of a recordset that the field table captions.
+struct CaptionedField {
+    QString Caption;
+    QString Field;    // the field table's spelling of the name
+    qint32 Width = 0; // the field table's width number
+};
+// The captioned fields of Recordset (opened on Table), in the recordset's order.
+QVector<CaptionedField> CaptionedFields(const OrderRecordset& Recordset, const QString& Table);
 
 // Loads Table into Grid as a list whose cells the grid asks for when shown (the owner
 // answers them with GetRecordCellText on its own recordset): the header row plus one row

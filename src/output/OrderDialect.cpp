@@ -16,6 +16,7 @@ OrderDialect MakeSqlServer() {
     d.DatabaseListSql = QStringLiteral("SELECT name FROM sys.databases");
     d.MasterDatabase = QStringLiteral("master");
     d.BinaryType = QStringLiteral("image");
+    d.UserTablesSql = QStringLiteral("SELECT name From sysobjects WHERE xtype = 'u'");
     d.InstanceInServer = true;
     return d;
 }
@@ -29,6 +30,10 @@ OrderDialect MakePostgreSql() {
     d.DatabaseListSql = QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate ORDER BY oid");
     d.MasterDatabase = QStringLiteral("postgres");
     d.BinaryType = QStringLiteral("bytea");
+    // The tables of the schema the login works in; the catalogue keeps unquoted names in
+    // small letters.
+    d.UserTablesSql = QStringLiteral("SELECT table_name FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'");
     d.InstanceInServer = false;
     return d;
 }

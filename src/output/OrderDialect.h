@@ -15,6 +15,7 @@ struct OrderDialect {
     QString DatabaseListSql;   // the names of the server's databases
     QString MasterDatabase;    // the database the list is read from
     QString BinaryType;        // the type of F937
+    QString UserTablesSql;     // the names of the database's own tables (any letter case)
     bool InstanceInServer = true; // "host\instance" passed to the driver as it is
 };
 

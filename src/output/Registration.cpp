@@ -3,12 +3,15 @@
 #include "host/WindowRegistry.h"
 #include "output/OutputWork.h"
 #include "output/PrintManagement.h"
+#include "output/SQLMain.h"
 
 namespace qv {
 
 void RegisterOutputTools() {
     RegisterFormFactory(QString::fromUtf16(PrintManagement::FormName), [] { return new PrintManagement; });
     RegisterFormFactory(QString::fromUtf16(OutputWork::FormName), [] { return new OutputWork; });
+    // No door opens the order-database browser yet; by name, one can.
+    RegisterFormFactory(QString::fromUtf16(SQLMain::FormName), [] { return new SQLMain; });
 }
 
 } // namespace qv
