@@ -2,6 +2,8 @@
 
 #include "host/WindowRegistry.h"
 #include "shapes/EasyAlign.h"
+#include "shapes/EasyBounding.h"
+#include "shapes/PageManagement.h"
 #include "shapes/SelectSame.h"
 
 namespace qv {
@@ -11,6 +13,10 @@ void RegisterShapesTools() {
     RegisterFormFactory(QString::fromUtf16(SelectSame::FormName), [] { return new SelectSame; });
     // Icon 4 and hot key 16 open the smart-centring window by this name.
     RegisterFormFactory(QString::fromUtf16(EasyAlign::FormName), [] { return new EasyAlign; });
+    // Icon 11 and hot key 17.
+    RegisterFormFactory(QString::fromUtf16(EasyBounding::FormName), [] { return new EasyBounding; });
+    // Icon 25.
+    RegisterFormFactory(QString::fromUtf16(PageManagement::FormName), [] { return new PageManagement; });
 }
 
 } // namespace qv

@@ -270,9 +270,10 @@ void writeShape(CborWriter& w, const ShapeNode& n) {
     default: break;
     }
     if (const EffectData& effect = d.extras->effect; effect.kind >= 0) {
-        m.key("effect").array(7);
+        m.key("effect").array(8);
         w.integer(effect.kind), w.integer(effect.subType), w.real(effect.offset), w.integer(effect.steps);
         w.integer(effect.controlId), w.integer(effect.cornerType), w.integer(effect.endCapType);
+        w.real(effect.miterLimit);
     }
     if (const auto& own = d.extras->ownEffects; !own.empty()) {
         m.key("ownEffects").array(own.size());
