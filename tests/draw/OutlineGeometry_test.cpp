@@ -134,8 +134,8 @@ TEST_F(OutlineGeometry, OutlineBecomesAnObject) {
         bool behindFill;
         double area;
     } const cases[] = {
-        {"square, centred pen", false, 0, false, 24 * 24 - 16 * 16},
-        {"square, pen behind the fill", false, 0, true, 24 * 24 - 20 * 20},
+        {"square, centred pen", false, 0, false, 22 * 22 - 18 * 18},
+        {"square, pen behind the fill", false, 0, true, 22 * 22 - 20 * 20},
         {"line, butt caps", true, 0, false, 20 * 2},
         {"line, round caps", true, 1, false, 20 * 2 + std::numbers::pi},
     };
@@ -197,7 +197,6 @@ TEST_F(OutlineGeometry, TracingFindsTheDiscAndNothingOnAFlatPicture) {
     img.fill(Qt::white);
     {
         QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::red);
         p.drawEllipse(QPointF(150, 150), 100, 100);

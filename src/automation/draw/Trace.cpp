@@ -172,10 +172,46 @@ ShapeRange TraceSettings::Finish() {
         return xf.map(QPointF(r.left() + px.x() * r.width() / w, r.y() + r.height() - px.y() * r.height() / h));
     };
     auto ringOf = [&](const ClipperLib::Path& ring) {
+        // The midpoints of the pixel edges along the ring, as marching squares finds the
+        // edge between pixel centres: the staircase's own corners would lie half a pixel
+        // outside a round region and make it larger. A corner between two straight runs of
+        // three pixels or more is a real corner: it stays, and the runs either side are
+        // simplified apart.
+        const size_t m = ring.size();
+        auto runLength = [&](size_t i) {
+            const auto& a = ring[i];
+            const auto& b = ring[(i + 1) % m];
+            return std::max(std::abs(b.X - a.X), std::abs(b.Y - a.Y));
+        };
         std::vector<QPointF> pts;
-        pts.reserve(ring.size());
-        for (const auto& p : ring) pts.emplace_back(double(p.X), double(p.Y));
-        pts = simplifyPolyline(pts, true, tolerance);
+        std::vector<size_t> corners; // indexes into pts
+        pts.reserve(m * 2);
+        for (size_t i = 0; i < m; ++i) {
+            const auto& a = ring[i];
+            const auto& b = ring[(i + 1) % m];
+            if (runLength(i) >= 3 && runLength((i + m - 1) % m) >= 3) {
+                corners.push_back(pts.size());
+                pts.emplace_back(double(a.X), double(a.Y));
+            }
+            const qint64 dx = b.X - a.X, dy = b.Y - a.Y;
+            const qint64 steps = std::max(std::abs(dx), std::abs(dy));
+            for (qint64 k = 0; k < steps; ++k)
+                pts.emplace_back(double(a.X) + (double(k) + 0.5) * double(dx) / double(steps),
+                                 double(a.Y) + (double(k) + 0.5) * double(dy) / double(steps));
+        }
+        if (corners.empty()) {
+            pts = simplifyPolyline(pts, true, tolerance);
+        } else {
+            std::vector<QPointF> kept;
+            for (size_t c = 0; c < corners.size(); ++c) {
+                const size_t from = corners[c], to = c + 1 < corners.size() ? corners[c + 1] : corners[0] + pts.size();
+                std::vector<QPointF> piece;
+                for (size_t i = from; i <= to; ++i) piece.push_back(pts[i % pts.size()]);
+                piece = simplifyPolyline(piece, false, tolerance);
+                kept.insert(kept.end(), piece.begin(), piece.end() - 1);
+            }
+            pts = std::move(kept);
+        }
         for (QPointF& p : pts) p = toDoc(p);
         return smoothSubPath(pts, true, cuspAngle);
     };
