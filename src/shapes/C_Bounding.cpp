@@ -94,7 +94,9 @@ draw::Shape boundaryOfItem(const draw::Shape& Item, double Offset, qint32 Direct
             deleteAlive(parts);
             return result;
         }
-        draw::ShapeRange work = rangeOf(CreateBoundaryForShape(Item));
+        // Without its pen, as every other boundary that goes on: the next boundary would
+        // count it again.
+        draw::ShapeRange work = rangeOf(withoutOutline(CreateBoundaryForShape(Item)));
         if (work.Count() == 0) return {};
         return BoundaryOfVectors(work, Offset, Direction, Corner, MoreDetail, Limit, IgnoreOutline);
     }

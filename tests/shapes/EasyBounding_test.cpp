@@ -8,6 +8,7 @@
 #include "automation/draw/Effects.h"
 #include "automation/draw/Outline.h"
 #include "automation/draw/PowerClip.h"
+#include "automation/draw/Trace.h"
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/ShapeAreas.h"
 #include "host/OpenForms.h"
@@ -325,12 +326,15 @@ TEST_F(EasyBoundingWindow, AltHeldPausesBeforeTheNextObject) {
 
 TEST_F(EasyBoundingWindow, AFailingBoundaryCommandSkipsOnlyThatPart) {
     const Shape a = square(u"a"_s, 0, 0, 20), b = square(u"b"_s, 100, 0, 20), c = square(u"c"_s, 200, 0, 20);
+    // The first object asks for two boundaries (of its copy, then of what is left of
+    // it); both fail.
     int boundaries = 0;
     draw::internal::ChangeProbe = [&](const QString& change) {
-        if (change == u"Create Boundary"_s && ++boundaries == 1) throw draw::HostError(u"refused"_s);
+        if (change == u"Create Boundary"_s && ++boundaries <= 2) throw draw::HostError(u"refused"_s);
     };
     const QList<Shape> added = run({a, b, c});
-    EXPECT_EQ(added.size(), 2);
+    ASSERT_EQ(added.size(), 2);
+    EXPECT_GT(added[0].LeftX(), 50); // b's and c's
     EXPECT_EQ(doc.UndoList().last(), u"Trace"_s); // the group was closed
 }
 

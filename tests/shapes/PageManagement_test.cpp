@@ -7,6 +7,7 @@
 #include "automation/draw/Page.h"
 #include "automation/draw/Shapes.h"
 #include "automation/draw/internal/Core.h"
+#include "host/A_CheckAppRun.h"
 #include "host/OpenForms.h"
 #include "support/DrawDocumentFixture.h"
 
@@ -181,14 +182,13 @@ TEST_F(PageManagementWindow, AMasterShapeMovesOnceWithTheFirstPage) {
 
 TEST_F(PageManagementWindow, ShapesGoOntoNewPages) {
     makePages(1, {});
-    QList<Shape> shapes;
-    // Read in rows from the top: c (top), then a, b left to right.
-    shapes << rect(u"a"_s, 0, 0, 10, 20) << rect(u"b"_s, 50, 0, 80, 10) << rect(u"c"_s, 20, 100, 30, 130);
     for (const bool vertical : {false, true}) {
         SCOPED_TRACE(vertical);
-        for (const Shape& s : shapes) s.MoveToLayer(doc.Pages().Item(1).ActiveLayer());
         doc.Pages().Item(1).Activate();
         while (doc.PageCount() > 1) doc.Pages().Item(2).Delete();
+        // In rows from the top: c (top), then a, b left to right; in columns: a, c, b.
+        QList<Shape> shapes;
+        shapes << rect(u"a"_s, 0, 0, 10, 20) << rect(u"b"_s, 50, 0, 80, 10) << rect(u"c"_s, 20, 100, 30, 130);
         ShapeRange(shapes).CreateSelection();
         form->OptionPageSize[0]->setChecked(vertical); // fit the page to each shape
         form->CheckScanVertical->setChecked(vertical);

@@ -60,8 +60,8 @@ ShapePtr contourPart(DocNode* doc, const ShapeNode& control, CurveData curve, co
     n->d.curve = Cow<CurveData>(std::move(curve));
     n->d.fill.type = fill.model == 0 ? FillNone : FillUniform;
     n->d.fill.uniform = fill;
+    // The contour draws with the shape's pen (none when it has none) in the given colour.
     n->d.outline = control.d.outline;
-    if (n->d.outline.type == 0 || !(n->d.outline.width > 0)) n->d.outline = defaultOutline();
     n->d.outline.color = outline;
     return n;
 }
