@@ -220,13 +220,7 @@ void WaitWhileAltHeld() {
 }
 
 draw::Shape CreateBoundaryForShape(const draw::Shape& Shape) {
-    try {
-        Shape.CreateSelection();
-        CDRApp.FrameWork().Automation().InvokeItem(QString::fromUtf16(draw::kBoundaryCommandId));
-        return CDRApp.ActiveShape();
-    } catch (const std::exception&) {
-        return {};
-    }
+    return Shape.IsNull() ? draw::Shape() : CreateBoundaryForShapeRange(rangeOf(Shape));
 }
 
 draw::Shape CreateBoundaryForShapeRange(const draw::ShapeRange& Range) {
