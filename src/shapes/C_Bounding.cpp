@@ -356,8 +356,10 @@ draw::Shape OffsetBoundary(const draw::Shape& Shape, double Offset, qint32 Direc
         result = Shape.Duplicate();
     } else {
         try {
+            // Made with its corners at once; the settings below then change nothing.
             draw::Effect contour = Shape.CreateContour(Direction, Offset, 1, 0, CDRApp.CreateCMYKColor(0, 0, 0, 100),
-                                                       CDRApp.CreateCMYKColor(0, 0, 0, 0));
+                                                       CDRApp.CreateCMYKColor(0, 0, 0, 0), BoundingEndCapType(Corner),
+                                                       Corner, 45);
             contour.SetCornerType(Corner);
             contour.SetMiterLimit(45);
             contour.SetEndCapType(BoundingEndCapType(Corner));

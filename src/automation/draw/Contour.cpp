@@ -77,6 +77,11 @@ ShapeNode& contourGroup(const std::shared_ptr<ShapeNode>& group) {
 void redrawContour(const std::shared_ptr<ShapeNode>& group, const std::function<void(EffectData&)>& change) {
     ShapeNode& g = contourGroup(group);
     DocNode* doc = g.doc;
+    EffectData wanted = g.d.extras->effect;
+    change(wanted);
+    if (wanted.cornerType == g.d.extras->effect.cornerType && wanted.endCapType == g.d.extras->effect.endCapType &&
+        wanted.miterLimit == g.d.extras->effect.miterLimit)
+        return; // nothing to draw again
     const Shape controlShape = qv::draw::Effect(group).Control();
     ShapeNode* control = controlShape.IsNull() ? nullptr : controlShape.node().get();
     ChangeScope scope(doc, u"Contour"_s);
