@@ -23,6 +23,8 @@ PACKAGES=(
   cups-daemon cups-client cups-filters libpoppler-qt6-dev libqpdf-dev
   zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
   zbar-tools libqrencode-dev libzint-dev libxlsxwriter-dev gimp libpcre2-dev libicu-dev
+  # polygon unions and offsets of the drawing host's geometry
+  libpolyclipping-dev
   # benchmarks only: the established flood fill measured beside the cut-out editor's
   libopencv-dev
   qt6-translations-l10n gnome-keyring dbus-daemon

@@ -5,6 +5,8 @@
 #include "shapes/EasyAlignDistribute.h"
 #include "shapes/EasyGroup.h"
 #include "shapes/EasySort.h"
+#include "shapes/EasyBounding.h"
+#include "shapes/PageManagement.h"
 #include "shapes/SelectSame.h"
 
 namespace qv {
@@ -20,6 +22,10 @@ void RegisterShapesTools() {
     RegisterFormFactory(QString::fromUtf16(EasySort::FormName), [] { return new EasySort; });
     // Icon 3, and hot key 24, which then calls ShowEasyGroupTop.
     RegisterFormFactory(QString::fromUtf16(EasyGroup::FormName), [] { return new EasyGroup; });
+    // Icon 11 and hot key 17.
+    RegisterFormFactory(QString::fromUtf16(EasyBounding::FormName), [] { return new EasyBounding; });
+    // Icon 25.
+    RegisterFormFactory(QString::fromUtf16(PageManagement::FormName), [] { return new PageManagement; });
 }
 
 } // namespace qv

@@ -20,6 +20,8 @@ namespace internal {
 struct AppNode;
 }
 
+class AppFrameWork;
+
 class Application {
 public:
     Application() = default;
@@ -81,6 +83,8 @@ public:
     StructPaletteOptions CreateStructPaletteOptions() const { return {}; }
     // The palettes open in the host, in the order they were opened (Palette.h).
     draw::Palettes Palettes() const;
+    // The program's own commands by their command ids (FrameWork.Automation.InvokeItem).
+    AppFrameWork FrameWork() const;
 
     // The source of GetUserClick/GetUserArea answers; by default a ScriptedUserInput
     // with an empty queue (every request times out).
@@ -92,6 +96,30 @@ public:
 
 private:
     std::shared_ptr<internal::AppNode> m_node;
+};
+
+// Command id of the boundary command: the outer edge of the active document's selection
+// as a new curve (ShapeRange::CreateBoundary), which becomes the active shape.
+inline constexpr char16_t kBoundaryCommandId[] = u"b0491566-5ffe-450a-b17e-f2f496b4eb22";
+
+class AppAutomation {
+public:
+    explicit AppAutomation(Application app) : m_app(std::move(app)) {}
+    // Runs the command with that id (case ignored) on the active document. HostError for
+    // an id the host does not know, without a document, or when the command fails.
+    void InvokeItem(const QString& itemId) const;
+
+private:
+    Application m_app;
+};
+
+class AppFrameWork {
+public:
+    explicit AppFrameWork(Application app) : m_app(std::move(app)) {}
+    AppAutomation Automation() const { return AppAutomation(m_app); }
+
+private:
+    Application m_app;
 };
 
 } // namespace qv::draw

@@ -10,6 +10,8 @@
 
 namespace qv::draw {
 
+class TraceSettings;
+
 namespace internal {
 struct ShapeNode;
 }
@@ -65,6 +67,9 @@ public:
     // Makes the bitmap a duotone (mode 6) printed with these 1 to 4 inks (no colour
     // refused); the picture stays. One undo step.
     void SetDuotone(const QList<Color>& inks) const;
+    // Starts a trace of the picture; type 5 (outline trace) is the one the host knows,
+    // any other is refused with HostError. Trace.h has the settings and the result.
+    TraceSettings Trace(int traceType) const;
 
     // A bitmap effect by its command text, one undo step named undoText. Known:
     // "GaussianBlurEffect GaussianBlurRadius=<hundredths of a pixel>,..." (other keys

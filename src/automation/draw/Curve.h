@@ -87,6 +87,11 @@ public:
     void AppendCurve(const Curve& other);
     // The outline union of both curves as a new free curve (both stay as they are).
     Curve WeldWith(const Curve& other) const;
+    // Smooths every node by an amount 1..100 (the node range's Smoothen): each sub-path
+    // keeps only the nodes it needs to stay within amount × 0.01 mm of where it ran, and
+    // those become smooth nodes where the path turns by less than 90 degrees. An amount
+    // outside 1..100 is taken as the nearer end.
+    void Smoothen(double amount);
     // The path in millimetres (host side, renderer).
     QPainterPath path() const;
 

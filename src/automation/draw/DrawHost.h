@@ -20,6 +20,7 @@
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Shapes.h"
 #include "automation/draw/Symbol.h"
+#include "automation/draw/Trace.h"
 #include "automation/draw/Table.h"
 #include "automation/draw/Text.h"
 #include "automation/draw/Units.h"

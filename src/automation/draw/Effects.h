@@ -42,6 +42,16 @@ public:
     // Contours: the corner type and the end-cap type of the contour lines (0 elsewhere).
     int CornerType() const;
     int EndCapType() const;
+    // Contours: corner type 0 bevel, 2 round, 4 mitre; end caps of open lines 0 butt,
+    // 1 round, 2 square; the mitre limit is an angle in degrees (corners sharper than it
+    // are bevelled). Setting one draws the contour's shapes again (one undo step);
+    // HostError on an effect that is not a contour.
+    void SetCornerType(int cornerType) const;
+    void SetEndCapType(int endCapType) const;
+    double MiterLimit() const;
+    void SetMiterLimit(double degrees) const;
+    double Offset() const; // contours: the distance between steps (document unit)
+    int Steps() const;
     Shape Group() const; // the effect group shape; null for a lens or a distortion
     Shape Control() const;
     // Breaks the effect apart: its generated shapes go onto the layer; answers them.

@@ -2,6 +2,7 @@
 // An outline handle: a shape's outline (live), a text range's, or a free outline made by
 // Document::CreateOutline and applied with ApplyOutline. Width in the document's unit.
 #include "automation/draw/Color.h"
+#include "automation/draw/Forward.h"
 
 #include <memory>
 
@@ -41,6 +42,11 @@ public:
     double DashOffset() const; // where the pattern starts, in outline widths
     void SetDashPattern(const QList<double>& dashesAndGaps, double offset = 0);
     void CopyAssign(const Outline& other);
+    // A shape's outline as a filled curve of its own: the area its pen covers (width,
+    // joins, caps; only the part outside the fill when it lies behind the fill), filled
+    // with the outline's colour, without outline, right in front of the shape; the shape
+    // loses its outline. HostError for an outline that is not a shape's, or draws nothing.
+    Shape ConvertToObject() const;
 
     const std::shared_ptr<internal::OutlineSlot>& slot() const { return m_slot; }
 

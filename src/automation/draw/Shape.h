@@ -150,6 +150,23 @@ public:
     // contour and extrude effects generated, in the order they were applied. Any other type:
     // an empty range.
     ShapeRange GetLinkedShapes(int linkType) const;
+    // A contour around (direction 1), inside (0) or towards the centre of (2) the shape:
+    // `steps` curves `offset` apart (document unit), the last one filled with fillColor,
+    // outlined in outlineColor at the shape's outline width, in an effect group right
+    // behind the shape. Corners, end caps of open sub-paths and the mitre limit as
+    // Effect::SetCornerType and the others describe them. The shape's fill area counts
+    // (closed sub-paths; glyphs for texts, boxes for bitmaps, members for groups); open
+    // sub-paths grow into bands outwards. HostError for an offset of 0 or below, fewer
+    // than one step, a shape that cannot take a contour (guidelines, effect groups) or a
+    // first contour that leaves nothing.
+    qv::draw::Effect CreateContour(int direction, double offset, int steps, int blendType, const Color& outlineColor,
+                                   const Color& fillColor, int endCapType = 0, int cornerType = 0,
+                                   double miterLimit = 45) const;
+    // The union of this shape's and target's areas (closed sub-paths; open sub-paths of
+    // curves are kept as they are) as a new curve, in target's place and with target's
+    // fill, outline and name; the sources are deleted unless asked to stay. The new curve
+    // becomes the active shape. HostError when either is null, dead or is the other.
+    Shape Weld(const Shape& target, bool leaveSource = false, bool leaveTarget = false) const;
     qv::draw::Symbol Symbol() const;      // symbol instances
     qv::draw::ShapeProperties Properties() const;
 

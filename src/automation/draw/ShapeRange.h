@@ -123,6 +123,12 @@ public:
     // static id and formats) and its story is followed by the first's, then the third's
     // and so on, each run keeping its format; the others are deleted.
     Shape Combine() const;
+    // The outer edge of everything the range's shapes paint (fill areas, the pens of their
+    // outlines, bitmaps by their boxes, groups by their members), holes left out, as one
+    // new curve of closed sub-paths with the default outline and no fill, in front of the
+    // front-most shape; it becomes the active shape and the selection. Guidelines are
+    // passed over. HostError when nothing is left or the shapes cover no area.
+    Shape CreateBoundary() const;
     void Ungroup() const;
     void UngroupAll() const;
     ShapeRange UngroupEx() const;

@@ -217,6 +217,7 @@ ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
         d.extras.mut().effect = EffectData{readInt(a[0], "effect"),      readInt(a[1], "effect"),      a[2].toDouble(),
                               readInt(a[3], "effect"),      readInt(a[4], "effect"),      readInt(a[5], "effect"),
                               readInt(a[6], "effect")};
+    if (const CborArray a = v[K("effect")].toArray(); a.size() >= 8) d.extras.mut().effect.miterLimit = a[7].toDouble();
     for (const auto& e : v[K("ownEffects")].toArray()) {
         const CborArray a = e.toArray();
         if (a.size() == 2) d.extras.mut().ownEffects.push_back(EffectData{readInt(a[0], "ownEffects"), readInt(a[1], "ownEffects")});

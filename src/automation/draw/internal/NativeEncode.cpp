@@ -270,9 +270,13 @@ void writeShape(CborWriter& w, const ShapeNode& n) {
     default: break;
     }
     if (const EffectData& effect = d.extras->effect; effect.kind >= 0) {
-        m.key("effect").array(7);
+        // The mitre limit only when it is not the usual 45 degrees: files without one
+        // keep the bytes the earlier writer gave them.
+        const bool ownLimit = effect.miterLimit != EffectData{}.miterLimit;
+        m.key("effect").array(ownLimit ? 8 : 7);
         w.integer(effect.kind), w.integer(effect.subType), w.real(effect.offset), w.integer(effect.steps);
         w.integer(effect.controlId), w.integer(effect.cornerType), w.integer(effect.endCapType);
+        if (ownLimit) w.real(effect.miterLimit);
     }
     if (const auto& own = d.extras->ownEffects; !own.empty()) {
         m.key("ownEffects").array(own.size());

@@ -265,6 +265,7 @@ struct EffectData {
     qint32 controlId = 0; // static id of the control shape
     int cornerType = 0;   // contours: the corners of the contour lines
     int endCapType = 0;   // contours: the ends of open contour lines
+    double miterLimit = 45; // contours: corners sharper than this angle (degrees) are bevelled
 };
 
 using PropertyMap = QMap<QString, QMap<int, QVariant>>; // name → index → value

@@ -103,6 +103,7 @@ struct ShapeFillSlot : FillSlot {
 
 struct ShapeOutlineSlot : OutlineSlot {
     ShapePtr shape;
+    ShapePtr owner() const override { return shape; }
     OutlineData get() const override {
         const ShapeNode* n = lookNode(&liveShape(shape));
         if (n->d.type == TypeText) {

@@ -9,6 +9,7 @@
 namespace qv::draw::internal {
 
 struct DocNode;
+struct ShapeNode;
 
 struct ColorSlot {
     virtual ~ColorSlot() = default;
@@ -40,6 +41,8 @@ struct OutlineSlot {
     virtual void set(const OutlineData& v) = 0;
     // Document whose unit converts the width; null for a free outline (millimetres).
     virtual DocNode* document() const = 0;
+    // The shape whose own outline this is; null for other outlines.
+    virtual std::shared_ptr<ShapeNode> owner() const { return nullptr; }
 };
 
 struct FreeOutlineSlot : OutlineSlot {

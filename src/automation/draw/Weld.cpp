@@ -1,0 +1,129 @@
+// New outlines made from the areas of shapes: the weld of two shapes, an outline turned
+// into an object, and the boundary of a range (also reached through the application's
+// command ids).
+#include "automation/draw/Application.h"
+#include "automation/draw/Document.h"
+#include "automation/draw/HostError.h"
+#include "automation/draw/Outline.h"
+#include "automation/draw/ShapeRange.h"
+#include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/Operations.h"
+#include "automation/draw/internal/ShapeAreas.h"
+#include "automation/draw/internal/Slots.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::draw {
+
+using namespace internal;
+
+namespace {
+
+// Open sub-paths of a curve shape in document space, as they are (the weld keeps lines).
+std::vector<SubPathData> openSubPaths(const ShapeNode& n) {
+    std::vector<SubPathData> out;
+    if (n.d.type != TypeCurve) return out;
+    for (SubPathData& sp : curveFromPath(docPath(n)).subPaths)
+        if (!sp.closed) out.push_back(std::move(sp));
+    return out;
+}
+
+// Puts a new shape right in front of `reference` in its container.
+void placeInFrontOf(DocNode* doc, const ShapePtr& made, ShapeNode* reference) {
+    const int index = indexInContainer(reference);
+    if (reference->parent) insertIntoOwner(doc, reference->parent, reference->inClip, made, index + 1);
+    else insertIntoLayer(doc, reference->layer, made, index + 1);
+    setActiveShape(doc, made);
+}
+
+} // namespace
+
+Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const {
+    ShapeNode& s = live();
+    if (target.IsNull()) throw HostError(u"The weld target is Nothing"_s);
+    ShapeNode& t = target.live();
+    if (&s == &t) throw HostError(u"A shape cannot be welded with itself"_s);
+    if (s.doc != t.doc) throw HostError(u"Shapes of two documents cannot be welded"_s);
+    DocNode* doc = s.doc;
+    CurveData curve = curveOfArea(unite(fillArea(s), fillArea(t)));
+    for (const ShapeNode* n : {&t, &s})
+        for (SubPathData& sp : openSubPaths(*n)) curve.subPaths.push_back(std::move(sp));
+    if (curve.subPaths.empty()) throw HostError(u"The weld leaves nothing"_s);
+    ChangeScope scope(doc, u"Weld"_s);
+    ShapePtr made = newShape(doc, TypeCurve);
+    made->d.curve = Cow<CurveData>(std::move(curve));
+    made->d.name = t.d.name;
+    made->d.fill = t.d.fill;
+    made->d.outline = t.d.outline;
+    placeInFrontOf(doc, made, &t);
+    ShapeList doomed;
+    if (!leaveSource) doomed.push_back(node());
+    if (!leaveTarget) doomed.push_back(target.node());
+    if (!doomed.empty()) {
+        replaceInSelection(doc, doomed, {made});
+        deleteMany(doc, doomed);
+    }
+    return Shape(made);
+}
+
+Shape Outline::ConvertToObject() const {
+    if (!m_slot) throw HostError(u"The outline is Nothing"_s);
+    const ShapePtr owner = m_slot->owner();
+    if (!owner) throw HostError(u"Only a shape's outline can become an object"_s);
+    ShapeNode& s = liveShape(owner);
+    const OutlineData o = m_slot->get();
+    if (o.type == 0 || !(o.width > 0)) throw HostError(u"The shape has no outline"_s);
+    const QPainterPath path = geometryPath(s);
+    Area pen = strokeArea(path, o.width, o.lineJoin, o.lineCaps);
+    if (o.behindFill && s.d.fill.type != FillNone) pen = subtract(pen, areaOfPath(path));
+    if (pen.empty()) throw HostError(u"The outline covers nothing"_s);
+    DocNode* doc = s.doc;
+    ChangeScope scope(doc, u"Convert Outline To Object"_s);
+    ShapePtr made = newShape(doc, TypeCurve);
+    made->d.curve = Cow<CurveData>(curveOfArea(pen));
+    made->d.fill.type = FillUniform;
+    made->d.fill.uniform = o.color;
+    placeInFrontOf(doc, made, &s);
+    OutlineData none;
+    m_slot->set(none);
+    return Shape(made);
+}
+
+Shape ShapeRange::CreateBoundary() const {
+    ShapeList nodes;
+    std::vector<Area> parts;
+    for (const Shape& sh : items()) {
+        const ShapeNode& n = sh.live();
+        if (n.d.type == TypeGuideline) continue;
+        nodes.push_back(sh.node());
+        parts.push_back(inkArea(n));
+    }
+    if (nodes.empty()) throw HostError(u"There is nothing to trace a boundary around"_s);
+    const Area outline = outerRings(uniteAll(parts));
+    if (outline.empty()) throw HostError(u"The shapes cover no area"_s);
+    DocNode* doc = nodes.front()->doc;
+    sortBackToFront(nodes);
+    ChangeScope scope(doc, u"Create Boundary"_s);
+    ShapePtr made = newShape(doc, TypeCurve);
+    made->d.curve = Cow<CurveData>(curveOfArea(outline));
+    made->d.outline = defaultOutline();
+    placeInFrontOf(doc, made, topAncestor(nodes.back().get()));
+    selectOnly(doc, {made});
+    return Shape(made);
+}
+
+AppFrameWork Application::FrameWork() const {
+    live();
+    return AppFrameWork(*this);
+}
+
+void AppAutomation::InvokeItem(const QString& itemId) const {
+    if (itemId.compare(QString::fromUtf16(kBoundaryCommandId), Qt::CaseInsensitive) != 0)
+        throw HostError(u"Unknown command %1"_s.arg(itemId));
+    const Document doc = m_app.ActiveDocument();
+    if (doc.IsNull()) throw HostError(u"There is no document"_s);
+    doc.SelectionRange().CreateBoundary();
+}
+
+} // namespace qv::draw
