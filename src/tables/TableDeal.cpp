@@ -81,6 +81,10 @@ TableDeal::TableDeal(QWidget* parent) : QWidget(parent) {
     ConnectConversions();
     ConnectTransfers();
     ConnectCellTexts();
+    ConnectBeautify();
+    ConnectTextStyle();
+    ConnectPickers();
+    ConnectBorders();
     LoadStartValues();
 }
 
