@@ -83,6 +83,10 @@ TableDeal::TableDeal(QWidget* parent) : QWidget(parent) {
     ConnectTransfers();
     ConnectCellTexts();
     ConnectOcr();
+    ConnectBeautify();
+    ConnectTextStyle();
+    ConnectPickers();
+    ConnectBorders();
     LoadStartValues();
 }
 

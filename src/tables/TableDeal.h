@@ -6,14 +6,14 @@
 //
 // Files: TableDeal.cpp (load, views, editable grid, options, panels),
 // TableDeal_Layout.cpp (the controls), TableDeal_Colours.cpp (the colour lists and the
-// border option). The commands behind the source, cell-text, border and fill buttons come
-// with their own files; until then those buttons do nothing.
+// border option); the commands come in files of their own, named below with them.
 //
 // Sizes given in twips are turned into pixels at 15 twips per pixel (96 dpi). One unit of
 // the editable grid is one pixel (2.54 per millimetre, see C_Table.h). Handlers are public
 // so that tests drive the window as a user would.
 #include "automation/draw/Color.h"
 #include "automation/draw/Forward.h"
+#include "text/FontPicker.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -39,7 +39,7 @@ class EasyAlign;
 class FlexGrid;
 class SmartTextAlign;
 
-class TableDeal : public QWidget {
+class TableDeal : public QWidget, public FontPickerTarget {
     Q_OBJECT
     // The capture overlay hands the table request's id over by this name.
     Q_PROPERTY(QString RequestID MEMBER RequestID)
@@ -126,11 +126,64 @@ public:
     // "文本置入单元格": the selected texts into the cells of the standard tables selected
     // or touching the selection, else (asked first) into closed shapes (TableDeal_CellTexts.cpp).
     void PutTextIntoTable_Click();
+    // "从单元格提取文本": the cells' texts of the selected standard tables, else of the
+    // selected closed shapes, out into free paragraph texts (see CellTextExtraction.h).
+    void GetTextFromTable_Click();
+    void GetTextFromRectTable(const draw::ShapeRange& TBRng, const draw::ShapeRange& TxTRng);
+    void GetTextFromStandardTable(const draw::Shape& TB);
 
     // Moves loose texts into the cells of a standard table, or into closed shapes standing
     // for cells (see C_Table.h); the cell-text commands call them.
     void FillTextIntoStandardTable(const draw::Shape& TB, draw::ShapeRange& TxTRng);
     void FillTextIntoRectTable(const draw::ShapeRange& TBRng, draw::ShapeRange& TxTRng);
+
+    // Fills, cell colours and gaps of the beautify view (TableDeal_Beautify.cpp); the
+    // banded fills take their colours from GridHead and GridBody (see BandFills.h).
+    void AlternatingStandardTable(const draw::Shape& MyTable, bool FillRow);
+    void AlternatinRectOrLineTable(const draw::ShapeRange& ShpRng, bool FillRow, double SizeLimit);
+    void CommandApplyFill_Click();
+    // 0 "填充" with CellFillColor, 1 "无色".
+    void CommandCellColor_Click(int Index);
+    void CommandParaSpace_Click();
+    // Borders (TableDeal_Borders.cpp, engines in TableBorders.h): "应用边框" and the two
+    // public routines on one standard table.
+    void CommandApplyOutline_Click();
+    void SetOutlines(const draw::Shape& MyTable, bool usec1, double width1, const draw::Color& C1, bool usec2,
+                     double width2, const draw::Color& C2);
+    void Set3dOutlines(const draw::Shape& MyTable, bool usec1, double width1, const draw::Color& C1, bool usec2,
+                       double width2, const draw::Color& C2, bool usefc, const draw::Color& FC, bool showOutside,
+                       double XSpace, double YSpace);
+    // "应用": separated borders with the spacing of XSpace and YSpace on the selected tables.
+    void CommandXYSpace_Click();
+
+    // Text style and the number boxes' filters (TableDeal_TextStyle.cpp). "修改文本"
+    // restyles the cells' texts of the selected tables, then the other texts selected.
+    void CheckFontName_Click();
+    void CheckFontSize_Click();
+    void CheckFontColor_Click();
+    void CommandFont_Click();
+    void CommandTextColor_Click();
+    // 0 left, 1 top, 2 right, 3 bottom; "四边相同" copies the text to the other three.
+    void ParaMargin_Change(int Index);
+    // FontPickerTarget: the name (drawn in its face) and the size handed over by the font
+    // window; the style boxes are not handed over.
+    void SetPickedFont(const QString& FontName) override;
+    void SetPickedFontSize(bool SetSize, const QString& SizeText) override;
+
+    // Colour pickers (TableDeal_Pickers.cpp). PickColorAtClick asks for a click in the
+    // document and copies the colour found into Colour (never the clicked shape's own
+    // colour object); it answers true when the point holds no colour, and Clicked tells
+    // whether a click was made at all (a cancel or time-out changes nothing).
+    bool PickColorAtClick(draw::Color& Colour, bool* Clicked = nullptr);
+    // Index in LineColorTexts order; left button: a click, right button: the colour dialog.
+    void PickLineColor(int Index, Qt::MouseButton Button);
+    void Picture3_MouseDown(Qt::MouseButton Button);
+    void Picture2_MouseDown(Qt::MouseButton Button);
+    // A press at Point (the list's viewport) picks the colour of the entry under it.
+    void ColourList_MouseDown(FlexGrid* List, Qt::MouseButton Button, const QPoint& Point);
+    // The label of a picked colour: RGB and grey keep their model, anything else reads as
+    // CMYK (the colour converted with it); a colour never assigned becomes CMYK 0,0,0,0.
+    static QString PickedColourText(draw::Color& Colour);
 
     // ---- Controls: menus ----
     QMenuBar* MenuBar = nullptr;
@@ -276,6 +329,15 @@ private:
     void ConnectTransfers();
     void ConnectCellTexts();
     void ConnectOcr();
+    void ConnectBeautify();
+    void ConnectTextStyle();
+    void ConnectPickers();
+    void ConnectBorders();
+    // The window hidden while a new colour is picked by the button; false when nothing was
+    // picked (Picked and Text then untouched).
+    bool PickNewColour(Qt::MouseButton Button, draw::Color& Picked, QString& Text);
+    // The box's text reduced to a number text (no minus, one point), caret at its end.
+    void FilterNumberBox(QLineEdit* Box);
     // The grid beside the sources, the window widened for it.
     void ShowWideView();
     // The tolerance boxes MatrixRC as numbers (an empty box counts 0).

@@ -12,6 +12,7 @@
 #include "platform/Door.h"
 #include "platform/Ui.h"
 #include "tables/C_Table.h"
+#include "tables/CellTextExtraction.h"
 
 #include <QPushButton>
 
@@ -30,6 +31,11 @@ const QString kClosedShapes = u"@type='ellipse' or @type= 'perfectshape' or @typ
 const QString kPlacedTexts =
     u"(@type='text:artistic' or @type='text:paragraph') and @com.Text.Frame.IsInsideContainer = true"_s;
 
+const QString kExtractTexts = u"@type='text:artistic' or @type='text:paragraph'"_s;
+const QString kAnyStandardTables = u"@type='plugin:table'"_s;
+const QString kExtractClosedShapes = u"@type='ellipse'  or @type= 'perfectshape' or @type= 'rectangle' or @type= 'polygon' "
+                                     u"or  (@type='curve' and @com.curve.closed= true)"_s;
+
 draw::ShapeRange shapesOf(const draw::ShapeRange& range, const QString& query, bool recursive) {
     return range.FindShapes({.Recursive = recursive, .Query = query});
 }
@@ -39,6 +45,35 @@ draw::ShapeRange shapesOf(const draw::ShapeRange& range, const QString& query, b
 void TableDeal::ConnectCellTexts() {
     connect(PutTextIntoTable, &QPushButton::clicked, this,
             [this] { platform::RunDoor(PutTextIntoTable->text(), [this] { PutTextIntoTable_Click(); }); });
+    connect(GetTextFromTable, &QPushButton::clicked, this,
+            [this] { platform::RunDoor(GetTextFromTable->text(), [this] { GetTextFromTable_Click(); }); });
+}
+
+void TableDeal::GetTextFromTable_Click() {
+    if (!CheckAppRun(true))
+        return;
+    CDRCommandGroup group(u"TextPutInTable"_s);
+    const draw::ShapeRange selection = CDRActiveDoc.SelectionRange();
+    if (selection.Count() == 0)
+        return;
+    const draw::ShapeRange texts = shapesOf(selection, kExtractTexts, true);
+    if (texts.Count() == 0)
+        return;
+    if (const draw::ShapeRange tables = shapesOf(selection, kAnyStandardTables, true); tables.Count() > 0) {
+        for (const draw::Shape& table : tables.items())
+            GetTextFromStandardTable(table);
+        return;
+    }
+    if (const draw::ShapeRange shapes = shapesOf(selection, kExtractClosedShapes, true); shapes.Count() > 0)
+        GetTextFromRectTable(shapes, texts);
+}
+
+void TableDeal::GetTextFromRectTable(const draw::ShapeRange& TBRng, const draw::ShapeRange& TxTRng) {
+    qv::GetTextFromRectTable(TBRng, TxTRng);
+}
+
+void TableDeal::GetTextFromStandardTable(const draw::Shape& TB) {
+    qv::GetTextFromStandardTable(TB);
 }
 
 void TableDeal::PutTextIntoTable_Click() {

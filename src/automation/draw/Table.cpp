@@ -439,6 +439,73 @@ void Table::SetCellSpacingY(double v) {
     editTable(m_shape, u"Cell Spacing"_s, [&](TableData& t, ShapeNode&) { t.spacingY = mm; });
 }
 
+namespace {
+
+// The table's own border side (left 0, top 1, right 2, bottom 3) and its own fill.
+struct TableFrameSlot : OutlineSlot {
+    ShapePtr table;
+    int side = 0;
+    OutlineData get() const override { return tableOf(table).frame[side]; }
+    void set(const OutlineData& v) override {
+        editTable(table, u"Table Border"_s, [&](TableData& t, ShapeNode&) { t.frame[side] = v; });
+    }
+    DocNode* document() const override { return liveShape(table).doc; }
+};
+
+struct TableFillSlot : FillSlot {
+    ShapePtr table;
+    FillData get() const override { return tableOf(table).fill; }
+    void set(const FillData& v) override {
+        editTable(table, u"Table Fill"_s, [&](TableData& t, ShapeNode&) { t.fill = v; });
+    }
+};
+
+} // namespace
+
+void Table::SetBorders(int sides, const qv::draw::Outline& outline) {
+    if (outline.IsNull()) throw HostError(u"The outline is Nothing"_s);
+    const OutlineData o = outline.slot()->get();
+    editTable(m_shape, u"Table Border"_s, [&](TableData& t, ShapeNode&) {
+        // 1 top, 2 left, 4 bottom, 8 right → left 0, top 1, right 2, bottom 3.
+        if (sides & 2) t.frame[0] = o;
+        if (sides & 1) t.frame[1] = o;
+        if (sides & 8) t.frame[2] = o;
+        if (sides & 4) t.frame[3] = o;
+    });
+}
+
+qv::draw::Outline Table::Border(int side) const {
+    tableOf(m_shape);
+    auto slot = std::make_shared<TableFrameSlot>();
+    slot->table = m_shape;
+    switch (side) {
+    case 1: slot->side = 1; break;
+    case 2: slot->side = 0; break;
+    case 4: slot->side = 3; break;
+    case 8: slot->side = 2; break;
+    default: throw HostError(u"Border side %1 is not one of 1, 2, 4, 8"_s.arg(side));
+    }
+    return qv::draw::Outline(slot);
+}
+
+qv::draw::Fill Table::Fill() const {
+    tableOf(m_shape);
+    auto slot = std::make_shared<TableFillSlot>();
+    slot->table = m_shape;
+    return qv::draw::Fill(slot);
+}
+
+void Table::ApplyUniformFill(const Color& color) {
+    FillData f;
+    f.type = FillUniform;
+    f.uniform = color.value();
+    editTable(m_shape, u"Table Fill"_s, [&](TableData& t, ShapeNode&) { t.fill = f; });
+}
+
+void Table::ApplyNoFill() {
+    editTable(m_shape, u"Table Fill"_s, [&](TableData& t, ShapeNode&) { t.fill = FillData{}; });
+}
+
 qv::draw::CellRange Table::Selection() const {
     const TableData& t = tableOf(m_shape);
     QList<qv::draw::Cell> out;

@@ -115,6 +115,15 @@ public:
     double CellSpacingY() const;
     void SetCellSpacingX(double v);
     void SetCellSpacingY(double v);
+    // The table's own border, drawn on its outline apart from the cells' borders: sides
+    // 1 top, 2 left, 4 bottom, 8 right (3 top + left, 12 bottom + right, 15 all).
+    void SetBorders(int sides, const qv::draw::Outline& outline);
+    // One side (1, 2, 4 or 8) of the table's own border, live.
+    qv::draw::Outline Border(int side) const;
+    // The table's own fill, drawn behind the cells (type 0 when it has none), live.
+    qv::draw::Fill Fill() const;
+    void ApplyUniformFill(const Color& color);
+    void ApplyNoFill();
     // The cells the user selected; empty when none.
     qv::draw::CellRange Selection() const;
     void SetSelection(const qv::draw::CellRange& cells);

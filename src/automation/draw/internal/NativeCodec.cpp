@@ -287,6 +287,9 @@ ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
         t.separatedBorders = tv[K("separated")].toBool();
         const CborArray sp = tv[K("spacing")].toArray();
         if (sp.size() == 2) t.spacingX = sp[0].toDouble(), t.spacingY = sp[1].toDouble();
+        const CborArray fr = tv[K("frame")].toArray();
+        for (int i = 0; i < 4 && i < fr.size(); ++i) t.frame[i] = decodeOutline(fr[i]);
+        t.fill = decodeFill(tv[K("fill")]);
     }
     if (const CborItem bvItem = v[K("bitmap")]; bvItem.isMap()) {
         const CborMap bv(bvItem);

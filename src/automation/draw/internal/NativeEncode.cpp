@@ -124,6 +124,11 @@ void writeTable(CborWriter& w, const TableData& t) {
     }
     if (t.separatedBorders) m.key("separated").boolean(true);
     reals(m.key("spacing"), {t.spacingX, t.spacingY});
+    if (std::any_of(std::begin(t.frame), std::end(t.frame), [](const OutlineData& o) { return o.type != 0; })) {
+        m.key("frame").array(4);
+        for (const auto& b : t.frame) writeOutline(w, b);
+    }
+    if (t.fill.type != FillNone) writeFill(m.key("fill"), t.fill);
     m.close();
 }
 

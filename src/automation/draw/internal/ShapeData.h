@@ -199,6 +199,10 @@ struct TableData {
     bool separatedBorders = false;
     double spacingX = 0, spacingY = 0;
     std::vector<int> selection; // row-major indices of selected cells
+    // The table's own border on its outline (left, top, right, bottom), apart from the
+    // cells' borders, and its own fill, drawn behind the cells.
+    OutlineData frame[4];
+    FillData fill;
     int cols() const { return int(colWidths.size()); }
     int rows() const { return int(rowHeights.size()); }
 };

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScopeGuard>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace qv::draw::render {
@@ -96,11 +97,44 @@ void paintBitmap(QPainter& p, const ShapeNode& n) {
     p.restore();
 }
 
+// The four edges of a box (y up, so QRectF's bottom is the box's top) in the order of the
+// border arrays: left, top, right, bottom.
+std::array<QLineF, 4> boxEdges(const QRectF& box) {
+    return {QLineF(box.left(), box.top(), box.left(), box.bottom()),
+            QLineF(box.left(), box.bottom(), box.right(), box.bottom()),
+            QLineF(box.right(), box.top(), box.right(), box.bottom()),
+            QLineF(box.left(), box.top(), box.right(), box.top())};
+}
+
+void strokeEdges(QPainter& p, const QRectF& box, const OutlineData (&borders)[4]) {
+    const auto edges = boxEdges(box);
+    for (int e = 0; e < 4; ++e) {
+        const QPen pen = outlinePen(borders[e]);
+        if (pen.style() == Qt::NoPen) continue;
+        p.setPen(pen);
+        p.drawLine(edges[size_t(e)]);
+    }
+}
+
+// The table's own fill behind everything; each cell's fill and borders on its box, inset
+// by half the cell spacing when the borders are separated; the table's own border on its
+// outline last.
 void paintTable(QPainter& p, const ShapeNode& n) {
     const TableData& t = n.d.table.get();
     const double left = n.d.rect.left(), top = n.d.rect.bottom();
     p.save();
     p.setTransform(n.d.xf * p.transform());
+    double tableW = 0, tableH = 0;
+    for (double w : t.colWidths) tableW += w;
+    for (double h : t.rowHeights) tableH += h;
+    const QRectF tableBox(left, top - tableH, tableW, tableH);
+    if (t.fill.type != FillNone) {
+        QPainterPath tablePath;
+        tablePath.addRect(tableBox);
+        paintFill(p, tablePath, t.fill, tableBox);
+    }
+    const double insetX = t.separatedBorders ? t.spacingX / 2 : 0;
+    const double insetY = t.separatedBorders ? t.spacingY / 2 : 0;
     double y = top;
     for (int r = 0; r < t.rows(); ++r) {
         double x = left;
@@ -110,27 +144,19 @@ void paintTable(QPainter& p, const ShapeNode& n) {
                 double w = 0, h = 0;
                 for (int k = 0; k < cell.colSpan && c + k < t.cols(); ++k) w += t.colWidths[size_t(c + k)];
                 for (int k = 0; k < cell.rowSpan && r + k < t.rows(); ++k) h += t.rowHeights[size_t(r + k)];
-                const QRectF box(x, y - h, w, h);
+                const QRectF box = QRectF(x, y - h, w, h).adjusted(insetX, insetY, -insetX, -insetY);
                 if (cell.fill.type != FillNone) {
                     QPainterPath cellPath;
                     cellPath.addRect(box);
                     paintFill(p, cellPath, cell.fill, box);
                 }
-                const QLineF edges[4] = {{box.left(), box.top(), box.left(), box.bottom()},
-                                         {box.left(), box.bottom(), box.right(), box.bottom()},
-                                         {box.right(), box.top(), box.right(), box.bottom()},
-                                         {box.left(), box.top(), box.right(), box.top()}};
-                for (int e = 0; e < 4; ++e) {
-                    const QPen pen = outlinePen(cell.borders[e]);
-                    if (pen.style() == Qt::NoPen) continue;
-                    p.setPen(pen);
-                    p.drawLine(edges[e]);
-                }
+                strokeEdges(p, box, cell.borders);
             }
             x += t.colWidths[size_t(c)];
         }
         y -= t.rowHeights[size_t(r)];
     }
+    strokeEdges(p, tableBox, t.frame);
     p.restore();
     for (const auto& c : n.children)
         if (c->alive) paintNode(p, *c);
