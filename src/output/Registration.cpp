@@ -1,6 +1,8 @@
 #include "output/Registration.h"
 
 #include "host/WindowRegistry.h"
+#include "output/CalendarPlan.h"
+#include "output/CalendarPlanInfo.h"
 #include "output/OutputWork.h"
 #include "output/PrintManagement.h"
 
@@ -9,6 +11,8 @@ namespace qv {
 void RegisterOutputTools() {
     RegisterFormFactory(QString::fromUtf16(PrintManagement::FormName), [] { return new PrintManagement; });
     RegisterFormFactory(QString::fromUtf16(OutputWork::FormName), [] { return new OutputWork; });
+    RegisterFormFactory(QString::fromUtf16(CalendarPlanInfo::FormName), [] { return new CalendarPlanInfo; });
+    RegisterFormFactory(QString::fromUtf16(CalendarPlan::FormName), [] { return new CalendarPlan; });
 }
 
 } // namespace qv
