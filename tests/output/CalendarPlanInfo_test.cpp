@@ -106,10 +106,10 @@ TEST_F(PlanTest, AddingAPlanStoresItsTimeShowsItAndRemindsAtOnce) {
     EXPECT_EQ(l->Grid1->CellText(1, 3), QStringLiteral("2024/5/12 12:00:30"));
     // Not due again until the minute before.
     reminded.clear();
-    setNow(QDateTime(QDate(2024, 5, 12), QTime(10, 58, 59)));
+    setNow(QDateTime(QDate(2024, 5, 12), QTime(11, 58, 59)));
     l->Timer1_Timer();
     EXPECT_TRUE(reminded.isEmpty());
-    setNow(QDateTime(QDate(2024, 5, 12), QTime(10, 59, 0)));
+    setNow(QDateTime(QDate(2024, 5, 12), QTime(11, 59, 0)));
     l->Timer1_Timer();
     EXPECT_EQ(reminded.size(), 1);
 }

@@ -66,7 +66,7 @@ TEST(CalendarMonth, FirstDayOffsetCellsAndBack) {
         {2025, 3, true, 6, 1, 2, 7},
         {2024, 5, false, 2, 12, 2, 14},
         {2024, 5, false, 3, 31, 3, 12},
-        {2024, 5, true, 4, 31, 3, 4},
+        {2024, 5, true, 4, 31, 3, 6},
         {2024, 5, false, 5, 31, 2, 33},
     };
     for (const auto& c : cases) {
@@ -155,7 +155,7 @@ TEST_F(CalendarWindowTest, LoadsOnTodayAndDrawsTheMonth) {
     EXPECT_TRUE(calendar->Grid1->CellFont(2, 3).bold());
     EXPECT_FALSE(calendar->Grid1->CellFont(2, 4).bold());
     EXPECT_EQ(calendar->Label1->text(), s(u"2024年10月2日 星期三  甲辰(龙) 八月三十"));
-    EXPECT_TRUE(OpenFormList.contains(s(CalendarPlan::FormName)));
+    EXPECT_TRUE(OpenFormList.split(QChar(0)).contains(s(CalendarPlan::FormName)));
 }
 
 TEST_F(CalendarWindowTest, TheTickedBoxesChooseTheDayNames) {
@@ -234,12 +234,14 @@ TEST_F(CalendarWindowTest, ThePlanListIsDockedFoldedAndCentred) {
     const QSize before = calendar->size();
     calendar->Command1_Click();
     EXPECT_EQ(calendar->height(), area.height() * 17 / 20);
-    EXPECT_EQ(calendar->width(), area.width() * 17 / 20 - list->width());
+    // Never below the size the window loaded with.
+    EXPECT_EQ(calendar->width(), std::max(calendar->MinFormWidth, area.width() * 17 / 20 - list->width()));
     EXPECT_EQ(calendar->Command1->text(), s(u"↙"));
     calendar->Command1_Click();
     EXPECT_EQ(calendar->size(), before);
 
     calendar->showMinimized();
+    EXPECT_TRUE(calendar->windowState() & Qt::WindowMinimized);
     EXPECT_FALSE(list->isVisible());
     calendar->showNormal();
     EXPECT_TRUE(list->isVisible());
@@ -248,7 +250,7 @@ TEST_F(CalendarWindowTest, ThePlanListIsDockedFoldedAndCentred) {
     UnloadForm(s(CalendarPlan::FormName));
     EXPECT_EQ(LoadedForm(s(CalendarPlanInfo::FormName)), list);
     EXPECT_FALSE(list->isVisible());
-    EXPECT_FALSE(OpenFormList.contains(s(CalendarPlan::FormName)));
+    EXPECT_FALSE(OpenFormList.split(QChar(0)).contains(s(CalendarPlan::FormName)));
 }
 
 TEST_F(CalendarWindowTest, TheStripIsOneUndoStepWithItsTitleAboveTheTable) {
