@@ -12,6 +12,7 @@
 #include "automation/draw/ShapeRange.h"
 #include "output/CalendarMonth.h"
 #include "output/CalendarPlanInfo.h"
+#include "output/CalendarPlanRemind.h"
 #include "platform/Twips.h"
 #include "tables/GridTables.h"
 
@@ -38,6 +39,7 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kBlue(0, 0, 255);
+const QColor kFixedBack(192, 192, 255);
 
 QString u(const char16_t* s) {
     return QString::fromUtf16(s);
@@ -176,13 +178,7 @@ CalendarPlan::CalendarPlan(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(Command2, &QPushButton::clicked, this, &CalendarPlan::Command2_Click);
     connect(CommandAddPlan, &QPushButton::clicked, this, &CalendarPlan::CommandAddPlan_Click);
     connect(CommandCreateCalendar, &QPushButton::clicked, this, &CalendarPlan::CommandCreateCalendar_Click);
-    connect(RemindGap, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString filtered = FilterNumberText(text, false, false);
-        if (filtered != text) {
-            const QSignalBlocker block(RemindGap);
-            RemindGap->setText(filtered);
-        }
-    });
+    KeepWholeNumber(RemindGap);
     connect(Grid1, &FlexGrid::CellSelected, this, &CalendarPlan::Grid1_CellSelected);
     connect(Grid1->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this](int col, int, int width) { uniformColumns(col, width); });
@@ -242,6 +238,11 @@ void CalendarPlan::ReDrawCalendar() {
     Grid1->SetCols(shape.Cols);
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
+    // The margins are the grid's fixed cells, in its design colour.
+    for (int c = 0; c < shape.Cols; ++c)
+        Grid1->SetCellBackColor(0, c, kFixedBack);
+    for (int r = 1; r < shape.Rows; ++r)
+        Grid1->SetCellBackColor(r, 0, kFixedBack);
     for (int r = 1; r < shape.Rows; ++r)
         for (int c = 1; c <= K; ++c)
             Grid1->SetCellAlignment(r, c, Qt::AlignCenter);

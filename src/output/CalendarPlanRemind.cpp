@@ -14,6 +14,16 @@
 
 namespace qv {
 
+void KeepWholeNumber(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
+        const QString filtered = FilterNumberText(text, false, false);
+        if (filtered != text) {
+            const QSignalBlocker block(box);
+            box->setText(filtered);
+        }
+    });
+}
+
 CalendarPlanRemind::CalendarPlanRemind(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
@@ -50,13 +60,7 @@ CalendarPlanRemind::CalendarPlanRemind(QWidget* parent)
     layout->addWidget(CommandOK, 2, 3);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(RemindGap, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString filtered = FilterNumberText(text, false, false);
-        if (filtered != text) {
-            const QSignalBlocker block(RemindGap);
-            RemindGap->setText(filtered);
-        }
-    });
+    KeepWholeNumber(RemindGap);
     connect(CommandOK, &QPushButton::clicked, this, &CalendarPlanRemind::CommandOK_Click);
 }
 

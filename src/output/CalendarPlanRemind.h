@@ -34,4 +34,8 @@ public slots:
     void CommandOK_Click();
 };
 
+// Keeps a number box to whole non-negative numbers as the user types (FilterNumberText
+// without minus and point): the remind gap of the dialog and of the calendar.
+void KeepWholeNumber(QLineEdit* box);
+
 } // namespace qv

@@ -275,4 +275,11 @@ TEST_F(CalendarWindowTest, TheStripIsOneUndoStepWithItsTitleAboveTheTable) {
     EXPECT_TRUE(found);
 }
 
+TEST_F(CalendarWindowTest, TheStripWithoutADocumentDoesNothing) {
+    doc.Close();
+    calendar->CommandCreateCalendar_Click();
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(calendar->Grid1->Rows(), 8);
+}
+
 } // namespace
