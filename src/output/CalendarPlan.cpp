@@ -160,15 +160,18 @@ CalendarPlan::CalendarPlan(QWidget* parent) : QWidget(parent, Qt::Window) {
     options->addWidget(picToolbar);
     options->addWidget(RowWeeks);
     options->addWidget(weeksLabel);
-    for (QCheckBox* c : CheckHoliday)
-        options->addWidget(c);
-    options->addWidget(CheckSundayEnd);
     options->addStretch();
     options->addWidget(CommandCreateCalendar);
+    auto* names = new QHBoxLayout;
+    for (QCheckBox* c : CheckHoliday)
+        names->addWidget(c);
+    names->addWidget(CheckSundayEnd);
+    names->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(plan);
     layout->addLayout(options);
+    layout->addLayout(names);
     layout->addWidget(Grid1, 1);
 
     connect(Image1, &QToolButton::clicked, this, [this] { Image2_Click(4); });
@@ -252,11 +255,17 @@ void CalendarPlan::ReDrawCalendar() {
         Grid1->SetColWidth(c, static_cast<int>(DayColumnWidth));
 
     // Weekday names from the Chinese locale whatever the system's, as the other texts.
-    static const QLocale chinese(QLocale::Chinese, QLocale::China);
+    static const std::array<QString, 8> dayNames = [] {
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        std::array<QString, 8> names;
+        for (int iso = 1; iso <= 7; ++iso)
+            names[size_t(iso)] = chinese.dayName(iso, QLocale::LongFormat);
+        return names;
+    }();
     for (int j = 1; j <= K; ++j) {
         const int w = (j - 1) % 7;                                 // from the week's first day
         const int iso = sundayFirst ? (w == 0 ? 7 : w) : w + 1;    // Monday 1 .. Sunday 7
-        Grid1->SetCellText(1, j, chinese.dayName(iso, QLocale::LongFormat));
+        Grid1->SetCellText(1, j, dayNames[size_t(iso)]);
         if (iso == 7)
             Grid1->SetCellForeColor(1, j, kRed);
         else if (iso == 6)

@@ -19,8 +19,12 @@ namespace {
 
 enum { ColId = 0, ColInfo = 1, ColStatus = 2, ColTime = 3 };
 
-QDateTime toMinute(const QDateTime& t) {
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+// A date and time cut to the minute, as minutes counted from the Julian day 0; no time
+// zone enters it, as none enters the times the list shows.
+qint64 minuteKey(const QDateTime& t) {
+    if (!t.isValid())
+        return -1;
+    return t.date().toJulianDay() * 1440 + t.time().hour() * 60 + t.time().minute();
 }
 
 } // namespace
@@ -50,7 +54,7 @@ CalendarPlanInfo::CalendarPlanInfo(QWidget* parent)
     // A time changed in the grid is what the check reads from then on.
     connect(Grid1, &FlexGrid::CellChange, this, [this](int row, int col) {
         if (col == ColTime && row >= 1 && row - 1 < m_times.size())
-            m_times[row - 1] = FlexGrid::ParseDateTimeText(Grid1->CellText(row, ColTime));
+            m_times[row - 1] = minuteKey(FlexGrid::ParseDateTimeText(Grid1->CellText(row, ColTime)));
     });
 
     LoadAllPlanNotFinished();
@@ -75,7 +79,7 @@ void CalendarPlanInfo::resizeEvent(QResizeEvent* event) {
 void CalendarPlanInfo::setRowTime(int row, const QDateTime& time) {
     Grid1->SetCellText(row, ColTime, FlexGrid::DateTimeText(time));
     if (row >= 1 && row - 1 < m_times.size())
-        m_times[row - 1] = time;
+        m_times[row - 1] = minuteKey(time);
 }
 
 void CalendarPlanInfo::LoadAllPlanNotFinished() {
@@ -95,7 +99,7 @@ void CalendarPlanInfo::LoadAllPlanNotFinished() {
         Grid1->SetCellText(row, ColInfo, plan.PlanInfo);
         Grid1->SetCellText(row, ColStatus, plan.Status);
         Grid1->SetCellText(row, ColTime, FlexGrid::DateTimeText(plan.RemindTime));
-        m_times.append(plan.RemindTime);
+        m_times.append(minuteKey(plan.RemindTime));
     }
     Grid1->SetAutoRedraw(true);
     Grid1->EndLoad();
@@ -118,11 +122,11 @@ void CalendarPlanInfo::Timer1_Timer() {
         ~Reset() { flag = false; }
     } reset{m_inTick};
 
-    QDateTime dueBefore = toMinute(ClockNow()).addSecs(60);
+    qint64 dueBefore = minuteKey(ClockNow()) + 1;
     for (int row = 1; row < Grid1->Rows(); ++row) {
-        const QDateTime& time = m_times[row - 1];
+        const qint64 time = m_times[row - 1];
         // A time that cannot be read is not due: it would otherwise come every second.
-        if (!time.isValid() || toMinute(time) > dueBefore)
+        if (time < 0 || time > dueBefore)
             continue;
         CalendarPlanRemind* dialog = remindDialog();
         const QString id = Grid1->CellText(row, ColId);
@@ -147,7 +151,7 @@ void CalendarPlanInfo::Timer1_Timer() {
         }
         setRowTime(row, dialog->RefreshTime);
         Grid1->SetCellText(row, ColStatus, status);
-        dueBefore = toMinute(ClockNow()).addSecs(60);
+        dueBefore = minuteKey(ClockNow()) + 1;
     }
 }
 

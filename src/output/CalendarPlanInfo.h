@@ -49,8 +49,9 @@ private:
     CalendarPlanRemind* remindDialog();
 
     CalendarPlanRemind* m_remind = nullptr;
-    // The remind time of each data row, parsed when the row's text is set.
-    QVector<QDateTime> m_times;
+    // The remind minute of each data row (see minuteKey), taken when the row's time is
+    // set, so a tick compares numbers only; -1 for a time that cannot be read.
+    QVector<qint64> m_times;
     bool m_inTick = false;
 };
 
