@@ -65,6 +65,10 @@ void SetClock(std::function<QDateTime()> c) {
     clock() = std::move(c);
 }
 
+QDateTime ClockNow() {
+    return now();
+}
+
 QString GetTimeString() {
     return now().toString(QStringLiteral("yyyyMMddHHmmss"));
 }

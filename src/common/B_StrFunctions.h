@@ -13,6 +13,9 @@ namespace qv {
 // tests install a fixed one.
 void SetClock(std::function<QDateTime()> clock);
 
+// The local date and time of the clock above: the program's "now" and "today".
+QDateTime ClockNow();
+
 // The current local date and time as 14 digits, yyyyMMddHHmmss.
 QString GetTimeString();
 

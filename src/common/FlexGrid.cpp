@@ -3,6 +3,7 @@
 #include "common/FlexGridModel.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDragEnterEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -16,13 +17,26 @@ namespace qv {
 
 namespace {
 
-// Drop-down columns edit through a combo box holding the column's choices.
+const QString& dateTimeFormat() {
+    static const QString format = QStringLiteral("yyyy/M/d H:mm:ss");
+    return format;
+}
+
+// Drop-down columns edit through a combo box holding the column's choices, date-and-time
+// columns through a date-time editor.
 class ComboDelegate : public QStyledItemDelegate {
 public:
     explicit ComboDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
-        if (m_grid->ColumnKind(index.column()) != FlexGrid::CellKind::ComboBox)
+        const FlexGrid::CellKind kind = m_grid->ColumnKind(index.column());
+        if (kind == FlexGrid::CellKind::DateTime) {
+            auto* edit = new QDateTimeEdit(parent);
+            edit->setDisplayFormat(dateTimeFormat());
+            edit->setCalendarPopup(true);
+            return edit;
+        }
+        if (kind != FlexGrid::CellKind::ComboBox)
             return QStyledItemDelegate::createEditor(parent, option, index);
         auto* box = new QComboBox(parent);
         box->addItems(m_grid->ColumnComboList(index.column()));
@@ -33,11 +47,20 @@ public:
             box->setCurrentText(index.data(Qt::DisplayRole).toString());
             return;
         }
+        if (auto* edit = qobject_cast<QDateTimeEdit*>(editor)) {
+            const QDateTime value = FlexGrid::ParseDateTimeText(index.data(Qt::DisplayRole).toString());
+            edit->setDateTime(value.isValid() ? value : QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+            return;
+        }
         QStyledItemDelegate::setEditorData(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         if (auto* box = qobject_cast<QComboBox*>(editor)) {
             model->setData(index, box->currentText(), Qt::DisplayRole);
+            return;
+        }
+        if (auto* edit = qobject_cast<QDateTimeEdit*>(editor)) {
+            model->setData(index, FlexGrid::DateTimeText(edit->dateTime()), Qt::DisplayRole);
             return;
         }
         QStyledItemDelegate::setModelData(editor, model, index);
@@ -47,6 +70,14 @@ private:
     FlexGrid* m_grid;
 };
 } // namespace
+
+QString FlexGrid::DateTimeText(const QDateTime& value) {
+    return value.isValid() ? value.toString(dateTimeFormat()) : QString();
+}
+
+QDateTime FlexGrid::ParseDateTimeText(const QString& text) {
+    return QDateTime::fromString(text.trimmed(), dateTimeFormat());
+}
 
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridModel(this)) {
     setModel(m_model);

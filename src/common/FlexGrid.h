@@ -12,6 +12,7 @@
 // copying the texts does. The table-widget style members (rowCount, setCurrentCell,
 // selectedRanges, cellClicked, ...) are kept for the windows that use them.
 #include <QColor>
+#include <QDateTime>
 #include <QHash>
 #include <QPixmap>
 #include <QStringList>
@@ -26,7 +27,12 @@ class FlexGridModel;
 class FlexGrid : public QTableView {
     Q_OBJECT
 public:
-    enum class CellKind { Text, CheckBox, ComboBox };
+    enum class CellKind { Text, CheckBox, ComboBox, DateTime };
+
+    // Date-and-time cells show and hold their value as this text; "" or a text in another
+    // form reads as an invalid date-time.
+    static QString DateTimeText(const QDateTime& value);
+    static QDateTime ParseDateTimeText(const QString& text);
 
     explicit FlexGrid(QWidget* parent = nullptr);
 

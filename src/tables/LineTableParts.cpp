@@ -16,16 +16,22 @@ void BreakTableIntoCurves(const draw::Shape& Table, draw::ShapeRange& Closed, dr
 void FinishLineTable(const draw::Shape& Table, bool KeepLines, bool KeepRects, const draw::ShapeRange& Texts) {
     draw::ShapeRange closed, lines;
     BreakTableIntoCurves(Table, closed, lines);
+    // What stays of the table is left selected, so a caller can place things by it.
+    draw::ShapeRange drawn;
     for (const auto& [shapes, keep] : {std::pair{closed, KeepRects}, std::pair{lines, KeepLines}}) {
         if (shapes.Count() == 0)
             continue;
         const draw::Shape group = shapes.Group();
         if (!keep)
             group.Delete();
+        else
+            drawn.Add(group);
     }
     // A table without any text leaves nothing to group.
     if (Texts.Count() > 0)
-        Texts.Group();
+        drawn.Add(Texts.Group());
+    if (drawn.Count() > 0)
+        drawn.CreateSelection();
 }
 
 } // namespace qv

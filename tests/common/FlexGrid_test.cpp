@@ -1,6 +1,10 @@
 #include "common/FlexGrid.h"
 
 #include <QBrush>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QStyleOptionViewItem>
+#include <memory>
 
 #include <QMimeData>
 #include <QSignalSpy>
@@ -358,6 +362,34 @@ TEST_F(GridFixture, ShapesBeyondTheBoundsAreRefusedWithTheGridUnchanged) {
     grid.SetRows(1000);
     grid.SetCols(1000);
     EXPECT_EQ(grid.Rows() * grid.Cols(), 1'000'000);
+}
+
+} // namespace
+
+namespace {
+
+// A date-and-time column edits through a date-time editor that reads and writes the
+// column's text form; a drop-down column keeps its combo box.
+TEST_F(GridFixture, DateTimeColumnsEditThroughADateTimeEditor) {
+    grid.SetRows(2);
+    grid.SetColumnKind(2, FlexGrid::CellKind::DateTime);
+    grid.SetColumnKind(3, FlexGrid::CellKind::ComboBox);
+    grid.SetColumnComboList(3, {"a", "b"});
+    grid.SetCellText(1, 2, "2024/5/12 10:01:30");
+    const QModelIndex index = grid.model()->index(1, 2);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(grid.itemDelegate()->createEditor(grid.viewport(), option, index));
+    auto* edit = qobject_cast<QDateTimeEdit*>(editor.get());
+    ASSERT_NE(edit, nullptr);
+    grid.itemDelegate()->setEditorData(edit, index);
+    EXPECT_EQ(edit->dateTime(), QDateTime(QDate(2024, 5, 12), QTime(10, 1, 30)));
+    edit->setDateTime(QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+    grid.itemDelegate()->setModelData(edit, grid.model(), index);
+    EXPECT_EQ(grid.CellText(1, 2), "2025/1/2 3:04:05");
+    EXPECT_EQ(FlexGrid::ParseDateTimeText(grid.CellText(1, 2)), QDateTime(QDate(2025, 1, 2), QTime(3, 4, 5)));
+    EXPECT_FALSE(FlexGrid::ParseDateTimeText("2025-01-02 03:04:05").isValid());
+    std::unique_ptr<QWidget> combo(grid.itemDelegate()->createEditor(grid.viewport(), option, grid.model()->index(1, 3)));
+    EXPECT_NE(qobject_cast<QComboBox*>(combo.get()), nullptr);
 }
 
 } // namespace

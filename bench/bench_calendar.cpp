@@ -1,0 +1,173 @@
+// The calendar's heavy roads, each beside its reference in the same run:
+// - the lunar date of every day of the table range, beside ICU's Chinese calendar
+//   converting the same days (goal ≤ 1×);
+// - ReDrawCalendar with six weeks per row and every box ticked, beside filling the same
+//   43 × 3 cells of a FlexGrid with the same texts directly (goal ≤ 2×);
+// - the reminder tick over 5,000 unfinished plans, none due, beside a loop comparing
+//   5,000 date-times with now (goal ≤ 3×).
+#include "common/B_StrFunctions.h"
+#include "common/FlexGrid.h"
+#include "host/WindowRegistry.h"
+#include "output/CalendarPlan.h"
+#include "output/CalendarPlanInfo.h"
+#include "output/clsDate.h"
+#include "platform/core/ProgramFolder.h"
+#include "support/GuiBenchMain.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <QDate>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <unicode/calendar.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+namespace {
+
+const QDate kFirst(1900, 1, 31);
+const QDate kLast(2050, 1, 22);
+
+void BM_clsDate_sInitDate_WholeRange(benchmark::State& state) {
+    qv::clsDate d;
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (qint64 jd = kFirst.toJulianDay(); jd <= kLast.toJulianDay(); ++jd) {
+            const QDate day = QDate::fromJulianDay(jd);
+            d.sInitDate(day.year(), day.month(), day.day());
+            sum += d.lDay() + d.lMonth();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * (kFirst.daysTo(kLast) + 1));
+}
+
+void BM_IcuChinese_WholeRange_Reference(benchmark::State& state) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> cal(icu::Calendar::createInstance(
+        icu::TimeZone::createTimeZone("UTC"), icu::Locale("zh_CN@calendar=chinese"), status));
+    for (auto _ : state) {
+        qint64 sum = 0;
+        for (qint64 jd = kFirst.toJulianDay(); jd <= kLast.toJulianDay(); ++jd) {
+            cal->setTime((static_cast<double>(jd - 2440588) * 86400.0 + 43200.0) * 1000.0, status);
+            sum += cal->get(UCAL_DATE, status) + cal->get(UCAL_MONTH, status);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * (kFirst.daysTo(kLast) + 1));
+}
+
+void BM_ReDrawCalendar_SixWeeks(benchmark::State& state) {
+    qv::CalendarPlan window;
+    window.RowWeeks->setCurrentIndex(5);
+    window.ReDrawCalendar();
+    for (auto _ : state)
+        window.ReDrawCalendar();
+}
+
+void BM_FlexGridFill_SameTexts_Reference(benchmark::State& state) {
+    qv::CalendarPlan window;
+    window.RowWeeks->setCurrentIndex(5);
+    window.ReDrawCalendar();
+    QStringList texts;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 43; ++c)
+            texts << window.Grid1->CellText(r, c);
+    qv::FlexGrid grid;
+    for (auto _ : state) {
+        grid.SetAutoRedraw(false);
+        grid.SetRows(1);
+        grid.SetCols(1);
+        grid.SetRows(3);
+        grid.SetCols(43);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 43; ++c)
+                grid.SetCellText(r, c, texts[r * 43 + c]);
+        grid.SetAutoRedraw(true);
+    }
+}
+
+constexpr int Plans = 5000;
+const QDateTime kNow(QDate(2024, 5, 12), QTime(10, 0, 30));
+
+QTemporaryDir& Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A program folder whose settings database holds 5,000 plans due from tomorrow on.
+bool PlansReady() {
+    static const bool ok = [] {
+        qv::platform::SetProgramFolder(Folder().path());
+        const QString db = Folder().filePath(QStringLiteral("Quorvilla.db"));
+        if (!QFile::copy(QStringLiteral(QV_TEST_DB_PATH), db))
+            return false;
+        QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+        {
+            QSqlDatabase settings = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_plans"));
+            settings.setDatabaseName(db);
+            if (!settings.open())
+                return false;
+            settings.transaction();
+            QSqlQuery q(settings);
+            q.prepare(QStringLiteral("insert into Plan (PlanInfo, RemindTime, Status) values (?, ?, ?)"));
+            for (int i = 0; i < Plans; ++i) {
+                q.addBindValue(QStringLiteral("plan %1").arg(i));
+                q.addBindValue(kNow.addDays(1).addSecs(i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                q.addBindValue(QString::fromUtf16(u"已下单"));
+                if (!q.exec())
+                    return false;
+            }
+            settings.commit();
+            settings.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_plans"));
+        qv::SetClock([] { return kNow; });
+        return true;
+    }();
+    return ok;
+}
+
+void BM_ReminderTick_5000Plans(benchmark::State& state) {
+    if (!PlansReady()) {
+        state.SkipWithError("no settings database");
+        return;
+    }
+    qv::CalendarPlanInfo list;
+    if (list.Grid1->Rows() != Plans + 1) {
+        state.SkipWithError("plans not loaded");
+        return;
+    }
+    list.Timer1->stop();
+    for (auto _ : state)
+        list.Timer1_Timer();
+}
+
+void BM_Compare5000DateTimes_Reference(benchmark::State& state) {
+    QVector<QDateTime> times;
+    for (int i = 0; i < Plans; ++i)
+        times << kNow.addDays(1).addSecs(i);
+    for (auto _ : state) {
+        const QDateTime now = QDateTime::currentDateTime();
+        int due = 0;
+        for (const QDateTime& t : times)
+            due += t <= now;
+        benchmark::DoNotOptimize(due);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_clsDate_sInitDate_WholeRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IcuChinese_WholeRange_Reference)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReDrawCalendar_SixWeeks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlexGridFill_SameTexts_Reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReminderTick_5000Plans)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Compare5000DateTimes_Reference)->Unit(benchmark::kMicrosecond);
+QV_WIDGETS_BENCHMARK_MAIN();

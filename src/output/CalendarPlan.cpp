@@ -1,0 +1,499 @@
+#include "output/CalendarPlan.h"
+
+#include "common/B_Math.h"
+#include "common/B_StrFunctions.h"
+#include "common/FlexGrid.h"
+#include "host/A_CheckAppRun.h"
+#include "host/A_PublicFunction.h"
+#include "host/OpenForms.h"
+#include "host/WindowRegistry.h"
+#include "automation/draw/Application.h"
+#include "automation/draw/Layer.h"
+#include "automation/draw/ShapeRange.h"
+#include "output/CalendarMonth.h"
+#include "output/CalendarPlanInfo.h"
+#include "output/CalendarPlanRemind.h"
+#include "platform/Twips.h"
+#include "tables/GridTables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace qv {
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+const QColor kGreen(0, 128, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kFixedBack(192, 192, 255);
+
+QString u(const char16_t* s) {
+    return QString::fromUtf16(s);
+}
+
+QPushButton* smallBoldButton(const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    QFont f = b->font();
+    f.setBold(true);
+    b->setFont(f);
+    b->setFixedSize(22, 22);
+    // The grid keeps the keyboard: these two take no focus.
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QRect screenArea() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+}
+
+} // namespace
+
+CalendarPlan::CalendarPlan(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(u(FormName));
+    setWindowTitle(u(u"日历与日程"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    resize(platform::TwipsToPixels(8025), platform::TwipsToPixels(6555));
+
+    Image1 = new QToolButton(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAutoRaise(true);
+    Image1->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    Image1->setFocusPolicy(Qt::NoFocus);
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont headerFont(u(u"宋体"), 12);
+    headerFont.setBold(true);
+    Label1->setFont(headerFont);
+    Label1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+
+    PlanInfo = new QLineEdit(this);
+    PlanInfo->setObjectName(QStringLiteral("PlanInfo"));
+    CommandAddPlan = new QPushButton(u(u"添加计划"), this);
+    CommandAddPlan->setObjectName(QStringLiteral("CommandAddPlan"));
+    RemindGap = new QLineEdit(QStringLiteral("1"), this);
+    RemindGap->setObjectName(QStringLiteral("RemindGap"));
+    RemindGap->setMaximumWidth(60);
+    ComboUnit = new QComboBox(this);
+    ComboUnit->setObjectName(QStringLiteral("ComboUnit"));
+    ComboUnit->addItems({u(u"时"), u(u"天"), u(u"分")});
+    auto* unitLabel = new QLabel(u(u"后提醒"), this);
+
+    picToolbar = new QWidget(this);
+    picToolbar->setObjectName(QStringLiteral("picToolbar"));
+    auto* toolbarLayout = new QHBoxLayout(picToolbar);
+    toolbarLayout->setContentsMargins(0, 0, 0, 0);
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
+                                            QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward,
+                                            QStyle::SP_BrowserReload};
+    const char16_t* tips[] = {u"上一年", u"上一月", u"下一月", u"下一年", u"转到今天"};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QToolButton(picToolbar);
+        b->setObjectName(QStringLiteral("Image2_%1").arg(i));
+        b->setIcon(style()->standardIcon(icons[i]));
+        b->setToolTip(u(tips[i]));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        toolbarLayout->addWidget(b);
+        Image2[size_t(i)] = b;
+        connect(b, &QToolButton::clicked, this, [this, i] { Image2_Click(i); });
+    }
+
+    RowWeeks = new QComboBox(this);
+    RowWeeks->setObjectName(QStringLiteral("RowWeeks"));
+    for (int i = 1; i <= 6; ++i)
+        RowWeeks->addItem(QString::number(i));
+    auto* weeksLabel = new QLabel(u(u"每行星期数"), this);
+    const char16_t* checks[] = {u"公历节日", u"农历节日", u"24节气"};
+    for (int i = 0; i < 3; ++i) {
+        CheckHoliday[size_t(i)] = new QCheckBox(u(checks[i]), this);
+        CheckHoliday[size_t(i)]->setObjectName(QStringLiteral("CheckHoliday_%1").arg(i));
+        CheckHoliday[size_t(i)]->setChecked(true);
+        connect(CheckHoliday[size_t(i)], &QCheckBox::clicked, this, [this] { ReDrawCalendar(); });
+    }
+    CheckSundayEnd = new QCheckBox(u(u"周日起"), this);
+    CheckSundayEnd->setObjectName(QStringLiteral("CheckSundayEnd"));
+    CommandCreateCalendar = new QPushButton(u(u"生成日历条"), this);
+    CommandCreateCalendar->setObjectName(QStringLiteral("CommandCreateCalendar"));
+    Command1 = smallBoldButton(u(u"↗"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2 = smallBoldButton(u(u"←"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+
+    Grid1 = new FlexGrid(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setWordWrap(true);
+    Grid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(128, 128, 255); }"));
+    Grid1->SetCols(1);
+    Grid1->SetRows(1);
+    Grid1->SetColWidth(0, 20);
+    Grid1->SetRowHeight(0, 20);
+    Grid1->installEventFilter(this);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Image1);
+    top->addWidget(Label1);
+    top->addStretch();
+    top->addSpacing(50); // room for the two small buttons at the top right
+    auto* plan = new QHBoxLayout;
+    plan->addWidget(PlanInfo, 1);
+    plan->addWidget(RemindGap);
+    plan->addWidget(ComboUnit);
+    plan->addWidget(unitLabel);
+    plan->addWidget(CommandAddPlan);
+    auto* options = new QHBoxLayout;
+    options->addWidget(picToolbar);
+    options->addWidget(RowWeeks);
+    options->addWidget(weeksLabel);
+    options->addStretch();
+    options->addWidget(CommandCreateCalendar);
+    auto* names = new QHBoxLayout;
+    for (QCheckBox* c : CheckHoliday)
+        names->addWidget(c);
+    names->addWidget(CheckSundayEnd);
+    names->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(plan);
+    layout->addLayout(options);
+    layout->addLayout(names);
+    layout->addWidget(Grid1, 1);
+
+    connect(Image1, &QToolButton::clicked, this, [this] { Image2_Click(4); });
+    connect(CheckSundayEnd, &QCheckBox::clicked, this, [this] { ReDrawCalendar(); });
+    connect(RowWeeks, &QComboBox::activated, this, [this] { ReDrawCalendar(); });
+    connect(Command1, &QPushButton::clicked, this, &CalendarPlan::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &CalendarPlan::Command2_Click);
+    connect(CommandAddPlan, &QPushButton::clicked, this, &CalendarPlan::CommandAddPlan_Click);
+    connect(CommandCreateCalendar, &QPushButton::clicked, this, &CalendarPlan::CommandCreateCalendar_Click);
+    KeepWholeNumber(RemindGap);
+    connect(Grid1, &FlexGrid::CellSelected, this, &CalendarPlan::Grid1_CellSelected);
+    connect(Grid1->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int col, int, int width) { uniformColumns(col, width); });
+    connect(Grid1->verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int row, int, int height) { uniformRows(row, height); });
+
+    MinFormWidth = width();
+    MinFormHeight = height();
+    setMinimumSize(MinFormWidth, MinFormHeight);
+    const QDate today = ClockNow().date();
+    CurYear = static_cast<qint16>(std::clamp(today.year(), 1901, 2049));
+    CurMonth = static_cast<qint16>(today.month());
+    CurDay = static_cast<qint16>(today.day());
+    ReDrawCalendar();
+
+    UpdateOpenFormList(u(FormName), FormHandle(this), QStringLiteral("1"));
+    if (QWidget* list = planList())
+        UpdateOpenFormList(u(CalendarPlanInfo::FormName), FormHandle(list), QStringLiteral("1"));
+}
+
+CalendarPlan::~CalendarPlan() {
+    // The list stays loaded and keeps reminding; it is only hidden.
+    if (QWidget* list = planList()) {
+        list->hide();
+        UpdateOpenFormList(u(CalendarPlanInfo::FormName), FormHandle(list), QStringLiteral("0"));
+    }
+    UpdateOpenFormList(u(FormName), FormHandle(this), QStringLiteral("-1"));
+}
+
+QWidget* CalendarPlan::planList() const {
+    return LoadedForm(u(CalendarPlanInfo::FormName));
+}
+
+int CalendarPlan::weeksPerRow() const {
+    return std::clamp(RowWeeks->currentText().toInt(), 1, 6);
+}
+
+void CalendarPlan::ReDrawCalendar() {
+    m_drawing = true;
+    const int weeks = weeksPerRow();
+    const CalendarShape shape = CalendarShapeFor(weeks);
+    const int K = shape.Cols - 1;
+    const bool sundayFirst = CheckSundayEnd->isChecked();
+
+    Grid1->SetAutoRedraw(false);
+    Grid1->BeginLoad();
+    if (Grid1->Rows() > 2 && Grid1->Cols() > 1) {
+        DayRowHeight = Grid1->RowHeight(2);
+        DayColumnWidth = Grid1->ColWidth(1);
+    } else {
+        DayRowHeight = 50;
+        DayColumnWidth = 60;
+    }
+    Grid1->SetRows(1);
+    Grid1->SetCols(1);
+    Grid1->SetRows(shape.Rows);
+    Grid1->SetCols(shape.Cols);
+    Grid1->SetColWidth(0, 20);
+    Grid1->SetRowHeight(0, 20);
+    // The margins are the grid's fixed cells, in its design colour.
+    for (int c = 0; c < shape.Cols; ++c)
+        Grid1->SetCellBackColor(0, c, kFixedBack);
+    for (int r = 1; r < shape.Rows; ++r)
+        Grid1->SetCellBackColor(r, 0, kFixedBack);
+    for (int r = 1; r < shape.Rows; ++r)
+        for (int c = 1; c <= K; ++c)
+            Grid1->SetCellAlignment(r, c, Qt::AlignCenter);
+    for (int r = 2; r < shape.Rows; ++r)
+        Grid1->SetRowHeight(r, static_cast<int>(DayRowHeight));
+    for (int c = 1; c <= K; ++c)
+        Grid1->SetColWidth(c, static_cast<int>(DayColumnWidth));
+
+    // Weekday names from the Chinese locale whatever the system's, as the other texts.
+    static const std::array<QString, 8> dayNames = [] {
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        std::array<QString, 8> names;
+        for (int iso = 1; iso <= 7; ++iso)
+            names[size_t(iso)] = chinese.dayName(iso, QLocale::LongFormat);
+        return names;
+    }();
+    for (int j = 1; j <= K; ++j) {
+        const int w = (j - 1) % 7;                                 // from the week's first day
+        const int iso = sundayFirst ? (w == 0 ? 7 : w) : w + 1;    // Monday 1 .. Sunday 7
+        Grid1->SetCellText(1, j, dayNames[size_t(iso)]);
+        if (iso == 7)
+            Grid1->SetCellForeColor(1, j, kRed);
+        else if (iso == 6)
+            Grid1->SetCellForeColor(1, j, kGreen);
+    }
+
+    const int offset = FirstDayOffset(CurYear, CurMonth, sundayFirst);
+    const int days = GetMonthDayCount(CurYear, CurMonth);
+    const QDate today = ClockNow().date();
+    CalendarCell todayCell{0, 0};
+    const QString lineBreak = QStringLiteral("\r\n");
+    for (int d = 1; d <= days; ++d) {
+        const CalendarCell cell = DayCell(d, offset, K);
+        if (!m_date.sInitDate(CurYear, CurMonth, d))
+            continue;
+        Grid1->SetCellBold(cell.Row, cell.Col, d == CurDay);
+        const int weekday = m_date.sWeekDay();
+        QColor colour = weekday == 1 ? kRed : weekday == 7 ? kGreen : QColor(Qt::black);
+        if (today == QDate(CurYear, CurMonth, d)) {
+            colour = kBlue;
+            todayCell = cell;
+        }
+        if (m_date.sHolidayRecess())
+            colour = kRed;
+        Grid1->SetCellForeColor(cell.Row, cell.Col, colour);
+        QString text = QString::number(d) + lineBreak + m_date.CDayStr(m_date.lDay());
+        const QString names[] = {CheckHoliday[0]->isChecked() ? m_date.sHoliday() : QString(),
+                                 CheckHoliday[1]->isChecked() ? m_date.lHoliday() : QString(),
+                                 CheckHoliday[2]->isChecked() ? m_date.lSolarTerm() : QString()};
+        for (const QString& name : names)
+            if (!name.isEmpty())
+                text += lineBreak + name;
+        Grid1->SetCellText(cell.Row, cell.Col, text);
+    }
+    Grid1->SetActiveCell(todayCell.Row, todayCell.Col);
+    Grid1->EndLoad();
+    Grid1->SetAutoRedraw(true);
+    Grid1->Refresh();
+    m_drawing = false;
+    setHeader();
+}
+
+void CalendarPlan::setHeader() {
+    m_date.sInitDate(CurYear, CurMonth, CurDay);
+    Label1->setText(CalendarHeader({CurYear, CurMonth, CurDay}, m_date));
+    Label1->adjustSize();
+}
+
+void CalendarPlan::goTo(qint16 year, qint16 month, qint16 day) {
+    CurYear = year;
+    CurMonth = month;
+    CurDay = day;
+    ReDrawCalendar();
+}
+
+void CalendarPlan::Image2_Click(int index) {
+    static const CalendarStep steps[] = {CalendarStep::PreviousYear, CalendarStep::PreviousMonth,
+                                         CalendarStep::NextMonth, CalendarStep::NextYear};
+    if (index >= 0 && index < 4) {
+        const CalendarDay d = StepCalendar({CurYear, CurMonth, CurDay}, steps[index]);
+        goTo(d.Year, d.Month, d.Day);
+        return;
+    }
+    const QDate today = ClockNow().date();
+    goTo(static_cast<qint16>(std::clamp(today.year(), 1901, 2049)), static_cast<qint16>(today.month()),
+         static_cast<qint16>(today.day()));
+}
+
+void CalendarPlan::Grid1_KeyDown(int key) {
+    CalendarDay d{CurYear, CurMonth, CurDay};
+    switch (key) {
+    case Qt::Key_PageUp: d = StepCalendar(d, CalendarStep::PreviousMonth); break;
+    case Qt::Key_PageDown: d = StepCalendar(d, CalendarStep::NextMonth); break;
+    case Qt::Key_Left: d = StepCalendar(d, CalendarStep::Left); break;
+    case Qt::Key_Right: d = StepCalendar(d, CalendarStep::Right); break;
+    case Qt::Key_Up: d = StepCalendar(d, CalendarStep::Up); break;
+    case Qt::Key_Down: d = StepCalendar(d, CalendarStep::Down); break;
+    default: break;
+    }
+    goTo(d.Year, d.Month, d.Day);
+}
+
+void CalendarPlan::Grid1_CellSelected(int row, int col) {
+    if (m_drawing)
+        return;
+    const int d = CellDay(row, col, FirstDayOffset(CurYear, CurMonth, CheckSundayEnd->isChecked()), weeksPerRow());
+    if (d >= 1 && d <= GetMonthDayCount(CurYear, CurMonth))
+        CurDay = static_cast<qint16>(d);
+    setHeader();
+}
+
+bool CalendarPlan::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Grid1 && event->type() == QEvent::KeyPress) {
+        Grid1_KeyDown(static_cast<QKeyEvent*>(event)->key());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CalendarPlan::uniformColumns(int col, int width) {
+    if (m_drawing || col < 1)
+        return;
+    m_drawing = true;
+    Grid1->SetAutoRedraw(false);
+    for (int c = 1; c < Grid1->Cols(); ++c)
+        if (c != col)
+            Grid1->SetColWidth(c, width);
+    Grid1->SetAutoRedraw(true);
+    Grid1->Refresh();
+    m_drawing = false;
+}
+
+void CalendarPlan::uniformRows(int row, int height) {
+    if (m_drawing || row < 1)
+        return;
+    m_drawing = true;
+    Grid1->SetAutoRedraw(false);
+    for (int r = 1; r < Grid1->Rows(); ++r)
+        if (r != row)
+            Grid1->SetRowHeight(r, height);
+    Grid1->SetAutoRedraw(true);
+    Grid1->Refresh();
+    m_drawing = false;
+}
+
+void CalendarPlan::DockPlanList() {
+    QWidget* list = planList();
+    if (!list)
+        return;
+    const QRect frame = frameGeometry();
+    list->setGeometry(frame.x() + frame.width(), frame.y(), list->width(), frame.height());
+    const bool wanted = !PlanListFolded && isVisible() && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+    if (wanted && list->isHidden())
+        list->show();
+    else if (!wanted && !list->isHidden())
+        list->hide();
+}
+
+void CalendarPlan::CenterWithPlanList() {
+    const QRect area = screenArea();
+    QWidget* list = planList();
+    const int listWidth = PlanListFolded || !list ? 0 : list->width();
+    const QSize framed = FramedSize(this);
+    move(area.x() + (area.width() - framed.width() - listWidth) / 2, area.y() + (area.height() - framed.height()) / 2);
+    DockPlanList();
+}
+
+void CalendarPlan::Command1_Click() {
+    if (!EnlargedSize.Enlarged) {
+        EnlargedSize = {true, width(), height()};
+        const QRect area = screenArea();
+        QWidget* list = planList();
+        const int listWidth = PlanListFolded || !list ? 0 : list->width();
+        resize(area.width() * 17 / 20 - listWidth, area.height() * 17 / 20);
+        Command1->setText(u(u"↙"));
+    } else {
+        resize(EnlargedSize.Width, EnlargedSize.Height);
+        EnlargedSize = {};
+        Command1->setText(u(u"↗"));
+    }
+    CenterWithPlanList();
+}
+
+void CalendarPlan::Command2_Click() {
+    QWidget* list = planList();
+    const bool wasShown = list && list->isVisible();
+    PlanListFolded = wasShown;
+    Command2->setText(PlanListFolded ? u(u"→") : u(u"←"));
+    if (list)
+        UpdateOpenFormList(u(CalendarPlanInfo::FormName), FormHandle(list),
+                           PlanListFolded ? QStringLiteral("0") : QStringLiteral("1"));
+    CenterWithPlanList();
+    Grid1->setFocus();
+}
+
+void CalendarPlan::CommandAddPlan_Click() {
+    AddCalendarPlan(PlanInfo->text(), RemindGap->text(), ComboUnit->currentText());
+}
+
+void CalendarPlan::CommandCreateCalendar_Click() {
+    if (!CheckAppRun(true))
+        return;
+    BeginCDRCommandGroup(u(u"创建日历条"));
+    Grid1->SetAutoRedraw(false);
+    GridToLineTable(Grid1, CDRApp, true, false, true);
+    const draw::ShapeRange drawn = CDRApp.ActiveSelectionRange();
+    const double left = drawn.LeftX();
+    const double top = drawn.TopY();
+    double width = drawn.SizeWidth();
+    if (width == 0)
+        width = 20;
+    // The title's frame lies directly above the table: its bottom is the table's top.
+    CDRApp.ActiveLayer().CreateParagraphText(left, top, left + width, top + 20,
+                                             QString::number(CurYear) + u(u"年") + QString::number(CurMonth) + u(u"月"),
+                                             4100, 136, u(u"宋体"), 10, -2, -2, 0, 3);
+    Grid1->SetAutoRedraw(true);
+    Grid1->Refresh();
+    EndCDRCommandGroup();
+}
+
+void CalendarPlan::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Command2->move(width() - Command2->width() - 2, 2);
+    Command1->move(Command2->x() - Command1->width() - 2, 2);
+    Command1->raise();
+    Command2->raise();
+    DockPlanList();
+}
+
+void CalendarPlan::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    DockPlanList();
+}
+
+void CalendarPlan::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        m_placed = true;
+        CenterWithPlanList();
+    }
+    DockPlanList();
+    Grid1->setFocus();
+}
+
+void CalendarPlan::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        DockPlanList();
+}
+
+} // namespace qv
