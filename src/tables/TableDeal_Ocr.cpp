@@ -29,7 +29,7 @@ namespace {
 const QString kCaptureForm = QStringLiteral("ScreenCapture");
 
 // Whole seconds of the clock seam GetUnixTime reads; the countdown counts in them.
-QDateTime ClockNow() {
+QDateTime WholeSecondsNow() {
     return QDateTime::fromSecsSinceEpoch(GetUnixTime());
 }
 
@@ -74,7 +74,7 @@ void TableDeal::Timer1_Timer() {
         Timer1->stop();
         return;
     }
-    const QDateTime now = ClockNow();
+    const QDateTime now = WholeSecondsNow();
     if (!StartT.isValid()) {
         StartT = now;
         return;
