@@ -104,10 +104,10 @@ void TableDeal::CheckFontSize_Click() {
     TextFontSize->setVisible(CheckFontSize->isChecked());
     if (!CheckFontSize->isChecked() || !CheckAppRun(false))
         return;
-    const QString spec = GetSelectedTextFont();
-    if (spec.isEmpty())
+    const QString fontText = GetSelectedTextFont();
+    if (fontText.isEmpty())
         return;
-    const QStringList parts = spec.split(QChar(0));
+    const QStringList parts = fontText.split(QChar(0));
     if (CommandFont->text() == kChooseFont && !parts.value(0).isEmpty())
         SetPickedFont(parts.value(0));
     bool ok = false;

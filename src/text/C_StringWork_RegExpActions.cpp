@@ -38,8 +38,8 @@ struct FontFields {
     QString name, size, bold, italic, underline, color;
 };
 
-FontFields splitFontSpec(const QString& spec) {
-    QStringList f = spec.split(kNul);
+FontFields splitFontFields(const QString& text) {
+    QStringList f = text.split(kNul);
     while (f.size() < 6)
         f << QString();
     return {f[0], f[1], f[2], f[3], f[4], f[5]};
@@ -66,7 +66,7 @@ void applyOffice(office::CharacterRange& Range, office::CellCharacters* Sheet, c
     } else if (Action == u"后插") {
         Range.SetText(Range.Text() + InsertText);
     } else if (Action == u"字体设置") {
-        const FontFields f = splitFontSpec(FontSpec);
+        const FontFields f = splitFontFields(FontSpec);
         if (Sheet)
             Sheet->SetFontStyle((f.bold == u"BY" ? u"加粗"_s : QString()) + u' ' +
                                 (f.italic == u"IY" ? u"倾斜"_s : QString()));
@@ -127,7 +127,7 @@ void ApplyRegExpActionCDR(const draw::TextRange& Range, const QString& Action, c
         if (!InsertText.isEmpty())
             IgnoreErrors([&] { R.InsertAfter(InsertText); });
     } else if (Action == u"字体设置") {
-        const FontFields f = splitFontSpec(FontSpec);
+        const FontFields f = splitFontFields(FontSpec);
         if (fontNameToSet(f.name))
             IgnoreErrors([&] { R.SetFont(f.name); });
         double points = 0;

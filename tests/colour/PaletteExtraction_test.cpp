@@ -25,7 +25,7 @@ namespace {
 
 using Pixel = std::array<quint8, 3>; // blue, green, red as stored
 
-struct BmpSpec {
+struct BmpLayout {
     int width = 1, height = 1;
     int bitCount = 24;
     bool topDown = false;
@@ -35,7 +35,7 @@ struct BmpSpec {
 
 // A BMP whose pixel (c, r) (r counted in stored order) is pixel(c, r); rows padded to 4
 // bytes; `cut` bytes left off the end.
-QByteArray bmpBytes(const BmpSpec& s, const std::function<Pixel(int, int)>& pixel, int cut = 0) {
+QByteArray bmpBytes(const BmpLayout& s, const std::function<Pixel(int, int)>& pixel, int cut = 0) {
     const int bytesPerPixel = s.bitCount / 8;
     const int row = (s.width * bytesPerPixel + 3) / 4 * 4;
     QByteArray out(int(s.dataOffset) + row * s.height, '\0');
@@ -71,13 +71,13 @@ protected:
         return path;
     }
     QString flatFile(const QString& name, int w, int h, const std::function<Pixel(int, int)>& pixel) {
-        return write(name, bmpBytes(BmpSpec{.width = w, .height = h}, pixel));
+        return write(name, bmpBytes(BmpLayout{.width = w, .height = h}, pixel));
     }
 };
 
 TEST_F(PaletteExtraction, RowsAreReadPastTheirPaddingBottomFirst) {
     const struct {
-        BmpSpec spec;
+        BmpLayout layout;
         const char* what;
     } cases[] = {
         {{.width = 49, .height = 3}, "padding 3"},   {{.width = 50, .height = 3}, "padding 2"},
@@ -86,19 +86,19 @@ TEST_F(PaletteExtraction, RowsAreReadPastTheirPaddingBottomFirst) {
         {{.width = 6, .height = 2, .dataOffset = 70}, "data further on"},
     };
     for (const auto& c : cases) {
-        const QString path = write(u"t.bmp"_s, bmpBytes(c.spec, patterned));
+        const QString path = write(u"t.bmp"_s, bmpBytes(c.layout, patterned));
         PixelPlane B, G, R;
         BmpHeaderInfo h;
         ASSERT_TRUE(ReadBmp24(path, B, G, R, h)) << c.what;
-        EXPECT_EQ(h.Width, c.spec.width) << c.what;
+        EXPECT_EQ(h.Width, c.layout.width) << c.what;
         EXPECT_EQ(h.BitCount, 24);
-        ASSERT_EQ(B.size(), size_t(c.spec.width * c.spec.height));
+        ASSERT_EQ(B.size(), size_t(c.layout.width * c.layout.height));
         bool same = true;
-        for (int stored = 0; stored < c.spec.height; ++stored) {
-            const int row = c.spec.topDown ? c.spec.height - 1 - stored : stored;
-            for (int col = 0; col < c.spec.width; ++col) {
+        for (int stored = 0; stored < c.layout.height; ++stored) {
+            const int row = c.layout.topDown ? c.layout.height - 1 - stored : stored;
+            for (int col = 0; col < c.layout.width; ++col) {
                 const Pixel px = patterned(col, stored);
-                const size_t at = size_t(row * c.spec.width + col);
+                const size_t at = size_t(row * c.layout.width + col);
                 same = same && B[at] == px[0] && G[at] == px[1] && R[at] == px[2];
             }
         }
@@ -108,7 +108,7 @@ TEST_F(PaletteExtraction, RowsAreReadPastTheirPaddingBottomFirst) {
 
 TEST_F(PaletteExtraction, FilesThatAreNot24BitOrShortAreRefusedWithoutAllocating) {
     ui->autoOk = true;
-    QByteArray huge = bmpBytes(BmpSpec{.width = 4, .height = 4}, patterned);
+    QByteArray huge = bmpBytes(BmpLayout{.width = 4, .height = 4}, patterned);
     qToLittleEndian<qint32>(100000, huge.data() + 18);
     qToLittleEndian<qint32>(100000, huge.data() + 22);
     huge.resize(1024);
@@ -116,11 +116,11 @@ TEST_F(PaletteExtraction, FilesThatAreNot24BitOrShortAreRefusedWithoutAllocating
         QByteArray bytes;
         const char* what;
     } cases[] = {
-        {bmpBytes(BmpSpec{.width = 4, .height = 4, .bitCount = 32}, patterned), "32 bits"},
-        {bmpBytes(BmpSpec{.width = 4, .height = 4, .bitCount = 8}, patterned), "8 bits"},
-        {bmpBytes(BmpSpec{.width = 10, .height = 10}, patterned, 40), "cut short"},
+        {bmpBytes(BmpLayout{.width = 4, .height = 4, .bitCount = 32}, patterned), "32 bits"},
+        {bmpBytes(BmpLayout{.width = 4, .height = 4, .bitCount = 8}, patterned), "8 bits"},
+        {bmpBytes(BmpLayout{.width = 10, .height = 10}, patterned, 40), "cut short"},
         {huge, "100,000 × 100,000 claimed in 1 KB"},
-        {bmpBytes(BmpSpec{.width = 4, .height = 4, .compression = 1}, patterned), "compressed"},
+        {bmpBytes(BmpLayout{.width = 4, .height = 4, .compression = 1}, patterned), "compressed"},
         {QByteArray("BM"), "no header"},
     };
     for (const auto& c : cases) {
