@@ -102,6 +102,18 @@ void SQLEditList::Fill(const QString& Caption, const QString& Table, const QStri
         Combo2->addItems(Values);
     Combo1->setEnabled(!adding);
     Combo2->setEnabled(!adding);
+    // The condition lists wear the window's colour, not an input field's white: adding a
+    // record takes no condition, and the browser's colour says so.
+    const QWidget* owner = adding && parentWidget() ? parentWidget() : this;
+    const QColor back = owner->palette().color(QPalette::Window);
+    for (QComboBox* combo : {Combo1, Combo2}) {
+        QPalette look = combo->palette();
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+            look.setColor(group, QPalette::Base, back);
+            look.setColor(group, QPalette::Button, back);
+        }
+        combo->setPalette(look);
+    }
     TextHidden->setEnabled(Caption == u"修改记录");
 }
 

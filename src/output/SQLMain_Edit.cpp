@@ -59,6 +59,8 @@ void SQLMain::ToEXCELMnu() {
         if (suite) {
             app = suite->AttachExcel();
             book = app->AddWorkbook();
+            // The export's window carries the table's name, as its own application would.
+            book->SetCaption(SelectedTable);
             sheet = book->Worksheets(1);
             sheet->SetName(QStringLiteral("New"));
             sheet->Activate();

@@ -39,6 +39,17 @@ TEST_P(OfficeContract, NewWorkbookIsUnsavedWithOneSheetAndBecomesActive) {
     EXPECT_EQ(excel->Workbooks()[0]->Name(), book->Name()) << "oldest first";
 }
 
+TEST_P(OfficeContract, ACaptionTitlesTheWindowAndKeepsTheName) {
+    const WorkbookPtr book = excel->AddWorkbook();
+    const QString name = book->Name();
+    book->SetCaption(QStringLiteral("订单表"));
+    EXPECT_EQ(book->Caption(), QStringLiteral("订单表"));
+    EXPECT_EQ(book->Name(), name);
+    EXPECT_EQ(excel->Workbooks(name)->Caption(), QStringLiteral("订单表"));
+    book->Close();
+    EXPECT_THROW(book->Caption(), OfficeError);
+}
+
 TEST_P(OfficeContract, CellValuesKeepTheirKind) {
     const WorksheetPtr sheet = excel->AddWorkbook()->ActiveSheet();
     struct Case {

@@ -264,6 +264,10 @@ TEST_F(SQLMainTest, TheEditWindowAddsChangesAndDeletesOneRecord) {
     SQLEditList* edit = window->EditWindow;
     EXPECT_EQ(edit->windowTitle(), q("增加记录"));
     EXPECT_FALSE(edit->Combo1->isEnabled());
+    for (const QComboBox* combo : {edit->Combo1, edit->Combo2})
+        EXPECT_EQ(combo->palette().color(QPalette::Disabled, QPalette::Base),
+                  window->palette().color(QPalette::Window))
+            << "condition lists wear the browser's colour";
     edit->Grid1->SetCellText(1, 2, u"L3"_s);
     edit->Grid1->SetCellText(2, 2, q("Joe's 级"));
     edit->Command3_Click();
@@ -327,7 +331,10 @@ TEST_F(SQLMainTest, ExportWritesTheGridToASheetAndAsksForLargeTables) {
         window->ToEXCELMnu();
         EXPECT_EQ(int(ui->calls.size()), calls);
         office::ExcelAppPtr app = suite->AttachExcel();
-        office::WorksheetPtr sheet = app->ActiveWorkbook()->Worksheets(1);
+        office::WorkbookPtr book = app->ActiveWorkbook();
+        office::WorksheetPtr sheet = book->Worksheets(1);
+        EXPECT_EQ(book->Caption(), u"tabDIYTable95"_s) << "the window names the table";
+        EXPECT_NE(book->Name(), u"tabDIYTable95"_s);
         EXPECT_EQ(sheet->Name(), u"New"_s);
         EXPECT_EQ(sheet->Cells(1, 1)->Text(), q("计量方式"));
         EXPECT_EQ(sheet->Cells(99, 4)->Text(), u"U98"_s);

@@ -68,6 +68,8 @@ public:
     FailingBook(office::WorkbookPtr book, int cells) : m_book(std::move(book)), m_cells(cells) {}
     QString Name() const override { return m_book->Name(); }
     QString Path() const override { return m_book->Path(); }
+    QString Caption() const override { return m_book->Caption(); }
+    void SetCaption(const QString& caption) override { m_book->SetCaption(caption); }
     std::vector<office::WorksheetPtr> Worksheets() const override { return m_book->Worksheets(); }
     office::WorksheetPtr Worksheets(int index) const override {
         return std::make_shared<FailingSheet>(m_book->Worksheets(index), m_cells);

@@ -257,6 +257,12 @@ public:
     // Path() + "/" + Name(), or Name() alone when never saved.
     QString FullName() const;
 
+    // The title of the workbook's window (Excel's Windows(1).Caption): what the user sees
+    // the workbook called, while Name() and the file stay as they are. Until a caller sets
+    // one, each office answers its own title.
+    virtual QString Caption() const = 0;
+    virtual void SetCaption(const QString& caption) = 0;
+
     // The sheets in the workbook's order.
     virtual std::vector<WorksheetPtr> Worksheets() const = 0;
     // From 1; OfficeError when out of range.

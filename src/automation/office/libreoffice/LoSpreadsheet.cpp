@@ -12,6 +12,8 @@
 #include <com/sun/star/container/XNameAccess.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XController.hpp>
+#include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/sheet/FormulaResult.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XCellRangeData.hpp>
@@ -469,6 +471,15 @@ WorksheetPtr makeSheet(const std::shared_ptr<Session>& session, const Model& mod
     return std::make_shared<LoWorksheet>(session, model, sheet);
 }
 
+// The title of the window showing `model`. The frame's, not the model's: Name() of a
+// workbook never saved reads the model's title, and a caption must not rename it.
+Reference<css::frame::XTitle> windowTitle(const Model& model) {
+    Reference<css::frame::XController> controller = model->getCurrentController();
+    if (!controller.is())
+        throw OfficeError(QStringLiteral("工作簿没有窗口"));
+    return Reference<css::frame::XTitle>(controller->getFrame(), UNO_QUERY_THROW);
+}
+
 class LoWorkbook final : public Workbook {
 public:
     LoWorkbook(std::shared_ptr<Session> session, Model model) : m_session(std::move(session)), m_model(std::move(model)) {}
@@ -480,6 +491,14 @@ public:
     QString Path() const override {
         CheckOpen(m_model);
         return DocumentFolder(m_model);
+    }
+    QString Caption() const override {
+        CheckOpen(m_model);
+        return Uno([&] { return toQ(windowTitle(m_model)->getTitle()); });
+    }
+    void SetCaption(const QString& caption) override {
+        CheckOpen(m_model);
+        Uno([&] { windowTitle(m_model)->setTitle(toOU(caption)); });
     }
 
     std::vector<WorksheetPtr> Worksheets() const override {

@@ -74,6 +74,7 @@ struct BookNode {
     std::weak_ptr<OfficeState> office;
     QString name;
     QString path;
+    QString caption; // "": the window shows the name
     bool closed = false;
     bool hidden = false;
     std::vector<std::shared_ptr<SheetNode>> sheets;

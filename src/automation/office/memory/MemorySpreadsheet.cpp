@@ -627,6 +627,11 @@ public:
 
     QString Name() const override { return live().name; }
     QString Path() const override { return live().path; }
+    QString Caption() const override { return live().caption.isEmpty() ? live().name : live().caption; }
+    void SetCaption(const QString& caption) override {
+        live();
+        m_book->caption = caption;
+    }
 
     std::vector<WorksheetPtr> Worksheets() const override {
         std::vector<WorksheetPtr> sheets;
