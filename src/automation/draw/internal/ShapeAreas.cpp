@@ -1,6 +1,9 @@
 #include "automation/draw/internal/ShapeAreas.h"
 
+#include "automation/draw/internal/CurveFitting.h"
 #include "automation/draw/internal/Geometry.h"
+
+#include <unordered_map>
 
 namespace qv::draw::internal {
 
@@ -28,6 +31,83 @@ Area fillArea(const ShapeNode& node) {
         return uniteAll(parts);
     }
     return areaOfPath(geometryPath(node));
+}
+
+namespace {
+
+struct Remembered {
+    std::weak_ptr<const ShapeNode> node;
+    Cow<CurveData> curve; // held, so that any change to the shape's curve copies it
+    QTransform xf;
+    Area area;
+};
+
+// By node; an entry counts only while the node is alive with the same curve and place.
+// Dead entries are swept out whenever the table has doubled.
+class RememberedAreas {
+public:
+    void put(const ShapeNode& node, const Area& area) {
+        if (m_table.size() >= m_sweepAt) sweep();
+        m_table.insert_or_assign(&node, Remembered{node.weak_from_this(), node.d.curve, node.d.xf, area});
+    }
+    const Remembered* get(const ShapeNode& node) const {
+        const auto it = m_table.find(&node);
+        if (it == m_table.end() || !valid(it->first, it->second)) return nullptr;
+        return &it->second;
+    }
+
+private:
+    static bool valid(const ShapeNode* key, const Remembered& r) {
+        const auto n = r.node.lock();
+        return n.get() == key && n->alive && n->d.type == TypeCurve && n->d.curve.shares(r.curve) && n->d.xf == r.xf;
+    }
+    void sweep() {
+        std::erase_if(m_table, [](const auto& e) { return !valid(e.first, e.second); });
+        m_sweepAt = std::max<size_t>(1024, 2 * m_table.size());
+    }
+    std::unordered_map<const ShapeNode*, Remembered> m_table;
+    size_t m_sweepAt = 1024;
+};
+
+RememberedAreas& remembered() {
+    static RememberedAreas table;
+    return table;
+}
+
+} // namespace
+
+void rememberArea(const ShapeNode& node, const Area& area) { remembered().put(node, area); }
+
+Area unionArea(const ShapeNode& node) {
+    if (const Remembered* r = remembered().get(node)) return r->area;
+    return fillArea(node);
+}
+
+std::pair<Area, CurveData> uniteShapes(const ShapeNode& a, const ShapeNode& b) {
+    struct Side {
+        Area area;
+        Cow<CurveData> fitted; // one sub-path a ring, in order; null when not known
+    } sides[2];
+    for (int i = 0; i < 2; ++i) {
+        const ShapeNode& n = i ? b : a;
+        if (const Remembered* r = remembered().get(n)) {
+            sides[i].area = r->area;
+            if (r->xf.isIdentity() && r->curve->subPaths.size() == r->area.size()) sides[i].fitted = r->curve;
+        } else {
+            sides[i].area = fillArea(n);
+        }
+    }
+    std::vector<KeptRing> kept;
+    Area area = uniteApart(sides[0].area, sides[1].area, &kept);
+    CurveData curve;
+    curve.nonZero = true;
+    curve.subPaths.reserve(area.size());
+    for (size_t i = 0; i < area.size(); ++i) {
+        const Side* from = i < kept.size() ? &sides[kept[i].area] : nullptr;
+        if (from && from->fitted) curve.subPaths.push_back(from->fitted->subPaths[kept[i].ring]);
+        else if (area[i].size() >= 3) curve.subPaths.push_back(fitSubPath(fromGrid(area[i]), true));
+    }
+    return {std::move(area), std::move(curve)};
 }
 
 Area inkArea(const ShapeNode& node) {
