@@ -36,33 +36,32 @@ Area fillArea(const ShapeNode& node) {
 namespace {
 
 struct Remembered {
-    std::weak_ptr<const ShapeNode> node;
     Cow<CurveData> curve; // held, so that any change to the shape's curve copies it
     QTransform xf;
     Area area;
 };
 
-// By node; an entry counts only while the node is alive with the same curve and place.
-// Dead entries are swept out whenever the table has doubled.
+// By node address. An entry counts only for a curve shape whose curve is still the very one
+// held here, with the same transform: a node that died and whose address came back holds
+// another curve (or a copy of this one, with the same area). Entries whose curve no one
+// else holds any more are swept out whenever the table has doubled.
 class RememberedAreas {
 public:
-    void put(const ShapeNode& node, const Area& area) {
+    void put(const ShapeNode& node, Area area) {
         if (m_table.size() >= m_sweepAt) sweep();
-        m_table.insert_or_assign(&node, Remembered{node.weak_from_this(), node.d.curve, node.d.xf, area});
+        m_table.insert_or_assign(&node, Remembered{node.d.curve, node.d.xf, std::move(area)});
     }
     const Remembered* get(const ShapeNode& node) const {
         const auto it = m_table.find(&node);
-        if (it == m_table.end() || !valid(it->first, it->second)) return nullptr;
-        return &it->second;
+        if (it == m_table.end()) return nullptr;
+        const Remembered& r = it->second;
+        if (node.d.type != TypeCurve || !node.d.curve.shares(r.curve) || node.d.xf != r.xf) return nullptr;
+        return &r;
     }
 
 private:
-    static bool valid(const ShapeNode* key, const Remembered& r) {
-        const auto n = r.node.lock();
-        return n.get() == key && n->alive && n->d.type == TypeCurve && n->d.curve.shares(r.curve) && n->d.xf == r.xf;
-    }
     void sweep() {
-        std::erase_if(m_table, [](const auto& e) { return !valid(e.first, e.second); });
+        std::erase_if(m_table, [](const auto& e) { return e.second.curve.alone(); });
         m_sweepAt = std::max<size_t>(1024, 2 * m_table.size());
     }
     std::unordered_map<const ShapeNode*, Remembered> m_table;
@@ -76,7 +75,13 @@ RememberedAreas& remembered() {
 
 } // namespace
 
-void rememberArea(const ShapeNode& node, const Area& area) { remembered().put(node, area); }
+void rememberArea(const ShapeNode& node, Area area) {
+    // A small area is read again faster than the table keeps it.
+    constexpr size_t kRememberFrom = 128;
+    size_t nodes = 0;
+    for (const ClipperLib::Path& ring : area) nodes += ring.size();
+    if (nodes >= kRememberFrom) remembered().put(node, std::move(area));
+}
 
 Area unionArea(const ShapeNode& node) {
     if (const Remembered* r = remembered().get(node)) return r->area;
@@ -85,20 +90,23 @@ Area unionArea(const ShapeNode& node) {
 
 std::pair<Area, CurveData> uniteShapes(const ShapeNode& a, const ShapeNode& b) {
     struct Side {
-        Area area;
-        Cow<CurveData> fitted; // one sub-path a ring, in order; null when not known
+        Area own;                     // read from the shape when nothing was remembered
+        const Area* area = nullptr;   // the remembered area, or own
+        const CurveData* fitted = nullptr; // one sub-path a ring, in order; null when not known
     } sides[2];
     for (int i = 0; i < 2; ++i) {
         const ShapeNode& n = i ? b : a;
+        Side& side = sides[i];
         if (const Remembered* r = remembered().get(n)) {
-            sides[i].area = r->area;
-            if (r->xf.isIdentity() && r->curve->subPaths.size() == r->area.size()) sides[i].fitted = r->curve;
+            side.area = &r->area;
+            if (r->xf.isIdentity() && r->curve->subPaths.size() == r->area.size()) side.fitted = &r->curve.get();
         } else {
-            sides[i].area = fillArea(n);
+            side.own = fillArea(n);
+            side.area = &side.own;
         }
     }
     std::vector<KeptRing> kept;
-    Area area = uniteApart(sides[0].area, sides[1].area, &kept);
+    Area area = uniteApart(*sides[0].area, *sides[1].area, &kept);
     CurveData curve;
     curve.nonZero = true;
     curve.subPaths.reserve(area.size());

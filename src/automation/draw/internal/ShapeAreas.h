@@ -15,8 +15,9 @@ Area fillArea(const ShapeNode& node);
 // A curve made from an area (a weld, a boundary, a contour, an outline turned into an
 // object) keeps that area, before its curves were fitted, for as long as its curve and its
 // place stay as they are: the next union starts from the exact area again, neither read
-// nor normalised anew, and fitting does not add up over a tree of welds.
-void rememberArea(const ShapeNode& node, const Area& area);
+// nor normalised anew, and fitting does not add up over a tree of welds. Areas of fewer
+// than 128 nodes are not kept: reading them again costs less.
+void rememberArea(const ShapeNode& node, Area area);
 // The shape's fill area for a union or an offset: the remembered area, else fillArea.
 Area unionArea(const ShapeNode& node);
 // The union of the two shapes' fill areas and its curve. Rings away from the other shape

@@ -36,6 +36,8 @@ public:
     void reset() { m_p.reset(); }
     // Whether both hold the very same value (no copy made since).
     bool shares(const Cow& o) const { return m_p == o.m_p; }
+    // Whether no one else holds the value.
+    bool alone() const { return m_p.use_count() == 1; }
 
 private:
     std::shared_ptr<const T> m_p;
