@@ -16,7 +16,9 @@ namespace {
 constexpr size_t kMaxPieceEdges = 256;
 
 double dot(const QPointF& a, const QPointF& b) { return a.x() * b.x() + a.y() * b.y(); }
-double length(const QPointF& v) { return std::hypot(v.x(), v.y()); }
+// Plain root of the squares: coordinates are millimetres, far from overflow, and hypot's
+// care costs more than the whole fit.
+double length(const QPointF& v) { return std::sqrt(v.x() * v.x() + v.y() * v.y()); }
 QPointF unit(const QPointF& v) {
     const double l = length(v);
     return l > 0 ? v / l : QPointF();

@@ -59,7 +59,7 @@ void bevelRing(const Path& ring, double d, Area& out) {
     std::vector<QPointF> normal(n);
     for (size_t i = 0; i < n; ++i) {
         const double dx = double(ring[(i + 1) % n].X - ring[i].X), dy = double(ring[(i + 1) % n].Y - ring[i].Y);
-        const double len = std::hypot(dx, dy);
+        const double len = std::sqrt(dx * dx + dy * dy);
         normal[i] = len > 0 ? QPointF(dy / len, -dx / len) : QPointF();
     }
     Path moved;
@@ -130,10 +130,9 @@ Area clip(ClipperLib::ClipType type, const Area& a, const Area& b) {
 double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
     const QPointF d = b - a;
     const double len2 = d.x() * d.x() + d.y() * d.y();
-    if (len2 <= 0) return std::hypot(p.x() - a.x(), p.y() - a.y());
-    double t = ((p.x() - a.x()) * d.x() + (p.y() - a.y()) * d.y()) / len2;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x() - (a.x() + t * d.x()), p.y() - (a.y() + t * d.y()));
+    const double t = len2 > 0 ? std::clamp(((p.x() - a.x()) * d.x() + (p.y() - a.y()) * d.y()) / len2, 0.0, 1.0) : 0;
+    const double dx = p.x() - (a.x() + t * d.x()), dy = p.y() - (a.y() + t * d.y());
+    return std::sqrt(dx * dx + dy * dy);
 }
 
 std::vector<FlatPath> flattenPath(const QPainterPath& path, double tolerance) {
