@@ -5,8 +5,9 @@
 // <= 15; beside BM_PainterPathUnion over the same outlines (QPainterPath::united in a
 // balanced tree of pairs) in the same run, goal <= 2x.
 //
-// BM_OffsetBoundary: OffsetBoundary (outwards 2 mm, mitre) of a closed curve of 10,000
-// nodes; beside BM_PathStroker, QPainterPathStroker over the same path at twice the offset.
+// BM_OffsetBoundary/corner: OffsetBoundary (outwards 2 mm; corner 4 mitre, 0 bevel,
+// 2 round) of a closed curve of 10,000 nodes; beside BM_PathStroker/corner,
+// QPainterPathStroker over the same path at twice the offset with the same join.
 // Goal <= 3x.
 //
 // BM_Trace/side: Bitmap.Trace(5) of a side x side picture of blobs. Goal:
@@ -133,6 +134,7 @@ QPainterPath wavyRing() {
 }
 
 void BM_OffsetBoundary(benchmark::State& state) {
+    const int corner = int(state.range(0));
     const QPainterPath ring = wavyRing();
     Document doc = freshDocument();
     Curve c = doc.CreateCurve();
@@ -145,7 +147,7 @@ void BM_OffsetBoundary(benchmark::State& state) {
     sp.SetClosed(true);
     const Shape shape = doc.ActiveLayer().CreateCurve(c);
     for (auto _ : state) {
-        const Shape b = OffsetBoundary(shape, 2, 1, 4);
+        const Shape b = OffsetBoundary(shape, 2, 1, corner);
         state.PauseTiming();
         b.Delete();
         state.ResumeTiming();
@@ -156,7 +158,8 @@ void BM_PathStroker(benchmark::State& state) {
     const QPainterPath ring = wavyRing();
     QPainterPathStroker stroker;
     stroker.setWidth(4);
-    stroker.setJoinStyle(Qt::MiterJoin);
+    const int corner = int(state.range(0));
+    stroker.setJoinStyle(corner == 4 ? Qt::MiterJoin : corner == 0 ? Qt::BevelJoin : Qt::RoundJoin);
     for (auto _ : state) benchmark::DoNotOptimize(stroker.createStroke(ring).elementCount());
 }
 
@@ -270,8 +273,8 @@ void BM_MoveOut(benchmark::State& state) {
 
 BENCHMARK(BM_WeldShapes)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PainterPathUnion)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OffsetBoundary)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PathStroker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetBoundary)->Arg(4)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PathStroker)->Arg(4)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Trace)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PutIn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DeleteBlankPages)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -17,7 +17,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace qv {
 
@@ -194,6 +196,42 @@ draw::Shape nestedBoundary(draw::ShapeRange& Range, double Offset, qint32 Direct
     Range.RemoveAll();
     if (collected.Count() == 0) return {};
     return WeldShapes(collected);
+}
+
+// The shapes along a Z curve through their centres, the last one still last: each weld of
+// the tree then joins neighbouring parts of the drawing, which the host unites along their
+// seam (a weld's work grows with the seam, not with the whole field), and the result has
+// the last shape's look, as the chain's last weld gives it.
+QList<draw::Shape> neighboursFirst(const QList<draw::Shape>& shapes) {
+    const size_t n = size_t(shapes.size() - 1);
+    std::vector<QPointF> centres;
+    centres.reserve(n);
+    double left = 0, bottom = 0, right = 0, top = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const QPointF c(shapes[qsizetype(i)].CenterX(), shapes[qsizetype(i)].CenterY());
+        left = i ? std::min(left, c.x()) : c.x(), right = i ? std::max(right, c.x()) : c.x();
+        bottom = i ? std::min(bottom, c.y()) : c.y(), top = i ? std::max(top, c.y()) : c.y();
+        centres.push_back(c);
+    }
+    const auto spread = [](double v) { // 16 bits apart by one zero bit each
+        quint32 x = quint32(v) & 0xffffu;
+        x = (x | (x << 8)) & 0x00ff00ffu;
+        x = (x | (x << 4)) & 0x0f0f0f0fu;
+        x = (x | (x << 2)) & 0x33333333u;
+        return (x | (x << 1)) & 0x55555555u;
+    };
+    const double sx = 65535 / std::max(right - left, 1e-9), sy = 65535 / std::max(top - bottom, 1e-9);
+    std::vector<std::pair<quint32, size_t>> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        order.emplace_back(spread((centres[i].x() - left) * sx) | (spread((centres[i].y() - bottom) * sy) << 1), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<draw::Shape> out;
+    out.reserve(shapes.size());
+    for (const auto& [code, i] : order) out.push_back(shapes[qsizetype(i)]);
+    out.push_back(shapes.back());
+    return out;
 }
 
 } // namespace
@@ -399,7 +437,7 @@ draw::Shape WeldShapes(const draw::ShapeRange& Range) {
     if (shapes.isEmpty()) return {};
     if (shapes.size() == 1) return shapes.front();
     draw::ShapeRange made;
-    QList<draw::Shape> level = shapes;
+    QList<draw::Shape> level = neighboursFirst(shapes);
     while (level.size() > 1) {
         QList<draw::Shape> next;
         next.reserve(level.size() / 2 + 1);

@@ -111,20 +111,34 @@ TEST_F(EffectQueries, UndoTakesAnOwnEffectAway) {
     EXPECT_EQ(plain.Evaluate(u"!@com.Effects.LensEffect.IsNull"_s), u"false"_s);
 }
 
-TEST_F(EffectQueries, LinkedShapesOfType8AreTheShadowContourAndExtrudeGroups) {
+TEST_F(EffectQueries, LinkedShapesOfType8TieEffectGroupsToTheirControlShapes) {
     Shape shadowed = rect(u"shadowed"_s, 120, 0, 130, 10);
-    Shape blended = rect(u"blended"_s, 140, 0, 150, 10);
+    Shape blendStart = rect(u"blendStart"_s, 140, 0, 150, 10);
+    Shape blendEnd = rect(u"blendEnd"_s, 170, 0, 180, 10);
     {
         internal::DocNode* d = doc.node().get();
         internal::ChangeScope scope(d, u"More effects"_s);
         group(internal::makeEffectGroup(d, shadowed.node(), EffectDropShadow, 1, {part(d)}), 0, 0, u"DS"_s);
         group(internal::makeEffectGroup(d, shadowed.node(), EffectContour, 1, {part(d)}), 0, 0, u"CT3"_s);
-        group(internal::makeEffectGroup(d, blended.node(), EffectBlend, 0, {part(d)}), 0, 0, u"BL"_s);
+        group(internal::makeEffectGroup(d, blendStart.node(), EffectBlend, 0, {part(d)}, blendEnd.node()), 0, 0,
+              u"BL"_s);
     }
-    EXPECT_EQ(names(shadowed.GetLinkedShapes(8)), (QStringList{u"DS"_s, u"CT3"_s}));
-    EXPECT_EQ(names(extruded.GetLinkedShapes(8)), QStringList{u"EX"_s});
-    // A blend and the effects a shape carries itself generate nothing to link.
-    EXPECT_EQ(blended.GetLinkedShapes(8).Count(), 0);
+    const struct {
+        Shape shape;
+        QStringList linked;
+    } cases[] = {
+        {shadowed, {u"DS"_s, u"CT3"_s}},
+        {extruded, {u"EX"_s}},
+        // Either shape of a blend brings the blend and the other shape.
+        {blendStart, {u"BL"_s, u"blendEnd"_s}},
+        {blendEnd, {u"BL"_s, u"blendStart"_s}},
+        // An effect group answers its control shapes.
+        {shadowed.GetLinkedShapes(8).FirstShape(), {u"shadowed"_s}},
+        {blendStart.GetLinkedShapes(8).FirstShape(), {u"blendStart"_s, u"blendEnd"_s}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(names(c.shape.GetLinkedShapes(8)), c.linked) << qPrintable(c.shape.Name());
+    EXPECT_EQ(blendEnd.Effects().Count(), 1);
+    // The effects a shape carries itself generate nothing to link.
     EXPECT_EQ(lens1.GetLinkedShapes(8).Count(), 0);
     EXPECT_EQ(plain.GetLinkedShapes(8).Count(), 0);
     EXPECT_EQ(shadowed.GetLinkedShapes(1).Count(), 0);

@@ -294,6 +294,28 @@ TEST_F(NativeFile, ImportGivesNewIdsAndSelectsTheShapes) {
     EXPECT_EQ(app.ActiveShape(), in.Shapes(1));
 }
 
+TEST_F(NativeFile, ABlendKeepsBothItsShapesOpenedAndImported) {
+    const Shape start = rect(u"start"_s, 0, 0, 10, 10), end = rect(u"end"_s, 40, 0, 50, 10);
+    {
+        internal::DocNode* d = doc.node().get();
+        internal::ChangeScope scope(d, u"Blend"_s);
+        auto step = internal::newShape(d, internal::TypeRectangle);
+        step->d.rect = QRectF(20, 0, 10, 10);
+        internal::makeEffectGroup(d, start.node(), EffectBlend, 0, {step}, end.node())->d.name = u"blend"_s;
+    }
+    doc.SaveAs(path(u"blend"_s));
+    const Document again = app.OpenDocument(path(u"blend"_s));
+    const ShapeRange imported = ImportNativeFile(doc.ActiveLayer(), path(u"blend"_s));
+    for (const ShapeRange& shapes : {again.Pages(1).Shapes().All(), imported}) {
+        const Shape blend = shapes.FindShape({.Name = u"blend"_s});
+        ASSERT_FALSE(blend.IsNull());
+        const ShapeRange controls = blend.GetLinkedShapes(8);
+        EXPECT_EQ(names(controls), (QStringList{u"start"_s, u"end"_s}));
+        for (const Shape& c : controls.items()) EXPECT_TRUE(shapes.Contains(c)) << qPrintable(c.Name());
+        EXPECT_EQ(names(controls.Shapes(2).GetLinkedShapes(8)), (QStringList{u"blend"_s, u"start"_s}));
+    }
+}
+
 TEST_F(NativeFile, FailuresAreHostErrors) {
     EXPECT_THROW(app.OpenDocument(dir.filePath(u"missing.qvd"_s)), HostError);
     QFile junk(dir.filePath(u"junk.qvd"_s));

@@ -9,11 +9,14 @@
 #include "automation/draw/Effects.h"
 #include "automation/draw/Outline.h"
 #include "automation/draw/Trace.h"
+#include "automation/draw/internal/CurveFitting.h"
 #include "automation/draw/internal/ShapeAreas.h"
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,6 +67,7 @@ TEST_F(OutlineGeometry, ContourAreasByCornerAndDirection) {
         {"outwards bevel", 1, 10, 0, 1400},
         {"inwards mitre", 0, 5, 4, 100},
         {"inwards round", 0, 5, 2, 100},
+        {"inwards bevel", 0, 5, 0, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,6 +77,8 @@ TEST_F(OutlineGeometry, ContourAreasByCornerAndDirection) {
         EXPECT_NE(contour.StaticID(), square.StaticID());
         EXPECT_TRUE(square.IsAlive());
     }
+    // A hole shrinks as the outside grows: bevelled outer corners, the hole's corners sharp.
+    expectArea(contourOf(frame(), 1, 2, 0), 34 * 34 - 4 * 2 - 6 * 6);
 }
 
 TEST_F(OutlineGeometry, ContourKeepsItsSettingsAndRefusesWhatMakesNothing) {
@@ -124,6 +130,60 @@ TEST_F(OutlineGeometry, WeldUnitesAreasAndKeepsHoles) {
     EXPECT_EQ(welded.Curve().SubPathCount(), 2);
     expectArea(welded, 800 + 15 * 6 - 5 * 6);
     EXPECT_EQ(welded.IsOnShape(15, 15), 0); // the hole is still a hole
+}
+
+// Lines and cubic segments of a shape's curve.
+std::pair<int, int> linesAndCubics(const Shape& s) {
+    int lines = 0, cubics = 0;
+    for (const internal::SubPathData& sp : s.node()->d.curve.get().subPaths) {
+        for (size_t i = 1; i < sp.elements.size(); ++i) ++(sp.elements[i].cubic ? cubics : lines);
+        if (sp.closed && sp.elements.back().p != sp.elements.front().p) ++lines; // the line back
+    }
+    return {lines, cubics};
+}
+
+// The farthest the shape's outline strays from an exact outline.
+double farthestFrom(const Shape& s, const std::function<double(QPointF)>& distance) {
+    double worst = 0;
+    for (const auto& f : internal::flattenPath(internal::geometryPath(*s.node()), 0.001))
+        for (const QPointF& p : f.points) worst = std::max(worst, distance(p));
+    return worst;
+}
+
+TEST_F(OutlineGeometry, ResultsComeBackAsCurvesWithTheirLinesKept) {
+    // Touching squares: four lines, no curve.
+    const Shape joined = rect(u"a"_s, 0, 0, 10, 10).Weld(rect(u"b"_s, 10, 0, 20, 10));
+    EXPECT_EQ(linesAndCubics(joined), std::make_pair(4, 0));
+
+    // A square grown with round corners: its four sides stay lines, the corners are a few
+    // cubics, all within the fitting tolerance of the exact rounded square.
+    const Shape round = contourOf(rect(u"r"_s, 0, 0, 20, 20), 1, 10, 2);
+    const auto [lines, cubics] = linesAndCubics(round);
+    EXPECT_EQ(lines, 4);
+    EXPECT_GE(cubics, 4);
+    EXPECT_LE(cubics, 16);
+    const double off = farthestFrom(round, [](QPointF p) {
+        return std::abs(std::hypot(p.x() - std::clamp(p.x(), 0.0, 20.0), p.y() - std::clamp(p.y(), 0.0, 20.0)) - 10);
+    });
+    EXPECT_LE(off, internal::kFitTolerance + 2 * internal::kFlatness);
+
+    // Welds of welds: 32 overlapping discs in a row, welded in a tree of pairs, keep the
+    // area of their one union although each level flattens and fits again.
+    QList<Shape> level;
+    std::vector<internal::Area> discs;
+    for (int i = 0; i < 32; ++i) {
+        const Shape d = layer.CreateEllipse(i * 4.0, 103, i * 4.0 + 6, 97);
+        discs.push_back(internal::fillArea(*d.node()));
+        level << d;
+    }
+    const double united = internal::areaSize(internal::uniteAll(discs));
+    while (level.size() > 1) {
+        QList<Shape> next;
+        for (qsizetype i = 0; i + 1 < level.size(); i += 2) next << level[i].Weld(level[i + 1]);
+        level = next;
+    }
+    expectArea(level.front(), united);
+    EXPECT_LT(linesAndCubics(level.front()).second, 32 * 8);
 }
 
 TEST_F(OutlineGeometry, OutlineBecomesAnObject) {

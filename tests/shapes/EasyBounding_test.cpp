@@ -10,6 +10,7 @@
 #include "automation/draw/PowerClip.h"
 #include "automation/draw/Trace.h"
 #include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/EffectGroups.h"
 #include "automation/draw/internal/ShapeAreas.h"
 #include "host/OpenForms.h"
 #include "platform/Keyboard.h"
@@ -271,6 +272,31 @@ TEST_F(EasyBoundingWindow, EffectsAreBoundedWithTheirLinkedShapes) {
     s.CreateContour(1, 5, 1, 0, app.CreateCMYKColor(0, 0, 0, 100), app.CreateCMYKColor(0, 0, 0, 0), 0, 4);
     expectOneBoundary(run({s}), 30 * 30);
     EXPECT_EQ(pageShapes().Count(), 3); // the square, its contour group and the boundary
+}
+
+TEST_F(EasyBoundingWindow, ABlendIsBoundedAsOneWithItsControlShapes) {
+    // Two squares 30 mm apart and the blend's three steps between them, touching: one
+    // boundary around the whole row, whichever of its shapes the range holds first.
+    for (const bool groupFirst : {false, true}) {
+        SCOPED_TRACE(groupFirst);
+        const Shape start = square(u"start"_s, 0, 0, 10), end = square(u"end"_s, 40, 0, 10);
+        Shape blend;
+        {
+            draw::internal::DocNode* d = doc.node().get();
+            draw::internal::ChangeScope scope(d, u"Blend"_s);
+            draw::internal::ShapeList steps;
+            for (int i = 1; i <= 3; ++i) {
+                auto step = draw::internal::newShape(d, draw::internal::TypeRectangle);
+                step->d.rect = QRectF(10.0 * i, 0, 10, 10);
+                steps.push_back(step);
+            }
+            blend = Shape(draw::internal::makeEffectGroup(d, start.node(), draw::EffectBlend, 0, steps, end.node()));
+        }
+        const QList<Shape> added = run(groupFirst ? QList<Shape>{blend, start, end} : QList<Shape>{start, end, blend});
+        expectOneBoundary(added, 50 * 10);
+        EXPECT_EQ(pageShapes().Count(), 4); // the blend's three shapes and the boundary
+        for (const Shape& s : {added.front(), blend, start, end}) s.Delete();
+    }
 }
 
 TEST_F(EasyBoundingWindow, ObjectsGoIntoTheirBoundariesCentred) {

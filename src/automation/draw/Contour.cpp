@@ -33,31 +33,37 @@ bool canTakeContour(const ShapeNode& n) {
 
 // The contour's curves, nearest the shape first; stops at the first step that leaves
 // nothing (inwards) and, towards the centre, when nothing is left.
-std::vector<CurveData> contourCurves(const ShapeNode& control, const EffectData& e) {
-    const Area area = fillArea(control);
+std::vector<Area> contourAreas(const ShapeNode& control, const EffectData& e) {
+    const Area area = unionArea(control);
     const std::vector<FlatPath> open = openPaths(control);
     const int direction = e.subType;
     const int steps = direction == 2 ? kMaxContourSteps : e.steps;
-    std::vector<CurveData> out;
+    std::vector<Area> out;
     for (int k = 1; k <= steps; ++k) {
         const double d = e.offset * k;
         Area a;
         if (direction == 1) {
-            a = unite(offsetArea(area, d, e.cornerType, e.miterLimit),
-                      widenOpenPaths(open, d, e.cornerType, e.endCapType, e.miterLimit));
+            a = offsetArea(area, d, e.cornerType, e.miterLimit);
+            if (!open.empty()) a = unite(a, widenOpenPaths(open, d, e.cornerType, e.endCapType, e.miterLimit));
         } else {
             a = offsetArea(area, -d, e.cornerType, e.miterLimit);
         }
         if (a.empty()) break;
-        out.push_back(curveOfArea(a));
+        out.push_back(std::move(a));
     }
     return out;
 }
 
-ShapePtr contourPart(DocNode* doc, const ShapeNode& control, CurveData curve, const ColorValue& outline,
+// A contour curve takes the area it was made from along (ShapeAreas.h).
+void setContourCurve(ShapeNode& part, const Area& area) {
+    part.d.curve = Cow<CurveData>(curveOfArea(area));
+    rememberArea(part, area);
+}
+
+ShapePtr contourPart(DocNode* doc, const ShapeNode& control, const Area& area, const ColorValue& outline,
                      const ColorValue& fill) {
     ShapePtr n = newShape(doc, TypeCurve);
-    n->d.curve = Cow<CurveData>(std::move(curve));
+    setContourCurve(*n, area);
     n->d.fill.type = fill.model == 0 ? FillNone : FillUniform;
     n->d.fill.uniform = fill;
     // The contour draws with the shape's pen (none when it has none) in the given colour.
@@ -88,11 +94,11 @@ void redrawContour(const std::shared_ptr<ShapeNode>& group, const std::function<
     saveShape(doc, &g);
     change(g.d.extras.mut().effect);
     if (!control) return;
-    const std::vector<CurveData> curves = contourCurves(*control, g.d.extras->effect);
+    const std::vector<Area> areas = contourAreas(*control, g.d.extras->effect);
     const ShapeList parts = g.children;
     for (size_t i = 0; i < parts.size(); ++i) {
         saveShape(doc, parts[i].get());
-        parts[i]->d.curve = Cow<CurveData>(i < curves.size() ? curves[i] : CurveData{});
+        setContourCurve(*parts[i], i < areas.size() ? areas[i] : Area{});
         parts[i]->invalidateBox();
     }
     g.invalidateBox();
@@ -118,12 +124,12 @@ Effect Shape::CreateContour(int direction, double offset, int steps, int /*blend
     e.cornerType = cornerType;
     e.endCapType = endCapType;
     e.miterLimit = miterLimit;
-    const std::vector<CurveData> curves = contourCurves(s, e);
-    if (curves.empty()) throw HostError(u"The contour leaves nothing"_s);
+    const std::vector<Area> areas = contourAreas(s, e);
+    if (areas.empty()) throw HostError(u"The contour leaves nothing"_s);
     ChangeScope scope(doc, u"Create Contour"_s);
     const ColorValue outline = outlineColor.value(), fill = fillColor.value();
     ShapeList parts;
-    for (const CurveData& c : curves) parts.push_back(contourPart(doc, s, c, outline, fill));
+    for (const Area& a : areas) parts.push_back(contourPart(doc, s, a, outline, fill));
     ShapePtr group = makeEffectGroup(doc, node, EffectContour, direction, parts);
     EffectData& stored = group->d.extras.mut().effect;
     stored.offset = e.offset;

@@ -26,7 +26,8 @@ int effectGroupType(int kind) {
     }
 }
 
-ShapePtr makeEffectGroup(DocNode* doc, const ShapePtr& control, int kind, int subType, const ShapeList& generated) {
+ShapePtr makeEffectGroup(DocNode* doc, const ShapePtr& control, int kind, int subType, const ShapeList& generated,
+                         const ShapePtr& endControl) {
     const int type = effectGroupType(kind);
     if (type == 0) throw HostError(u"Effect %1 makes no effect group"_s.arg(kind));
     ShapePtr group = newShape(doc, type);
@@ -39,13 +40,43 @@ ShapePtr makeEffectGroup(DocNode* doc, const ShapePtr& control, int kind, int su
     if (control->parent) insertIntoOwner(doc, control->parent, control->inClip, group, index);
     else insertIntoLayer(doc, control->layer, group, index);
     control->effects.push_back(group);
+    if (endControl) {
+        e.endControlId = endControl->staticId;
+        endControl->effects.push_back(group);
+    }
     return group;
 }
 
 ShapeList effectsOf(const ShapeNode& control) {
     ShapeList out;
     for (const auto& w : control.effects)
-        if (auto g = w.lock(); g && g->alive && g->d.extras->effect.controlId == control.staticId) out.push_back(g);
+        if (auto g = w.lock(); g && g->alive &&
+                               (g->d.extras->effect.controlId == control.staticId ||
+                                (g->d.extras->effect.endControlId != 0 &&
+                                 g->d.extras->effect.endControlId == control.staticId)))
+            out.push_back(g);
+    return out;
+}
+
+namespace {
+// A shape beside the effect group (on its layer, or in the container that holds it) by its
+// static id.
+ShapePtr besideGroup(const ShapeNode& g, qint32 id) {
+    if (id == 0) return nullptr;
+    if (g.parent)
+        for (const auto& s : g.parent->children)
+            if (s->alive && s->staticId == id) return s;
+    if (g.layer)
+        for (const auto& s : g.layer->shapes)
+            if (s->alive && s->staticId == id) return s;
+    return nullptr;
+}
+} // namespace
+
+ShapeList controlsOf(const ShapeNode& group) {
+    ShapeList out;
+    for (const qint32 id : {group.d.extras->effect.controlId, group.d.extras->effect.endControlId})
+        if (ShapePtr s = besideGroup(group, id)) out.push_back(std::move(s));
     return out;
 }
 
@@ -84,12 +115,9 @@ Shape Effect::Control() const {
     }
     const ShapeNode& g = liveShape(m_group);
     if (!g.layer) return Shape();
-    for (const auto& s : g.layer->shapes)
-        if (s->alive && s->staticId == g.d.extras->effect.controlId) return Shape(s);
-    if (g.parent)
-        for (const auto& s : g.parent->children)
-            if (s->alive && s->staticId == g.d.extras->effect.controlId) return Shape(s);
-    return Shape();
+    const ShapeList controls = controlsOf(g);
+    if (controls.empty() || controls.front()->staticId != g.d.extras->effect.controlId) return Shape();
+    return Shape(controls.front());
 }
 
 ShapeRange Effect::Separate() {
@@ -115,13 +143,32 @@ ShapeRange Effect::Separate() {
     return out;
 }
 
+namespace {
+// The effects whose shapes belong together with their control shapes.
+bool linksShapes(int kind) {
+    return kind == EffectDropShadow || kind == EffectContour || kind == EffectExtrude || kind == EffectBlend;
+}
+} // namespace
+
+// Link type 8 ties an effect's group to its control shapes, both ways: a control shape
+// answers the effect groups it controls (and a blend's other control shape), an effect
+// group its control shapes.
 ShapeRange Shape::GetLinkedShapes(int linkType) const {
     const ShapeNode& s = live();
     ShapeRange out;
     if (linkType != 8) return out;
+    auto add = [&](const ShapePtr& n) {
+        if (n.get() != &s && !out.Contains(Shape(n))) out.Add(Shape(n));
+    };
+    if (effectGroupType(s.d.extras->effect.kind) == s.d.type && linksShapes(s.d.extras->effect.kind)) {
+        for (const auto& c : controlsOf(s)) add(c);
+        return out;
+    }
     for (const auto& g : effectsOf(s)) {
-        const int kind = g->d.extras->effect.kind;
-        if (kind == EffectDropShadow || kind == EffectContour || kind == EffectExtrude) out.Add(Shape(g));
+        if (!linksShapes(g->d.extras->effect.kind)) continue;
+        add(g);
+        if (g->d.extras->effect.kind == EffectBlend)
+            for (const auto& c : controlsOf(*g)) add(c);
     }
     return out;
 }

@@ -464,7 +464,8 @@ void linkEffects(DecodeContext& ctx) {
     for (ShapeNode* n : ctx.made) byId.insert(n->staticId, n);
     for (ShapeNode* n : ctx.made)
         if (n->d.extras->effect.kind >= 0)
-            if (ShapeNode* c = byId.value(n->d.extras->effect.controlId)) c->effects.push_back(n->shared_from_this());
+            for (const qint32 id : {n->d.extras->effect.controlId, n->d.extras->effect.endControlId})
+                if (ShapeNode* c = id ? byId.value(id) : nullptr) c->effects.push_back(n->shared_from_this());
 }
 
 void placeAll(LayerNode* layer) {

@@ -46,7 +46,7 @@ Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const
     if (&s == &t) throw HostError(u"A shape cannot be welded with itself"_s);
     if (s.doc != t.doc) throw HostError(u"Shapes of two documents cannot be welded"_s);
     DocNode* doc = s.doc;
-    CurveData curve = curveOfArea(unite(fillArea(s), fillArea(t)));
+    auto [area, curve] = uniteShapes(s, t);
     for (const ShapeNode* n : {&t, &s})
         for (SubPathData& sp : openSubPaths(*n)) curve.subPaths.push_back(std::move(sp));
     if (curve.subPaths.empty()) throw HostError(u"The weld leaves nothing"_s);
@@ -56,6 +56,7 @@ Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const
     made->d.name = t.d.name;
     made->d.fill = t.d.fill;
     made->d.outline = t.d.outline;
+    rememberArea(*made, std::move(area));
     placeInFrontOf(doc, made, &t);
     ShapeList doomed;
     if (!leaveSource) doomed.push_back(node());
@@ -82,6 +83,7 @@ Shape Outline::ConvertToObject() const {
     ChangeScope scope(doc, u"Convert Outline To Object"_s);
     ShapePtr made = newShape(doc, TypeCurve);
     made->d.curve = Cow<CurveData>(curveOfArea(pen));
+    rememberArea(*made, std::move(pen));
     made->d.fill.type = FillUniform;
     made->d.fill.uniform = o.color;
     placeInFrontOf(doc, made, &s);
@@ -100,13 +102,14 @@ Shape ShapeRange::CreateBoundary() const {
         parts.push_back(inkArea(n));
     }
     if (nodes.empty()) throw HostError(u"There is nothing to trace a boundary around"_s);
-    const Area outline = outerRings(uniteAll(parts));
+    Area outline = outerRings(uniteAll(parts));
     if (outline.empty()) throw HostError(u"The shapes cover no area"_s);
     DocNode* doc = nodes.front()->doc;
     sortBackToFront(nodes);
     ChangeScope scope(doc, u"Create Boundary"_s);
     ShapePtr made = newShape(doc, TypeCurve);
     made->d.curve = Cow<CurveData>(curveOfArea(outline));
+    rememberArea(*made, std::move(outline));
     made->d.outline = defaultOutline();
     placeInFrontOf(doc, made, topAncestor(nodes.back().get()));
     selectOnly(doc, {made});

@@ -218,6 +218,8 @@ ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
                               readInt(a[3], "effect"),      readInt(a[4], "effect"),      readInt(a[5], "effect"),
                               readInt(a[6], "effect")};
     if (const CborArray a = v[K("effect")].toArray(); a.size() >= 8) d.extras.mut().effect.miterLimit = a[7].toDouble();
+    if (const CborArray a = v[K("effect")].toArray(); a.size() >= 9)
+        d.extras.mut().effect.endControlId = readInt(a[8], "effect");
     for (const auto& e : v[K("ownEffects")].toArray()) {
         const CborArray a = e.toArray();
         if (a.size() == 2) d.extras.mut().ownEffects.push_back(EffectData{readInt(a[0], "ownEffects"), readInt(a[1], "ownEffects")});
@@ -331,9 +333,11 @@ void remapIds(DecodeContext& ctx) {
     };
     for (ShapeNode* n : ctx.made) {
         if (n->d.extras) {
-            qint32 control = n->d.extras->effect.controlId;
+            qint32 control = n->d.extras->effect.controlId, end = n->d.extras->effect.endControlId;
             fix(control);
+            fix(end);
             if (control != n->d.extras->effect.controlId) n->d.extras.mut().effect.controlId = control;
+            if (end != n->d.extras->effect.endControlId) n->d.extras.mut().effect.endControlId = end;
         }
         fix(n->d.symbolId);
         if (n->d.text && n->d.text->containerId) {

@@ -277,11 +277,14 @@ void writeShape(CborWriter& w, const ShapeNode& n) {
     if (const EffectData& effect = d.extras->effect; effect.kind >= 0) {
         // The mitre limit only when it is not the usual 45 degrees: files without one
         // keep the bytes the earlier writer gave them.
-        const bool ownLimit = effect.miterLimit != EffectData{}.miterLimit;
-        m.key("effect").array(ownLimit ? 8 : 7);
+        // A blend's end shape follows the limit.
+        const bool endControl = effect.endControlId != 0;
+        const bool ownLimit = endControl || effect.miterLimit != EffectData{}.miterLimit;
+        m.key("effect").array(endControl ? 9 : ownLimit ? 8 : 7);
         w.integer(effect.kind), w.integer(effect.subType), w.real(effect.offset), w.integer(effect.steps);
         w.integer(effect.controlId), w.integer(effect.cornerType), w.integer(effect.endCapType);
         if (ownLimit) w.real(effect.miterLimit);
+        if (endControl) w.integer(effect.endControlId);
     }
     if (const auto& own = d.extras->ownEffects; !own.empty()) {
         m.key("ownEffects").array(own.size());

@@ -1,5 +1,7 @@
 #include "automation/draw/internal/PolyGeometry.h"
 
+#include "automation/draw/internal/CurveFitting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -12,20 +14,11 @@ using ClipperLib::Path;
 
 namespace {
 
-double distanceToLine(const QPointF& p, const QPointF& a, const QPointF& b) {
-    const QPointF d = b - a;
-    const double len2 = d.x() * d.x() + d.y() * d.y();
-    if (len2 <= 0) return std::hypot(p.x() - a.x(), p.y() - a.y());
-    double t = ((p.x() - a.x()) * d.x() + (p.y() - a.y()) * d.y()) / len2;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(p.x() - (a.x() + t * d.x()), p.y() - (a.y() + t * d.y()));
-}
-
 // A Bézier's control points within the tolerance of its chord keep the whole segment
 // within it (the curve lies in the control points' hull).
 void flattenCubic(const QPointF& p0, const QPointF& c1, const QPointF& c2, const QPointF& p3, double tol, int depth,
                   std::vector<QPointF>& out) {
-    if (depth >= 18 || (distanceToLine(c1, p0, p3) <= tol && distanceToLine(c2, p0, p3) <= tol)) {
+    if (depth >= 18 || (distanceToSegment(c1, p0, p3) <= tol && distanceToSegment(c2, p0, p3) <= tol)) {
         out.push_back(p3);
         return;
     }
@@ -55,44 +48,72 @@ double mitreRatio(double limitDegrees) {
 // Arc tolerance in grid units: round joins and caps within the flatness.
 constexpr double kArcTolerance = kFlatness * kGridPerMm;
 
-void addPiece(std::vector<QPointF> pts, Area& out) {
-    Path p = toGrid(pts);
-    if (p.size() < 3) return;
-    if (!ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
-    out.push_back(std::move(p));
+// The raw edge of a ring moved by d grid units to the right of its direction (outwards for
+// the engine's outer rings), with bevelled corners: the two moved edges joined straight
+// where the corner opens, and through the node itself where it closes (the loop that
+// leaves is undone by the union that follows). The engine's own offset works alike but
+// has no bevel.
+void bevelRing(const Path& ring, double d, Area& out) {
+    const size_t n = ring.size();
+    if (n < 3) return;
+    std::vector<QPointF> normal(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double dx = double(ring[(i + 1) % n].X - ring[i].X), dy = double(ring[(i + 1) % n].Y - ring[i].Y);
+        const double len = std::sqrt(dx * dx + dy * dy);
+        normal[i] = len > 0 ? QPointF(dy / len, -dx / len) : QPointF();
+    }
+    Path moved;
+    moved.reserve(2 * n);
+    auto push = [&](const IntPoint& p, const QPointF& nrm) {
+        moved.emplace_back(p.X + cInt(std::llround(nrm.x() * d)), p.Y + cInt(std::llround(nrm.y() * d)));
+    };
+    for (size_t j = 0; j < n; ++j) {
+        const QPointF& a = normal[(j + n - 1) % n];
+        const QPointF& b = normal[j];
+        const double sinA = a.x() * b.y() - b.x() * a.y();
+        const double cosA = a.x() * b.x() + a.y() * b.y();
+        if (std::abs(sinA * d) < 1.0 && cosA > 0) { // no corner to speak of
+            push(ring[j], a);
+            continue;
+        }
+        push(ring[j], a);
+        if (sinA * d < 0) moved.push_back(ring[j]);
+        push(ring[j], b);
+    }
+    out.push_back(std::move(moved));
 }
 
-// The pen of width 2·d along closed rings with bevelled corners: a band along each edge
-// and, at each node, the triangle either side that fills the corner's outer gap.
-Area bevelPen(const Area& rings, double d) {
-    Area pieces;
-    for (const Path& ring : rings) {
-        const std::vector<QPointF> pts = fromGrid(ring);
-        const size_t n = pts.size();
-        if (n < 2) continue;
-        std::vector<QPointF> normals(n);
-        for (size_t i = 0; i < n; ++i) {
-            const QPointF e = pts[(i + 1) % n] - pts[i];
-            const double len = std::hypot(e.x(), e.y());
-            normals[i] = len > 0 ? QPointF(-e.y() / len, e.x() / len) : QPointF();
-        }
-        for (size_t i = 0; i < n; ++i) {
-            const QPointF& a = pts[i];
-            const QPointF& b = pts[(i + 1) % n];
-            const QPointF nd = normals[i] * d;
-            if (nd.isNull()) continue;
-            addPiece({a + nd, b + nd, b - nd, a - nd}, pieces);
-            const QPointF prev = normals[(i + n - 1) % n] * d;
-            if (prev.isNull()) continue;
-            addPiece({a, a + prev, a + nd}, pieces);
-            addPiece({a, a - prev, a - nd}, pieces);
-        }
-    }
+// The moved rings united: positive windings for a growing edge; a shrinking one the
+// engine's way, inside a frame of the opposite sense, which is then dropped.
+Area uniteMoved(const Area& moved, bool growing) {
     Area out;
     ClipperLib::Clipper c;
-    c.AddPaths(pieces, ClipperLib::ptSubject, true);
-    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    c.AddPaths(moved, ClipperLib::ptSubject, true);
+    if (growing) {
+        c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftPositive, ClipperLib::pftPositive);
+        return out;
+    }
+    const ClipperLib::IntRect r = c.GetBounds();
+    c.AddPath({IntPoint(r.left - 10, r.bottom + 10), IntPoint(r.right + 10, r.bottom + 10),
+               IntPoint(r.right + 10, r.top - 10), IntPoint(r.left - 10, r.top - 10)},
+              ClipperLib::ptSubject, true);
+    c.ReverseSolution(true);
+    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNegative, ClipperLib::pftNegative);
+    if (!out.empty()) out.erase(out.begin());
     return out;
+}
+
+// The pen of width 2·d along closed rings with bevelled corners: each ring moved to both
+// sides, the band between them filled.
+Area bevelPen(const Area& rings, double d) {
+    Area moved;
+    const double g = d * kGridPerMm;
+    for (const Path& ring : rings) {
+        bevelRing(ring, g, moved);
+        Path back(ring.rbegin(), ring.rend());
+        bevelRing(back, g, moved);
+    }
+    return uniteMoved(moved, true);
 }
 
 Area clip(ClipperLib::ClipType type, const Area& a, const Area& b) {
@@ -105,6 +126,14 @@ Area clip(ClipperLib::ClipType type, const Area& a, const Area& b) {
 }
 
 } // namespace
+
+double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
+    const QPointF d = b - a;
+    const double len2 = d.x() * d.x() + d.y() * d.y();
+    const double t = len2 > 0 ? std::clamp(((p.x() - a.x()) * d.x() + (p.y() - a.y()) * d.y()) / len2, 0.0, 1.0) : 0;
+    const double dx = p.x() - (a.x() + t * d.x()), dy = p.y() - (a.y() + t * d.y());
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 std::vector<FlatPath> flattenPath(const QPainterPath& path, double tolerance) {
     std::vector<FlatPath> out;
@@ -167,7 +196,7 @@ Area areaOfRings(const Area& rings, bool nonZero) {
 Area areaOfPath(const QPainterPath& path) {
     Area rings;
     for (const FlatPath& f : flattenPath(path))
-        if (f.closed) rings.push_back(toGrid(f.points));
+        if (f.closed) rings.push_back(toGrid(thinPolyline(f.points, true, kThinning)));
     if (rings.empty()) return {};
     return areaOfRings(rings, path.fillRule() == Qt::WindingFill);
 }
@@ -179,6 +208,64 @@ Area uniteAll(const std::vector<Area>& areas) {
     ClipperLib::Clipper c;
     for (const Area& a : areas) c.AddPaths(a, ClipperLib::ptSubject, true);
     c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return out;
+}
+
+namespace {
+
+struct Box {
+    cInt left = 0, bottom = 0, right = -1, top = -1;
+    bool empty() const { return right < left; }
+    bool meets(const Box& o) const {
+        return !empty() && !o.empty() && left <= o.right && o.left <= right && bottom <= o.top && o.bottom <= top;
+    }
+    void add(const Box& o) {
+        if (o.empty()) return;
+        if (empty()) {
+            *this = o;
+            return;
+        }
+        left = std::min(left, o.left), right = std::max(right, o.right);
+        bottom = std::min(bottom, o.bottom), top = std::max(top, o.top);
+    }
+};
+
+Box boxOf(const Path& ring) {
+    Box b;
+    for (const IntPoint& p : ring) b.add({p.X, p.Y, p.X, p.Y});
+    return b;
+}
+
+} // namespace
+
+// Why leaving rings out is sound: in a normalised area every point lies inside outer rings
+// and holes that alternate, so its winding is 0 or 1. A ring away from the other area's box
+// has its container's box around its own, so whenever a ring goes through the engine its
+// containers do too; the rings that go in then give each point a winding of 0 or 1 of
+// their own, the engine's union keeps it there away from the other area, and the rings left
+// out add back what they added before. Near the other area no ring is left out.
+Area uniteApart(const Area& a, const Area& b, std::vector<KeptRing>* kept) {
+    std::vector<Box> boxesA, boxesB;
+    Box allA, allB;
+    for (const Path& r : a) allA.add(boxesA.emplace_back(boxOf(r)));
+    for (const Path& r : b) allB.add(boxesB.emplace_back(boxOf(r)));
+    Area out;
+    ClipperLib::Clipper c;
+    auto sort = [&](int side, const Area& rings, const std::vector<Box>& boxes, const Box& other) {
+        for (size_t i = 0; i < rings.size(); ++i) {
+            if (boxes[i].meets(other)) {
+                c.AddPath(rings[i], ClipperLib::ptSubject, true);
+            } else {
+                out.push_back(rings[i]);
+                if (kept) kept->push_back({side, i});
+            }
+        }
+    };
+    sort(0, a, boxesA, allB);
+    sort(1, b, boxesB, allA);
+    Area met;
+    c.Execute(ClipperLib::ctUnion, met, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    out.insert(out.end(), std::make_move_iterator(met.begin()), std::make_move_iterator(met.end()));
     return out;
 }
 
@@ -233,8 +320,9 @@ Area strokeArea(const QPainterPath& path, double width, int lineJoin, int lineCa
 Area offsetArea(const Area& area, double delta, int corner, double miterLimitDegrees) {
     if (area.empty() || delta == 0) return area;
     if (corner == CornerBevel) {
-        const Area pen = bevelPen(area, std::abs(delta));
-        return delta > 0 ? unite(area, pen) : subtract(area, pen);
+        Area moved;
+        for (const Path& ring : area) bevelRing(ring, delta * kGridPerMm, moved);
+        return uniteMoved(moved, delta > 0);
     }
     ClipperLib::ClipperOffset co(mitreRatio(miterLimitDegrees), kArcTolerance);
     co.AddPaths(area, joinOf(corner), ClipperLib::etClosedPolygon);
@@ -261,13 +349,29 @@ CurveData curveOfArea(const Area& area) {
     c.nonZero = true;
     for (const Path& ring : area) {
         if (ring.size() < 3) continue;
-        SubPathData sp;
-        sp.closed = true;
-        sp.elements.reserve(ring.size());
-        for (const QPointF& p : fromGrid(ring)) sp.elements.push_back({{}, {}, p, false});
-        c.subPaths.push_back(std::move(sp));
+        c.subPaths.push_back(fitSubPath(fromGrid(ring), true));
     }
     return c;
+}
+
+std::vector<QPointF> thinPolyline(const std::vector<QPointF>& points, bool closed, double tolerance) {
+    constexpr size_t kPiece = 256;
+    const size_t n = points.size();
+    if (n < 3) return points;
+    std::vector<QPointF> line = points;
+    if (closed) line.push_back(points.front());
+    std::vector<QPointF> out;
+    out.reserve(n);
+    std::vector<QPointF> piece;
+    for (size_t from = 0; from + 1 < line.size(); from += kPiece) {
+        const size_t to = std::min(from + kPiece, line.size() - 1);
+        piece.assign(line.begin() + ptrdiff_t(from), line.begin() + ptrdiff_t(to) + 1);
+        const std::vector<QPointF> kept = simplifyPolyline(piece, false, tolerance);
+        out.insert(out.end(), kept.begin(), kept.end() - 1); // the end starts the next piece
+    }
+    if (!closed) out.push_back(line.back());
+    if (closed && out.size() < 3) return points;
+    return out;
 }
 
 std::vector<QPointF> simplifyPolyline(const std::vector<QPointF>& points, bool closed, double tolerance) {
@@ -294,7 +398,7 @@ std::vector<QPointF> simplifyPolyline(const std::vector<QPointF>& points, bool c
             double worst = -1;
             size_t at = a;
             for (size_t i = a + 1; i < b; ++i) {
-                const double d = distanceToLine(points[i], points[a], points[b % n]);
+                const double d = distanceToSegment(points[i], points[a], points[b % n]);
                 if (d > worst) worst = d, at = i;
             }
             if (worst > tolerance) {

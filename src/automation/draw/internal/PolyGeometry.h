@@ -2,7 +2,7 @@
 // Areas as polygons on an integer grid, for the geometry members that build new outlines
 // (boundary, contour, weld, outline to object, tracing): curves are flattened to a chord
 // tolerance, united, cut and offset by the polygon engine (Clipper), and the result
-// becomes a curve of straight segments again.
+// becomes a curve again, its curved runs fitted with Béziers.
 //
 // Units: millimetres, y up, in document space. An "area" is a set of closed rings as the
 // engine normalises them: outer rings counter-clockwise, holes clockwise, no
@@ -23,6 +23,9 @@ using Area = ClipperLib::Paths;
 inline constexpr double kGridPerMm = 1e4;
 // Largest distance between a flattened Bézier and its chords (mm).
 inline constexpr double kFlatness = 0.01;
+// Nodes of closed rings nearer than this to their neighbours' chord are dropped before the
+// polygon engine sees them (mm).
+inline constexpr double kThinning = kFlatness / 2;
 
 struct FlatPath {
     std::vector<QPointF> points;
@@ -33,6 +36,9 @@ struct FlatPath {
 // closed (the closing point dropped). Béziers split until their chords lie within the
 // tolerance.
 std::vector<FlatPath> flattenPath(const QPainterPath& path, double tolerance = kFlatness);
+
+// The distance from p to the segment a–b.
+double distanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b);
 
 ClipperLib::Path toGrid(const std::vector<QPointF>& points);
 std::vector<QPointF> fromGrid(const ClipperLib::Path& ring);
@@ -46,6 +52,16 @@ Area areaOfRings(const Area& rings, bool nonZero);
 // Union and differences of areas.
 Area unite(const Area& a, const Area& b);
 Area uniteAll(const std::vector<Area>& areas);
+// The union of two areas with the rings that lie away from the other area's box left as
+// they are: only the rings near the other area go through the engine, so that a weld of
+// two neighbouring halves of a large field reads their seam, not every hole in them.
+// The rings left as they are come first in the result, each told in `kept` by its area
+// (0 a, 1 b) and its index there.
+struct KeptRing {
+    int area;
+    size_t ring;
+};
+Area uniteApart(const Area& a, const Area& b, std::vector<KeptRing>* kept = nullptr);
 Area subtract(const Area& a, const Area& b);
 // The outer rings of the area only: holes and everything inside them left out.
 Area outerRings(const Area& area);
@@ -69,8 +85,15 @@ Area offsetArea(const Area& area, double delta, int corner, double miterLimitDeg
 Area widenOpenPaths(const std::vector<FlatPath>& open, double delta, int corner, int endCap,
                     double miterLimitDegrees);
 
-// A curve of straight closed sub-paths, one per ring, filled by the non-zero rule.
+// A curve of closed sub-paths, one per ring, filled by the non-zero rule: the rings'
+// curved runs fitted with Béziers again, their straight edges lines (CurveFitting.h).
 CurveData curveOfArea(const Area& area);
+
+// Nodes that lie within tolerance of the chord of the nodes kept around them dropped:
+// Douglas–Peucker on consecutive pieces of at most a few hundred nodes, so that the work
+// stays linear in the nodes. Polylines drawn finer than the flatness (a curve of many
+// short lines) thin out; a flattened Bézier keeps its nodes.
+std::vector<QPointF> thinPolyline(const std::vector<QPointF>& points, bool closed, double tolerance);
 
 // Douglas–Peucker: the points of the polyline kept so that no dropped point lies farther
 // than tolerance from the chords (a closed ring keeps at least three points).

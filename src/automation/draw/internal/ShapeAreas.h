@@ -12,6 +12,18 @@ QPainterPath geometryPath(const ShapeNode& node);
 // The area inside the shape's closed sub-paths (its fill area, whether or not it is
 // filled); a group's is its members' united.
 Area fillArea(const ShapeNode& node);
+// A curve made from an area (a weld, a boundary, a contour, an outline turned into an
+// object) keeps that area, before its curves were fitted, for as long as its curve and its
+// place stay as they are: the next union starts from the exact area again, neither read
+// nor normalised anew, and fitting does not add up over a tree of welds. Areas of fewer
+// than 128 nodes are not kept: reading them again costs less.
+void rememberArea(const ShapeNode& node, Area area);
+// The shape's fill area for a union or an offset: the remembered area, else fillArea.
+Area unionArea(const ShapeNode& node);
+// The union of the two shapes' fill areas and its curve. Rings away from the other shape
+// are kept, and so are their fitted sub-paths when the shape's area was remembered; only
+// the rings the engine made are fitted.
+std::pair<Area, CurveData> uniteShapes(const ShapeNode& a, const ShapeNode& b);
 // Everything the shape paints: its fill area and the area its outline's pen covers
 // (width, joins and caps; half the pen only, outside, when it lies behind the fill).
 // Bitmaps count by their box, groups and effect groups by their members.

@@ -34,6 +34,10 @@ public:
         return const_cast<T&>(*m_p);
     }
     void reset() { m_p.reset(); }
+    // Whether both hold the very same value (no copy made since).
+    bool shares(const Cow& o) const { return m_p == o.m_p; }
+    // Whether no one else holds the value.
+    bool alone() const { return m_p.use_count() == 1; }
 
 private:
     std::shared_ptr<const T> m_p;
@@ -270,6 +274,7 @@ struct EffectData {
     int cornerType = 0;   // contours: the corners of the contour lines
     int endCapType = 0;   // contours: the ends of open contour lines
     double miterLimit = 45; // contours: corners sharper than this angle (degrees) are bevelled
+    qint32 endControlId = 0; // blends: static id of the end shape (the control is the start)
 };
 
 using PropertyMap = QMap<QString, QMap<int, QVariant>>; // name → index → value
