@@ -8,6 +8,7 @@
 #include "automation/draw/internal/TextLayout.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,9 +93,23 @@ bool sortOnOneLayer(ShapeList& nodes) {
     if (!layer) return false;
     for (const auto& n : nodes)
         if (n->parent || n->layer != layer) return false;
+    // Many of the layer's shapes: each would be looked for through its chunk, from where
+    // it stood before the shapes put in front of it since (copies made one by one in
+    // front of their source move all the others).
+    if (nodes.size() * 8 > layer->shapes.size()) layer->shapes.refreshHints();
+    std::vector<int> at;
+    at.reserve(nodes.size());
+    for (const auto& n : nodes) at.push_back(layer->shapes.indexOf(n.get()));
+    // Already back to front, or front to back (copies made one after another, each in
+    // front of its source): no sort.
+    if (std::is_sorted(at.begin(), at.end())) return true;
+    if (std::adjacent_find(at.begin(), at.end(), std::less_equal<int>()) == at.end()) {
+        std::reverse(nodes.begin(), nodes.end());
+        return true;
+    }
     std::vector<std::pair<int, ShapePtr>> keyed;
     keyed.reserve(nodes.size());
-    for (auto& n : nodes) keyed.emplace_back(layer->shapes.indexOf(n.get()), std::move(n));
+    for (size_t i = 0; i < nodes.size(); ++i) keyed.emplace_back(at[i], std::move(nodes[i]));
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = std::move(keyed[i].second);
     return true;
