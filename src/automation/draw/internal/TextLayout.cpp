@@ -344,8 +344,8 @@ void wrapLine(const TextData& text, const Line& line, double width, bool fonts, 
     out.push_back({start, line.end});
 }
 
-Layout layoutOf(const TextData& text) {
-    const bool fonts = haveFonts();
+// The lead format's ascent, descent and line height at the text's largest size; no lines.
+Layout metricsOf(const TextData& text, bool fonts) {
     const double size = maxSize(text);
     Layout out;
     if (fonts) {
@@ -356,6 +356,28 @@ Layout layoutOf(const TextData& text) {
     } else {
         out.ascent = 0.8 * size, out.descent = 0.2 * size, out.lineHeight = 1.2 * size;
     }
+    return out;
+}
+
+bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0x000B); }
+
+// The left end and width (points) of an artistic text of one line, as layoutOf places it,
+// without its lines and pieces.
+std::pair<double, double> oneLineExtent(const TextData& text, bool fonts) {
+    const int end = int(text.text.size());
+    double width = 0;
+    for (const auto& run : text.runs) {
+        const int s = std::max(0, run.start), e = std::min(end, run.start + run.length);
+        if (s < e) width += runAdvance(text, run, s, e, fonts);
+    }
+    if (text.alignment == 2) return {-width, width};
+    if (text.alignment == 3) return {-width / 2, width};
+    return {0, width};
+}
+
+Layout layoutOf(const TextData& text) {
+    const bool fonts = haveFonts();
+    Layout out = metricsOf(text, fonts);
     const double frameWidth = text.frame.width() * 72.0 / 25.4;
     std::vector<Line> lines;
     for (const Line& line : splitLines(text.text)) {
@@ -431,15 +453,25 @@ QRectF textLocalBox(const TextData& text) {
     if (text.paragraph) return text.frame.normalized();
     const quint64 fonts = fontsGeneration();
     if (!text.laidOut || !text.laidOut->holdsFor(text, fonts)) {
-        const Layout lay = layoutOf(text);
+        // Most artistic texts are one line (labels, numbers): measured without laying out.
+        const bool oneLine = std::none_of(text.text.begin(), text.text.end(), isLineBreak);
+        const bool fonts = haveFonts();
+        Layout lay = oneLine ? metricsOf(text, fonts) : layoutOf(text);
         double l = 0, r = 0;
-        bool first = true;
-        for (const LaidLine& line : lay.lines) {
-            if (first) l = line.x, r = line.x + line.width, first = false;
-            else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
+        size_t lines = 1;
+        if (oneLine) {
+            const auto [x, width] = oneLineExtent(text, fonts);
+            l = x, r = x + width;
+        } else {
+            bool first = true;
+            for (const LaidLine& line : lay.lines) {
+                if (first) l = line.x, r = line.x + line.width, first = false;
+                else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
+            }
+            lines = lay.lines.size();
         }
         const double top = pointsToMm(lay.ascent);
-        const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lay.lines.size() - 1));
+        const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lines - 1));
         auto memo = std::make_shared<TextLayoutMemo>();
         memo->text = text.text;
         memo->runs = text.runs;
