@@ -172,14 +172,18 @@ void insertAt(DocNode* doc, const Place& p, const ShapePtr& node) {
 } // namespace
 
 ShapePtr groupShapes(DocNode* doc, ShapeList nodes) {
-    // A member's descendants cannot be members as well.
-    QSet<const ShapeNode*> all;
-    for (const auto& n : nodes) all.insert(n.get());
+    // A member's descendants cannot be members as well (shapes lying on layers have none).
     ShapeList top;
-    for (const auto& n : nodes) {
-        bool nested = false;
-        for (const ShapeNode* p = n->parent; p; p = p->parent) nested |= all.contains(p);
-        if (!nested) top.push_back(n);
+    if (std::none_of(nodes.begin(), nodes.end(), [](const ShapePtr& n) { return n->parent; })) {
+        top = std::move(nodes);
+    } else {
+        QSet<const ShapeNode*> all;
+        for (const auto& n : nodes) all.insert(n.get());
+        for (const auto& n : nodes) {
+            bool nested = false;
+            for (const ShapeNode* p = n->parent; p; p = p->parent) nested |= all.contains(p);
+            if (!nested) top.push_back(n);
+        }
     }
     if (top.empty()) throw HostError(u"Cannot group an empty range"_s);
     sortBackToFront(top);
