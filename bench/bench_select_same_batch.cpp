@@ -8,7 +8,7 @@
 //   GetFirstShapeInOrder loop with nothing created (goal: within 1.5×);
 // - ReplaceShapes along 100 closed paths of 500 mm every 2 mm (25,000 copies), beside a
 //   loop that duplicates and places as many copies at points worked out beforehand
-//   (goal: within 2×).
+//   (goal: within 2×); the grouping of the copies, which the hand loop has not, alone.
 // Each is one undo step, as a run is; what a measured step made is undone between steps.
 #include "automation/draw/DrawHost.h"
 #include "common/B_CDRAction.h"
@@ -289,6 +289,32 @@ void BM_DuplicateAndPlaceLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t(p.points.size()));
 }
 
+// The host's part of ReplaceShapes that the hand loop has not: grouping the copies, made
+// one after another in front of their source (and so lying front to back in the range).
+void BM_GroupCopies(benchmark::State& state) {
+    Fixture& f = fixture();
+    PathsFixture& p = paths();
+    p.page.Activate();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.doc.BeginCommandGroup(QStringLiteral("替换对象"));
+        ShapeRange copies;
+        for (const QPointF& at : p.points) {
+            const Shape copy = p.replacement.Duplicate();
+            copy.SetPositionEx(9, at.x(), at.y());
+            copies.Add(copy);
+        }
+        state.ResumeTiming();
+        copies.Group();
+        state.PauseTiming();
+        f.doc.EndCommandGroup();
+        f.doc.Undo();
+        state.ResumeTiming();
+    }
+    state.counters["copies"] = double(p.points.size());
+    state.SetItemsProcessed(state.iterations() * int64_t(p.points.size()));
+}
+
 double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -310,6 +336,7 @@ QV_BATCH_BENCH(BM_ReadingOrderLoop, 2);
 QV_BATCH_BENCH(BM_TextsAlone, 2);
 QV_BATCH_BENCH(BM_ReplaceAlongPaths, 1);
 QV_BATCH_BENCH(BM_DuplicateAndPlaceLoop, 1);
+QV_BATCH_BENCH(BM_GroupCopies, 1);
 
 // The machine's load beside the figures: other builds share its cores.
 void printLoad(const char* when) {

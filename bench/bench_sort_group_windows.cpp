@@ -115,15 +115,17 @@ void groupArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_GroupWindow)->Apply(groupArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // n tags of 60 × 30 mm, each its frame and a price text grouped, in a row (4 mm apart) or a
-// column, the last in reading order made first. Prices are a shuffle of 1 … n.
+// column, the last in reading order made first. Prices are a shuffle of n numbers no page
+// before used (m·n + 1 … m·n + n on the m-th page), so that every price text is new.
 QList<Shape> tagsPage(int n, bool row) {
     static int pages = 0;
-    const double shift = 1000.0 * ++pages;
+    const int page = pages++;
+    const double shift = 1000.0 * pages;
     Document doc = host().app.CreateDocument();
     Layer layer = doc.ActiveLayer();
     std::vector<int> prices(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        prices[size_t(i)] = i + 1;
+        prices[size_t(i)] = page * n + i + 1;
     std::shuffle(prices.begin(), prices.end(), *QRandomGenerator::global());
     QList<Shape> tags;
     doc.BeginCommandGroup(QStringLiteral("fill"));
@@ -138,6 +140,21 @@ QList<Shape> tagsPage(int n, bool row) {
     doc.Activate();
     CheckAppRun(true);
     return tags;
+}
+
+double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// Each repetition on a new document of new tags (fresh prices, so nothing measured before
+// is known), enough of them that the first ones, which pay for memory the host then
+// keeps, show as the maximum rather than move the median.
+void sortRuns(benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(7)
+        ->ComputeStatistics("min", minOf)
+        ->ComputeStatistics("max", maxOf)
+        ->ReportAggregatesOnly(true);
 }
 
 void BM_SortTags(benchmark::State& state) {
@@ -161,11 +178,7 @@ void BM_SortTags(benchmark::State& state) {
     }
     state.SetLabel(sorted ? "sorted" : "NOT SORTED");
 }
-BENCHMARK(BM_SortTags)
-    ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_SortTags)->ArgsProduct({{1000, 10000}, {0, 1}})->Apply(sortRuns);
 
 void BM_SortTagsByHand(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -200,11 +213,7 @@ void BM_SortTagsByHand(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SortTagsByHand)
-    ->ArgsProduct({{1000, 10000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_SortTagsByHand)->ArgsProduct({{1000, 10000}, {0, 1}})->Apply(sortRuns);
 
 } // namespace
 

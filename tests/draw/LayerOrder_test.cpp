@@ -202,3 +202,53 @@ TEST_F(LayerOrder, EditsOnALongLayerKeepTheOrderThroughUndoAndRedo) {
         ASSERT_EQ(order(), states[i + 1]) << "redo";
     }
 }
+
+// Copies made one by one in front of their source lie front to back in the order they
+// were made: a group of them, or of the same shapes handed in any other order, holds its
+// members in their stacking order and takes the front-most one's place. Rows with most of
+// a long layer and with a few of it; undo leaves the layer as it was.
+TEST_F(LayerOrder, AGroupTakesItsMembersInStackingOrderWhateverTheRangeOrder) {
+    struct Row {
+        const char* what;
+        int copies;
+        std::function<void(QList<Shape>&)> arrange; // the range's order, from the order made
+    };
+    const Row rows[] = {
+        {"many, as made (front to back)", 1500, [](QList<Shape>&) {}},
+        {"many, back to front", 1500, [](QList<Shape>& r) { std::reverse(r.begin(), r.end()); }},
+        {"many, shuffled", 1500, [](QList<Shape>& r) { std::shuffle(r.begin(), r.end(), std::mt19937(7)); }},
+        {"a few, shuffled", 6, [](QList<Shape>& r) { std::shuffle(r.begin(), r.end(), std::mt19937(8)); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const Shape below = rect(u"below"_s, 0, 0, 1, 1);
+        const Shape source = rect(u"source"_s, 0, 0, 2, 2);
+        const Shape above = rect(u"above"_s, 0, 0, 3, 3);
+        QList<Shape> made;
+        doc.BeginCommandGroup(u"copies"_s);
+        for (int i = 0; i < row.copies; ++i) {
+            made << source.Duplicate(i, 0);
+            made.last().SetName(QString::number(i));
+        }
+        doc.EndCommandGroup();
+        const QStringList before = names(layer.Shapes().All()); // front to back
+        QStringList members; // the copies as they stand, front to back
+        for (const QString& n : before)
+            if (n != u"below"_s && n != u"source"_s && n != u"above"_s) members << n;
+        ASSERT_EQ(members.first(), QString::number(0)); // each copy went in front of its source only
+        QList<Shape> range = made;
+        row.arrange(range);
+        const Shape group = ShapeRange(range).Group();
+        EXPECT_EQ(names(group.Shapes().All()), members);
+        QStringList after = before;
+        after.insert(after.indexOf(members.first()), u"group"_s);
+        for (const QString& n : members) after.removeOne(n);
+        group.SetName(u"group"_s);
+        EXPECT_EQ(names(layer.Shapes().All()), after);
+        doc.Undo(2); // the name, the group
+        EXPECT_EQ(names(layer.Shapes().All()), before);
+        doc.Undo(); // the copies
+        ShapeRange({below, source, above}).Delete();
+        ASSERT_EQ(layer.Shapes().Count(), 0);
+    }
+}

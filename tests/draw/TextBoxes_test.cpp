@@ -1,6 +1,7 @@
 // An artistic text's box follows every change of what lays it out, whether the text was
 // read before, copied, changed in place or brought back by undo.
 #include "DrawTestSupport.h"
+#include "automation/draw/internal/TextLayout.h"
 
 #include <functional>
 
@@ -78,6 +79,36 @@ TEST_F(TextBoxes, AMovedTextKeepsItsSizeAndFollowsChanges) {
     const Shape fresh = text(u"Abcdefgh"_s);
     fresh.Move(12.5, -3);
     expectBox(s, fresh, "after a move");
+}
+
+// Texts of digits and Han ideographs are measured from their characters and neighbouring
+// pairs: each measures what the font system gives shaping it whole, in families with and
+// without these characters (fallbacks), bold and italic, first time and again.
+TEST_F(TextBoxes, DigitsAndHanMeasureAsShapedWhole) {
+    const QString texts[] = {u"前缀1后缀"_s, u"1234567890"_s, u"11"_s, u"价8元"_s, u"前缀0012345后缀"_s,
+                             u"中华人民共和国"_s, u"7元"_s, u"9876543210123456789"_s, u"一二三四五六七八九十"_s};
+    const QString families[] = {u"黑体"_s, u"DejaVu Sans"_s, u"DejaVu Serif"_s, u"Noto Sans CJK SC"_s, u"Arial"_s};
+    for (const QString& family : families)
+        for (int style = 0; style < 4; ++style) {
+            internal::CharFormat f;
+            f.font = family;
+            f.bold = style & 1;
+            f.italic = style & 2;
+            for (int round = 0; round < 2; ++round)
+                for (const QString& t : texts)
+                    EXPECT_EQ(internal::designAdvance(f, t), internal::shapedDesignAdvance(f, t))
+                        << family.toStdString() << " " << style << " " << t.toStdString();
+            // Every pair of digits, as a numbering and price tags make them.
+            for (int n = 0; n < 1000; n += 7)
+                for (const QString& t : {u"前缀%1后缀"_s.arg(n, 3, 10, QChar(u'0')), u"%1元"_s.arg(n * 13)})
+                    EXPECT_EQ(internal::designAdvance(f, t), internal::shapedDesignAdvance(f, t))
+                        << family.toStdString() << " " << style << " " << t.toStdString();
+        }
+    // Texts made of other characters too are shaped whole.
+    internal::CharFormat f;
+    f.font = u"DejaVu Sans"_s;
+    for (const QString& t : {u"AVA 12"_s, u"office"_s, u"12.50"_s})
+        EXPECT_EQ(internal::designAdvance(f, t), internal::shapedDesignAdvance(f, t)) << t.toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -271,7 +272,7 @@ Shape Layer::CreateArtisticText(double left, double bottom, const QString& text,
     TextData t = textData(text, textFormat(languageId, charSet, font, size, bold, italic, underline),
                           alignment == 0 ? 1 : alignment);
     t.origin = QPointF(toMm(doc, left), toMm(doc, bottom));
-    n->d.text = Cow<TextData>(t);
+    n->d.text = Cow<TextData>(std::move(t));
     return place(l, n);
 }
 
@@ -287,7 +288,7 @@ Shape Layer::CreateParagraphText(double left, double top, double right, double b
                           alignment == 0 ? 1 : alignment);
     t.paragraph = true;
     t.frame = boxOf(doc, left, top, right, bottom);
-    n->d.text = Cow<TextData>(t);
+    n->d.text = Cow<TextData>(std::move(t));
     return place(l, n);
 }
 

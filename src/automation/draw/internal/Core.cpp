@@ -646,6 +646,7 @@ void takeOut(DocNode* doc, const ShapeList& nodes, bool kill) {
     // among those taken (a sorted set, not a hash lookup per element of a long layer).
     for (auto& c : containers) {
         const ContainerRef& ref = c.list;
+        c.removed.reserve(c.taking);
         if (c.taking <= kFewNodes || (ref.seq && c.taking * 16 <= ref.size())) {
             std::vector<size_t> at;
             for (const auto& n : nodes)

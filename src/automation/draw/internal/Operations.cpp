@@ -8,6 +8,7 @@
 #include "automation/draw/internal/TextLayout.h"
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,9 +93,23 @@ bool sortOnOneLayer(ShapeList& nodes) {
     if (!layer) return false;
     for (const auto& n : nodes)
         if (n->parent || n->layer != layer) return false;
+    // Many of the layer's shapes: each would be looked for through its chunk, from where
+    // it stood before the shapes put in front of it since (copies made one by one in
+    // front of their source move all the others).
+    if (nodes.size() * 8 > layer->shapes.size()) layer->shapes.refreshHints();
+    std::vector<int> at;
+    at.reserve(nodes.size());
+    for (const auto& n : nodes) at.push_back(layer->shapes.indexOf(n.get()));
+    // Already back to front, or front to back (copies made one after another, each in
+    // front of its source): no sort.
+    if (std::is_sorted(at.begin(), at.end())) return true;
+    if (std::adjacent_find(at.begin(), at.end(), std::less_equal<int>()) == at.end()) {
+        std::reverse(nodes.begin(), nodes.end());
+        return true;
+    }
     std::vector<std::pair<int, ShapePtr>> keyed;
     keyed.reserve(nodes.size());
-    for (auto& n : nodes) keyed.emplace_back(layer->shapes.indexOf(n.get()), std::move(n));
+    for (size_t i = 0; i < nodes.size(); ++i) keyed.emplace_back(at[i], std::move(nodes[i]));
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (size_t i = 0; i < nodes.size(); ++i) nodes[i] = std::move(keyed[i].second);
     return true;
@@ -157,14 +172,18 @@ void insertAt(DocNode* doc, const Place& p, const ShapePtr& node) {
 } // namespace
 
 ShapePtr groupShapes(DocNode* doc, ShapeList nodes) {
-    // A member's descendants cannot be members as well.
-    QSet<const ShapeNode*> all;
-    for (const auto& n : nodes) all.insert(n.get());
+    // A member's descendants cannot be members as well (shapes lying on layers have none).
     ShapeList top;
-    for (const auto& n : nodes) {
-        bool nested = false;
-        for (const ShapeNode* p = n->parent; p; p = p->parent) nested |= all.contains(p);
-        if (!nested) top.push_back(n);
+    if (std::none_of(nodes.begin(), nodes.end(), [](const ShapePtr& n) { return n->parent; })) {
+        top = std::move(nodes);
+    } else {
+        QSet<const ShapeNode*> all;
+        for (const auto& n : nodes) all.insert(n.get());
+        for (const auto& n : nodes) {
+            bool nested = false;
+            for (const ShapeNode* p = n->parent; p; p = p->parent) nested |= all.contains(p);
+            if (!nested) top.push_back(n);
+        }
     }
     if (top.empty()) throw HostError(u"Cannot group an empty range"_s);
     sortBackToFront(top);

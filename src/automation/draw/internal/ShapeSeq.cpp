@@ -80,6 +80,11 @@ int ShapeSeq::indexOf(const ShapeNode* node) const {
     return -1;
 }
 
+void ShapeSeq::refreshHints() const {
+    for (const auto& c : m_chunks)
+        for (size_t i = 0; i < c->items.size(); ++i) c->items[i]->slotHint = i;
+}
+
 void ShapeSeq::push_back(ShapePtr node) {
     forgetCursor();
     if (m_chunks.empty() || m_chunks.back()->items.size() >= kChunk) {

@@ -45,6 +45,9 @@ public:
 
     // Index of node, -1 when this sequence does not hold it.
     int indexOf(const ShapeNode* node) const;
+    // Tells every shape where it stands in its chunk, so that indexOf finds each at once
+    // (before asking for the places of many shapes that edits in front of them moved).
+    void refreshHints() const;
 
     void push_back(ShapePtr node);
     // At index (0..size()); past the end appends.

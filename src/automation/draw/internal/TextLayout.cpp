@@ -130,33 +130,79 @@ public:
     static double lineSpacing(const CharFormat& f) { return font(f).lineSpacing; }
     static double advance(const CharFormat& f, const QString& part) {
         // A format without a family takes the application's font, which may change.
-        if (f.font.isEmpty()) return QFontMetricsF(designFont(f)).horizontalAdvance(part);
+        if (f.font.isEmpty()) return shaped(f, part);
         Font& font = DesignMeasures::font(f);
         if (const auto it = font.advances.constFind(part); it != font.advances.constEnd()) return *it;
+        if (double w = 0; composed(f, font, part, w)) return w;
         if (font.advances.size() >= kTexts) font.advances.clear();
-        const double w = QFontMetricsF(designFont(f)).horizontalAdvance(part);
+        const double w = shaped(f, part);
         font.advances.insert(part, w);
         return w;
+    }
+    static double shaped(const CharFormat& f, const QString& part) {
+        return QFontMetricsF(designFont(f)).horizontalAdvance(part);
     }
 
 private:
     struct Font {
         double ascent = 0, descent = 0, lineSpacing = 0;
         QHash<QString, double> advances;
+        QHash<char16_t, double> characters;
+        QHash<quint32, double> pairs; // what shaping a pair adds to its characters' advances
     };
+
+    // Digits and Han ideographs: the font system shapes a text of them (kerning,
+    // substitutions) pair by pair, so its advance is its characters' advances and what
+    // each neighbouring pair adds, all exact in the font system's 1/64 units. Numbers and
+    // Chinese labels are made by the thousand, each text new (a numbering, price tags);
+    // measured whole, every one costs a shaping at the design size, which the font system
+    // does by loading each glyph's outline again.
+    static bool composable(char16_t c) {
+        return (c >= u'0' && c <= u'9') || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF);
+    }
+    static bool composed(const CharFormat& f, Font& font, const QString& part, double& w) {
+        if (part.size() < 2 || part.size() > kComposedLength) return false;
+        for (const QChar c : part)
+            if (!composable(c.unicode())) return false;
+        if (font.characters.size() >= kCharacters) font.characters.clear();
+        if (font.pairs.size() >= kPairs) font.pairs.clear();
+        const auto character = [&](char16_t c) {
+            auto it = font.characters.constFind(c);
+            if (it == font.characters.constEnd()) it = font.characters.insert(c, shaped(f, QString(QChar(c))));
+            return *it;
+        };
+        w = 0;
+        char16_t before = 0;
+        for (const QChar ch : part) {
+            const char16_t c = ch.unicode();
+            const double a = character(c);
+            w += a;
+            if (before) {
+                const quint32 key = (quint32(before) << 16) | c;
+                auto it = font.pairs.constFind(key);
+                if (it == font.pairs.constEnd()) {
+                    const QChar pair[2] = {QChar(before), QChar(c)};
+                    it = font.pairs.insert(key, shaped(f, QString(pair, 2)) - character(before) - a);
+                }
+                w += *it;
+            }
+            before = c;
+        }
+        return true;
+    }
     struct Key {
         QString family;
         int flags = 0;
         bool operator==(const Key& o) const { return flags == o.flags && family == o.family; }
         friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.family, k.flags); }
     };
-    static constexpr qsizetype kFonts = 64, kTexts = 1024;
+    static constexpr qsizetype kFonts = 64, kTexts = 1024, kCharacters = 8192, kPairs = 65536, kComposedLength = 64;
 
     static Font& font(const CharFormat& f) {
         if (f.font.isEmpty()) {
             thread_local Font asked;
             const QFontMetricsF fm(designFont(f));
-            asked = Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}};
+            asked = Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}, {}, {}};
             return asked;
         }
         thread_local QHash<Key, Font> fonts;
@@ -170,12 +216,19 @@ private:
         if (it == fonts.end()) {
             if (fonts.size() >= kFonts) fonts.clear();
             const QFontMetricsF fm(designFont(f));
-            it = fonts.insert(key, Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}});
+            it = fonts.insert(key, Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}, {}, {}});
         }
         return *it;
     }
 
 };
+
+} // namespace
+
+double designAdvance(const CharFormat& f, const QString& part) { return DesignMeasures::advance(f, part); }
+double shapedDesignAdvance(const CharFormat& f, const QString& part) { return DesignMeasures::shaped(f, part); }
+
+namespace {
 
 // Characters one by one: a character beyond the basic plane is two UTF-16 units and
 // measures, draws and is spaced as one.
@@ -291,8 +344,8 @@ void wrapLine(const TextData& text, const Line& line, double width, bool fonts, 
     out.push_back({start, line.end});
 }
 
-Layout layoutOf(const TextData& text) {
-    const bool fonts = haveFonts();
+// The lead format's ascent, descent and line height at the text's largest size; no lines.
+Layout metricsOf(const TextData& text, bool fonts) {
     const double size = maxSize(text);
     Layout out;
     if (fonts) {
@@ -303,6 +356,28 @@ Layout layoutOf(const TextData& text) {
     } else {
         out.ascent = 0.8 * size, out.descent = 0.2 * size, out.lineHeight = 1.2 * size;
     }
+    return out;
+}
+
+bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0x000B); }
+
+// The left end and width (points) of an artistic text of one line, as layoutOf places it,
+// without its lines and pieces.
+std::pair<double, double> oneLineExtent(const TextData& text, bool fonts) {
+    const int end = int(text.text.size());
+    double width = 0;
+    for (const auto& run : text.runs) {
+        const int s = std::max(0, run.start), e = std::min(end, run.start + run.length);
+        if (s < e) width += runAdvance(text, run, s, e, fonts);
+    }
+    if (text.alignment == 2) return {-width, width};
+    if (text.alignment == 3) return {-width / 2, width};
+    return {0, width};
+}
+
+Layout layoutOf(const TextData& text) {
+    const bool fonts = haveFonts();
+    Layout out = metricsOf(text, fonts);
     const double frameWidth = text.frame.width() * 72.0 / 25.4;
     std::vector<Line> lines;
     for (const Line& line : splitLines(text.text)) {
@@ -378,15 +453,25 @@ QRectF textLocalBox(const TextData& text) {
     if (text.paragraph) return text.frame.normalized();
     const quint64 fonts = fontsGeneration();
     if (!text.laidOut || !text.laidOut->holdsFor(text, fonts)) {
-        const Layout lay = layoutOf(text);
+        // Most artistic texts are one line (labels, numbers): measured without laying out.
+        const bool oneLine = std::none_of(text.text.begin(), text.text.end(), isLineBreak);
+        const bool fonts = haveFonts();
+        Layout lay = oneLine ? metricsOf(text, fonts) : layoutOf(text);
         double l = 0, r = 0;
-        bool first = true;
-        for (const LaidLine& line : lay.lines) {
-            if (first) l = line.x, r = line.x + line.width, first = false;
-            else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
+        size_t lines = 1;
+        if (oneLine) {
+            const auto [x, width] = oneLineExtent(text, fonts);
+            l = x, r = x + width;
+        } else {
+            bool first = true;
+            for (const LaidLine& line : lay.lines) {
+                if (first) l = line.x, r = line.x + line.width, first = false;
+                else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
+            }
+            lines = lay.lines.size();
         }
         const double top = pointsToMm(lay.ascent);
-        const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lay.lines.size() - 1));
+        const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lines - 1));
         auto memo = std::make_shared<TextLayoutMemo>();
         memo->text = text.text;
         memo->runs = text.runs;

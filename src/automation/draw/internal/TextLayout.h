@@ -41,6 +41,12 @@ std::vector<TextPiece> textPieces(const TextData& text);
 // ending before the blanks at which it wraps.
 std::vector<std::pair<int, int>> textLines(const TextData& text);
 
+// The advance of a run's characters at the design size as the layout takes it (kept
+// measures, texts of digits and Han ideographs composed from their characters and
+// pairs), and as the font system gives it shaping them whole: the same number.
+double designAdvance(const CharFormat& f, const QString& part);
+double shapedDesignAdvance(const CharFormat& f, const QString& part);
+
 // A paragraph text whose laid-out lines are taller than its frame.
 bool textOverflows(const TextData& text);
 
