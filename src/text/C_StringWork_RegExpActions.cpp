@@ -56,15 +56,31 @@ bool sizeToSet(const QString& field, double& points) {
 
 bool fontNameToSet(const QString& name) { return !name.isEmpty() && name != u"未设置"; }
 
+// The text a text action writes; matchText() reads the match's own text, only for the
+// actions that keep it.
+template <class MatchText>
+QString officeText(OfficeTextAction Kind, const QString& InsertText, const QString& NumberInfo,
+                   MatchText matchText) {
+    switch (Kind) {
+    case OfficeTextAction::Replace:
+        return InsertText;
+    case OfficeTextAction::Before:
+        return InsertText + matchText();
+    case OfficeTextAction::After:
+        return matchText() + InsertText;
+    case OfficeTextAction::Number:
+        return NumberingFor(NumberInfo, InsertText, false) + matchText();
+    case OfficeTextAction::None:
+        break;
+    }
+    return {};
+}
+
 // Word's and the sheet's member: one body, their differences passed in.
 void applyOffice(office::CharacterRange& Range, office::CellCharacters* Sheet, const QString& Action,
                  const QString& InsertText, const QString& FontSpec, const QString& NumberInfo) {
-    if (Action == u"替换") {
-        Range.SetText(InsertText);
-    } else if (Action == u"前插") {
-        Range.SetText(InsertText + Range.Text());
-    } else if (Action == u"后插") {
-        Range.SetText(Range.Text() + InsertText);
+    if (const OfficeTextAction kind = OfficeTextActionOf(Action); kind != OfficeTextAction::None) {
+        Range.SetText(officeText(kind, InsertText, NumberInfo, [&] { return Range.Text(); }));
     } else if (Action == u"字体设置") {
         const FontFields f = splitFontFields(FontSpec);
         if (Sheet)
@@ -89,28 +105,48 @@ void applyOffice(office::CharacterRange& Range, office::CellCharacters* Sheet, c
         if (!wholeNumber(f.color, colour))
             throw std::invalid_argument("颜色设置不是数字");
         Range.SetFontColor(int(colour));
-    } else if (Action == u"编号") {
-        Range.SetText(NumberingFor(NumberInfo, InsertText, false) + Range.Text());
     }
 }
 
 } // namespace
 
+OfficeTextAction OfficeTextActionOf(const QString& Action) {
+    if (Action == u"替换")
+        return OfficeTextAction::Replace;
+    if (Action == u"前插")
+        return OfficeTextAction::Before;
+    if (Action == u"后插")
+        return OfficeTextAction::After;
+    if (Action == u"编号")
+        return OfficeTextAction::Number;
+    return OfficeTextAction::None;
+}
+
+QString OfficeActionText(OfficeTextAction Kind, const QString& InsertText, const QString& NumberInfo,
+                         QStringView Match) {
+    return officeText(Kind, InsertText, NumberInfo, [&] { return Match.toString(); });
+}
+
 QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient) {
-    QList<QStringView> f = QStringView(NumberInfo).split(kNul);
-    while (f.size() < 4)
-        f << QStringView();
+    // Four NUL-separated fields; missing ones are empty (no numbers).
     qint64 v[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-        if (!wholeNumber(f[i], v[i]) && !Lenient)
+    QStringView rest(NumberInfo);
+    for (int i = 0; i < 4; ++i) {
+        const qsizetype cut = rest.indexOf(kNul);
+        if (!wholeNumber(cut < 0 ? rest : rest.left(cut), v[i]) && !Lenient)
             throw std::invalid_argument("编号设置不是数字");
+        rest = cut < 0 ? QStringView() : rest.mid(cut + 1);
+    }
     const qint64 n = v[1] + v[2];
     const qint64 last = v[1] + v[3] - 1;
     const int width = int(QString::number(std::llabs(last)).size());
-    QString text = B_RegExp::NumberingText(n, qint32(v[0]), width);
-    const qsizetype lineBreak = Affix.isEmpty() ? -1 : Affix.indexOf(u"\r\n"_s);
-    if (lineBreak >= 0)
-        text = Affix.left(lineBreak) + text + Affix.mid(lineBreak + 2);
+    const QString number = B_RegExp::NumberingText(n, qint32(v[0]), width);
+    const qsizetype lineBreak = Affix.isEmpty() ? -1 : Affix.indexOf(u"\r\n");
+    if (lineBreak < 0)
+        return number;
+    QString text;
+    text.reserve(Affix.size() - 2 + number.size());
+    text.append(QStringView(Affix).left(lineBreak)).append(number).append(QStringView(Affix).mid(lineBreak + 2));
     return text;
 }
 

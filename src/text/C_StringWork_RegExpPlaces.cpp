@@ -1,7 +1,6 @@
 #include "text/C_StringWork_RegExpPlaces.h"
 
 #include "text/B_RegExp.h"
-#include "text/C_StringWork_Matches.h"
 
 namespace qv {
 
@@ -16,29 +15,46 @@ QString NumberInfoFor(const QString& Action, const QString& Spec, qint64 Index, 
     if (Action != u"编号")
         return {};
     const QChar nul(u'\0');
-    return Spec + nul + QString::number(Index) + nul + QString::number(Count);
+    QString info;
+    info.reserve(Spec.size() + 42);
+    info.append(Spec).append(nul).append(QString::number(Index)).append(nul).append(QString::number(Count));
+    return info;
+}
+
+PlaceFinder::PlaceFinder(const regexp::Regex& Compiled, const QString& Pattern, qint32 Group)
+    : m_matches(Compiled, QString()), m_pattern(Pattern), m_group(Group) {}
+
+void PlaceFinder::Append(const QString& Text, std::vector<MatchPlace>& Places) {
+    QString text = Text;
+    text.replace(QChar(0x00A0), QChar(u' '));
+    m_matches.Restart(text);
+    const size_t first = Places.size();
+    qint64 index = 0;
+    for (; m_matches.Next();) {
+        const regexp::RegexMatch& m = m_matches.Match();
+        if (m.capturedLength() == 0)
+            continue;
+        if (m_group <= 0) {
+            // The whole match: its place alone, no text of it.
+            Places.push_back({m.capturedStart(), m.capturedLength(), index++, 0});
+            continue;
+        }
+        std::vector<std::pair<qsizetype, qsizetype>> inside;
+        const qsizetype at = m.capturedStart();
+        if (B_RegExp::GetGroupPlaces(m.captured(), m_pattern, m_group, inside))
+            for (const auto& [start, length] : inside)
+                Places.push_back({at + start, length, index, qint64(inside.size())});
+        ++index;
+    }
+    if (m_group <= 0)
+        for (size_t k = first; k < Places.size(); ++k)
+            Places[k].count = index;
 }
 
 std::vector<MatchPlace> PlacesToWork(const regexp::Regex& Compiled, const QString& Text, const QString& Pattern,
                                      qint32 Group) {
-    QString text = Text;
-    text.replace(QChar(0x00A0), QChar(u' '));
-    const std::vector<RegexMatchRecord> matches = stringwork::CollectMatches(Compiled, text);
     std::vector<MatchPlace> places;
-    places.reserve(matches.size());
-    const qint64 n = qint64(matches.size());
-    for (size_t k = 0; k < matches.size(); ++k) {
-        const RegexMatchRecord& m = matches[k];
-        if (Group <= 0) {
-            places.push_back({m.FirstIndex, m.Length, qint64(k), n});
-            continue;
-        }
-        std::vector<std::pair<qsizetype, qsizetype>> inside;
-        if (!B_RegExp::GetGroupPlaces(m.Value, Pattern, Group, inside))
-            continue;
-        for (const auto& [start, length] : inside)
-            places.push_back({m.FirstIndex + start, length, qint64(k), qint64(inside.size())});
-    }
+    PlaceFinder(Compiled, Pattern, Group).Append(Text, places);
     return places;
 }
 

@@ -28,4 +28,17 @@ QString NumberInfoFor(const QString& Action, const QString& Spec, qint64 Index, 
 std::vector<MatchPlace> PlacesToWork(const regexp::Regex& Compiled, const QString& Text, const QString& Pattern,
                                      qint32 Group);
 
+// PlacesToWork over many texts with one engine state, appending each text's places to one
+// list (the runs over thousands of cells).
+class PlaceFinder {
+public:
+    PlaceFinder(const regexp::Regex& Compiled, const QString& Pattern, qint32 Group);
+    void Append(const QString& Text, std::vector<MatchPlace>& Places);
+
+private:
+    regexp::MatchIterator m_matches;
+    QString m_pattern;
+    qint32 m_group;
+};
+
 } // namespace qv
