@@ -22,6 +22,19 @@ const QChar kNul(u'\0');
 
 // A field as a whole number (a decimal one rounded); false when it is no number.
 bool wholeNumber(QStringView field, qint64& out) {
+    // Plain digits, as the runs write the numbering fields, without the locale's parser
+    // (which every match of a long numbering run would pay).
+    const qsizetype sign = !field.isEmpty() && field.front() == u'-' ? 1 : 0;
+    if (field.size() > sign && field.size() <= 18) {
+        qint64 n = 0;
+        qsizetype k = sign;
+        for (; k < field.size() && field[k] >= u'0' && field[k] <= u'9'; ++k)
+            n = n * 10 + (field[k].unicode() - u'0');
+        if (k == field.size()) {
+            out = sign ? -n : n;
+            return true;
+        }
+    }
     bool ok = false;
     if (const qint64 n = field.toLongLong(&ok); ok) {
         out = n;
@@ -81,7 +94,7 @@ void applyOffice(office::CharacterRange& Range, office::CellCharacters* Sheet, c
                  const QString& InsertText, const QString& FontSpec, const QString& NumberInfo) {
     if (const OfficeTextAction kind = OfficeTextActionOf(Action); kind != OfficeTextAction::None) {
         Range.SetText(officeText(kind, InsertText, NumberInfo, [&] { return Range.Text(); }));
-    } else if (Action == u"字体设置") {
+    } else if (Action == u"字体设置"_s) {
         const FontFields f = splitFontFields(FontSpec);
         if (Sheet)
             Sheet->SetFontStyle((f.bold == u"BY" ? u"加粗"_s : QString()) + u' ' +
@@ -111,13 +124,14 @@ void applyOffice(office::CharacterRange& Range, office::CellCharacters* Sheet, c
 } // namespace
 
 OfficeTextAction OfficeTextActionOf(const QString& Action) {
-    if (Action == u"替换")
+    // QString literals: their lengths are known, so a comparison per match costs little.
+    if (Action == u"替换"_s)
         return OfficeTextAction::Replace;
-    if (Action == u"前插")
+    if (Action == u"前插"_s)
         return OfficeTextAction::Before;
-    if (Action == u"后插")
+    if (Action == u"后插"_s)
         return OfficeTextAction::After;
-    if (Action == u"编号")
+    if (Action == u"编号"_s)
         return OfficeTextAction::Number;
     return OfficeTextAction::None;
 }
@@ -130,18 +144,26 @@ QString OfficeActionText(OfficeTextAction Kind, const QString& InsertText, const
 QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient) {
     // Four NUL-separated fields; missing ones are empty (no numbers).
     qint64 v[4] = {0, 0, 0, 0};
-    QStringView rest(NumberInfo);
+    const QChar* p = NumberInfo.constData();
+    const QChar* const end = p + NumberInfo.size();
     for (int i = 0; i < 4; ++i) {
-        const qsizetype cut = rest.indexOf(kNul);
-        if (!wholeNumber(cut < 0 ? rest : rest.left(cut), v[i]) && !Lenient)
+        const QChar* cut = p;
+        while (cut != end && *cut != kNul)
+            ++cut;
+        if (!wholeNumber(QStringView(p, cut), v[i]) && !Lenient)
             throw std::invalid_argument("编号设置不是数字");
-        rest = cut < 0 ? QStringView() : rest.mid(cut + 1);
+        p = cut == end ? end : cut + 1;
     }
     const qint64 n = v[1] + v[2];
     const qint64 last = v[1] + v[3] - 1;
-    const int width = int(QString::number(std::llabs(last)).size());
-    const QString number = B_RegExp::NumberingText(n, qint32(v[0]), width);
-    const qsizetype lineBreak = Affix.isEmpty() ? -1 : Affix.indexOf(u"\r\n");
+    int width = 1;
+    for (quint64 rest = quint64(std::llabs(last)); rest >= 10; rest /= 10)
+        ++width;
+    QString number = B_RegExp::NumberingText(n, qint32(v[0]), width);
+    const QStringView crlf(u"\r\n", 2);
+    if (Affix.size() < 2 || Affix == crlf) // no affix, or an empty prefix and suffix
+        return number;
+    const qsizetype lineBreak = Affix.indexOf(crlf);
     if (lineBreak < 0)
         return number;
     QString text;
@@ -154,15 +176,16 @@ void ApplyRegExpActionCDR(const draw::TextRange& Range, const QString& Action, c
                           const QString& FontSpec, const QString& NumberInfo) {
     draw::TextRange R = Range;
     using platform::IgnoreErrors;
-    if (Action == u"替换") {
+    const OfficeTextAction kind = OfficeTextActionOf(Action);
+    if (kind == OfficeTextAction::Replace) {
         IgnoreErrors([&] { R.SetText(InsertText); });
-    } else if (Action == u"前插") {
+    } else if (kind == OfficeTextAction::Before) {
         if (!InsertText.isEmpty())
             IgnoreErrors([&] { R.InsertBefore(InsertText); });
-    } else if (Action == u"后插") {
+    } else if (kind == OfficeTextAction::After) {
         if (!InsertText.isEmpty())
             IgnoreErrors([&] { R.InsertAfter(InsertText); });
-    } else if (Action == u"字体设置") {
+    } else if (Action == u"字体设置"_s) {
         const FontFields f = splitFontFields(FontSpec);
         if (fontNameToSet(f.name))
             IgnoreErrors([&] { R.SetFont(f.name); });
@@ -177,7 +200,7 @@ void ApplyRegExpActionCDR(const draw::TextRange& Range, const QString& Action, c
         IgnoreErrors([&] { R.SetItalic(f.italic == u"IY"); });
         if (!f.color.isEmpty() && f.color != u"0" && f.color != u"未设置")
             IgnoreErrors([&] { R.Fill().ApplyUniformFill(TextToCdrColor(f.color)); });
-    } else if (Action == u"编号") {
+    } else if (kind == OfficeTextAction::Number) {
         const QString number = NumberingFor(NumberInfo, InsertText, true);
         IgnoreErrors([&] { R.InsertBefore(number); });
     }

@@ -2,6 +2,10 @@
 
 #include "text/B_RegExp.h"
 
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace qv {
 
 qint32 FirstGroup(const QString& Groups) {
@@ -12,13 +16,34 @@ qint32 FirstGroup(const QString& Groups) {
 }
 
 QString NumberInfoFor(const QString& Action, const QString& Spec, qint64 Index, qint64 Count) {
-    if (Action != u"编号")
-        return {};
-    const QChar nul(u'\0');
     QString info;
-    info.reserve(Spec.size() + 42);
-    info.append(Spec).append(nul).append(QString::number(Index)).append(nul).append(QString::number(Count));
+    WriteNumberInfo(info, Action, Spec, Index, Count);
     return info;
+}
+
+void WriteNumberInfo(QString& Info, const QString& Action, const QString& Spec, qint64 Index, qint64 Count) {
+    if (Action != u"编号"_s) {
+        Info.clear();
+        return;
+    }
+    const auto digits = [](qint64 v, char16_t* end) {
+        quint64 rest = v < 0 ? 0 - quint64(v) : quint64(v);
+        char16_t* p = end;
+        do
+            *--p = char16_t(u'0' + rest % 10);
+        while ((rest /= 10) != 0);
+        if (v < 0)
+            *--p = u'-';
+        return QStringView(p, end);
+    };
+    char16_t index[24], count[24];
+    const QStringView i = digits(Index, index + 24), c = digits(Count, count + 24);
+    Info.resize(Spec.size() + 2 + i.size() + c.size());
+    QChar* out = Info.data();
+    for (const QStringView part : {QStringView(Spec), QStringView(u"\0", 1), i, QStringView(u"\0", 1), c}) {
+        std::copy(part.begin(), part.end(), out);
+        out += part.size();
+    }
 }
 
 PlaceFinder::PlaceFinder(const regexp::Regex& Compiled, const QString& Pattern, qint32 Group)

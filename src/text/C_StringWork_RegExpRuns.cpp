@@ -79,8 +79,9 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
                     .Recursive = true, .Query = u"@type='text:artistic' or @type='text:paragraph'"_s});
             }))
             return true;
-        const regexp::Regex re = regexp::CompilePattern(Pattern);
-        const qint32 group = FirstGroup(Groups);
+        PlaceFinder finder(regexp::CompilePattern(Pattern), Pattern, FirstGroup(Groups));
+        std::vector<MatchPlace> places;
+        QString info;
         for (int i = 1; i <= texts.Count(); ++i) {
             draw::Shape S;
             if (!platform::IgnoreErrors([&] { S = texts.Shapes(i); }))
@@ -96,14 +97,15 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
                 extractIntoDuplicate(S, T, Pattern, Groups);
                 continue;
             }
-            const std::vector<MatchPlace> places = PlacesToWork(re, T, Pattern, group);
+            places.clear();
+            finder.Append(T, places);
             for (size_t k = places.size(); k-- > 0;) {
                 const MatchPlace& p = places[k];
                 draw::TextRange M;
                 if (!platform::IgnoreErrors([&] { M = R.Range(int(p.start), int(p.start + p.length)); }))
                     continue;
-                ApplyRegExpActionCDR(M, Action, T1, T2,
-                                     NumberInfoFor(Action, T3, p.index, p.count));
+                WriteNumberInfo(info, Action, T3, p.index, p.count);
+                ApplyRegExpActionCDR(M, Action, T1, T2, info);
             }
         }
         return true;
