@@ -2,8 +2,6 @@
 
 #include "text/B_RegExp.h"
 
-#include <algorithm>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace qv {
@@ -39,11 +37,17 @@ void WriteNumberInfo(QString& Info, const QString& Action, const QString& Spec, 
     char16_t index[24], count[24];
     const QStringView i = digits(Index, index + 24), c = digits(Count, count + 24);
     Info.resize(Spec.size() + 2 + i.size() + c.size());
+    // A few characters each: copied one by one, not through memmove.
     QChar* out = Info.data();
-    for (const QStringView part : {QStringView(Spec), QStringView(u"\0", 1), i, QStringView(u"\0", 1), c}) {
-        std::copy(part.begin(), part.end(), out);
-        out += part.size();
-    }
+    const auto put = [&](QStringView part) {
+        for (const QChar ch : part)
+            *out++ = ch;
+    };
+    put(Spec);
+    *out++ = QChar(u'\0');
+    put(i);
+    *out++ = QChar(u'\0');
+    put(c);
 }
 
 PlaceFinder::PlaceFinder(const regexp::Regex& Compiled, const QString& Pattern, qint32 Group)
