@@ -22,6 +22,19 @@ const QChar kNul(u'\0');
 
 // A field as a whole number (a decimal one rounded); false when it is no number.
 bool wholeNumber(QStringView field, qint64& out) {
+    // Plain digits, as the runs write the numbering fields, without the locale's parser
+    // (which every match of a long numbering run would pay).
+    const qsizetype sign = !field.isEmpty() && field.front() == u'-' ? 1 : 0;
+    if (field.size() > sign && field.size() <= 18) {
+        qint64 n = 0;
+        qsizetype k = sign;
+        for (; k < field.size() && field[k] >= u'0' && field[k] <= u'9'; ++k)
+            n = n * 10 + (field[k].unicode() - u'0');
+        if (k == field.size()) {
+            out = sign ? -n : n;
+            return true;
+        }
+    }
     bool ok = false;
     if (const qint64 n = field.toLongLong(&ok); ok) {
         out = n;
@@ -56,16 +69,32 @@ bool sizeToSet(const QString& field, double& points) {
 
 bool fontNameToSet(const QString& name) { return !name.isEmpty() && name != u"未设置"; }
 
+// The text a text action writes; matchText() reads the match's own text, only for the
+// actions that keep it.
+template <class MatchText>
+QString officeText(OfficeTextAction Kind, const QString& InsertText, const QString& NumberInfo,
+                   MatchText matchText) {
+    switch (Kind) {
+    case OfficeTextAction::Replace:
+        return InsertText;
+    case OfficeTextAction::Before:
+        return InsertText + matchText();
+    case OfficeTextAction::After:
+        return matchText() + InsertText;
+    case OfficeTextAction::Number:
+        return NumberingFor(NumberInfo, InsertText, false) + matchText();
+    case OfficeTextAction::None:
+        break;
+    }
+    return {};
+}
+
 // Word's and the sheet's member: one body, their differences passed in.
 void applyOffice(office::CharacterRange& Range, office::CellCharacters* Sheet, const QString& Action,
                  const QString& InsertText, const QString& FontSpec, const QString& NumberInfo) {
-    if (Action == u"替换") {
-        Range.SetText(InsertText);
-    } else if (Action == u"前插") {
-        Range.SetText(InsertText + Range.Text());
-    } else if (Action == u"后插") {
-        Range.SetText(Range.Text() + InsertText);
-    } else if (Action == u"字体设置") {
+    if (const OfficeTextAction kind = OfficeTextActionOf(Action); kind != OfficeTextAction::None) {
+        Range.SetText(officeText(kind, InsertText, NumberInfo, [&] { return Range.Text(); }));
+    } else if (Action == u"字体设置"_s) {
         const FontFields f = splitFontFields(FontSpec);
         if (Sheet)
             Sheet->SetFontStyle((f.bold == u"BY" ? u"加粗"_s : QString()) + u' ' +
@@ -89,28 +118,57 @@ void applyOffice(office::CharacterRange& Range, office::CellCharacters* Sheet, c
         if (!wholeNumber(f.color, colour))
             throw std::invalid_argument("颜色设置不是数字");
         Range.SetFontColor(int(colour));
-    } else if (Action == u"编号") {
-        Range.SetText(NumberingFor(NumberInfo, InsertText, false) + Range.Text());
     }
 }
 
 } // namespace
 
+OfficeTextAction OfficeTextActionOf(const QString& Action) {
+    // QString literals: their lengths are known, so a comparison per match costs little.
+    if (Action == u"替换"_s)
+        return OfficeTextAction::Replace;
+    if (Action == u"前插"_s)
+        return OfficeTextAction::Before;
+    if (Action == u"后插"_s)
+        return OfficeTextAction::After;
+    if (Action == u"编号"_s)
+        return OfficeTextAction::Number;
+    return OfficeTextAction::None;
+}
+
+QString OfficeActionText(OfficeTextAction Kind, const QString& InsertText, const QString& NumberInfo,
+                         QStringView Match) {
+    return officeText(Kind, InsertText, NumberInfo, [&] { return Match.toString(); });
+}
+
 QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient) {
-    QList<QStringView> f = QStringView(NumberInfo).split(kNul);
-    while (f.size() < 4)
-        f << QStringView();
+    // Four NUL-separated fields; missing ones are empty (no numbers).
     qint64 v[4] = {0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i)
-        if (!wholeNumber(f[i], v[i]) && !Lenient)
+    const QChar* p = NumberInfo.constData();
+    const QChar* const end = p + NumberInfo.size();
+    for (int i = 0; i < 4; ++i) {
+        const QChar* cut = p;
+        while (cut != end && *cut != kNul)
+            ++cut;
+        if (!wholeNumber(QStringView(p, cut), v[i]) && !Lenient)
             throw std::invalid_argument("编号设置不是数字");
+        p = cut == end ? end : cut + 1;
+    }
     const qint64 n = v[1] + v[2];
     const qint64 last = v[1] + v[3] - 1;
-    const int width = int(QString::number(std::llabs(last)).size());
-    QString text = B_RegExp::NumberingText(n, qint32(v[0]), width);
-    const qsizetype lineBreak = Affix.isEmpty() ? -1 : Affix.indexOf(u"\r\n"_s);
-    if (lineBreak >= 0)
-        text = Affix.left(lineBreak) + text + Affix.mid(lineBreak + 2);
+    int width = 1;
+    for (quint64 rest = quint64(std::llabs(last)); rest >= 10; rest /= 10)
+        ++width;
+    QString number = B_RegExp::NumberingText(n, qint32(v[0]), width);
+    const QStringView crlf(u"\r\n", 2);
+    if (Affix.size() < 2 || Affix == crlf) // no affix, or an empty prefix and suffix
+        return number;
+    const qsizetype lineBreak = Affix.indexOf(crlf);
+    if (lineBreak < 0)
+        return number;
+    QString text;
+    text.reserve(Affix.size() - 2 + number.size());
+    text.append(QStringView(Affix).left(lineBreak)).append(number).append(QStringView(Affix).mid(lineBreak + 2));
     return text;
 }
 
@@ -118,15 +176,16 @@ void ApplyRegExpActionCDR(const draw::TextRange& Range, const QString& Action, c
                           const QString& FontSpec, const QString& NumberInfo) {
     draw::TextRange R = Range;
     using platform::IgnoreErrors;
-    if (Action == u"替换") {
+    const OfficeTextAction kind = OfficeTextActionOf(Action);
+    if (kind == OfficeTextAction::Replace) {
         IgnoreErrors([&] { R.SetText(InsertText); });
-    } else if (Action == u"前插") {
+    } else if (kind == OfficeTextAction::Before) {
         if (!InsertText.isEmpty())
             IgnoreErrors([&] { R.InsertBefore(InsertText); });
-    } else if (Action == u"后插") {
+    } else if (kind == OfficeTextAction::After) {
         if (!InsertText.isEmpty())
             IgnoreErrors([&] { R.InsertAfter(InsertText); });
-    } else if (Action == u"字体设置") {
+    } else if (Action == u"字体设置"_s) {
         const FontFields f = splitFontFields(FontSpec);
         if (fontNameToSet(f.name))
             IgnoreErrors([&] { R.SetFont(f.name); });
@@ -141,7 +200,7 @@ void ApplyRegExpActionCDR(const draw::TextRange& Range, const QString& Action, c
         IgnoreErrors([&] { R.SetItalic(f.italic == u"IY"); });
         if (!f.color.isEmpty() && f.color != u"0" && f.color != u"未设置")
             IgnoreErrors([&] { R.Fill().ApplyUniformFill(TextToCdrColor(f.color)); });
-    } else if (Action == u"编号") {
+    } else if (kind == OfficeTextAction::Number) {
         const QString number = NumberingFor(NumberInfo, InsertText, true);
         IgnoreErrors([&] { R.InsertBefore(number); });
     }

@@ -25,6 +25,14 @@ class WordRange;
 // with Lenient, else throw std::invalid_argument ("编号设置不是数字").
 QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient);
 
+// The actions that only write text in Word and sheets: "替换", "前插", "后插", "编号".
+enum class OfficeTextAction { None, Replace, Before, After, Number };
+OfficeTextAction OfficeTextActionOf(const QString& Action);
+// What ApplyRegExpActionWord and …Excel write over a match whose text is Match, for an
+// action other than None.
+QString OfficeActionText(OfficeTextAction Kind, const QString& InsertText, const QString& NumberInfo,
+                         QStringView Match);
+
 // Every host error is passed over and the next step runs; a colour of "0", "" or "未设置"
 // leaves the fill; "IN" makes the text upright; "前插"/"后插" with no text do nothing.
 void ApplyRegExpActionCDR(const draw::TextRange& Range, const QString& Action, const QString& InsertText,

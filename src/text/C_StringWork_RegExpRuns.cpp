@@ -31,6 +31,11 @@ const QChar kNul(u'\0');
 
 bool extracting(const QString& Action) { return Action == u"提取"; }
 
+// A cell's value as its characters read it.
+QString valueText(const QVariant& v) {
+    return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+}
+
 // One text shape's part to work: the edited selection when it holds a word, else the story.
 draw::TextRange workedRange(const draw::Shape& S) {
     draw::TextRange R;
@@ -74,8 +79,9 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
                     .Recursive = true, .Query = u"@type='text:artistic' or @type='text:paragraph'"_s});
             }))
             return true;
-        const regexp::Regex re = regexp::CompilePattern(Pattern);
-        const qint32 group = FirstGroup(Groups);
+        PlaceFinder finder(regexp::CompilePattern(Pattern), Pattern, FirstGroup(Groups));
+        std::vector<MatchPlace> places;
+        QString info;
         for (int i = 1; i <= texts.Count(); ++i) {
             draw::Shape S;
             if (!platform::IgnoreErrors([&] { S = texts.Shapes(i); }))
@@ -91,14 +97,15 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
                 extractIntoDuplicate(S, T, Pattern, Groups);
                 continue;
             }
-            const std::vector<MatchPlace> places = PlacesToWork(re, T, Pattern, group);
+            places.clear();
+            finder.Append(T, places);
             for (size_t k = places.size(); k-- > 0;) {
                 const MatchPlace& p = places[k];
                 draw::TextRange M;
                 if (!platform::IgnoreErrors([&] { M = R.Range(int(p.start), int(p.start + p.length)); }))
                     continue;
-                ApplyRegExpActionCDR(M, Action, T1, T2,
-                                     NumberInfoFor(Action, T3, p.index, p.count));
+                WriteNumberInfo(info, Action, T3, p.index, p.count);
+                ApplyRegExpActionCDR(M, Action, T1, T2, info);
             }
         }
         return true;
@@ -113,17 +120,14 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
                        const QString& T2, const QString& T3, bool IsWPS, QString* Failure) {
     return RunOnSelectedCells(IsWPS, Failure, [&](office::ExcelApp&, office::Worksheet& Sheet, office::Range& Cells) {
         const office::CellRows values = Cells.Values();
-        const auto textOf = [](const QVariant& v) {
-            QString t = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
-            return t.replace(QChar(0x00A0), u' ');
-        };
         const int rows = Cells.RowsCount(), columns = Cells.ColumnsCount();
 
         if (extracting(Action)) {
             for (int r = 1; r <= rows; ++r)
                 for (int c = 1; c <= columns; ++c) {
                     QStringList items;
-                    B_RegExp::ExtractRegExpMatches(textOf(values[size_t(r - 1)][size_t(c - 1)]), Pattern, Groups, items);
+                    const QString text = valueText(values[size_t(r - 1)][size_t(c - 1)]).replace(QChar(0x00A0), u' ');
+                    B_RegExp::ExtractRegExpMatches(text, Pattern, Groups, items);
                     int offset = 0;
                     for (const QString& item : items) {
                         const QStringList parts = item.split(kNul);
@@ -139,32 +143,53 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
             return;
         }
 
-        // The places of every cell first: the count handed on is the worked range's.
-        const regexp::Regex re = regexp::CompilePattern(Pattern);
-        const qint32 group = FirstGroup(Groups);
-        std::vector<std::vector<MatchPlace>> perCell(size_t(rows) * size_t(columns));
+        const size_t cellCount = size_t(rows) * size_t(columns);
+        const auto valueAt = [&](size_t i) -> const QVariant& { return values[i / size_t(columns)][i % size_t(columns)]; };
+        PlaceFinder finder(regexp::CompilePattern(Pattern), Pattern, FirstGroup(Groups));
+        std::vector<MatchPlace> places;
+        // Numbering hands on the count of the whole worked range: it is counted first. The
+        // other actions need no count and find each cell's places right before its write.
+        const bool numbering = Action == u"编号";
         qint64 total = 0;
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= columns; ++c) {
-                auto& places = perCell[size_t(r - 1) * size_t(columns) + size_t(c - 1)];
-                places = PlacesToWork(re, textOf(values[size_t(r - 1)][size_t(c - 1)]), Pattern, group);
+        if (numbering)
+            for (size_t i = 0; i < cellCount; ++i) {
+                places.clear();
+                finder.Append(valueText(valueAt(i)), places);
                 total += qint64(places.size());
             }
-        qint64 N = 0;
-        for (int r = 1; r <= rows; ++r)
-            for (int c = 1; c <= columns; ++c) {
-                const auto& places = perCell[size_t(r - 1) * size_t(columns) + size_t(c - 1)];
-                if (places.empty())
-                    continue;
-                const office::RangePtr cell = Cells.Cells(r, c);
+
+        // A text action reaches each cell in one write of all its places (the office keeps
+        // every other character's font, as the single writes would).
+        const OfficeTextAction textAction = OfficeTextActionOf(Action);
+        std::vector<office::CharacterWrite> writes;
+        qint64 N = 0; // the places of the cells before
+        for (size_t i = 0; i < cellCount; ++i) {
+            const QString text = valueText(valueAt(i));
+            places.clear();
+            finder.Append(text, places);
+            if (places.empty())
+                continue;
+            const office::RangePtr cell = Cells.Cells(int(i / size_t(columns)) + 1, int(i % size_t(columns)) + 1);
+            const auto infoOf = [&](size_t k) {
+                return numbering ? NumberInfoFor(Action, T3, N + qint64(k), total) : QString();
+            };
+            if (textAction != OfficeTextAction::None) {
+                writes.clear();
+                for (size_t k = 0; k < places.size(); ++k) {
+                    const MatchPlace& p = places[k];
+                    writes.push_back({int(p.start) + 1, int(p.length),
+                                      OfficeActionText(textAction, T1, infoOf(k), QStringView(text).mid(p.start, p.length))});
+                }
+                cell->WriteCharacters(writes);
+            } else {
                 for (size_t k = places.size(); k-- > 0;) {
                     const MatchPlace& p = places[k];
                     const office::CellCharactersPtr M = cell->Characters(int(p.start) + 1, int(p.length));
-                    ApplyRegExpActionExcel(*M, Action, T1, T2,
-                                           NumberInfoFor(Action, T3, N + qint64(k), total));
+                    ApplyRegExpActionExcel(*M, Action, T1, T2, infoOf(k));
                 }
-                N += qint64(places.size());
             }
+            N += qint64(places.size());
+        }
     });
 }
 

@@ -319,9 +319,26 @@ MatchIterator::MatchIterator(const Regex& Compiled, const QString& Text) : m_re(
         throw std::bad_alloc();
     m_match.m_groups = m_re.d->captures;
     m_match.m_offsets = pcre2_get_ovector_pointer_16(m_state->data);
+    takeSubject(Text);
+    static_assert(RegexMatch::kUnset == PCRE2_UNSET);
+}
+
+void MatchIterator::Restart(const QString& Text) {
+    m_next = 0;
+    m_match.m_set = 0;
+    m_done = !m_re.isValid();
+    if (!m_done)
+        takeSubject(Text);
+}
+
+void MatchIterator::takeSubject(const QString& Text) {
+    m_subject = Text;
     // The matcher is told not to check the text on each call (that would cost the whole
     // text per match), so the text it sees must be well formed.
-    if (anySurrogate(reinterpret_cast<const char16_t*>(m_subject.utf16()), m_subject.size()) && !QStringView(m_subject).isValidUtf16()) {
+    // The engine is given the length: the text need not end in a NUL (constData, not utf16,
+    // which would copy a text that does not).
+    if (anySurrogate(reinterpret_cast<const char16_t*>(m_subject.constData()), m_subject.size()) &&
+        !QStringView(m_subject).isValidUtf16()) {
         QChar* d = m_subject.data();
         const qsizetype n = m_subject.size();
         for (qsizetype k = 0; k < n; ++k) {
@@ -331,9 +348,8 @@ MatchIterator::MatchIterator(const Regex& Compiled, const QString& Text) : m_re(
                 d[k] = QChar(QChar::ReplacementCharacter);
         }
     }
-    m_text = reinterpret_cast<const char16_t*>(m_subject.utf16());
+    m_text = reinterpret_cast<const char16_t*>(m_subject.constData());
     m_match.m_subject = reinterpret_cast<const QChar*>(m_text);
-    static_assert(RegexMatch::kUnset == PCRE2_UNSET);
 }
 
 MatchIterator::~MatchIterator() = default;

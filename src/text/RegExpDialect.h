@@ -108,8 +108,12 @@ public:
 
     bool Next();
     const RegexMatch& Match() const { return m_match; }
+    // Starts again at the beginning of another text, keeping the engine's working memory:
+    // for many short texts, each of which would otherwise cost an iterator of its own.
+    void Restart(const QString& Text);
 
 private:
+    void takeSubject(const QString& Text);
     struct State;
     Regex m_re;
     QString m_subject; // the text, or a copy with lone surrogates made U+FFFD

@@ -4,6 +4,8 @@
 
 #include "automation/office/OfficeError.h"
 
+#include <functional>
+
 using namespace qv;
 using namespace qv::office;
 using qv::test::OfficeContract;
@@ -45,6 +47,69 @@ TEST_P(CharacterRangeContract, CellCharactersRewriteTextAndKeepTheFontsAround) {
     // An empty text deletes the characters.
     sheet->Cells(1, 1)->Characters(1, 1)->SetText(QString());
     EXPECT_EQ(sheet->Cells(1, 1)->Value().toString(), QStringLiteral("[12]b34"));
+}
+
+// WriteCharacters gives what the single writes from the last to the first give: the same
+// text and every character's font, on a cell of one cell-wide font, on one with formatted
+// characters and on a number.
+TEST_P(CharacterRangeContract, SeveralWritesOfACellAtOnceAreTheSingleWrites) {
+    const WorksheetPtr sheet = excel->AddWorkbook()->ActiveSheet();
+    struct Case {
+        const char* name;
+        QVariant value;
+        std::function<void(const RangePtr&)> look;
+        std::vector<CharacterWrite> writes;
+    };
+    const std::vector<Case> cases = {
+        {"cell-wide font", QStringLiteral("a1 b2 c3"),
+         [](const RangePtr& c) {
+             c->SetFontName(QStringLiteral("SimSun"));
+             c->SetFontSize(14);
+         },
+         {{2, 1, QStringLiteral("N")}, {5, 1, QString()}, {8, 1, QStringLiteral("NN")}}},
+        {"formatted characters", QStringLiteral("a12b34c"),
+         [](const RangePtr& c) {
+             c->Characters(1, 1)->SetItalic(true);
+             c->Characters(5, 2)->SetBold(true);
+             c->Characters(6, 1)->SetFontColor(255);
+         },
+         {{1, 1, QStringLiteral("[a]")}, {2, 2, QStringLiteral("x")}, {6, 1, QStringLiteral("yy")}}},
+        {"a number", 12345.0, [](const RangePtr&) {}, {{1, 1, QStringLiteral("#")}, {4, 2, QString()}}},
+        {"all deleted", QStringLiteral("ab"), [](const RangePtr&) {}, {{1, 1, QString()}, {2, 1, QString()}}},
+    };
+    int row = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RangePtr single = sheet->Cells(row, 1), batch = sheet->Cells(row, 2);
+        for (const RangePtr& cell : {single, batch}) {
+            cell->SetValue(c.value);
+            c.look(cell);
+        }
+        for (size_t k = c.writes.size(); k-- > 0;)
+            single->Characters(c.writes[k].start, c.writes[k].length)->SetText(c.writes[k].text);
+        batch->WriteCharacters(c.writes);
+        const QString text = single->Text();
+        EXPECT_EQ(batch->Text(), text);
+        for (int i = 1; i <= text.size(); ++i) {
+            const CharacterFont a = single->Characters(i, 1)->Font(), b = batch->Characters(i, 1)->Font();
+            EXPECT_EQ(b.name, a.name) << i;
+            EXPECT_EQ(b.size, a.size) << i;
+            EXPECT_EQ(b.bold, a.bold) << i;
+            EXPECT_EQ(b.italic, a.italic) << i;
+            EXPECT_EQ(b.color, a.color) << i;
+        }
+        ++row;
+    }
+
+    // A write outside the text (or over the one after it) fails; the writes after it are
+    // made.
+    sheet->Cells(row, 1)->SetValue(QStringLiteral("abcdef"));
+    EXPECT_THROW(sheet->Cells(row, 1)->WriteCharacters({{1, 1, QStringLiteral("A")}, {6, 3, QStringLiteral("x")}}),
+                 OfficeError);
+    EXPECT_EQ(sheet->Cells(row, 1)->Text(), QStringLiteral("abcdef"));
+    EXPECT_THROW(sheet->Cells(row, 1)->WriteCharacters({{1, 3, QStringLiteral("A")}, {3, 1, QStringLiteral("C")}}),
+                 OfficeError);
+    EXPECT_EQ(sheet->Cells(row, 1)->Text(), QStringLiteral("abCdef"));
 }
 
 TEST_P(CharacterRangeContract, DeletingRowsMovesTheRowsBelowUp) {

@@ -145,6 +145,25 @@ TEST_P(SheetRegExp, AGroupIsPlacedWhereTheEngineCapturedIt) {
     EXPECT_EQ(cell(sheet, 1, 1), u"a-Z"_s);
 }
 
+TEST_P(SheetRegExp, TextActionsKeepTheFontsOfTheOtherCharacters) {
+    const office::WorksheetPtr sheet = sheetWith({{u"ab12 cd34"_s}, {u"x1\u00A0y2"_s}});
+    sheet->Cells(1, 1)->Characters(1, 2)->SetBold(true);
+    sheet->Cells(1, 1)->Characters(6, 2)->SetItalic(true);
+    sheet->Cells(2, 1)->SetFontName(u"SimSun"_s);
+    ASSERT_TRUE(DoRegExpOpInExcel(u"\\d+"_s, {}, u"替换"_s, u"N"_s, {}, {}, false));
+    ASSERT_TRUE(DoRegExpOpInExcel(u"N"_s, {}, u"后插"_s, u"!"_s, {}, {}, false));
+    EXPECT_EQ(cell(sheet, 1, 1), u"abN! cdN!"_s);
+    EXPECT_EQ(cell(sheet, 2, 1), u"xN!\u00A0yN!"_s); // the no-break space stays
+    const auto font = [&](int row, int at) { return sheet->Cells(row, 1)->Characters(at, 1)->Font(); };
+    EXPECT_TRUE(font(1, 1).bold);
+    EXPECT_TRUE(font(1, 2).bold);
+    EXPECT_FALSE(font(1, 5).italic);
+    EXPECT_TRUE(font(1, 6).italic);
+    EXPECT_TRUE(font(1, 7).italic);
+    for (int at = 1; at <= 7; ++at)
+        EXPECT_EQ(font(2, at).name, u"SimSun"_s) << at;
+}
+
 TEST_P(SheetRegExp, AFailureStopsTheRunKeepsTheChangesAndSwitchesTheScreenOn) {
     const office::WorksheetPtr sheet = sheetWith({{u"12"_s}, {u"34"_s}, {u"56"_s}});
     // A font the office refuses (a size of 0 is not set; an unknown colour is refused).

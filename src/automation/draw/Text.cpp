@@ -41,6 +41,22 @@ const CharFormat& formatAt(const TextData& t, int pos) {
 
 // Replaces [start, end) of the text by s, the new characters taking the format at start.
 void replaceChars(TextData& t, int start, int end, const QString& s) {
+    // An edit inside one run (the common one: a word or a number put into a text) only
+    // changes that run's length and moves the runs after it; the run list is not rebuilt.
+    const int shift = int(s.size()) - (end - start);
+    for (size_t k = 0; k < t.runs.size(); ++k) {
+        TextRun& r = t.runs[k];
+        if (start < r.start || start >= r.start + r.length)
+            continue;
+        if (end > r.start + r.length || t.text.size() + shift <= 0)
+            break;
+        r.length += shift;
+        for (size_t m = k + 1; m < t.runs.size(); ++m)
+            t.runs[m].start += shift;
+        t.text.replace(start, end - start, s);
+        mergeRuns(t);
+        return;
+    }
     const CharFormat f = formatAt(t, start);
     const int removed = end - start;
     std::vector<TextRun> runs;

@@ -37,6 +37,14 @@ public:
 };
 using CellCharactersPtr = std::shared_ptr<CellCharacters>;
 
+// One text write of a cell's characters: the `length` characters from `start` (from 1)
+// become `text`.
+struct CharacterWrite {
+    int start = 1;
+    int length = 0;
+    QString text;
+};
+
 // Rows of cell values, top to bottom, each left to right.
 using CellRows = std::vector<std::vector<QVariant>>;
 
@@ -153,6 +161,12 @@ public:
     // number is read as its text. OfficeError when they lie outside its text. Writing
     // makes the cell a text; its other characters keep their fonts.
     virtual CellCharactersPtr Characters(int start, int length) const = 0;
+    // Characters(start, length).SetText(text) of the top-left cell for every write, from
+    // the last to the first: the writes are in text order, do not overlap, and their
+    // positions are those of the text before any of them. The result is that of the single
+    // writes (every other character keeps its font) at the cost of about one write of the
+    // cell. A write outside the text is OfficeError; the writes after it stay made.
+    virtual void WriteCharacters(const std::vector<CharacterWrite>& writes) = 0;
     // EntireRow.Delete: the sheet rows of the range go; the rows below move up with their
     // values and looks.
     virtual void DeleteEntireRows() = 0;

@@ -320,21 +320,25 @@ std::pair<size_t, size_t> splitRuns(TextData& t, int start, int end) {
 }
 
 void mergeRuns(TextData& t) {
-    std::vector<TextRun> out;
-    for (const auto& r : t.runs) {
-        if (r.length == 0 && !(t.text.isEmpty() && out.empty())) continue;
-        if (!out.empty() && out.back().format.sameLook(r.format) &&
-            out.back().start + out.back().length == r.start)
-            out.back().length += r.length;
-        else
-            out.push_back(r);
+    // In place: every edit of a text ends here.
+    std::vector<TextRun>& runs = t.runs;
+    size_t out = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        TextRun& r = runs[i];
+        if (r.length == 0 && !(t.text.isEmpty() && out == 0)) continue;
+        if (out > 0 && runs[out - 1].format.sameLook(r.format) && runs[out - 1].start + runs[out - 1].length == r.start)
+            runs[out - 1].length += r.length;
+        else if (out++ != i)
+            runs[out - 1] = std::move(r);
     }
-    if (out.empty()) {
+    if (out == 0) {
+        // Nothing kept, nothing moved: the first run's format stays the text's.
         TextRun r;
-        if (!t.runs.empty()) r.format = t.runs.front().format;
-        out.push_back(r);
+        if (!runs.empty()) r.format = runs.front().format;
+        runs.assign(1, r);
+        return;
     }
-    t.runs = std::move(out);
+    runs.resize(out);
 }
 
 } // namespace qv::draw::internal

@@ -12,6 +12,15 @@ namespace {
 
 using Props = Reference<css::beans::XPropertySet>;
 
+// Puts the cursor over `length` characters from `start` (from 1) of a text of `size`.
+void select(const Reference<css::text::XTextCursor>& c, qsizetype start, qsizetype length, qsizetype size) {
+    if (start < 1 || length < 0 || start - 1 + length > size)
+        throw OfficeError(QStringLiteral("字符%1起的%2个超出单元格文本").arg(start).arg(length));
+    c->gotoStart(false);
+    MoveRight(c, start - 1, false);
+    MoveRight(c, length, true);
+}
+
 class LoCellCharacters final : public FontSetters<CellCharacters, LoFontTraits<SheetFontLimits>> {
 public:
     LoCellCharacters(Reference<css::text::XText> text, int start, int length)
@@ -47,13 +56,8 @@ public:
 private:
     // A cursor over the characters, made afresh: the cell's text may have changed.
     Reference<css::text::XTextCursor> cursor() const {
-        const qsizetype size = m_text->getString().getLength();
-        if (m_start < 1 || m_length < 0 || m_start - 1 + m_length > size)
-            throw OfficeError(QStringLiteral("字符%1起的%2个超出单元格文本").arg(m_start).arg(m_length));
         Reference<css::text::XTextCursor> c = m_text->createTextCursor();
-        c->gotoStart(false);
-        MoveRight(c, m_start - 1, false);
-        MoveRight(c, m_length, true);
+        select(c, m_start, m_length, m_text->getString().getLength());
         return c;
     }
     void format(const std::function<void(const Props&)>& set) override {
@@ -68,6 +72,19 @@ private:
 
 CellCharactersPtr MakeCellCharacters(const Reference<css::table::XCell>& cell, int start, int length) {
     return std::make_shared<LoCellCharacters>(Reference<css::text::XText>(cell, UNO_QUERY_THROW), start, length);
+}
+
+void WriteCellCharacters(const Reference<css::table::XCell>& cell, const std::vector<CharacterWrite>& writes) {
+    const Reference<css::text::XText> text(cell, UNO_QUERY_THROW);
+    const Reference<css::text::XTextCursor> c = text->createTextCursor();
+    // From the last write on, the text before the next one made is the text it had.
+    qsizetype limit = text->getString().getLength();
+    for (size_t k = writes.size(); k-- > 0;) {
+        const CharacterWrite& w = writes[k];
+        select(c, w.start, w.length, limit);
+        c->setString(toOU(w.text));
+        limit = w.start - 1;
+    }
 }
 
 } // namespace qv::office::lo

@@ -9,5 +9,7 @@
 namespace qv::office::lo {
 
 CellCharactersPtr MakeCellCharacters(const Reference<css::table::XCell>& cell, int start, int length);
+// Range.WriteCharacters of the cell: one cursor over its text, the writes from the last.
+void WriteCellCharacters(const Reference<css::table::XCell>& cell, const std::vector<CharacterWrite>& writes);
 
 } // namespace qv::office::lo

@@ -241,6 +241,10 @@ public:
         live();
         return Uno([&] { return MakeCellCharacters(m_range->getCellByPosition(0, 0), start, length); });
     }
+    void WriteCharacters(const std::vector<CharacterWrite>& writes) override {
+        live();
+        Uno([&] { WriteCellCharacters(m_range->getCellByPosition(0, 0), writes); });
+    }
     void DeleteEntireRows() override {
         live();
         Uno([&] {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace qv::office::memory {
@@ -84,6 +85,11 @@ void deleteRowKeys(QHash<int, T>& entries, int first, int count) {
     entries.swap(moved);
 }
 
+// A cell's value as the characters read it: a number as its text.
+QString cellText(const QVariant& v) {
+    return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+}
+
 // Range.Characters of one cell: its text with fonts kept in SheetNode::characters.
 class MemoryCellCharacters final : public FontSetters<CellCharacters, MemoryFontTraits<SheetFontLimits>> {
 public:
@@ -131,8 +137,7 @@ private:
     QString plainText() const {
         if (auto book = m_sheet->book.lock(); !book || book->closed)
             refuse(QStringLiteral("工作表所在的工作簿已关闭"));
-        const QVariant v = m_sheet->cells.value(SheetNode::key(m_row, m_column));
-        QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+        const QString text = cellText(m_sheet->cells.value(SheetNode::key(m_row, m_column)));
         if (m_start < 1 || m_length < 0 || m_start - 1 + m_length > text.size())
             refuse(QStringLiteral("字符%1起的%2个超出单元格文本").arg(m_start).arg(m_length));
         return text;
@@ -144,8 +149,7 @@ private:
         const quint64 key = SheetNode::key(m_row, m_column);
         auto it = m_sheet->characters.find(key);
         if (it == m_sheet->characters.end()) {
-            const QVariant v = m_sheet->cells.value(key);
-            const QString text = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+            const QString text = cellText(m_sheet->cells.value(key));
             const CellFormatNode look = m_sheet->formats.value(key);
             CharacterFont font;
             font.name = look.fontName;
@@ -164,6 +168,57 @@ private:
     int m_row, m_column;
     qsizetype m_start, m_length;
 };
+
+// Range.WriteCharacters of one cell. A cell without a font record has one font, which
+// every new character takes as the single writes would give it: its new text is built in
+// one pass. A cell with a record takes the writes into it from the last. Either way the
+// cell's value is set once.
+void writeCellCharacters(SheetNode& sheet, int row, int column, const std::vector<CharacterWrite>& writes) {
+    const quint64 key = SheetNode::key(row, column);
+    const auto record = sheet.characters.find(key);
+    const bool plain = record == sheet.characters.end();
+    const QString before = plain ? cellText(sheet.cells.value(key)) : record->toString();
+    // The writes from `made` on lie inside the text, in order; one before them does not.
+    size_t made = writes.size();
+    for (qsizetype limit = before.size(); made > 0; --made) {
+        const CharacterWrite& w = writes[made - 1];
+        if (w.start < 1 || w.length < 0 || w.start - 1 + qsizetype(w.length) > limit)
+            break;
+        limit = w.start - 1;
+    }
+    if (made < writes.size()) {
+        QString after;
+        if (plain) {
+            qsizetype size = before.size();
+            for (size_t k = made; k < writes.size(); ++k)
+                size += writes[k].text.size() - writes[k].length;
+            after = QString(size, Qt::Uninitialized);
+            QChar* out = after.data();
+            const auto put = [&](QStringView piece) {
+                std::memcpy(out, piece.data(), size_t(piece.size()) * sizeof(QChar));
+                out += piece.size();
+            };
+            qsizetype done = 0;
+            for (size_t k = made; k < writes.size(); ++k) {
+                const CharacterWrite& w = writes[k];
+                put(QStringView(before).mid(done, w.start - 1 - done));
+                put(w.text);
+                done = w.start - 1 + w.length;
+            }
+            put(QStringView(before).mid(done));
+        } else {
+            for (size_t k = writes.size(); k-- > made;)
+                record->replace(writes[k].start - 1, writes[k].length, writes[k].text);
+            after = record->toString();
+        }
+        if (after.isEmpty())
+            sheet.cells.remove(key);
+        else
+            sheet.cells.insert(key, after);
+    }
+    if (made > 0)
+        refuse(QStringLiteral("字符%1起的%2个超出单元格文本").arg(writes[made - 1].start).arg(writes[made - 1].length));
+}
 
 bool overlaps(const CellBlock& a, const CellBlock& b) {
     return a.row <= b.lastRow() && b.row <= a.lastRow() && a.column <= b.lastColumn() && b.column <= a.lastColumn();
@@ -209,12 +264,7 @@ public:
             for (int c = m_block.column; c <= m_block.lastColumn(); ++c)
                 m_sheet->setValue(r, c, v);
     }
-    QString Text() const override {
-        const QVariant v = Value();
-        if (v.typeId() == QMetaType::Double)
-            return QString::number(v.toDouble(), 'g', 15);
-        return v.toString();
-    }
+    QString Text() const override { return cellText(Value()); }
 
     CellRows Values() const override {
         live();
@@ -282,6 +332,10 @@ public:
     CellCharactersPtr Characters(int start, int length) const override {
         live();
         return std::make_shared<MemoryCellCharacters>(m_sheet, m_block.row, m_block.column, start, length);
+    }
+    void WriteCharacters(const std::vector<CharacterWrite>& writes) override {
+        live();
+        writeCellCharacters(*m_sheet, m_block.row, m_block.column, writes);
     }
     void DeleteEntireRows() override {
         live();
