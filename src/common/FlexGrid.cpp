@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyledItemDelegate>
 #include <QItemSelectionModel>
 #include <stdexcept>
@@ -108,6 +109,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
             });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit itemSelectionChanged(); });
+    // The fixed cells of the active row and column, and the selection's frame, move with it.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (m_fixedSelectedBack.isValid() || m_selectionBorder.isValid())
+            viewport()->update();
+    });
     SetRows(1);
     SetCols(1);
 }
@@ -242,33 +248,63 @@ void FlexGrid::SetRowTexts(int row, int firstCol, const QStringList& texts) {
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const {
-    const FlexCell* c = m_model->Cell(row, col);
-    if (c && c->extra && c->extra->back.isValid())
-        return c->extra->back;
+    if (const QColor& back = m_model->FormatOf(row, col).back; back.isValid())
+        return back;
     if (const QColor v = VirtualBackColor(row, col); v.isValid())
         return v;
-    return isFixed(row, col) ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
+    return isFixed(row, col) ? fixedBack(row, col) : palette().color(QPalette::Base);
+}
+
+QColor FlexGrid::fixedBack(int row, int col) const {
+    if (m_fixedSelectedBack.isValid()) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && ((row == 0 && col == current.column()) || (col == 0 && row == current.row())))
+            return m_fixedSelectedBack;
+    }
+    return m_fixedBack.isValid() ? m_fixedBack : palette().color(QPalette::Button);
+}
+
+void FlexGrid::SetFixedBackColor(const QColor& color) {
+    m_fixedBack = color;
+    viewport()->update();
+}
+
+void FlexGrid::SetFixedSelectedBackColor(const QColor& color) {
+    m_fixedSelectedBack = color;
+    viewport()->update();
+}
+
+void FlexGrid::SetSelectionBorderColor(const QColor& color) {
+    m_selectionBorder = color;
+    viewport()->update();
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    Block block;
+    if (!m_selectionBorder.isValid() || !SelectedBlock(block))
+        return;
+    const QRect frame = CellRect(block.row1, block.col1).united(CellRect(block.row2, block.col2));
+    if (frame.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(m_selectionBorder, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.adjusted(1, 1, -1, -1));
 }
 
 void FlexGrid::SetCellBackColor(int row, int col, const QColor& color) {
-    if (!inside(row, col))
-        return;
-    m_model->Extra(row, col).back = color;
-    m_model->Touch(row, col, row, col);
+    SetRangeFormat(row, col, row, col, {.BackColor = color});
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const {
-    const FlexCell* c = m_model->Cell(row, col);
-    if (c && c->extra && c->extra->fore.isValid())
-        return c->extra->fore;
+    if (const QColor& fore = m_model->FormatOf(row, col).fore; fore.isValid())
+        return fore;
     return palette().color(QPalette::Text);
 }
 
 void FlexGrid::SetCellForeColor(int row, int col, const QColor& color) {
-    if (!inside(row, col))
-        return;
-    m_model->Extra(row, col).fore = color;
-    m_model->Touch(row, col, row, col);
+    SetRangeFormat(row, col, row, col, {.ForeColor = color});
 }
 
 QString FlexGrid::CellTag(int row, int col) const {
@@ -282,12 +318,7 @@ void FlexGrid::SetCellTag(int row, int col, const QString& tag) {
 }
 
 void FlexGrid::SetCellBold(int row, int col, bool bold) {
-    if (!inside(row, col))
-        return;
-    FlexCellExtra& e = m_model->Extra(row, col);
-    e.hasFont = true;
-    e.font.setBold(bold);
-    m_model->Touch(row, col, row, col);
+    SetRangeFormat(row, col, row, col, {.Bold = bold});
 }
 
 void FlexGrid::SetCellFont(int row, int col, const QFont& font) {
@@ -296,12 +327,12 @@ void FlexGrid::SetCellFont(int row, int col, const QFont& font) {
     FlexCellExtra& e = m_model->Extra(row, col);
     e.hasFont = true;
     e.font = font;
+    m_model->ChangeFormats(row, col, row, col, [](FlexCellFormat& f) { f.bold = -1; });
     m_model->Touch(row, col, row, col);
 }
 
 QFont FlexGrid::CellFont(int row, int col) const {
-    const FlexCell* c = m_model->Cell(row, col);
-    return c && c->extra && c->extra->hasFont ? c->extra->font : font();
+    return m_model->CellFont(row, col);
 }
 
 double FlexGrid::CellFontSize(int row, int col) const {
@@ -327,10 +358,31 @@ void FlexGrid::SetCellFontSize(int row, int col, double points) {
 }
 
 void FlexGrid::SetCellAlignment(int row, int col, Qt::Alignment alignment) {
-    if (!inside(row, col))
+    SetRangeFormat(row, col, row, col, {.Alignment = alignment});
+}
+
+Qt::Alignment FlexGrid::CellAlignment(int row, int col) const {
+    return Qt::Alignment(m_model->FormatOf(row, col).alignment);
+}
+
+void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format) {
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, Rows() - 1);
+    col2 = std::min(col2, Cols() - 1);
+    if (row2 < row1 || col2 < col1)
         return;
-    m_model->Extra(row, col).roles.insert(Qt::TextAlignmentRole, int(alignment));
-    m_model->Touch(row, col, row, col);
+    m_model->ChangeFormats(row1, col1, row2, col2, [&format](FlexCellFormat& f) {
+        if (format.BackColor)
+            f.back = *format.BackColor;
+        if (format.ForeColor)
+            f.fore = *format.ForeColor;
+        if (format.Bold)
+            f.bold = *format.Bold ? 1 : 0;
+        if (format.Alignment)
+            f.alignment = int(*format.Alignment);
+    });
+    m_model->Touch(row1, col1, row2, col2);
 }
 
 void FlexGrid::MoveRow(int from, int to) { m_model->MoveRow(from, to); }

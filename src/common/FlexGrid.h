@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTableWidgetSelectionRange>
 #include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -86,6 +87,19 @@ public:
     void SetCellFontName(int row, int col, const QString& name);
     void SetCellFontSize(int row, int col, double points);
     void SetCellAlignment(int row, int col, Qt::Alignment alignment);
+    Qt::Alignment CellAlignment(int row, int col) const;
+    // The bulk format path: every cell of the block (clipped to the grid) takes the
+    // settings given and keeps the others. Cells that share their settings share one
+    // stored format, so a block costs one small number a cell and no record of its own;
+    // the single-cell setters above go the same way. SetCellFont lets the font given
+    // decide the weight again.
+    struct CellFormat {
+        std::optional<QColor> BackColor = {};
+        std::optional<QColor> ForeColor = {};
+        std::optional<bool> Bold = {};
+        std::optional<Qt::Alignment> Alignment = {};
+    };
+    void SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format);
     // Check-box cells read "1" when ticked, "0" otherwise.
     bool CellChecked(int row, int col) const;
     void SetCellChecked(int row, int col, bool checked);
@@ -121,6 +135,15 @@ public:
     void SortRows(int col, bool descending);
 
     // Drawing.
+    // The grid's own colours (invalid: the style's): the fixed cells' back colour, the
+    // back colour of the fixed cells in the active cell's row and column, and the frame
+    // drawn around the selection. A cell's own back colour comes before the first two.
+    void SetFixedBackColor(const QColor& color);
+    QColor FixedBackColor() const { return m_fixedBack; }
+    void SetFixedSelectedBackColor(const QColor& color);
+    QColor FixedSelectedBackColor() const { return m_fixedSelectedBack; }
+    void SetSelectionBorderColor(const QColor& color);
+    QColor SelectionBorderColor() const { return m_selectionBorder; }
     void SetAutoRedraw(bool on);
     bool AutoRedraw() const { return m_autoRedraw; }
     void Refresh();
@@ -218,6 +241,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -227,6 +251,8 @@ private:
     friend class FlexGridModel;
     bool inside(int row, int col) const { return row >= 0 && col >= 0 && row < Rows() && col < Cols(); }
     static bool isFixed(int row, int col) { return row == 0 || col == 0; }
+    // The back colour of a fixed cell without one of its own.
+    QColor fixedBack(int row, int col) const;
     // A check box column takes "1"/"true" as ticked; every other cell keeps the text as its own.
     void writeText(int row, int col, const QString& text);
     // The model's report of a change the user made.
@@ -244,6 +270,9 @@ private:
     QHash<int, CellKind> m_kinds;
     QHash<int, QStringList> m_comboLists;
     QHash<QString, QPixmap> m_images;
+    QColor m_fixedBack;
+    QColor m_fixedSelectedBack;
+    QColor m_selectionBorder;
 };
 
 } // namespace qv

@@ -138,7 +138,15 @@ CalendarPlan::CalendarPlan(QWidget* parent) : QWidget(parent, Qt::Window) {
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setWordWrap(true);
-    Grid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(128, 128, 255); }"));
+    // The grid's design colours: light blue fixed cells and grid lines; blue for the fixed
+    // cells of the chosen day's row and column, the selection's frame, the border and the
+    // scroll bars.
+    Grid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(128, 128, 255); "
+                                        "border: 1px solid rgb(0, 0, 255); } "
+                                        "QScrollBar { background: rgb(0, 0, 255); }"));
+    Grid1->SetFixedBackColor(kFixedBack);
+    Grid1->SetFixedSelectedBackColor(kBlue);
+    Grid1->SetSelectionBorderColor(kBlue);
     Grid1->SetCols(1);
     Grid1->SetRows(1);
     Grid1->SetColWidth(0, 20);
@@ -241,14 +249,7 @@ void CalendarPlan::ReDrawCalendar() {
     Grid1->SetCols(shape.Cols);
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
-    // The margins are the grid's fixed cells, in its design colour.
-    for (int c = 0; c < shape.Cols; ++c)
-        Grid1->SetCellBackColor(0, c, kFixedBack);
-    for (int r = 1; r < shape.Rows; ++r)
-        Grid1->SetCellBackColor(r, 0, kFixedBack);
-    for (int r = 1; r < shape.Rows; ++r)
-        for (int c = 1; c <= K; ++c)
-            Grid1->SetCellAlignment(r, c, Qt::AlignCenter);
+    Grid1->SetRangeFormat(1, 1, shape.Rows - 1, K, {.Alignment = Qt::AlignCenter});
     for (int r = 2; r < shape.Rows; ++r)
         Grid1->SetRowHeight(r, static_cast<int>(DayRowHeight));
     for (int c = 1; c <= K; ++c)
@@ -281,7 +282,6 @@ void CalendarPlan::ReDrawCalendar() {
         const CalendarCell cell = DayCell(d, offset, K);
         if (!m_date.sInitDate(CurYear, CurMonth, d))
             continue;
-        Grid1->SetCellBold(cell.Row, cell.Col, d == CurDay);
         const int weekday = m_date.sWeekDay();
         QColor colour = weekday == 1 ? kRed : weekday == 7 ? kGreen : QColor(Qt::black);
         if (today == QDate(CurYear, CurMonth, d)) {
@@ -290,7 +290,7 @@ void CalendarPlan::ReDrawCalendar() {
         }
         if (m_date.sHolidayRecess())
             colour = kRed;
-        Grid1->SetCellForeColor(cell.Row, cell.Col, colour);
+        Grid1->SetRangeFormat(cell.Row, cell.Col, cell.Row, cell.Col, {.ForeColor = colour, .Bold = d == CurDay});
         QString text = QString::number(d) + lineBreak + m_date.CDayStr(m_date.lDay());
         const QString names[] = {CheckHoliday[0]->isChecked() ? m_date.sHoliday() : QString(),
                                  CheckHoliday[1]->isChecked() ? m_date.lHoliday() : QString(),
