@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QItemSelectionModel>
 #include <stdexcept>
@@ -210,6 +211,17 @@ void FlexGrid::SetDefaultRowHeight(int height) {
             setRowHeight(r, height);
 }
 
+void FlexGrid::SetDefaultColWidth(int width) {
+    // The header gives its new size to every shown column: column 0 keeps its own.
+    const int first = ColWidth(0);
+    horizontalHeader()->setDefaultSectionSize(std::max(width, 1));
+    if (Cols() > 0)
+        SetColWidth(0, first);
+    for (int c = 1; c < Cols(); ++c)
+        if (!isColumnHidden(c))
+            setColumnWidth(c, width);
+}
+
 QString FlexGrid::CellText(int row, int col) const {
     if (!inside(row, col))
         return QString();
@@ -276,6 +288,33 @@ void FlexGrid::SetFixedSelectedBackColor(const QColor& color) {
 
 void FlexGrid::SetSelectionBorderColor(const QColor& color) {
     m_selectionBorder = color;
+    viewport()->update();
+}
+
+namespace {
+// The grid's own style: the application's, with the grid lines in the grid's colour.
+class GridLineStyle : public QProxyStyle {
+public:
+    explicit GridLineStyle(const FlexGrid* grid) : m_grid(grid) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Table_GridLineColor && widget == m_grid && m_grid->GridLineColor().isValid())
+            return static_cast<int>(m_grid->GridLineColor().rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    const FlexGrid* m_grid;
+};
+} // namespace
+
+void FlexGrid::SetGridLineColor(const QColor& color) {
+    m_gridLine = color;
+    if (color.isValid() && !m_gridLineStyle) {
+        m_gridLineStyle = new GridLineStyle(this);
+        m_gridLineStyle->setParent(this);
+        setStyle(m_gridLineStyle);
+    }
     viewport()->update();
 }
 

@@ -58,8 +58,10 @@ public:
     void SetRowHeight(int row, int height);
     int ColWidth(int col) const;
     void SetColWidth(int col, int width);
-    // All data rows at once (rows 1..Rows()-1).
+    // All data rows at once (rows 1..Rows()-1), and the rows made from now on.
     void SetDefaultRowHeight(int height);
+    // All data columns at once (columns 1..Cols()-1), and the columns made from now on.
+    void SetDefaultColWidth(int width);
     // Every row takes the height its texts need at their columns' widths (wrapped where
     // the grid wraps). Laying the texts out is the dear part of filling a grid, so a grid
     // that is not on screen does it when it is shown or a row height is read or set.
@@ -144,6 +146,10 @@ public:
     QColor FixedSelectedBackColor() const { return m_fixedSelectedBack; }
     void SetSelectionBorderColor(const QColor& color);
     QColor SelectionBorderColor() const { return m_selectionBorder; }
+    // The grid lines' colour (invalid: the style's). Given to the style the grid is drawn
+    // with, not through a style sheet, which would make every change of shape dear.
+    void SetGridLineColor(const QColor& color);
+    QColor GridLineColor() const { return m_gridLine; }
     void SetAutoRedraw(bool on);
     bool AutoRedraw() const { return m_autoRedraw; }
     void Refresh();
@@ -273,6 +279,8 @@ private:
     QColor m_fixedBack;
     QColor m_fixedSelectedBack;
     QColor m_selectionBorder;
+    QColor m_gridLine;
+    QStyle* m_gridLineStyle = nullptr;
 };
 
 } // namespace qv
