@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 #include <QItemSelectionModel>
 #include <stdexcept>
@@ -108,6 +110,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
             });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit itemSelectionChanged(); });
+    // The fixed cells of the active row and column, and the selection's frame, move with it.
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (m_fixedSelectedBack.isValid() || m_selectionBorder.isValid())
+            viewport()->update();
+    });
     SetRows(1);
     SetCols(1);
 }
@@ -204,6 +211,17 @@ void FlexGrid::SetDefaultRowHeight(int height) {
             setRowHeight(r, height);
 }
 
+void FlexGrid::SetDefaultColWidth(int width) {
+    // The header gives its new size to every shown column: column 0 keeps its own.
+    const int first = ColWidth(0);
+    horizontalHeader()->setDefaultSectionSize(std::max(width, 1));
+    if (Cols() > 0)
+        SetColWidth(0, first);
+    for (int c = 1; c < Cols(); ++c)
+        if (!isColumnHidden(c))
+            setColumnWidth(c, width);
+}
+
 QString FlexGrid::CellText(int row, int col) const {
     if (!inside(row, col))
         return QString();
@@ -242,33 +260,90 @@ void FlexGrid::SetRowTexts(int row, int firstCol, const QStringList& texts) {
 }
 
 QColor FlexGrid::CellBackColor(int row, int col) const {
-    const FlexCell* c = m_model->Cell(row, col);
-    if (c && c->extra && c->extra->back.isValid())
-        return c->extra->back;
+    if (const QColor& back = m_model->FormatOf(row, col).back; back.isValid())
+        return back;
     if (const QColor v = VirtualBackColor(row, col); v.isValid())
         return v;
-    return isFixed(row, col) ? palette().color(QPalette::Button) : palette().color(QPalette::Base);
+    return isFixed(row, col) ? fixedBack(row, col) : palette().color(QPalette::Base);
+}
+
+QColor FlexGrid::fixedBack(int row, int col) const {
+    if (m_fixedSelectedBack.isValid()) {
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && ((row == 0 && col == current.column()) || (col == 0 && row == current.row())))
+            return m_fixedSelectedBack;
+    }
+    return m_fixedBack.isValid() ? m_fixedBack : palette().color(QPalette::Button);
+}
+
+void FlexGrid::SetFixedBackColor(const QColor& color) {
+    m_fixedBack = color;
+    viewport()->update();
+}
+
+void FlexGrid::SetFixedSelectedBackColor(const QColor& color) {
+    m_fixedSelectedBack = color;
+    viewport()->update();
+}
+
+void FlexGrid::SetSelectionBorderColor(const QColor& color) {
+    m_selectionBorder = color;
+    viewport()->update();
+}
+
+namespace {
+// The grid's own style: the application's, with the grid lines in the grid's colour.
+class GridLineStyle : public QProxyStyle {
+public:
+    explicit GridLineStyle(const FlexGrid* grid) : m_grid(grid) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Table_GridLineColor && widget == m_grid && m_grid->GridLineColor().isValid())
+            return static_cast<int>(m_grid->GridLineColor().rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    const FlexGrid* m_grid;
+};
+} // namespace
+
+void FlexGrid::SetGridLineColor(const QColor& color) {
+    m_gridLine = color;
+    if (color.isValid() && !m_gridLineStyle) {
+        m_gridLineStyle = new GridLineStyle(this);
+        m_gridLineStyle->setParent(this);
+        setStyle(m_gridLineStyle);
+    }
+    viewport()->update();
+}
+
+void FlexGrid::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    Block block;
+    if (!m_selectionBorder.isValid() || !SelectedBlock(block))
+        return;
+    const QRect frame = CellRect(block.row1, block.col1).united(CellRect(block.row2, block.col2));
+    if (frame.isEmpty())
+        return;
+    QPainter painter(viewport());
+    painter.setPen(QPen(m_selectionBorder, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame.adjusted(1, 1, -1, -1));
 }
 
 void FlexGrid::SetCellBackColor(int row, int col, const QColor& color) {
-    if (!inside(row, col))
-        return;
-    m_model->Extra(row, col).back = color;
-    m_model->Touch(row, col, row, col);
+    SetRangeFormat(row, col, row, col, {.BackColor = color});
 }
 
 QColor FlexGrid::CellForeColor(int row, int col) const {
-    const FlexCell* c = m_model->Cell(row, col);
-    if (c && c->extra && c->extra->fore.isValid())
-        return c->extra->fore;
+    if (const QColor& fore = m_model->FormatOf(row, col).fore; fore.isValid())
+        return fore;
     return palette().color(QPalette::Text);
 }
 
 void FlexGrid::SetCellForeColor(int row, int col, const QColor& color) {
-    if (!inside(row, col))
-        return;
-    m_model->Extra(row, col).fore = color;
-    m_model->Touch(row, col, row, col);
+    SetRangeFormat(row, col, row, col, {.ForeColor = color});
 }
 
 QString FlexGrid::CellTag(int row, int col) const {
@@ -282,12 +357,7 @@ void FlexGrid::SetCellTag(int row, int col, const QString& tag) {
 }
 
 void FlexGrid::SetCellBold(int row, int col, bool bold) {
-    if (!inside(row, col))
-        return;
-    FlexCellExtra& e = m_model->Extra(row, col);
-    e.hasFont = true;
-    e.font.setBold(bold);
-    m_model->Touch(row, col, row, col);
+    SetRangeFormat(row, col, row, col, {.Bold = bold});
 }
 
 void FlexGrid::SetCellFont(int row, int col, const QFont& font) {
@@ -296,12 +366,12 @@ void FlexGrid::SetCellFont(int row, int col, const QFont& font) {
     FlexCellExtra& e = m_model->Extra(row, col);
     e.hasFont = true;
     e.font = font;
+    m_model->ChangeFormats(row, col, row, col, [](FlexCellFormat& f) { f.bold = -1; });
     m_model->Touch(row, col, row, col);
 }
 
 QFont FlexGrid::CellFont(int row, int col) const {
-    const FlexCell* c = m_model->Cell(row, col);
-    return c && c->extra && c->extra->hasFont ? c->extra->font : font();
+    return m_model->CellFont(row, col);
 }
 
 double FlexGrid::CellFontSize(int row, int col) const {
@@ -327,10 +397,31 @@ void FlexGrid::SetCellFontSize(int row, int col, double points) {
 }
 
 void FlexGrid::SetCellAlignment(int row, int col, Qt::Alignment alignment) {
-    if (!inside(row, col))
+    SetRangeFormat(row, col, row, col, {.Alignment = alignment});
+}
+
+Qt::Alignment FlexGrid::CellAlignment(int row, int col) const {
+    return Qt::Alignment(m_model->FormatOf(row, col).alignment);
+}
+
+void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format) {
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, Rows() - 1);
+    col2 = std::min(col2, Cols() - 1);
+    if (row2 < row1 || col2 < col1)
         return;
-    m_model->Extra(row, col).roles.insert(Qt::TextAlignmentRole, int(alignment));
-    m_model->Touch(row, col, row, col);
+    m_model->ChangeFormats(row1, col1, row2, col2, [&format](FlexCellFormat& f) {
+        if (format.BackColor)
+            f.back = *format.BackColor;
+        if (format.ForeColor)
+            f.fore = *format.ForeColor;
+        if (format.Bold)
+            f.bold = *format.Bold ? 1 : 0;
+        if (format.Alignment)
+            f.alignment = int(*format.Alignment);
+    });
+    m_model->Touch(row1, col1, row2, col2);
 }
 
 void FlexGrid::MoveRow(int from, int to) { m_model->MoveRow(from, to); }

@@ -19,6 +19,7 @@
 #include <QTableView>
 #include <QTableWidgetSelectionRange>
 #include <functional>
+#include <optional>
 
 namespace qv {
 
@@ -57,8 +58,10 @@ public:
     void SetRowHeight(int row, int height);
     int ColWidth(int col) const;
     void SetColWidth(int col, int width);
-    // All data rows at once (rows 1..Rows()-1).
+    // All data rows at once (rows 1..Rows()-1), and the rows made from now on.
     void SetDefaultRowHeight(int height);
+    // All data columns at once (columns 1..Cols()-1), and the columns made from now on.
+    void SetDefaultColWidth(int width);
     // Every row takes the height its texts need at their columns' widths (wrapped where
     // the grid wraps). Laying the texts out is the dear part of filling a grid, so a grid
     // that is not on screen does it when it is shown or a row height is read or set.
@@ -86,6 +89,19 @@ public:
     void SetCellFontName(int row, int col, const QString& name);
     void SetCellFontSize(int row, int col, double points);
     void SetCellAlignment(int row, int col, Qt::Alignment alignment);
+    Qt::Alignment CellAlignment(int row, int col) const;
+    // The bulk format path: every cell of the block (clipped to the grid) takes the
+    // settings given and keeps the others. Cells that share their settings share one
+    // stored format, so a block costs one small number a cell and no record of its own;
+    // the single-cell setters above go the same way. SetCellFont lets the font given
+    // decide the weight again.
+    struct CellFormat {
+        std::optional<QColor> BackColor = {};
+        std::optional<QColor> ForeColor = {};
+        std::optional<bool> Bold = {};
+        std::optional<Qt::Alignment> Alignment = {};
+    };
+    void SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format);
     // Check-box cells read "1" when ticked, "0" otherwise.
     bool CellChecked(int row, int col) const;
     void SetCellChecked(int row, int col, bool checked);
@@ -121,6 +137,19 @@ public:
     void SortRows(int col, bool descending);
 
     // Drawing.
+    // The grid's own colours (invalid: the style's): the fixed cells' back colour, the
+    // back colour of the fixed cells in the active cell's row and column, and the frame
+    // drawn around the selection. A cell's own back colour comes before the first two.
+    void SetFixedBackColor(const QColor& color);
+    QColor FixedBackColor() const { return m_fixedBack; }
+    void SetFixedSelectedBackColor(const QColor& color);
+    QColor FixedSelectedBackColor() const { return m_fixedSelectedBack; }
+    void SetSelectionBorderColor(const QColor& color);
+    QColor SelectionBorderColor() const { return m_selectionBorder; }
+    // The grid lines' colour (invalid: the style's). Given to the style the grid is drawn
+    // with, not through a style sheet, which would make every change of shape dear.
+    void SetGridLineColor(const QColor& color);
+    QColor GridLineColor() const { return m_gridLine; }
     void SetAutoRedraw(bool on);
     bool AutoRedraw() const { return m_autoRedraw; }
     void Refresh();
@@ -218,6 +247,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
@@ -227,6 +257,8 @@ private:
     friend class FlexGridModel;
     bool inside(int row, int col) const { return row >= 0 && col >= 0 && row < Rows() && col < Cols(); }
     static bool isFixed(int row, int col) { return row == 0 || col == 0; }
+    // The back colour of a fixed cell without one of its own.
+    QColor fixedBack(int row, int col) const;
     // A check box column takes "1"/"true" as ticked; every other cell keeps the text as its own.
     void writeText(int row, int col, const QString& text);
     // The model's report of a change the user made.
@@ -244,6 +276,11 @@ private:
     QHash<int, CellKind> m_kinds;
     QHash<int, QStringList> m_comboLists;
     QHash<QString, QPixmap> m_images;
+    QColor m_fixedBack;
+    QColor m_fixedSelectedBack;
+    QColor m_selectionBorder;
+    QColor m_gridLine;
+    QStyle* m_gridLineStyle = nullptr;
 };
 
 } // namespace qv

@@ -15,6 +15,48 @@ namespace {
 constexpr int kTagRole = Qt::UserRole + 1;
 }
 
+size_t qHash(const FlexCellFormat& f, size_t seed) noexcept {
+    return qHashMulti(seed, f.back.rgba64(), int(f.back.spec()), f.fore.rgba64(), int(f.fore.spec()), f.bold,
+                      f.alignment);
+}
+
+quint32 FlexGridModel::FormatNumber(const FlexCellFormat& format) {
+    const auto it = m_formatNumbers.constFind(format);
+    if (it != m_formatNumbers.cend())
+        return it.value();
+    const auto number = quint32(m_formats.size());
+    m_formats.push_back(format);
+    m_formatNumbers.insert(format, number);
+    return number;
+}
+
+void FlexGridModel::compactFormats() {
+    if (m_formats.size() <= m_compactAt)
+        return;
+    std::vector<quint32> renumber(m_formats.size(), 0);
+    std::vector<FlexCellFormat> kept{FlexCellFormat()};
+    for (const FlexCell& c : m_cells)
+        if (c.format != 0 && renumber[c.format] == 0) {
+            renumber[c.format] = quint32(kept.size());
+            kept.push_back(m_formats[c.format]);
+        }
+    for (FlexCell& c : m_cells)
+        c.format = renumber[c.format];
+    m_formats = std::move(kept);
+    m_formatNumbers.clear();
+    for (quint32 i = 0; i < m_formats.size(); ++i)
+        m_formatNumbers.insert(m_formats[i], i);
+    m_compactAt = std::max<size_t>(1024, 2 * m_formats.size());
+}
+
+QFont FlexGridModel::CellFont(int row, int col) const {
+    const FlexCell* c = Cell(row, col);
+    QFont f = c && c->extra && c->extra->hasFont ? c->extra->font : m_grid->font();
+    if (const qint8 bold = m_formats[c ? c->format : 0].bold; bold >= 0)
+        f.setBold(bold != 0);
+    return f;
+}
+
 FlexGridModel::FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rowCount; }
@@ -50,20 +92,24 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
             return c && c->checked ? Qt::Checked : Qt::Unchecked;
         break;
     case Qt::BackgroundRole:
-        if (c && c->extra && c->extra->back.isValid())
-            return QBrush(c->extra->back);
+        if (const QColor& back = m_formats[c ? c->format : 0].back; back.isValid())
+            return QBrush(back);
         if (fixed)
-            return QBrush(m_grid->palette().color(QPalette::Button));
+            return QBrush(m_grid->fixedBack(row, col));
         if (const QColor v = m_grid->VirtualBackColor(row, col); v.isValid())
             return QBrush(v);
         return {};
     case Qt::ForegroundRole:
-        if (c && c->extra && c->extra->fore.isValid())
-            return QBrush(c->extra->fore);
+        if (const QColor& fore = m_formats[c ? c->format : 0].fore; fore.isValid())
+            return QBrush(fore);
         return {};
     case Qt::FontRole:
-        if (c && c->extra && c->extra->hasFont)
-            return c->extra->font;
+        if ((c && c->extra && c->extra->hasFont) || m_formats[c ? c->format : 0].bold >= 0)
+            return CellFont(row, col);
+        break;
+    case Qt::TextAlignmentRole:
+        if (const int alignment = m_formats[c ? c->format : 0].alignment; alignment != 0)
+            return alignment;
         break;
     case Qt::DecorationRole:
         if (c && c->extra && !c->extra->image.isEmpty() && m_grid->HasImage(c->extra->image))
@@ -103,18 +149,29 @@ bool FlexGridModel::setData(const QModelIndex& index, const QVariant& value, int
         c.checked = checked;
         break;
     }
-    case Qt::BackgroundRole:
-        Extra(row, col).back = value.value<QBrush>().color();
+    case Qt::BackgroundRole: {
+        const QColor back = value.value<QBrush>().color();
+        ChangeFormats(row, col, row, col, [&](FlexCellFormat& f) { f.back = back; });
         break;
-    case Qt::ForegroundRole:
-        Extra(row, col).fore = value.value<QBrush>().color();
+    }
+    case Qt::ForegroundRole: {
+        const QColor fore = value.value<QBrush>().color();
+        ChangeFormats(row, col, row, col, [&](FlexCellFormat& f) { f.fore = fore; });
         break;
+    }
+    case Qt::TextAlignmentRole: {
+        const int alignment = value.toInt();
+        ChangeFormats(row, col, row, col, [&](FlexCellFormat& f) { f.alignment = alignment; });
+        break;
+    }
     case kTagRole:
         Extra(row, col).tag = value.toString();
         break;
     case Qt::FontRole:
         Extra(row, col).font = value.value<QFont>();
         Extra(row, col).hasFont = true;
+        // The font given decides its own weight.
+        ChangeFormats(row, col, row, col, [](FlexCellFormat& f) { f.bold = -1; });
         break;
     default:
         Extra(row, col).roles.insert(role, value);

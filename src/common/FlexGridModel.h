@@ -1,9 +1,11 @@
 #pragma once
-// The cells behind a FlexGrid: one contiguous row-major vector of cells, with the rarer
-// settings (colours, tag, picture key, bold) in a side record made only for the cells
-// that carry one. Writes through the grid's API change the store and mark the changed
-// block; the view hears of it once, on the next turn of the event loop. Only writes that
-// come through the model (the editor committing, a tick clicked) count as the user's.
+// The cells behind a FlexGrid: one contiguous row-major vector of cells. A cell's colours,
+// emphasis and alignment are a format held once in the grid's table of formats and named
+// by number in the cell, so formatting a block costs one number a cell; the rarer settings
+// (tag, picture key, a font of its own) are in a side record made only for the cells that
+// carry one. Writes through the grid's API change the store and mark the changed block;
+// the view hears of it once, on the next turn of the event loop. Only writes that come
+// through the model (the editor committing, a tick clicked) count as the user's.
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
@@ -15,8 +17,17 @@ namespace qv {
 
 class FlexGrid;
 
+// Colours, emphasis and alignment of a cell; the empty format (number 0) leaves all to
+// the grid.
+struct FlexCellFormat {
+    QColor back, fore;  // invalid: the grid's
+    qint8 bold = -1;    // -1 the cell's font decides, 0 regular, 1 bold
+    int alignment = 0;  // Qt::Alignment; 0 the grid's
+    bool operator==(const FlexCellFormat&) const = default;
+};
+size_t qHash(const FlexCellFormat& f, size_t seed = 0) noexcept;
+
 struct FlexCellExtra {
-    QColor back, fore;
     QString tag;
     QString image;
     bool hasFont = false;
@@ -27,6 +38,7 @@ struct FlexCellExtra {
 struct FlexCell {
     QString text;
     std::unique_ptr<FlexCellExtra> extra;
+    quint32 format = 0; // number in the grid's table of formats
     bool own = false; // text of its own (a virtual cell without it reads the grid's source)
     bool checked = false;
     bool locked = false;
@@ -61,6 +73,32 @@ public:
             c.extra = std::make_unique<FlexCellExtra>();
         return *c.extra;
     }
+    // The cell's font: its own, else the grid's, with the weight its format gives.
+    QFont CellFont(int row, int col) const;
+    // The format of a cell (the empty one outside the grid).
+    const FlexCellFormat& FormatOf(int row, int col) const {
+        const FlexCell* c = Cell(row, col);
+        return m_formats[c ? c->format : 0];
+    }
+    // Every cell of the block (inside the grid, checked by the caller) takes the format
+    // `change` makes of its own. Cells that share a format are changed once.
+    template <class Change>
+    void ChangeFormats(int row1, int col1, int row2, int col2, Change change) {
+        compactFormats();
+        quint32 from = quint32(-1), to = 0;
+        for (int r = row1; r <= row2; ++r)
+            for (FlexCell *c = &m_cells[at(r, col1)], *end = c + (col2 - col1 + 1); c != end; ++c) {
+                if (c->format != from) {
+                    from = c->format;
+                    FlexCellFormat f = m_formats[from];
+                    change(f);
+                    to = FormatNumber(f);
+                }
+                c->format = to;
+            }
+    }
+    // The number of a format in the table, entered when new.
+    quint32 FormatNumber(const FlexCellFormat& format);
     void SetShape(int rows, int cols);
     // Every cell emptied of text and settings; the shape stays.
     void ClearCells();
@@ -81,6 +119,12 @@ private:
     void flush();
 
     FlexGrid* m_grid;
+    // Formats no cell uses any more are dropped when the table has grown past twice what
+    // was in use at the last count (a grid uses a handful; a colour list one a row).
+    void compactFormats();
+    std::vector<FlexCellFormat> m_formats{FlexCellFormat()};
+    QHash<FlexCellFormat, quint32> m_formatNumbers{{FlexCellFormat(), 0}};
+    size_t m_compactAt = 1024;
     // Rows, columns and cells change shape with one allocation each, never one per row:
     // a heap full of freed cell texts makes many small allocations slow.
     std::vector<FlexCell> m_cells;

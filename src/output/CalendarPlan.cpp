@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QToolButton>
@@ -40,6 +41,7 @@ const QColor kRed(255, 0, 0);
 const QColor kGreen(0, 128, 0);
 const QColor kBlue(0, 0, 255);
 const QColor kFixedBack(192, 192, 255);
+const QColor kGridLine(128, 128, 255);
 
 QString u(const char16_t* s) {
     return QString::fromUtf16(s);
@@ -138,7 +140,24 @@ CalendarPlan::CalendarPlan(QWidget* parent) : QWidget(parent, Qt::Window) {
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Grid1->setWordWrap(true);
-    Grid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: rgb(128, 128, 255); }"));
+    // The grid's design colours: light blue fixed cells and grid lines; blue for the fixed
+    // cells of the chosen day's row and column, the selection's frame, the border and the
+    // scroll bars. Through palettes, not a style sheet: a style sheet makes every change of
+    // the grid's shape measure the scroll bars again, the dear part of a redraw.
+    Grid1->SetGridLineColor(kGridLine);
+    QPalette colours = Grid1->palette();
+    colours.setColor(QPalette::WindowText, kBlue); // a plain box draws the border in it
+    Grid1->setPalette(colours);
+    Grid1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    for (QScrollBar* bar : {Grid1->horizontalScrollBar(), Grid1->verticalScrollBar()}) {
+        QPalette barColours = bar->palette();
+        barColours.setColor(QPalette::Button, kBlue);
+        barColours.setColor(QPalette::Window, kBlue);
+        bar->setPalette(barColours);
+    }
+    Grid1->SetFixedBackColor(kFixedBack);
+    Grid1->SetFixedSelectedBackColor(kBlue);
+    Grid1->SetSelectionBorderColor(kBlue);
     Grid1->SetCols(1);
     Grid1->SetRows(1);
     Grid1->SetColWidth(0, 20);
@@ -237,22 +256,15 @@ void CalendarPlan::ReDrawCalendar() {
     }
     Grid1->SetRows(1);
     Grid1->SetCols(1);
+    // The rows and columns made next come at the day sizes: none is sized one by one.
+    Grid1->SetDefaultRowHeight(static_cast<int>(DayRowHeight));
+    Grid1->SetDefaultColWidth(static_cast<int>(DayColumnWidth));
     Grid1->SetRows(shape.Rows);
     Grid1->SetCols(shape.Cols);
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
-    // The margins are the grid's fixed cells, in its design colour.
-    for (int c = 0; c < shape.Cols; ++c)
-        Grid1->SetCellBackColor(0, c, kFixedBack);
-    for (int r = 1; r < shape.Rows; ++r)
-        Grid1->SetCellBackColor(r, 0, kFixedBack);
-    for (int r = 1; r < shape.Rows; ++r)
-        for (int c = 1; c <= K; ++c)
-            Grid1->SetCellAlignment(r, c, Qt::AlignCenter);
-    for (int r = 2; r < shape.Rows; ++r)
-        Grid1->SetRowHeight(r, static_cast<int>(DayRowHeight));
-    for (int c = 1; c <= K; ++c)
-        Grid1->SetColWidth(c, static_cast<int>(DayColumnWidth));
+    Grid1->SetRowHeight(1, 20);
+    Grid1->SetRangeFormat(1, 1, shape.Rows - 1, K, {.Alignment = Qt::AlignCenter});
 
     // Weekday names from the Chinese locale whatever the system's, as the other texts.
     static const std::array<QString, 8> dayNames = [] {
@@ -277,11 +289,11 @@ void CalendarPlan::ReDrawCalendar() {
     const QDate today = ClockNow().date();
     CalendarCell todayCell{0, 0};
     const QString lineBreak = QStringLiteral("\r\n");
+    const bool ticked[] = {CheckHoliday[0]->isChecked(), CheckHoliday[1]->isChecked(), CheckHoliday[2]->isChecked()};
     for (int d = 1; d <= days; ++d) {
         const CalendarCell cell = DayCell(d, offset, K);
         if (!m_date.sInitDate(CurYear, CurMonth, d))
             continue;
-        Grid1->SetCellBold(cell.Row, cell.Col, d == CurDay);
         const int weekday = m_date.sWeekDay();
         QColor colour = weekday == 1 ? kRed : weekday == 7 ? kGreen : QColor(Qt::black);
         if (today == QDate(CurYear, CurMonth, d)) {
@@ -290,14 +302,19 @@ void CalendarPlan::ReDrawCalendar() {
         }
         if (m_date.sHolidayRecess())
             colour = kRed;
-        Grid1->SetCellForeColor(cell.Row, cell.Col, colour);
-        QString text = QString::number(d) + lineBreak + m_date.CDayStr(m_date.lDay());
-        const QString names[] = {CheckHoliday[0]->isChecked() ? m_date.sHoliday() : QString(),
-                                 CheckHoliday[1]->isChecked() ? m_date.lHoliday() : QString(),
-                                 CheckHoliday[2]->isChecked() ? m_date.lSolarTerm() : QString()};
+        Grid1->SetRangeFormat(cell.Row, cell.Col, cell.Row, cell.Col, {.ForeColor = colour, .Bold = d == CurDay});
+        QString text;
+        text.reserve(24);
+        text += QString::number(d);
+        text += lineBreak;
+        text += m_date.CDayStr(m_date.lDay());
+        const QString names[] = {ticked[0] ? m_date.sHoliday() : QString(), ticked[1] ? m_date.lHoliday() : QString(),
+                                 ticked[2] ? m_date.lSolarTerm() : QString()};
         for (const QString& name : names)
-            if (!name.isEmpty())
-                text += lineBreak + name;
+            if (!name.isEmpty()) {
+                text += lineBreak;
+                text += name;
+            }
         Grid1->SetCellText(cell.Row, cell.Col, text);
     }
     Grid1->SetActiveCell(todayCell.Row, todayCell.Col);

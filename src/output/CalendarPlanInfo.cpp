@@ -5,6 +5,7 @@
 #include "output/CalendarPlanRemind.h"
 #include "output/PlanTable.h"
 #include "common/B_Math.h"
+#include "host/TrayBalloon.h"
 #include "host/WindowRegistry.h"
 #include "platform/Ui.h"
 
@@ -133,6 +134,9 @@ void CalendarPlanInfo::Timer1_Timer() {
         dialog->PlanId = id.toLongLong();
         dialog->PlanInfo->setText(Grid1->CellText(row, ColInfo));
         dialog->Status->setCurrentText(Grid1->CellText(row, ColStatus));
+        // A window manager may keep the new dialog of a program that sits in the tray
+        // behind other windows: the tray icon says so too, when there is one.
+        ShowTrayBalloon(QString::fromUtf16(u"提醒"), dialog->PlanInfo->text(), 1);
         if (RunRemindDialog) {
             RunRemindDialog(*dialog);
         } else {

@@ -1,6 +1,7 @@
 #include "shell/A_QuorvelleUI.h"
 
 #include "host/OpenForms.h"
+#include "host/TrayBalloon.h"
 #include "platform/Door.h"
 
 #include <QMenu>
@@ -50,11 +51,14 @@ void AddTrayIcon(QWidget* form, QMenu* menu, const QString& tip, const QString& 
         });
     });
     icon->show();
+    // The tool windows (the plan reminders) show their balloons through this icon.
+    SetTrayBalloonHook(&UpdateTrayBalloon);
     if (QSystemTrayIcon::isSystemTrayAvailable())
         icon->showMessage(cut(balloonTitle, 64), cut(balloonText, 256), balloonIcon(balloonKind), 10000);
 }
 
 void RemoveTrayIcon() {
+    SetTrayBalloonHook(nullptr);
     if (tray().icon) {
         tray().icon->hide();
         tray().icon->deleteLater();

@@ -11,7 +11,8 @@ namespace qv {
 
 // Adds the icon for `form` with its tip and a balloon (kind 1 = information) shown for
 // 10 seconds. `menu` is popped up by a right click. Without a notification area the
-// icon is absent and the program goes on.
+// icon is absent and the program goes on. While the icon exists, the tool windows' tray
+// balloons (host/TrayBalloon.h) come to UpdateTrayBalloon.
 void AddTrayIcon(QWidget* form, QMenu* menu, const QString& tip, const QString& balloonTitle,
                  const QString& balloonText, int balloonKind);
 void RemoveTrayIcon();

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QComboBox>
+#include <QImage>
 #include <QDateTimeEdit>
 #include <QStyleOptionViewItem>
 #include <memory>
@@ -236,6 +237,122 @@ TEST_F(GridFixture, SortRowsKeepsTheHeaderAndMovesWholeRowsStably) {
     EXPECT_EQ(names, QStringList({"a", "b", "c", "d", "e"}));
     grid.SortRows(9, false); // no such column: nothing
     EXPECT_EQ(grid.CellText(1, 1), "a");
+}
+
+// A block format sets what it names on every cell of the block and keeps the rest; the
+// single-cell setters, the model's own writes and a cell font of its own agree with it.
+TEST_F(GridFixture, BlockFormatsMergeWithEachCellsOwnSettings) {
+    grid.SetRows(4);
+    const QColor red(255, 0, 0), green(0, 128, 0), grey(200, 200, 200);
+    grid.SetCellForeColor(2, 2, green);
+    grid.SetCellBold(3, 3, true);
+    grid.SetRangeFormat(1, 1, 3, 3, {.BackColor = grey, .Alignment = Qt::AlignCenter});
+    grid.SetRangeFormat(-5, 2, 99, 2, {.ForeColor = red}); // clipped to the grid
+    struct {
+        int row, col;
+        QColor back, fore;
+        bool bold;
+        Qt::Alignment alignment;
+    } cells[] = {
+        {1, 1, grey, grid.palette().color(QPalette::Text), false, Qt::AlignCenter},
+        {2, 2, grey, red, false, Qt::AlignCenter},
+        {3, 3, grey, grid.palette().color(QPalette::Text), true, Qt::AlignCenter},
+        {0, 2, grid.palette().color(QPalette::Button), red, false, {}},
+        {1, 0, grid.palette().color(QPalette::Button), grid.palette().color(QPalette::Text), false, {}},
+    };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
+        EXPECT_EQ(grid.CellBackColor(c.row, c.col), c.back);
+        EXPECT_EQ(grid.CellForeColor(c.row, c.col), c.fore);
+        EXPECT_EQ(grid.CellFont(c.row, c.col).bold(), c.bold);
+        EXPECT_EQ(grid.CellAlignment(c.row, c.col), c.alignment);
+        EXPECT_EQ(shown(grid, c.row, c.col, Qt::BackgroundRole).value<QBrush>().color(), c.back);
+        EXPECT_EQ(shown(grid, c.row, c.col, Qt::TextAlignmentRole).toInt(), int(c.alignment));
+    }
+    EXPECT_TRUE(shown(grid, 3, 3, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(shown(grid, 1, 1, Qt::FontRole).isValid()) << "no emphasis set: the grid's font";
+
+    // A font of the cell's own decides its weight until the emphasis is set again.
+    QFont big(grid.font());
+    big.setPointSize(30);
+    grid.SetCellFont(3, 3, big);
+    EXPECT_FALSE(grid.CellFont(3, 3).bold());
+    EXPECT_EQ(grid.CellFont(3, 3).pointSize(), 30);
+    grid.SetCellBold(3, 3, true);
+    EXPECT_TRUE(grid.CellFont(3, 3).bold());
+    EXPECT_EQ(grid.CellFont(3, 3).pointSize(), 30);
+    EXPECT_EQ(grid.CellBackColor(3, 3), grey) << "the font keeps the colours";
+
+    // What the model is told (a delegate, a drop) lands in the same place.
+    userSets(grid, 2, 1, QBrush(green), Qt::ForegroundRole);
+    userSets(grid, 2, 1, int(Qt::AlignRight), Qt::TextAlignmentRole);
+    EXPECT_EQ(grid.CellForeColor(2, 1), green);
+    EXPECT_EQ(grid.CellAlignment(2, 1), Qt::AlignRight);
+    EXPECT_EQ(grid.CellBackColor(2, 1), grey);
+
+    // Formats move with their rows and are emptied with the cells.
+    grid.SetCellText(1, 1, "b");
+    grid.SetCellText(2, 1, "a");
+    grid.SetCellText(3, 1, "c");
+    grid.SortRows(1, false);
+    EXPECT_EQ(grid.CellForeColor(1, 1), green);
+    EXPECT_EQ(grid.CellAlignment(1, 1), Qt::AlignRight);
+    grid.clearContents();
+    EXPECT_EQ(grid.CellBackColor(1, 1), grid.palette().color(QPalette::Base));
+    EXPECT_EQ(grid.CellAlignment(1, 1), Qt::Alignment());
+}
+
+// A colour list: a colour of its own in every row, coloured again and again. Formats no
+// cell uses any more are dropped on the way, and every cell keeps its own.
+TEST(FlexGridFormats, ManyDistinctColoursStayRight) {
+    FlexGrid grid;
+    grid.SetCols(2);
+    grid.SetRows(3001);
+    for (int pass = 0; pass < 3; ++pass)
+        for (int r = 1; r <= 3000; ++r)
+            grid.SetCellBackColor(r, 1, QColor::fromRgb(QRgb(r * 7 + pass * 100000)));
+    grid.SetRangeFormat(1, 1, 3000, 1, {.Bold = true});
+    for (int r = 1; r <= 3000; r += 299) {
+        EXPECT_EQ(grid.CellBackColor(r, 1), QColor::fromRgb(QRgb(r * 7 + 200000))) << r;
+        EXPECT_TRUE(grid.CellFont(r, 1).bold()) << r;
+    }
+}
+
+// The grid's own colours: fixed cells, the fixed cells of the active row and column, and
+// the frame around the selection.
+TEST_F(GridFixture, FixedAndSelectionColours) {
+    grid.SetRows(4);
+    const QColor fixed(192, 192, 255), selected(0, 0, 255), own(10, 20, 30);
+    grid.SetFixedBackColor(fixed);
+    grid.SetFixedSelectedBackColor(selected);
+    grid.SetSelectionBorderColor(selected);
+    grid.SetCellBackColor(3, 0, own);
+    grid.SetActiveCell(2, 3);
+    struct {
+        int row, col;
+        QColor back;
+    } cells[] = {{0, 1, fixed}, {0, 3, selected}, {2, 0, selected}, {1, 0, fixed}, {3, 0, own}};
+    for (const auto& c : cells) {
+        EXPECT_EQ(grid.CellBackColor(c.row, c.col), c.back) << c.row << "," << c.col;
+        EXPECT_EQ(shown(grid, c.row, c.col, Qt::BackgroundRole).value<QBrush>().color(), c.back)
+            << c.row << "," << c.col;
+    }
+    EXPECT_EQ(grid.CellBackColor(2, 3), grid.palette().color(QPalette::Base)) << "data cells keep theirs";
+    grid.SetActiveCell(1, 1);
+    EXPECT_EQ(grid.CellBackColor(0, 3), fixed);
+    EXPECT_EQ(grid.CellBackColor(0, 1), selected);
+
+    // The frame is drawn on the active cell's edge.
+    grid.SetColWidth(1, 60);
+    grid.SetRowHeight(1, 30);
+    grid.show();
+    const QImage picture = grid.viewport()->grab().toImage();
+    const QRect cell = grid.CellRect(1, 1);
+    EXPECT_EQ(picture.pixelColor(cell.center().x(), cell.top() + 1), selected);
+    EXPECT_EQ(picture.pixelColor(cell.left() + 1, cell.center().y()), selected);
+    grid.SetSelectionBorderColor(QColor());
+    const QImage plain = grid.viewport()->grab().toImage();
+    EXPECT_NE(plain.pixelColor(cell.left() + 1, cell.center().y()), selected);
 }
 
 // Writes through the API are not the user's, but the view still hears of them: once per

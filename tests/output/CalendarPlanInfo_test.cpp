@@ -1,6 +1,7 @@
 // Plans: adding, the list, the reminder check and its dialog, on a real settings database.
 #include "common/B_StrFunctions.h"
 #include "common/FlexGrid.h"
+#include "host/TrayBalloon.h"
 #include "host/WindowRegistry.h"
 #include "output/CalendarPlanInfo.h"
 #include "output/CalendarPlanRemind.h"
@@ -34,6 +35,7 @@ protected:
         UnloadForm(s(CalendarPlanInfo::FormName));
         ClearFormRegistry();
         CalendarPlanInfo::RunRemindDialog = nullptr;
+        SetTrayBalloonHook(nullptr);
         SetClock(nullptr);
         ProgramFolderFixture::TearDown();
     }
@@ -211,6 +213,36 @@ TEST_F(PlanTest, ATickDuringAnOpenDialogDoesNothingAndTheDialogKeepsItsChoices) 
     EXPECT_EQ(dialog->RemindGap->text(), QStringLiteral("5"));
     EXPECT_EQ(dialog->ComboUnit->currentText(), s(u"天"));
     EXPECT_EQ(dialog->RefreshTime, QDateTime(QDate(2024, 5, 17), QTime(10, 0, 30)));
+}
+
+// With the shell's tray icon each reminder also shows a balloon, before its dialog;
+// without it (offscreen, no tray) only the dialog shows.
+TEST_F(PlanTest, ARemindersBalloonGoesThroughTheTrayHookWhenOneIsInstalled) {
+    insertPlan(s(u"交付名片"), QStringLiteral("2024-05-01 08:00:00"), s(u"已下单"));
+    insertPlan(QStringLiteral("O'Neil 的单"), QStringLiteral("2024-05-02 08:00:00"), s(u"已下单"));
+    CalendarPlanInfo* l = list();
+    QStringList events;
+    SetTrayBalloonHook([&](const QString& title, const QString& text, qint16 kind) {
+        events << QStringLiteral("balloon %1|%2|%3").arg(title, text).arg(kind);
+    });
+    CalendarPlanInfo::RunRemindDialog = [&](CalendarPlanRemind& d) {
+        events << QStringLiteral("dialog ") + d.PlanInfo->text();
+        d.Status->setCurrentText(s(u"下单生产中"));
+        d.RemindGap->setText(QStringLiteral("1"));
+        d.ComboUnit->setCurrentText(s(u"天"));
+        d.CommandOK_Click();
+    };
+    l->Timer1_Timer();
+    EXPECT_EQ(events, (QStringList{s(u"balloon 提醒|交付名片|1"), s(u"dialog 交付名片"),
+                                   s(u"balloon 提醒|O'Neil 的单|1"), s(u"dialog O'Neil 的单")}));
+
+    // No hook: the reminder comes as the dialog alone.
+    SetTrayBalloonHook(nullptr);
+    EXPECT_FALSE(ShowTrayBalloon(s(u"提醒"), s(u"交付名片"), 1));
+    events.clear();
+    setNow(QDateTime(QDate(2024, 5, 13), QTime(10, 0, 30)));
+    l->Timer1_Timer();
+    EXPECT_EQ(events, (QStringList{s(u"dialog 交付名片"), s(u"dialog O'Neil 的单")}));
 }
 
 TEST_F(PlanTest, TheDialogStartsWithItsDefaultsAndFiltersTheNumber) {

@@ -21,7 +21,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QImage>
 #include <QScreen>
+#include <QScrollBar>
 
 using namespace qv;
 
@@ -156,6 +158,37 @@ TEST_F(CalendarWindowTest, LoadsOnTodayAndDrawsTheMonth) {
     EXPECT_FALSE(calendar->Grid1->CellFont(2, 4).bold());
     EXPECT_EQ(calendar->Label1->text(), s(u"2024年10月2日 星期三  甲辰(龙) 八月三十"));
     EXPECT_TRUE(OpenFormList.split(QChar(0)).contains(s(CalendarPlan::FormName)));
+}
+
+// The grid as drawn: its design colours on the fixed cells, the chosen day's row and
+// column, the grid lines, the selection frame, the border and the scroll bars.
+TEST_F(CalendarWindowTest, TheGridIsDrawnInItsDesignColours) {
+    const QColor blue(0, 0, 255), fixed(192, 192, 255), lines(128, 128, 255);
+    calendar->RowWeeks->setCurrentIndex(5); // wide: a horizontal scroll bar
+    calendar->ReDrawCalendar();
+    calendar->show();
+    QCoreApplication::processEvents();
+    FlexGrid* g = calendar->Grid1;
+    const QPoint today(g->ActiveRow(), g->ActiveCol()); // row, column
+    EXPECT_EQ(g->CellBackColor(0, 1 == today.y() ? 2 : 1), fixed);
+    EXPECT_EQ(g->CellBackColor(0, today.y()), blue);
+    EXPECT_EQ(g->CellBackColor(today.x(), 0), blue);
+    EXPECT_EQ(g->CellBackColor(1, 0), fixed);
+
+    const QImage view = g->viewport()->grab().toImage();
+    const QRect cell = g->CellRect(today.x(), today.y());
+    EXPECT_EQ(view.pixelColor(cell.center().x(), cell.top() + 1), blue) << "the selection frame";
+    const QRect weekday = g->CellRect(1, 1);
+    EXPECT_EQ(view.pixelColor(weekday.center().x(), weekday.bottom() + 1), lines) << "a grid line";
+    const QImage whole = g->grab().toImage();
+    EXPECT_EQ(whole.pixelColor(0, g->height() / 2), blue) << "the border";
+    QScrollBar* bar = g->horizontalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QColor groove = bar->grab().toImage().pixelColor(bar->width() - 30, bar->height() / 2);
+    // The style shades the bar from its colour.
+    EXPECT_GT(groove.blue(), 200);
+    EXPECT_GT(groove.blue() - groove.red(), 100);
+    EXPECT_EQ(groove.red(), groove.green());
 }
 
 TEST_F(CalendarWindowTest, TheTickedBoxesChooseTheDayNames) {

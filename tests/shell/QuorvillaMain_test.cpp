@@ -1,4 +1,5 @@
 #include "host/OpenForms.h"
+#include "host/TrayBalloon.h"
 #include "shell/A_QuorvelleUI.h"
 #include "host/WindowRegistry.h"
 #include "platform/ShellOpen.h"
@@ -37,6 +38,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
+        SetTrayBalloonHook(nullptr);
         UnRegisterHotKeys(nullptr);
         platform::SetHotKeyBackend(nullptr);
         ShellLeaveHook = nullptr;
@@ -291,9 +293,14 @@ TEST_F(MainWindow, LeavingByTrayMenuSkipsFarewellAndClosesToolWindows) {
     });
     form->Load();
     form->show();
+    // The tool windows' balloons reach the tray icon while it exists (offscreen there is
+    // no notification area, and the balloon shows nothing).
+    EXPECT_TRUE(HasTrayBalloonHook());
+    EXPECT_TRUE(ShowTrayBalloon(QString::fromUtf16(u"提醒"), QStringLiteral("plan"), 1));
     OpenForm("TextWork");
     form->SysMenu()->actions().front()->trigger();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(HasTrayBalloonHook()) << "the icon is gone";
     EXPECT_EQ(farewells, 0);
     EXPECT_EQ(leaves, 1);
     EXPECT_FALSE(SystemRunning);
