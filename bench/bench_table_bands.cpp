@@ -96,16 +96,27 @@ void BM_FillTextIntoRectTable(benchmark::State& state) {
     Host host;
     const int count = int(state.range(0));
     const draw::Layer layer = CDRActiveDoc.ActiveLayer();
+    // Each repetition's table lies somewhere new: its centre queries are then new to the
+    // host's compiled queries, as a real run's are (200 rectangles' queries would else be
+    // found compiled by the repetition before, 2,000 never).
+    static int tables = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const double shift = 1000.0 * ++tables;
         QList<draw::Shape> rects, texts;
         for (int i = 0; i < count; ++i) {
-            const double x = (i % 50) * 20.0, y = (i / 50) * 10.0;
+            const double x = shift + (i % 50) * 20.0, y = (i / 50) * 10.0;
             rects << layer.CreateRectangle(x, y + 10, x + 20, y);
             texts << layer.CreateArtisticText(x + 5, y + 4, QStringLiteral("文%1").arg(i));
         }
         const draw::ShapeRange cells(rects);
         draw::ShapeRange loose(texts);
+        // Texts on a page have been measured for the screen before a command reads them.
+        // Unmeasured, each text's first box would cost its shaping inside the timing, and
+        // the host keeps the widths of the last 1,024 texts per font: the 200 texts would
+        // be measured by the repetition before, the 2,000 never.
+        for (const draw::Shape& t : texts)
+            benchmark::DoNotOptimize(t.LeftX());
         state.ResumeTiming();
         FillTextIntoRectTable(cells, loose);
         state.PauseTiming();

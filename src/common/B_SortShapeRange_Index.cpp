@@ -127,12 +127,16 @@ double scaleOf(double a, double b) { return std::max({1.0, std::abs(a), std::abs
 double lowBound(double c) { return c - 4e-9 * std::max(1.0, std::abs(c)); }
 } // namespace
 
-std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const QList<Shape>& shapes, qint32 order) {
+void ReadingOrderIndex::setSides(Points& p, qint32 order) {
     if (order < 0 || order > 7) throw std::out_of_range("reading order " + std::to_string(order) + " is not 0 to 7");
-    auto p = std::make_shared<Points>();
     const Sides& s = kSides[order];
-    p->order = order;
-    p->sideA = s.a, p->sideB = s.b, p->signA = s.sa, p->signB = s.sb;
+    p.order = order;
+    p.sideA = s.a, p.sideB = s.b, p.signA = s.sa, p.signB = s.sb;
+}
+
+std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const QList<Shape>& shapes, qint32 order) {
+    auto p = std::make_shared<Points>();
+    setSides(*p, order);
     const qsizetype n = shapes.size();
     std::vector<double> box = Spare<double>::take(size_t(n) * 4);
     std::vector<quint64> keys = Spare<quint64>::take(size_t(n));
@@ -155,30 +159,36 @@ std::shared_ptr<const ReadingOrderIndex::Points> ReadingOrderIndex::read(const Q
         if (p->unit < 0) p->unit = u;
         else if (u != p->unit) p->usable = false;
     }
-    if (p->usable) {
-        // Outermost first; the order among equal sides does not matter (every answer is
-        // checked exactly, and ties go by the range's order).
-        std::vector<std::pair<quint64, int>> keyed = Spare<std::pair<quint64, int>>::take(size_t(n));
-        for (qsizetype i = 0; i < n; ++i)
-            keyed[size_t(i)] = {ascendingBits(-p->signA * box[size_t(i) * 4 + size_t(p->sideA)]), int(i)};
-        radixSort(keyed);
-        p->u = Spare<double>::take(size_t(n));
-        p->v = Spare<double>::take(size_t(n));
-        p->box = Spare<double>::take(size_t(n) * 4);
-        p->key = Spare<quint64>::take(size_t(n));
-        for (qsizetype k = 0; k < n; ++k) {
-            const int i = keyed[size_t(k)].second;
-            const double* b = &box[size_t(i) * 4];
-            std::copy(b, b + 4, &p->box[size_t(k) * 4]);
-            p->u[size_t(k)] = p->signA * b[p->sideA];
-            p->v[size_t(k)] = p->signB * b[p->sideB];
-            p->key[size_t(k)] = keys[size_t(i)];
-        }
-        Spare<std::pair<quint64, int>>::give(keyed);
-    }
+    if (p->usable) sortRead(*p, box, keys);
     Spare<double>::give(box);
     Spare<quint64>::give(keys);
     return p;
+}
+
+void ReadingOrderIndex::sortRead(Points& p, const std::vector<double>& box, const std::vector<quint64>& keys) {
+    const size_t n = keys.size();
+    // Outermost first; the order among equal sides does not matter (every answer is
+    // checked exactly, and ties go by the range's order).
+    std::vector<std::pair<quint64, int>> keyed = Spare<std::pair<quint64, int>>::take(n);
+    for (size_t i = 0; i < n; ++i) keyed[i] = {ascendingBits(-p.signA * box[i * 4 + size_t(p.sideA)]), int(i)};
+    radixSort(keyed);
+    p.u = Spare<double>::take(n);
+    p.v = Spare<double>::take(n);
+    p.box = Spare<double>::take(n * 4);
+    p.key = Spare<quint64>::take(n);
+    p.input = Spare<int>::take(n);
+    p.sorted = Spare<int>::take(n);
+    for (size_t k = 0; k < n; ++k) {
+        const int i = keyed[k].second;
+        const double* b = &box[size_t(i) * 4];
+        std::copy(b, b + 4, &p.box[k * 4]);
+        p.u[k] = p.signA * b[p.sideA];
+        p.v[k] = p.signB * b[p.sideB];
+        p.key[k] = keys[size_t(i)];
+        p.input[k] = i;
+        p.sorted[size_t(i)] = int(k);
+    }
+    Spare<std::pair<quint64, int>>::give(keyed);
 }
 
 ReadingOrderIndex::Points::~Points() {
@@ -186,6 +196,8 @@ ReadingOrderIndex::Points::~Points() {
     Spare<double>::give(v);
     Spare<double>::give(box);
     Spare<quint64>::give(key);
+    Spare<int>::give(input);
+    Spare<int>::give(sorted);
 }
 
 ReadingOrderIndex::ReadingOrderIndex(std::shared_ptr<const Points> points, bool held)
@@ -210,6 +222,19 @@ ReadingOrderIndex::~ReadingOrderIndex() {
 
 ReadingOrderIndex::ReadingOrderIndex(const QList<Shape>& shapes, qint32 order, bool held)
     : ReadingOrderIndex(read(shapes, order), held) {}
+
+ReadingOrderIndex::ReadingOrderIndex(const std::vector<double>& box, const std::vector<quint64>& keys,
+                                     const QList<draw::Document>& docs, qint32 order, bool held)
+    : ReadingOrderIndex(
+          [&] {
+              auto p = std::make_shared<Points>();
+              setSides(*p, order);
+              for (const draw::Document& d : docs) p->docs.push_back(d.node());
+              p->unit = docs.isEmpty() ? -1 : docs.front().Unit();
+              sortRead(*p, box, keys);
+              return std::shared_ptr<const Points>(std::move(p));
+          }(),
+          held) {}
 
 ReadingOrderIndex::ReadingOrderIndex(const ReadingOrderIndex& sameShapes, bool held)
     : ReadingOrderIndex(sameShapes.m_p, held) {}
@@ -256,6 +281,15 @@ void ReadingOrderIndex::release(const Shape& s) {
     unwind();
     const int i = placeOf(ShapeRange::keyOf(s));
     if (i < 0 || !m_held[size_t(i)]) return;
+    m_held[size_t(i)] = 0;
+    setLeaf(i, -kInf);
+}
+
+void ReadingOrderIndex::releasePlace(int place) {
+    unwind();
+    if (place < 0 || size_t(place) >= m_p->sorted.size()) return;
+    const int i = m_p->sorted[size_t(place)];
+    if (!m_held[size_t(i)]) return;
     m_held[size_t(i)] = 0;
     setLeaf(i, -kInf);
 }
@@ -431,6 +465,21 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, double tolerance) {
 }
 
 Shape ReadingOrderIndex::first(const ShapeRange& range, int count, double tolerance) {
+    const int i = answer(range, count, tolerance);
+    if (i == kRangeOwn) return range.Shapes(1);
+    return i < 0 ? Shape() : shapeAt(i);
+}
+
+int ReadingOrderIndex::firstPlace(const ShapeRange& range, int count, double tolerance) {
+    const int i = answer(range, count, tolerance);
+    if (i == kRangeOwn) {
+        const int own = placeOf(ShapeRange::keyOf(range.Shapes(1)));
+        return own < 0 ? -1 : m_p->input[size_t(own)];
+    }
+    return i < 0 ? -1 : m_p->input[size_t(i)];
+}
+
+int ReadingOrderIndex::answer(const ShapeRange& range, int count, double tolerance) {
     const int released = std::exchange(m_released, -1);
     Call& c = m_call;
     // Only the last answer left since the last call, and the range holds exactly what is
@@ -441,11 +490,11 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, int count, double tolera
     m_last = -1;
     if (count <= 1) {
         unwind();
-        if (count == 0) return Shape();
-        if (range.Count() == 1) return range.Shapes(1);
+        if (count == 0) return -1;
+        if (range.Count() == 1) return kRangeOwn;
         // The range as it was: the one shape left is the one held.
         const auto held = std::find(m_held.begin(), m_held.end(), 1);
-        return held == m_held.end() ? Shape() : shapeAt(int(held - m_held.begin()));
+        return held == m_held.end() ? -1 : int(held - m_held.begin());
     }
     c.range = &range;
     c.tolerance = tolerance;
@@ -461,7 +510,7 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, int count, double tolera
     if (!m_exact) {
         putBack(c.out);
         m_suspended = false;
-        return shapeAt(place);
+        return place;
     }
     m_suspended = true;
     // The caller most often takes the answer out and asks again: the next answers are read
@@ -477,7 +526,7 @@ Shape ReadingOrderIndex::first(const ShapeRange& range, int count, double tolera
         ShapeRange::prefetchKey(m_key[size_t(i)], false);
     }
     if (!m_ahead.empty()) ShapeRange::prefetchKey(m_key[size_t(m_ahead.front())], true);
-    return shapeAt(place);
+    return place;
 }
 
 void ReadingOrderIndex::unwind() {

@@ -29,6 +29,11 @@ public:
     // Reads the shapes' boxes (document unit). With held, all of them are held from the
     // start; else none is. REQUIRES: 0 <= order <= 7.
     ReadingOrderIndex(const QList<draw::Shape>& shapes, qint32 order, bool held);
+    // The same from boxes the caller read: box holds left, top, right, bottom of each
+    // shape (document unit), keys their ShapeRange::keyOf, docs each of their documents
+    // once. REQUIRES: the documents read in one unit and every side is a finite number.
+    ReadingOrderIndex(const std::vector<double>& box, const std::vector<quint64>& keys,
+                      const QList<draw::Document>& docs, qint32 order, bool held);
     // Another index over the same shapes and order (their boxes read once for both).
     ReadingOrderIndex(const ReadingOrderIndex& sameShapes, bool held);
     ~ReadingOrderIndex();
@@ -68,6 +73,11 @@ public:
     // shapes it has left, and range (the range as it was) serves only the order of shapes
     // that tie. REQUIRES: the held shapes are the range's (setHeldAreTheRange(true)).
     draw::Shape first(const draw::ShapeRange& range, int count, double tolerance);
+    // The same answer as the place of its shape in the list (or boxes) the index read; -1
+    // for none. For a caller that keeps its shapes by place: no handle is made.
+    int firstPlace(const draw::ShapeRange& range, int count, double tolerance);
+    // release(the shape at that place of the list the index read).
+    void releasePlace(int place);
 
 private:
     enum class Tri { No, Yes, Unsure };
@@ -109,6 +119,8 @@ private:
         std::vector<double> u, v;
         std::vector<double> box;  // left, top, right, bottom per place
         std::vector<quint64> key; // the host's key of each shape
+        std::vector<int> input;   // each shape's place in the list read, and back
+        std::vector<int> sorted;
         std::vector<std::weak_ptr<draw::internal::DocNode>> docs; // of the shapes, each once
         // Place of a key; built when a shape is first held or released by handle.
         mutable QHash<quint64, int> place;
@@ -140,6 +152,11 @@ private:
     Call m_call;
 
     static std::shared_ptr<const Points> read(const QList<draw::Shape>& shapes, qint32 order);
+    static void setSides(Points& p, qint32 order);
+    // Sorts the boxes read (kept by the caller) into p; p's order and sides are set.
+    static void sortRead(Points& p, const std::vector<double>& box, const std::vector<quint64>& keys);
+    static constexpr int kRangeOwn = -2; // the answer is the range's one shape
+    int answer(const draw::ShapeRange& range, int count, double tolerance);
     ReadingOrderIndex(std::shared_ptr<const Points> points, bool held);
 
     int placeOf(quint64 key) const;

@@ -22,6 +22,17 @@ QString placedQuery(qint32 staticId, bool same) {
            (same ? u"= '"_s : u"<> '"_s) + QString::number(staticId) + u"'"_s;
 }
 
+// Whether each shape is a text placed in no shape. Both placed queries pass over such
+// texts: only a range holding another shape needs them asked (each query a new text,
+// compiled afresh, costs more than the box search that found the texts).
+bool allLooseTexts(const draw::ShapeRange& texts) {
+    constexpr int kText = 6;
+    for (const draw::Shape& s : texts.items())
+        if (s.Type() != kText || s.Text().Frame().IsInsideContainer())
+            return false;
+    return true;
+}
+
 } // namespace
 
 void FillTextIntoRectTable(const draw::ShapeRange& TBRng, draw::ShapeRange& TxTRng) {
@@ -32,12 +43,14 @@ void FillTextIntoRectTable(const draw::ShapeRange& TBRng, draw::ShapeRange& TxTR
             const qint32 id = cell.StaticID();
             draw::ShapeRange texts =
                 FindShapesByCenterInBox(TxTRng, cell.LeftX(), cell.TopY(), cell.RightX(), cell.BottomY(), true);
+            const bool loose = allLooseTexts(texts);
             // A text placed in a neighbouring shape stays there, and stays to be placed.
-            texts.RemoveRange(texts.FindShapes({.Query = placedQuery(id, false)}));
+            if (!loose)
+                texts.RemoveRange(texts.FindShapes({.Query = placedQuery(id, false)}));
             TxTRng.RemoveRange(texts);
             if (texts.Count() == 0)
                 continue;
-            draw::Shape target = texts.FindShape({.Query = placedQuery(id, true)});
+            draw::Shape target = loose ? draw::Shape() : texts.FindShape({.Query = placedQuery(id, true)});
             const bool placed = !target.IsNull();
             if (!placed)
                 target = GetFirstShapeInOrder(texts, 1, 0);

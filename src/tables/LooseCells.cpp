@@ -8,8 +8,6 @@
 #include "common/B_SortShapeRange.h"
 #include "common/B_SortShapeRange_Index.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -215,16 +213,25 @@ void findTouching(BoxGrid& grid, const std::vector<double>& box, const QList<dra
         members.push_back(f);
 }
 
-// The joint box and the texts of the shapes at the places given.
-Found cellOf(const std::vector<double>& box, const QList<draw::Shape>& shapes, const std::vector<int>& members,
+// The shapes as read once: their boxes (left, top, right, bottom), kinds and stories.
+struct Read {
+    std::vector<double> box;
+    std::vector<int> type;
+    std::vector<QString> story; // of the texts
+};
+
+// The joint box and the texts of the shapes at the places given (a lone text's story
+// moves out of read: each shape belongs to one cell).
+Found cellOf(Read& read, const QList<draw::Shape>& shapes, const std::vector<int>& members,
              qint32 ReadingOrder) {
-    const draw::Shape& only = shapes[members.front()];
-    if (members.size() == 1 && (only.Type() == kText || plainKind(only.Type()))) {
+    const std::vector<double>& box = read.box;
+    const int onlyType = read.type[size_t(members.front())];
+    if (members.size() == 1 && (onlyType == kText || plainKind(onlyType))) {
         // The joint box as the host makes it: sides united, then held as a corner with a
         // width and a height.
         const double* b = &box[size_t(members.front()) * 4];
         return {b[0], b[3] + (b[1] - b[3]), b[0] + (b[2] - b[0]), b[3],
-                only.Type() == kText ? only.Text().Story().Text() : QString()};
+                onlyType == kText ? std::move(read.story[size_t(members.front())]) : QString()};
     }
     QList<draw::Shape> list;
     list.reserve(qsizetype(members.size()));
@@ -252,29 +259,42 @@ void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 Re
                     double TolRight, double TolTop, double TolBottom) {
     const QList<draw::Shape> shapes = Shapes.items();
     const qsizetype n = shapes.size();
-    std::vector<double> box(size_t(n) * 4);
-    QHash<quint64, int> placeOf;
-    placeOf.reserve(n);
+    // Each shape is read once, box, kind and story together, in the range's order: the
+    // cells then read them from arrays in reading order, far apart in memory.
+    Read read;
+    read.box.resize(size_t(n) * 4);
+    read.type.resize(size_t(n));
+    read.story.resize(size_t(n));
+    std::vector<double>& box = read.box;
+    std::vector<quint64> keys(static_cast<size_t>(n));
+    QList<draw::Document> docs;
     const void* lastDoc = nullptr;
     for (qsizetype i = 0; i < n; ++i) {
         const draw::Shape& s = shapes[i];
-        double* b = &box[size_t(i) * 4];
-        b[0] = s.LeftX(), b[1] = s.TopY(), b[2] = s.RightX(), b[3] = s.BottomY();
-        // The boxes are compared and joined as millimetres; anything else goes by queries.
-        if (!std::all_of(b, b + 4, [](double v) { return std::isfinite(v); }))
-            return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
         const draw::Document doc = s.Document();
         if (doc.node().get() != lastDoc) {
+            // The boxes are compared and joined as millimetres; anything else goes by queries.
             if (doc.Unit() != kMillimetres)
                 return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
             lastDoc = doc.node().get();
+            if (!docs.contains(doc))
+                docs << doc;
         }
-        placeOf.insert(draw::ShapeRange::keyOf(s), int(i));
+        // In millimetres the corner and the size give each side as the host answers it
+        // (LeftX, TopY, RightX, BottomY): the same sums, no unit to divide by.
+        double x, y, w, h;
+        s.GetBoundingBox(x, y, w, h, false);
+        double* b = &box[size_t(i) * 4];
+        b[0] = x, b[1] = y + h, b[2] = x + w, b[3] = y;
+        if (!std::all_of(b, b + 4, [](double v) { return std::isfinite(v); }))
+            return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+        keys[size_t(i)] = draw::ShapeRange::keyOf(s);
+        read.type[size_t(i)] = s.Type();
+        if (read.type[size_t(i)] == kText)
+            read.story[size_t(i)] = s.Text().Story().Text();
     }
 
-    ReadingOrderIndex order(shapes, ReadingOrder, true);
-    if (!order.usable())
-        return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+    ReadingOrderIndex order(box, keys, docs, ReadingOrder, true);
     order.setHeldAreTheRange(true);
     BoxGrid grid(box);
     std::vector<uint8_t> left(size_t(n), 1);
@@ -284,8 +304,7 @@ void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 Re
     try {
         while (count > 0) {
             // The range keeps its shapes until the end: the index knows what is left.
-            const draw::Shape first = order.first(Shapes, count, 0);
-            const int f = placeOf.value(draw::ShapeRange::keyOf(first), -1);
+            const int f = order.firstPlace(Shapes, count, 0);
             if (f < 0 || !left[size_t(f)])
                 throw std::logic_error("the first shape in reading order is not one of the range's");
             members.clear();
@@ -294,10 +313,10 @@ void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 Re
             for (const int i : members) {
                 left[size_t(i)] = 0;
                 if (i != f)
-                    order.release(shapes[i]);
+                    order.releasePlace(i);
             }
             count -= int(members.size());
-            appendCell(Cells, cellOf(box, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop, TolBottom);
+            appendCell(Cells, cellOf(read, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop, TolBottom);
         }
     } catch (...) {
         // The cells read so far leave the range, as they would have one by one.

@@ -396,6 +396,40 @@ TEST_F(ReadingLayouts, ReadingARangeToItsEndAgreesWithThePlainQueriesAtEveryStep
     }
 }
 
+// An index over boxes its caller read answers places in the caller's list, the range
+// kept whole and the count told (as the loose-cell reader drains it): the same shapes, in
+// the same order, as the plain queries on the range as it stands.
+TEST_F(ReadingLayouts, AnIndexOverReadBoxesAnswersPlacesInTheCallersList) {
+    for (Sheet kind : {Sheet::CardsInRows, Sheet::RandomOverlapping, Sheet::Boundaries}) {
+        const QList<Shape> made = sheet(kind);
+        // Read backwards: places differ from creation order (ties go by the range's order).
+        const QList<Shape> shapes = arranged(made, 1);
+        std::vector<double> box;
+        std::vector<quint64> keys;
+        for (const Shape& s : shapes) {
+            box.insert(box.end(), {s.LeftX(), s.TopY(), s.RightX(), s.BottomY()});
+            keys.push_back(ShapeRange::keyOf(s));
+        }
+        for (int order : {1, 0, 6}) {
+            const ShapeRange whole(shapes);
+            ShapeRange plain(shapes);
+            ReadingOrderIndex index(box, keys, {shapes.front().Document()}, order, true);
+            index.setHeldAreTheRange(true);
+            for (int left = int(shapes.size()); left > 0; --left) {
+                const Shape want = referenceFirst(plain, order, 0);
+                const int place = index.firstPlace(whole, left, 0);
+                ASSERT_GE(place, 0);
+                ASSERT_EQ(shapes[place].Name(), want.Name()) << int(kind) << " order " << order << " left " << left;
+                plain.RemoveRange(ShapeRange({want}));
+                // Every other answer leaves by its place, as a cell's other shapes do.
+                if (left % 2) index.releaseLastAnswer();
+                else index.releasePlace(place);
+            }
+        }
+        for (const Shape& s : made) s.Delete();
+    }
+}
+
 // Ranges read by taking out more than the answer (as the grouping engines take a cluster),
 // and ranges that change in other ways between two answers: a member moved, a shape added,
 // the range emptied and filled again in another order, a member deleted and brought back by

@@ -135,4 +135,21 @@ TEST_F(CellTexts, IntoRectanglesStandingForCells) {
     EXPECT_EQ(stray.Text().Story().Text(), u"邻"_s);
 }
 
+TEST_F(CellTexts, LooseTextsJoinTheFirstInReadingOrder) {
+    // No text sits in a shape yet: the upper left one takes the others after CR LF and is
+    // placed in its rectangle; a rectangle without texts stays empty.
+    const draw::Shape cell = rect(u"格"_s, 0, 0, 40, 20), empty = rect(u"空"_s, 40, 0, 80, 20);
+    const draw::Shape right = textAt(u"右"_s, 30, 15), low = textAt(u"下"_s, 10, 4), first = textAt(u"首"_s, 8, 15);
+    select({cell, empty, low, right, first});
+    ui->answer(platform::vbOK);
+    click();
+    ui->expectDrained();
+    ASSERT_TRUE(first.IsAlive());
+    EXPECT_EQ(first.Text().Story().Text(), u"首\r\n右\r\n下"_s);
+    EXPECT_TRUE(first.Text().Frame().Container() == cell);
+    EXPECT_FALSE(right.IsAlive());
+    EXPECT_FALSE(low.IsAlive());
+    EXPECT_EQ(pageShapes().FindShapes({.Query = u"@com.Text.Frame.IsInsideContainer = true"_s}).Count(), 1);
+}
+
 } // namespace

@@ -191,7 +191,10 @@ KeyList find(const std::shared_ptr<RangeData>& d, const FindArgs& a, bool firstO
     bool readsBoxes = false;
     if (criteria.query) {
         const DocNode* first = d->firstDoc();
-        readsBoxes = criteria.query->boxFilter(MillimetresPerUnit(first ? first->unit : UnitMillimeter))->useful();
+        const auto filter = criteria.query->boxFilter(MillimetresPerUnit(first ? first->unit : UnitMillimeter));
+        // A recursive search the box values cannot bound visits every shape either way:
+        // the grid would be built for nothing (a later bounded search builds it).
+        readsBoxes = filter->useful() && (!criteria.recursive || filter->bounds().bounded());
     }
     if (RangeIndex* ix = d->index(readsBoxes)) {
         doc = ix->document();
