@@ -119,6 +119,8 @@ struct PageNode : std::enable_shared_from_this<PageNode> {
     int activeLayer = -1;
     DocNode* doc = nullptr;
     bool alive = false;
+    // Where it last stood in its document's pages (Page::Index checks it before trusting it).
+    mutable size_t indexHint = 0;
 };
 
 struct DocProperty {
