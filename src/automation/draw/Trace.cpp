@@ -51,9 +51,11 @@ std::vector<uint8_t> foregroundMask(const QImage& img, bool removeBackground, bo
         return clear(p) || (removeBackground && near(p, bg));
     };
     if (!removeBackground || removeEntire) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (isBack(x, y)) fg[size_t(y) * size_t(w) + size_t(x)] = 0;
+        for (int y = 0; y < h; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            uint8_t* m = fg.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) m[x] = clear(line[x]) || (removeBackground && near(line[x], bg)) ? 0 : 1;
+        }
         return fg;
     }
     // Only the background reached from the picture's edge.
@@ -111,10 +113,15 @@ ShapeRange TraceSettings::Finish() {
     ShapeNode& n = m_bitmap.live();
     ShapeRange out;
     if (m_cancelled || !n.d.bitmap) return out;
-    const QImage img = n.d.bitmap->image.convertToFormat(QImage::Format_ARGB32);
+    // 32-bit RGB is ARGB with every pixel opaque: read in place, not copied (a copy of a
+    // large picture costs more than the tracing, in fresh memory).
+    const QImage& source = n.d.bitmap->image;
+    const QImage img = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
+                           ? source
+                           : source.convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
     if (w <= 0 || h <= 0) return out;
-    const std::vector<uint8_t> fg = foregroundMask(img, m_removeBackground, m_removeEntire);
+    std::vector<uint8_t> fg = foregroundMask(img, m_removeBackground, m_removeEntire);
 
     quint64 sum[3] = {0, 0, 0}, count = 0;
     for (int y = 0; y < h; ++y) {

@@ -12,10 +12,21 @@ enum Direction : int { Right = 0, Down = 1, Left = 2, Up = 3 };
 constexpr int kDx[4] = {1, 0, -1, 0};
 constexpr int kDy[4] = {0, 1, 0, -1};
 
+// Bits of a mask byte: the pixel is set; the edge along its top was walked; the edge along
+// its bottom was walked (marked on the last row only, where no pixel lies below).
+constexpr uint8_t kSet = 1, kTopWalked = 2, kBottomWalked = 4;
+
 struct Mask {
-    const uint8_t* bits;
+    uint8_t* bits;
     int w, h;
-    bool set(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h && bits[size_t(y) * size_t(w) + size_t(x)]; }
+    bool set(int x, int y) const {
+        return x >= 0 && y >= 0 && x < w && y < h && (bits[size_t(y) * size_t(w) + size_t(x)] & kSet);
+    }
+    // The mark of the horizontal edge on row y (0..h) from corner x to x + 1.
+    uint8_t& edgeByte(int x, int y) const { return bits[size_t(std::min(y, h - 1)) * size_t(w) + size_t(x)]; }
+    static uint8_t edgeBit(int y, int h) { return y < h ? kTopWalked : kBottomWalked; }
+    bool walked(int x, int y) const { return edgeByte(x, y) & edgeBit(y, h); }
+    void walk(int x, int y) const { edgeByte(x, y) |= edgeBit(y, h); }
     // Whether the edge leaving corner (x, y) in direction d has a set pixel on its right
     // and a clear one on its left (walking so keeps a region's outside on the left).
     bool leaves(int x, int y, int d) const {
@@ -37,12 +48,12 @@ public:
             m_rowStart[size_t(y)] = int(m_x0.size());
             const uint8_t* row = m.bits + size_t(y) * size_t(m.w);
             for (int x = 0; x < m.w;) {
-                if (!row[x]) {
+                if (!(row[x] & kSet)) {
                     ++x;
                     continue;
                 }
                 const int x0 = x;
-                while (x < m.w && row[x]) ++x;
+                while (x < m.w && (row[x] & kSet)) ++x;
                 m_x0.push_back(x0);
                 m_x1.push_back(x);
             }
@@ -81,7 +92,7 @@ private:
 
 } // namespace
 
-std::vector<MaskRegion> maskRegions(const std::vector<uint8_t>& bits, int w, int h) {
+std::vector<MaskRegion> maskRegions(std::vector<uint8_t>& bits, int w, int h) {
     std::vector<MaskRegion> out;
     if (w <= 0 || h <= 0) return out;
     const Mask m{bits.data(), w, h};
@@ -89,17 +100,16 @@ std::vector<MaskRegion> maskRegions(const std::vector<uint8_t>& bits, int w, int
     std::vector<int> regionIndex(runs.count(), -1);
     // Every ring has a horizontal edge: the rings start at the first horizontal edge not
     // walked yet, row by row.
-    std::vector<uint8_t> walked((size_t(h) + 1) * size_t(w), 0);
     for (int y = 0; y <= h; ++y) {
         for (int x = 0; x < w; ++x) {
             const bool below = m.set(x, y), above = m.set(x, y - 1);
-            if (below == above || walked[size_t(y) * size_t(w) + size_t(x)]) continue;
+            if (below == above || m.walked(x, y)) continue;
             const int sx = below ? x : x + 1, sd = below ? Right : Left;
             ClipperLib::Path ring;
             int cx = sx, cy = y, d = sd;
             do {
-                if (d == Right) walked[size_t(cy) * size_t(w) + size_t(cx)] = 1;
-                else if (d == Left) walked[size_t(cy) * size_t(w) + size_t(cx) - 1] = 1;
+                if (d == Right) m.walk(cx, cy);
+                else if (d == Left) m.walk(cx - 1, cy);
                 cx += kDx[d], cy += kDy[d];
                 // Turning right first keeps pixels that touch only at a corner apart.
                 int next = (d + 1) & 3;

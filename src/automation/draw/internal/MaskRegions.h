@@ -19,8 +19,10 @@ struct MaskRegion {
     std::vector<ClipperLib::Path> holes;
 };
 
-// The regions of the mask (w × h, row by row, non-zero = set), in the order of their
-// first pixel row by row; a region inside another's hole is a region of its own.
-std::vector<MaskRegion> maskRegions(const std::vector<uint8_t>& mask, int w, int h);
+// The regions of the mask (w × h, row by row, 1 = set, 0 = clear), in the order of their
+// first pixel row by row; a region inside another's hole is a region of its own. The
+// edges walked are marked in the mask's higher bits (left there), so that a large picture
+// needs no second array.
+std::vector<MaskRegion> maskRegions(std::vector<uint8_t>& mask, int w, int h);
 
 } // namespace qv::draw::internal
