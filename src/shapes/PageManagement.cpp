@@ -49,6 +49,14 @@ draw::ShapeRange pageContent(const draw::Page& page) {
     return shapes;
 }
 
+// How many shapes pageContent would hold, without gathering them.
+int pageContentCount(const draw::Page& page) {
+    int count = 0;
+    for (const draw::Layer& layer : page.AllLayers())
+        if (!layer.IsSpecialLayer()) count += layer.Shapes().Count();
+    return count;
+}
+
 } // namespace
 
 PageManagement::PageManagement(QWidget* parent)
@@ -156,7 +164,7 @@ void PageManagement::CommandDeleteWhitepage_Click() {
         for (int p = last; p >= first; --p) {
             const draw::Page page = doc.Pages(p);
             page.Activate();
-            if (pageContent(page).Count() == 0 && doc.PageCount() > 1) page.Delete();
+            if (pageContentCount(page) == 0 && doc.PageCount() > 1) page.Delete();
         }
     } catch (const std::exception&) {
         // The pages deleted so far stay; the group closes on the way out.

@@ -20,7 +20,7 @@ namespace {
 QString captionOf(const TraceDialog& d, QSlider* slider) {
     const auto* form = d.findChild<QFormLayout*>();
     for (int row = 0; row < form->rowCount(); ++row) {
-        const QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+        QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
         if (field && field->layout() && field->layout()->indexOf(slider) >= 0)
             return static_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget())->text();
     }

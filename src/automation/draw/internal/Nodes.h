@@ -6,6 +6,7 @@
 // are cleared when a document closes.
 #include "automation/draw/internal/NodeKeys.h"
 #include "automation/draw/internal/NodeMemory.h"
+#include "automation/draw/internal/PageList.h"
 #include "automation/draw/internal/ShapeData.h"
 #include "automation/draw/internal/ShapeSeq.h"
 
@@ -162,7 +163,7 @@ struct DocNode : std::enable_shared_from_this<DocNode> {
     int unit = 3;
     int referencePoint = 9;
     std::shared_ptr<PageNode> masterPage;
-    std::vector<std::shared_ptr<PageNode>> pages;
+    PageList pages;
     int activePage = 0; // index into pages
     ShapeList selection;
     QSet<ShapeNode*> selected;
