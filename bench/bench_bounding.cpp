@@ -235,10 +235,10 @@ Document pagesOf(int n, int shapes, bool alternate) {
     if (n > 1) doc.AddPages(n - 1);
     for (int p = 1; p <= n; ++p) {
         if (alternate && p % 2 == 0) continue;
-        const Layer layer = doc.Pages().Item(p).ActiveLayer();
+        const Layer layer = doc.Pages(p).ActiveLayer();
         for (int k = 0; k < shapes; ++k) layer.CreateRectangle(k * 4, 10, k * 4 + 3, 7);
     }
-    doc.Pages().Item(1).Activate();
+    doc.Pages(1).Activate();
     return doc;
 }
 

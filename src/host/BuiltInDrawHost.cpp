@@ -1,5 +1,6 @@
 #include "host/BuiltInDrawHost.h"
 
+#include "automation/draw/Trace.h"
 #include "automation/draw/window/HostMainWindow.h"
 #include "automation/draw/window/SampleDocument.h"
 #include "common/B_ADODB.h"
@@ -28,8 +29,13 @@ void UsePlatformColorDialog() {
     draw::SetColorDialog([](const QColor& initial) { return platform::ui().ChooseColor(initial); });
 }
 
+void UsePlatformTraceDialog() {
+    draw::SetTraceDialog([](int& detail, int& smoothness) { return platform::ui().AdjustTrace(detail, smoothness); });
+}
+
 draw::Application StartBuiltInDrawHost(const QString& versionName, const QString& documentPath) {
     UsePlatformColorDialog();
+    UsePlatformTraceDialog();
     const QString version = draw::Application::VersionNumberOf(versionName) != 0
                                 ? versionName
                                 : QString::fromUtf16(FallbackHostVersion);

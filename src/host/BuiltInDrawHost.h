@@ -18,6 +18,9 @@ inline constexpr const char16_t* FallbackHostVersion = u"CorelDRAW 2021";
 // Makes the platform's colour dialog (platform::ui().ChooseColor) the host's, the one
 // Color::UserAssignEx shows. StartBuiltInDrawHost does it.
 void UsePlatformColorDialog();
+// Makes the platform's manual tracing dialog (platform::ui().AdjustTrace) the host's, the
+// one a trace's ShowDialog shows. StartBuiltInDrawHost does it.
+void UsePlatformTraceDialog();
 
 // Starts a host instance serving `versionName` (the stored default when not given; a
 // name outside the ten starts FallbackHostVersion), opens `documentPath` in it or, when

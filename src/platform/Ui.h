@@ -65,6 +65,13 @@ public:
 
     // Colour dialog; nullopt when cancelled.
     virtual std::optional<QColor> ChooseColor(const QColor& initial) = 0;
+
+    // The manual tracing dialog: the trace's detail (1–100) and corner smoothness (0–100),
+    // changed in place on OK; false when cancelled. A Ui without it answers as cancelled.
+    virtual bool AdjustTrace(int& detailLevelPercent, int& cornerSmoothness) {
+        (void)detailLevelPercent, (void)cornerSmoothness;
+        return false;
+    }
 };
 
 // The Ui every module uses. Never null: a QtUi until another is installed.
@@ -84,6 +91,8 @@ public:
                             const QString& initialPath) override;
     QString BrowseForFolder(const QString& title, const QString& initialDir) override;
     std::optional<QColor> ChooseColor(const QColor& initial) override;
+    // TraceDialog (platform/TraceDialog.h).
+    bool AdjustTrace(int& detailLevelPercent, int& cornerSmoothness) override;
 };
 
 // The title message boxes get when the caller gives none.

@@ -31,8 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kSpecialLayerQuery = u"@com.layer.IsSpecialLayer"_s;
-
 // A page box's number; text that is no number reads 0.
 int pageNumber(const QComboBox* box) {
     bool ok = false;
@@ -40,11 +38,23 @@ int pageNumber(const QComboBox* box) {
     return ok ? int(std::clamp<qlonglong>(v, 0, 1'000'000'000)) : 0;
 }
 
-// The shapes a page shows less those of the special layers (desktop, guides, grid).
+// The shapes a page shows less those of the special layers (desktop, guides, grid), at
+// every depth: the shapes of its other layers, whose members lie on them too. Taking all a
+// page shows and then the special layers' shapes away again would walk the desktop layer
+// for every page, and "提取到主页面" fills it page by page.
 draw::ShapeRange pageContent(const draw::Page& page) {
-    draw::ShapeRange shapes = page.Shapes().All();
-    shapes.RemoveRange(shapes.FindShapes({.Recursive = true, .Query = kSpecialLayerQuery}));
+    draw::ShapeRange shapes;
+    for (const draw::Layer& layer : page.AllLayers())
+        if (!layer.IsSpecialLayer()) shapes.AddRange(layer.Shapes().All());
     return shapes;
+}
+
+// How many shapes pageContent would hold, without gathering them.
+int pageContentCount(const draw::Page& page) {
+    int count = 0;
+    for (const draw::Layer& layer : page.AllLayers())
+        if (!layer.IsSpecialLayer()) count += layer.Shapes().Count();
+    return count;
 }
 
 } // namespace
@@ -152,9 +162,9 @@ void PageManagement::CommandDeleteWhitepage_Click() {
         const draw::Document doc = CDRActiveDoc;
         const auto [first, last] = PageRange(doc.PageCount());
         for (int p = last; p >= first; --p) {
-            const draw::Page page = doc.Pages().Item(p);
+            const draw::Page page = doc.Pages(p);
             page.Activate();
-            if (pageContent(page).Count() == 0 && doc.PageCount() > 1) page.Delete();
+            if (pageContentCount(page) == 0 && doc.PageCount() > 1) page.Delete();
         }
     } catch (const std::exception&) {
         // The pages deleted so far stay; the group closes on the way out.
@@ -168,7 +178,7 @@ void PageManagement::CommandAddRect_Click() {
         const draw::Document doc = CDRActiveDoc;
         const auto [first, last] = PageRange(doc.PageCount());
         for (int p = first; p <= last; ++p) {
-            const draw::Page page = doc.Pages().Item(p);
+            const draw::Page page = doc.Pages(p);
             page.Activate();
             const draw::Shape frame =
                 page.Layers().Bottom().CreateRectangle(page.LeftX(), page.TopY(), page.RightX(), page.BottomY());
@@ -202,7 +212,7 @@ void PageManagement::MoveShapeOutPage_Click() {
         draw::ShapeRange taken;
         double widest = 0, tallest = 0;
         for (int p = first; p <= last; ++p) {
-            const draw::Page page = doc.Pages().Item(p);
+            const draw::Page page = doc.Pages(p);
             page.Activate();
             draw::ShapeRange entry = pageContent(page);
             entry.RemoveRange(taken);
@@ -254,7 +264,7 @@ void PageManagement::MoveShapeInPage_Click() {
                 const double h = fit ? shape.SizeHeight() : active.SizeHeight();
                 page = doc.InsertPagesEx(count, false, active.Index(), w, h);
             } else {
-                page = doc.Pages().Item(firstNew + i);
+                page = doc.Pages(firstNew + i);
                 if (fit) page.SetSize(shape.SizeWidth(), shape.SizeHeight());
             }
             page.Activate();

@@ -143,5 +143,39 @@ TEST_F(Host, PagesAddInsertDelete) {
     EXPECT_THROW(doc.MasterPage().Delete(), HostError);
 }
 
+TEST_F(Host, PagesComeAndGoInOrderAndUndoAndRedoSo) {
+    // The pages' names in order, each checked against its own Index.
+    auto names = [&] {
+        QStringList out;
+        for (int i = 1; i <= doc.PageCount(); ++i) {
+            const Page p = doc.Pages(i);
+            EXPECT_EQ(p.Index(), i) << p.Name().toStdString();
+            out << p.Name();
+        }
+        return out.join(u' ');
+    };
+    doc.AddPages(9);
+    for (int i = 1; i <= 10; ++i) doc.Pages(i).SetName(QString::number(i));
+    const QString before = names();
+
+    doc.BeginCommandGroup(u"pages"_s);
+    for (int i = 10; i >= 1; i -= 3) doc.Pages(i).Delete(); // 10, 7, 4, 1: the way a tool walks back
+    EXPECT_EQ(names(), u"2 3 5 6 8 9"_s);
+    Page made = doc.InsertPagesEx(3, false, 2, 0, 0); // after "3"
+    for (int i = 0; i < 3; ++i) doc.Pages(made.Index() + i).SetName(u"n%1"_s.arg(i));
+    doc.AddPages(1).SetName(u"end"_s);
+    doc.Pages(1).Delete();
+    doc.EndCommandGroup();
+    const QString after = names();
+    EXPECT_EQ(after, u"3 n0 n1 n2 5 6 8 9 end"_s);
+
+    doc.Undo();
+    EXPECT_EQ(names(), before);
+    doc.Redo();
+    EXPECT_EQ(names(), after);
+    doc.Undo();
+    EXPECT_EQ(names(), before);
+}
+
 } // namespace
 } // namespace qv::draw::test

@@ -13,6 +13,12 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+// GLib's headers name a member "signals", which Qt defines as a macro.
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gio.h>
+#pragma pop_macro("signals")
+
 using namespace qv;
 
 namespace {
@@ -73,12 +79,20 @@ public:
             return false;
         savedAddress = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+        busInUse = true;
         for (QDeadlineTimer t(10000); !t.hasExpired(); QThread::msleep(50))
             if (platform::SecretKeyringAvailable())
                 return true;
         return false;
     }
     ~PrivateKeyring() {
+        // The shared session connection the keyring calls opened would end the whole test
+        // program (SIGTERM) once its bus goes, at the next turn of an event loop in a
+        // later test: this bus is the test's own, so only the connection goes with it.
+        if (GDBusConnection* c = busInUse ? g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr) : nullptr) {
+            g_dbus_connection_set_exit_on_close(c, FALSE);
+            g_object_unref(c);
+        }
         qputenv("DBUS_SESSION_BUS_ADDRESS", savedAddress);
         if (savedAddress.isEmpty())
             qunsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -95,6 +109,7 @@ public:
     QTemporaryDir home;
     QProcess bus, keyring;
     QByteArray savedAddress;
+    bool busInUse = false;
 };
 
 class SecretStore : public test::ProgramFolderFixture {

@@ -212,15 +212,38 @@ TEST_F(EasyBoundingWindow, BitmapsByTheirTraceOrTheirBox) {
     EXPECT_TRUE(picture.IsAlive());
 }
 
-TEST_F(EasyBoundingWindow, ManualTraceCancelledBoundsTheBox) {
-    QImage disc(100, 100, QImage::Format_RGB32);
-    disc.fill(Qt::white);
-    QPainter(&disc).fillRect(40, 40, 20, 20, Qt::black);
-    const Shape picture = layer.CreateBitmap(disc, 0, 10, 10, 0);
+TEST_F(EasyBoundingWindow, ManualTraceAsksTheDialog) {
+    // A 2 x 2 mm square and, apart, a 0.5 x 0.5 mm speck: detail 50 drops the speck as too
+    // small, detail 100 keeps it.
+    QImage picture(100, 100, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter p(&picture);
+        p.fillRect(20, 20, 20, 20, Qt::black);
+        p.fillRect(70, 70, 5, 5, Qt::black);
+    }
+    const Shape bitmap = layer.CreateBitmap(picture, 0, 10, 10, 0);
     form->ManualMode->setChecked(true);
-    draw::SetTraceDialog([](int&, int&) { return false; });
-    expectOneBoundary(run({picture}), 100);
-    draw::SetTraceDialog({});
+    struct Case {
+        const char* name;
+        QVariant answer;
+        double area;
+    } const cases[] = {
+        {"Cancel: the bitmap's box", QVariant(), 100},
+        {"OK as shown: the square", QVariantList{50, 10}, 4},
+        {"OK with more detail: the square and the speck", QVariantList{100, 10}, 4.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui->calls.clear();
+        ui->answer(c.answer);
+        const QList<Shape> added = run({bitmap});
+        ASSERT_EQ(ui->calls.size(), 1u);
+        EXPECT_EQ(ui->calls.front().kind, u"Trace"_s);
+        EXPECT_EQ(ui->calls.front().text, u"50,10"_s); // the window's "细节：" and "角平滑："
+        expectOneBoundary(added, c.area);
+        for (const Shape& s : added) s.Delete();
+    }
 }
 
 TEST_F(EasyBoundingWindow, OpenLinesAndOutlinesByTheSettings) {

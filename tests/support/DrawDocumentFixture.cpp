@@ -24,8 +24,10 @@ void resetHostLink() {
 void DrawDocumentFixture::SetUp() {
     ProgramFolderFixture::SetUp();
     resetHostLink();
-    // Colour dialogs are answered by the scripted Ui, as the program's are by the real one.
+    // Colour and tracing dialogs are answered by the scripted Ui, as the program's are by
+    // the real one.
     UsePlatformColorDialog();
+    UsePlatformTraceDialog();
     app = draw::Application::Start(QStringLiteral("CorelDRAW 2021"));
     input = std::make_shared<draw::ScriptedUserInput>();
     app.SetUserInputSource(input);

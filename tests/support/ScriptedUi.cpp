@@ -84,4 +84,20 @@ std::optional<QColor> ScriptedUi::ChooseColor(const QColor& initial) {
     return v.value<QColor>();
 }
 
+bool ScriptedUi::AdjustTrace(int& detailLevelPercent, int& cornerSmoothness) {
+    calls.push_back({QStringLiteral("Trace"), QStringLiteral("%1,%2").arg(detailLevelPercent).arg(cornerSmoothness),
+                     QString(), 0});
+    QVariant v;
+    if (!take(QStringLiteral("Trace"), v) || !v.isValid())
+        return false;
+    const QVariantList values = v.toList();
+    if (values.size() != 2) {
+        ADD_FAILURE() << "a trace answer needs the detail and the corner smoothness";
+        return false;
+    }
+    detailLevelPercent = values[0].toInt();
+    cornerSmoothness = values[1].toInt();
+    return true;
+}
+
 } // namespace qv::test

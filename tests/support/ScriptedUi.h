@@ -13,7 +13,7 @@
 namespace qv::test {
 
 struct UiCall {
-    QString kind;   // "MsgBox", "InputBox", "Open", "Save", "Folder", "Color"
+    QString kind;   // "MsgBox", "InputBox", "Open", "Save", "Folder", "Color", "Trace"
     QString text;   // prompt or dialog title
     QString title;
     int style = 0;
@@ -24,6 +24,7 @@ public:
     // Queue answers, consumed in order by the next modal calls of any kind.
     // MsgBox: a MsgBoxResult. InputBox: a QString, or an invalid QVariant to cancel.
     // Open: a QStringList. Save/Folder: a QString. Color: a QColor, or invalid to cancel.
+    // Trace: a QVariantList of the detail and the corner smoothness, or invalid to cancel.
     void answer(const QVariant& value) { answers.push_back(value); }
     // Every message box press answers vbOK/the first button without queueing.
     bool autoOk = false;
@@ -45,6 +46,8 @@ public:
                             const QString& initialPath) override;
     QString BrowseForFolder(const QString& title, const QString& initialDir) override;
     std::optional<QColor> ChooseColor(const QColor& initial) override;
+    // Recorded with the values shown, "detail,smoothness", as its text.
+    bool AdjustTrace(int& detailLevelPercent, int& cornerSmoothness) override;
 
 private:
     bool take(const QString& kind, QVariant& out);

@@ -95,22 +95,32 @@ Page Document::MasterPage() const { return Page(live().masterPage); }
 namespace {
 void insertPages(DocNode& d, int at, int count, double w, double h) {
     ChangeScope scope(&d, u"Insert Pages"_s);
-    for (int i = 0; i < count; ++i) {
-        auto page = makePage(&d, w, h);
-        d.pages.insert(d.pages.begin() + at + i, page);
-        recordUndo(&d, [doc = d.shared_from_this(), page, index = at + i, made = true]() mutable {
-            auto& pages = doc->pages;
-            if (made) {
-                pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
-                doc->activePage = std::min(doc->activePage, int(pages.size()) - 1);
+    std::vector<std::shared_ptr<PageNode>> made;
+    made.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) made.push_back(makePage(&d, w, h));
+    // At once: the pages behind move once, not once for each page inserted.
+    d.pages.insert(d.pages.begin() + at, made.begin(), made.end());
+    recordUndo(&d, [doc = d.shared_from_this(), made = std::move(made), at, inserted = true]() mutable {
+        auto& pages = doc->pages;
+        if (inserted) {
+            const size_t from = size_t(at), to = from + made.size();
+            if (to <= pages.size() && pages[from] == made.front() && pages[to - 1] == made.back()) {
+                pages.erase(pages.begin() + at, pages.begin() + ptrdiff_t(to));
             } else {
-                pages.insert(pages.begin() + std::min(index, int(pages.size())), page);
+                for (auto& page : made) page->alive = false;
+                pages.erase(std::remove_if(pages.begin(), pages.end(), [](const auto& page) { return !page->alive; }),
+                            pages.end());
             }
-            page->alive = !made;
-            for (auto& l : page->layers) l->alive = !made;
-            made = !made;
-        });
-    }
+            doc->activePage = std::min(doc->activePage, int(pages.size()) - 1);
+        } else {
+            pages.insert(pages.begin() + std::min(at, int(pages.size())), made.begin(), made.end());
+        }
+        for (auto& page : made) {
+            page->alive = !inserted;
+            for (auto& l : page->layers) l->alive = !inserted;
+        }
+        inserted = !inserted;
+    });
 }
 } // namespace
 

@@ -21,7 +21,12 @@ int Page::Index() const {
     const PageNode& p = live();
     if (p.master) return 0;
     const auto& pages = p.doc->pages;
-    return int(std::find(pages.begin(), pages.end(), m_node) - pages.begin()) + 1;
+    if (p.indexHint < pages.size() && pages[p.indexHint] == m_node) return int(p.indexHint) + 1;
+    // Pages came or went in front of it: every page learns its place again, so that a tool
+    // walking the pages pays for one pass, not one a page.
+    for (size_t i = 0; i < pages.size(); ++i) pages[i]->indexHint = i;
+    return p.indexHint < pages.size() && pages[p.indexHint] == m_node ? int(p.indexHint) + 1
+                                                                        : int(pages.size()) + 1;
 }
 
 bool Page::IsMaster() const { return live().master; }
@@ -78,7 +83,9 @@ void Page::Delete() const {
             setAlive(page.get(), true);
             docKeep->activePage = oldActive;
         } else {
-            pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
+            // Undo put it back where it stood.
+            if (size_t(index) < pages.size() && pages[size_t(index)] == page) pages.erase(pages.begin() + index);
+            else pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
             setAlive(page.get(), false);
             docKeep->activePage = newActive;
         }

@@ -135,6 +135,13 @@ void ShapeRange::RemoveRange(const ShapeRange& other) {
         RemoveAll();
         return;
     }
+    // From the smaller side: a few shapes less a range that keeps growing (the shapes
+    // taken so far) cost the few, the other's membership table answering for each.
+    if (other.m_data->count() > m_data->count()) {
+        for (ShapeKey k : m_data->liveKeys())
+            if (other.m_data->positionOf(k) >= 0) m_data->remove(k);
+        return;
+    }
     for (ShapeKey k : other.m_data->liveKeys()) m_data->remove(k);
 }
 

@@ -3,9 +3,9 @@
 #include "automation/draw/Bitmap.h"
 #include "automation/draw/HostError.h"
 #include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/MaskRegions.h"
 #include "automation/draw/internal/PolyGeometry.h"
 
-#include <QHash>
 #include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
@@ -51,9 +51,11 @@ std::vector<uint8_t> foregroundMask(const QImage& img, bool removeBackground, bo
         return clear(p) || (removeBackground && near(p, bg));
     };
     if (!removeBackground || removeEntire) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (isBack(x, y)) fg[size_t(y) * size_t(w) + size_t(x)] = 0;
+        for (int y = 0; y < h; ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            uint8_t* m = fg.data() + size_t(y) * size_t(w);
+            for (int x = 0; x < w; ++x) m[x] = clear(line[x]) || (removeBackground && near(line[x], bg)) ? 0 : 1;
+        }
         return fg;
     }
     // Only the background reached from the picture's edge.
@@ -84,38 +86,6 @@ std::vector<uint8_t> foregroundMask(const QImage& img, bool removeBackground, bo
     return fg;
 }
 
-// The mask's pixels as rectangles (pixel units): runs of a row, and runs standing on the
-// same columns in the rows below joined into one.
-Area maskRectangles(const std::vector<uint8_t>& fg, int w, int h) {
-    Area rects;
-    QHash<quint64, int> open, next; // run (x0, x1) → first row
-    auto close = [&](quint64 key, int top, int bottom) {
-        const ClipperLib::cInt x0 = ClipperLib::cInt(key >> 32), x1 = ClipperLib::cInt(key & 0xffffffffu);
-        rects.push_back({{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}});
-    };
-    for (int y = 0; y <= h; ++y) {
-        next.clear();
-        if (y < h) {
-            const uint8_t* row = fg.data() + size_t(y) * size_t(w);
-            for (int x = 0; x < w;) {
-                if (!row[x]) {
-                    ++x;
-                    continue;
-                }
-                const int x0 = x;
-                while (x < w && row[x]) ++x;
-                const quint64 key = (quint64(x0) << 32) | quint64(x);
-                const auto it = open.find(key);
-                next.insert(key, it != open.end() ? it.value() : y);
-                if (it != open.end()) open.erase(it);
-            }
-        }
-        for (auto it = open.cbegin(); it != open.cend(); ++it) close(it.key(), it.value(), y);
-        open.swap(next);
-    }
-    return rects;
-}
-
 } // namespace
 
 void SetTraceDialog(TraceDialogFunction dialog) { traceDialog() = std::move(dialog); }
@@ -143,10 +113,15 @@ ShapeRange TraceSettings::Finish() {
     ShapeNode& n = m_bitmap.live();
     ShapeRange out;
     if (m_cancelled || !n.d.bitmap) return out;
-    const QImage img = n.d.bitmap->image.convertToFormat(QImage::Format_ARGB32);
+    // 32-bit RGB is ARGB with every pixel opaque: read in place, not copied (a copy of a
+    // large picture costs more than the tracing, in fresh memory).
+    const QImage& source = n.d.bitmap->image;
+    const QImage img = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32
+                           ? source
+                           : source.convertToFormat(QImage::Format_ARGB32);
     const int w = img.width(), h = img.height();
     if (w <= 0 || h <= 0) return out;
-    const std::vector<uint8_t> fg = foregroundMask(img, m_removeBackground, m_removeEntire);
+    std::vector<uint8_t> fg = foregroundMask(img, m_removeBackground, m_removeEntire);
 
     quint64 sum[3] = {0, 0, 0}, count = 0;
     for (int y = 0; y < h; ++y) {
@@ -156,11 +131,6 @@ ShapeRange TraceSettings::Finish() {
             if (m[x]) sum[0] += quint64(qRed(line[x])), sum[1] += quint64(qGreen(line[x])), sum[2] += quint64(qBlue(line[x])), ++count;
     }
     if (count == 0) return out;
-
-    ClipperLib::Clipper c;
-    c.AddPaths(maskRectangles(fg, w, h), ClipperLib::ptSubject, true);
-    ClipperLib::PolyTree tree;
-    c.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
 
     // Detail 100 keeps the pixels' steps just smoothed away; lower detail drops more.
     const double tolerance = 0.75 + (100 - m_detail) * 0.0225;
@@ -216,16 +186,12 @@ ShapeRange TraceSettings::Finish() {
         return smoothSubPath(pts, true, cuspAngle);
     };
     std::vector<CurveData> regions;
-    std::vector<const ClipperLib::PolyNode*> outers(tree.Childs.begin(), tree.Childs.end());
-    for (size_t i = 0; i < outers.size(); ++i) {
-        const ClipperLib::PolyNode* outer = outers[i];
-        for (const ClipperLib::PolyNode* hole : outer->Childs)
-            outers.insert(outers.end(), hole->Childs.begin(), hole->Childs.end());
-        if (std::abs(ClipperLib::Area(outer->Contour)) < minArea) continue;
+    for (const MaskRegion& region : maskRegions(fg, w, h)) {
+        if (std::abs(ClipperLib::Area(region.outer)) < minArea) continue;
         CurveData curve;
-        curve.subPaths.push_back(ringOf(outer->Contour));
-        for (const ClipperLib::PolyNode* hole : outer->Childs)
-            if (std::abs(ClipperLib::Area(hole->Contour)) >= minArea) curve.subPaths.push_back(ringOf(hole->Contour));
+        curve.subPaths.push_back(ringOf(region.outer));
+        for (const ClipperLib::Path& hole : region.holes)
+            if (std::abs(ClipperLib::Area(hole)) >= minArea) curve.subPaths.push_back(ringOf(hole));
         regions.push_back(std::move(curve));
     }
     if (regions.empty() && !m_deleteOriginal) return out;

@@ -6,6 +6,7 @@
 // are cleared when a document closes.
 #include "automation/draw/internal/NodeKeys.h"
 #include "automation/draw/internal/NodeMemory.h"
+#include "automation/draw/internal/PageList.h"
 #include "automation/draw/internal/ShapeData.h"
 #include "automation/draw/internal/ShapeSeq.h"
 
@@ -119,6 +120,8 @@ struct PageNode : std::enable_shared_from_this<PageNode> {
     int activeLayer = -1;
     DocNode* doc = nullptr;
     bool alive = false;
+    // Where it last stood in its document's pages (Page::Index checks it before trusting it).
+    mutable size_t indexHint = 0;
 };
 
 struct DocProperty {
@@ -160,7 +163,7 @@ struct DocNode : std::enable_shared_from_this<DocNode> {
     int unit = 3;
     int referencePoint = 9;
     std::shared_ptr<PageNode> masterPage;
-    std::vector<std::shared_ptr<PageNode>> pages;
+    PageList pages;
     int activePage = 0; // index into pages
     ShapeList selection;
     QSet<ShapeNode*> selected;

@@ -20,8 +20,11 @@ void RangeData::sync() {
         const ChangeLog& log = *f.log;
         const quint64 end = log.end();
         if (f.at == end) continue;
-        // Fallen behind what the log keeps, or more changes than members: look at each.
-        if (f.at < log.base || (!m_slotsBuilt && end - f.at >= m_live)) {
+        // Fallen behind what the log keeps, or more changes than members: look at each
+        // member (with its membership table or without): a small range kept while a long
+        // run of changes goes by (one page's shapes while all the others move) costs its
+        // few members, not every change since.
+        if (f.at < log.base || end - f.at >= m_live) {
             checkAll(f);
             f.at = end;
             continue;

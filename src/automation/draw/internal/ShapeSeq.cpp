@@ -89,7 +89,9 @@ void ShapeSeq::push_back(ShapePtr node) {
     forgetCursor();
     if (m_chunks.empty() || m_chunks.back()->items.size() >= kChunk) {
         auto c = std::make_unique<SeqChunk>();
-        c->items.reserve(kChunk);
+        // A layer's first chunk grows as it fills: most layers hold a few shapes, and room
+        // for a full chunk on each of 10,000 pages was 80 MB of fresh memory to fault in.
+        if (!m_chunks.empty()) c->items.reserve(kChunk);
         c->rank = m_chunks.size();
         m_chunks.push_back(std::move(c));
         m_starts.push_back(m_size);
