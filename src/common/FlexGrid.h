@@ -141,11 +141,8 @@ public:
     // back colour of the fixed cells in the active cell's row and column, and the frame
     // drawn around the selection. A cell's own back colour comes before the first two.
     void SetFixedBackColor(const QColor& color);
-    QColor FixedBackColor() const { return m_fixedBack; }
     void SetFixedSelectedBackColor(const QColor& color);
-    QColor FixedSelectedBackColor() const { return m_fixedSelectedBack; }
     void SetSelectionBorderColor(const QColor& color);
-    QColor SelectionBorderColor() const { return m_selectionBorder; }
     // The grid lines' colour (invalid: the style's). Given to the style the grid is drawn
     // with, not through a style sheet, which would make every change of shape dear.
     void SetGridLineColor(const QColor& color);

@@ -15,9 +15,10 @@ namespace {
 constexpr int kTagRole = Qt::UserRole + 1;
 }
 
+// Formats equal as colours hash alike; two colour models naming the same rgba share a
+// bucket, which the comparison then tells apart.
 size_t qHash(const FlexCellFormat& f, size_t seed) noexcept {
-    return qHashMulti(seed, f.back.rgba64(), int(f.back.spec()), f.fore.rgba64(), int(f.fore.spec()), f.bold,
-                      f.alignment);
+    return qHashMulti(seed, f.back.rgba64(), f.fore.rgba64(), f.bold, f.alignment);
 }
 
 quint32 FlexGridModel::FormatNumber(const FlexCellFormat& format) {

@@ -31,13 +31,15 @@ struct Line {
     int start, end; // [start, end) in the text
 };
 
+bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0x000B); }
+
 // CR LF counts as one break.
 std::vector<Line> splitLines(const QString& t) {
     std::vector<Line> out;
     int start = 0;
     for (int i = 0; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (c == u'\r' || c == u'\n' || c == QChar(0x000B)) {
+        if (isLineBreak(c)) {
             out.push_back({start, i});
             if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
             start = i + 1;
@@ -358,8 +360,6 @@ Layout metricsOf(const TextData& text, bool fonts) {
     }
     return out;
 }
-
-bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n' || c == QChar(0x000B); }
 
 // The left end and width (points) of an artistic text of one line, as layoutOf places it,
 // without its lines and pieces.
