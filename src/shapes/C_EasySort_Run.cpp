@@ -17,6 +17,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -56,6 +58,73 @@ DoubleRect outlineBox(const auto& shapeOrRange) {
     shapeOrRange.GetBoundingBox(x, y, w, h, true);
     return {x, y + h, x + w, y};
 }
+
+// The number a box query's text carries for x (see BoxQuery), as the host reads it back.
+double queryNumber(double x) {
+    QString text;
+    AppendQueryNumberText(text, x);
+    const QByteArray latin = text.toLatin1();
+    double v = 0;
+    std::from_chars(latin.constData(), latin.constData() + latin.size(), v);
+    return v;
+}
+
+// The parts of every object that meet its key area, read with one box query over all of
+// them instead of one query per object: the area's extent along the objects' line (the
+// band) is every object's, so the query asks for the band across the whole outline box,
+// and each part found is then held against its own object's extent the other way, as the
+// object's own touch query would hold it (the same numbers, the same comparisons). A
+// search meets an object's parts in the order a search of that object alone does.
+class KeyAreaParts {
+public:
+    // Empty (every object asked alone) when some object lies inside another one.
+    KeyAreaParts(const ShapeRange& S, const DoubleRect& band, const DoubleRect& outline, bool column) : m_column(column) {
+        const QList<Shape> objects = S.items();
+        for (const Shape& o : objects)
+            if (!o.ParentGroup().IsNull())
+                return;
+        m_byObject.reserve(objects.size());
+        for (const Shape& o : objects)
+            m_byObject.insert(o.StaticID(), {});
+        const ShapeRange hits = column ? FindShapesInBox(S, band.Left, outline.Top, band.Right, outline.Bottom, true, true)
+                                       : FindShapesInBox(S, outline.Left, band.Top, outline.Right, band.Bottom, true, true);
+        for (const Shape& hit : hits.items()) {
+            Shape top = hit;
+            for (Shape up = top.ParentGroup(); !up.IsNull(); up = up.ParentGroup())
+                top = up;
+            const auto it = m_byObject.find(top.StaticID());
+            if (it != m_byObject.end())
+                it->push_back(hit);
+        }
+        m_usable = true;
+    }
+
+    bool usable() const { return m_usable; }
+
+    // What FindShapesInBox(members, key..., true, true) answers for object o, whose members
+    // are the group's members for a group and o itself otherwise.
+    ShapeRange partsOf(const Shape& o, bool group, const DoubleRect& key) const {
+        QList<Shape> parts;
+        const QList<Shape> hits = m_byObject.value(o.StaticID());
+        // The other way: Top and Bottom of a column's key area, Left and Right of a row's.
+        const double low = queryNumber(m_column ? key.Bottom : key.Left);
+        const double high = queryNumber(m_column ? key.Top : key.Right);
+        for (const Shape& h : hits) {
+            if (group && h == o)
+                continue;
+            const bool outside = m_column ? (h.BottomY() - high >= 0 || h.TopY() - low <= 0)
+                                          : (h.RightX() - low <= 0 || h.LeftX() - high >= 0);
+            if (!outside)
+                parts << h;
+        }
+        return ShapeRange(parts);
+    }
+
+private:
+    bool m_column;
+    bool m_usable = false;
+    QHash<qint32, QList<Shape>> m_byObject;
+};
 
 // Steps up to the new places; answers without sorting where the sort does not apply.
 void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const QString& Sequence) {
@@ -99,6 +168,7 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
     byId.reserve(n);
     ShapeRange placed;
     const SortKeyReader reader(Method, column, Sequence);
+    const KeyAreaParts found(S, band, outline, column);
     drainInOrder(S, order, [&](const Shape& o) {
         if (SortKeyProbe)
             SortKeyProbe(o);
@@ -106,8 +176,14 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
         const DoubleRect own = outlineBox(o);
         const DoubleRect key = column ? DoubleRect{band.Left, own.Top, band.Right, own.Bottom}
                                       : DoubleRect{own.Left, band.Top, own.Right, band.Bottom};
-        const ShapeRange members = o.TypeName() == u"group"_s ? o.Shapes().All() : ShapeRange(QList<Shape>{o});
-        const ShapeRange parts = FindShapesInBox(members, key.Left, key.Top, key.Right, key.Bottom, true, true);
+        const bool group = o.TypeName() == u"group"_s;
+        const bool finite = std::isfinite(own.Left) && std::isfinite(own.Top) && std::isfinite(own.Right) &&
+                            std::isfinite(own.Bottom);
+        const ShapeRange parts =
+            found.usable() && finite
+                ? found.partsOf(o, group, key)
+                : FindShapesInBox(group ? o.Shapes().All() : ShapeRange(QList<Shape>{o}), key.Left, key.Top, key.Right,
+                                  key.Bottom, true, true);
         items << SortKeyItem(reader.Key(parts), o.StaticID());
         byId.insert(o.StaticID(), o);
     });

@@ -256,6 +256,49 @@ TEST_F(PriceTags, TagsWithoutTextComeFirstAndTextKeysSortByValue) {
     EXPECT_EQ(standing(false).last(), u"t3"_s);
 }
 
+TEST_F(PriceTags, EachObjectsKeyComesFromItsOwnPartsInTheArea) {
+    // A bare text, a price inside a group inside the tag, and a text of the tag outside the
+    // area, which must not join the key ("17" or "71" would put that tag last).
+    for (const bool row : {false, true}) {
+        SCOPED_TRACE(row ? "row" : "column");
+        tags.clear();
+        const auto at = [row](int i) { return std::pair{row ? 70.0 * i : 0.0, row ? 0.0 : 35.0 * i}; };
+        {
+            const auto [l, b] = at(0);
+            Shape bare = text(u"6"_s, l + 35, b + 3);
+            bare.SetName(u"t0"_s);
+            tags << bare;
+        }
+        {
+            const auto [l, b] = at(1);
+            ShapeRange inner;
+            inner.Add(text(u"5"_s, l + 35, b + 3));
+            ShapeRange outer;
+            outer.Add(rect(u"f1"_s, l, b, l + 60, b + 30));
+            outer.Add(inner.Group());
+            Shape g = outer.Group();
+            g.SetName(u"t1"_s);
+            tags << g;
+        }
+        {
+            const auto [l, b] = at(2);
+            Shape g = ShapeRange({tag(u"t2"_s, l, b, u"7"_s), text(u"1"_s, l + 2, b + 20)}).Group();
+            g.SetName(u"t2"_s);
+            tags << g;
+        }
+        tags << tag(u"t3"_s, at(3).first, at(3).second, u"9"_s);
+        selection = ShapeRange(tags);
+        selection.CreateSelection();
+        if (row)
+            dragAroundPrice(70 * 2, 0);
+        else
+            dragAroundPrice(0, 105);
+        sort(u"数字大小"_s, false);
+        EXPECT_EQ(standing(row), (QStringList{u"t1"_s, u"t0"_s, u"t2"_s, u"t3"_s}));
+        selection.Delete();
+    }
+}
+
 TEST_F(PriceTags, RefusalsMoveNothingAndLeaveNoStep) {
     lay(false);
     QList<Box> places;

@@ -265,6 +265,41 @@ void saveShape(DocNode* doc, ShapeNode* node) {
     });
 }
 
+namespace {
+// Where shapes lay before the open step moved, scaled or turned them. Each entry toggles
+// (its values and the shape's swap places), and the shapes of one run are all different,
+// so a run undoes and redoes in any order.
+struct PlaceRun {
+    struct Place {
+        ShapePtr node;
+        QTransform xf;
+        QPointF rotationCenter;
+    };
+    std::vector<Place> places;
+    void operator()() {
+        for (Place& p : places) {
+            std::swap(p.node->d.xf, p.xf);
+            std::swap(p.node->d.rotationCenter, p.rotationCenter);
+            p.node->invalidateBox();
+        }
+    }
+};
+} // namespace
+
+void savePlace(DocNode* doc, ShapeNode* node) {
+    markChanged(doc);
+    UndoState& u = doc->undo;
+    // Saved whole, or its place saved already: the step gives it back as it was anyway.
+    if (u.undoing || !u.stepOpen || (node->touchSerial & ~kPlaceSaved) == u.serial) return;
+    node->touchSerial = u.serial | kPlaceSaved;
+    PlaceRun* run = u.current.undo.empty() ? nullptr : u.current.undo.back().target<PlaceRun>();
+    if (!run) {
+        u.current.undo.emplace_back(PlaceRun{});
+        run = u.current.undo.back().target<PlaceRun>();
+    }
+    run->places.push_back({node->shared_from_this(), node->d.xf, node->d.rotationCenter});
+}
+
 void recordUndo(DocNode* doc, std::function<void()> action) {
     markChanged(doc);
     UndoState& u = doc->undo;

@@ -43,6 +43,12 @@ private:
 // Saves the shape's attributes into the open undo step (once per step) and marks the
 // document changed. REQUIRES: inside a ChangeScope.
 void saveShape(DocNode* doc, ShapeNode* node);
+// Saves where the shape lies (its transformation and rotation centre) into the open undo
+// step, unless the step saved the shape already, and marks the document changed: what a
+// move, scaling or turn changes. Saves next to each other go into one action, so that a
+// command moving ten thousand shapes keeps ten thousand small records, not ten thousand
+// copies of the shapes. REQUIRES: inside a ChangeScope.
+void savePlace(DocNode* doc, ShapeNode* node);
 // Adds an undo action to the open step and marks the document changed. The action must
 // toggle: run once it turns the change back, run again it makes the change again.
 void recordUndo(DocNode* doc, std::function<void()> undo);

@@ -334,8 +334,15 @@ QTransform rotateAbout(const QPointF& c, double degrees) {
 }
 
 void transformShape(DocNode* doc, ShapeNode* node, const QTransform& t) {
-    saveShape(doc, node);
     ShapeData& d = node->d;
+    // A guideline keeps its place in its extras; every other shape in xf and its rotation
+    // centre alone, and a group's place is its members'.
+    if (d.type == TypeGuideline)
+        saveShape(doc, node);
+    else if (!node->isGroupLike() || d.hasRotationCenter)
+        savePlace(doc, node);
+    else
+        markChanged(doc);
     if (d.type == TypeGuideline) {
         GuideData& guide = d.extras.mut().guide;
         guide.point = t.map(guide.point);

@@ -51,7 +51,9 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     DocNode* doc = nullptr;
     LayerNode* layer = nullptr;  // the layer of the top-level ancestor
     ShapeNode* parent = nullptr; // group, table, effect group or PowerClip container
-    quint64 touchSerial = 0; // undo step that last saved d
+    // The undo step that last saved d whole; with kPlaceSaved set, the step that saved only
+    // where it lies (a move, scaling or turn keeps xf and the rotation centre, savePlace).
+    quint64 touchSerial = 0;
     quint64 diedAt = 0;      // its document's change serial when it last died; 0: never
     mutable QRectF box; // valid while boxValid
     mutable size_t slotHint = 0; // where it last stood in its container (findInList) or chunk
@@ -142,6 +144,8 @@ struct UndoStep {
     QString name;
     std::vector<std::function<void()>> undo; // run last to first
 };
+
+inline constexpr quint64 kPlaceSaved = quint64(1) << 63;
 
 struct UndoState {
     int groupDepth = 0;   // open BeginCommandGroup calls
