@@ -59,13 +59,14 @@ DoubleRect outlineBox(const auto& shapeOrRange) {
     return {x, y + h, x + w, y};
 }
 
-// The number a box query's text carries for x (see BoxQuery), as the host reads it back.
+// The number a box query's text carries for finite x, as the host reads it back: the text
+// holds x to fifteen significant digits (AppendQueryNumberText), so the value is that of
+// x's scientific form with fourteen decimals.
 double queryNumber(double x) {
-    QString text;
-    AppendQueryNumberText(text, x);
-    const QByteArray latin = text.toLatin1();
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14).ptr;
     double v = 0;
-    std::from_chars(latin.constData(), latin.constData() + latin.size(), v);
+    std::from_chars(text, end, v);
     return v;
 }
 

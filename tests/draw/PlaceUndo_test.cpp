@@ -177,6 +177,23 @@ TEST_F(PlaceUndo, EveryKindOfShapeMovedComesBackExactlyAndMovesAgain) {
         }
 }
 
+TEST_F(PlaceUndo, ThousandsOfShapesMovedInOneStepComeBackExactly) {
+    // More places than one block of the run holds, moved twice with a change between.
+    ShapeRange many;
+    for (int i = 0; i < 2500; ++i) many.Add(layer.CreateRectangle(i % 50, i / 50 + 1, i % 50 + 0.5, i / 50));
+    const QByteArray before = snapshot();
+    doc.BeginCommandGroup(u"many"_s);
+    many.Move(0.1, 0.2);
+    many.Shapes(1300).SetName(u"middle"_s);
+    many.SetPositionEx(9, 7.7, 3.3);
+    doc.EndCommandGroup();
+    const QByteArray after = snapshot();
+    doc.Undo();
+    EXPECT_EQ(snapshot(), before);
+    doc.Redo();
+    EXPECT_EQ(snapshot(), after);
+}
+
 TEST_F(PlaceUndo, AMoveAfterAnUndoStartsFromWhereTheUndoLeftTheShape) {
     // Steps one after another: each undo gives back the place of the step before.
     plain.Move(1, 0);

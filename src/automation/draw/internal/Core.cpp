@@ -268,20 +268,33 @@ void saveShape(DocNode* doc, ShapeNode* node) {
 namespace {
 // Where shapes lay before the open step moved, scaled or turned them. Each entry toggles
 // (its values and the shape's swap places), and the shapes of one run are all different,
-// so a run undoes and redoes in any order.
+// so a run undoes and redoes in any order. Entries are kept in blocks that never move, so
+// a run of tens of thousands neither copies what it holds nor touches fresh memory twice.
 struct PlaceRun {
     struct Place {
         ShapePtr node;
         QTransform xf;
         QPointF rotationCenter;
     };
-    std::vector<Place> places;
-    void operator()() {
-        for (Place& p : places) {
-            std::swap(p.node->d.xf, p.xf);
-            std::swap(p.node->d.rotationCenter, p.rotationCenter);
-            p.node->invalidateBox();
+    static constexpr size_t kBlock = 1024;
+    std::vector<std::vector<Place>> blocks;
+    void add(ShapeNode* node) {
+        if (blocks.empty() || blocks.back().size() == kBlock) {
+            blocks.emplace_back();
+            blocks.back().reserve(blocks.size() == 1 ? 16 : kBlock);
+        } else if (blocks.size() == 1 && blocks.back().size() == blocks.back().capacity()) {
+            // The first block grows from a few entries, as most runs are a move or two.
+            blocks.back().reserve(std::min(kBlock, 2 * blocks.back().capacity()));
         }
+        blocks.back().push_back({node->shared_from_this(), node->d.xf, node->d.rotationCenter});
+    }
+    void operator()() {
+        for (std::vector<Place>& block : blocks)
+            for (Place& p : block) {
+                std::swap(p.node->d.xf, p.xf);
+                std::swap(p.node->d.rotationCenter, p.rotationCenter);
+                p.node->invalidateBox();
+            }
     }
 };
 } // namespace
@@ -297,7 +310,7 @@ void savePlace(DocNode* doc, ShapeNode* node) {
         u.current.undo.emplace_back(PlaceRun{});
         run = u.current.undo.back().target<PlaceRun>();
     }
-    run->places.push_back({node->shared_from_this(), node->d.xf, node->d.rotationCenter});
+    run->add(node);
 }
 
 void recordUndo(DocNode* doc, std::function<void()> action) {
