@@ -78,25 +78,38 @@ double queryNumber(double x) {
 // search meets an object's parts in the order a search of that object alone does.
 class KeyAreaParts {
 public:
-    // Empty (every object asked alone) when some object lies inside another one.
+    // Unusable (every object asked alone) when some object lies inside another one.
     KeyAreaParts(const ShapeRange& S, const DoubleRect& band, const DoubleRect& outline, bool column) : m_column(column) {
         const QList<Shape> objects = S.items();
         for (const Shape& o : objects)
             if (!o.ParentGroup().IsNull())
                 return;
-        m_byObject.reserve(objects.size());
-        for (const Shape& o : objects)
-            m_byObject.insert(o.StaticID(), {});
         const ShapeRange hits = column ? FindShapesInBox(S, band.Left, outline.Top, band.Right, outline.Bottom, true, true)
                                        : FindShapesInBox(S, outline.Left, band.Top, outline.Right, band.Bottom, true, true);
-        for (const Shape& hit : hits.items()) {
-            Shape top = hit;
+        m_hits = hits.items();
+        m_segments.reserve(objects.size());
+        // A search walks each object's members right after it, so an object's parts lie
+        // side by side in the answer.
+        qint32 owner = 0;
+        qsizetype from = 0;
+        const auto close = [&](qsizetype to) {
+            if (owner != 0 && to > from)
+                m_segments.insert(owner, {from, to});
+        };
+        for (qsizetype i = 0; i < m_hits.size(); ++i) {
+            Shape top = m_hits[i];
             for (Shape up = top.ParentGroup(); !up.IsNull(); up = up.ParentGroup())
                 top = up;
-            const auto it = m_byObject.find(top.StaticID());
-            if (it != m_byObject.end())
-                it->push_back(hit);
+            const qint32 id = top.StaticID();
+            if (id == owner)
+                continue;
+            close(i);
+            if (m_segments.contains(id))
+                return;
+            owner = id;
+            from = i;
         }
+        close(m_hits.size());
         m_usable = true;
     }
 
@@ -105,12 +118,13 @@ public:
     // What FindShapesInBox(members, key..., true, true) answers for object o, whose members
     // are the group's members for a group and o itself otherwise.
     ShapeRange partsOf(const Shape& o, bool group, const DoubleRect& key) const {
+        const auto [from, to] = m_segments.value(o.StaticID(), {0, 0});
         QList<Shape> parts;
-        const QList<Shape> hits = m_byObject.value(o.StaticID());
         // The other way: Top and Bottom of a column's key area, Left and Right of a row's.
         const double low = queryNumber(m_column ? key.Bottom : key.Left);
         const double high = queryNumber(m_column ? key.Top : key.Right);
-        for (const Shape& h : hits) {
+        for (qsizetype i = from; i < to; ++i) {
+            const Shape& h = m_hits[i];
             if (group && h == o)
                 continue;
             const bool outside = m_column ? (h.BottomY() - high >= 0 || h.TopY() - low <= 0)
@@ -124,7 +138,8 @@ public:
 private:
     bool m_column;
     bool m_usable = false;
-    QHash<qint32, QList<Shape>> m_byObject;
+    QList<Shape> m_hits;
+    QHash<qint32, std::pair<qsizetype, qsizetype>> m_segments; // an object's hits, [from, to)
 };
 
 // Steps up to the new places; answers without sorting where the sort does not apply.
