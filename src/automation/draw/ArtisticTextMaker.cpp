@@ -32,9 +32,14 @@ Shape ArtisticTextMaker::Make(const QString& text, double x, Side side, double b
     t.origin = QPointF(xMm, toMm(doc, baseline));
     // The box the move would start from: the new text's, untransformed, as shapeBox
     // gives it; the move then shifts the transform, not the origin.
-    const QRectF box = QTransform().mapRect(textLocalBox(t)).normalized();
+    const QRectF local = textLocalBoxUnkept(t);
+    const QRectF box = QTransform().mapRect(local).normalized();
     const double edge = side == Side::Left ? box.left() : side == Side::Right ? box.right() : box.center().x();
     if (const double dx = xMm - edge; dx != 0) n->d.xf = QTransform::fromTranslate(dx, 0);
+    // Its box where it ends, as shapeBox would find it, kept on the node: the measure
+    // itself is kept nowhere, until the text changes.
+    n->box = n->d.xf.mapRect(local).normalized();
+    n->boxValid = true;
     n->d.text = Cow<TextData>(std::move(t));
     insertMadeIntoLayer(doc, &l, n);
     setActiveShape(doc, n);

@@ -507,40 +507,64 @@ struct TextLayoutMemo {
     }
 };
 
+namespace {
+
+// An artistic text's box about its origin (mm).
+struct Extent {
+    double left = 0, bottom = 0, width = 0, height = 0;
+};
+
+Extent measureArtistic(const TextData& text) {
+    // Most artistic texts are one line (labels, numbers): measured without laying out.
+    const bool oneLine = std::none_of(text.text.begin(), text.text.end(), isLineBreak);
+    const bool fonts = haveFonts();
+    Layout lay = oneLine ? metricsOf(text, fonts) : layoutOf(text);
+    double l = 0, r = 0;
+    size_t lines = 1;
+    if (oneLine) {
+        const auto [x, width] = oneLineExtent(text, fonts);
+        l = x, r = x + width;
+    } else {
+        bool first = true;
+        for (const LaidLine& line : lay.lines) {
+            if (first) l = line.x, r = line.x + line.width, first = false;
+            else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
+        }
+        lines = lay.lines.size();
+    }
+    const double top = pointsToMm(lay.ascent);
+    const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lines - 1));
+    return {pointsToMm(l), bottom, pointsToMm(r - l), top - bottom};
+}
+
+QRectF aboutOrigin(const TextData& text, double left, double bottom, double width, double height) {
+    return QRectF(text.origin.x() + left, text.origin.y() + bottom, width, height);
+}
+
+} // namespace
+
 QRectF textLocalBox(const TextData& text) {
     if (text.paragraph) return text.frame.normalized();
     const quint64 fonts = fontsGeneration();
     if (!text.laidOut || !text.laidOut->holdsFor(text, fonts)) {
-        // Most artistic texts are one line (labels, numbers): measured without laying out.
-        const bool oneLine = std::none_of(text.text.begin(), text.text.end(), isLineBreak);
-        const bool fonts = haveFonts();
-        Layout lay = oneLine ? metricsOf(text, fonts) : layoutOf(text);
-        double l = 0, r = 0;
-        size_t lines = 1;
-        if (oneLine) {
-            const auto [x, width] = oneLineExtent(text, fonts);
-            l = x, r = x + width;
-        } else {
-            bool first = true;
-            for (const LaidLine& line : lay.lines) {
-                if (first) l = line.x, r = line.x + line.width, first = false;
-                else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
-            }
-            lines = lay.lines.size();
-        }
-        const double top = pointsToMm(lay.ascent);
-        const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lines - 1));
+        const Extent e = measureArtistic(text);
         auto memo = std::make_shared<TextLayoutMemo>();
         memo->text = text.text;
         for (const TextRun& r : text.runs) memo->runs.emplace_back(r);
         memo->alignment = text.alignment;
         memo->charSpacing = text.charSpacing;
         memo->fonts = fonts;
-        memo->left = pointsToMm(l), memo->bottom = bottom, memo->width = pointsToMm(r - l), memo->height = top - bottom;
+        memo->left = e.left, memo->bottom = e.bottom, memo->width = e.width, memo->height = e.height;
         text.laidOut = std::move(memo);
     }
     const TextLayoutMemo& m = *text.laidOut;
-    return QRectF(text.origin.x() + m.left, text.origin.y() + m.bottom, m.width, m.height);
+    return aboutOrigin(text, m.left, m.bottom, m.width, m.height);
+}
+
+QRectF textLocalBoxUnkept(const TextData& text) {
+    if (text.paragraph || (text.laidOut && text.laidOut->holdsFor(text, fontsGeneration()))) return textLocalBox(text);
+    const Extent e = measureArtistic(text);
+    return aboutOrigin(text, e.left, e.bottom, e.width, e.height);
 }
 
 std::vector<TextPiece> textPieces(const TextData& text) {
