@@ -2,6 +2,7 @@
 // CreateArtisticText and a move of its edge onto the same x give, and the texts of one
 // command group go with one undo.
 #include "DrawTestSupport.h"
+#include "automation/draw/ArtisticTextMaker.h"
 #include "automation/draw/internal/Nodes.h"
 
 using namespace Qt::Literals::StringLiterals;

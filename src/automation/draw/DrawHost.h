@@ -1,7 +1,6 @@
 #pragma once
 // Every public header of the drawing host, for code that uses much of it.
 #include "automation/draw/Application.h"
-#include "automation/draw/ArtisticTextMaker.h"
 #include "automation/draw/Bitmap.h"
 #include "automation/draw/Color.h"
 #include "automation/draw/Curve.h"
