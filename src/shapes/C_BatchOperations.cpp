@@ -1,5 +1,6 @@
 #include "shapes/C_BatchOperations.h"
 
+#include "automation/draw/ArtisticTextMaker.h"
 #include "automation/draw/Color.h"
 #include "automation/draw/Document.h"
 #include "common/B_Excel.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,13 +68,32 @@ bool IsExcludedNumber(qint64 n, const QStringList& Items, bool Last, bool Middle
 }
 
 QString NumberingText(qint64 n, const NumberingSettings& Settings) {
-    QString number;
     if (Settings.Letters)
-        number = ColumnNumToLetter(qint32(std::clamp<qint64>(n, std::numeric_limits<qint32>::min(),
-                                                             std::numeric_limits<qint32>::max())));
-    else
-        number = QString::number(n).rightJustified(std::max(1, Settings.Length), u'0');
-    return Settings.Prefix + number + Settings.Suffix;
+        return Settings.Prefix +
+               ColumnNumToLetter(qint32(std::clamp<qint64>(n, std::numeric_limits<qint32>::min(),
+                                                           std::numeric_limits<qint32>::max()))) +
+               Settings.Suffix;
+    // Written into one string: a numbering makes thousands of them.
+    char16_t digits[24];
+    qsizetype count = 0;
+    const bool negative = n < 0;
+    quint64 magnitude = negative ? quint64(0) - quint64(n) : quint64(n);
+    do {
+        digits[count++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const qsizetype width = std::max<qsizetype>(std::max(1, Settings.Length), count + (negative ? 1 : 0));
+    QString out(Settings.Prefix.size() + width + Settings.Suffix.size(), Qt::Uninitialized);
+    char16_t* at = reinterpret_cast<char16_t*>(out.data());
+    at = std::copy_n(reinterpret_cast<const char16_t*>(Settings.Prefix.constData()), Settings.Prefix.size(), at);
+    // Zeros in front of the sign, as padding the number's text on the left gives.
+    at = std::fill_n(at, width - count - (negative ? 1 : 0), u'0');
+    if (negative)
+        *at++ = u'-';
+    while (count > 0)
+        *at++ = digits[--count];
+    std::copy_n(reinterpret_cast<const char16_t*>(Settings.Suffix.constData()), Settings.Suffix.size(), at);
+    return out;
 }
 
 draw::ShapeRange NumberShapes(draw::ShapeRange& Work, const NumberingSettings& Settings, const draw::Layer& Layer) {
@@ -80,29 +101,31 @@ draw::ShapeRange NumberShapes(draw::ShapeRange& Work, const NumberingSettings& S
     const qint32 order = Settings.Vertical ? 0 : 1;
     const bool left = Settings.Position == u"左侧创建文本", right = Settings.Position == u"右侧创建文本",
                centre = Settings.Position == u"中间创建文本";
-    draw::ShapeRange numbered;
+    using Side = draw::ArtisticTextMaker::Side;
+    // The text's right edge on the shape's left edge, its left edge on the shape's right
+    // edge, or centre on centre.
+    const Side side = left ? Side::Right : right ? Side::Left : Side::Centre;
+    std::optional<draw::ArtisticTextMaker> maker;
+    if (left || right || centre)
+        maker.emplace(Layer, 0, -1, u"黑体"_s, 12, -2, -2, 0, 1);
+    QList<draw::Shape> numbered;
+    numbered.reserve(Work.Count());
     qint64 n = qint64(Settings.Start) - 1;
     while (Work.Count() > 0) {
         const draw::Shape s = GetFirstShapeInOrder(Work, order, 0);
-        numbered.Add(s);
+        numbered << s;
         Work.Remove(Work.IndexOf(s));
         ++n;
         while (!items.isEmpty() && IsExcludedNumber(n, items, Settings.ExcludeLast, Settings.ExcludeMiddle))
             ++n;
-        if (!left && !right && !centre)
+        if (!maker)
             continue;
-        const QString text = NumberingText(n, Settings);
         const double x = left ? s.LeftX() : right ? s.RightX() : s.CenterX();
-        const draw::Shape t = Layer.CreateArtisticText(x, s.CenterY(), text, 0, -1, u"黑体"_s, 12, -2, -2, 0, 1);
-        if (left)
-            t.SetRightX(s.LeftX());
-        else if (right)
-            t.SetLeftX(s.RightX());
-        else
-            t.SetCenterX(s.CenterX());
+        maker->Make(NumberingText(n, Settings), x, side, s.CenterY());
     }
-    numbered.CreateSelection();
-    return numbered;
+    const draw::ShapeRange out(numbered);
+    out.CreateSelection();
+    return out;
 }
 
 double RandomSizeFactor() { return std::floor(101 * Rnd() + 50) / 100; }

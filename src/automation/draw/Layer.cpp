@@ -106,6 +106,29 @@ const OutlineData& defaultOutline() {
     return o;
 }
 
+CharFormat textFormat(int languageId, int charSet, const QString& font, double size, int bold, int italic,
+                      int underline) {
+    CharFormat f;
+    if (!font.isEmpty()) f.font = font;
+    if (size > 0) f.size = size;
+    if (bold != -2) f.bold = bold != 0;
+    if (italic != -2) f.italic = italic != 0;
+    f.underline = underline;
+    f.charSet = charSet;
+    f.languageId = languageId;
+    f.fill.type = FillUniform;
+    f.fill.uniform = ColorValue::cmyk(0, 0, 0, 100);
+    return f;
+}
+
+TextData textData(const QString& text, const CharFormat& f, int alignment) {
+    TextData t;
+    t.text = text;
+    t.runs.push_back(TextRun{0, int(text.size()), f});
+    t.alignment = alignment;
+    return t;
+}
+
 void placeMadeShape(const std::shared_ptr<LayerNode>& layer, const ShapePtr& node, const QString& change) {
     LayerNode& l = liveLayer(layer);
     DocNode* doc = l.page->doc;
@@ -140,29 +163,6 @@ Shape place(LayerNode& l, const ShapePtr& node) {
 }
 
 DocNode* docOf(LayerNode& l) { return l.page->doc; }
-
-CharFormat textFormat(int languageId, int charSet, const QString& font, double size, int bold, int italic,
-                      int underline) {
-    CharFormat f;
-    if (!font.isEmpty()) f.font = font;
-    if (size > 0) f.size = size;
-    if (bold != -2) f.bold = bold != 0;
-    if (italic != -2) f.italic = italic != 0;
-    f.underline = underline;
-    f.charSet = charSet;
-    f.languageId = languageId;
-    f.fill.type = FillUniform;
-    f.fill.uniform = ColorValue::cmyk(0, 0, 0, 100);
-    return f;
-}
-
-TextData textData(const QString& text, const CharFormat& f, int alignment) {
-    TextData t;
-    t.text = text;
-    t.runs.push_back(TextRun{0, int(text.size()), f});
-    t.alignment = alignment;
-    return t;
-}
 
 } // namespace
 

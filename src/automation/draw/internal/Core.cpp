@@ -825,6 +825,7 @@ void deleteMany(DocNode* doc, const ShapeList& nodes) { takeOut(doc, nodes, true
 void selectOnly(DocNode* doc, const ShapeList& nodes) {
     doc->selection.clear();
     doc->selected.clear();
+    doc->selected.reserve(qsizetype(nodes.size()));
     for (const auto& n : nodes)
         if (n && n->alive && !doc->selected.contains(n.get())) {
             doc->selected.insert(n.get());

@@ -120,6 +120,11 @@ ShapePtr newShape(DocNode* doc, int type);
 ShapePtr cloneShape(DocNode* doc, const ShapeNode& src);
 // The outline Layer's Create members give a new shape: 0.2 mm, black.
 const OutlineData& defaultOutline();
+// The character format and the text Layer's text members make from their arguments
+// (bold and italic -2: the default; font "" and size 0 or less: the default).
+CharFormat textFormat(int languageId, int charSet, const QString& font, double size, int bold, int italic,
+                      int underline);
+TextData textData(const QString& text, const CharFormat& f, int alignment);
 // Puts a shape of newShape whose data is already complete in front of the layer as one
 // change, and makes it the active shape, as Layer's Create members do: an import makes
 // thousands of shapes, and a member call for each property of each would cost more

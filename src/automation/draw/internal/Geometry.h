@@ -34,6 +34,9 @@ QTransform rotateAbout(const QPointF& centre, double degrees);
 
 // Box of a text's layout in its local space.
 QRectF textLocalBox(const TextData& text);
+// The same without keeping what it was measured from in the text: for a new text whose
+// box its node keeps from the start (texts made by the thousand).
+QRectF textLocalBoxUnkept(const TextData& text);
 // Glyph outlines of a text in its local space (millimetres, y up).
 QPainterPath textLocalPath(const TextData& text);
 double pointsToMm(double pt);

@@ -15,7 +15,9 @@
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QTransform>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 
@@ -127,15 +129,18 @@ quint64 fontsGeneration() {
 class DesignMeasures {
 public:
     // Design-size units.
-    static double ascent(const CharFormat& f) { return font(f).ascent; }
-    static double descent(const CharFormat& f) { return font(f).descent; }
-    static double lineSpacing(const CharFormat& f) { return font(f).lineSpacing; }
+    // Ascent, descent and line spacing.
+    static void metrics(const CharFormat& f, double& ascent, double& descent, double& lineSpacing) {
+        const Font& font = DesignMeasures::font(f);
+        ascent = font.ascent, descent = font.descent, lineSpacing = font.lineSpacing;
+    }
     static double advance(const CharFormat& f, const QString& part) {
         // A format without a family takes the application's font, which may change.
         if (f.font.isEmpty()) return shaped(f, part);
         Font& font = DesignMeasures::font(f);
-        if (const auto it = font.advances.constFind(part); it != font.advances.constEnd()) return *it;
+        // A text that can be composed is never kept whole: no look into the texts for it.
         if (double w = 0; composed(f, font, part, w)) return w;
+        if (const auto it = font.advances.constFind(part); it != font.advances.constEnd()) return *it;
         if (font.advances.size() >= kTexts) font.advances.clear();
         const double w = shaped(f, part);
         font.advances.insert(part, w);
@@ -146,11 +151,29 @@ public:
     }
 
 private:
+    // The characters and pairs asked for last, by a slot of their code, in front of the
+    // tables: a numbering asks for the same few thousands of times.
+    struct Recent {
+        static constexpr size_t kCharacterSlots = 128, kPairSlots = 512;
+        struct Character {
+            char16_t c = 0; // 0: empty (never composed)
+            double advance = 0;
+        };
+        struct Pair {
+            quint32 key = 0; // 0: empty
+            double extra = 0;
+        };
+        std::array<Character, kCharacterSlots> characters{};
+        std::array<Pair, kPairSlots> pairs{};
+        static size_t slotOf(char16_t c) { return (c ^ (c >> 7)) % kCharacterSlots; }
+        static size_t slotOf(quint32 key) { return (key ^ (key >> 9) ^ (key >> 16)) % kPairSlots; }
+    };
     struct Font {
         double ascent = 0, descent = 0, lineSpacing = 0;
         QHash<QString, double> advances;
         QHash<char16_t, double> characters;
         QHash<quint32, double> pairs; // what shaping a pair adds to its characters' advances
+        std::shared_ptr<Recent> recent;
     };
 
     // Digits and Han ideographs: the font system shapes a text of them (kerning,
@@ -168,9 +191,26 @@ private:
             if (!composable(c.unicode())) return false;
         if (font.characters.size() >= kCharacters) font.characters.clear();
         if (font.pairs.size() >= kPairs) font.pairs.clear();
+        if (!font.recent) font.recent = std::make_shared<Recent>();
+        Recent& recent = *font.recent;
         const auto character = [&](char16_t c) {
+            Recent::Character& slot = recent.characters[Recent::slotOf(c)];
+            if (slot.c == c) return slot.advance;
             auto it = font.characters.constFind(c);
             if (it == font.characters.constEnd()) it = font.characters.insert(c, shaped(f, QString(QChar(c))));
+            slot = {c, *it};
+            return *it;
+        };
+        const auto pairExtra = [&](char16_t before, char16_t c, double a) {
+            const quint32 key = (quint32(before) << 16) | c;
+            Recent::Pair& slot = recent.pairs[Recent::slotOf(key)];
+            if (slot.key == key) return slot.extra;
+            auto it = font.pairs.constFind(key);
+            if (it == font.pairs.constEnd()) {
+                const QChar pair[2] = {QChar(before), QChar(c)};
+                it = font.pairs.insert(key, shaped(f, QString(pair, 2)) - character(before) - a);
+            }
+            slot = {key, *it};
             return *it;
         };
         w = 0;
@@ -179,15 +219,7 @@ private:
             const char16_t c = ch.unicode();
             const double a = character(c);
             w += a;
-            if (before) {
-                const quint32 key = (quint32(before) << 16) | c;
-                auto it = font.pairs.constFind(key);
-                if (it == font.pairs.constEnd()) {
-                    const QChar pair[2] = {QChar(before), QChar(c)};
-                    it = font.pairs.insert(key, shaped(f, QString(pair, 2)) - character(before) - a);
-                }
-                w += *it;
-            }
+            if (before) w += pairExtra(before, c, a);
             before = c;
         }
         return true;
@@ -204,22 +236,35 @@ private:
         if (f.font.isEmpty()) {
             thread_local Font asked;
             const QFontMetricsF fm(designFont(f));
-            asked = Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}, {}, {}};
+            asked = Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}, {}, {}, {}};
             return asked;
         }
-        thread_local QHash<Key, Font> fonts;
-        thread_local quint64 seen = 0;
-        if (const quint64 g = fontsGeneration(); g != seen) {
-            fonts.clear();
-            seen = g;
+        struct Fonts {
+            QHash<Key, Font> byKey;
+            quint64 seen = 0;
+            // The font asked for last: texts of one format come one after another, and a
+            // look into the table costs hashing the family's name.
+            Font* last = nullptr;
+            Key lastKey;
+        };
+        thread_local Fonts fonts;
+        if (const quint64 g = fontsGeneration(); g != fonts.seen) {
+            fonts.byKey.clear();
+            fonts.last = nullptr;
+            fonts.seen = g;
         }
-        const Key key{f.font, (f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.underline != 0 ? 4 : 0)};
-        auto it = fonts.find(key);
-        if (it == fonts.end()) {
-            if (fonts.size() >= kFonts) fonts.clear();
+        const int flags = (f.bold ? 1 : 0) | (f.italic ? 2 : 0) | (f.underline != 0 ? 4 : 0);
+        if (fonts.last && fonts.lastKey.flags == flags && fonts.lastKey.family == f.font) return *fonts.last;
+        const Key key{f.font, flags};
+        auto it = fonts.byKey.find(key);
+        if (it == fonts.byKey.end()) {
+            if (fonts.byKey.size() >= kFonts) fonts.byKey.clear();
             const QFontMetricsF fm(designFont(f));
-            it = fonts.insert(key, Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}, {}, {}});
+            it = fonts.byKey.insert(key, Font{fm.ascent(), fm.descent(), fm.lineSpacing(), {}, {}, {}, {}});
         }
+        // An insert may have moved every font of the table.
+        fonts.last = &*it;
+        fonts.lastKey = key;
         return *it;
     }
 
@@ -351,10 +396,10 @@ Layout metricsOf(const TextData& text, bool fonts) {
     const double size = maxSize(text);
     Layout out;
     if (fonts) {
-        const CharFormat& lead = leadFormat(text);
         const double k = size / kDesignSize;
-        out.ascent = DesignMeasures::ascent(lead) * k, out.descent = DesignMeasures::descent(lead) * k,
-        out.lineHeight = DesignMeasures::lineSpacing(lead) * k;
+        double ascent = 0, descent = 0, lineSpacing = 0;
+        DesignMeasures::metrics(leadFormat(text), ascent, descent, lineSpacing);
+        out.ascent = ascent * k, out.descent = descent * k, out.lineHeight = lineSpacing * k;
     } else {
         out.ascent = 0.8 * size, out.descent = 0.2 * size, out.lineHeight = 1.2 * size;
     }
@@ -425,8 +470,25 @@ QTransform pointsToLocal(const TextData& text, const Layout& lay) {
 // asked again after every move and for every copy, and the layout behind it costs far
 // more than comparing its inputs.
 struct TextLayoutMemo {
+    // What the layout reads of a run: its span and its measured format.
+    struct Run {
+        int start = 0, length = 0;
+        double size = 0;
+        bool bold = false, italic = false;
+        int underline = 0;
+        QString font;
+        Run() = default;
+        explicit Run(const TextRun& r)
+            : start(r.start), length(r.length), size(r.format.size), bold(r.format.bold), italic(r.format.italic),
+              underline(r.format.underline), font(r.format.font) {}
+        bool sameAs(const TextRun& r) const {
+            return start == r.start && length == r.length && size == r.format.size && bold == r.format.bold &&
+                   italic == r.format.italic && underline == r.format.underline && font == r.format.font;
+        }
+    };
     QString text;
-    std::vector<TextRun> runs;
+    // Most texts have one run; one is kept in place (a numbering makes thousands of memos).
+    QVarLengthArray<Run, 1> runs;
     int alignment = 0;
     double charSpacing = 0;
     quint64 fonts = 0;
@@ -436,53 +498,73 @@ struct TextLayoutMemo {
     // and the spacing (and the fonts).
     bool holdsFor(const TextData& t, quint64 fontsNow) const {
         if (fonts != fontsNow || alignment != t.alignment || charSpacing != t.charSpacing ||
-            runs.size() != t.runs.size() || text != t.text)
+            size_t(runs.size()) != t.runs.size() || text != t.text)
             return false;
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const TextRun &a = runs[i], &b = t.runs[i];
-            if (a.start != b.start || a.length != b.length || a.format.size != b.format.size ||
-                a.format.bold != b.format.bold || a.format.italic != b.format.italic ||
-                a.format.underline != b.format.underline || a.format.font != b.format.font)
+        for (size_t i = 0; i < t.runs.size(); ++i)
+            if (!runs[qsizetype(i)].sameAs(t.runs[i]))
                 return false;
-        }
         return true;
     }
 };
+
+namespace {
+
+// An artistic text's box about its origin (mm).
+struct Extent {
+    double left = 0, bottom = 0, width = 0, height = 0;
+};
+
+Extent measureArtistic(const TextData& text) {
+    // Most artistic texts are one line (labels, numbers): measured without laying out.
+    const bool oneLine = std::none_of(text.text.begin(), text.text.end(), isLineBreak);
+    const bool fonts = haveFonts();
+    Layout lay = oneLine ? metricsOf(text, fonts) : layoutOf(text);
+    double l = 0, r = 0;
+    size_t lines = 1;
+    if (oneLine) {
+        const auto [x, width] = oneLineExtent(text, fonts);
+        l = x, r = x + width;
+    } else {
+        bool first = true;
+        for (const LaidLine& line : lay.lines) {
+            if (first) l = line.x, r = line.x + line.width, first = false;
+            else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
+        }
+        lines = lay.lines.size();
+    }
+    const double top = pointsToMm(lay.ascent);
+    const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lines - 1));
+    return {pointsToMm(l), bottom, pointsToMm(r - l), top - bottom};
+}
+
+QRectF aboutOrigin(const TextData& text, double left, double bottom, double width, double height) {
+    return QRectF(text.origin.x() + left, text.origin.y() + bottom, width, height);
+}
+
+} // namespace
 
 QRectF textLocalBox(const TextData& text) {
     if (text.paragraph) return text.frame.normalized();
     const quint64 fonts = fontsGeneration();
     if (!text.laidOut || !text.laidOut->holdsFor(text, fonts)) {
-        // Most artistic texts are one line (labels, numbers): measured without laying out.
-        const bool oneLine = std::none_of(text.text.begin(), text.text.end(), isLineBreak);
-        const bool fonts = haveFonts();
-        Layout lay = oneLine ? metricsOf(text, fonts) : layoutOf(text);
-        double l = 0, r = 0;
-        size_t lines = 1;
-        if (oneLine) {
-            const auto [x, width] = oneLineExtent(text, fonts);
-            l = x, r = x + width;
-        } else {
-            bool first = true;
-            for (const LaidLine& line : lay.lines) {
-                if (first) l = line.x, r = line.x + line.width, first = false;
-                else l = std::min(l, line.x), r = std::max(r, line.x + line.width);
-            }
-            lines = lay.lines.size();
-        }
-        const double top = pointsToMm(lay.ascent);
-        const double bottom = -pointsToMm(lay.descent + lay.lineHeight * double(lines - 1));
+        const Extent e = measureArtistic(text);
         auto memo = std::make_shared<TextLayoutMemo>();
         memo->text = text.text;
-        memo->runs = text.runs;
+        for (const TextRun& r : text.runs) memo->runs.emplace_back(r);
         memo->alignment = text.alignment;
         memo->charSpacing = text.charSpacing;
         memo->fonts = fonts;
-        memo->left = pointsToMm(l), memo->bottom = bottom, memo->width = pointsToMm(r - l), memo->height = top - bottom;
+        memo->left = e.left, memo->bottom = e.bottom, memo->width = e.width, memo->height = e.height;
         text.laidOut = std::move(memo);
     }
     const TextLayoutMemo& m = *text.laidOut;
-    return QRectF(text.origin.x() + m.left, text.origin.y() + m.bottom, m.width, m.height);
+    return aboutOrigin(text, m.left, m.bottom, m.width, m.height);
+}
+
+QRectF textLocalBoxUnkept(const TextData& text) {
+    if (text.paragraph || (text.laidOut && text.laidOut->holdsFor(text, fontsGeneration()))) return textLocalBox(text);
+    const Extent e = measureArtistic(text);
+    return aboutOrigin(text, e.left, e.bottom, e.width, e.height);
 }
 
 std::vector<TextPiece> textPieces(const TextData& text) {
