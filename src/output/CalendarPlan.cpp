@@ -254,13 +254,10 @@ void CalendarPlan::ReDrawCalendar() {
         DayRowHeight = 50;
         DayColumnWidth = 60;
     }
-    Grid1->SetRows(1);
-    Grid1->SetCols(1);
-    // The rows and columns made next come at the day sizes: none is sized one by one.
+    // The day sizes first: the rows and columns the grid makes come at them.
     Grid1->SetDefaultRowHeight(static_cast<int>(DayRowHeight));
     Grid1->SetDefaultColWidth(static_cast<int>(DayColumnWidth));
-    Grid1->SetRows(shape.Rows);
-    Grid1->SetCols(shape.Cols);
+    Grid1->ResetShape(shape.Rows, shape.Cols);
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
     Grid1->SetRowHeight(1, 20);
@@ -287,6 +284,7 @@ void CalendarPlan::ReDrawCalendar() {
     const int offset = FirstDayOffset(CurYear, CurMonth, sundayFirst);
     const int days = GetMonthDayCount(CurYear, CurMonth);
     const QDate today = ClockNow().date();
+    const int todayDay = today.year() == CurYear && today.month() == CurMonth ? today.day() : 0;
     CalendarCell todayCell{0, 0};
     const QString lineBreak = QStringLiteral("\r\n");
     const bool ticked[] = {CheckHoliday[0]->isChecked(), CheckHoliday[1]->isChecked(), CheckHoliday[2]->isChecked()};
@@ -296,7 +294,7 @@ void CalendarPlan::ReDrawCalendar() {
             continue;
         const int weekday = m_date.sWeekDay();
         QColor colour = weekday == 1 ? kRed : weekday == 7 ? kGreen : QColor(Qt::black);
-        if (today == QDate(CurYear, CurMonth, d)) {
+        if (d == todayDay) {
             colour = kBlue;
             todayCell = cell;
         }
