@@ -71,7 +71,8 @@ void BM_ReDrawCalendar_SixWeeks(benchmark::State& state) {
         window.ReDrawCalendar();
 }
 
-void BM_FlexGridFill_SameTexts_Reference(benchmark::State& state) {
+// The texts of the 3 × 43 cells the six-week calendar shows.
+QStringList sixWeekTexts() {
     qv::CalendarPlan window;
     window.RowWeeks->setCurrentIndex(5);
     window.ReDrawCalendar();
@@ -79,6 +80,11 @@ void BM_FlexGridFill_SameTexts_Reference(benchmark::State& state) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 43; ++c)
             texts << window.Grid1->CellText(r, c);
+    return texts;
+}
+
+void BM_FlexGridFill_SameTexts_Reference(benchmark::State& state) {
+    const QStringList texts = sixWeekTexts();
     qv::FlexGrid grid;
     for (auto _ : state) {
         grid.SetAutoRedraw(false);
@@ -86,6 +92,22 @@ void BM_FlexGridFill_SameTexts_Reference(benchmark::State& state) {
         grid.SetCols(1);
         grid.SetRows(3);
         grid.SetCols(43);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 43; ++c)
+                grid.SetCellText(r, c, texts[r * 43 + c]);
+        grid.SetAutoRedraw(true);
+    }
+}
+
+// The same fill through ResetShape, which the calendar redraws with: its grid keeps its
+// rows and columns when the shape holds. Beside the reference above (the grid emptied to
+// one cell and made again), this shows the calendar's own share of a redraw.
+void BM_FlexGridFill_SameTexts_ResetShape(benchmark::State& state) {
+    const QStringList texts = sixWeekTexts();
+    qv::FlexGrid grid;
+    for (auto _ : state) {
+        grid.SetAutoRedraw(false);
+        grid.ResetShape(3, 43);
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 43; ++c)
                 grid.SetCellText(r, c, texts[r * 43 + c]);
@@ -168,6 +190,7 @@ BENCHMARK(BM_clsDate_sInitDate_WholeRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IcuChinese_WholeRange_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReDrawCalendar_SixWeeks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlexGridFill_SameTexts_Reference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlexGridFill_SameTexts_ResetShape)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReminderTick_5000Plans)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Compare5000DateTimes_Reference)->Unit(benchmark::kMicrosecond);
 QV_WIDGETS_BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QItemSelectionModel>
 #include <stdexcept>
@@ -139,6 +140,40 @@ void FlexGrid::userEdited(int row, int col) {
 void FlexGrid::SetRows(int rows) { m_model->SetShape(rows, Cols()); }
 
 void FlexGrid::SetCols(int cols) { m_model->SetShape(Rows(), cols); }
+
+void FlexGrid::ResetShape(int rows, int cols) {
+    if (rows < 1 || cols < 1 || rows != Rows() || cols != Cols()) {
+        SetRows(std::min(Rows(), 1));
+        SetCols(std::min(Cols(), 1));
+        SetRows(rows);
+        SetCols(cols);
+        return;
+    }
+    m_model->ClearAllButCorner();
+    // Taking the rows and columns out would leave no merged block: none has room in the
+    // corner alone.
+    clearSpans();
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    for (int r = 1; r < rows; ++r) {
+        if (isRowHidden(r))
+            setRowHidden(r, false);
+        if (this->rowHeight(r) != rowHeight)
+            setRowHeight(r, rowHeight);
+    }
+    const int colWidth = horizontalHeader()->defaultSectionSize();
+    for (int c = 1; c < cols; ++c) {
+        if (isColumnHidden(c))
+            setColumnHidden(c, false);
+        if (columnWidth(c) != colWidth)
+            setColumnWidth(c, colWidth);
+    }
+    const QModelIndex corner = m_model->index(0, 0);
+    if (currentIndex().isValid() && currentIndex() != corner)
+        setCurrentIndex(corner);
+    selectionModel()->clearSelection();
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
 
 void FlexGrid::SetVirtualBackColors(ColorSource source) {
     m_colorSource = std::move(source);

@@ -53,6 +53,13 @@ public:
     int Cols() const;
     void SetRows(int rows);
     void SetCols(int cols);
+    // The grid emptied to rows × cols as SetRows(1), SetCols(1), SetRows(rows), SetCols(cols)
+    // leave it: only the corner cell keeps its text and settings, nothing is merged, the
+    // rows and columns past the first are shown at the default sizes, the active cell (if
+    // any) is the corner with nothing selected, and nothing is scrolled. A grid of that
+    // shape already keeps its rows and columns: the view is not made to measure itself
+    // again four times, the dear part of redrawing a small grid.
+    void ResetShape(int rows, int cols);
     // Sizes in pixels; 0 hides the row or column.
     int RowHeight(int row) const;
     void SetRowHeight(int row, int height);

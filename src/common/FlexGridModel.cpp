@@ -267,6 +267,12 @@ void FlexGridModel::ClearCells() {
     TouchAll();
 }
 
+void FlexGridModel::ClearAllButCorner() {
+    for (size_t i = 1; i < m_cells.size(); ++i)
+        m_cells[i] = FlexCell();
+    TouchAll();
+}
+
 void FlexGridModel::SetShape(int rows, int cols) {
     rows = std::max(rows, 0);
     cols = std::max(cols, 0);

@@ -102,6 +102,8 @@ public:
     void SetShape(int rows, int cols);
     // Every cell emptied of text and settings; the shape stays.
     void ClearCells();
+    // The same for every cell but the corner one (row 0, column 0).
+    void ClearAllButCorner();
     // Row `from` taken out and put in again at `to` (counted without it), cells and all.
     void MoveRow(int from, int to);
     // Stable reorder of rows 1.. by the shown text of `col`; row 0 stays.

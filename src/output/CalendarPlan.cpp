@@ -254,13 +254,13 @@ void CalendarPlan::ReDrawCalendar() {
         DayRowHeight = 50;
         DayColumnWidth = 60;
     }
-    Grid1->SetRows(1);
-    Grid1->SetCols(1);
-    // The rows and columns made next come at the day sizes: none is sized one by one.
-    Grid1->SetDefaultRowHeight(static_cast<int>(DayRowHeight));
-    Grid1->SetDefaultColWidth(static_cast<int>(DayColumnWidth));
-    Grid1->SetRows(shape.Rows);
-    Grid1->SetCols(shape.Cols);
+    // The day sizes first: the rows and columns the grid makes or keeps come at them.
+    // Unchanged sizes are not given again, which would visit every row and column.
+    if (Grid1->verticalHeader()->defaultSectionSize() != static_cast<int>(DayRowHeight))
+        Grid1->SetDefaultRowHeight(static_cast<int>(DayRowHeight));
+    if (Grid1->horizontalHeader()->defaultSectionSize() != static_cast<int>(DayColumnWidth))
+        Grid1->SetDefaultColWidth(static_cast<int>(DayColumnWidth));
+    Grid1->ResetShape(shape.Rows, shape.Cols);
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
     Grid1->SetRowHeight(1, 20);
@@ -284,28 +284,51 @@ void CalendarPlan::ReDrawCalendar() {
             Grid1->SetCellForeColor(1, j, kGreen);
     }
 
+    static const std::array<QString, 32> dayNumbers = [] {
+        std::array<QString, 32> numbers;
+        for (int d = 1; d < 32; ++d)
+            numbers[size_t(d)] = QString::number(d);
+        return numbers;
+    }();
     const int offset = FirstDayOffset(CurYear, CurMonth, sundayFirst);
     const int days = GetMonthDayCount(CurYear, CurMonth);
     const QDate today = ClockNow().date();
+    const int todayDay = today.year() == CurYear && today.month() == CurMonth ? today.day() : 0;
     CalendarCell todayCell{0, 0};
     const QString lineBreak = QStringLiteral("\r\n");
     const bool ticked[] = {CheckHoliday[0]->isChecked(), CheckHoliday[1]->isChecked(), CheckHoliday[2]->isChecked()};
+    // Neighbouring days of one row, colour and weight take their format together.
+    struct Run {
+        int Row = -1, Col1 = 0, Col2 = -1;
+        QColor Colour;
+        bool Bold = false;
+    } run;
+    const auto formatRun = [&] {
+        if (run.Row >= 0)
+            Grid1->SetRangeFormat(run.Row, run.Col1, run.Row, run.Col2, {.ForeColor = run.Colour, .Bold = run.Bold});
+    };
     for (int d = 1; d <= days; ++d) {
         const CalendarCell cell = DayCell(d, offset, K);
         if (!m_date.sInitDate(CurYear, CurMonth, d))
             continue;
         const int weekday = m_date.sWeekDay();
         QColor colour = weekday == 1 ? kRed : weekday == 7 ? kGreen : QColor(Qt::black);
-        if (today == QDate(CurYear, CurMonth, d)) {
+        if (d == todayDay) {
             colour = kBlue;
             todayCell = cell;
         }
         if (m_date.sHolidayRecess())
             colour = kRed;
-        Grid1->SetRangeFormat(cell.Row, cell.Col, cell.Row, cell.Col, {.ForeColor = colour, .Bold = d == CurDay});
+        const bool bold = d == CurDay;
+        if (cell.Row == run.Row && cell.Col == run.Col2 + 1 && colour == run.Colour && bold == run.Bold) {
+            run.Col2 = cell.Col;
+        } else {
+            formatRun();
+            run = {cell.Row, cell.Col, cell.Col, colour, bold};
+        }
         QString text;
         text.reserve(24);
-        text += QString::number(d);
+        text += dayNumbers[size_t(d)];
         text += lineBreak;
         text += m_date.CDayStr(m_date.lDay());
         const QString names[] = {ticked[0] ? m_date.sHoliday() : QString(), ticked[1] ? m_date.lHoliday() : QString(),
@@ -317,6 +340,7 @@ void CalendarPlan::ReDrawCalendar() {
             }
         Grid1->SetCellText(cell.Row, cell.Col, text);
     }
+    formatRun();
     Grid1->SetActiveCell(todayCell.Row, todayCell.Col);
     Grid1->EndLoad();
     Grid1->SetAutoRedraw(true);

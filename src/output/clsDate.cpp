@@ -166,6 +166,14 @@ clsDate::clsDate() {
         m_totalDays += length;
     for (qint32 i = 0; i < 32; ++i)
         BitMasks[static_cast<size_t>(i)] = quint32(1) << i;
+    for (auto& month : m_solarRowOf)
+        month.fill(-1);
+    for (size_t i = SolarHolidays.size(); i-- > 0;) {
+        const HolidayRow& row = SolarHolidays[i];
+        m_solarRowOf[static_cast<size_t>(row.A)][static_cast<size_t>(row.B)] = static_cast<qint8>(i);
+    }
+    for (qint32 day = 0; day < static_cast<qint32>(m_dayTexts.size()); ++day)
+        m_dayTexts[static_cast<size_t>(day)] = dayText(day);
 }
 
 qint32 clsDate::LunarYearDays(qint32 Year) const {
@@ -202,27 +210,52 @@ bool clsDate::sInitDate(qint32 Year, qint32 Month, qint32 Day) {
     const QDate date(Year, Month, Day);
     if (!date.isValid())
         return false;
-    qint32 offset = static_cast<qint32>(date.toJulianDay() - kBaseJulian);
+    const qint64 julian = date.toJulianDay();
+    qint32 offset = static_cast<qint32>(julian - kBaseJulian);
     if (offset < 1 || offset > m_totalDays)
         return false;
+
+    // The day set before answers for its lunar year: a day in that year or the next is
+    // counted on from it instead of from 1900.
+    qint32 year = FirstYear;
+    qint32 dayOfYear = 0;
+    if (m_lYear != 0 && SolarDate.isValid()) {
+        const qint64 step = julian - SolarDate.toJulianDay();
+        if (step > -400 && step < 800) {
+            year = m_lYear;
+            dayOfYear = m_dayOfYear + static_cast<qint32>(step);
+            if (dayOfYear > LunarYearDays(year) && year + 1 < FirstYear + YearCount) {
+                dayOfYear -= LunarYearDays(year);
+                ++year;
+            }
+            if (dayOfYear < 1 || dayOfYear > LunarYearDays(year))
+                dayOfYear = 0;
+        }
+    }
+    if (dayOfYear == 0) {
+        qint32 b = 0;
+        for (year = FirstYear; year < FirstYear + YearCount; ++year) {
+            b = LunarYearDays(year);
+            offset -= b;
+            if (offset <= 0)
+                break;
+        }
+        dayOfYear = offset + b;
+    }
 
     m_sYear = Year;
     m_sMonth = Month;
     m_sDay = Day;
     SolarDate = date;
+    setDayOfLunarYear(year, dayOfYear);
+    return true;
+}
 
-    qint32 year = FirstYear;
-    qint32 b = 0;
-    for (; year < FirstYear + YearCount; ++year) {
-        b = LunarYearDays(year);
-        offset -= b;
-        if (offset <= 0)
-            break;
-    }
-    offset += b;
+void clsDate::setDayOfLunarYear(qint32 year, qint32 dayOfYear) {
     m_lYear = year;
-    m_dayOfYear = offset;
-
+    m_dayOfYear = dayOfYear;
+    qint32 offset = dayOfYear;
+    qint32 b = 0;
     const qint32 leap = LeapMonth(year);
     bool isLeap = false;
     qint32 n = 1;
@@ -242,7 +275,6 @@ bool clsDate::sInitDate(qint32 Year, qint32 Month, qint32 Day) {
     m_isLeap = isLeap;
     m_lMonth = n;
     m_lDay = offset + b;
-    return true;
 }
 
 bool clsDate::lInitDate(qint32 Year, qint32 Month, qint32 Day, bool LeapFlag) {
@@ -280,18 +312,24 @@ bool clsDate::lInitDate(qint32 Year, qint32 Month, qint32 Day, bool LeapFlag) {
 QString clsDate::lSolarTerm() const {
     if (!SolarDate.isValid())
         return QString();
-    const qint64 day = SolarDate.toJulianDay() - kTermBaseJulian;
-    const double yearMinutes = kTropicalYearMinutes * (m_sYear - FirstYear);
-    for (size_t i = 0; i < SolarTermNames.size(); ++i) {
-        const double minutes = std::round(kTermBaseMinutes + yearMinutes + SolarTermMinutes[i]);
-        const qint64 whole = static_cast<qint64>(minutes);
-        // Floor division: the calendar day of the instant, time of day dropped.
-        qint64 termDay = whole / kMinutesPerDay;
-        if (whole % kMinutesPerDay < 0)
-            --termDay;
-        if (termDay == day)
-            return SolarTermNames[i];
+    // The terms of a year are worked out once: the days of a month share them.
+    if (m_termYear != m_sYear) {
+        const double yearMinutes = kTropicalYearMinutes * (m_sYear - FirstYear);
+        for (size_t i = 0; i < SolarTermMinutes.size(); ++i) {
+            const double minutes = std::round(kTermBaseMinutes + yearMinutes + SolarTermMinutes[i]);
+            const qint64 whole = static_cast<qint64>(minutes);
+            // Floor division: the calendar day of the instant, time of day dropped.
+            qint64 termDay = whole / kMinutesPerDay;
+            if (whole % kMinutesPerDay < 0)
+                --termDay;
+            m_termDays[i] = kTermBaseJulian + termDay;
+        }
+        m_termYear = m_sYear;
     }
+    const qint64 day = SolarDate.toJulianDay();
+    for (size_t i = 0; i < m_termDays.size(); ++i)
+        if (m_termDays[i] == day)
+            return SolarTermNames[i];
     return QString();
 }
 
@@ -326,10 +364,10 @@ QString clsDate::lHoliday() const {
 }
 
 const clsDate::HolidayRow* clsDate::solarRow() const {
-    for (const HolidayRow& row : SolarHolidays)
-        if (row.A == m_sMonth && row.B == m_sDay)
-            return &row;
-    return nullptr;
+    if (m_sMonth < 1 || m_sMonth > 12 || m_sDay < 1 || m_sDay > 31)
+        return nullptr;
+    const qint8 i = m_solarRowOf[static_cast<size_t>(m_sMonth)][static_cast<size_t>(m_sDay)];
+    return i < 0 ? nullptr : &SolarHolidays[static_cast<size_t>(i)];
 }
 
 QString clsDate::sHoliday() const {
@@ -432,6 +470,12 @@ QString clsDate::UpNumber(const QString& Digits) const {
 }
 
 QString clsDate::CDayStr(qint32 Day) const {
+    if (Day < 0 || Day >= static_cast<qint32>(m_dayTexts.size()))
+        return QString();
+    return m_dayTexts[static_cast<size_t>(Day)];
+}
+
+QString clsDate::dayText(qint32 Day) const {
     switch (Day) {
     case 0: return QString();
     case 10: return u(u"初十");

@@ -46,7 +46,9 @@ public:
     QString CDayStr(qint32 Day) const;
     QString Constellation(qint32 Month, qint32 Day) const;
     // Sets the state from a Gregorian date. A day outside 1900-01-31 .. 2050-01-22 (or no
-    // date at all) is refused: False, and the state stays as it was.
+    // date at all) is refused: False, and the state stays as it was. A day in the lunar year
+    // of the day set before (or the year after it) is counted on from that day's answer, so
+    // a month of days costs little more than one.
     bool sInitDate(qint32 Year, qint32 Month, qint32 Day);
     // Sets the state from a lunar date of the years 1900..2049. A month outside 1..12, a
     // day outside its month, or a leap flag for a month that has no leap month is refused.
@@ -71,6 +73,10 @@ private:
     QString ChineseDigitName(QChar Digit) const;
     const HolidayRow* solarRow() const;
     qint32 starSign(qint32 Month, qint32 Day) const;
+    // CDayStr's text worked out (the table m_dayTexts is filled from it).
+    QString dayText(qint32 Day) const;
+    // The lunar month and day of the `dayOfYear`th day (1-based) of lunar year `year`.
+    void setDayOfLunarYear(qint32 year, qint32 dayOfYear);
 
     std::array<qint32, YearCount> LunarInfo{};
     std::array<qint32, YearCount> LunarYearLength{};
@@ -85,6 +91,13 @@ private:
     std::array<HolidayRow, 9> LunarHolidays;
     std::array<HolidayRow, 8> WeekdayHolidays;
     std::array<quint32, 32> BitMasks{};
+    // The first row of SolarHolidays for each month and day (-1: none), and every
+    // CDayStr text: the calendar reads both for each day it draws.
+    std::array<std::array<qint8, 32>, 13> m_solarRowOf{};
+    std::array<QString, 40> m_dayTexts;
+    // The day numbers of the 24 solar terms of one Gregorian year, the last one asked for.
+    mutable qint32 m_termYear = 0;
+    mutable std::array<qint64, 24> m_termDays{};
     // Days of all lunar years of the table: the last day it covers.
     qint32 m_totalDays = 0;
 

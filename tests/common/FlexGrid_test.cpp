@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <QMimeData>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -408,6 +409,83 @@ TEST_F(GridFixture, ShapeChangesKeepCellsInTheirPlaces) {
     EXPECT_EQ(grid.CellText(2, 1), "");
     EXPECT_EQ(grid.CellText(0, 1), "") << "the header row is emptied too";
     EXPECT_EQ(grid.RowHeight(2), 33) << "sizes stay";
+}
+
+// ResetShape on a grid of the same shape keeps its rows and columns, and must leave what
+// taking them out and making them again leaves: the same cells, sizes, hidden rows and
+// columns, merged blocks, active cell, selection and scrolling.
+TEST(FlexGridResetShape, SameShapeLeavesWhatTheFourShapeChangesLeave) {
+    auto dress = [](FlexGrid& g) {
+        g.resize(160, 120);
+        g.SetRows(6);
+        g.SetCols(5);
+        g.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 5; ++c)
+                g.SetCellText(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+        g.SetRangeFormat(0, 0, 5, 4, {.BackColor = QColor(Qt::yellow), .Bold = true});
+        g.SetCellForeColor(0, 0, Qt::red);
+        g.SetCellTag(0, 0, "corner");
+        g.SetCellTag(3, 2, "tag");
+        g.SetColumnKind(4, FlexGrid::CellKind::CheckBox);
+        g.SetCellChecked(2, 4, true);
+        g.SetCellLocked(2, 3, true);
+        g.SetDefaultRowHeight(30);
+        g.SetDefaultColWidth(70);
+        g.SetRowHeight(0, 22);
+        g.SetColWidth(0, 25);
+        g.SetRowHeight(2, 45);
+        g.SetRowHeight(3, 0);
+        g.SetColWidth(2, 90);
+        g.SetColWidth(3, 0);
+        g.setSpan(1, 1, 2, 2);
+        g.setSpan(0, 0, 1, 3);
+        g.show();
+        g.SetActiveCell(4, 2);
+        g.setRangeSelected(QTableWidgetSelectionRange(4, 1, 5, 2), true);
+        g.horizontalScrollBar()->setValue(g.horizontalScrollBar()->maximum());
+        g.verticalScrollBar()->setValue(g.verticalScrollBar()->maximum());
+    };
+    auto state = [](const FlexGrid& g) {
+        QStringList out;
+        for (int r = 0; r < g.Rows(); ++r) {
+            out << QStringLiteral("row %1: %2").arg(r).arg(g.RowHeight(r));
+            for (int c = 0; c < g.Cols(); ++c)
+                out << QStringLiteral("%1,%2 %3 %4 %5 %6 %7 %8 %9 %10")
+                           .arg(r)
+                           .arg(c)
+                           .arg(g.CellText(r, c), g.CellBackColor(r, c).name(), g.CellForeColor(r, c).name(),
+                                g.CellFont(r, c).bold() ? "bold" : "regular", g.CellTag(r, c))
+                           .arg(g.CellLocked(r, c))
+                           .arg(g.rowSpan(r, c))
+                           .arg(g.columnSpan(r, c));
+        }
+        for (int c = 0; c < g.Cols(); ++c)
+            out << QStringLiteral("col %1: %2").arg(c).arg(g.ColWidth(c));
+        out << QStringLiteral("active %1,%2 selected %3").arg(g.ActiveRow()).arg(g.ActiveCol()).arg(g.selectedRanges().size());
+        out << QStringLiteral("scrolled %1,%2").arg(g.horizontalScrollBar()->value()).arg(g.verticalScrollBar()->value());
+        return out.join(u'\n').toStdString();
+    };
+    FlexGrid reset;
+    FlexGrid rebuilt;
+    dress(reset);
+    dress(rebuilt);
+    ASSERT_GT(reset.horizontalScrollBar()->value(), 0) << "the grid must be scrolled for the check to mean much";
+    ASSERT_EQ(state(reset), state(rebuilt));
+    reset.ResetShape(6, 5);
+    rebuilt.SetRows(1);
+    rebuilt.SetCols(1);
+    rebuilt.SetRows(6);
+    rebuilt.SetCols(5);
+    EXPECT_EQ(state(reset), state(rebuilt));
+    EXPECT_EQ(reset.CellText(0, 0), "0,0") << "the corner keeps its own";
+    EXPECT_EQ(reset.CellText(2, 4), "0") << "ticks go with the rest";
+    // Another shape goes through the shape changes themselves.
+    reset.ResetShape(3, 7);
+    EXPECT_EQ(reset.Rows(), 3);
+    EXPECT_EQ(reset.Cols(), 7);
+    EXPECT_EQ(reset.CellText(1, 6), "");
+    EXPECT_EQ(reset.ColWidth(6), 70);
 }
 
 // Virtual cells: a list of many rows holds no cell objects; texts and colours are asked

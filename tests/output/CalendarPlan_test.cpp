@@ -214,6 +214,33 @@ TEST_F(CalendarWindowTest, TheTickedBoxesChooseTheDayNames) {
     EXPECT_TRUE(cell(2, 5).startsWith(QStringLiteral("1\r\n")));
 }
 
+// The next month in the same grid: the grid keeps its rows and columns, and nothing of
+// the month before stays in the cells it no longer uses.
+TEST_F(CalendarWindowTest, TheNextMonthLeavesNothingOfTheLastOne) {
+    calendar->Grid1->SetCellTag(2, 3, "left over");
+    calendar->Grid1_KeyDown(Qt::Key_PageDown);
+    ASSERT_EQ(calendar->CurMonth, 11);
+    EXPECT_EQ(calendar->Grid1->Rows(), 8);
+    // October 2024 began on a Tuesday, November on a Friday (day 1 at row 2, column 5).
+    const QColor plain = calendar->Grid1->palette().color(QPalette::Text);
+    for (int col = 1; col <= 4; ++col) {
+        SCOPED_TRACE(col);
+        EXPECT_EQ(cell(2, col), QString());
+        EXPECT_EQ(calendar->Grid1->CellForeColor(2, col), plain);
+        EXPECT_FALSE(calendar->Grid1->CellFont(2, col).bold());
+        EXPECT_EQ(calendar->Grid1->CellTag(2, col), QString());
+    }
+    EXPECT_TRUE(cell(2, 5).startsWith(QStringLiteral("1\r\n")));
+    EXPECT_TRUE(calendar->Grid1->CellFont(2, 5).bold());
+    EXPECT_EQ(cell(6, 6), QStringLiteral("30\r\n") + s(u"三十"));
+    EXPECT_EQ(cell(6, 7), QString());
+    // Today is not in November: the active cell is the corner.
+    EXPECT_EQ(calendar->Grid1->ActiveRow(), 0);
+    EXPECT_EQ(calendar->Grid1->ActiveCol(), 0);
+    EXPECT_EQ(calendar->Grid1->RowHeight(3), 50);
+    EXPECT_EQ(calendar->Grid1->ColWidth(7), 60);
+}
+
 TEST_F(CalendarWindowTest, CellSelectionKeysAndToolbar) {
     // Choosing a cell changes the day and the header only.
     calendar->Grid1_CellSelected(3, 1); // Monday 7 October

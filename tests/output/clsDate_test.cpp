@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -290,6 +291,48 @@ TEST(clsDate, WholeRangeAgainstIcuAndBack) {
     }
     // A month that agrees now is taken off the list.
     EXPECT_EQ(differing, knownMonths);
+}
+
+// A day is counted on from the day set before when it lies near it: whatever came before
+// (a day just before or after, across a lunar new year, far away, a refused day, a lunar
+// date), every reader answers as a fresh instance does.
+TEST(clsDate, AnswersDoNotDependOnTheDaySetBefore) {
+    const QDate days[] = {
+        QDate(2024, 2, 9),  QDate(2024, 2, 10), QDate(2024, 2, 8),  QDate(2025, 1, 28), QDate(2025, 1, 29),
+        QDate(2023, 3, 21), QDate(2023, 3, 22), QDate(2023, 4, 19), QDate(2023, 4, 20), QDate(1900, 1, 31),
+        QDate(1901, 2, 18), QDate(1901, 2, 19), QDate(2050, 1, 22), QDate(2049, 2, 1),  QDate(2050, 1, 21),
+        QDate(2024, 12, 21), QDate(2024, 12, 31), QDate(2025, 1, 1), QDate(2022, 2, 1), QDate(2024, 2, 4),
+    };
+    clsDate stepped;
+    for (size_t i = 0; i < std::size(days); ++i) {
+        const QDate& day = days[i];
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        // Between some days, a refused day and a lunar date.
+        if (i % 5 == 4) {
+            EXPECT_FALSE(stepped.sInitDate(2050, 1, 23));
+        }
+        if (i % 7 == 6) {
+            ASSERT_TRUE(stepped.lInitDate(1980, 6, 1, false));
+        }
+        clsDate fresh;
+        ASSERT_TRUE(fresh.sInitDate(day.year(), day.month(), day.day()));
+        ASSERT_TRUE(stepped.sInitDate(day.year(), day.month(), day.day()));
+        EXPECT_EQ(stepped.lYear(), fresh.lYear());
+        EXPECT_EQ(stepped.lMonth(), fresh.lMonth());
+        EXPECT_EQ(stepped.lDay(), fresh.lDay());
+        EXPECT_EQ(stepped.IsLeap(), fresh.IsLeap());
+        EXPECT_EQ(stepped.lHoliday(), fresh.lHoliday());
+        EXPECT_EQ(stepped.lSolarTerm(), fresh.lSolarTerm());
+        EXPECT_EQ(stepped.sHoliday(), fresh.sHoliday());
+    }
+    // Every day of the table backwards, each from the day after it.
+    clsDate back;
+    clsDate fresh;
+    for (QDate day(2050, 1, 22); day >= QDate(1900, 1, 31); day = day.addDays(-1)) {
+        ASSERT_TRUE(back.sInitDate(day.year(), day.month(), day.day()));
+        ASSERT_TRUE(fresh.lInitDate(back.lYear(), back.lMonth(), back.lDay(), back.IsLeap()));
+        ASSERT_EQ(QDate(fresh.sYear(), fresh.sMonth(), fresh.sDay()), day);
+    }
 }
 
 // The year lengths are stored, not computed: they must be the sums over the month bits.
