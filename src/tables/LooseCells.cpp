@@ -6,11 +6,13 @@
 #include "automation/draw/Text.h"
 #include "common/B_GroupFunctions.h"
 #include "common/B_SortShapeRange.h"
+#include "common/B_SortShapeRange_Bands.h"
 #include "common/B_SortShapeRange_Index.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -56,7 +58,8 @@ void appendCell(QVector<CellBox>& Cells, Found found, double TolLeft, double Tol
     cell.TopY = found.top + TolTop;
     cell.BottomY = found.bottom - TolBottom;
     cell.CellText = std::move(found.text);
-    Cells.append(cell);
+    // Moved: a copy would touch the story's shared data again, long after it was read.
+    Cells.append(std::move(cell));
 }
 
 // Every cell by the host's queries.
@@ -294,8 +297,13 @@ void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 Re
             read.story[size_t(i)] = s.Text().Story().Text();
     }
 
-    ReadingOrderIndex order(box, keys, docs, ReadingOrder, true);
-    order.setHeldAreTheRange(true);
+    // Rows well apart are read in one sort; any other layout by the index of the drain.
+    BandReadingOrder bands(box, ReadingOrder, 0);
+    std::optional<ReadingOrderIndex> order;
+    if (!bands.usable()) {
+        order.emplace(box, keys, docs, ReadingOrder, true);
+        order->setHeldAreTheRange(true);
+    }
     BoxGrid grid(box);
     std::vector<uint8_t> left(size_t(n), 1);
     std::vector<int> members;
@@ -304,16 +312,19 @@ void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 Re
     try {
         while (count > 0) {
             // The range keeps its shapes until the end: the index knows what is left.
-            const int f = order.firstPlace(Shapes, count, 0);
+            const int f = order ? order->firstPlace(Shapes, count, 0) : bands.first();
             if (f < 0 || !left[size_t(f)])
                 throw std::logic_error("the first shape in reading order is not one of the range's");
             members.clear();
             findTouching(grid, box, shapes, left, f, members);
-            order.releaseLastAnswer();
+            if (order)
+                order->releaseLastAnswer();
             for (const int i : members) {
                 left[size_t(i)] = 0;
-                if (i != f)
-                    order.releasePlace(i);
+                if (!order)
+                    bands.release(i);
+                else if (i != f)
+                    order->releasePlace(i);
             }
             count -= int(members.size());
             appendCell(Cells, cellOf(read, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop, TolBottom);
