@@ -11,17 +11,6 @@ namespace qv {
 
 namespace {
 
-// Per order as ReadingOrderIndex reads it: the edge side (u) and the side along it (v),
-// each signed so that further out is larger (0 left, 1 top, 2 right, 3 bottom).
-struct Sides {
-    int a;
-    double sa;
-    int b;
-    double sb;
-};
-constexpr Sides kSides[8] = {{0, -1, 1, +1}, {1, +1, 0, -1}, {2, +1, 1, +1}, {1, +1, 2, +1},
-                             {0, -1, 3, -1}, {3, -1, 0, -1}, {2, +1, 3, -1}, {3, -1, 2, +1}};
-
 // The reach of the edge and corner searches.
 constexpr double kReach = 0.01;
 
@@ -33,7 +22,7 @@ double margin(double a, double b) { return 1e-7 * std::max({1.0, std::abs(a), st
 
 BandReadingOrder::BandReadingOrder(const std::vector<double>& box, qint32 order, double tolerance) {
     CheckReadingOrder(order);
-    const Sides& s = kSides[order];
+    const ReadingSides& s = ReadingOrderSides(order);
     const size_t n = box.size() / 4;
     m_gone.assign(n, 0);
     std::vector<std::pair<quint64, int>> byEdge(n), scratch;

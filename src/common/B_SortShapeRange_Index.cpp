@@ -22,17 +22,6 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kLowest = std::numeric_limits<double>::lowest();
 
-// Per order: the side the order starts from and the side it reads along (0 left, 1 top,
-// 2 right, 3 bottom), each with the sign that makes "further out" larger.
-struct Sides {
-    int a;
-    double sa;
-    int b;
-    double sb;
-};
-constexpr Sides kSides[8] = {{0, -1, 1, +1}, {1, +1, 0, -1}, {2, +1, 1, +1}, {1, +1, 2, +1},
-                             {0, -1, 3, -1}, {3, -1, 0, -1}, {2, +1, 3, -1}, {3, -1, 2, +1}};
-
 // Memory of an index is handed to the next one built on the same thread. Reading a large
 // range into fresh memory costs the system a page fault and a cleared page for every few
 // hundred shapes (more than reading the shapes), and an index lives for one reading.
@@ -108,7 +97,7 @@ double lowBound(double c) { return c - 4e-9 * std::max(1.0, std::abs(c)); }
 
 void ReadingOrderIndex::setSides(Points& p, qint32 order) {
     if (order < 0 || order > 7) throw std::out_of_range("reading order " + std::to_string(order) + " is not 0 to 7");
-    const Sides& s = kSides[order];
+    const ReadingSides& s = ReadingOrderSides(order);
     p.order = order;
     p.sideA = s.a, p.sideB = s.b, p.signA = s.sa, p.signB = s.sb;
 }

@@ -4,6 +4,12 @@
 
 namespace qv {
 
+const ReadingSides& ReadingOrderSides(qint32 order) {
+    static constexpr ReadingSides sides[8] = {{0, -1, 1, +1}, {1, +1, 0, -1}, {2, +1, 1, +1}, {1, +1, 2, +1},
+                                              {0, -1, 3, -1}, {3, -1, 0, -1}, {2, +1, 3, -1}, {3, -1, 2, +1}};
+    return sides[order];
+}
+
 quint64 AscendingBits(double x) {
     const auto bits = std::bit_cast<quint64>(x);
     return bits >> 63 ? ~bits : bits | (quint64(1) << 63);

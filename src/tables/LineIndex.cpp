@@ -70,17 +70,19 @@ template <class Visit> void LineIndex::visitSame(double v, Visit visit) const {
 
 const LineIndex::Found& LineIndex::found(double v) const {
     const auto bits = std::bit_cast<quint64>(v);
-    Found& f = m_found[size_t((bits * 0x9E3779B97F4A7C15ull) >> 56)];
+    Found& f = m_found[size_t((bits * 0x9E3779B97F4A7C15ull) >> 54)];
     if (f.generation == m_generation && f.bits == bits)
         return f;
-    f = {bits, m_generation, -1, -1, 0};
+    qsizetype first = -1, last = -1, count = 0;
     visitSame(v, [&](qsizetype at) {
-        if (f.first < 0 || at < f.first)
-            f.first = at;
-        if (at > f.last)
-            f.last = at;
-        ++f.count;
+        if (first < 0 || at < first)
+            first = at;
+        if (at > last)
+            last = at;
+        ++count;
     });
+    // A table's lines are far fewer than 2^31.
+    f = {bits, m_generation, qint32(first), qint32(last), qint32(count)};
     return f;
 }
 

@@ -33,12 +33,12 @@ private:
     // The places of the lines the same as a value: the first, the last and how many.
     struct Found {
         quint64 bits = 0;
-        quint64 generation = 0; // 0: nothing remembered
-        qsizetype first = -1, last = -1, count = 0;
+        quint32 generation = 0; // 0: nothing remembered
+        qint32 first = -1, last = -1, count = 0;
     };
     const Found& found(double v) const;
-    mutable std::array<Found, 256> m_found{};
-    quint64 m_generation = 1;
+    mutable std::array<Found, 1024> m_found{};
+    quint32 m_generation = 1;
 
     std::vector<Entry> m_sorted, m_tail;
     std::vector<qsizetype> m_odd; // places of lines that are no finite numbers

@@ -198,6 +198,10 @@ void findTouching(BoxGrid& grid, const std::vector<double>& box, const QList<dra
         if (!left[size_t(i)])
             return;
         const double* b = &box[size_t(i) * 4];
+        // Clearly apart (by far more than the fuzz, at sizes a drawing has): no query needed.
+        const auto apart = [](double d, double x) { return d > 1e-3 && std::abs(x) < 1e7; };
+        if (apart(b[3] - T, b[3]) || apart(B - b[1], b[1]) || apart(L - b[2], b[2]) || apart(b[0] - R, b[0]))
+            return;
         const Tri tests[] = {beyond(b[3], T, true), beyond(b[1], B, false), beyond(b[2], L, false),
                              beyond(b[0], R, true)};
         bool unsure = false;
@@ -266,7 +270,13 @@ bool ReadLooseShapes(const draw::ShapeRange& Shapes, LooseShapes& Read) {
     Read.docs.clear();
     Read.plain = true;
     const void* lastDoc = nullptr;
+    // The shapes lie far apart in memory and are rarely in the caches when a table is
+    // read: each is asked for ahead, then its text, then its characters.
+    constexpr qsizetype kAhead = 6;
     for (qsizetype i = 0; i < n; ++i) {
+        for (int step = 0; step < 3; ++step)
+            if (const qsizetype ahead = i + (3 - step) * kAhead; ahead < n)
+                draw::ShapeRange::prefetchRead(Read.shapes[ahead], step);
         const draw::Shape& s = Read.shapes[i];
         const draw::Document doc = s.Document();
         if (doc.node().get() != lastDoc) {
