@@ -6,6 +6,8 @@
 // BM_ReadingOrderOnly: the texts taken one by one in reading order 1 from the reading-order
 // index, as the reader's cell loop asks it (the index built, each answer released): what
 // the reader spends before it looks at any cell.
+// BM_BandOrderOnly: the same order as the reader takes it for rows well apart: one sort of
+// the boxes (read before the loop) into bands, then the texts taken one by one.
 // BM_ReadGridFromShapes: the reader, inside a command group as the command runs it.
 // Goals: time(10,000) / time(1,000) at most 15 (n log n); at 10,000 texts at most 5 × the
 // reference.
@@ -15,6 +17,7 @@
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Text.h"
 #include "host/A_CheckAppRun.h"
+#include "common/B_SortShapeRange_Bands.h"
 #include "common/B_SortShapeRange_Index.h"
 #include "tables/C_Table.h"
 
@@ -97,6 +100,30 @@ void BM_ReadingOrderOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * count);
 }
 
+void BM_BandOrderOnly(benchmark::State& state) {
+    Host host;
+    const int count = int(state.range(0));
+    const draw::ShapeRange texts = looseTexts(count);
+    std::vector<double> box;
+    for (const draw::Shape& s : texts.items())
+        box.insert(box.end(), {s.LeftX(), s.TopY(), s.RightX(), s.BottomY()});
+    for (auto _ : state) {
+        BandReadingOrder order(box, 1, 0);
+        if (!order.usable()) {
+            state.SkipWithError("the rows are not taken as bands");
+            break;
+        }
+        qsizetype found = 0;
+        for (int place = order.first(); place >= 0; place = order.first()) {
+            order.release(place);
+            ++found;
+        }
+        if (found != count)
+            state.SkipWithError("a text was not found");
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 void BM_ReadGridFromShapes(benchmark::State& state) {
     Host host;
     const int count = int(state.range(0));
@@ -122,6 +149,7 @@ void BM_ReadGridFromShapes(benchmark::State& state) {
 
 BENCHMARK(BM_PlainTextLoop)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadingOrderOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BandOrderOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadGridFromShapes)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 QV_GUI_BENCHMARK_MAIN()

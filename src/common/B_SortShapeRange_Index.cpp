@@ -1,6 +1,7 @@
 #include "common/B_SortShapeRange_Index.h"
 
 #include "common/B_SortShapeRange.h"
+#include "common/B_SortShapeRange_Keys.h"
 
 #include <algorithm>
 #include <bit>
@@ -20,17 +21,6 @@ using draw::ShapeRange;
 namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kLowest = std::numeric_limits<double>::lowest();
-
-// Per order: the side the order starts from and the side it reads along (0 left, 1 top,
-// 2 right, 3 bottom), each with the sign that makes "further out" larger.
-struct Sides {
-    int a;
-    double sa;
-    int b;
-    double sb;
-};
-constexpr Sides kSides[8] = {{0, -1, 1, +1}, {1, +1, 0, -1}, {2, +1, 1, +1}, {1, +1, 2, +1},
-                             {0, -1, 3, -1}, {3, -1, 0, -1}, {2, +1, 3, -1}, {3, -1, 2, +1}};
 
 // Memory of an index is handed to the next one built on the same thread. Reading a large
 // range into fresh memory costs the system a page fault and a cleared page for every few
@@ -91,33 +81,11 @@ private:
     }
 };
 
-// The bits of a finite number as an unsigned number of the same order (-0 just below 0).
-quint64 ascendingBits(double x) {
-    const auto bits = std::bit_cast<quint64>(x);
-    return bits >> 63 ? ~bits : bits | (quint64(1) << 63);
-}
-
-// Sorts by the first member, a byte at a time from the lowest (stable, so linear in n
-// where a comparison sort is n log n); bytes all shapes share are passed over.
+// Sorts by the first member in linear time, in memory an index hands on.
 void radixSort(std::vector<std::pair<quint64, int>>& items) {
-    const size_t n = items.size();
-    if (n < 2) return;
-    std::vector<std::pair<quint64, int>> other = Spare<std::pair<quint64, int>>::take(n);
-    size_t counts[8][256] = {};
-    for (const auto& item : items)
-        for (int b = 0; b < 8; ++b) ++counts[b][(item.first >> (8 * b)) & 0xff];
-    for (int b = 0; b < 8; ++b) {
-        size_t* count = counts[b];
-        if (count[(items[0].first >> (8 * b)) & 0xff] == n) continue;
-        size_t at = 0;
-        for (size_t d = 0; d < 256; ++d) {
-            const size_t c = count[d];
-            count[d] = at;
-            at += c;
-        }
-        for (const auto& item : items) other[count[(item.first >> (8 * b)) & 0xff]++] = item;
-        items.swap(other);
-    }
+    if (items.size() < 2) return;
+    std::vector<std::pair<quint64, int>> other = Spare<std::pair<quint64, int>>::take(items.size());
+    RadixSortByKey(items, other);
     Spare<std::pair<quint64, int>>::give(other);
 }
 
@@ -129,7 +97,7 @@ double lowBound(double c) { return c - 4e-9 * std::max(1.0, std::abs(c)); }
 
 void ReadingOrderIndex::setSides(Points& p, qint32 order) {
     if (order < 0 || order > 7) throw std::out_of_range("reading order " + std::to_string(order) + " is not 0 to 7");
-    const Sides& s = kSides[order];
+    const ReadingSides& s = ReadingOrderSides(order);
     p.order = order;
     p.sideA = s.a, p.sideB = s.b, p.signA = s.sa, p.signB = s.sb;
 }
@@ -170,7 +138,7 @@ void ReadingOrderIndex::sortRead(Points& p, const std::vector<double>& box, cons
     // Outermost first; the order among equal sides does not matter (every answer is
     // checked exactly, and ties go by the range's order).
     std::vector<std::pair<quint64, int>> keyed = Spare<std::pair<quint64, int>>::take(n);
-    for (size_t i = 0; i < n; ++i) keyed[i] = {ascendingBits(-p.signA * box[i * 4 + size_t(p.sideA)]), int(i)};
+    for (size_t i = 0; i < n; ++i) keyed[i] = {AscendingBits(-p.signA * box[i * 4 + size_t(p.sideA)]), int(i)};
     radixSort(keyed);
     p.u = Spare<double>::take(n);
     p.v = Spare<double>::take(n);

@@ -1,8 +1,11 @@
 #include "tables/C_Table.h"
 
+#include "tables/EqualKeys.h"
 #include "tables/LineIndex.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -32,6 +35,23 @@ void ShellSortDoubles(QVector<double>& Values, qint32 Order) {
             (std::signbit(v[i]) ? minusZero : plusZero) = true;
     }
     if (!nan && !(plusZero && minusZero)) {
+        // A table's edges take few values: those are sorted, each repeated as often as met.
+        EqualKeys equal;
+        if (GroupEqualKeys<1>(size_t(n), size_t(n) / 4, [&](size_t i) { return std::array<quint64, 1>{std::bit_cast<quint64>(v[i])}; },
+                              equal)) {
+            std::vector<std::pair<double, int>> distinct;
+            distinct.reserve(equal.first.size());
+            for (size_t g = 0; g < equal.first.size(); ++g)
+                distinct.emplace_back(v[equal.first[g]], equal.count[g]);
+            if (descending)
+                std::sort(distinct.begin(), distinct.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            else
+                std::sort(distinct.begin(), distinct.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            double* out = v;
+            for (const auto& [value, count] : distinct)
+                out = std::fill_n(out, count, value);
+            return;
+        }
         if (descending)
             std::sort(v, v + n, std::greater<double>());
         else

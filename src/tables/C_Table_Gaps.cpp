@@ -18,7 +18,10 @@
 // - Any other component is walked pair by pair, as the walk is defined.
 #include "tables/C_Table.h"
 
+#include "tables/EqualKeys.h"
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <numeric>
@@ -212,28 +215,69 @@ bool narrowShared(QVector<GapPair>& Gaps, const Stretch* s, size_t count) {
 }
 
 void narrowByComponents(QVector<GapPair>& Gaps, qint32 Count) {
-    std::vector<Stretch> stretches(static_cast<size_t>(Count));
-    const GapPair* gaps = Gaps.constData();
-    for (qint32 k = 0; k < Count; ++k)
-        stretches[size_t(k)] = {std::min(gaps[k].Low, gaps[k].High), std::max(gaps[k].Low, gaps[k].High), k};
+    GapPair* gaps = Gaps.data();
+    const size_t n = size_t(Count);
+    // Equal bands (a row's cells reach the same facing edge) are one stretch in the sort,
+    // and a closed form gives them all what it gives the one.
+    EqualKeys equal;
+    const bool grouped = GroupEqualKeys<2>(n, n / 4, [&](size_t k) {
+        return std::array<quint64, 2>{std::bit_cast<quint64>(gaps[k].Low), std::bit_cast<quint64>(gaps[k].High)};
+    }, equal);
+    std::vector<Stretch> stretches;
+    const auto stretchOf = [&](int k) {
+        return Stretch{std::min(gaps[k].Low, gaps[k].High), std::max(gaps[k].Low, gaps[k].High), k};
+    };
+    if (grouped) {
+        stretches.reserve(equal.first.size());
+        for (const int k : equal.first)
+            stretches.push_back(stretchOf(k));
+    } else {
+        stretches.reserve(n);
+        for (size_t k = 0; k < n; ++k)
+            stretches.push_back(stretchOf(int(k)));
+    }
     sortStretches(stretches);
+    const auto items = [&](size_t k) { return grouped ? size_t(equal.count[size_t(equal.group[size_t(stretches[k].band)])]) : 1; };
+    std::vector<quint8> shared(grouped ? equal.first.size() : 0); // groups whose first item has their values
     std::vector<qint32> members;
     size_t first = 0;
     while (first < stretches.size()) {
         double reach = stretches[first].end;
-        size_t last = first + 1;
+        size_t last = first + 1, count = items(first);
         while (last < stretches.size() && !(stretches[last].start - reach >= kApart)) {
             reach = std::max(reach, stretches[last].end);
+            count += items(last);
             ++last;
         }
-        if (last - first > 1 && !narrowShared(Gaps, &stretches[first], last - first)) {
-            members.clear();
-            for (size_t k = first; k < last; ++k)
-                members.push_back(stretches[k].band);
-            std::sort(members.begin(), members.end());
-            narrowPairwise(Gaps, members);
+        if (count > 1) {
+            if (narrowShared(Gaps, &stretches[first], last - first)) {
+                for (size_t k = first; grouped && k < last; ++k)
+                    shared[size_t(equal.group[size_t(stretches[k].band)])] = 1;
+            } else {
+                members.clear();
+                if (grouped) {
+                    // Every item of the component's groups; the items are few next to n
+                    // only in tables, where this form is rare.
+                    std::vector<quint8> in(equal.first.size());
+                    for (size_t k = first; k < last; ++k)
+                        in[size_t(equal.group[size_t(stretches[k].band)])] = 1;
+                    for (size_t i = 0; i < n; ++i)
+                        if (in[size_t(equal.group[i])])
+                            members.push_back(qint32(i));
+                } else {
+                    for (size_t k = first; k < last; ++k)
+                        members.push_back(stretches[k].band);
+                    std::sort(members.begin(), members.end());
+                }
+                narrowPairwise(Gaps, members);
+            }
         }
         first = last;
+    }
+    for (size_t i = 0; grouped && i < n; ++i) {
+        const size_t g = size_t(equal.group[i]);
+        if (shared[g])
+            gaps[i] = gaps[equal.first[g]];
     }
 }
 
@@ -261,7 +305,22 @@ void GetGapIntervals(double Outer, qint32 Count, const QVector<double>& Edges, c
         narrowPairwise(Gaps, all);
         return;
     }
-    bandsBySearch(Outer, Count, Edges, Facing, facingCount, topRight, Gaps);
+    // A band depends on its edge alone: equal edges (a row's tops) are searched once.
+    EqualKeys equal;
+    if (GroupEqualKeys<1>(size_t(Count), size_t(Count) / 4,
+                          [&](size_t i) { return std::array<quint64, 1>{std::bit_cast<quint64>(Edges.value(qsizetype(i)))}; },
+                          equal)) {
+        QVector<double> edges;
+        edges.reserve(qsizetype(equal.first.size()));
+        for (const int i : equal.first)
+            edges << Edges.value(i);
+        QVector<GapPair> bands(edges.size());
+        bandsBySearch(Outer, qint32(edges.size()), edges, Facing, facingCount, topRight, bands);
+        for (qint32 i = 0; i < Count; ++i)
+            Gaps[i] = bands[equal.group[size_t(i)]];
+    } else {
+        bandsBySearch(Outer, Count, Edges, Facing, facingCount, topRight, Gaps);
+    }
     narrowByComponents(Gaps, Count);
 }
 

@@ -9,6 +9,7 @@
 #include "tables/LineIndex.h"
 #include "tables/LooseCells.h"
 
+#include <algorithm>
 #include <exception>
 
 namespace qv {
@@ -46,19 +47,40 @@ void snapOnly(const QVector<GapPair>& Gaps, const QVector<double>& Lines, QVecto
 void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows, ColumnLines& Columns,
               bool Sort, qint32 ReadingOrder, double TolLeft, double TolRight, double TolTop,
               double TolBottom, bool& Read) {
-    Shapes.RemoveRange(Shapes.FindShapes(
-        {.Recursive = true, .Query = QStringLiteral("@width={0 mm} or @height={0 mm}")}));
-    Shapes.RemoveRange(Shapes.FindShapes({.Query = QStringLiteral("@Type = 'guideline'")}));
+    // Shapes read once up front serve the clean-up and the joint box too when there is
+    // nothing to clean up; else the host's queries do both and the cells read again.
+    LooseShapes read;
+    const bool plain = ReadLooseShapes(Shapes, read) && read.plain;
+    if (!plain) {
+        Shapes.RemoveRange(Shapes.FindShapes(
+            {.Recursive = true, .Query = QStringLiteral("@width={0 mm} or @height={0 mm}")}));
+        Shapes.RemoveRange(Shapes.FindShapes({.Query = QStringLiteral("@Type = 'guideline'")}));
+    }
     if (Shapes.Count() == 0)
         return;
     CDRApp.SetUnit(3);
 
-    const double outerLeft = Shapes.LeftX() - TolLeft;
-    const double outerRight = Shapes.RightX() + TolRight;
-    const double outerTop = Shapes.TopY() + TolTop;
-    const double outerBottom = Shapes.BottomY() - TolBottom;
+    double left, top, right, bottom;
+    if (plain) {
+        // As the host joins boxes: the least and greatest sides, then a corner and a size.
+        double l = read.box[0], t = read.box[1], r = read.box[2], b = read.box[3];
+        for (size_t i = 4; i < read.box.size(); i += 4) {
+            l = std::min(l, read.box[i]), t = std::max(t, read.box[i + 1]);
+            r = std::max(r, read.box[i + 2]), b = std::min(b, read.box[i + 3]);
+        }
+        left = l, top = b + (t - b), right = l + (r - l), bottom = b;
+    } else {
+        left = Shapes.LeftX(), top = Shapes.TopY(), right = Shapes.RightX(), bottom = Shapes.BottomY();
+    }
+    const double outerLeft = left - TolLeft;
+    const double outerRight = right + TolRight;
+    const double outerTop = top + TolTop;
+    const double outerBottom = bottom - TolBottom;
 
-    ReadLooseCells(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+    if (plain)
+        ReadLooseCells(Shapes, read, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+    else
+        ReadLooseCells(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
 
     const qint32 count = qint32(Cells.size());
     QVector<double> lefts(count), rights(count), tops(count), bottoms(count);

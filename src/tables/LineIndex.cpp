@@ -3,6 +3,7 @@
 #include "tables/C_Table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace qv {
@@ -29,6 +30,7 @@ LineIndex::LineIndex(const QVector<double>& lines) {
 }
 
 void LineIndex::append(double line) {
+    ++m_generation;
     const qsizetype at = qsizetype(m_lines.size());
     m_lines.push_back(line);
     if (!std::isfinite(line)) {
@@ -66,22 +68,38 @@ template <class Visit> void LineIndex::visitSame(double v, Visit visit) const {
             visit(at);
 }
 
-qsizetype LineIndex::first(double v) const {
-    qsizetype found = -1;
+const LineIndex::Found& LineIndex::found(double v) const {
+    const auto bits = std::bit_cast<quint64>(v);
+    Found& f = m_found[size_t((bits * 0x9E3779B97F4A7C15ull) >> 54)];
+    if (f.generation == m_generation && f.bits == bits)
+        return f;
+    qsizetype first = -1, last = -1, count = 0;
     visitSame(v, [&](qsizetype at) {
-        if (found < 0 || at < found)
-            found = at;
+        if (first < 0 || at < first)
+            first = at;
+        if (at > last)
+            last = at;
+        ++count;
     });
-    return found;
+    // A table's lines are far fewer than 2^31.
+    f = {bits, m_generation, qint32(first), qint32(last), qint32(count)};
+    return f;
+}
+
+qsizetype LineIndex::first(double v) const {
+    return found(v).first;
 }
 
 qsizetype LineIndex::lastUpTo(double v, qsizetype upTo) const {
-    qsizetype found = -1;
+    const Found& f = found(v);
+    if (f.count <= 1)
+        return f.count == 1 && f.last <= upTo ? f.last : -1;
+    qsizetype last = -1;
     visitSame(v, [&](qsizetype at) {
-        if (at <= upTo && at > found)
-            found = at;
+        if (at <= upTo && at > last)
+            last = at;
     });
-    return found;
+    return last;
 }
 
 } // namespace qv

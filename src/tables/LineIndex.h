@@ -3,9 +3,11 @@
 // look at every line: the lines are kept sorted by value beside their places, and a value
 // is looked up by a binary search for the few lines within reach of its tolerance. Lines
 // the caller appends wait in a short unsorted tail that is merged in now and then. Lines
-// that are no finite numbers are looked through one by one.
+// that are no finite numbers are looked through one by one. A table's cells ask the same
+// few values again and again: what a value found is remembered until a line is appended.
 #include <QVector>
 
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,16 @@ private:
     using Entry = std::pair<double, qsizetype>; // line, place
     template <class Visit> void visitSame(double v, Visit visit) const;
     void mergeTail();
+
+    // The places of the lines the same as a value: the first, the last and how many.
+    struct Found {
+        quint64 bits = 0;
+        quint32 generation = 0; // 0: nothing remembered
+        qint32 first = -1, last = -1, count = 0;
+    };
+    const Found& found(double v) const;
+    mutable std::array<Found, 1024> m_found{};
+    quint32 m_generation = 1;
 
     std::vector<Entry> m_sorted, m_tail;
     std::vector<qsizetype> m_odd; // places of lines that are no finite numbers

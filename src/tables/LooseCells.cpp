@@ -6,11 +6,13 @@
 #include "automation/draw/Text.h"
 #include "common/B_GroupFunctions.h"
 #include "common/B_SortShapeRange.h"
+#include "common/B_SortShapeRange_Bands.h"
 #include "common/B_SortShapeRange_Index.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -26,6 +28,9 @@ constexpr int kPlainKinds[] = {1, 2, 3, 4, 5, 26};
 // A cell of this many shapes has its joint box from the host: a range that large keeps
 // its box in its own index.
 constexpr qsizetype kFewShapes = 64;
+// Widths and heights above this are no width or height of 0 to any comparison of the
+// host's (its fuzz is 1e-9 of the value).
+constexpr double kHair = 1e-6;
 
 // The cell's texts, each time the first left in reading order, joined by CR LF.
 QString textsInReadingOrder(const draw::ShapeRange& group, qint32 ReadingOrder) {
@@ -56,7 +61,8 @@ void appendCell(QVector<CellBox>& Cells, Found found, double TolLeft, double Tol
     cell.TopY = found.top + TolTop;
     cell.BottomY = found.bottom - TolBottom;
     cell.CellText = std::move(found.text);
-    Cells.append(cell);
+    // Moved: a copy would touch the story's shared data again, long after it was read.
+    Cells.append(std::move(cell));
 }
 
 // Every cell by the host's queries.
@@ -192,6 +198,10 @@ void findTouching(BoxGrid& grid, const std::vector<double>& box, const QList<dra
         if (!left[size_t(i)])
             return;
         const double* b = &box[size_t(i) * 4];
+        // Clearly apart (by far more than the fuzz, at sizes a drawing has): no query needed.
+        const auto apart = [](double d, double x) { return d > 1e-3 && std::abs(x) < 1e7; };
+        if (apart(b[3] - T, b[3]) || apart(B - b[1], b[1]) || apart(L - b[2], b[2]) || apart(b[0] - R, b[0]))
+            return;
         const Tri tests[] = {beyond(b[3], T, true), beyond(b[1], B, false), beyond(b[2], L, false),
                              beyond(b[0], R, true)};
         bool unsure = false;
@@ -213,16 +223,9 @@ void findTouching(BoxGrid& grid, const std::vector<double>& box, const QList<dra
         members.push_back(f);
 }
 
-// The shapes as read once: their boxes (left, top, right, bottom), kinds and stories.
-struct Read {
-    std::vector<double> box;
-    std::vector<int> type;
-    std::vector<QString> story; // of the texts
-};
-
 // The joint box and the texts of the shapes at the places given (a lone text's story
 // moves out of read: each shape belongs to one cell).
-Found cellOf(Read& read, const QList<draw::Shape>& shapes, const std::vector<int>& members,
+Found cellOf(LooseShapes& read, const QList<draw::Shape>& shapes, const std::vector<int>& members,
              qint32 ReadingOrder) {
     const std::vector<double>& box = read.box;
     const int onlyType = read.type[size_t(members.front())];
@@ -255,47 +258,80 @@ Found cellOf(Read& read, const QList<draw::Shape>& shapes, const std::vector<int
 
 } // namespace
 
-void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 ReadingOrder, double TolLeft,
-                    double TolRight, double TolTop, double TolBottom) {
-    const QList<draw::Shape> shapes = Shapes.items();
-    const qsizetype n = shapes.size();
+bool ReadLooseShapes(const draw::ShapeRange& Shapes, LooseShapes& Read) {
+    Read.shapes = Shapes.items();
+    const qsizetype n = Read.shapes.size();
     // Each shape is read once, box, kind and story together, in the range's order: the
     // cells then read them from arrays in reading order, far apart in memory.
-    Read read;
-    read.box.resize(size_t(n) * 4);
-    read.type.resize(size_t(n));
-    read.story.resize(size_t(n));
-    std::vector<double>& box = read.box;
-    std::vector<quint64> keys(static_cast<size_t>(n));
-    QList<draw::Document> docs;
+    Read.box.resize(size_t(n) * 4);
+    Read.type.resize(size_t(n));
+    Read.story.assign(size_t(n), QString());
+    Read.keys.resize(size_t(n));
+    Read.docs.clear();
+    Read.plain = true;
     const void* lastDoc = nullptr;
+    // The shapes lie far apart in memory and are rarely in the caches when a table is
+    // read: each is asked for ahead, then its text, then its characters.
+    constexpr qsizetype kAhead = 6;
     for (qsizetype i = 0; i < n; ++i) {
-        const draw::Shape& s = shapes[i];
+        for (int step = 0; step < 3; ++step)
+            if (const qsizetype ahead = i + (3 - step) * kAhead; ahead < n)
+                draw::ShapeRange::prefetchRead(Read.shapes[ahead], step);
+        const draw::Shape& s = Read.shapes[i];
         const draw::Document doc = s.Document();
         if (doc.node().get() != lastDoc) {
             // The boxes are compared and joined as millimetres; anything else goes by queries.
             if (doc.Unit() != kMillimetres)
-                return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+                return false;
             lastDoc = doc.node().get();
-            if (!docs.contains(doc))
-                docs << doc;
+            if (!Read.docs.contains(doc))
+                Read.docs << doc;
         }
         // In millimetres the corner and the size give each side as the host answers it
         // (LeftX, TopY, RightX, BottomY): the same sums, no unit to divide by.
         double x, y, w, h;
         s.GetBoundingBox(x, y, w, h, false);
-        double* b = &box[size_t(i) * 4];
+        double* b = &Read.box[size_t(i) * 4];
         b[0] = x, b[1] = y + h, b[2] = x + w, b[3] = y;
         if (!std::all_of(b, b + 4, [](double v) { return std::isfinite(v); }))
-            return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
-        keys[size_t(i)] = draw::ShapeRange::keyOf(s);
-        read.type[size_t(i)] = s.Type();
-        if (read.type[size_t(i)] == kText)
-            read.story[size_t(i)] = s.Text().Story().Text();
+            return false;
+        Read.keys[size_t(i)] = draw::ShapeRange::keyOf(s);
+        const int type = s.Type();
+        Read.type[size_t(i)] = type;
+        if (type == kText)
+            Read.story[size_t(i)] = s.Text().Story().Text();
+        // What the reader's first queries would take out (shapes of no width or height,
+        // inside others too; guidelines), and sides of -0 that the joint box may answer
+        // as 0: any of these and the range goes through the queries.
+        if (Read.plain)
+            Read.plain = (type == kText || plainKind(type)) && s.Shapes().Count() == 0 && w > kHair && h > kHair &&
+                         std::none_of(b, b + 4, [](double v) { return v == 0 && std::signbit(v); });
     }
+    return true;
+}
 
-    ReadingOrderIndex order(box, keys, docs, ReadingOrder, true);
-    order.setHeldAreTheRange(true);
+void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 ReadingOrder, double TolLeft,
+                    double TolRight, double TolTop, double TolBottom) {
+    LooseShapes read;
+    if (!ReadLooseShapes(Shapes, read))
+        return readByQueries(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+    ReadLooseCells(Shapes, read, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
+}
+
+void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox>& Cells, qint32 ReadingOrder,
+                    double TolLeft, double TolRight, double TolTop, double TolBottom) {
+    const QList<draw::Shape>& shapes = read.shapes;
+    const qsizetype n = shapes.size();
+    const std::vector<double>& box = read.box;
+    const std::vector<quint64>& keys = read.keys;
+    const QList<draw::Document>& docs = read.docs;
+    // Rows well apart are read in one sort; any other layout by the index of the drain.
+    BandReadingOrder bands(box, ReadingOrder, 0);
+    std::optional<ReadingOrderIndex> order;
+    if (!bands.usable()) {
+        order.emplace(box, keys, docs, ReadingOrder, true);
+        order->setHeldAreTheRange(true);
+    }
     BoxGrid grid(box);
     std::vector<uint8_t> left(size_t(n), 1);
     std::vector<int> members;
@@ -304,16 +340,19 @@ void ReadLooseCells(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, qint32 Re
     try {
         while (count > 0) {
             // The range keeps its shapes until the end: the index knows what is left.
-            const int f = order.firstPlace(Shapes, count, 0);
+            const int f = order ? order->firstPlace(Shapes, count, 0) : bands.first();
             if (f < 0 || !left[size_t(f)])
                 throw std::logic_error("the first shape in reading order is not one of the range's");
             members.clear();
             findTouching(grid, box, shapes, left, f, members);
-            order.releaseLastAnswer();
+            if (order)
+                order->releaseLastAnswer();
             for (const int i : members) {
                 left[size_t(i)] = 0;
-                if (i != f)
-                    order.releasePlace(i);
+                if (!order)
+                    bands.release(i);
+                else if (i != f)
+                    order->releasePlace(i);
             }
             count -= int(members.size());
             appendCell(Cells, cellOf(read, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop, TolBottom);

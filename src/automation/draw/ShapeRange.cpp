@@ -173,6 +173,33 @@ void ShapeRange::prefetchKey(quint64 key, bool shape) {
     __builtin_prefetch(&n->key);
 }
 
+void ShapeRange::prefetchRead(const Shape& s, int step) {
+    const ShapeNode* n = s.node().get();
+    if (!n) return;
+    if (step == 0) {
+        const auto at = reinterpret_cast<std::uintptr_t>(n);
+        __builtin_prefetch(reinterpret_cast<const void*>(at - 16)); // the handle's use counts
+        __builtin_prefetch(n);
+        __builtin_prefetch(&n->d.type);
+        __builtin_prefetch(&n->d.text);
+        __builtin_prefetch(&n->box);
+        __builtin_prefetch(&n->doc);
+        __builtin_prefetch(&n->key);
+        return;
+    }
+    if (n->d.type != TypeText || !n->d.text) return;
+    const TextData& t = n->d.text.get();
+    if (step == 1) {
+        __builtin_prefetch(&t);
+        __builtin_prefetch(&t.text);
+    } else if (!t.text.isEmpty()) {
+        // The characters and the header just before them, which a copy of the text counts.
+        const auto at = reinterpret_cast<std::uintptr_t>(t.text.constData());
+        __builtin_prefetch(reinterpret_cast<const void*>(at - 24));
+        __builtin_prefetch(t.text.constData());
+    }
+}
+
 bool ShapeRange::containsKey(quint64 key) const { return m_data->positionOf(ShapeKey(key)) >= 0; }
 
 ShapeRange::Changes ShapeRange::changes() const {

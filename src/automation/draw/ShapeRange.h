@@ -197,6 +197,10 @@ public:
     // caches without waiting, for an engine that knows which shapes it hands back next:
     // first (shape false) what the key leads through, then, a while later, the shape.
     static void prefetchKey(quint64 key, bool shape);
+    // The same for an engine that reads the box, kind and story of many shapes in a row:
+    // step 0 brings the shape near, step 1 (a while later; it reads the shape) its text,
+    // step 2 (later again) the story's characters. Nothing for a null shape or another kind.
+    static void prefetchRead(const Shape& s, int step);
     bool containsKey(quint64 key) const;
     // The changes the range has seen: all of them (a shape in, a shape out, a member's box
     // changed after it was read, the order changed: one each, and sometimes one more where
