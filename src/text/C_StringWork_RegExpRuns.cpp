@@ -14,6 +14,7 @@
 #include "text/C_StringWork_RegExpPlaces.h"
 
 #include <exception>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -65,6 +66,25 @@ void extractIntoDuplicate(const draw::Shape& S, const QString& T, const QString&
     });
 }
 
+// "编号" of one text: all its numbers put in by one host call. That call changes nothing
+// when it fails; the numbers then go in one by one from the last, each failure passed
+// over as the applier's would be.
+void numberPlaces(const draw::TextRange& R, const std::vector<MatchPlace>& places, const NumberingPlan& plan,
+                  std::vector<draw::TextInsertion>& insertions) {
+    insertions.clear();
+    for (const MatchPlace& p : places)
+        insertions.push_back({int(p.start), plan.Text(p.index, p.count)});
+    draw::TextRange all = R;
+    if (platform::IgnoreErrors([&] { all.InsertBeforeEach(insertions); }))
+        return;
+    for (size_t k = places.size(); k-- > 0;) {
+        const MatchPlace& p = places[k];
+        draw::TextRange M;
+        if (platform::IgnoreErrors([&] { M = R.Range(int(p.start), int(p.start + p.length)); }))
+            platform::IgnoreErrors([&] { M.InsertBefore(insertions[k].text); });
+    }
+}
+
 } // namespace
 
 bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, const QString& Groups,
@@ -82,6 +102,10 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
         PlaceFinder finder(regexp::CompilePattern(Pattern), Pattern, FirstGroup(Groups));
         std::vector<MatchPlace> places;
         QString info;
+        std::optional<NumberingPlan> numbering;
+        if (OfficeTextActionOf(Action) == OfficeTextAction::Number)
+            numbering.emplace(T3, T1, true);
+        std::vector<draw::TextInsertion> insertions;
         for (int i = 1; i <= texts.Count(); ++i) {
             draw::Shape S;
             if (!platform::IgnoreErrors([&] { S = texts.Shapes(i); }))
@@ -99,6 +123,10 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
             }
             places.clear();
             finder.Append(T, places);
+            if (numbering) {
+                numberPlaces(R, places, *numbering, insertions);
+                continue;
+            }
             for (size_t k = places.size(); k-- > 0;) {
                 const MatchPlace& p = places[k];
                 draw::TextRange M;
