@@ -13,6 +13,7 @@
 #include "text/C_StringWork_RegExpActions.h"
 #include "text/C_StringWork_RegExpPlaces.h"
 
+#include <QScopeGuard>
 #include <exception>
 #include <optional>
 
@@ -34,6 +35,8 @@ bool extracting(const QString& Action) { return Action == u"提取"; }
 
 // A cell's value as its characters read it.
 QString valueText(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString) // most cells: no conversion
+        return *static_cast<const QString*>(v.constData());
     return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
 }
 
@@ -186,38 +189,63 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
                 total += qint64(places.size());
             }
 
-        // A text action reaches each cell in one write of all its places (the office keeps
-        // every other character's font, as the single writes would).
+        // The text actions reach the cells in bulk writes of all their places, many cells a
+        // call (the office keeps every other character's font, as the single writes would).
+        // The cells worked before a failure keep their change: what is gathered is written
+        // before the failure goes on to the caller.
         const OfficeTextAction textAction = OfficeTextActionOf(Action);
+        std::optional<NumberingPlan> numbers;
+        if (numbering)
+            numbers.emplace(T3, T1, false);
         std::vector<office::CharacterWrite> writes;
-        qint64 N = 0; // the places of the cells before
-        for (size_t i = 0; i < cellCount; ++i) {
-            const QString text = valueText(valueAt(i));
-            places.clear();
-            finder.Append(text, places);
-            if (places.empty())
-                continue;
-            const office::RangePtr cell = Cells.Cells(int(i / size_t(columns)) + 1, int(i % size_t(columns)) + 1);
-            const auto infoOf = [&](size_t k) {
-                return numbering ? NumberInfoFor(Action, T3, N + qint64(k), total) : QString();
-            };
-            if (textAction != OfficeTextAction::None) {
+        std::vector<office::CellWrites> shares;
+        const auto writeGathered = [&] {
+            const auto done = qScopeGuard([&] {
                 writes.clear();
-                for (size_t k = 0; k < places.size(); ++k) {
-                    const MatchPlace& p = places[k];
-                    writes.push_back({int(p.start) + 1, int(p.length),
-                                      OfficeActionText(textAction, T1, infoOf(k), QStringView(text).mid(p.start, p.length))});
+                shares.clear();
+            });
+            if (!shares.empty())
+                Cells.WriteCellsCharacters(shares, writes);
+        };
+        constexpr size_t kGathered = 4096; // writes
+        qint64 N = 0; // the places of the cells before
+        try {
+            for (size_t i = 0; i < cellCount; ++i) {
+                const QString text = valueText(valueAt(i));
+                places.clear();
+                finder.Append(text, places);
+                if (places.empty())
+                    continue;
+                const int row = int(i / size_t(columns)) + 1, column = int(i % size_t(columns)) + 1;
+                if (textAction != OfficeTextAction::None) {
+                    for (size_t k = 0; k < places.size(); ++k) {
+                        const MatchPlace& p = places[k];
+                        const QStringView match = QStringView(text).mid(p.start, p.length);
+                        QString written;
+                        if (numbers)
+                            written = numbers->Text(N + qint64(k), total).append(match);
+                        else
+                            written = OfficeActionText(textAction, T1, QString(), match);
+                        writes.push_back({int(p.start) + 1, int(p.length), std::move(written)});
+                    }
+                    shares.push_back({row, column, places.size()});
+                    if (writes.size() >= kGathered)
+                        writeGathered();
+                } else {
+                    const office::RangePtr cell = Cells.Cells(row, column);
+                    for (size_t k = places.size(); k-- > 0;) {
+                        const MatchPlace& p = places[k];
+                        const office::CellCharactersPtr M = cell->Characters(int(p.start) + 1, int(p.length));
+                        ApplyRegExpActionExcel(*M, Action, T1, T2, QString());
+                    }
                 }
-                cell->WriteCharacters(writes);
-            } else {
-                for (size_t k = places.size(); k-- > 0;) {
-                    const MatchPlace& p = places[k];
-                    const office::CellCharactersPtr M = cell->Characters(int(p.start) + 1, int(p.length));
-                    ApplyRegExpActionExcel(*M, Action, T1, T2, infoOf(k));
-                }
+                N += qint64(places.size());
             }
-            N += qint64(places.size());
+        } catch (...) {
+            writeGathered();
+            throw;
         }
+        writeGathered();
     });
 }
 

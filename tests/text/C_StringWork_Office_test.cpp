@@ -174,6 +174,20 @@ TEST_P(SheetRegExp, AFailureStopsTheRunKeepsTheChangesAndSwitchesTheScreenOn) {
     EXPECT_TRUE(excel->ScreenUpdating());
 }
 
+TEST_P(SheetRegExp, ATextActionStoppedInTheThirdCellKeepsTheChangesBefore) {
+    // The engine gives up on the third cell (forty "a" cut every way before "c" is missed).
+    const office::WorksheetPtr sheet =
+        sheetWith({{u"aac x"_s}, {u"x"_s}, {QString(40, u'a') + u" x"_s}, {u"x"_s}});
+    QString why;
+    EXPECT_FALSE(DoRegExpOpInExcel(u"(a+)+c|x"_s, {}, u"替换"_s, u"y"_s, {}, {}, false, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(cell(sheet, 1, 1), u"y y"_s);
+    EXPECT_EQ(cell(sheet, 2, 1), u"y"_s);
+    EXPECT_EQ(cell(sheet, 3, 1), QString(40, u'a') + u" x"_s);
+    EXPECT_EQ(cell(sheet, 4, 1), u"x"_s);
+    EXPECT_TRUE(excel->ScreenUpdating());
+}
+
 TEST_P(SheetRegExp, ASelectionThatIsNoCellRangeIsTold) {
     const office::WorkbookPtr book = excel->AddWorkbook();
     book->ActiveSheet()->Cells(1, 1)->SetValue(u"x"_s);
