@@ -35,9 +35,14 @@ bool extracting(const QString& Action) { return Action == u"提取"; }
 
 // A cell's value as its characters read it.
 QString valueText(const QVariant& v) {
-    if (v.typeId() == QMetaType::QString) // most cells: no conversion
-        return *static_cast<const QString*>(v.constData());
     return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+}
+// The same without a copy for a text cell (most cells); others are converted into Held.
+const QString& valueText(const QVariant& v, QString& Held) {
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());
+    Held = valueText(v);
+    return Held;
 }
 
 // One text shape's part to work: the edited selection when it holds a word, else the story.
@@ -182,10 +187,11 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
         // other actions need no count and find each cell's places right before its write.
         const bool numbering = Action == u"编号";
         qint64 total = 0;
+        QString held;
         if (numbering)
             for (size_t i = 0; i < cellCount; ++i) {
                 places.clear();
-                finder.Append(valueText(valueAt(i)), places);
+                finder.Append(valueText(valueAt(i), held), places);
                 total += qint64(places.size());
             }
 
@@ -197,21 +203,33 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
         std::optional<NumberingPlan> numbers;
         if (numbering)
             numbers.emplace(T3, T1, false);
+        // The slots of `writes` are taken again from one bulk write to the next (the office
+        // reads only the shares' writes): an insert text already in its slot, as "替换"
+        // puts one text into every place, is not copied again (two atomic counts a place).
         std::vector<office::CharacterWrite> writes;
+        size_t gathered = 0;
         std::vector<office::CellWrites> shares;
         const auto writeGathered = [&] {
             const auto done = qScopeGuard([&] {
-                writes.clear();
+                gathered = 0;
                 shares.clear();
             });
             if (!shares.empty())
                 Cells.WriteCellsCharacters(shares, writes);
         };
+        const auto slot = [&](int start, int length) -> QString& {
+            if (gathered == writes.size())
+                writes.emplace_back();
+            office::CharacterWrite& w = writes[gathered++];
+            w.start = start;
+            w.length = length;
+            return w.text;
+        };
         constexpr size_t kGathered = 4096; // writes
         qint64 N = 0; // the places of the cells before
         try {
             for (size_t i = 0; i < cellCount; ++i) {
-                const QString text = valueText(valueAt(i));
+                const QString& text = valueText(valueAt(i), held);
                 places.clear();
                 finder.Append(text, places);
                 if (places.empty())
@@ -221,15 +239,18 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
                     for (size_t k = 0; k < places.size(); ++k) {
                         const MatchPlace& p = places[k];
                         const QStringView match = QStringView(text).mid(p.start, p.length);
-                        QString written;
-                        if (numbers)
-                            written = numbers->Text(N + qint64(k), total).append(match);
-                        else
+                        QString& written = slot(int(p.start) + 1, int(p.length));
+                        if (numbers) {
+                            QString number = numbers->Text(N + qint64(k), total);
+                            written = std::move(number.append(match));
+                        }
+                        else if (textAction != OfficeTextAction::Replace)
                             written = OfficeActionText(textAction, T1, QString(), match);
-                        writes.push_back({int(p.start) + 1, int(p.length), std::move(written)});
+                        else if (!written.isSharedWith(T1))
+                            written = T1;
                     }
                     shares.push_back({row, column, places.size()});
-                    if (writes.size() >= kGathered)
+                    if (gathered >= kGathered)
                         writeGathered();
                 } else {
                     const office::RangePtr cell = Cells.Cells(row, column);

@@ -180,8 +180,9 @@ public:
     virtual void WriteCharacters(const std::vector<CharacterWrite>& writes) = 0;
     // WriteCharacters of many cells of the range in one call (one call per cell is the cost
     // a run over thousands of cells would pay), cell by cell in list order, each taking
-    // its share of `writes`. A cell outside the range, shares beyond the writes or a write
-    // outside its cell's text is OfficeError; the cells before that one stay written.
+    // its share of `writes` (writes after the last share's are not read). A cell outside
+    // the range, shares beyond the writes or a write outside its cell's text is
+    // OfficeError; the cells before that one stay written.
     virtual void WriteCellsCharacters(const std::vector<CellWrites>& cells,
                                       const std::vector<CharacterWrite>& writes) = 0;
     // EntireRow.Delete: the sheet rows of the range go; the rows below move up with their
