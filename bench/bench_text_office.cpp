@@ -16,6 +16,7 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <vector>
 #include "support/GuiBenchMain.h"
 
 using namespace qv;
@@ -55,14 +56,20 @@ void sheetReplace(benchmark::State& state) {
         DoRegExpOpInExcel(QStringLiteral("\\d"), {}, QStringLiteral("替换"), QStringLiteral("N"), {}, {}, false);
     }
 }
+// The reference writes each cell's own final value, made before the timing (a text of
+// its own per cell, as the run makes one per cell), not one shared text into every cell.
 void sheetWriteValues(benchmark::State& state) {
     const int cells = int(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         const office::WorksheetPtr sheet = sheetOfMatches(cells);
+        std::vector<QString> finals;
+        finals.reserve(size_t(cells));
+        for (int r = 1; r <= cells; ++r)
+            finals.push_back(QString(kCellAfter.constData(), kCellAfter.size()));
         state.ResumeTiming();
         for (int r = 1; r <= cells; ++r)
-            sheet->Cells(r, 1)->SetValue(kCellAfter);
+            sheet->Cells(r, 1)->SetValue(finals[size_t(r - 1)]);
     }
 }
 

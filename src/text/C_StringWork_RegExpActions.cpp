@@ -7,6 +7,7 @@
 #include "common/B_ColorFunctions.h"
 #include "platform/Door.h"
 #include "text/B_RegExp.h"
+#include "text/C_StringWork_RegExpPlaces.h"
 
 #include <QStringList>
 #include <cmath>
@@ -141,35 +142,89 @@ QString OfficeActionText(OfficeTextAction Kind, const QString& InsertText, const
     return officeText(Kind, InsertText, NumberInfo, [&] { return Match.toString(); });
 }
 
-QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient) {
-    // Four NUL-separated fields; missing ones are empty (no numbers).
-    qint64 v[4] = {0, 0, 0, 0};
-    const QChar* p = NumberInfo.constData();
-    const QChar* const end = p + NumberInfo.size();
-    for (int i = 0; i < 4; ++i) {
+namespace {
+
+// The first N NUL-separated fields of a numbering record as numbers, missing ones empty
+// (no numbers), which count 0 with Lenient; else false at the first that is none.
+template <size_t N>
+bool readFields(QStringView record, qint64 (&v)[N], bool Lenient) {
+    const QChar* p = record.data();
+    const QChar* const end = p + record.size();
+    for (size_t i = 0; i < N; ++i) {
+        v[i] = 0;
         const QChar* cut = p;
         while (cut != end && *cut != kNul)
             ++cut;
         if (!wholeNumber(QStringView(p, cut), v[i]) && !Lenient)
-            throw std::invalid_argument("编号设置不是数字");
+            return false;
         p = cut == end ? end : cut + 1;
     }
-    const qint64 n = v[1] + v[2];
-    const qint64 last = v[1] + v[3] - 1;
+    return true;
+}
+
+// The number of the place with its prefix and suffix: Start + Index in Style, padded to
+// the digits of Start + Count - 1.
+QString numberingText(qint64 Style, qint64 Start, qint64 Index, qint64 Count, const QString* Prefix,
+                      const QString* Suffix) {
+    const qint64 last = Start + Count - 1;
     int width = 1;
     for (quint64 rest = quint64(std::llabs(last)); rest >= 10; rest /= 10)
         ++width;
-    QString number = B_RegExp::NumberingText(n, qint32(v[0]), width);
-    const QStringView crlf(u"\r\n", 2);
-    if (Affix.size() < 2 || Affix == crlf) // no affix, or an empty prefix and suffix
-        return number;
-    const qsizetype lineBreak = Affix.indexOf(crlf);
-    if (lineBreak < 0)
+    QString number = B_RegExp::NumberingText(Start + Index, qint32(Style), width);
+    if (!Prefix)
         return number;
     QString text;
-    text.reserve(Affix.size() - 2 + number.size());
-    text.append(QStringView(Affix).left(lineBreak)).append(number).append(QStringView(Affix).mid(lineBreak + 2));
+    text.reserve(Prefix->size() + number.size() + Suffix->size());
+    text.append(*Prefix).append(number).append(*Suffix);
     return text;
+}
+
+// The prefix and suffix of an affix (prefix CR LF suffix); false when it has none, or
+// both are empty.
+bool splitAffix(const QString& Affix, QString& Prefix, QString& Suffix) {
+    const QStringView crlf(u"\r\n", 2);
+    if (Affix.size() < 2 || Affix == crlf)
+        return false;
+    const qsizetype lineBreak = Affix.indexOf(crlf);
+    if (lineBreak < 0)
+        return false;
+    Prefix = Affix.left(lineBreak);
+    Suffix = Affix.mid(lineBreak + 2);
+    return true;
+}
+
+} // namespace
+
+QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient) {
+    qint64 v[4];
+    if (!readFields(NumberInfo, v, Lenient))
+        throw std::invalid_argument("编号设置不是数字");
+    QString prefix, suffix;
+    const bool affixed = splitAffix(Affix, prefix, suffix);
+    return numberingText(v[0], v[1], v[2], v[3], affixed ? &prefix : nullptr, affixed ? &suffix : nullptr);
+}
+
+NumberingPlan::NumberingPlan(const QString& Spec, const QString& Affix, bool Lenient)
+    : m_spec(Spec), m_affix(Affix), m_lenient(Lenient) {
+    // A spec of other than two fields shifts the index and count of the record: such a
+    // one is read as the record it makes, place by place.
+    if (Spec.count(kNul) != 1)
+        return;
+    qint64 v[2];
+    m_number = readFields(Spec, v, Lenient);
+    m_style = v[0];
+    m_start = v[1];
+    m_affixed = splitAffix(Affix, m_prefix, m_suffix);
+    m_read = true;
+}
+
+QString NumberingPlan::Text(qint64 Index, qint64 Count) const {
+    if (!m_read)
+        return NumberingFor(NumberInfoFor(u"编号"_s, m_spec, Index, Count), m_affix, m_lenient);
+    if (!m_number)
+        throw std::invalid_argument("编号设置不是数字");
+    return numberingText(m_style, m_start, Index, Count, m_affixed ? &m_prefix : nullptr,
+                         m_affixed ? &m_suffix : nullptr);
 }
 
 void ApplyRegExpActionCDR(const draw::TextRange& Range, const QString& Action, const QString& InsertText,

@@ -25,6 +25,22 @@ class WordRange;
 // with Lenient, else throw std::invalid_argument ("编号设置不是数字").
 QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient);
 
+// NumberingFor of Spec (style NUL start) NUL index NUL count for many places of a run:
+// the spec and the affix are read once. Text() throws as NumberingFor does.
+class NumberingPlan {
+public:
+    NumberingPlan(const QString& Spec, const QString& Affix, bool Lenient);
+    QString Text(qint64 Index, qint64 Count) const;
+
+private:
+    QString m_spec, m_affix, m_prefix, m_suffix;
+    bool m_lenient = false;
+    bool m_read = false;   // the spec is a style and a start, read below
+    bool m_number = true;  // both were numbers
+    bool m_affixed = false; // the affix holds CR LF
+    qint64 m_style = 0, m_start = 0;
+};
+
 // The actions that only write text in Word and sheets: "替换", "前插", "后插", "编号".
 enum class OfficeTextAction { None, Replace, Before, After, Number };
 OfficeTextAction OfficeTextActionOf(const QString& Action);

@@ -54,9 +54,15 @@ PlaceFinder::PlaceFinder(const regexp::Regex& Compiled, const QString& Pattern, 
     : m_matches(Compiled, QString()), m_pattern(Pattern), m_group(Group) {}
 
 void PlaceFinder::Append(const QString& Text, std::vector<MatchPlace>& Places) {
-    QString text = Text;
-    text.replace(QChar(0x00A0), QChar(u' '));
-    m_matches.Restart(text);
+    // Most texts hold no no-break space: those are searched as they are, not copied.
+    const qsizetype nbsp = Text.indexOf(QChar(0x00A0));
+    if (nbsp < 0) {
+        m_matches.Restart(Text);
+    } else {
+        QString text = Text;
+        text.replace(QChar(0x00A0), QChar(u' '));
+        m_matches.Restart(text);
+    }
     const size_t first = Places.size();
     qint64 index = 0;
     for (; m_matches.Next();) {

@@ -13,7 +13,9 @@
 #include "text/C_StringWork_RegExpActions.h"
 #include "text/C_StringWork_RegExpPlaces.h"
 
+#include <QScopeGuard>
 #include <exception>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,6 +36,13 @@ bool extracting(const QString& Action) { return Action == u"提取"; }
 // A cell's value as its characters read it.
 QString valueText(const QVariant& v) {
     return v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+}
+// The same without a copy for a text cell (most cells); others are converted into Held.
+const QString& valueText(const QVariant& v, QString& Held) {
+    if (v.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(v.constData());
+    Held = valueText(v);
+    return Held;
 }
 
 // One text shape's part to work: the edited selection when it holds a word, else the story.
@@ -65,6 +74,25 @@ void extractIntoDuplicate(const draw::Shape& S, const QString& T, const QString&
     });
 }
 
+// "编号" of one text: all its numbers put in by one host call. That call changes nothing
+// when it fails; the numbers then go in one by one from the last, each failure passed
+// over as the applier's would be.
+void numberPlaces(const draw::TextRange& R, const std::vector<MatchPlace>& places, const NumberingPlan& plan,
+                  std::vector<draw::TextInsertion>& insertions) {
+    insertions.clear();
+    for (const MatchPlace& p : places)
+        insertions.push_back({int(p.start), plan.Text(p.index, p.count)});
+    draw::TextRange all = R;
+    if (platform::IgnoreErrors([&] { all.InsertBeforeEach(insertions); }))
+        return;
+    for (size_t k = places.size(); k-- > 0;) {
+        const MatchPlace& p = places[k];
+        draw::TextRange M;
+        if (platform::IgnoreErrors([&] { M = R.Range(int(p.start), int(p.start + p.length)); }))
+            platform::IgnoreErrors([&] { M.InsertBefore(insertions[k].text); });
+    }
+}
+
 } // namespace
 
 bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, const QString& Groups,
@@ -82,6 +110,10 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
         PlaceFinder finder(regexp::CompilePattern(Pattern), Pattern, FirstGroup(Groups));
         std::vector<MatchPlace> places;
         QString info;
+        std::optional<NumberingPlan> numbering;
+        if (OfficeTextActionOf(Action) == OfficeTextAction::Number)
+            numbering.emplace(T3, T1, true);
+        std::vector<draw::TextInsertion> insertions;
         for (int i = 1; i <= texts.Count(); ++i) {
             draw::Shape S;
             if (!platform::IgnoreErrors([&] { S = texts.Shapes(i); }))
@@ -99,6 +131,10 @@ bool DoRegExpOpInCDR(const draw::ShapeRange& Shapes, const QString& Pattern, con
             }
             places.clear();
             finder.Append(T, places);
+            if (numbering) {
+                numberPlaces(R, places, *numbering, insertions);
+                continue;
+            }
             for (size_t k = places.size(); k-- > 0;) {
                 const MatchPlace& p = places[k];
                 draw::TextRange M;
@@ -151,45 +187,86 @@ bool DoRegExpOpInExcel(const QString& Pattern, const QString& Groups, const QStr
         // other actions need no count and find each cell's places right before its write.
         const bool numbering = Action == u"编号";
         qint64 total = 0;
+        QString held;
         if (numbering)
             for (size_t i = 0; i < cellCount; ++i) {
                 places.clear();
-                finder.Append(valueText(valueAt(i)), places);
+                finder.Append(valueText(valueAt(i), held), places);
                 total += qint64(places.size());
             }
 
-        // A text action reaches each cell in one write of all its places (the office keeps
-        // every other character's font, as the single writes would).
+        // The text actions reach the cells in bulk writes of all their places, many cells a
+        // call (the office keeps every other character's font, as the single writes would).
+        // The cells worked before a failure keep their change: what is gathered is written
+        // before the failure goes on to the caller.
         const OfficeTextAction textAction = OfficeTextActionOf(Action);
+        std::optional<NumberingPlan> numbers;
+        if (numbering)
+            numbers.emplace(T3, T1, false);
+        // The slots of `writes` are taken again from one bulk write to the next (the office
+        // reads only the shares' writes): an insert text already in its slot, as "替换"
+        // puts one text into every place, is not copied again (two atomic counts a place).
         std::vector<office::CharacterWrite> writes;
+        size_t gathered = 0;
+        std::vector<office::CellWrites> shares;
+        const auto writeGathered = [&] {
+            const auto done = qScopeGuard([&] {
+                gathered = 0;
+                shares.clear();
+            });
+            if (!shares.empty())
+                Cells.WriteCellsCharacters(shares, writes);
+        };
+        const auto slot = [&](int start, int length) -> QString& {
+            if (gathered == writes.size())
+                writes.emplace_back();
+            office::CharacterWrite& w = writes[gathered++];
+            w.start = start;
+            w.length = length;
+            return w.text;
+        };
+        constexpr size_t kGathered = 4096; // writes
         qint64 N = 0; // the places of the cells before
-        for (size_t i = 0; i < cellCount; ++i) {
-            const QString text = valueText(valueAt(i));
-            places.clear();
-            finder.Append(text, places);
-            if (places.empty())
-                continue;
-            const office::RangePtr cell = Cells.Cells(int(i / size_t(columns)) + 1, int(i % size_t(columns)) + 1);
-            const auto infoOf = [&](size_t k) {
-                return numbering ? NumberInfoFor(Action, T3, N + qint64(k), total) : QString();
-            };
-            if (textAction != OfficeTextAction::None) {
-                writes.clear();
-                for (size_t k = 0; k < places.size(); ++k) {
-                    const MatchPlace& p = places[k];
-                    writes.push_back({int(p.start) + 1, int(p.length),
-                                      OfficeActionText(textAction, T1, infoOf(k), QStringView(text).mid(p.start, p.length))});
+        try {
+            for (size_t i = 0; i < cellCount; ++i) {
+                const QString& text = valueText(valueAt(i), held);
+                places.clear();
+                finder.Append(text, places);
+                if (places.empty())
+                    continue;
+                const int row = int(i / size_t(columns)) + 1, column = int(i % size_t(columns)) + 1;
+                if (textAction != OfficeTextAction::None) {
+                    for (size_t k = 0; k < places.size(); ++k) {
+                        const MatchPlace& p = places[k];
+                        const QStringView match = QStringView(text).mid(p.start, p.length);
+                        QString& written = slot(int(p.start) + 1, int(p.length));
+                        if (numbers) {
+                            QString number = numbers->Text(N + qint64(k), total);
+                            written = std::move(number.append(match));
+                        }
+                        else if (textAction != OfficeTextAction::Replace)
+                            written = OfficeActionText(textAction, T1, QString(), match);
+                        else if (!written.isSharedWith(T1))
+                            written = T1;
+                    }
+                    shares.push_back({row, column, places.size()});
+                    if (gathered >= kGathered)
+                        writeGathered();
+                } else {
+                    const office::RangePtr cell = Cells.Cells(row, column);
+                    for (size_t k = places.size(); k-- > 0;) {
+                        const MatchPlace& p = places[k];
+                        const office::CellCharactersPtr M = cell->Characters(int(p.start) + 1, int(p.length));
+                        ApplyRegExpActionExcel(*M, Action, T1, T2, QString());
+                    }
                 }
-                cell->WriteCharacters(writes);
-            } else {
-                for (size_t k = places.size(); k-- > 0;) {
-                    const MatchPlace& p = places[k];
-                    const office::CellCharactersPtr M = cell->Characters(int(p.start) + 1, int(p.length));
-                    ApplyRegExpActionExcel(*M, Action, T1, T2, infoOf(k));
-                }
+                N += qint64(places.size());
             }
-            N += qint64(places.size());
+        } catch (...) {
+            writeGathered();
+            throw;
         }
+        writeGathered();
     });
 }
 

@@ -61,5 +61,66 @@ TEST_F(TextRangeEdits, InsertsFromTheLastPlaceToTheFirstAreUndoneAsOneStep) {
     EXPECT_EQ(runsOf(text.Text().Story()), u"x |*x*| x"_s);
 }
 
+// The many-place insertion gives what the single inserts from the last place to the first
+// give, inside a selection too, and changes nothing when one place is wrong.
+TEST_F(TextRangeEdits, InsertBeforeEachIsTheSingleInsertsFromTheLast) {
+    struct Case {
+        int from, to; // the range worked; -1: the story
+        std::vector<TextInsertion> insertions;
+    };
+    const std::vector<Case> cases = {
+        {-1, -1, {{0, u"1"_s}, {2, u"2"_s}, {4, u"3"_s}}},       // run starts and inside runs
+        {-1, -1, {{2, u"a"_s}, {2, u"b"_s}, {6, u"end"_s}}},     // one place twice; after the last character
+        {-1, -1, {{1, QString()}, {3, u"xy"_s}}},                // an empty piece
+        {2, 5, {{0, u"["_s}, {1, u"+"_s}, {3, u"]"_s}}},         // relative to a part of the story
+        {0, 0, {{0, u"n"_s}}},                                   // an empty range
+    };
+    const auto fresh = [&] {
+        Shape text = layer.CreateArtisticText(0, 0, u"aaBBcc"_s);
+        text.Text().Story().Range(2, 4).SetBold(true);
+        return text;
+    };
+    const auto range = [](const Shape& s, const Case& c) {
+        return c.from < 0 ? s.Text().Story() : s.Text().Story().Range(c.from, c.to);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const Shape one = fresh(), each = fresh();
+        const TextRange r = range(one, c);
+        for (size_t k = c.insertions.size(); k-- > 0;)
+            r.Range(c.insertions[k].position, c.insertions[k].position).InsertBefore(c.insertions[k].text);
+        range(each, c).InsertBeforeEach(c.insertions);
+        EXPECT_EQ(runsOf(each.Text().Story()), runsOf(one.Text().Story()));
+        EXPECT_EQ(each.Text().Story().Text(), one.Text().Story().Text());
+    }
+
+    // A text whose runs do not reach its end (all deleted): the single road.
+    Shape emptied = layer.CreateArtisticText(0, 0, u"BB"_s);
+    emptied.Text().Story().SetBold(true);
+    emptied.Text().Story().SetText(QString());
+    emptied.Text().Story().InsertBeforeEach({{0, u"n"_s}, {0, u"m"_s}});
+    EXPECT_EQ(runsOf(emptied.Text().Story()), u"*nm*"_s);
+
+    const Shape text = fresh();
+    TextRange part = text.Text().Story().Range(1, 3);
+    EXPECT_THROW(part.InsertBeforeEach({{0, u"x"_s}, {3, u"y"_s}}), HostError); // beyond the range
+    EXPECT_THROW(part.InsertBeforeEach({{2, u"x"_s}, {1, u"y"_s}}), HostError); // out of order
+    EXPECT_THROW(part.InsertBeforeEach({{-1, u"x"_s}}), HostError);
+    EXPECT_EQ(runsOf(text.Text().Story()), u"aa|*BB*|cc"_s);
+    part.InsertBeforeEach({{0, u"<"_s}, {2, u">"_s}});
+    EXPECT_EQ(part.Text(), u"<aB>"_s); // the range grows by what went in
+}
+
+TEST_F(TextRangeEdits, InsertBeforeEachIsOneChangeUndoneAsOne) {
+    Shape text = layer.CreateArtisticText(0, 0, u"x x x"_s);
+    text.Text().Story().Range(2, 3).SetBold(true);
+    const int steps = doc.UndoList().size();
+    text.Text().Story().InsertBeforeEach({{0, u"1"_s}, {2, u"2"_s}, {4, u"3"_s}});
+    EXPECT_EQ(runsOf(text.Text().Story()), u"1x |*2x*| 3x"_s);
+    EXPECT_EQ(doc.UndoList().size(), steps + 1);
+    doc.Undo();
+    EXPECT_EQ(runsOf(text.Text().Story()), u"x |*x*| x"_s);
+}
+
 } // namespace
 } // namespace qv::draw::test

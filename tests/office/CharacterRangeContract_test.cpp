@@ -112,6 +112,45 @@ TEST_P(CharacterRangeContract, SeveralWritesOfACellAtOnceAreTheSingleWrites) {
     EXPECT_EQ(sheet->Cells(row, 1)->Text(), QStringLiteral("abCdef"));
 }
 
+// WriteCellsCharacters is WriteCharacters of each cell in turn; a failing cell stops it
+// with the cells before it written.
+TEST_P(CharacterRangeContract, WritesOfManyCellsAtOnceAreThoseOfEachCell) {
+    const WorksheetPtr sheet = excel->AddWorkbook()->ActiveSheet();
+    const CellRows values = {{QStringLiteral("a1 b2"), QStringLiteral("x")}, {QStringLiteral("c3"), 45.0}};
+    const std::vector<CharacterWrite> writes = {{2, 1, QStringLiteral("N")}, {5, 1, QStringLiteral("M")},
+                                                {1, 1, QStringLiteral("[4]")}, {2, 1, QString()}};
+    const std::vector<CellWrites> cells = {{1, 1, 2}, {2, 2, 2}};
+    const RangePtr each = sheet->Range(1, 1, 2, 2), many = sheet->Range(4, 1, 5, 2);
+    each->SetValues(values);
+    many->SetValues(values);
+    many->Cells(1, 1)->Characters(1, 1)->SetBold(true);
+    each->Cells(1, 1)->Characters(1, 1)->SetBold(true);
+    each->Cells(1, 1)->WriteCharacters({writes[0], writes[1]});
+    each->Cells(2, 2)->WriteCharacters({writes[2], writes[3]});
+    many->WriteCellsCharacters(cells, writes);
+    EXPECT_EQ(many->Values(), each->Values());
+    EXPECT_EQ(many->Cells(1, 1)->Text(), QStringLiteral("aN bM"));
+    EXPECT_EQ(many->Cells(2, 2)->Text(), QStringLiteral("[4]"));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(many->Cells(1, 1)->Characters(i, 1)->Font().bold, each->Cells(1, 1)->Characters(i, 1)->Font().bold)
+            << i;
+    EXPECT_TRUE(many->Cells(1, 1)->Characters(1, 1)->Font().bold);
+
+    // The second cell's write lies outside its text: the first cell stays written.
+    many->SetValues(values);
+    EXPECT_THROW(many->WriteCellsCharacters({{1, 2, 1}, {2, 1, 1}, {1, 1, 1}},
+                                            {{1, 1, QStringLiteral("y")}, {3, 1, QStringLiteral("z")},
+                                             {1, 1, QStringLiteral("w")}}),
+                 OfficeError);
+    EXPECT_EQ(many->Cells(1, 2)->Text(), QStringLiteral("y"));
+    EXPECT_EQ(many->Cells(2, 1)->Text(), QStringLiteral("c3"));
+    EXPECT_EQ(many->Cells(1, 1)->Text(), QStringLiteral("a1 b2"));
+    // Cells outside the range and shares beyond the writes are refused.
+    EXPECT_THROW(many->WriteCellsCharacters({{3, 1, 0}}, {}), OfficeError);
+    EXPECT_THROW(many->WriteCellsCharacters({{1, 1, 2}}, {{1, 1, QStringLiteral("q")}}), OfficeError);
+    EXPECT_EQ(many->Cells(1, 1)->Text(), QStringLiteral("a1 b2"));
+}
+
 TEST_P(CharacterRangeContract, DeletingRowsMovesTheRowsBelowUp) {
     const WorksheetPtr sheet = excel->AddWorkbook()->ActiveSheet();
     sheet->Range(1, 1, 4, 1)->SetValues({{QStringLiteral("a")}, {QStringLiteral("b")}, {QStringLiteral("c")}, {QStringLiteral("d")}});

@@ -174,6 +174,38 @@ TEST_P(SheetRegExp, AFailureStopsTheRunKeepsTheChangesAndSwitchesTheScreenOn) {
     EXPECT_TRUE(excel->ScreenUpdating());
 }
 
+TEST_P(SheetRegExp, ATextActionStoppedInTheThirdCellKeepsTheChangesBefore) {
+    // The engine gives up on the third cell (forty "a" cut every way before "c" is missed).
+    const office::WorksheetPtr sheet =
+        sheetWith({{u"aac x"_s}, {u"x"_s}, {QString(40, u'a') + u" x"_s}, {u"x"_s}});
+    QString why;
+    EXPECT_FALSE(DoRegExpOpInExcel(u"(a+)+c|x"_s, {}, u"替换"_s, u"y"_s, {}, {}, false, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(cell(sheet, 1, 1), u"y y"_s);
+    EXPECT_EQ(cell(sheet, 2, 1), u"y"_s);
+    EXPECT_EQ(cell(sheet, 3, 1), QString(40, u'a') + u" x"_s);
+    EXPECT_EQ(cell(sheet, 4, 1), u"x"_s);
+    EXPECT_TRUE(excel->ScreenUpdating());
+}
+
+TEST_P(SheetRegExp, ManyCellsAreWrittenInSeveralBulkWritesAlike) {
+    // More places than one bulk write takes: the later ones reuse the earlier's slots.
+    if (GetParam() == test::OfficeBackend::LibreOffice)
+        GTEST_SKIP() << "the run's own gathering; one backend shows it";
+    constexpr int kCells = 1000; // 10 places each
+    const QString ten = u"x x x x x x x x x x"_s;
+    office::WorksheetPtr sheet = sheetWith(office::CellRows(kCells, {ten}));
+    ASSERT_TRUE(DoRegExpOpInExcel(u"x"_s, {}, u"替换"_s, u"y"_s, {}, {}, false));
+    for (const int row : {1, 410, 411, 820, kCells})
+        EXPECT_EQ(cell(sheet, row, 1), u"y y y y y y y y y y"_s) << row;
+
+    sheet = sheetWith(office::CellRows(kCells, {ten}));
+    ASSERT_TRUE(DoRegExpOpInExcel(u"x"_s, {}, u"编号"_s, u"\r\n"_s, {}, nul({u"1"_s, u"1"_s}), false));
+    EXPECT_EQ(cell(sheet, 1, 1), u"00001x 00002x 00003x 00004x 00005x 00006x 00007x 00008x 00009x 00010x"_s);
+    EXPECT_TRUE(cell(sheet, 411, 1).startsWith(u"04101x 04102x"_s));
+    EXPECT_TRUE(cell(sheet, kCells, 1).endsWith(u"09999x 10000x"_s));
+}
+
 TEST_P(SheetRegExp, ASelectionThatIsNoCellRangeIsTold) {
     const office::WorkbookPtr book = excel->AddWorkbook();
     book->ActiveSheet()->Cells(1, 1)->SetValue(u"x"_s);

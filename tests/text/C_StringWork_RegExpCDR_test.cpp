@@ -4,14 +4,17 @@
 #include "automation/draw/Color.h"
 #include "automation/draw/Document.h"
 #include "automation/draw/Fill.h"
+#include "automation/draw/HostError.h"
 #include "automation/draw/Layer.h"
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Text.h"
+#include "automation/draw/internal/Core.h"
 #include "support/DrawDocumentFixture.h"
 #include "text/C_StringWork_RegExpActions.h"
 #include "text/C_StringWork_RegExpRuns.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace qv;
 using namespace Qt::Literals::StringLiterals;
@@ -23,6 +26,10 @@ QString nul(std::initializer_list<QString> parts) { return QStringList(parts).jo
 
 class RegExpInDrawing : public test::DrawDocumentFixture {
 protected:
+    void TearDown() override {
+        draw::internal::ChangeProbe = {};
+        test::DrawDocumentFixture::TearDown();
+    }
     draw::Shape artistic(const QString& text, double y = 100) {
         return layer.CreateArtisticText(20, y, text, 0, 0, u"DejaVu Sans"_s, 12);
     }
@@ -49,6 +56,49 @@ TEST_F(RegExpInDrawing, NumberingStartsAgainInEveryTextInTextOrder) {
     ASSERT_TRUE(DoRegExpOpInCDR(draw::ShapeRange({a, b}), u"x"_s, {}, u"编号"_s, u"\r\n."_s, {}, nul({u"0"_s, u"1"_s})));
     EXPECT_EQ(story(a), u"1.x 2.x"_s);
     EXPECT_EQ(story(b), u"1.x 2.x 3.x"_s);
+}
+
+TEST_F(RegExpInDrawing, AFailingNumberIsPassedOverAndTheOthersGoIn) {
+    const draw::Shape a = artistic(u"x x"_s, 100);
+    const draw::Shape b = artistic(u"x x x"_s, 60);
+    // The host refuses the first and the third text edit: the first text's numbers then go
+    // in one by one, its first one refused.
+    int edits = 0;
+    draw::internal::ChangeProbe = [&](const QString& change) {
+        if (change == u"Edit Text"_s && (++edits == 1 || edits == 3))
+            throw draw::HostError(u"refused"_s);
+    };
+    ASSERT_TRUE(DoRegExpOpInCDR(draw::ShapeRange({a, b}), u"x"_s, {}, u"编号"_s, u"\r\n"_s, {}, nul({u"0"_s, u"1"_s})));
+    draw::internal::ChangeProbe = {};
+    EXPECT_EQ(story(a), u"x 2x"_s);
+    EXPECT_EQ(story(b), u"1x 2x 3x"_s);
+}
+
+// The numbers of a run read its setting once; they are those of the record of each place.
+TEST(NumberingPlan, GivesTheNumbersOfTheRecordOfEachPlace) {
+    struct Case {
+        QString spec, affix;
+    };
+    const std::vector<Case> cases = {
+        {nul({u"0"_s, u"1"_s}), {}},         {nul({u"1"_s, u"8"_s}), u"\r\n"_s},
+        {nul({u"2"_s, u"9"_s}), u"第\r\n条"_s}, {nul({u"3"_s, u"27"_s}), u"no break"_s},
+        {nul({u"x"_s, u"y"_s}), u"(\r\n)"_s}, {u"1"_s, {}}, // one field: the index is read as the start
+        {nul({u"0"_s, u"5"_s, u"7"_s}), {}},     {QString(), {}},
+    };
+    for (const Case& c : cases)
+        for (const bool lenient : {true, false}) {
+            const NumberingPlan plan(c.spec, c.affix, lenient);
+            for (const auto& [index, count] : {std::pair<qint64, qint64>{0, 3}, {2, 3}, {11, 12}, {0, 1}}) {
+                SCOPED_TRACE(c.spec.toStdString() + " " + std::to_string(index));
+                const QString record = c.spec + kNul + QString::number(index) + kNul + QString::number(count);
+                try {
+                    const QString expected = NumberingFor(record, c.affix, lenient);
+                    EXPECT_EQ(plan.Text(index, count), expected);
+                } catch (const std::invalid_argument&) {
+                    EXPECT_THROW(plan.Text(index, count), std::invalid_argument);
+                }
+            }
+        }
 }
 
 TEST_F(RegExpInDrawing, AWordSelectedInAnEditedTextLimitsTheSearch) {

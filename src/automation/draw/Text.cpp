@@ -77,6 +77,50 @@ void replaceChars(TextData& t, int start, int end, const QString& s) {
     mergeRuns(t);
 }
 
+// replaceChars(t, offset + p, offset + p, text) of every insertion, from the last to the
+// first. When each place lies inside a run, that is each run growing by the pieces put
+// into it, and the text is built in one pass.
+void insertEach(TextData& t, int offset, const std::vector<TextInsertion>& insertions, qsizetype added) {
+    std::vector<size_t> runOf(insertions.size());
+    size_t k = 0;
+    for (size_t i = 0; i < insertions.size(); ++i) {
+        const int at = offset + insertions[i].position;
+        while (k < t.runs.size() && t.runs[k].start + t.runs[k].length <= at)
+            ++k;
+        if (k == t.runs.size() || t.runs[k].start > at) {
+            for (size_t m = insertions.size(); m-- > 0;)
+                replaceChars(t, offset + insertions[m].position, offset + insertions[m].position, insertions[m].text);
+            return;
+        }
+        runOf[i] = k;
+    }
+    QString text(t.text.size() + added, Qt::Uninitialized);
+    QChar* out = text.data();
+    const QChar* const source = t.text.constData();
+    const auto put = [&](const QChar* from, qsizetype n) {
+        for (qsizetype c = 0; c < n; ++c)
+            *out++ = from[c];
+    };
+    int done = 0, shift = 0;
+    size_t i = 0;
+    for (size_t r = 0; r < t.runs.size(); ++r) {
+        TextRun& run = t.runs[r];
+        run.start += shift;
+        for (; i < insertions.size() && runOf[i] == r; ++i) {
+            const int at = offset + insertions[i].position;
+            const QString& piece = insertions[i].text;
+            put(source + done, at - done);
+            put(piece.constData(), piece.size());
+            done = at;
+            run.length += int(piece.size());
+            shift += int(piece.size());
+        }
+    }
+    put(source + done, t.text.size() - done);
+    t.text = std::move(text);
+    mergeRuns(t);
+}
+
 bool isWordChar(QChar c) { return !c.isSpace(); }
 } // namespace
 
@@ -145,6 +189,21 @@ void TextRange::InsertBefore(const QString& text) {
     const int s = Start();
     editText(m_shape, u"Edit Text"_s, [&](TextData& t) { replaceChars(t, s, s, text); });
     if (m_end >= 0) m_end += int(text.size());
+}
+
+void TextRange::InsertBeforeEach(const std::vector<TextInsertion>& insertions) {
+    if (insertions.empty()) return;
+    const int s = Start(), e = End();
+    int previous = 0;
+    qsizetype added = 0;
+    for (const TextInsertion& in : insertions) {
+        if (in.position < previous || in.position > e - s)
+            throw HostError(u"The insertion at %1 is outside the range or out of order"_s.arg(in.position));
+        previous = in.position;
+        added += in.text.size();
+    }
+    editText(m_shape, u"Edit Text"_s, [&](TextData& t) { insertEach(t, s, insertions, added); });
+    if (m_end >= 0) m_end += int(added);
 }
 
 void TextRange::InsertAfter(const QString& text) {

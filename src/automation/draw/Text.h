@@ -9,12 +9,19 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace qv::draw {
 
 namespace internal {
 struct ShapeNode;
 }
+
+// One insertion of TextRange::InsertBeforeEach.
+struct TextInsertion {
+    int position = 0; // relative to the range, in its text before any insertion
+    QString text;
+};
 
 class TextRange {
 public:
@@ -37,6 +44,12 @@ public:
     void Delete();
     void InsertBefore(const QString& text);
     void InsertAfter(const QString& text);
+    // Range(p, p).InsertBefore(text) for every insertion, as one change: what the single
+    // calls from the last insertion to the first give (each piece takes the format of the
+    // character at its place), at the cost of about one edit of the text. The positions
+    // are ascending; pieces at one position go in in list order. HostError, and nothing
+    // changes, for a position outside the range or out of order.
+    void InsertBeforeEach(const std::vector<TextInsertion>& insertions);
     // Puts a copy of Source's characters after this range's end, each run keeping its
     // character format (font, size, bold, italic, underline, character set, language,
     // fill, outline); the story-wide alignment stays this text's. Source may belong to

@@ -1,6 +1,7 @@
 #include "automation/office/CharacterRange.h"
 
 #include "automation/office/OfficeError.h"
+#include "automation/office/Spreadsheet.h"
 
 #include <QStringList>
 
@@ -31,6 +32,13 @@ void ParseFontStyleWords(const QString& style, bool& bold, bool& italic) {
         else if (word != u"常规")
             throw OfficeError(QStringLiteral("不认识的字形：%1").arg(word));
     }
+}
+
+void CheckCellShare(int rows, int columns, const CellWrites& cell, size_t next, size_t writes) {
+    if (cell.row < 1 || cell.row > rows || cell.column < 1 || cell.column > columns)
+        throw OfficeError(QStringLiteral("单元格(%1, %2)不在区域内").arg(cell.row).arg(cell.column));
+    if (cell.count > writes - next)
+        throw OfficeError(QStringLiteral("单元格的写入超出所给的写入"));
 }
 
 } // namespace qv::office

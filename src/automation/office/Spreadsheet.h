@@ -45,6 +45,17 @@ struct CharacterWrite {
     QString text;
 };
 
+// One cell's share of Range::WriteCellsCharacters: the next `count` writes of the list,
+// for the cell at (row, column) counted from the range's top-left corner (1, 1).
+struct CellWrites {
+    int row = 1;
+    int column = 1;
+    size_t count = 0;
+};
+// The backends' check of one share, `next` writes of `writes` taken before it, in a
+// range of rows × columns cells: OfficeError when it lies outside.
+void CheckCellShare(int rows, int columns, const CellWrites& cell, size_t next, size_t writes);
+
 // Rows of cell values, top to bottom, each left to right.
 using CellRows = std::vector<std::vector<QVariant>>;
 
@@ -167,6 +178,13 @@ public:
     // writes (every other character keeps its font) at the cost of about one write of the
     // cell. A write outside the text is OfficeError; the writes after it stay made.
     virtual void WriteCharacters(const std::vector<CharacterWrite>& writes) = 0;
+    // WriteCharacters of many cells of the range in one call (one call per cell is the cost
+    // a run over thousands of cells would pay), cell by cell in list order, each taking
+    // its share of `writes` (writes after the last share's are not read). A cell outside
+    // the range, shares beyond the writes or a write outside its cell's text is
+    // OfficeError; the cells before that one stay written.
+    virtual void WriteCellsCharacters(const std::vector<CellWrites>& cells,
+                                      const std::vector<CharacterWrite>& writes) = 0;
     // EntireRow.Delete: the sheet rows of the range go; the rows below move up with their
     // values and looks.
     virtual void DeleteEntireRows() = 0;

@@ -74,7 +74,7 @@ CellCharactersPtr MakeCellCharacters(const Reference<css::table::XCell>& cell, i
     return std::make_shared<LoCellCharacters>(Reference<css::text::XText>(cell, UNO_QUERY_THROW), start, length);
 }
 
-void WriteCellCharacters(const Reference<css::table::XCell>& cell, const std::vector<CharacterWrite>& writes) {
+void WriteCellCharacters(const Reference<css::table::XCell>& cell, std::span<const CharacterWrite> writes) {
     const Reference<css::text::XText> text(cell, UNO_QUERY_THROW);
     const Reference<css::text::XTextCursor> c = text->createTextCursor();
     // From the last write on, the text before the next one made is the text it had.

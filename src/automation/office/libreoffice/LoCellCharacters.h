@@ -5,11 +5,12 @@
 #include "automation/office/libreoffice/LoCommon.h"
 
 #include <com/sun/star/table/XCell.hpp>
+#include <span>
 
 namespace qv::office::lo {
 
 CellCharactersPtr MakeCellCharacters(const Reference<css::table::XCell>& cell, int start, int length);
 // Range.WriteCharacters of the cell: one cursor over its text, the writes from the last.
-void WriteCellCharacters(const Reference<css::table::XCell>& cell, const std::vector<CharacterWrite>& writes);
+void WriteCellCharacters(const Reference<css::table::XCell>& cell, std::span<const CharacterWrite> writes);
 
 } // namespace qv::office::lo

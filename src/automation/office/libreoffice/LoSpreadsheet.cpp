@@ -245,6 +245,18 @@ public:
         live();
         Uno([&] { WriteCellCharacters(m_range->getCellByPosition(0, 0), writes); });
     }
+    void WriteCellsCharacters(const std::vector<CellWrites>& cells, const std::vector<CharacterWrite>& writes) override {
+        const CellBlock& b = live();
+        size_t next = 0;
+        for (const CellWrites& cell : cells) {
+            CheckCellShare(b.rows, b.columns, cell, next, writes.size());
+            Uno([&] {
+                WriteCellCharacters(m_range->getCellByPosition(cell.column - 1, cell.row - 1),
+                                    std::span<const CharacterWrite>(writes).subspan(next, cell.count));
+            });
+            next += cell.count;
+        }
+    }
     void DeleteEntireRows() override {
         live();
         Uno([&] {

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <algorithm>
-#include <cstring>
 #include <functional>
+#include <span>
 
 namespace qv::office::memory {
 
@@ -173,11 +173,15 @@ private:
 // every new character takes as the single writes would give it: its new text is built in
 // one pass. A cell with a record takes the writes into it from the last. Either way the
 // cell's value is set once.
-void writeCellCharacters(SheetNode& sheet, int row, int column, const std::vector<CharacterWrite>& writes) {
+void writeCellCharacters(SheetNode& sheet, int row, int column, std::span<const CharacterWrite> writes) {
     const quint64 key = SheetNode::key(row, column);
     const auto record = sheet.characters.find(key);
     const bool plain = record == sheet.characters.end();
-    const QString before = plain ? cellText(sheet.cells.value(key)) : record->toString();
+    const auto cell = sheet.cells.find(key);
+    const QString before = !plain                         ? record->toString()
+                           : cell == sheet.cells.end()    ? QString()
+                           : cell->typeId() == QMetaType::QString ? *static_cast<const QString*>(cell->constData())
+                                                          : cellText(*cell);
     // The writes from `made` on lie inside the text, in order; one before them does not.
     size_t made = writes.size();
     for (qsizetype limit = before.size(); made > 0; --made) {
@@ -194,9 +198,10 @@ void writeCellCharacters(SheetNode& sheet, int row, int column, const std::vecto
                 size += writes[k].text.size() - writes[k].length;
             after = QString(size, Qt::Uninitialized);
             QChar* out = after.data();
+            // Pieces of a few characters each: copied one by one, not through memcpy.
             const auto put = [&](QStringView piece) {
-                std::memcpy(out, piece.data(), size_t(piece.size()) * sizeof(QChar));
-                out += piece.size();
+                for (const QChar c : piece)
+                    *out++ = c;
             };
             qsizetype done = 0;
             for (size_t k = made; k < writes.size(); ++k) {
@@ -213,6 +218,8 @@ void writeCellCharacters(SheetNode& sheet, int row, int column, const std::vecto
         }
         if (after.isEmpty())
             sheet.cells.remove(key);
+        else if (cell != sheet.cells.end())
+            *cell = QVariant(std::move(after)); // the cell's own entry: no second look-up
         else
             sheet.cells.insert(key, after);
     }
@@ -268,10 +275,13 @@ public:
 
     CellRows Values() const override {
         live();
-        CellRows rows(size_t(m_block.rows), std::vector<QVariant>(size_t(m_block.columns)));
-        for (int r = 0; r < m_block.rows; ++r)
+        CellRows rows(size_t(m_block.rows));
+        for (int r = 0; r < m_block.rows; ++r) {
+            std::vector<QVariant>& row = rows[size_t(r)];
+            row.reserve(size_t(m_block.columns));
             for (int c = 0; c < m_block.columns; ++c)
-                rows[size_t(r)][size_t(c)] = m_sheet->value(m_block.row + r, m_block.column + c);
+                row.push_back(m_sheet->value(m_block.row + r, m_block.column + c));
+        }
         return rows;
     }
     void SetValues(const CellRows& rows) override {
@@ -336,6 +346,16 @@ public:
     void WriteCharacters(const std::vector<CharacterWrite>& writes) override {
         live();
         writeCellCharacters(*m_sheet, m_block.row, m_block.column, writes);
+    }
+    void WriteCellsCharacters(const std::vector<CellWrites>& cells, const std::vector<CharacterWrite>& writes) override {
+        live();
+        size_t next = 0;
+        for (const CellWrites& cell : cells) {
+            CheckCellShare(m_block.rows, m_block.columns, cell, next, writes.size());
+            writeCellCharacters(*m_sheet, m_block.row + cell.row - 1, m_block.column + cell.column - 1,
+                                std::span<const CharacterWrite>(writes).subspan(next, cell.count));
+            next += cell.count;
+        }
     }
     void DeleteEntireRows() override {
         live();
