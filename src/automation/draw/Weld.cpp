@@ -46,7 +46,7 @@ Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const
     if (&s == &t) throw HostError(u"A shape cannot be welded with itself"_s);
     if (s.doc != t.doc) throw HostError(u"Shapes of two documents cannot be welded"_s);
     DocNode* doc = s.doc;
-    auto [area, curve] = uniteShapes(s, t);
+    auto [area, curve] = uniteInPairs({&s, &t});
     for (const ShapeNode* n : {&t, &s})
         for (SubPathData& sp : openSubPaths(*n)) curve.subPaths.push_back(std::move(sp));
     if (curve.subPaths.empty()) throw HostError(u"The weld leaves nothing"_s);
@@ -65,6 +65,47 @@ Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const
         replaceInSelection(doc, doomed, {made});
         deleteMany(doc, doomed);
     }
+    return Shape(made);
+}
+
+Shape ShapeRange::WeldInPairs() const {
+    const QList<Shape> shapes = items();
+    if (shapes.isEmpty()) throw HostError(u"There is nothing to weld"_s);
+    std::vector<const ShapeNode*> nodes;
+    nodes.reserve(size_t(shapes.size()));
+    for (const Shape& sh : shapes) {
+        const ShapeNode& n = sh.live();
+        if (!nodes.empty() && n.doc != nodes.front()->doc) throw HostError(u"Shapes of two documents cannot be welded"_s);
+        nodes.push_back(&n);
+    }
+    auto [area, curve] = uniteInPairs(nodes);
+    // Open sub-paths as a chain of welds leaves them: each weld's target's after its
+    // rings, then its source's.
+    std::vector<std::vector<SubPathData>> open;
+    open.reserve(nodes.size());
+    for (const ShapeNode* n : nodes) open.push_back(openSubPaths(*n));
+    while (open.size() > 1) {
+        std::vector<std::vector<SubPathData>> next;
+        next.reserve(open.size() / 2 + 1);
+        for (size_t i = 0; i + 1 < open.size(); i += 2) {
+            std::vector<SubPathData>& joined = next.emplace_back(std::move(open[i + 1]));
+            joined.insert(joined.end(), std::make_move_iterator(open[i].begin()), std::make_move_iterator(open[i].end()));
+        }
+        if (open.size() % 2 == 1) next.push_back(std::move(open.back()));
+        open = std::move(next);
+    }
+    for (SubPathData& sp : open.front()) curve.subPaths.push_back(std::move(sp));
+    if (curve.subPaths.empty()) throw HostError(u"The weld leaves nothing"_s);
+    ShapeNode& last = shapes.back().live();
+    DocNode* doc = last.doc;
+    ChangeScope scope(doc, u"Weld"_s);
+    ShapePtr made = newShape(doc, TypeCurve);
+    made->d.curve = Cow<CurveData>(std::move(curve));
+    made->d.name = last.d.name;
+    made->d.fill = last.d.fill;
+    made->d.outline = last.d.outline;
+    rememberArea(*made, std::move(area));
+    placeInFrontOf(doc, made, &last);
     return Shape(made);
 }
 
