@@ -284,10 +284,14 @@ namespace {
 
 // The boxes of one area's rings in a grid of cells over their extent: a box asks only the
 // boxes of the cells it covers whether one meets it. Boxes spanning many cells (the outer
-// ring of a large part) are asked always.
+// ring of a large part) are asked always, and so are all of a few boxes.
 class BoxGrid {
 public:
     BoxGrid(const std::vector<Box>& boxes, const Box& all) : m_boxes(boxes), m_all(all) {
+        if (boxes.size() <= kFewBoxes) {
+            for (size_t i = 0; i < boxes.size(); ++i) m_large.push_back(i);
+            return;
+        }
         m_side = std::clamp<cInt>(cInt(std::sqrt(double(boxes.size()))), 1, 1024);
         m_cellW = std::max(1.0, double(all.right - all.left + 1) / double(m_side));
         m_cellH = std::max(1.0, double(all.top - all.bottom + 1) / double(m_side));
@@ -309,6 +313,7 @@ public:
         if (!b.meets(m_all)) return false;
         for (size_t i : m_large)
             if (m_boxes[i].meets(b)) return true;
+        if (m_cells.empty()) return false;
         const auto [x0, x1, y0, y1] = cellsOf(b);
         for (cInt y = y0; y <= y1; ++y)
             for (cInt x = x0; x <= x1; ++x)
@@ -318,6 +323,7 @@ public:
     }
 
 private:
+    static constexpr size_t kFewBoxes = 16;
     static constexpr cInt kMostCells = 16;
     struct CellRange {
         cInt x0, x1, y0, y1;
