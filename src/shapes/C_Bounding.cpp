@@ -436,24 +436,8 @@ draw::Shape WeldShapes(const draw::ShapeRange& Range) {
     const QList<draw::Shape> shapes = Range.items();
     if (shapes.isEmpty()) return {};
     if (shapes.size() == 1) return shapes.front();
-    draw::ShapeRange made;
-    QList<draw::Shape> level = neighboursFirst(shapes);
-    while (level.size() > 1) {
-        QList<draw::Shape> next;
-        next.reserve(level.size() / 2 + 1);
-        for (qsizetype i = 0; i + 1 < level.size(); i += 2) {
-            const draw::Shape w = level[i].Weld(level[i + 1], true, true);
-            made.Add(w);
-            next.push_back(w);
-        }
-        if (level.size() % 2 == 1) next.push_back(level.back());
-        level = std::move(next);
-    }
-    const draw::Shape result = level.front();
-    draw::ShapeRange doomed(shapes);
-    if (const int at = made.IndexOf(result); at > 0) made.Remove(at);
-    doomed.AddRange(made);
-    doomed.Delete();
+    const draw::Shape result = draw::ShapeRange(neighboursFirst(shapes)).WeldInPairs();
+    draw::ShapeRange(shapes).Delete();
     return result;
 }
 

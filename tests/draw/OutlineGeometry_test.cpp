@@ -132,6 +132,44 @@ TEST_F(OutlineGeometry, WeldUnitesAreasAndKeepsHoles) {
     EXPECT_EQ(welded.IsOnShape(15, 15), 0); // the hole is still a hole
 }
 
+TEST_F(OutlineGeometry, WeldInPairsGivesTheChainsUnionWithTheLastShapesLook) {
+    // A frame and a bar reaching into its band, a disc apart, an open line, and last a
+    // square with a wide outline.
+    const Shape ring = frame(), bar = rect(u"bar"_s, 25, 12, 40, 18);
+    const Shape disc = layer.CreateEllipse(60, 10, 70, 0);
+    const Shape line = layer.CreateLineSegment(0, 50, 20, 55);
+    const Shape last = rect(u"last"_s, 80, 0, 90, 10);
+    last.Outline().SetWidth(1.5);
+    const ShapeRange all({ring, bar, disc, line, last});
+    const Shape welded = all.WeldInPairs();
+
+    expectArea(welded, 800 + 15 * 6 - 5 * 6 + 25 * std::numbers::pi + 100);
+    EXPECT_EQ(welded.Curve().SubPathCount(), 5); // frame with bar, hole, disc, square, line
+    EXPECT_EQ(welded.IsOnShape(15, 15), 0);
+    EXPECT_EQ(welded.Name(), u"last"_s);
+    EXPECT_DOUBLE_EQ(welded.Outline().Width(), 1.5);
+    const ShapeRange stack = layer.Shapes().All();
+    EXPECT_EQ(stack.IndexOf(welded) + 1, stack.IndexOf(last)); // right in front of the last
+    for (const Shape& s : all.items()) EXPECT_TRUE(s.IsAlive());
+    bool open = false;
+    for (const internal::SubPathData& sp : welded.node()->d.curve.get().subPaths) open = open || !sp.closed;
+    EXPECT_TRUE(open);
+
+    // A large weld used again keeps the sub-path of its ring that no union touches as it
+    // was fitted, not fitted anew from its polygon.
+    QList<Shape> row;
+    for (int i = 0; i < 8; ++i) row << layer.CreateEllipse(i * 4.0, 203, i * 4.0 + 6, 197);
+    const Shape chain = ShapeRange(row).WeldInPairs();
+    ASSERT_EQ(chain.Curve().SubPathCount(), 1);
+    const internal::SubPathData before = chain.node()->d.curve.get().subPaths.front();
+    const Shape again = ShapeRange({chain, rect(u"far"_s, 100, 190, 110, 200)}).WeldInPairs();
+    const internal::SubPathData& kept = again.node()->d.curve.get().subPaths.front();
+    ASSERT_EQ(kept.elements.size(), before.elements.size());
+    for (size_t i = 0; i < kept.elements.size(); ++i) EXPECT_EQ(kept.elements[i].p, before.elements[i].p);
+
+    EXPECT_THROW(ShapeRange().WeldInPairs(), HostError);
+}
+
 // Lines and cubic segments of a shape's curve.
 std::pair<int, int> linesAndCubics(const Shape& s) {
     int lines = 0, cubics = 0;

@@ -129,6 +129,12 @@ public:
     // front-most shape; it becomes the active shape and the selection. Guidelines are
     // passed over. HostError when nothing is left or the shapes cover no area.
     Shape CreateBoundary() const;
+    // The union of the shapes' fill areas as one new curve, welded in a balanced tree of
+    // pairs in the range's order (1 with 2, 3 with 4…, then those in pairs): the union a
+    // chain of Shape::Weld gives, with the look and place its last weld gives (the last
+    // shape's), the shapes left as they are. Open sub-paths of curves are kept.
+    // HostError on an empty range, shapes of two documents, or nothing left.
+    Shape WeldInPairs() const;
     void Ungroup() const;
     void UngroupAll() const;
     ShapeRange UngroupEx() const;

@@ -37,6 +37,42 @@ void placeInFrontOf(DocNode* doc, const ShapePtr& made, ShapeNode* reference) {
     setActiveShape(doc, made);
 }
 
+// The union of the nodes welded in a tree of pairs, and its curve with the open sub-paths
+// as a chain of welds leaves them: each weld's target's after its rings, then its source's.
+std::pair<Area, CurveData> weldedCurve(const std::vector<const ShapeNode*>& nodes) {
+    auto united = uniteInPairs(nodes);
+    std::vector<std::vector<SubPathData>> open;
+    open.reserve(nodes.size());
+    for (const ShapeNode* n : nodes) open.push_back(openSubPaths(*n));
+    while (open.size() > 1) {
+        std::vector<std::vector<SubPathData>> next;
+        next.reserve(open.size() / 2 + 1);
+        for (size_t i = 0; i + 1 < open.size(); i += 2) {
+            std::vector<SubPathData>& joined = next.emplace_back(std::move(open[i + 1]));
+            joined.insert(joined.end(), std::make_move_iterator(open[i].begin()), std::make_move_iterator(open[i].end()));
+        }
+        if (open.size() % 2 == 1) next.push_back(std::move(open.back()));
+        open = std::move(next);
+    }
+    CurveData& curve = united.second;
+    if (!open.empty())
+        for (SubPathData& sp : open.front()) curve.subPaths.push_back(std::move(sp));
+    if (curve.subPaths.empty()) throw HostError(u"The weld leaves nothing"_s);
+    return united;
+}
+
+// The weld as a new curve with the look of the last weld's target, right in front of it.
+ShapePtr placeWeld(DocNode* doc, std::pair<Area, CurveData> welded, ShapeNode& target) {
+    ShapePtr made = newShape(doc, TypeCurve);
+    made->d.curve = Cow<CurveData>(std::move(welded.second));
+    made->d.name = target.d.name;
+    made->d.fill = target.d.fill;
+    made->d.outline = target.d.outline;
+    rememberArea(*made, std::move(welded.first));
+    placeInFrontOf(doc, made, &target);
+    return made;
+}
+
 } // namespace
 
 Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const {
@@ -46,18 +82,9 @@ Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const
     if (&s == &t) throw HostError(u"A shape cannot be welded with itself"_s);
     if (s.doc != t.doc) throw HostError(u"Shapes of two documents cannot be welded"_s);
     DocNode* doc = s.doc;
-    auto [area, curve] = uniteShapes(s, t);
-    for (const ShapeNode* n : {&t, &s})
-        for (SubPathData& sp : openSubPaths(*n)) curve.subPaths.push_back(std::move(sp));
-    if (curve.subPaths.empty()) throw HostError(u"The weld leaves nothing"_s);
+    auto welded = weldedCurve({&s, &t});
     ChangeScope scope(doc, u"Weld"_s);
-    ShapePtr made = newShape(doc, TypeCurve);
-    made->d.curve = Cow<CurveData>(std::move(curve));
-    made->d.name = t.d.name;
-    made->d.fill = t.d.fill;
-    made->d.outline = t.d.outline;
-    rememberArea(*made, std::move(area));
-    placeInFrontOf(doc, made, &t);
+    ShapePtr made = placeWeld(doc, std::move(welded), t);
     ShapeList doomed;
     if (!leaveSource) doomed.push_back(node());
     if (!leaveTarget) doomed.push_back(target.node());
@@ -66,6 +93,22 @@ Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const
         deleteMany(doc, doomed);
     }
     return Shape(made);
+}
+
+Shape ShapeRange::WeldInPairs() const {
+    const QList<Shape> shapes = items();
+    if (shapes.isEmpty()) throw HostError(u"There is nothing to weld"_s);
+    std::vector<const ShapeNode*> nodes;
+    nodes.reserve(size_t(shapes.size()));
+    for (const Shape& sh : shapes) {
+        const ShapeNode& n = sh.live();
+        if (!nodes.empty() && n.doc != nodes.front()->doc) throw HostError(u"Shapes of two documents cannot be welded"_s);
+        nodes.push_back(&n);
+    }
+    auto welded = weldedCurve(nodes);
+    ShapeNode& last = shapes.back().live();
+    ChangeScope scope(last.doc, u"Weld"_s);
+    return Shape(placeWeld(last.doc, std::move(welded), last));
 }
 
 Shape Outline::ConvertToObject() const {

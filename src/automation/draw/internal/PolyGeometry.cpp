@@ -193,24 +193,6 @@ Area areaOfRings(const Area& rings, bool nonZero) {
     return out;
 }
 
-Area areaOfPath(const QPainterPath& path) {
-    Area rings;
-    for (const FlatPath& f : flattenPath(path))
-        if (f.closed) rings.push_back(toGrid(thinPolyline(f.points, true, kThinning)));
-    if (rings.empty()) return {};
-    return areaOfRings(rings, path.fillRule() == Qt::WindingFill);
-}
-
-Area unite(const Area& a, const Area& b) { return clip(ClipperLib::ctUnion, a, b); }
-
-Area uniteAll(const std::vector<Area>& areas) {
-    Area out;
-    ClipperLib::Clipper c;
-    for (const Area& a : areas) c.AddPaths(a, ClipperLib::ptSubject, true);
-    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
-    return out;
-}
-
 namespace {
 
 struct Box {
@@ -238,31 +220,158 @@ Box boxOf(const Path& ring) {
 
 } // namespace
 
+namespace {
+
+// Twice the signed area of the triangle a, b, c; exact while coordinates differ by less
+// than 2^29.
+inline cInt orient(const IntPoint& a, const IntPoint& b, const IntPoint& c) {
+    return (b.X - a.X) * (c.Y - a.Y) - (b.Y - a.Y) * (c.X - a.X);
+}
+
+// Whether the small ring certainly neither crosses nor touches itself: every pair of its
+// edges apart, adjacent edges not folding back. Anything on a line (zero orientation)
+// counts as doubtful, so the engine decides.
+bool plainlySimple(const Path& ring) {
+    constexpr size_t kMostNodes = 64;
+    constexpr cInt kMostSpan = cInt(1) << 29;
+    const size_t n = ring.size();
+    if (n < 3 || n > kMostNodes) return false;
+    const Box b = boxOf(ring);
+    if (b.right - b.left >= kMostSpan || b.top - b.bottom >= kMostSpan) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const IntPoint &p1 = ring[i], &p2 = ring[(i + 1) % n];
+        if (orient(p1, p2, ring[(i + 2) % n]) == 0) return false;
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue; // the edges meet at the first node
+            const IntPoint &p3 = ring[j], &p4 = ring[(j + 1) % n];
+            const cInt d1 = orient(p3, p4, p1), d2 = orient(p3, p4, p2);
+            const cInt d3 = orient(p1, p2, p3), d4 = orient(p1, p2, p4);
+            if (d1 == 0 || d2 == 0 || d3 == 0 || d4 == 0) return false;
+            if ((d1 > 0) != (d2 > 0) && (d3 > 0) != (d4 > 0)) return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+Area areaOfPath(const QPainterPath& path) {
+    Area rings;
+    for (const FlatPath& f : flattenPath(path))
+        if (f.closed) rings.push_back(toGrid(thinPolyline(f.points, true, kThinning)));
+    if (rings.empty()) return {};
+    // One plain ring is its own area under either rule once it turns counter-clockwise;
+    // the engine is kept for everything else (most shapes read for a weld are such rings).
+    if (rings.size() == 1 && plainlySimple(rings.front())) {
+        if (!ClipperLib::Orientation(rings.front())) ClipperLib::ReversePath(rings.front());
+        return rings;
+    }
+    return areaOfRings(rings, path.fillRule() == Qt::WindingFill);
+}
+
+Area unite(const Area& a, const Area& b) { return clip(ClipperLib::ctUnion, a, b); }
+
+Area uniteAll(const std::vector<Area>& areas) {
+    Area out;
+    ClipperLib::Clipper c;
+    for (const Area& a : areas) c.AddPaths(a, ClipperLib::ptSubject, true);
+    c.Execute(ClipperLib::ctUnion, out, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    return out;
+}
+
+
+namespace {
+
+// The boxes of one area's rings in a grid of cells over their extent: a box asks only the
+// boxes of the cells it covers whether one meets it. Boxes spanning many cells (the outer
+// ring of a large part) are asked always, and so are all of a few boxes.
+class BoxGrid {
+public:
+    BoxGrid(const std::vector<Box>& boxes, const Box& all) : m_boxes(boxes), m_all(all) {
+        if (boxes.size() <= kFewBoxes) {
+            for (size_t i = 0; i < boxes.size(); ++i) m_large.push_back(i);
+            return;
+        }
+        m_side = std::clamp<cInt>(cInt(std::sqrt(double(boxes.size()))), 1, 1024);
+        m_cellW = std::max(1.0, double(all.right - all.left + 1) / double(m_side));
+        m_cellH = std::max(1.0, double(all.top - all.bottom + 1) / double(m_side));
+        m_cells.resize(size_t(m_side * m_side));
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            if (b.empty()) continue;
+            const auto [x0, x1, y0, y1] = cellsOf(b);
+            if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMostCells) {
+                m_large.push_back(i);
+                continue;
+            }
+            for (cInt y = y0; y <= y1; ++y)
+                for (cInt x = x0; x <= x1; ++x) m_cells[size_t(y * m_side + x)].push_back(i);
+        }
+    }
+
+    bool meets(const Box& b) const {
+        if (!b.meets(m_all)) return false;
+        for (size_t i : m_large)
+            if (m_boxes[i].meets(b)) return true;
+        if (m_cells.empty()) return false;
+        const auto [x0, x1, y0, y1] = cellsOf(b);
+        for (cInt y = y0; y <= y1; ++y)
+            for (cInt x = x0; x <= x1; ++x)
+                for (size_t i : m_cells[size_t(y * m_side + x)])
+                    if (m_boxes[i].meets(b)) return true;
+        return false;
+    }
+
+private:
+    static constexpr size_t kFewBoxes = 16;
+    static constexpr cInt kMostCells = 16;
+    struct CellRange {
+        cInt x0, x1, y0, y1;
+    };
+    CellRange cellsOf(const Box& b) const {
+        auto cell = [&](cInt v, cInt from, double size) {
+            return std::clamp<cInt>(cInt(double(v - from) / size), 0, m_side - 1);
+        };
+        return {cell(b.left, m_all.left, m_cellW), cell(b.right, m_all.left, m_cellW),
+                cell(b.bottom, m_all.bottom, m_cellH), cell(b.top, m_all.bottom, m_cellH)};
+    }
+    const std::vector<Box>& m_boxes;
+    Box m_all;
+    cInt m_side = 1;
+    double m_cellW = 1, m_cellH = 1;
+    std::vector<std::vector<size_t>> m_cells;
+    std::vector<size_t> m_large;
+};
+
+} // namespace
+
 // Why leaving rings out is sound: in a normalised area every point lies inside outer rings
-// and holes that alternate, so its winding is 0 or 1. A ring away from the other area's box
-// has its container's box around its own, so whenever a ring goes through the engine its
-// containers do too; the rings that go in then give each point a winding of 0 or 1 of
-// their own, the engine's union keeps it there away from the other area, and the rings left
-// out add back what they added before. Near the other area no ring is left out.
-Area uniteApart(const Area& a, const Area& b, std::vector<KeptRing>* kept) {
+// and holes that alternate, so its winding is 0 or 1. The other area lies within the boxes
+// of its rings. A ring whose box meets none of them has its container's box around its
+// own, so whenever a ring goes through the engine its containers do too; the rings that go
+// in then give each point a winding of 0 or 1 of their own, the engine's union keeps it
+// there away from the other area, and the rings left out add back what they added before.
+// Near the other area no ring is left out.
+Area uniteApart(Area a, Area b, std::vector<KeptRing>* kept) {
     std::vector<Box> boxesA, boxesB;
     Box allA, allB;
     for (const Path& r : a) allA.add(boxesA.emplace_back(boxOf(r)));
     for (const Path& r : b) allB.add(boxesB.emplace_back(boxOf(r)));
     Area out;
     ClipperLib::Clipper c;
-    auto sort = [&](int side, const Area& rings, const std::vector<Box>& boxes, const Box& other) {
+    const BoxGrid gridA(boxesA, allA), gridB(boxesB, allB);
+    auto sort = [&](int side, Area& rings, const std::vector<Box>& boxes, const BoxGrid& other) {
         for (size_t i = 0; i < rings.size(); ++i) {
-            if (boxes[i].meets(other)) {
+            if (other.meets(boxes[i])) {
                 c.AddPath(rings[i], ClipperLib::ptSubject, true);
             } else {
-                out.push_back(rings[i]);
+                out.push_back(std::move(rings[i]));
                 if (kept) kept->push_back({side, i});
             }
         }
     };
-    sort(0, a, boxesA, allB);
-    sort(1, b, boxesB, allA);
+    sort(0, a, boxesA, gridB);
+    sort(1, b, boxesB, gridA);
     Area met;
     c.Execute(ClipperLib::ctUnion, met, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     out.insert(out.end(), std::make_move_iterator(met.begin()), std::make_move_iterator(met.end()));

@@ -52,16 +52,17 @@ Area areaOfRings(const Area& rings, bool nonZero);
 // Union and differences of areas.
 Area unite(const Area& a, const Area& b);
 Area uniteAll(const std::vector<Area>& areas);
-// The union of two areas with the rings that lie away from the other area's box left as
-// they are: only the rings near the other area go through the engine, so that a weld of
-// two neighbouring halves of a large field reads their seam, not every hole in them.
+// The union of two areas with the rings whose box meets no box of the other area's rings
+// left as they are: only the rings near the other area go through the engine, so that a
+// weld of two neighbouring halves of a large field reads their seam, not every hole in
+// them.
 // The rings left as they are come first in the result, each told in `kept` by its area
 // (0 a, 1 b) and its index there.
 struct KeptRing {
     int area;
     size_t ring;
 };
-Area uniteApart(const Area& a, const Area& b, std::vector<KeptRing>* kept = nullptr);
+Area uniteApart(Area a, Area b, std::vector<KeptRing>* kept = nullptr);
 Area subtract(const Area& a, const Area& b);
 // The outer rings of the area only: holes and everything inside them left out.
 Area outerRings(const Area& area);

@@ -88,34 +88,66 @@ Area unionArea(const ShapeNode& node) {
     return fillArea(node);
 }
 
-std::pair<Area, CurveData> uniteShapes(const ShapeNode& a, const ShapeNode& b) {
-    struct Side {
-        Area own;                     // read from the shape when nothing was remembered
-        const Area* area = nullptr;   // the remembered area, or own
-        const CurveData* fitted = nullptr; // one sub-path a ring, in order; null when not known
-    } sides[2];
-    for (int i = 0; i < 2; ++i) {
-        const ShapeNode& n = i ? b : a;
-        Side& side = sides[i];
-        if (const Remembered* r = remembered().get(n)) {
-            side.area = &r->area;
-            if (r->xf.isIdentity() && r->curve->subPaths.size() == r->area.size()) side.fitted = &r->curve.get();
-        } else {
-            side.own = fillArea(n);
-            side.area = &side.own;
-        }
-    }
+namespace {
+
+// Where a ring of a union came from: ring `ring` of the tree's leaf `leaf` that no union
+// touched, or nowhere known (leaf -1).
+struct RingOrigin {
+    int leaf = -1;
+    size_t ring = 0;
+};
+
+struct TreePart {
+    Area area;
+    std::vector<RingOrigin> from; // one a ring
+};
+
+TreePart unitePair(TreePart&& a, TreePart&& b) {
     std::vector<KeptRing> kept;
-    Area area = uniteApart(*sides[0].area, *sides[1].area, &kept);
+    TreePart out{uniteApart(std::move(a.area), std::move(b.area), &kept), {}};
+    out.from.resize(out.area.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        out.from[i] = (kept[i].area ? b : a).from[kept[i].ring];
+    return out;
+}
+
+} // namespace
+
+std::pair<Area, CurveData> uniteInPairs(const std::vector<const ShapeNode*>& nodes) {
+    // The fitted sub-paths of remembered leaves, one a ring in order; null when not known.
+    std::vector<const CurveData*> fitted(nodes.size(), nullptr);
+    std::vector<TreePart> level;
+    level.reserve(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        TreePart& part = level.emplace_back();
+        if (const Remembered* r = remembered().get(*nodes[i])) {
+            part.area = r->area;
+            if (r->xf.isIdentity() && r->curve->subPaths.size() == r->area.size()) fitted[i] = &r->curve.get();
+        } else {
+            part.area = fillArea(*nodes[i]);
+        }
+        part.from.resize(part.area.size());
+        if (fitted[i])
+            for (size_t k = 0; k < part.from.size(); ++k) part.from[k] = {int(i), k};
+    }
+    while (level.size() > 1) {
+        std::vector<TreePart> next;
+        next.reserve(level.size() / 2 + 1);
+        for (size_t i = 0; i + 1 < level.size(); i += 2) next.push_back(unitePair(std::move(level[i]), std::move(level[i + 1])));
+        if (level.size() % 2 == 1) next.push_back(std::move(level.back()));
+        level = std::move(next);
+    }
+    if (level.empty()) return {};
+    TreePart& all = level.front();
     CurveData curve;
     curve.nonZero = true;
-    curve.subPaths.reserve(area.size());
-    for (size_t i = 0; i < area.size(); ++i) {
-        const Side* from = i < kept.size() ? &sides[kept[i].area] : nullptr;
-        if (from && from->fitted) curve.subPaths.push_back(from->fitted->subPaths[kept[i].ring]);
-        else if (area[i].size() >= 3) curve.subPaths.push_back(fitSubPath(fromGrid(area[i]), true));
+    curve.subPaths.reserve(all.area.size());
+    for (size_t i = 0; i < all.area.size(); ++i) {
+        const RingOrigin& o = all.from[i];
+        if (o.leaf >= 0) curve.subPaths.push_back(fitted[size_t(o.leaf)]->subPaths[o.ring]);
+        else if (all.area[i].size() >= 3) curve.subPaths.push_back(fitSubPath(fromGrid(all.area[i]), true));
     }
-    return {std::move(area), std::move(curve)};
+    return {std::move(all.area), std::move(curve)};
 }
 
 Area inkArea(const ShapeNode& node) {

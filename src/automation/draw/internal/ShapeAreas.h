@@ -20,10 +20,12 @@ Area fillArea(const ShapeNode& node);
 void rememberArea(const ShapeNode& node, Area area);
 // The shape's fill area for a union or an offset: the remembered area, else fillArea.
 Area unionArea(const ShapeNode& node);
-// The union of the two shapes' fill areas and its curve. Rings away from the other shape
-// are kept, and so are their fitted sub-paths when the shape's area was remembered; only
-// the rings the engine made are fitted.
-std::pair<Area, CurveData> uniteShapes(const ShapeNode& a, const ShapeNode& b);
+// The union of the shapes' fill areas and its curve, united in a balanced tree of pairs in
+// their order ((1, 2), (3, 4)…, then those unions in pairs, an odd last one carried up),
+// each union `uniteApart`. The curve is fitted once, at the end: rings no union touched
+// keep their fitted sub-paths when their shape's area was remembered; only the rings the
+// engine made are fitted. The unions between are never seen, so they stay polygons.
+std::pair<Area, CurveData> uniteInPairs(const std::vector<const ShapeNode*>& nodes);
 // Everything the shape paints: its fill area and the area its outline's pen covers
 // (width, joins and caps; half the pen only, outside, when it lies behind the fill).
 // Bitmaps count by their box, groups and effect groups by their members.
