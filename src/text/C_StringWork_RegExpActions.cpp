@@ -204,14 +204,14 @@ QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenie
     return numberingText(v[0], v[1], v[2], v[3], affixed ? &prefix : nullptr, affixed ? &suffix : nullptr);
 }
 
-NumberingPlan::NumberingPlan(const QString& Spec, const QString& Affix, bool Lenient)
-    : m_spec(Spec), m_affix(Affix), m_lenient(Lenient) {
-    // A spec of other than two fields shifts the index and count of the record: such a
-    // one is read as the record it makes, place by place.
-    if (Spec.count(kNul) != 1)
+NumberingPlan::NumberingPlan(const QString& Setting, const QString& Affix, bool Lenient)
+    : m_setting(Setting), m_affix(Affix), m_lenient(Lenient) {
+    // A numbering setting of other than two fields shifts the index and count of the
+    // record: such a one is read as the record it makes, place by place.
+    if (Setting.count(kNul) != 1)
         return;
     qint64 v[2];
-    m_number = readFields(Spec, v, Lenient);
+    m_number = readFields(Setting, v, Lenient);
     m_style = v[0];
     m_start = v[1];
     m_affixed = splitAffix(Affix, m_prefix, m_suffix);
@@ -220,7 +220,7 @@ NumberingPlan::NumberingPlan(const QString& Spec, const QString& Affix, bool Len
 
 QString NumberingPlan::Text(qint64 Index, qint64 Count) const {
     if (!m_read)
-        return NumberingFor(NumberInfoFor(u"编号"_s, m_spec, Index, Count), m_affix, m_lenient);
+        return NumberingFor(NumberInfoFor(u"编号"_s, m_setting, Index, Count), m_affix, m_lenient);
     if (!m_number)
         throw std::invalid_argument("编号设置不是数字");
     return numberingText(m_style, m_start, Index, Count, m_affixed ? &m_prefix : nullptr,

@@ -25,17 +25,17 @@ class WordRange;
 // with Lenient, else throw std::invalid_argument ("编号设置不是数字").
 QString NumberingFor(const QString& NumberInfo, const QString& Affix, bool Lenient);
 
-// NumberingFor of Spec (style NUL start) NUL index NUL count for many places of a run:
-// the spec and the affix are read once. Text() throws as NumberingFor does.
+// NumberingFor of Setting (style NUL start) NUL index NUL count for many places of a run:
+// the setting and the affix are read once. Text() throws as NumberingFor does.
 class NumberingPlan {
 public:
-    NumberingPlan(const QString& Spec, const QString& Affix, bool Lenient);
+    NumberingPlan(const QString& Setting, const QString& Affix, bool Lenient);
     QString Text(qint64 Index, qint64 Count) const;
 
 private:
-    QString m_spec, m_affix, m_prefix, m_suffix;
+    QString m_setting, m_affix, m_prefix, m_suffix;
     bool m_lenient = false;
-    bool m_read = false;   // the spec is a style and a start, read below
+    bool m_read = false;   // the setting is a style and a start, read below
     bool m_number = true;  // both were numbers
     bool m_affixed = false; // the affix holds CR LF
     qint64 m_style = 0, m_start = 0;

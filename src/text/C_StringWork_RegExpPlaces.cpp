@@ -13,13 +13,13 @@ qint32 FirstGroup(const QString& Groups) {
     return ok && g > 0 ? g : 0;
 }
 
-QString NumberInfoFor(const QString& Action, const QString& Spec, qint64 Index, qint64 Count) {
+QString NumberInfoFor(const QString& Action, const QString& Setting, qint64 Index, qint64 Count) {
     QString info;
-    WriteNumberInfo(info, Action, Spec, Index, Count);
+    WriteNumberInfo(info, Action, Setting, Index, Count);
     return info;
 }
 
-void WriteNumberInfo(QString& Info, const QString& Action, const QString& Spec, qint64 Index, qint64 Count) {
+void WriteNumberInfo(QString& Info, const QString& Action, const QString& Setting, qint64 Index, qint64 Count) {
     if (Action != u"编号"_s) {
         Info.clear();
         return;
@@ -36,14 +36,14 @@ void WriteNumberInfo(QString& Info, const QString& Action, const QString& Spec, 
     };
     char16_t index[24], count[24];
     const QStringView i = digits(Index, index + 24), c = digits(Count, count + 24);
-    Info.resize(Spec.size() + 2 + i.size() + c.size());
+    Info.resize(Setting.size() + 2 + i.size() + c.size());
     // A few characters each: copied one by one, not through memmove.
     QChar* out = Info.data();
     const auto put = [&](QStringView part) {
         for (const QChar ch : part)
             *out++ = ch;
     };
-    put(Spec);
+    put(Setting);
     *out++ = QChar(u'\0');
     put(i);
     *out++ = QChar(u'\0');

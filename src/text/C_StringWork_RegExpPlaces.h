@@ -18,11 +18,11 @@ struct MatchPlace {
 // The first number of a GroupChoiceText ("2" NUL "3" gives 2); 0 for "" (the whole match).
 qint32 FirstGroup(const QString& Groups);
 
-// The NumberInfo of one place: Spec (style NUL start), NUL, the index, NUL, the count;
+// The NumberInfo of one place: Setting (style NUL start), NUL, the index, NUL, the count;
 // "" for any action but "编号", the only one that reads it.
-QString NumberInfoFor(const QString& Action, const QString& Spec, qint64 Index, qint64 Count);
+QString NumberInfoFor(const QString& Action, const QString& Setting, qint64 Index, qint64 Count);
 // The same into Info, whose storage a run reuses from match to match.
-void WriteNumberInfo(QString& Info, const QString& Action, const QString& Spec, qint64 Index, qint64 Count);
+void WriteNumberInfo(QString& Info, const QString& Action, const QString& Setting, qint64 Index, qint64 Count);
 
 // The places in text order. With Group > 0 the pattern runs again over each match's text
 // and the group lies where the engine captured it there (an earlier equal text is never

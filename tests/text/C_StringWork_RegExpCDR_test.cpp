@@ -77,7 +77,7 @@ TEST_F(RegExpInDrawing, AFailingNumberIsPassedOverAndTheOthersGoIn) {
 // The numbers of a run read its setting once; they are those of the record of each place.
 TEST(NumberingPlan, GivesTheNumbersOfTheRecordOfEachPlace) {
     struct Case {
-        QString spec, affix;
+        QString setting, affix;
     };
     const std::vector<Case> cases = {
         {nul({u"0"_s, u"1"_s}), {}},         {nul({u"1"_s, u"8"_s}), u"\r\n"_s},
@@ -87,10 +87,10 @@ TEST(NumberingPlan, GivesTheNumbersOfTheRecordOfEachPlace) {
     };
     for (const Case& c : cases)
         for (const bool lenient : {true, false}) {
-            const NumberingPlan plan(c.spec, c.affix, lenient);
+            const NumberingPlan plan(c.setting, c.affix, lenient);
             for (const auto& [index, count] : {std::pair<qint64, qint64>{0, 3}, {2, 3}, {11, 12}, {0, 1}}) {
-                SCOPED_TRACE(c.spec.toStdString() + " " + std::to_string(index));
-                const QString record = c.spec + kNul + QString::number(index) + kNul + QString::number(count);
+                SCOPED_TRACE(c.setting.toStdString() + " " + std::to_string(index));
+                const QString record = c.setting + kNul + QString::number(index) + kNul + QString::number(count);
                 try {
                     const QString expected = NumberingFor(record, c.affix, lenient);
                     EXPECT_EQ(plan.Text(index, count), expected);
