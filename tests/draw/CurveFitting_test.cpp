@@ -1,6 +1,7 @@
 // Béziers fitted back onto flattened outlines: straight edges stay lines, curved runs
 // become a few cubic segments that stay within the tolerance of the polygon they replace.
 #include "automation/draw/internal/CurveFitting.h"
+#include "automation/draw/internal/Geometry.h"
 #include "automation/draw/internal/PolyGeometry.h"
 
 #include <QPainterPath>
@@ -14,15 +15,9 @@ namespace qv::draw::internal {
 namespace {
 
 QPainterPath pathOf(const SubPathData& sp) {
-    QPainterPath p;
-    p.moveTo(sp.elements.front().p);
-    for (size_t i = 1; i < sp.elements.size(); ++i) {
-        const PathElement& e = sp.elements[i];
-        if (e.cubic) p.cubicTo(e.c1, e.c2, e.p);
-        else p.lineTo(e.p);
-    }
-    if (sp.closed) p.closeSubpath();
-    return p;
+    CurveData curve;
+    curve.subPaths.push_back(sp);
+    return curvePath(curve);
 }
 
 size_t cubics(const SubPathData& sp) {
