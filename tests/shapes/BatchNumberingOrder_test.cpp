@@ -4,13 +4,13 @@
 // equal boxes, read both rows first and columns first; and what the working range keeps
 // when a text fails half-way.
 #include "support/DrawDocumentFixture.h"
+#include "support/ReadingOrderLayouts.h"
 
 #include "automation/draw/internal/Core.h"
 #include "common/B_SortShapeRange.h"
 #include "common/B_SortShapeRange_Bands.h"
 #include "shapes/C_BatchOperations.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -29,67 +29,26 @@ protected:
         DrawDocumentFixture::TearDown();
     }
 
-    int below(int n) { return int(m_rng.bounded(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-    // An offset at, near or beyond the reach of the edge search (0.01), or none.
-    double jitter() {
-        static const double steps[] = {0, 0, 0, 0.003, 0.0099, 0.01, 0.0101, 0.02, 0.5, 2};
-        const double d = steps[below(int(std::size(steps)))];
-        return chance(50) ? d : -d;
-    }
+    int below(int n) { return m_layouts.below(n); }
+    bool chance(int percent) { return m_layouts.chance(percent); }
 
     QList<Shape> layout() {
         QList<Shape> out;
         const auto add = [&](double l, double b, double r, double t) {
             out << rect(u"s%1"_s.arg(out.size()), l, b, r, t);
         };
-        const int rows = 1 + below(6), cols = 1 + below(6);
-        const double pitchX = chance(20) ? 0.015 * (1 + below(3)) : 6 + below(20);
-        const double pitchY = chance(20) ? 0.015 * (1 + below(3)) : 4 + below(6);
-        switch (below(5)) {
-        case 0: // the grid of the benchmark, some rows or columns nudged
+        if (chance(25)) {
+            // The grid of the benchmark, some rows or shapes nudged.
+            const int rows = 1 + below(6), cols = 1 + below(6);
             for (int r = 0; r < rows; ++r) {
-                const double rowJitter = chance(20) ? jitter() : 0;
+                const double rowJitter = chance(20) ? m_layouts.jitter() : 0;
                 for (int c = 0; c < cols; ++c) {
-                    const double l = c * 15.0 + (chance(10) ? jitter() : 0), t = 800 - r * 15.0 + rowJitter;
+                    const double l = c * 15.0 + (chance(10) ? m_layouts.jitter() : 0), t = 800 - r * 15.0 + rowJitter;
                     add(l, t - 10, l + 10, t);
                 }
             }
-            break;
-        case 1: // a price list: uneven widths, each side nudged or not
-            for (int r = 0; r < rows; ++r) {
-                const double rowJitter = chance(30) ? jitter() : 0;
-                for (int c = 0; c < cols; ++c) {
-                    const double l = c * pitchX + (chance(15) ? jitter() : 0), t = -r * pitchY + rowJitter;
-                    add(l, t - pitchY * 0.6 - (chance(30) ? jitter() : 0), l + pitchX * 0.7,
-                        t + (chance(15) ? jitter() : 0));
-                }
-            }
-            break;
-        case 2: // tall or wide boxes reaching past the next row's or column's middle
-            for (int r = 0; r < rows; ++r)
-                for (int c = 0; c < cols; ++c) {
-                    const double l = c * pitchX, t = -r * pitchY;
-                    const double h = chance(25) ? pitchY * (1 + below(3) * 0.4) : pitchY * 0.6;
-                    const double w = chance(25) ? pitchX * (1 + below(3) * 0.4) : pitchX * 0.6;
-                    add(l, t - h, l + w, t);
-                }
-            break;
-        case 3: // equal boxes, and boxes overlapping their neighbours
-            for (int r = 0; r < rows; ++r)
-                for (int c = 0; c < cols; ++c) {
-                    const double l = c * pitchX, t = -r * pitchY;
-                    add(l, t - pitchY * 0.5, l + pitchX * (chance(20) ? 1.5 : 0.6), t);
-                    if (chance(10))
-                        add(l, t - pitchY * 0.5, l + pitchX * 0.6, t);
-                }
-            break;
-        default: // anything anywhere
-            for (int k = 0; k < rows * cols; ++k) {
-                const double l = below(40) * 0.5, b = below(40) * 0.5;
-                add(l, b, l + 0.5 + below(12) * 0.5, b + 0.5 + below(8) * 0.5);
-            }
-            break;
+        } else {
+            m_layouts.layout(add);
         }
         // The range in an order of its own, not the order made.
         for (qsizetype i = out.size() - 1; i > 0; --i)
@@ -123,7 +82,7 @@ protected:
         return s;
     }
 
-    QRandomGenerator m_rng{20261214};
+    ReadingOrderLayouts m_layouts{20261215};
 };
 
 TEST_F(NumberingOrder, ShapesAreNumberedInTheOrderOfTheDrain) {
