@@ -1,6 +1,7 @@
 // The super sort over the selection: the key area, the keys in reading order, the sort
 // and the new places.
 #include "shapes/C_EasySort.h"
+#include "shapes/C_EasySort_Place.h"
 
 #include "automation/draw/Application.h"
 #include "automation/draw/Document.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -180,15 +182,17 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
     const int n = S.Count();
     QStringList items;
     items.reserve(n);
-    QHash<qint32, Shape> byId;
-    byId.reserve(n);
-    ShapeRange placed;
+    // The objects in reading order, and where each stands in it by its id.
+    QList<Shape> inOrder;
+    inOrder.reserve(n);
+    QHash<qint32, qsizetype> at;
+    at.reserve(n);
+    bool nested = false; // some object inside another one
     const SortKeyReader reader(Method, column, Sequence);
     const KeyAreaParts found(S, band, outline, column);
     drainInOrder(S, order, [&](const Shape& o) {
         if (SortKeyProbe)
             SortKeyProbe(o);
-        placed.Add(o);
         const DoubleRect own = outlineBox(o);
         const DoubleRect key = column ? DoubleRect{band.Left, own.Top, band.Right, own.Bottom}
                                       : DoubleRect{own.Left, band.Top, own.Right, band.Bottom};
@@ -200,30 +204,25 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
                 ? found.partsOf(o, group, key)
                 : FindShapesInBox(group ? o.Shapes().All() : ShapeRange(QList<Shape>{o}), key.Left, key.Top, key.Right,
                                   key.Bottom, true, true);
-        items << SortKeyItem(reader.Key(parts), o.StaticID());
-        byId.insert(o.StaticID(), o);
+        nested = nested || !o.ParentGroup().IsNull();
+        const qint32 id = o.StaticID();
+        items << SortKeyItem(reader.Key(parts), id);
+        at.insert(id, inOrder.size());
+        inOrder << o;
     });
 
     ShellSortByKey(items, Descending ? 1 : 0);
 
-    const double cellWidth = kWidth / n, cellHeight = kHeight / n;
-    Shape last;
+    // Each object's place in the sorted list, 1 to n, by where it stands in reading order.
+    std::vector<qint32> rank(size_t(n), 0);
     for (qint32 i = 1; i <= n; ++i) {
-        const Shape item = byId.value(GetSortKeyValue(items[i - 1], false).toInt());
-        double x = 0, y = 0;
-        GetGridCellOffset(i, cellWidth, cellHeight, x, y, column ? 1 : n, 0, 0, true);
-        // One move a tag: for a column its left and centre, for a row its centre and top.
-        if (column)
-            item.Move(sLeft + x - item.LeftX(), sTop + y - item.CenterY());
-        else
-            item.Move(sLeft + x - item.CenterX(), sTop + y - item.TopY());
-        last = item;
+        const qsizetype p = at.value(GetSortKeyValue(items[i - 1], false).toInt(), -1);
+        if (p < 0)
+            return;
+        rank[size_t(p)] = i;
     }
-    if (column)
-        last.SetBottomY(outline.Bottom);
-    else
-        last.SetRightX(outline.Right);
-    placed.Distribute(column ? 24 : 3);
+
+    PlaceSortedLine(inOrder, rank, column, nested, sLeft, sTop, kWidth, kHeight, outline);
 }
 
 } // namespace
