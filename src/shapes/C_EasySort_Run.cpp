@@ -144,10 +144,47 @@ private:
     QHash<qint32, std::pair<qsizetype, qsizetype>> m_segments; // an object's hits, [from, to)
 };
 
+// Where each id stands in a list of distinct ids. The static ids of one document's shapes
+// lie close together, so a table over their span answers with one load from little memory;
+// a span much wider than the list takes a hash.
+class PlaceById {
+public:
+    explicit PlaceById(const std::vector<qint32>& ids) {
+        if (ids.empty())
+            return;
+        const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+        m_low = *low;
+        const qint64 span = qint64(*high) - m_low + 1;
+        if (span <= 8 * qint64(ids.size())) {
+            m_table.assign(size_t(span), -1);
+            for (size_t p = 0; p < ids.size(); ++p)
+                m_table[size_t(ids[p] - m_low)] = qsizetype(p);
+        } else {
+            m_hash.reserve(qsizetype(ids.size()));
+            for (size_t p = 0; p < ids.size(); ++p)
+                m_hash.insert(ids[p], qsizetype(p));
+        }
+    }
+    // -1 for an id not in the list.
+    qsizetype of(qint32 id) const {
+        if (m_table.empty())
+            return m_hash.value(id, -1);
+        const qint64 at = qint64(id) - m_low;
+        return at >= 0 && at < qint64(m_table.size()) ? m_table[size_t(at)] : -1;
+    }
+
+private:
+    qint32 m_low = 0;
+    std::vector<qsizetype> m_table;
+    QHash<qint32, qsizetype> m_hash;
+};
+
 // Steps up to the new places; answers without sorting where the sort does not apply.
 void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const QString& Sequence) {
     CDRActiveDoc.SetUnit(3);
-    S.RemoveRange(S.FindShapes({.Recursive = true, .Query = u"@Type = 'guideline'"_s}));
+    // Only the selection's own objects can leave it: the guidelines among them are those a
+    // search of the whole depth would find in it, without a walk through every group.
+    S.RemoveRange(S.FindShapes({.Query = u"@Type = 'guideline'"_s}));
     if (S.Count() == 0)
         return;
     const double sLeft = S.LeftX(), sTop = S.TopY();
@@ -182,11 +219,11 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
     const int n = S.Count();
     QStringList items;
     items.reserve(n);
-    // The objects in reading order, and where each stands in it by its id.
+    // The objects in reading order, and their ids.
     QList<Shape> inOrder;
     inOrder.reserve(n);
-    QHash<qint32, qsizetype> at;
-    at.reserve(n);
+    std::vector<qint32> ids;
+    ids.reserve(size_t(n));
     bool nested = false; // some object inside another one
     const SortKeyReader reader(Method, column, Sequence);
     const KeyAreaParts found(S, band, outline, column);
@@ -207,16 +244,17 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
         nested = nested || !o.ParentGroup().IsNull();
         const qint32 id = o.StaticID();
         items << SortKeyItem(reader.Key(parts), id);
-        at.insert(id, inOrder.size());
+        ids.push_back(id);
         inOrder << o;
     });
 
     ShellSortByKey(items, Descending ? 1 : 0);
 
     // Each object's place in the sorted list, 1 to n, by where it stands in reading order.
+    const PlaceById at(ids);
     std::vector<qint32> rank(size_t(n), 0);
     for (qint32 i = 1; i <= n; ++i) {
-        const qsizetype p = at.value(GetSortKeyValue(items[i - 1], false).toInt(), -1);
+        const qsizetype p = at.of(GetSortKeyValue(items[i - 1], false).toInt());
         if (p < 0)
             return;
         rank[size_t(p)] = i;
