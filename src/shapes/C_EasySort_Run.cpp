@@ -122,6 +122,7 @@ public:
     ShapeRange partsOf(const Shape& o, bool group, const DoubleRect& key) const {
         const auto [from, to] = m_segments.value(o.StaticID(), {0, 0});
         QList<Shape> parts;
+        parts.reserve(to - from);
         // The other way: Top and Bottom of a column's key area, Left and Right of a row's.
         const double low = queryNumber(m_column ? key.Bottom : key.Left);
         const double high = queryNumber(m_column ? key.Top : key.Right);
