@@ -24,7 +24,12 @@ QStringList SortKeyMethods() {
 }
 
 QString SortKeyItem(const QString& Key, qint32 StaticID) {
-    return Key + QChar(u'\0') + QString::number(StaticID);
+    // Made in one piece rather than through a temporary: a sort makes one for every object.
+    const QString id = QString::number(StaticID);
+    QString item;
+    item.reserve(Key.size() + 1 + id.size());
+    item.append(Key).append(QChar(u'\0')).append(id);
+    return item;
 }
 
 namespace {

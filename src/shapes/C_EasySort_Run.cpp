@@ -1,6 +1,7 @@
 // The super sort over the selection: the key area, the keys in reading order, the sort
 // and the new places.
 #include "shapes/C_EasySort.h"
+#include "shapes/C_EasySort_Place.h"
 
 #include "automation/draw/Application.h"
 #include "automation/draw/Document.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -120,6 +122,7 @@ public:
     ShapeRange partsOf(const Shape& o, bool group, const DoubleRect& key) const {
         const auto [from, to] = m_segments.value(o.StaticID(), {0, 0});
         QList<Shape> parts;
+        parts.reserve(to - from);
         // The other way: Top and Bottom of a column's key area, Left and Right of a row's.
         const double low = queryNumber(m_column ? key.Bottom : key.Left);
         const double high = queryNumber(m_column ? key.Top : key.Right);
@@ -142,10 +145,47 @@ private:
     QHash<qint32, std::pair<qsizetype, qsizetype>> m_segments; // an object's hits, [from, to)
 };
 
+// Where each id stands in a list of distinct ids. The static ids of one document's shapes
+// lie close together, so a table over their span answers with one load from little memory;
+// a span much wider than the list takes a hash.
+class PlaceById {
+public:
+    explicit PlaceById(const std::vector<qint32>& ids) {
+        if (ids.empty())
+            return;
+        const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+        m_low = *low;
+        const qint64 span = qint64(*high) - m_low + 1;
+        if (span <= 8 * qint64(ids.size())) {
+            m_table.assign(size_t(span), -1);
+            for (size_t p = 0; p < ids.size(); ++p)
+                m_table[size_t(ids[p] - m_low)] = qsizetype(p);
+        } else {
+            m_hash.reserve(qsizetype(ids.size()));
+            for (size_t p = 0; p < ids.size(); ++p)
+                m_hash.insert(ids[p], qsizetype(p));
+        }
+    }
+    // -1 for an id not in the list.
+    qsizetype of(qint32 id) const {
+        if (m_table.empty())
+            return m_hash.value(id, -1);
+        const qint64 at = qint64(id) - m_low;
+        return at >= 0 && at < qint64(m_table.size()) ? m_table[size_t(at)] : -1;
+    }
+
+private:
+    qint32 m_low = 0;
+    std::vector<qsizetype> m_table;
+    QHash<qint32, qsizetype> m_hash;
+};
+
 // Steps up to the new places; answers without sorting where the sort does not apply.
 void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const QString& Sequence) {
     CDRActiveDoc.SetUnit(3);
-    S.RemoveRange(S.FindShapes({.Recursive = true, .Query = u"@Type = 'guideline'"_s}));
+    // Only the selection's own objects can leave it: the guidelines among them are those a
+    // search of the whole depth would find in it, without a walk through every group.
+    S.RemoveRange(S.FindShapes({.Query = u"@Type = 'guideline'"_s}));
     if (S.Count() == 0)
         return;
     const double sLeft = S.LeftX(), sTop = S.TopY();
@@ -180,15 +220,17 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
     const int n = S.Count();
     QStringList items;
     items.reserve(n);
-    QHash<qint32, Shape> byId;
-    byId.reserve(n);
-    ShapeRange placed;
+    // The objects in reading order, and their ids.
+    QList<Shape> inOrder;
+    inOrder.reserve(n);
+    std::vector<qint32> ids;
+    ids.reserve(size_t(n));
+    bool nested = false; // some object inside another one
     const SortKeyReader reader(Method, column, Sequence);
     const KeyAreaParts found(S, band, outline, column);
     drainInOrder(S, order, [&](const Shape& o) {
         if (SortKeyProbe)
             SortKeyProbe(o);
-        placed.Add(o);
         const DoubleRect own = outlineBox(o);
         const DoubleRect key = column ? DoubleRect{band.Left, own.Top, band.Right, own.Bottom}
                                       : DoubleRect{own.Left, band.Top, own.Right, band.Bottom};
@@ -200,30 +242,26 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
                 ? found.partsOf(o, group, key)
                 : FindShapesInBox(group ? o.Shapes().All() : ShapeRange(QList<Shape>{o}), key.Left, key.Top, key.Right,
                                   key.Bottom, true, true);
-        items << SortKeyItem(reader.Key(parts), o.StaticID());
-        byId.insert(o.StaticID(), o);
+        nested = nested || !o.ParentGroup().IsNull();
+        const qint32 id = o.StaticID();
+        items << SortKeyItem(reader.Key(parts), id);
+        ids.push_back(id);
+        inOrder << o;
     });
 
     ShellSortByKey(items, Descending ? 1 : 0);
 
-    const double cellWidth = kWidth / n, cellHeight = kHeight / n;
-    Shape last;
+    // Each object's place in the sorted list, 1 to n, by where it stands in reading order.
+    const PlaceById at(ids);
+    std::vector<qint32> rank(size_t(n), 0);
     for (qint32 i = 1; i <= n; ++i) {
-        const Shape item = byId.value(GetSortKeyValue(items[i - 1], false).toInt());
-        double x = 0, y = 0;
-        GetGridCellOffset(i, cellWidth, cellHeight, x, y, column ? 1 : n, 0, 0, true);
-        // One move a tag: for a column its left and centre, for a row its centre and top.
-        if (column)
-            item.Move(sLeft + x - item.LeftX(), sTop + y - item.CenterY());
-        else
-            item.Move(sLeft + x - item.CenterX(), sTop + y - item.TopY());
-        last = item;
+        const qsizetype p = at.of(GetSortKeyValue(items[i - 1], false).toInt());
+        if (p < 0)
+            return;
+        rank[size_t(p)] = i;
     }
-    if (column)
-        last.SetBottomY(outline.Bottom);
-    else
-        last.SetRightX(outline.Right);
-    placed.Distribute(column ? 24 : 3);
+
+    PlaceSortedLine(inOrder, rank, column, nested, sLeft, sTop, kWidth, kHeight, outline);
 }
 
 } // namespace

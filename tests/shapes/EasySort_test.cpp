@@ -256,6 +256,19 @@ TEST_F(PriceTags, TagsWithoutTextComeFirstAndTextKeysSortByValue) {
     EXPECT_EQ(standing(false).last(), u"t3"_s);
 }
 
+TEST_F(PriceTags, AGuidelineInTheSelectionStaysWhereItIs) {
+    lay(false);
+    const Shape guide = doc.ActivePage().GuidesLayer().CreateGuide(-100, 50, 300, 50);
+    selection.Add(guide);
+    selection.CreateSelection();
+    ASSERT_EQ(app.ActiveSelectionRange().Count(), 5);
+    dragAroundPrice(0, 105);
+    sort(u"数字大小"_s, false);
+    EXPECT_EQ(standing(false), (QStringList{u"t2"_s, u"t1"_s, u"t0"_s, u"t3"_s}));
+    EXPECT_DOUBLE_EQ(guide.TopY(), 50);
+    expectEvenGaps(false);
+}
+
 TEST_F(PriceTags, EachObjectsKeyComesFromItsOwnPartsInTheArea) {
     // A bare text, a price inside a group inside the tag, and a text of the tag outside the
     // area, which must not join the key ("17" or "71" would put that tag last).

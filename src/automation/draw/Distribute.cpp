@@ -15,7 +15,7 @@ namespace qv::draw {
 namespace {
 
 struct Placed {
-    Shape shape;
+    size_t index;     // in the range
     double low, high; // the box's sides along the axis (left, right or bottom, top)
 };
 
@@ -27,7 +27,8 @@ void spread(const QList<Shape>& shapes, bool horizontal) {
     std::vector<Placed> line;
     line.reserve(size_t(shapes.size()));
     for (const Shape& s : shapes)
-        line.push_back(horizontal ? Placed{s, s.LeftX(), s.RightX()} : Placed{s, s.BottomY(), s.TopY()});
+        line.push_back(horizontal ? Placed{size_t(line.size()), s.LeftX(), s.RightX()}
+                                  : Placed{size_t(line.size()), s.BottomY(), s.TopY()});
     std::stable_sort(line.begin(), line.end(), [horizontal](const Placed& a, const Placed& b) {
         const double ca = a.low + a.high, cb = b.low + b.high;
         return horizontal ? ca < cb : ca > cb;
@@ -38,24 +39,31 @@ void spread(const QList<Shape>& shapes, bool horizontal) {
     const Placed& first = line.front();
     const Placed& last = line.back();
     const double gaps = double(line.size() - 1);
+    std::vector<double> shift(line.size(), 0.0); // by place in the range
     if (horizontal) {
         const double gap = (last.low - first.high - inner) / gaps;
         double at = first.high + gap;
         for (size_t i = 1; i + 1 < line.size(); ++i) {
-            const double dx = at - line[i].low;
-            if (dx != 0)
-                line[i].shape.Move(dx, 0);
+            shift[line[i].index] = at - line[i].low;
             at += line[i].high - line[i].low + gap;
         }
     } else {
         const double gap = (first.low - last.high - inner) / gaps;
         double at = first.low - gap;
         for (size_t i = 1; i + 1 < line.size(); ++i) {
-            const double dy = at - line[i].high;
-            if (dy != 0)
-                line[i].shape.Move(0, dy);
+            shift[line[i].index] = at - line[i].high;
             at -= line[i].high - line[i].low + gap;
         }
+    }
+    // Each shape moves by its own amount, so they move in the range's order, which on a long
+    // range follows their memory far better than the order along the axis does.
+    for (size_t k = 0; k < shift.size(); ++k) {
+        if (shift[k] == 0)
+            continue;
+        if (horizontal)
+            shapes[qsizetype(k)].Move(shift[k], 0);
+        else
+            shapes[qsizetype(k)].Move(0, shift[k]);
     }
 }
 

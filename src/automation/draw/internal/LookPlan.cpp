@@ -135,6 +135,8 @@ std::unique_ptr<const LookPlan> LookPlan::of(const Expr* root) {
     if (!root) return nullptr;
     auto plan = std::make_unique<LookPlan>();
     if (build(root, *plan) < 0) return nullptr;
+    for (const Node& n : plan->nodes)
+        if (n.op == Node::Part && readsColours(n.key)) plan->colours = true;
     return plan;
 }
 

@@ -50,8 +50,12 @@ public:
         return kNoValue;
     }
 
+    // Whether a part reads a colour (of the fill or the outline).
+    static bool readsColours(Key key) { return key == OnFill || key == OnFillKind || key == OnOutline; }
+
     std::vector<Node> nodes; // children before parents; the root last
     int parts = 0;
+    bool colours = false; // some part reads a colour
 };
 
 // One part's answers per value of its key, for one search.
@@ -75,6 +79,8 @@ public:
         key = m_plan.nodes.front().key;
         return m_onePart;
     }
+    // Whether the rows it reads must hold the colours.
+    bool colours() const { return m_plan.colours; }
     // matches for a plan of one part on key K.
     template <LookPlan::Key K> bool matchesOn(ShapeKey k, const LookRow& r) {
         if (m_numbering == LookRows::numbering()) {

@@ -54,9 +54,13 @@ uint16_t typeKey(const ShapeNode& n) {
     return uint16_t(t << 2 | variant);
 }
 
-void readLooks(LookRow& r, const ShapeNode& n) {
+void readLooks(LookRow& r, const ShapeNode& n, uint8_t want) {
     const quint64 numbering = LookRows::numbering();
     r.type = typeKey(n);
+    if (want < LookRow::kColours) {
+        r.looks = LookRow::kType;
+        return;
+    }
     if (n.d.type == TypeText) { // a text's look is its first run's
         r.fill = r.outline = LookRow::kDirect;
     } else {
@@ -68,11 +72,11 @@ void readLooks(LookRow& r, const ShapeNode& n) {
         r.outline = o.type == 0 ? LookRow::kNone : colourNumber(o.color);
         // The numbering started again between the two colours: both are numbered anew.
         if (LookRows::numbering() != numbering) {
-            readLooks(r, n);
+            readLooks(r, n, want);
             return;
         }
     }
-    r.looks = true;
+    r.looks = LookRow::kColours;
 }
 
 } // namespace
@@ -90,10 +94,10 @@ void LookRows::renumber() {
     colours().ids.clear();
     colours().next = 1;
     ++s_numbering;
-    for (size_t i = 0; i < s_size; ++i) s_rows[i].looks = false;
+    for (size_t i = 0; i < s_size; ++i) s_rows[i].looks = LookRow::kNothing;
 }
 
-const LookRow& LookRows::read(ShapeKey k, const ShapeNode* n) {
+const LookRow& LookRows::read(ShapeKey k, const ShapeNode* n, uint8_t want) {
     const uint32_t slot = uint32_t(k);
     if (slot >= s_size) grow(size_t(slot) + 1);
     LookRow& r = s_rows[slot];
@@ -107,16 +111,16 @@ const LookRow& LookRows::read(ShapeKey k, const ShapeNode* n) {
                              (n->clip.empty() ? 0 : LookRow::Clip));
         r.epoch = s_epoch;
     }
-    if (!r.looks && (r.bits & LookRow::Alive)) {
+    if (r.looks < want && (r.bits & LookRow::Alive)) {
         if (!n) n = NodeKeys::find(k);
-        if (n) readLooks(r, *n);
+        if (n) readLooks(r, *n, want);
     }
     return r;
 }
 
 void LookRows::forget(ShapeKey k) {
     const uint32_t slot = uint32_t(k);
-    if (slot < s_size) s_rows[slot].looks = false;
+    if (slot < s_size) s_rows[slot].looks = LookRow::kNothing;
 }
 
 uint32_t LookRows::colourCount() { return colours().next; }

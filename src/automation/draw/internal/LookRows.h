@@ -38,21 +38,26 @@ struct LookRow {
     uint32_t outline = kNone; // drawn outline: its colour's number; none: kNone
     uint16_t type = 0;       // the type and the variant its type name depends on
     uint8_t bits = 0;
-    bool looks = false;      // type, fill and outline are read
+    // What of the look is read: kType the type, kColours the fill and outline as well (a
+    // query about kinds alone never reads the colours, which lie apart in the node).
+    enum Looks : uint8_t { kNothing = 0, kType = 1, kColours = 2 };
+    uint8_t looks = kNothing;
 };
 
 class LookRows {
 public:
     // The row of a key, read from its node where it is out of date (n: the key's node
-    // when the caller has it). A key whose node is gone reads as not alive.
-    static const LookRow& of(ShapeKey k, const ShapeNode* n = nullptr) {
+    // when the caller has it); its fill and outline only when colours is set. A key whose
+    // node is gone reads as not alive.
+    static const LookRow& of(ShapeKey k, const ShapeNode* n = nullptr, bool colours = true) {
         const uint32_t slot = uint32_t(k);
+        const uint8_t want = colours ? LookRow::kColours : LookRow::kType;
         if (slot < s_size) {
             const LookRow& r = s_rows[slot];
-            if (r.gen == uint32_t(k >> 32) && r.epoch == s_epoch && (r.looks || !(r.bits & LookRow::Alive)))
+            if (r.gen == uint32_t(k >> 32) && r.epoch == s_epoch && (r.looks >= want || !(r.bits & LookRow::Alive)))
                 return r;
         }
-        return read(k, n);
+        return read(k, n, want);
     }
     // The shape's look may change: its row is read again when next asked.
     static void forget(ShapeKey k);
@@ -74,7 +79,7 @@ public:
     static void changeEnded(DocNode* doc);
 
 private:
-    static const LookRow& read(ShapeKey k, const ShapeNode* n);
+    static const LookRow& read(ShapeKey k, const ShapeNode* n, uint8_t want);
     static void grow(size_t size);
     static inline quint64 s_epoch = 1;
     static inline quint64 s_numbering = 0;

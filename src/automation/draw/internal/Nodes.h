@@ -40,27 +40,29 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     ShapeNode(const ShapeNode&) = delete;
     ShapeNode& operator=(const ShapeNode&) = delete;
 
+    // The fields that reading a box, a search and a move touch come first, side by side,
+    // so that on pages of many shapes each such step brings in few lines of memory
+    // (weak_this and the node's count lie just before staticId).
     qint32 staticId = 0;
     bool inClip = false; // held in parent->clip
     bool alive = false;
     mutable bool boxValid = false;
-    ShapeData d;
-    ShapeList children; // group members, table cell texts (row-major), effect parts
-    ShapeList clip;     // PowerClip contents
-    std::vector<std::weak_ptr<ShapeNode>> effects; // effect groups this shape controls
     DocNode* doc = nullptr;
-    LayerNode* layer = nullptr;  // the layer of the top-level ancestor
     ShapeNode* parent = nullptr; // group, table, effect group or PowerClip container
     // The undo step that last saved d whole; with kPlaceSaved set, the step that saved only
     // where it lies (a move, scaling or turn keeps xf and the rotation centre, savePlace).
     quint64 touchSerial = 0;
-    quint64 diedAt = 0;      // its document's change serial when it last died; 0: never
     mutable QRectF box; // valid while boxValid
+    ShapeList children; // group members, table cell texts (row-major), effect parts
+    mutable quint64 searchPass = 0; // the last search answer that held it (repeats check)
+    ShapeList clip;     // PowerClip contents
+    const ShapeKey key; // finds this node while it exists (NodeKeys)
+    LayerNode* layer = nullptr;  // the layer of the top-level ancestor
+    ShapeData d;
+    std::vector<std::weak_ptr<ShapeNode>> effects; // effect groups this shape controls
+    quint64 diedAt = 0;      // its document's change serial when it last died; 0: never
     mutable size_t slotHint = 0; // where it last stood in its container (findInList) or chunk
     SeqChunk* seqChunk = nullptr; // the chunk of the layer's sequence holding it, if a layer does
-    mutable quint64 searchPass = 0; // the last search answer that held it (repeats check)
-    // Last, so that the fields searches read keep their places in memory.
-    const ShapeKey key; // finds this node while it exists (NodeKeys)
 
     bool isGroupLike() const; // children make its box
     // This and its ancestors; every box that was read goes into the document's changes.

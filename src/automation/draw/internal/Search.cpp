@@ -72,7 +72,7 @@ bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
     if (!m_criteria.name.isEmpty() && n.d.name.compare(m_criteria.name, Qt::CaseInsensitive) != 0) return false;
     if (!m_criteria.query) return true;
     if (LookMatcher* lm = looks()) {
-        const LookRow& r = LookRows::of(n.key, &n);
+        const LookRow& r = LookRows::of(n.key, &n, lm->colours());
         if (r.bits & LookRow::Alive) return lm->matches(n.key, r, &n);
     }
     // Most shapes are decided by their box values; the rest by the query's tree, or by the
@@ -93,6 +93,7 @@ bool Walker::matches(const ShapeNode& n, const BoxValues* box) {
 struct Walker::RestLooks {
     const BoxFilter::Conjunction* of = nullptr;
     quint64 numbering = LookRows::numbering();
+    bool colours = false; // some keyed part reads a colour
     struct Part {
         bool keyed = false;
         LookPlan::Key key = LookPlan::OnType;
@@ -108,8 +109,12 @@ bool Walker::restHolds(const void* conjunction, ShapeKey k, const ShapeNode& n, 
     if (rest.of != &c) {
         rest.of = &c;
         rest.parts.assign(size_t(c.partsUsed), {});
-        for (int i = 0; i < c.partsUsed; ++i)
-            rest.parts[size_t(i)].keyed = LookPlan::keyOf(c.parts[i].expr, rest.parts[size_t(i)].key);
+        rest.colours = false;
+        for (int i = 0; i < c.partsUsed; ++i) {
+            RestLooks::Part& p = rest.parts[size_t(i)];
+            p.keyed = LookPlan::keyOf(c.parts[i].expr, p.key);
+            rest.colours = rest.colours || (p.keyed && LookPlan::readsColours(p.key));
+        }
     }
     const LookRow* row = nullptr;
     // Made when a part runs on the shape: an answer known for its look reads nothing else.
@@ -127,7 +132,7 @@ bool Walker::restHolds(const void* conjunction, ShapeKey k, const ShapeNode& n, 
         bool holds;
         if (looks.keyed) {
             if (!row) {
-                row = &LookRows::of(k, &n);
+                row = &LookRows::of(k, &n, rest.colours);
                 if (rest.numbering != LookRows::numbering()) { // colours were numbered anew
                     for (RestLooks::Part& p : rest.parts) p.answers.known.clear();
                     rest.numbering = LookRows::numbering();
@@ -168,10 +173,10 @@ namespace {
 // A query about kinds and colours reads the candidates' look rows; only a shape whose
 // members are to be searched is visited. Match(key, row) answers for the others.
 template <class Match>
-void scanLooks(const KeyList& candidates, bool recursive, Walker& w, KeyList& out, Match match) {
+void scanLooks(const KeyList& candidates, bool recursive, bool colours, Walker& w, KeyList& out, Match match) {
     for (ShapeKey c : candidates) {
         if (!c) continue;
-        const LookRow& r = LookRows::of(c);
+        const LookRow& r = LookRows::of(c, nullptr, colours);
         if (!(r.bits & LookRow::Alive)) continue;
         if (recursive && (r.bits & LookRow::Members)) w.visit(NodeKeys::find(c));
         else if (match(c, r)) out.push_back(c);
@@ -180,7 +185,7 @@ void scanLooks(const KeyList& candidates, bool recursive, Walker& w, KeyList& ou
 
 template <LookPlan::Key K>
 void scanOnePart(const KeyList& candidates, bool recursive, Walker& w, KeyList& out, LookMatcher& looks) {
-    scanLooks(candidates, recursive, w, out,
+    scanLooks(candidates, recursive, LookPlan::readsColours(K), w, out,
               [&](ShapeKey c, const LookRow& r) { return looks.template matchesOn<K>(c, r); });
 }
 } // namespace
@@ -191,7 +196,7 @@ void search(const KeyList& candidates, const SearchCriteria& criteria, KeyList& 
         const bool deep = criteria.recursive;
         LookPlan::Key key;
         if (!looks->onePart(key)) {
-            scanLooks(candidates, deep, w, out,
+            scanLooks(candidates, deep, looks->colours(), w, out,
                       [&](ShapeKey c, const LookRow& r) { return looks->matches(c, r, nullptr); });
         } else {
             switch (key) {

@@ -304,13 +304,14 @@ struct ShapeData {
     bool artistic = true; // texts: artistic or paragraph
     bool locked = false;
     bool hasRotationCenter = false;
-    QString name;
+    // Then what a move and a box read: side by side, in few lines of memory.
     QTransform xf;        // local → document (mm, y up)
+    QPointF rotationCenter; // document space
     QRectF rect;          // local box of rect-like kinds (x = left, y = bottom)
     double rotation = 0;  // degrees, counter-clockwise
-    QPointF rotationCenter; // document space
-    FillData fill;
     OutlineData outline;
+    FillData fill;
+    QString name;
     // Read through ->, which answers the defaults while there are none; written through mut().
     Cow<ShapeExtras> extras;
     Cow<CurveData> curve;

@@ -1,0 +1,24 @@
+#pragma once
+// The new places of the super sort's objects (C_EasySort.h): each in its cell of the sorted
+// line, the last at the end of the selection's outline box, the others spaced evenly
+// between the first and the last.
+#include "automation/draw/Shape.h"
+#include "common/B_Math.h"
+
+#include <QList>
+#include <vector>
+
+namespace qv {
+
+// InOrder: the objects in reading order; Rank: each one's place in the sorted list, 1 to n.
+// Column or row; SLeft, STop: the selection's top left; KWidth, KHeight: the reference
+// object's size, the cells' steps times n; Outline: the selection's outline box. The
+// objects stand in cells GetGridCellOffset gives (one a line for a column, n for a row),
+// for a column by their left and centre, for a row by their centre and top; the last one's
+// bottom (column) or right side (row) then on the outline box; then Distribute 24 (column)
+// or 3 (row). Nested: some object lies inside another one (a member moves with its group).
+// Host failures pass to the caller.
+void PlaceSortedLine(const QList<draw::Shape>& InOrder, const std::vector<qint32>& Rank, bool Column, bool Nested,
+                     double SLeft, double STop, double KWidth, double KHeight, const DoubleRect& Outline);
+
+} // namespace qv
