@@ -6,42 +6,59 @@
 #include "automation/draw/Application.h"
 #include "automation/draw/ShapeRange.h"
 #include "host/A_CheckAppRun.h"
+#include "tables/GapBands.h"
 #include "tables/LineIndex.h"
 #include "tables/LooseCells.h"
 
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace qv {
 
 namespace {
 
-// Snaps each cell's midpoint onto an equal line or appends it as a new line.
-void snapOrAppend(const QVector<GapPair>& Gaps, QVector<double>& Lines, QVector<CellBox>& Cells,
-                  double CellBox::*Side) {
+// The place of the line each gap's midpoint snaps to, gaps taken in order: the first equal
+// line, else (Append) a line of the midpoint appended; -1 when there is none.
+template <bool Append, class GapOf>
+void snapGaps(qsizetype count, GapOf gapOf, QVector<double>& Lines, std::vector<qsizetype>& at) {
     LineIndex index(Lines);
-    for (qsizetype i = 0; i < Cells.size(); ++i) {
-        const double p = (Gaps[i].Low + Gaps[i].High) / 2;
-        const qsizetype at = index.first(p);
-        if (at >= 0) {
-            Cells[i].*Side = Lines[at];
-        } else {
-            Lines.append(p);
-            index.append(p);
-            Cells[i].*Side = p;
+    at.resize(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const GapPair& g = gapOf(i);
+        const double p = (g.Low + g.High) / 2;
+        qsizetype found = index.first(p);
+        if constexpr (Append) {
+            if (found < 0) {
+                found = Lines.size();
+                Lines.append(p);
+                index.append(p);
+            }
         }
+        at[size_t(i)] = found;
     }
 }
 
-// Snaps each cell's midpoint onto an equal line; a midpoint without one leaves the side 0.
-void snapOnly(const QVector<GapPair>& Gaps, const QVector<double>& Lines, QVector<CellBox>& Cells,
-              double CellBox::*Side) {
-    const LineIndex index(Lines);
-    for (qsizetype i = 0; i < Cells.size(); ++i) {
-        const qsizetype at = index.first((Gaps[i].Low + Gaps[i].High) / 2);
-        if (at >= 0)
-            Cells[i].*Side = Lines[at];
-    }
+// Snaps each cell's side to the line of its gap's midpoint: an equal line, else (Append) a
+// new line of the midpoint; without either the side keeps its value. The gaps are those
+// GetGapIntervals gives; equal edges, which have equal gaps, are snapped once.
+template <bool Append>
+void snapSide(double Outer, const QVector<double>& Edges, const QVector<double>& Facing, const QString& Side,
+              QVector<double>& Lines, QVector<CellBox>& Cells, double CellBox::*Sided) {
+    const qint32 count = qint32(Cells.size());
+    EqualKeys groups;
+    QVector<GapPair> gaps;
+    std::vector<qsizetype> at;
+    // The groups are numbered as first met: snapping the first gap of each group in that
+    // order appends the same lines in the same order as snapping every gap would, the
+    // others finding their group's line.
+    const bool grouped = GetGapBands(Outer, count, Edges, Facing, Side, groups, gaps);
+    if (!grouped)
+        GetGapIntervals(Outer, count, Edges, Facing, gaps, Side);
+    snapGaps<Append>(gaps.size(), [&](qsizetype i) -> const GapPair& { return gaps[i]; }, Lines, at);
+    for (qint32 i = 0; i < count; ++i)
+        if (const qsizetype line = at[grouped ? size_t(groups.group[size_t(i)]) : size_t(i)]; line >= 0)
+            Cells[i].*Sided = Lines[line];
 }
 
 void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows, ColumnLines& Columns,
@@ -98,21 +115,16 @@ void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
         ShellSortDoubles(rightsDown, 1);
     }
 
-    QVector<GapPair> gaps;
-    GetGapIntervals(outerTop, count, tops, bottomsUp, gaps, QStringLiteral("TR"));
     Rows = {outerBottom, outerTop};
-    snapOrAppend(gaps, Rows, Cells, &CellBox::TopLine);
-    GetGapIntervals(outerRight, count, rights, leftsUp, gaps, QStringLiteral("TR"));
+    snapSide<true>(outerTop, tops, bottomsUp, QStringLiteral("TR"), Rows, Cells, &CellBox::TopLine);
     Columns = {outerLeft, outerRight};
-    snapOrAppend(gaps, Columns, Cells, &CellBox::RightLine);
+    snapSide<true>(outerRight, rights, leftsUp, QStringLiteral("TR"), Columns, Cells, &CellBox::RightLine);
     if (Sort) {
         ShellSortDoubles(Columns, 0);
         ShellSortDoubles(Rows, 0);
     }
-    GetGapIntervals(outerBottom, count, bottoms, topsDown, gaps, QStringLiteral("BL"));
-    snapOnly(gaps, Rows, Cells, &CellBox::BottomLine);
-    GetGapIntervals(outerLeft, count, lefts, rightsDown, gaps, QStringLiteral("BL"));
-    snapOnly(gaps, Columns, Cells, &CellBox::LeftLine);
+    snapSide<false>(outerBottom, bottoms, topsDown, QStringLiteral("BL"), Rows, Cells, &CellBox::BottomLine);
+    snapSide<false>(outerLeft, lefts, rightsDown, QStringLiteral("BL"), Columns, Cells, &CellBox::LeftLine);
 
     // Outer margins: the outer cells end up as far inside the table's edge as the nearest
     // inner gap is wide, at most the whole outer band.

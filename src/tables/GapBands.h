@@ -1,0 +1,20 @@
+#pragma once
+// The gaps of GetGapIntervals kept one a value: a table of thousands of cells has only as
+// many different edges as rows and columns, and their bands are found, narrowed and
+// snapped to lines once a value.
+#include "tables/C_Table.h"
+#include "tables/EqualKeys.h"
+
+#include <QString>
+#include <QVector>
+
+namespace qv {
+
+// What GetGapIntervals gives each edge, as Bands[Groups.group[i]] for edge i (Groups the
+// edges grouped by their bits, Bands one a group). False when that form does not hold: the
+// edges take more than Count / 4 values, a value is no finite number, or equal edges may
+// end up with different bands; GetGapIntervals gives the gaps one an edge then.
+bool GetGapBands(double Outer, qint32 Count, const QVector<double>& Edges, const QVector<double>& Facing,
+                 const QString& Side, EqualKeys& Groups, QVector<GapPair>& Bands);
+
+} // namespace qv
