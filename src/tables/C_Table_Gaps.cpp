@@ -366,6 +366,14 @@ bool GetGapBands(double Outer, qint32 Count, const QVector<double>& Edges, const
            && narrowDistinct(Bands, Groups.count);
 }
 
+bool GetGapBandsOfValues(double Outer, const QVector<double>& Values, const std::vector<int>& Counts,
+                         const QVector<double>& FacingOutwards, const QString& Side, QVector<GapPair>& Bands) {
+    Bands.resize(Values.size());
+    bandsBySearch(Outer, qint32(Values.size()), Values, FacingOutwards, qint32(FacingOutwards.size()),
+                  Side == QLatin1String("TR"), Bands);
+    return narrowDistinct(Bands, Counts);
+}
+
 void GetGapIntervals(double Outer, qint32 Count, const QVector<double>& Edges, const QVector<double>& Facing,
                      QVector<GapPair>& Gaps, const QString& Side) {
     if (Count <= 0) {

@@ -6,11 +6,16 @@
 #include "automation/draw/Application.h"
 #include "automation/draw/ShapeRange.h"
 #include "host/A_CheckAppRun.h"
+#include "tables/EqualKeys.h"
 #include "tables/GapBands.h"
 #include "tables/LineIndex.h"
 #include "tables/LooseCells.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <functional>
 #include <exception>
 #include <vector>
 
@@ -39,25 +44,75 @@ void snapGaps(qsizetype count, GapOf gapOf, QVector<double>& Lines, std::vector<
     }
 }
 
-// Snaps each cell's side to the line of its gap's midpoint: an equal line, else (Append) a
-// new line of the midpoint; without either the side keeps its value. The gaps are those
-// GetGapIntervals gives; equal edges, which have equal gaps, are snapped once.
-template <bool Append>
-void snapSide(double Outer, const QVector<double>& Edges, const QVector<double>& Facing, const QString& Side,
-              QVector<double>& Lines, QVector<CellBox>& Cells, double CellBox::*Sided) {
-    const qint32 count = qint32(Cells.size());
+// One side of the cells (their tops, say): a value a cell and, when they take few values,
+// each finite and no 0 of both signs among them, the cells grouped by value.
+struct CellSide {
+    QVector<double> all;
     EqualKeys groups;
+    QVector<double> values; // one a group, as first met
+    bool few = false;
+};
+
+CellSide sideOf(const QVector<CellBox>& Cells, double CellBox::*Side) {
+    CellSide s;
+    const qsizetype n = Cells.size();
+    s.all.resize(n);
+    for (qsizetype i = 0; i < n; ++i)
+        s.all[i] = Cells[i].*Side;
+    if (!GroupEqualKeys<1>(size_t(n), size_t(n) / 4,
+                           [&](size_t i) { return std::array<quint64, 1>{std::bit_cast<quint64>(s.all[qsizetype(i)])}; },
+                           s.groups))
+        return s;
+    bool plusZero = false, minusZero = false;
+    for (const int i : s.groups.first) {
+        const double v = s.all[i];
+        if (!std::isfinite(v))
+            return s;
+        if (v == 0)
+            (std::signbit(v) ? minusZero : plusZero) = true;
+        s.values << v;
+    }
+    s.few = !(plusZero && minusZero);
+    return s;
+}
+
+// Snaps each cell's side to the line of its gap's midpoint (the gaps GetGapIntervals gives
+// the edges against the facing edges, sorted by FacingOrder when Sort): an equal line, else
+// (Append) a new line of the midpoint; without either the side keeps its value. Equal
+// edges have equal gaps and are snapped once.
+template <bool Append>
+void snapSide(double Outer, const CellSide& Edges, const CellSide& Facing, bool Sort, qint32 FacingOrder,
+              const QString& Side, QVector<double>& Lines, QVector<CellBox>& Cells, double CellBox::*Sided) {
+    const qint32 count = qint32(Cells.size());
+    const EqualKeys* groups = nullptr;
     QVector<GapPair> gaps;
-    std::vector<qsizetype> at;
+    EqualKeys grouped;
+    if (Sort && Edges.few && Facing.few && std::isfinite(Outer)) {
+        // The facing edges sorted: their different values sorted serve as well.
+        QVector<double> facing = Facing.values;
+        if (FacingOrder == 1)
+            std::sort(facing.begin(), facing.end(), std::greater<double>());
+        else
+            std::sort(facing.begin(), facing.end());
+        if (GetGapBandsOfValues(Outer, Edges.values, Edges.groups.count, facing, Side, gaps))
+            groups = &Edges.groups;
+    }
+    if (!groups) {
+        QVector<double> facing = Facing.all;
+        if (Sort)
+            ShellSortDoubles(facing, FacingOrder);
+        if (GetGapBands(Outer, count, Edges.all, facing, Side, grouped, gaps))
+            groups = &grouped;
+        else
+            GetGapIntervals(Outer, count, Edges.all, facing, gaps, Side);
+    }
     // The groups are numbered as first met: snapping the first gap of each group in that
     // order appends the same lines in the same order as snapping every gap would, the
     // others finding their group's line.
-    const bool grouped = GetGapBands(Outer, count, Edges, Facing, Side, groups, gaps);
-    if (!grouped)
-        GetGapIntervals(Outer, count, Edges, Facing, gaps, Side);
+    std::vector<qsizetype> at;
     snapGaps<Append>(gaps.size(), [&](qsizetype i) -> const GapPair& { return gaps[i]; }, Lines, at);
     for (qint32 i = 0; i < count; ++i)
-        if (const qsizetype line = at[grouped ? size_t(groups.group[size_t(i)]) : size_t(i)]; line >= 0)
+        if (const qsizetype line = at[groups ? size_t(groups->group[size_t(i)]) : size_t(i)]; line >= 0)
             Cells[i].*Sided = Lines[line];
 }
 
@@ -99,32 +154,18 @@ void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
     else
         ReadLooseCells(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
 
-    const qint32 count = qint32(Cells.size());
-    QVector<double> lefts(count), rights(count), tops(count), bottoms(count);
-    for (qint32 i = 0; i < count; ++i) {
-        lefts[i] = Cells[i].LeftX;
-        rights[i] = Cells[i].RightX;
-        tops[i] = Cells[i].TopY;
-        bottoms[i] = Cells[i].BottomY;
-    }
-    QVector<double> leftsUp = lefts, topsDown = tops, bottomsUp = bottoms, rightsDown = rights;
-    if (Sort) {
-        ShellSortDoubles(leftsUp, 0);
-        ShellSortDoubles(topsDown, 1);
-        ShellSortDoubles(bottomsUp, 0);
-        ShellSortDoubles(rightsDown, 1);
-    }
-
+    const CellSide lefts = sideOf(Cells, &CellBox::LeftX), rights = sideOf(Cells, &CellBox::RightX);
+    const CellSide tops = sideOf(Cells, &CellBox::TopY), bottoms = sideOf(Cells, &CellBox::BottomY);
     Rows = {outerBottom, outerTop};
-    snapSide<true>(outerTop, tops, bottomsUp, QStringLiteral("TR"), Rows, Cells, &CellBox::TopLine);
+    snapSide<true>(outerTop, tops, bottoms, Sort, 0, QStringLiteral("TR"), Rows, Cells, &CellBox::TopLine);
     Columns = {outerLeft, outerRight};
-    snapSide<true>(outerRight, rights, leftsUp, QStringLiteral("TR"), Columns, Cells, &CellBox::RightLine);
+    snapSide<true>(outerRight, rights, lefts, Sort, 0, QStringLiteral("TR"), Columns, Cells, &CellBox::RightLine);
     if (Sort) {
         ShellSortDoubles(Columns, 0);
         ShellSortDoubles(Rows, 0);
     }
-    snapSide<false>(outerBottom, bottoms, topsDown, QStringLiteral("BL"), Rows, Cells, &CellBox::BottomLine);
-    snapSide<false>(outerLeft, lefts, rightsDown, QStringLiteral("BL"), Columns, Cells, &CellBox::LeftLine);
+    snapSide<false>(outerBottom, bottoms, tops, Sort, 1, QStringLiteral("BL"), Rows, Cells, &CellBox::BottomLine);
+    snapSide<false>(outerLeft, lefts, rights, Sort, 1, QStringLiteral("BL"), Columns, Cells, &CellBox::LeftLine);
 
     // Outer margins: the outer cells end up as far inside the table's edge as the nearest
     // inner gap is wide, at most the whole outer band.
