@@ -111,9 +111,11 @@ void snapSide(double Outer, const CellSide& Edges, const CellSide& Facing, bool 
     // others finding their group's line.
     std::vector<qsizetype> at;
     snapGaps<Append>(gaps.size(), [&](qsizetype i) -> const GapPair& { return gaps[i]; }, Lines, at);
+    CellBox* cells = Cells.data();
+    const double* lines = Lines.constData();
     for (qint32 i = 0; i < count; ++i)
         if (const qsizetype line = at[groups ? size_t(groups->group[size_t(i)]) : size_t(i)]; line >= 0)
-            Cells[i].*Sided = Lines[line];
+            cells[i].*Sided = lines[line];
 }
 
 void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows, ColumnLines& Columns,

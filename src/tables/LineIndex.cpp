@@ -70,7 +70,11 @@ template <class Visit> void LineIndex::visitSame(double v, Visit visit) const {
 
 const LineIndex::Found& LineIndex::found(double v) const {
     const auto bits = std::bit_cast<quint64>(v);
-    Found& f = m_found[size_t((bits * 0x9E3779B97F4A7C15ull) >> 54)];
+    // Cells in reading order ask a row's value many times in a row.
+    if (const Found& last = m_found[m_lastSlot]; last.bits == bits && last.generation == m_generation)
+        return last;
+    m_lastSlot = size_t((bits * 0x9E3779B97F4A7C15ull) >> 54);
+    Found& f = m_found[m_lastSlot];
     if (f.generation == m_generation && f.bits == bits)
         return f;
     qsizetype first = -1, last = -1, count = 0;

@@ -38,6 +38,7 @@ private:
     };
     const Found& found(double v) const;
     mutable std::array<Found, 1024> m_found{};
+    mutable size_t m_lastSlot = 0; // the entry asked last
     quint32 m_generation = 1;
 
     std::vector<Entry> m_sorted, m_tail;

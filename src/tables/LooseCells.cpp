@@ -118,6 +118,9 @@ public:
             m_w = 1;
         if (!(m_h > 0))
             m_h = 1;
+        // Any rounding of the product serves: build and search place a value alike, and
+        // the place only grows with the value.
+        m_perW = 1 / m_w, m_perH = 1 / m_h;
         // Counted first, then filled: one array for every bucket.
         m_start.assign(size_t(m_side) * size_t(m_side) + 1, 0);
         std::vector<int> spans(n * 4);
@@ -169,11 +172,11 @@ public:
 private:
     static constexpr int kWide = 64;
     int clampTo(double v) const { return std::clamp(int(std::floor(v)), 0, m_side - 1); }
-    int column(double x) const { return clampTo((x - m_x0) / m_w); }
-    int row(double y) const { return clampTo((y - m_y0) / m_h); }
+    int column(double x) const { return clampTo((x - m_x0) * m_perW); }
+    int row(double y) const { return clampTo((y - m_y0) * m_perH); }
 
     const std::vector<double>& m_box;
-    double m_x0 = 0, m_y0 = 0, m_w = 1, m_h = 1;
+    double m_x0 = 0, m_y0 = 0, m_w = 1, m_h = 1, m_perW = 1, m_perH = 1;
     int m_side = 1;
     std::vector<int> m_start, m_items, m_wide;
     std::vector<quint32> m_seen;
@@ -266,7 +269,7 @@ bool ReadLooseShapes(const draw::ShapeRange& Shapes, LooseShapes& Read) {
     Read.box.resize(size_t(n) * 4);
     Read.type.resize(size_t(n));
     Read.story.assign(size_t(n), QString());
-    Read.keys.resize(size_t(n));
+    Read.keys.clear();
     Read.docs.clear();
     Read.plain = true;
     const void* lastDoc = nullptr;
@@ -295,7 +298,6 @@ bool ReadLooseShapes(const draw::ShapeRange& Shapes, LooseShapes& Read) {
         b[0] = x, b[1] = y + h, b[2] = x + w, b[3] = y;
         if (!std::all_of(b, b + 4, [](double v) { return std::isfinite(v); }))
             return false;
-        Read.keys[size_t(i)] = draw::ShapeRange::keyOf(s);
         const int type = s.Type();
         Read.type[size_t(i)] = type;
         if (type == kText)
@@ -323,13 +325,16 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
     const QList<draw::Shape>& shapes = read.shapes;
     const qsizetype n = shapes.size();
     const std::vector<double>& box = read.box;
-    const std::vector<quint64>& keys = read.keys;
     const QList<draw::Document>& docs = read.docs;
     // Rows well apart are read in one sort; any other layout by the index of the drain.
     BandReadingOrder bands(box, ReadingOrder, 0);
     std::optional<ReadingOrderIndex> order;
     if (!bands.usable()) {
-        order.emplace(box, keys, docs, ReadingOrder, true);
+        // The keys only the index asks for.
+        read.keys.resize(size_t(n));
+        for (qsizetype i = 0; i < n; ++i)
+            read.keys[size_t(i)] = draw::ShapeRange::keyOf(shapes[i]);
+        order.emplace(box, read.keys, docs, ReadingOrder, true);
         order->setHeldAreTheRange(true);
     }
     BoxGrid grid(box);
