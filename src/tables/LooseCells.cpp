@@ -8,6 +8,7 @@
 #include "common/B_SortShapeRange.h"
 #include "common/B_SortShapeRange_Bands.h"
 #include "common/B_SortShapeRange_Index.h"
+#include "common/B_SortShapeRange_Keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,6 +227,42 @@ void findTouching(BoxGrid& grid, const std::vector<double>& box, const QList<dra
         members.push_back(f);
 }
 
+// Whether every two boxes lie clearly apart, by findTouching's own test (a difference of
+// sides above 1e-3, at sizes a drawing has): each cell is then its first shape alone, and
+// no box needs a search. Rows are taken greedily from the top down, a row ending where
+// the next top lies clearly below every bottom of the row (so below every row before it
+// too); along a row, each left clearly beyond the right before it.
+bool allApart(const std::vector<double>& box) {
+    const size_t n = box.size() / 4;
+    if (!std::all_of(box.begin(), box.end(), [](double v) { return std::abs(v) < 1e7; }))
+        return false;
+    const auto apart = [](double d) { return d > 1e-3; };
+    std::vector<std::pair<quint64, int>> byTop(n), scratch;
+    for (size_t i = 0; i < n; ++i)
+        byTop[i] = {AscendingBits(-box[4 * i + 1]), int(i)};
+    RadixSortByKey(byTop, scratch);
+    std::vector<std::pair<double, int>> row; // left, place
+    const auto rowApart = [&] {
+        std::sort(row.begin(), row.end());
+        for (size_t k = 1; k < row.size(); ++k)
+            if (!apart(row[k].first - box[4 * size_t(row[k - 1].second) + 2]))
+                return false;
+        return true;
+    };
+    double lowest = 0;
+    for (const auto& [key, i] : byTop) {
+        const double* b = &box[4 * size_t(i)];
+        if (!row.empty() && apart(lowest - b[1])) {
+            if (!rowApart())
+                return false;
+            row.clear();
+        }
+        lowest = row.empty() ? b[3] : std::min(lowest, b[3]);
+        row.emplace_back(b[0], i);
+    }
+    return rowApart();
+}
+
 // The joint box and the texts of the shapes at the places given (a lone text's story
 // moves out of read: each shape belongs to one cell).
 Found cellOf(LooseShapes& read, const QList<draw::Shape>& shapes, const std::vector<int>& members,
@@ -337,7 +374,11 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
         order.emplace(box, read.keys, docs, ReadingOrder, true);
         order->setHeldAreTheRange(true);
     }
-    BoxGrid grid(box);
+    // Texts clearly apart (a price list) make a cell each; else a cell's shapes are searched.
+    const bool apart = allApart(box);
+    std::optional<BoxGrid> grid;
+    if (!apart)
+        grid.emplace(box);
     std::vector<uint8_t> left(size_t(n), 1);
     std::vector<int> members;
     Cells.reserve(Cells.size() + n);
@@ -349,7 +390,10 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
             if (f < 0 || !left[size_t(f)])
                 throw std::logic_error("the first shape in reading order is not one of the range's");
             members.clear();
-            findTouching(grid, box, shapes, left, f, members);
+            if (apart)
+                members.push_back(f);
+            else
+                findTouching(*grid, box, shapes, left, f, members);
             if (order)
                 order->releaseLastAnswer();
             for (const int i : members) {

@@ -319,8 +319,8 @@ TEST_F(ReadGrid, TheSameTablesAsTheQueriesGiveOnGeneratedLayouts) {
 }
 
 // Larger tables whose edges take few values, as pasted price lists give them: whole rows
-// and columns shifted, now and then a text missing, a frame over two places or one text
-// nudged off its row.
+// and columns shifted, now and then a text missing, a frame over two places, one text
+// nudged off its row or texts close along a row.
 TEST_F(ReadGrid, TheSameTablesAsTheQueriesGiveOnLargerGrids) {
     Layouts g(20261214);
     for (int round = 0; round < 40; ++round) {
@@ -334,12 +334,17 @@ TEST_F(ReadGrid, TheSameTablesAsTheQueriesGiveOnLargerGrids) {
         for (double& v : columnShift)
             v = g.chance(20) ? g.below(3) * 0.25 : 0;
         const int oddOnes = g.chance(50) ? 0 : 1 + g.below(3); // in percent
+        // Texts along a row now and then close to the next: apart by more than the
+        // reader's test of clearly apart, by less, or touching.
+        const double closeGaps[] = {0.002, 0.0011, 0.001, 0.0005, 0};
+        const double close = g.chance(40) ? closeGaps[g.below(5)] : -1;
         for (int r = 0; r < places; ++r)
             for (int c = 0; c < across; ++c) {
                 if (g.chance(8))
                     continue;
                 const double x = c * w + columnShift[size_t(c)], y = (places - r) * h + rowShift[size_t(r)];
-                const double width = w * 0.5 + (c % 3) * 0.5, nudge = g.chance(oddOnes) ? 0.3 : 0;
+                const double width = close >= 0 ? w + 1 - close : w * 0.5 + (c % 3) * 0.5;
+                const double nudge = g.chance(oddOnes) ? 0.3 : 0;
                 text(QStringLiteral("%1-%2").arg(r).arg(c), x + 1, y - h + 1 + nudge + (c % 2) * 0.5, x + width,
                      y - 1 + nudge);
                 if (g.chance(oddOnes))
