@@ -53,27 +53,44 @@ struct CellSide {
     bool few = false;
 };
 
-CellSide sideOf(const QVector<CellBox>& Cells, double CellBox::*Side) {
-    CellSide s;
-    const qsizetype n = Cells.size();
-    s.all.resize(n);
-    for (qsizetype i = 0; i < n; ++i)
-        s.all[i] = Cells[i].*Side;
-    if (!GroupEqualKeys<1>(size_t(n), size_t(n) / 4,
-                           [&](size_t i) { return std::array<quint64, 1>{std::bit_cast<quint64>(s.all[qsizetype(i)])}; },
+// Groups the side's values (filled in all) by their bits.
+void groupSide(CellSide& s) {
+    const double* all = s.all.constData();
+    const size_t n = size_t(s.all.size());
+    if (!GroupEqualKeys<1>(n, n / 4, [&](size_t i) { return std::array<quint64, 1>{std::bit_cast<quint64>(all[i])}; },
                            s.groups))
-        return s;
+        return;
     bool plusZero = false, minusZero = false;
+    s.values.reserve(qsizetype(s.groups.first.size()));
     for (const int i : s.groups.first) {
-        const double v = s.all[i];
+        const double v = all[i];
         if (!std::isfinite(v))
-            return s;
+            return;
         if (v == 0)
             (std::signbit(v) ? minusZero : plusZero) = true;
         s.values << v;
     }
     s.few = !(plusZero && minusZero);
-    return s;
+}
+
+// The cells' left, right, top and bottom sides, read in one pass over the cells.
+std::array<CellSide, 4> sidesOf(const QVector<CellBox>& Cells) {
+    std::array<CellSide, 4> sides;
+    const qsizetype n = Cells.size();
+    for (CellSide& s : sides)
+        s.all.resize(n);
+    double *left = sides[0].all.data(), *right = sides[1].all.data();
+    double *top = sides[2].all.data(), *bottom = sides[3].all.data();
+    const CellBox* cells = Cells.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        left[i] = cells[i].LeftX;
+        right[i] = cells[i].RightX;
+        top[i] = cells[i].TopY;
+        bottom[i] = cells[i].BottomY;
+    }
+    for (CellSide& s : sides)
+        groupSide(s);
+    return sides;
 }
 
 // Snaps each cell's side to the line of its gap's midpoint (the gaps GetGapIntervals gives
@@ -156,8 +173,8 @@ void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
     else
         ReadLooseCells(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
 
-    const CellSide lefts = sideOf(Cells, &CellBox::LeftX), rights = sideOf(Cells, &CellBox::RightX);
-    const CellSide tops = sideOf(Cells, &CellBox::TopY), bottoms = sideOf(Cells, &CellBox::BottomY);
+    const std::array<CellSide, 4> sides = sidesOf(Cells);
+    const CellSide &lefts = sides[0], &rights = sides[1], &tops = sides[2], &bottoms = sides[3];
     Rows = {outerBottom, outerTop};
     snapSide<true>(outerTop, tops, bottoms, Sort, 0, QStringLiteral("TR"), Rows, Cells, &CellBox::TopLine);
     Columns = {outerLeft, outerRight};

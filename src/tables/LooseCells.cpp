@@ -54,15 +54,20 @@ struct Found {
     QString text;
 };
 
-void appendCell(QVector<CellBox>& Cells, Found found, double TolLeft, double TolRight, double TolTop,
-                double TolBottom) {
-    CellBox cell;
+// The cell's box grown by the tolerances, its text moved in: a copy would touch the story's
+// shared data again, long after it was read.
+void fillCell(CellBox& cell, Found&& found, double TolLeft, double TolRight, double TolTop, double TolBottom) {
     cell.LeftX = found.left - TolLeft;
     cell.RightX = found.right + TolRight;
     cell.TopY = found.top + TolTop;
     cell.BottomY = found.bottom - TolBottom;
     cell.CellText = std::move(found.text);
-    // Moved: a copy would touch the story's shared data again, long after it was read.
+}
+
+void appendCell(QVector<CellBox>& Cells, Found found, double TolLeft, double TolRight, double TolTop,
+                double TolBottom) {
+    CellBox cell;
+    fillCell(cell, std::move(found), TolLeft, TolRight, TolTop, TolBottom);
     Cells.append(std::move(cell));
 }
 
@@ -381,7 +386,11 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
         grid.emplace(box);
     std::vector<uint8_t> left(size_t(n), 1);
     std::vector<int> members;
-    Cells.reserve(Cells.size() + n);
+    // Made in place: a cell at most a shape, the rest cut off at the end.
+    const qsizetype before = Cells.size();
+    Cells.resize(before + n);
+    CellBox* made = Cells.data() + before;
+    qsizetype madeCount = 0;
     int count = int(n);
     try {
         while (count > 0) {
@@ -404,9 +413,12 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
                     order->releasePlace(i);
             }
             count -= int(members.size());
-            appendCell(Cells, cellOf(read, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop, TolBottom);
+            fillCell(made[madeCount], cellOf(read, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop,
+                     TolBottom);
+            ++madeCount; // only once the cell is whole
         }
     } catch (...) {
+        Cells.resize(before + madeCount);
         // The cells read so far leave the range, as they would have one by one.
         QList<draw::Shape> taken;
         for (qsizetype i = 0; i < n; ++i)
@@ -415,6 +427,7 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
         Shapes.RemoveRange(draw::ShapeRange(taken));
         throw;
     }
+    Cells.resize(before + madeCount);
     Shapes.RemoveAll();
 }
 
