@@ -248,7 +248,8 @@ bool allApart(const std::vector<double>& box) {
     RadixSortByKey(byTop, scratch);
     std::vector<std::pair<double, int>> row; // left, place
     const auto rowApart = [&] {
-        std::sort(row.begin(), row.end());
+        if (!std::is_sorted(row.begin(), row.end()))
+            std::sort(row.begin(), row.end());
         for (size_t k = 1; k < row.size(); ++k)
             if (!apart(row[k].first - box[4 * size_t(row[k - 1].second) + 2]))
                 return false;
