@@ -67,6 +67,18 @@ Fixture& fixture() {
     return f;
 }
 
+// Undoes the measured step and lets its made shapes go, untimed: the next step then starts
+// with nothing to redo, as a run of the command does, instead of freeing the shapes the
+// step before made (which the first repetition would not).
+void undoStep(benchmark::State* state) {
+    Fixture& f = fixture();
+    if (state) state->PauseTiming();
+    f.doc.Undo();
+    static const Shape scratch = f.doc.Pages().Item(1).Layers().Item(1).CreateRectangle(-30, -30, -20, -20);
+    scratch.SetName(scratch.Name() == u"a" ? QStringLiteral("b") : QStringLiteral("a"));
+    if (state) state->ResumeTiming();
+}
+
 Page& rectanglesPage() {
     static Page p = fixture().page([](Layer& layer) {
         for (int i = 0; i < kRectangles; ++i) {
@@ -166,19 +178,22 @@ Page& gridPage() {
 }
 
 void BM_NumberingRun(benchmark::State& state) {
-    Fixture& f = fixture();
     Page& p = gridPage();
     p.Activate();
     const ShapeRange grid = layerShapes(p);
-    for (auto _ : state) {
-        state.PauseTiming();
+    // Timed: the run itself, not the selection it starts from nor the undo after it.
+    const auto run = [&](benchmark::State* timed) {
+        if (timed) timed->PauseTiming();
         grid.CreateSelection();
-        state.ResumeTiming();
+        if (timed) timed->ResumeTiming();
         runOperation(QStringLiteral("顺序编号"), [](ActionPrameters& d) { d.CommandFinish_Click(); });
-        state.PauseTiming();
-        f.doc.Undo();
-        state.ResumeTiming();
-    }
+        undoStep(timed);
+    };
+    // The first run of an opening loads the dialog and finds the font: once, untimed.
+    static const bool warm = (run(nullptr), true);
+    (void)warm;
+    for (auto _ : state)
+        run(&state);
     state.SetItemsProcessed(state.iterations() * grid.Count());
 }
 
@@ -205,7 +220,7 @@ void BM_TextsAlone(benchmark::State& state) {
     const QList<Shape> grid = layerShapes(p).items();
     Layer layer = f.doc.ActiveLayer();
     int n = 0;
-    for (auto _ : state) {
+    const auto run = [&](benchmark::State* timed) {
         f.doc.BeginCommandGroup(QStringLiteral("顺序编号"));
         for (const Shape& s : grid) {
             const Shape t = layer.CreateArtisticText(s.LeftX(), s.CenterY(), QStringLiteral("前缀%1后缀").arg(++n), 0,
@@ -213,10 +228,12 @@ void BM_TextsAlone(benchmark::State& state) {
             t.SetRightX(s.LeftX());
         }
         f.doc.EndCommandGroup();
-        state.PauseTiming();
-        f.doc.Undo();
-        state.ResumeTiming();
-    }
+        undoStep(timed);
+    };
+    static const bool warm = (run(nullptr), true);
+    (void)warm;
+    for (auto _ : state)
+        run(&state);
     state.SetItemsProcessed(state.iterations() * grid.size());
 }
 

@@ -5,6 +5,7 @@
 #include "automation/draw/Document.h"
 #include "common/B_Excel.h"
 #include "common/B_SortShapeRange.h"
+#include "common/B_SortShapeRange_Bands.h"
 #include "common/DoubleText.h"
 #include "common/Rnd.h"
 
@@ -96,6 +97,28 @@ QString NumberingText(qint64 n, const NumberingSettings& Settings) {
     return out;
 }
 
+namespace {
+
+// The reading order of shapes in clear rows or columns (a grid to number) as one sort; null
+// for any other layout, and for shapes of several documents (the queries read each shape
+// in its own document's unit), which are read by asking for each answer.
+std::optional<BandReadingOrder> bandOrder(const QList<draw::Shape>& shapes, qint32 order) {
+    std::vector<double> box;
+    box.reserve(size_t(shapes.size()) * 4);
+    const draw::Document doc = shapes.isEmpty() ? draw::Document() : shapes.front().Document();
+    for (const draw::Shape& s : shapes) {
+        if (s.Document() != doc)
+            return std::nullopt;
+        box.insert(box.end(), {s.LeftX(), s.TopY(), s.RightX(), s.BottomY()});
+    }
+    BandReadingOrder bands(box, order, 0);
+    if (!bands.usable())
+        return std::nullopt;
+    return bands;
+}
+
+} // namespace
+
 draw::ShapeRange NumberShapes(draw::ShapeRange& Work, const NumberingSettings& Settings, const draw::Layer& Layer) {
     const QStringList items = NumberingExclusions(Settings);
     const qint32 order = Settings.Vertical ? 0 : 1;
@@ -108,21 +131,44 @@ draw::ShapeRange NumberShapes(draw::ShapeRange& Work, const NumberingSettings& S
     std::optional<draw::ArtisticTextMaker> maker;
     if (left || right || centre)
         maker.emplace(Layer, 0, -1, u"黑体"_s, 12, -2, -2, 0, 1);
+    // Each shape leaves Work as GetFirstShapeInOrder answers it; read in bands, the order is
+    // the same, and Work loses the numbered shapes at the end (or on a failure).
+    const QList<draw::Shape> shapes = Work.items();
+    std::optional<BandReadingOrder> bands = bandOrder(shapes, order);
     QList<draw::Shape> numbered;
-    numbered.reserve(Work.Count());
+    numbered.reserve(shapes.size());
     qint64 n = qint64(Settings.Start) - 1;
-    while (Work.Count() > 0) {
-        const draw::Shape s = GetFirstShapeInOrder(Work, order, 0);
-        numbered << s;
-        Work.Remove(Work.IndexOf(s));
-        ++n;
-        while (!items.isEmpty() && IsExcludedNumber(n, items, Settings.ExcludeLast, Settings.ExcludeMiddle))
+    try {
+        for (;;) {
+            draw::Shape s;
+            if (bands) {
+                const int place = bands->first();
+                if (place < 0)
+                    break;
+                bands->release(place);
+                s = shapes[place];
+            } else {
+                if (Work.Count() == 0)
+                    break;
+                s = GetFirstShapeInOrder(Work, order, 0);
+                Work.Remove(Work.IndexOf(s));
+            }
+            numbered << s;
             ++n;
-        if (!maker)
-            continue;
-        const double x = left ? s.LeftX() : right ? s.RightX() : s.CenterX();
-        maker->Make(NumberingText(n, Settings), x, side, s.CenterY());
+            while (!items.isEmpty() && IsExcludedNumber(n, items, Settings.ExcludeLast, Settings.ExcludeMiddle))
+                ++n;
+            if (!maker)
+                continue;
+            const double x = left ? s.LeftX() : right ? s.RightX() : s.CenterX();
+            maker->Make(NumberingText(n, Settings), x, side, s.CenterY());
+        }
+    } catch (...) {
+        if (bands)
+            Work.RemoveRange(draw::ShapeRange(numbered));
+        throw;
     }
+    if (bands)
+        Work.RemoveAll();
     const draw::ShapeRange out(numbered);
     out.CreateSelection();
     return out;

@@ -6,9 +6,9 @@
 #include "common/B_SortShapeRange_Bands.h"
 
 #include "support/DrawDocumentFixture.h"
+#include "support/ReadingOrderLayouts.h"
 #include "support/ReadingOrderReference.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -19,61 +19,18 @@ namespace {
 
 class BandOrder : public test::DrawDocumentFixture {
 protected:
-    int below(int n) { return int(m_rng.bounded(n)); }
-    bool chance(int percent) { return below(100) < percent; }
-    // An offset at, near or beyond the reach of the edge search (0.01), or none.
-    double jitter() {
-        static const double steps[] = {0, 0, 0, 0.003, 0.0099, 0.01, 0.0101, 0.02, 0.5, 2};
-        const double d = steps[below(int(std::size(steps)))];
-        return chance(50) ? d : -d;
-    }
+    int below(int n) { return m_layouts.below(n); }
+    bool chance(int percent) { return m_layouts.chance(percent); }
 
     QList<Shape> layout() {
         QList<Shape> out;
-        const auto add = [&](double l, double b, double r, double t) {
+        m_layouts.layout([&](double l, double b, double r, double t) {
             out << rect(QStringLiteral("s%1").arg(out.size()), l, b, r, t);
-        };
-        const int rows = 1 + below(5), cols = 1 + below(5);
-        const double pitchX = chance(20) ? 0.015 * (1 + below(3)) : 6 + below(20);
-        const double pitchY = 4 + below(6);
-        switch (below(4)) {
-        case 0: // a price list: uneven widths, each row or column nudged or not
-            for (int r = 0; r < rows; ++r) {
-                const double rowJitter = chance(30) ? jitter() : 0;
-                for (int c = 0; c < cols; ++c) {
-                    const double l = c * pitchX + (chance(15) ? jitter() : 0), t = -r * pitchY + rowJitter;
-                    add(l, t - pitchY * 0.6 - (chance(30) ? jitter() : 0), l + pitchX * 0.7, t + (chance(15) ? jitter() : 0));
-                }
-            }
-            break;
-        case 1: // tall boxes reaching below the next row's top, or past its middle
-            for (int r = 0; r < rows; ++r)
-                for (int c = 0; c < cols; ++c) {
-                    const double l = c * pitchX, t = -r * pitchY;
-                    const double h = chance(25) ? pitchY * (1 + below(3) * 0.4) : pitchY * 0.6;
-                    add(l, t - h, l + pitchX * 0.8, t);
-                }
-            break;
-        case 2: // equal boxes, and boxes overlapping their neighbours
-            for (int r = 0; r < rows; ++r)
-                for (int c = 0; c < cols; ++c) {
-                    const double l = c * pitchX, t = -r * pitchY;
-                    add(l, t - pitchY * 0.5, l + pitchX * (chance(20) ? 1.5 : 0.6), t);
-                    if (chance(10))
-                        add(l, t - pitchY * 0.5, l + pitchX * 0.6, t);
-                }
-            break;
-        default: // anything anywhere
-            for (int k = 0; k < rows * cols; ++k) {
-                const double l = below(40) * 0.5, b = below(40) * 0.5;
-                add(l, b, l + 0.5 + below(12) * 0.5, b + 0.5 + below(8) * 0.5);
-            }
-            break;
-        }
+        });
         return out;
     }
 
-    QRandomGenerator m_rng{20261214};
+    test::ReadingOrderLayouts m_layouts{20261214};
 };
 
 TEST_F(BandOrder, EveryAnswerIsThePlainQueriesAnswerWhereverTheLayoutIsTaken) {
