@@ -93,17 +93,30 @@ std::array<CellSide, 4> sidesOf(const QVector<CellBox>& Cells) {
     return sides;
 }
 
+// The line each cell's side snapped to, one a group of equal edges (groups) or one a cell.
+struct SideLines {
+    const EqualKeys* groups = nullptr;
+    EqualKeys own; // when the groups are not the side's
+    std::vector<double> line;
+    std::vector<quint8> has; // 0: no line, the side keeps its value
+
+    // The side's line for cell i, whose side holds current.
+    double of(size_t i, double current) const {
+        const size_t k = groups ? size_t(groups->group[i]) : i;
+        return has[k] ? line[k] : current;
+    }
+};
+
 // Snaps each cell's side to the line of its gap's midpoint (the gaps GetGapIntervals gives
 // the edges against the facing edges, sorted by FacingOrder when Sort): an equal line, else
 // (Append) a new line of the midpoint; without either the side keeps its value. Equal
 // edges have equal gaps and are snapped once.
 template <bool Append>
 void snapSide(double Outer, const CellSide& Edges, const CellSide& Facing, bool Sort, qint32 FacingOrder,
-              const QString& Side, QVector<double>& Lines, QVector<CellBox>& Cells, double CellBox::*Sided) {
-    const qint32 count = qint32(Cells.size());
+              const QString& Side, QVector<double>& Lines, SideLines& Out) {
+    const qint32 count = qint32(Edges.all.size());
     const EqualKeys* groups = nullptr;
     QVector<GapPair> gaps;
-    EqualKeys grouped;
     if (Sort && Edges.few && Facing.few && std::isfinite(Outer)) {
         // The facing edges sorted: their different values sorted serve as well.
         QVector<double> facing = Facing.values;
@@ -118,8 +131,8 @@ void snapSide(double Outer, const CellSide& Edges, const CellSide& Facing, bool 
         QVector<double> facing = Facing.all;
         if (Sort)
             ShellSortDoubles(facing, FacingOrder);
-        if (GetGapBands(Outer, count, Edges.all, facing, Side, grouped, gaps))
-            groups = &grouped;
+        if (GetGapBands(Outer, count, Edges.all, facing, Side, Out.own, gaps))
+            groups = &Out.own;
         else
             GetGapIntervals(Outer, count, Edges.all, facing, gaps, Side);
     }
@@ -128,11 +141,14 @@ void snapSide(double Outer, const CellSide& Edges, const CellSide& Facing, bool 
     // others finding their group's line.
     std::vector<qsizetype> at;
     snapGaps<Append>(gaps.size(), [&](qsizetype i) -> const GapPair& { return gaps[i]; }, Lines, at);
-    CellBox* cells = Cells.data();
-    const double* lines = Lines.constData();
-    for (qint32 i = 0; i < count; ++i)
-        if (const qsizetype line = at[groups ? size_t(groups->group[size_t(i)]) : size_t(i)]; line >= 0)
-            cells[i].*Sided = lines[line];
+    // The values, not the places: the lines are sorted after.
+    Out.groups = groups;
+    Out.line.resize(at.size());
+    Out.has.resize(at.size());
+    for (size_t k = 0; k < at.size(); ++k) {
+        Out.has[k] = at[k] >= 0;
+        Out.line[k] = at[k] >= 0 ? Lines[at[k]] : 0;
+    }
 }
 
 void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows, ColumnLines& Columns,
@@ -175,16 +191,17 @@ void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
 
     const std::array<CellSide, 4> sides = sidesOf(Cells);
     const CellSide &lefts = sides[0], &rights = sides[1], &tops = sides[2], &bottoms = sides[3];
+    SideLines topLines, rightLines, bottomLines, leftLines;
     Rows = {outerBottom, outerTop};
-    snapSide<true>(outerTop, tops, bottoms, Sort, 0, QStringLiteral("TR"), Rows, Cells, &CellBox::TopLine);
+    snapSide<true>(outerTop, tops, bottoms, Sort, 0, QStringLiteral("TR"), Rows, topLines);
     Columns = {outerLeft, outerRight};
-    snapSide<true>(outerRight, rights, lefts, Sort, 0, QStringLiteral("TR"), Columns, Cells, &CellBox::RightLine);
+    snapSide<true>(outerRight, rights, lefts, Sort, 0, QStringLiteral("TR"), Columns, rightLines);
     if (Sort) {
         ShellSortDoubles(Columns, 0);
         ShellSortDoubles(Rows, 0);
     }
-    snapSide<false>(outerBottom, bottoms, tops, Sort, 1, QStringLiteral("BL"), Rows, Cells, &CellBox::BottomLine);
-    snapSide<false>(outerLeft, lefts, rights, Sort, 1, QStringLiteral("BL"), Columns, Cells, &CellBox::LeftLine);
+    snapSide<false>(outerBottom, bottoms, tops, Sort, 1, QStringLiteral("BL"), Rows, bottomLines);
+    snapSide<false>(outerLeft, lefts, rights, Sort, 1, QStringLiteral("BL"), Columns, leftLines);
 
     // Outer margins: the outer cells end up as far inside the table's edge as the nearest
     // inner gap is wide, at most the whole outer band.
@@ -202,25 +219,28 @@ void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
         e = Columns[1] - outerLeft;
         g = outerRight - Columns[m - 1];
     }
-    for (const CellBox& c : std::as_const(Cells)) {
-        if (const double v = Rows[1] - c.TopY; v > 0 && v < d)
-            d = v;
-        if (const double v = c.BottomY - Rows[n - 1]; v > 0 && v < f)
-            f = v;
-        if (const double v = Columns[1] - c.RightX; v > 0 && v < e)
-            e = v;
-        if (const double v = c.LeftX - Columns[m - 1]; v > 0 && v < g)
-            g = v;
-    }
-    for (CellBox& c : Cells) {
-        if (IsSameValue(c.TopLine, Rows[n]))
-            c.TopLine = Rows[n] + f;
-        if (IsSameValue(c.BottomLine, Rows[0]))
-            c.BottomLine = Rows[0] - d;
-        if (IsSameValue(c.RightLine, Columns[m]))
-            c.RightLine = Columns[m] + g;
-        if (IsSameValue(c.LeftLine, Columns[0]))
-            c.LeftLine = Columns[0] - e;
+    // The least gap above 0, over a side's different values when it takes few.
+    const auto leastAbove0 = [](double from, const CellSide& side, auto gapOf) {
+        for (const double x : side.few ? side.values : side.all)
+            if (const double v = gapOf(x); v > 0 && v < from)
+                from = v;
+        return from;
+    };
+    const double row1 = Rows[1], rowN1 = Rows[n - 1], column1 = Columns[1], columnM1 = Columns[m - 1];
+    d = leastAbove0(d, tops, [&](double y) { return row1 - y; });
+    f = leastAbove0(f, bottoms, [&](double y) { return y - rowN1; });
+    e = leastAbove0(e, rights, [&](double x) { return column1 - x; });
+    g = leastAbove0(g, lefts, [&](double x) { return x - columnM1; });
+    // The lines the cells snapped to, those on the table's edge moved out with it.
+    const double rowTop = Rows[n], rowBottom = Rows[0], columnRight = Columns[m], columnLeft = Columns[0];
+    const auto outwards = [](double v, double edge, double by) { return IsSameValue(v, edge) ? edge + by : v; };
+    CellBox* cells = Cells.data();
+    for (qsizetype i = 0; i < Cells.size(); ++i) {
+        CellBox& c = cells[i];
+        c.TopLine = outwards(topLines.of(size_t(i), c.TopLine), rowTop, f);
+        c.BottomLine = outwards(bottomLines.of(size_t(i), c.BottomLine), rowBottom, -d);
+        c.RightLine = outwards(rightLines.of(size_t(i), c.RightLine), columnRight, g);
+        c.LeftLine = outwards(leftLines.of(size_t(i), c.LeftLine), columnLeft, -e);
     }
     Rows[0] -= d;
     Rows[n] += f;
