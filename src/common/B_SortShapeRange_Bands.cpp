@@ -52,7 +52,10 @@ BandReadingOrder::BandReadingOrder(const std::vector<double>& box, qint32 order,
         if (before && !(top < lowestMiddle - margin(top, lowestMiddle))) return;
         band.clear();
         for (size_t j = k; j < end; ++j) band.emplace_back(v(byEdge[j].second), byEdge[j].second);
-        std::sort(band.begin(), band.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+        // Shapes made along a row often lie in the range in that order already.
+        const auto along = [](const auto& x, const auto& y) { return x.first > y.first; };
+        if (!std::is_sorted(band.begin(), band.end(), along))
+            std::sort(band.begin(), band.end(), along);
         lowestMiddle = middle(band.front().second);
         for (size_t j = 0; j < band.size(); ++j) {
             if (j > 0 && !(band[j - 1].first - band[j].first > apart + margin(band[j - 1].first, band[j].first)))

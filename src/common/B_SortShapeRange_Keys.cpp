@@ -18,20 +18,27 @@ quint64 AscendingBits(double x) {
 void RadixSortByKey(std::vector<std::pair<quint64, int>>& items, std::vector<std::pair<quint64, int>>& scratch) {
     const size_t n = items.size();
     if (n < 2) return;
+    // Only the bytes that differ between keys order them: coordinates of a drawing share
+    // most of theirs.
+    quint64 all = ~quint64(0), any = 0;
+    for (const auto& item : items) all &= item.first, any |= item.first;
+    int digits[8], count = 0;
+    for (int b = 0; b < 8; ++b)
+        if (((all ^ any) >> (8 * b)) & 0xff) digits[count++] = 8 * b;
+    if (count == 0) return;
     scratch.resize(n);
     size_t counts[8][256] = {};
     for (const auto& item : items)
-        for (int b = 0; b < 8; ++b) ++counts[b][(item.first >> (8 * b)) & 0xff];
-    for (int b = 0; b < 8; ++b) {
-        size_t* count = counts[b];
-        if (count[(items[0].first >> (8 * b)) & 0xff] == n) continue;
-        size_t at = 0;
-        for (size_t d = 0; d < 256; ++d) {
-            const size_t c = count[d];
-            count[d] = at;
-            at += c;
+        for (int d = 0; d < count; ++d) ++counts[d][(item.first >> digits[d]) & 0xff];
+    for (int d = 0; d < count; ++d) {
+        size_t* at = counts[d];
+        size_t sum = 0;
+        for (size_t v = 0; v < 256; ++v) {
+            const size_t c = at[v];
+            at[v] = sum;
+            sum += c;
         }
-        for (const auto& item : items) scratch[count[(item.first >> (8 * b)) & 0xff]++] = item;
+        for (const auto& item : items) scratch[at[(item.first >> digits[d]) & 0xff]++] = item;
         items.swap(scratch);
     }
 }

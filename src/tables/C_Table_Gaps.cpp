@@ -19,6 +19,7 @@
 #include "tables/C_Table.h"
 
 #include "tables/EqualKeys.h"
+#include "tables/GapBands.h"
 
 #include <algorithm>
 #include <array>
@@ -281,7 +282,97 @@ void narrowByComponents(QVector<GapPair>& Gaps, qint32 Count) {
     }
 }
 
+// The narrowing of bands that each stand for weight[k] items: equal items narrow alike
+// when every component takes a closed form, which does not look at how often a band
+// repeats. False (the bands unchanged) when a component needs the walk over its items.
+bool narrowDistinct(QVector<GapPair>& Bands, const std::vector<int>& weight) {
+    QVector<GapPair> work = Bands;
+    GapPair* gaps = work.data();
+    const size_t m = size_t(work.size());
+    // Bands of different edges may still be equal (edges reaching one facing edge).
+    EqualKeys same;
+    GroupEqualKeys<2>(m, m, [&](size_t k) {
+        return std::array<quint64, 2>{std::bit_cast<quint64>(gaps[k].Low), std::bit_cast<quint64>(gaps[k].High)};
+    }, same);
+    std::vector<int> items(same.first.size(), 0);
+    for (size_t k = 0; k < m; ++k)
+        items[size_t(same.group[k])] += weight[k];
+    std::vector<Stretch> stretches;
+    stretches.reserve(same.first.size());
+    for (const int k : same.first)
+        stretches.push_back({std::min(gaps[k].Low, gaps[k].High), std::max(gaps[k].Low, gaps[k].High), k});
+    sortStretches(stretches);
+    size_t first = 0;
+    while (first < stretches.size()) {
+        double reach = stretches[first].end;
+        size_t last = first + 1;
+        long long count = items[size_t(same.group[size_t(stretches[first].band)])];
+        while (last < stretches.size() && !(stretches[last].start - reach >= kApart)) {
+            reach = std::max(reach, stretches[last].end);
+            count += items[size_t(same.group[size_t(stretches[last].band)])];
+            ++last;
+        }
+        if (count > 1 && !narrowShared(work, &stretches[first], last - first))
+            return false;
+        first = last;
+    }
+    for (size_t k = 0; k < m; ++k)
+        gaps[k] = gaps[same.first[size_t(same.group[k])]];
+    Bands = std::move(work);
+    return true;
+}
+
+// Whether Outer, the first facingCount facing edges and the edges are finite numbers.
+bool allFinite(double Outer, qint32 Count, const QVector<double>& Edges, const QVector<double>& Facing,
+               qint32 facingCount) {
+    bool finite = std::isfinite(Outer);
+    for (qint32 j = 0; j < facingCount && finite; ++j)
+        finite = std::isfinite(Facing[j]);
+    for (qint32 i = 0; i < Count && finite; ++i)
+        finite = std::isfinite(Edges.value(i));
+    return finite;
+}
+
+// A band depends on its edge alone: equal edges (a row's tops) are searched once. The
+// bands before narrowing, one a group of equal edges; false when there are more than
+// Count / 4 groups.
+bool bandsByValue(double Outer, qint32 Count, const QVector<double>& Edges, const QVector<double>& Facing,
+                  qint32 facingCount, bool topRight, EqualKeys& groups, QVector<GapPair>& bands) {
+    if (!GroupEqualKeys<1>(size_t(Count), size_t(Count) / 4,
+                           [&](size_t i) { return std::array<quint64, 1>{std::bit_cast<quint64>(Edges.value(qsizetype(i)))}; },
+                           groups))
+        return false;
+    QVector<double> edges;
+    edges.reserve(qsizetype(groups.first.size()));
+    for (const int i : groups.first)
+        edges << Edges.value(i);
+    bands.resize(edges.size());
+    bandsBySearch(Outer, qint32(edges.size()), edges, Facing, facingCount, topRight, bands);
+    return true;
+}
+
+qint32 facingCountOf(qint32 Count, const QVector<double>& Facing) {
+    return static_cast<qint32>(std::min<qsizetype>(Count, Facing.size()));
+}
+
 } // namespace
+
+bool GetGapBands(double Outer, qint32 Count, const QVector<double>& Edges, const QVector<double>& Facing,
+                 const QString& Side, EqualKeys& Groups, QVector<GapPair>& Bands) {
+    const qint32 facingCount = facingCountOf(Count, Facing);
+    // Infinities and NaN break the orderings the faster forms stand on.
+    return Count > 0 && allFinite(Outer, Count, Edges, Facing, facingCount)
+           && bandsByValue(Outer, Count, Edges, Facing, facingCount, Side == QLatin1String("TR"), Groups, Bands)
+           && narrowDistinct(Bands, Groups.count);
+}
+
+bool GetGapBandsOfValues(double Outer, const QVector<double>& Values, const std::vector<int>& Counts,
+                         const QVector<double>& FacingOutwards, const QString& Side, QVector<GapPair>& Bands) {
+    Bands.resize(Values.size());
+    bandsBySearch(Outer, qint32(Values.size()), Values, FacingOutwards, qint32(FacingOutwards.size()),
+                  Side == QLatin1String("TR"), Bands);
+    return narrowDistinct(Bands, Counts);
+}
 
 void GetGapIntervals(double Outer, qint32 Count, const QVector<double>& Edges, const QVector<double>& Facing,
                      QVector<GapPair>& Gaps, const QString& Side) {
@@ -291,33 +382,22 @@ void GetGapIntervals(double Outer, qint32 Count, const QVector<double>& Edges, c
     }
     Gaps.resize(Count);
     const bool topRight = Side == QLatin1String("TR");
-    const qint32 facingCount = static_cast<qint32>(std::min<qsizetype>(Count, Facing.size()));
-    // Infinities and NaN break the orderings the faster forms stand on.
-    bool finite = std::isfinite(Outer);
-    for (qint32 j = 0; j < facingCount && finite; ++j)
-        finite = std::isfinite(Facing[j]);
-    for (qint32 i = 0; i < Count && finite; ++i)
-        finite = std::isfinite(Edges.value(i));
-    if (!finite) {
+    const qint32 facingCount = facingCountOf(Count, Facing);
+    if (!allFinite(Outer, Count, Edges, Facing, facingCount)) {
         bandsByScan(Outer, Count, Edges, Facing, facingCount, topRight, Gaps);
         std::vector<qint32> all(static_cast<size_t>(Count));
         std::iota(all.begin(), all.end(), 0);
         narrowPairwise(Gaps, all);
         return;
     }
-    // A band depends on its edge alone: equal edges (a row's tops) are searched once.
-    EqualKeys equal;
-    if (GroupEqualKeys<1>(size_t(Count), size_t(Count) / 4,
-                          [&](size_t i) { return std::array<quint64, 1>{std::bit_cast<quint64>(Edges.value(qsizetype(i)))}; },
-                          equal)) {
-        QVector<double> edges;
-        edges.reserve(qsizetype(equal.first.size()));
-        for (const int i : equal.first)
-            edges << Edges.value(i);
-        QVector<GapPair> bands(edges.size());
-        bandsBySearch(Outer, qint32(edges.size()), edges, Facing, facingCount, topRight, bands);
+    EqualKeys groups;
+    QVector<GapPair> bands;
+    if (bandsByValue(Outer, Count, Edges, Facing, facingCount, topRight, groups, bands)) {
+        const bool narrowed = narrowDistinct(bands, groups.count);
         for (qint32 i = 0; i < Count; ++i)
-            Gaps[i] = bands[equal.group[size_t(i)]];
+            Gaps[i] = bands[groups.group[size_t(i)]];
+        if (narrowed)
+            return;
     } else {
         bandsBySearch(Outer, Count, Edges, Facing, facingCount, topRight, Gaps);
     }

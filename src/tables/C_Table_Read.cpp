@@ -6,41 +6,148 @@
 #include "automation/draw/Application.h"
 #include "automation/draw/ShapeRange.h"
 #include "host/A_CheckAppRun.h"
+#include "tables/EqualKeys.h"
+#include "tables/GapBands.h"
 #include "tables/LineIndex.h"
 #include "tables/LooseCells.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <functional>
 #include <exception>
+#include <vector>
 
 namespace qv {
 
 namespace {
 
-// Snaps each cell's midpoint onto an equal line or appends it as a new line.
-void snapOrAppend(const QVector<GapPair>& Gaps, QVector<double>& Lines, QVector<CellBox>& Cells,
-                  double CellBox::*Side) {
+// The place of the line each gap's midpoint snaps to, gaps taken in order: the first equal
+// line, else (Append) a line of the midpoint appended; -1 when there is none.
+template <bool Append, class GapOf>
+void snapGaps(qsizetype count, GapOf gapOf, QVector<double>& Lines, std::vector<qsizetype>& at) {
     LineIndex index(Lines);
-    for (qsizetype i = 0; i < Cells.size(); ++i) {
-        const double p = (Gaps[i].Low + Gaps[i].High) / 2;
-        const qsizetype at = index.first(p);
-        if (at >= 0) {
-            Cells[i].*Side = Lines[at];
-        } else {
-            Lines.append(p);
-            index.append(p);
-            Cells[i].*Side = p;
+    at.resize(size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        const GapPair& g = gapOf(i);
+        const double p = (g.Low + g.High) / 2;
+        qsizetype found = index.first(p);
+        if constexpr (Append) {
+            if (found < 0) {
+                found = Lines.size();
+                Lines.append(p);
+                index.append(p);
+            }
         }
+        at[size_t(i)] = found;
     }
 }
 
-// Snaps each cell's midpoint onto an equal line; a midpoint without one leaves the side 0.
-void snapOnly(const QVector<GapPair>& Gaps, const QVector<double>& Lines, QVector<CellBox>& Cells,
-              double CellBox::*Side) {
-    const LineIndex index(Lines);
-    for (qsizetype i = 0; i < Cells.size(); ++i) {
-        const qsizetype at = index.first((Gaps[i].Low + Gaps[i].High) / 2);
-        if (at >= 0)
-            Cells[i].*Side = Lines[at];
+// One side of the cells (their tops, say): a value a cell and, when they take few values,
+// each finite and no 0 of both signs among them, the cells grouped by value.
+struct CellSide {
+    QVector<double> all;
+    EqualKeys groups;
+    QVector<double> values; // one a group, as first met
+    bool few = false;
+};
+
+// Groups the side's values (filled in all) by their bits.
+void groupSide(CellSide& s) {
+    const double* all = s.all.constData();
+    const size_t n = size_t(s.all.size());
+    if (!GroupEqualKeys<1>(n, n / 4, [&](size_t i) { return std::array<quint64, 1>{std::bit_cast<quint64>(all[i])}; },
+                           s.groups))
+        return;
+    bool plusZero = false, minusZero = false;
+    s.values.reserve(qsizetype(s.groups.first.size()));
+    for (const int i : s.groups.first) {
+        const double v = all[i];
+        if (!std::isfinite(v))
+            return;
+        if (v == 0)
+            (std::signbit(v) ? minusZero : plusZero) = true;
+        s.values << v;
+    }
+    s.few = !(plusZero && minusZero);
+}
+
+// The cells' left, right, top and bottom sides, read in one pass over the cells.
+std::array<CellSide, 4> sidesOf(const QVector<CellBox>& Cells) {
+    std::array<CellSide, 4> sides;
+    const qsizetype n = Cells.size();
+    for (CellSide& s : sides)
+        s.all.resize(n);
+    double *left = sides[0].all.data(), *right = sides[1].all.data();
+    double *top = sides[2].all.data(), *bottom = sides[3].all.data();
+    const CellBox* cells = Cells.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        left[i] = cells[i].LeftX;
+        right[i] = cells[i].RightX;
+        top[i] = cells[i].TopY;
+        bottom[i] = cells[i].BottomY;
+    }
+    for (CellSide& s : sides)
+        groupSide(s);
+    return sides;
+}
+
+// The line each cell's side snapped to, one a group of equal edges (groups) or one a cell.
+struct SideLines {
+    const EqualKeys* groups = nullptr;
+    EqualKeys own; // when the groups are not the side's
+    std::vector<double> line;
+    std::vector<quint8> has; // 0: no line, the side keeps its value
+
+    // The side's line for cell i, whose side holds current.
+    double of(size_t i, double current) const {
+        const size_t k = groups ? size_t(groups->group[i]) : i;
+        return has[k] ? line[k] : current;
+    }
+};
+
+// Snaps each cell's side to the line of its gap's midpoint (the gaps GetGapIntervals gives
+// the edges against the facing edges, sorted by FacingOrder when Sort): an equal line, else
+// (Append) a new line of the midpoint; without either the side keeps its value. Equal
+// edges have equal gaps and are snapped once.
+template <bool Append>
+void snapSide(double Outer, const CellSide& Edges, const CellSide& Facing, bool Sort, qint32 FacingOrder,
+              const QString& Side, QVector<double>& Lines, SideLines& Out) {
+    const qint32 count = qint32(Edges.all.size());
+    const EqualKeys* groups = nullptr;
+    QVector<GapPair> gaps;
+    if (Sort && Edges.few && Facing.few && std::isfinite(Outer)) {
+        // The facing edges sorted: their different values sorted serve as well.
+        QVector<double> facing = Facing.values;
+        if (FacingOrder == 1)
+            std::sort(facing.begin(), facing.end(), std::greater<double>());
+        else
+            std::sort(facing.begin(), facing.end());
+        if (GetGapBandsOfValues(Outer, Edges.values, Edges.groups.count, facing, Side, gaps))
+            groups = &Edges.groups;
+    }
+    if (!groups) {
+        QVector<double> facing = Facing.all;
+        if (Sort)
+            ShellSortDoubles(facing, FacingOrder);
+        if (GetGapBands(Outer, count, Edges.all, facing, Side, Out.own, gaps))
+            groups = &Out.own;
+        else
+            GetGapIntervals(Outer, count, Edges.all, facing, gaps, Side);
+    }
+    // The groups are numbered as first met: snapping the first gap of each group in that
+    // order appends the same lines in the same order as snapping every gap would, the
+    // others finding their group's line.
+    std::vector<qsizetype> at;
+    snapGaps<Append>(gaps.size(), [&](qsizetype i) -> const GapPair& { return gaps[i]; }, Lines, at);
+    // The values, not the places: the lines are sorted after.
+    Out.groups = groups;
+    Out.line.resize(at.size());
+    Out.has.resize(at.size());
+    for (size_t k = 0; k < at.size(); ++k) {
+        Out.has[k] = at[k] >= 0;
+        Out.line[k] = at[k] >= 0 ? Lines[at[k]] : 0;
     }
 }
 
@@ -82,37 +189,19 @@ void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
     else
         ReadLooseCells(Shapes, Cells, ReadingOrder, TolLeft, TolRight, TolTop, TolBottom);
 
-    const qint32 count = qint32(Cells.size());
-    QVector<double> lefts(count), rights(count), tops(count), bottoms(count);
-    for (qint32 i = 0; i < count; ++i) {
-        lefts[i] = Cells[i].LeftX;
-        rights[i] = Cells[i].RightX;
-        tops[i] = Cells[i].TopY;
-        bottoms[i] = Cells[i].BottomY;
-    }
-    QVector<double> leftsUp = lefts, topsDown = tops, bottomsUp = bottoms, rightsDown = rights;
-    if (Sort) {
-        ShellSortDoubles(leftsUp, 0);
-        ShellSortDoubles(topsDown, 1);
-        ShellSortDoubles(bottomsUp, 0);
-        ShellSortDoubles(rightsDown, 1);
-    }
-
-    QVector<GapPair> gaps;
-    GetGapIntervals(outerTop, count, tops, bottomsUp, gaps, QStringLiteral("TR"));
+    const std::array<CellSide, 4> sides = sidesOf(Cells);
+    const CellSide &lefts = sides[0], &rights = sides[1], &tops = sides[2], &bottoms = sides[3];
+    SideLines topLines, rightLines, bottomLines, leftLines;
     Rows = {outerBottom, outerTop};
-    snapOrAppend(gaps, Rows, Cells, &CellBox::TopLine);
-    GetGapIntervals(outerRight, count, rights, leftsUp, gaps, QStringLiteral("TR"));
+    snapSide<true>(outerTop, tops, bottoms, Sort, 0, QStringLiteral("TR"), Rows, topLines);
     Columns = {outerLeft, outerRight};
-    snapOrAppend(gaps, Columns, Cells, &CellBox::RightLine);
+    snapSide<true>(outerRight, rights, lefts, Sort, 0, QStringLiteral("TR"), Columns, rightLines);
     if (Sort) {
         ShellSortDoubles(Columns, 0);
         ShellSortDoubles(Rows, 0);
     }
-    GetGapIntervals(outerBottom, count, bottoms, topsDown, gaps, QStringLiteral("BL"));
-    snapOnly(gaps, Rows, Cells, &CellBox::BottomLine);
-    GetGapIntervals(outerLeft, count, lefts, rightsDown, gaps, QStringLiteral("BL"));
-    snapOnly(gaps, Columns, Cells, &CellBox::LeftLine);
+    snapSide<false>(outerBottom, bottoms, tops, Sort, 1, QStringLiteral("BL"), Rows, bottomLines);
+    snapSide<false>(outerLeft, lefts, rights, Sort, 1, QStringLiteral("BL"), Columns, leftLines);
 
     // Outer margins: the outer cells end up as far inside the table's edge as the nearest
     // inner gap is wide, at most the whole outer band.
@@ -130,25 +219,28 @@ void readGrid(draw::ShapeRange& Shapes, QVector<CellBox>& Cells, RowLines& Rows,
         e = Columns[1] - outerLeft;
         g = outerRight - Columns[m - 1];
     }
-    for (const CellBox& c : std::as_const(Cells)) {
-        if (const double v = Rows[1] - c.TopY; v > 0 && v < d)
-            d = v;
-        if (const double v = c.BottomY - Rows[n - 1]; v > 0 && v < f)
-            f = v;
-        if (const double v = Columns[1] - c.RightX; v > 0 && v < e)
-            e = v;
-        if (const double v = c.LeftX - Columns[m - 1]; v > 0 && v < g)
-            g = v;
-    }
-    for (CellBox& c : Cells) {
-        if (IsSameValue(c.TopLine, Rows[n]))
-            c.TopLine = Rows[n] + f;
-        if (IsSameValue(c.BottomLine, Rows[0]))
-            c.BottomLine = Rows[0] - d;
-        if (IsSameValue(c.RightLine, Columns[m]))
-            c.RightLine = Columns[m] + g;
-        if (IsSameValue(c.LeftLine, Columns[0]))
-            c.LeftLine = Columns[0] - e;
+    // The least gap above 0, over a side's different values when it takes few.
+    const auto leastAbove0 = [](double from, const CellSide& side, auto gapOf) {
+        for (const double x : side.few ? side.values : side.all)
+            if (const double v = gapOf(x); v > 0 && v < from)
+                from = v;
+        return from;
+    };
+    const double row1 = Rows[1], rowN1 = Rows[n - 1], column1 = Columns[1], columnM1 = Columns[m - 1];
+    d = leastAbove0(d, tops, [&](double y) { return row1 - y; });
+    f = leastAbove0(f, bottoms, [&](double y) { return y - rowN1; });
+    e = leastAbove0(e, rights, [&](double x) { return column1 - x; });
+    g = leastAbove0(g, lefts, [&](double x) { return x - columnM1; });
+    // The lines the cells snapped to, those on the table's edge moved out with it.
+    const double rowTop = Rows[n], rowBottom = Rows[0], columnRight = Columns[m], columnLeft = Columns[0];
+    const auto outwards = [](double v, double edge, double by) { return IsSameValue(v, edge) ? edge + by : v; };
+    CellBox* cells = Cells.data();
+    for (qsizetype i = 0; i < Cells.size(); ++i) {
+        CellBox& c = cells[i];
+        c.TopLine = outwards(topLines.of(size_t(i), c.TopLine), rowTop, f);
+        c.BottomLine = outwards(bottomLines.of(size_t(i), c.BottomLine), rowBottom, -d);
+        c.RightLine = outwards(rightLines.of(size_t(i), c.RightLine), columnRight, g);
+        c.LeftLine = outwards(leftLines.of(size_t(i), c.LeftLine), columnLeft, -e);
     }
     Rows[0] -= d;
     Rows[n] += f;

@@ -68,11 +68,7 @@ template <class Visit> void LineIndex::visitSame(double v, Visit visit) const {
             visit(at);
 }
 
-const LineIndex::Found& LineIndex::found(double v) const {
-    const auto bits = std::bit_cast<quint64>(v);
-    Found& f = m_found[size_t((bits * 0x9E3779B97F4A7C15ull) >> 54)];
-    if (f.generation == m_generation && f.bits == bits)
-        return f;
+const LineIndex::Found& LineIndex::search(double v, size_t slot) const {
     qsizetype first = -1, last = -1, count = 0;
     visitSame(v, [&](qsizetype at) {
         if (first < 0 || at < first)
@@ -82,18 +78,12 @@ const LineIndex::Found& LineIndex::found(double v) const {
         ++count;
     });
     // A table's lines are far fewer than 2^31.
-    f = {bits, m_generation, qint32(first), qint32(last), qint32(count)};
+    Found& f = m_found[slot];
+    f = {std::bit_cast<quint64>(v), m_generation, qint32(first), qint32(last), qint32(count)};
     return f;
 }
 
-qsizetype LineIndex::first(double v) const {
-    return found(v).first;
-}
-
-qsizetype LineIndex::lastUpTo(double v, qsizetype upTo) const {
-    const Found& f = found(v);
-    if (f.count <= 1)
-        return f.count == 1 && f.last <= upTo ? f.last : -1;
+qsizetype LineIndex::lastUpToOfMany(double v, qsizetype upTo) const {
     qsizetype last = -1;
     visitSame(v, [&](qsizetype at) {
         if (at <= upTo && at > last)

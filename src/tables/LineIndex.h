@@ -8,6 +8,7 @@
 #include <QVector>
 
 #include <array>
+#include <bit>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,14 @@ public:
     // The caller's array gained `line` at its end.
     void append(double line);
     // The first place whose line IsSameValue v; -1 when none is.
-    qsizetype first(double v) const;
+    qsizetype first(double v) const { return found(v).first; }
     // The last place at or before upTo whose line IsSameValue v; -1 when none is.
-    qsizetype lastUpTo(double v, qsizetype upTo) const;
+    qsizetype lastUpTo(double v, qsizetype upTo) const {
+        const Found& f = found(v);
+        if (f.count <= 1)
+            return f.count == 1 && f.last <= upTo ? f.last : -1;
+        return lastUpToOfMany(v, upTo);
+    }
 
 private:
     using Entry = std::pair<double, qsizetype>; // line, place
@@ -36,7 +42,15 @@ private:
         quint32 generation = 0; // 0: nothing remembered
         qint32 first = -1, last = -1, count = 0;
     };
-    const Found& found(double v) const;
+    // Looked up by the value's bits; searched the first time.
+    const Found& found(double v) const {
+        const auto bits = std::bit_cast<quint64>(v);
+        const size_t slot = size_t((bits * 0x9E3779B97F4A7C15ull) >> 54);
+        const Found& f = m_found[slot];
+        return f.generation == m_generation && f.bits == bits ? f : search(v, slot);
+    }
+    const Found& search(double v, size_t slot) const;
+    qsizetype lastUpToOfMany(double v, qsizetype upTo) const;
     mutable std::array<Found, 1024> m_found{};
     quint32 m_generation = 1;
 

@@ -8,6 +8,7 @@
 #include "common/B_SortShapeRange.h"
 #include "common/B_SortShapeRange_Bands.h"
 #include "common/B_SortShapeRange_Index.h"
+#include "common/B_SortShapeRange_Keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -53,15 +54,20 @@ struct Found {
     QString text;
 };
 
-void appendCell(QVector<CellBox>& Cells, Found found, double TolLeft, double TolRight, double TolTop,
-                double TolBottom) {
-    CellBox cell;
+// The cell's box grown by the tolerances, its text moved in: a copy would touch the story's
+// shared data again, long after it was read.
+void fillCell(CellBox& cell, Found&& found, double TolLeft, double TolRight, double TolTop, double TolBottom) {
     cell.LeftX = found.left - TolLeft;
     cell.RightX = found.right + TolRight;
     cell.TopY = found.top + TolTop;
     cell.BottomY = found.bottom - TolBottom;
     cell.CellText = std::move(found.text);
-    // Moved: a copy would touch the story's shared data again, long after it was read.
+}
+
+void appendCell(QVector<CellBox>& Cells, Found found, double TolLeft, double TolRight, double TolTop,
+                double TolBottom) {
+    CellBox cell;
+    fillCell(cell, std::move(found), TolLeft, TolRight, TolTop, TolBottom);
     Cells.append(std::move(cell));
 }
 
@@ -118,6 +124,9 @@ public:
             m_w = 1;
         if (!(m_h > 0))
             m_h = 1;
+        // Any rounding of the product serves: build and search place a value alike, and
+        // the place only grows with the value.
+        m_perW = 1 / m_w, m_perH = 1 / m_h;
         // Counted first, then filled: one array for every bucket.
         m_start.assign(size_t(m_side) * size_t(m_side) + 1, 0);
         std::vector<int> spans(n * 4);
@@ -169,11 +178,11 @@ public:
 private:
     static constexpr int kWide = 64;
     int clampTo(double v) const { return std::clamp(int(std::floor(v)), 0, m_side - 1); }
-    int column(double x) const { return clampTo((x - m_x0) / m_w); }
-    int row(double y) const { return clampTo((y - m_y0) / m_h); }
+    int column(double x) const { return clampTo((x - m_x0) * m_perW); }
+    int row(double y) const { return clampTo((y - m_y0) * m_perH); }
 
     const std::vector<double>& m_box;
-    double m_x0 = 0, m_y0 = 0, m_w = 1, m_h = 1;
+    double m_x0 = 0, m_y0 = 0, m_w = 1, m_h = 1, m_perW = 1, m_perH = 1;
     int m_side = 1;
     std::vector<int> m_start, m_items, m_wide;
     std::vector<quint32> m_seen;
@@ -223,6 +232,43 @@ void findTouching(BoxGrid& grid, const std::vector<double>& box, const QList<dra
         members.push_back(f);
 }
 
+// Whether every two boxes lie clearly apart, by findTouching's own test (a difference of
+// sides above 1e-3, at sizes a drawing has): each cell is then its first shape alone, and
+// no box needs a search. Rows are taken greedily from the top down, a row ending where
+// the next top lies clearly below every bottom of the row (so below every row before it
+// too); along a row, each left clearly beyond the right before it.
+bool allApart(const std::vector<double>& box) {
+    const size_t n = box.size() / 4;
+    if (!std::all_of(box.begin(), box.end(), [](double v) { return std::abs(v) < 1e7; }))
+        return false;
+    const auto apart = [](double d) { return d > 1e-3; };
+    std::vector<std::pair<quint64, int>> byTop(n), scratch;
+    for (size_t i = 0; i < n; ++i)
+        byTop[i] = {AscendingBits(-box[4 * i + 1]), int(i)};
+    RadixSortByKey(byTop, scratch);
+    std::vector<std::pair<double, int>> row; // left, place
+    const auto rowApart = [&] {
+        if (!std::is_sorted(row.begin(), row.end()))
+            std::sort(row.begin(), row.end());
+        for (size_t k = 1; k < row.size(); ++k)
+            if (!apart(row[k].first - box[4 * size_t(row[k - 1].second) + 2]))
+                return false;
+        return true;
+    };
+    double lowest = 0;
+    for (const auto& [key, i] : byTop) {
+        const double* b = &box[4 * size_t(i)];
+        if (!row.empty() && apart(lowest - b[1])) {
+            if (!rowApart())
+                return false;
+            row.clear();
+        }
+        lowest = row.empty() ? b[3] : std::min(lowest, b[3]);
+        row.emplace_back(b[0], i);
+    }
+    return rowApart();
+}
+
 // The joint box and the texts of the shapes at the places given (a lone text's story
 // moves out of read: each shape belongs to one cell).
 Found cellOf(LooseShapes& read, const QList<draw::Shape>& shapes, const std::vector<int>& members,
@@ -266,7 +312,7 @@ bool ReadLooseShapes(const draw::ShapeRange& Shapes, LooseShapes& Read) {
     Read.box.resize(size_t(n) * 4);
     Read.type.resize(size_t(n));
     Read.story.assign(size_t(n), QString());
-    Read.keys.resize(size_t(n));
+    Read.keys.clear();
     Read.docs.clear();
     Read.plain = true;
     const void* lastDoc = nullptr;
@@ -295,7 +341,6 @@ bool ReadLooseShapes(const draw::ShapeRange& Shapes, LooseShapes& Read) {
         b[0] = x, b[1] = y + h, b[2] = x + w, b[3] = y;
         if (!std::all_of(b, b + 4, [](double v) { return std::isfinite(v); }))
             return false;
-        Read.keys[size_t(i)] = draw::ShapeRange::keyOf(s);
         const int type = s.Type();
         Read.type[size_t(i)] = type;
         if (type == kText)
@@ -323,19 +368,30 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
     const QList<draw::Shape>& shapes = read.shapes;
     const qsizetype n = shapes.size();
     const std::vector<double>& box = read.box;
-    const std::vector<quint64>& keys = read.keys;
     const QList<draw::Document>& docs = read.docs;
     // Rows well apart are read in one sort; any other layout by the index of the drain.
     BandReadingOrder bands(box, ReadingOrder, 0);
     std::optional<ReadingOrderIndex> order;
     if (!bands.usable()) {
-        order.emplace(box, keys, docs, ReadingOrder, true);
+        // The keys only the index asks for.
+        read.keys.resize(size_t(n));
+        for (qsizetype i = 0; i < n; ++i)
+            read.keys[size_t(i)] = draw::ShapeRange::keyOf(shapes[i]);
+        order.emplace(box, read.keys, docs, ReadingOrder, true);
         order->setHeldAreTheRange(true);
     }
-    BoxGrid grid(box);
+    // Texts clearly apart (a price list) make a cell each; else a cell's shapes are searched.
+    const bool apart = allApart(box);
+    std::optional<BoxGrid> grid;
+    if (!apart)
+        grid.emplace(box);
     std::vector<uint8_t> left(size_t(n), 1);
     std::vector<int> members;
-    Cells.reserve(Cells.size() + n);
+    // Made in place: a cell at most a shape, the rest cut off at the end.
+    const qsizetype before = Cells.size();
+    Cells.resize(before + n);
+    CellBox* made = Cells.data() + before;
+    qsizetype madeCount = 0;
     int count = int(n);
     try {
         while (count > 0) {
@@ -344,7 +400,10 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
             if (f < 0 || !left[size_t(f)])
                 throw std::logic_error("the first shape in reading order is not one of the range's");
             members.clear();
-            findTouching(grid, box, shapes, left, f, members);
+            if (apart)
+                members.push_back(f);
+            else
+                findTouching(*grid, box, shapes, left, f, members);
             if (order)
                 order->releaseLastAnswer();
             for (const int i : members) {
@@ -355,9 +414,12 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
                     order->releasePlace(i);
             }
             count -= int(members.size());
-            appendCell(Cells, cellOf(read, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop, TolBottom);
+            fillCell(made[madeCount], cellOf(read, shapes, members, ReadingOrder), TolLeft, TolRight, TolTop,
+                     TolBottom);
+            ++madeCount; // only once the cell is whole
         }
     } catch (...) {
+        Cells.resize(before + madeCount);
         // The cells read so far leave the range, as they would have one by one.
         QList<draw::Shape> taken;
         for (qsizetype i = 0; i < n; ++i)
@@ -366,6 +428,7 @@ void ReadLooseCells(draw::ShapeRange& Shapes, LooseShapes& read, QVector<CellBox
         Shapes.RemoveRange(draw::ShapeRange(taken));
         throw;
     }
+    Cells.resize(before + madeCount);
     Shapes.RemoveAll();
 }
 

@@ -31,7 +31,7 @@ struct LooseShapes {
     std::vector<double> box;
     std::vector<int> type;
     std::vector<QString> story;
-    std::vector<quint64> keys;
+    std::vector<quint64> keys; // filled only when the reading-order index is built
     QList<draw::Document> docs;
     // No shape holds others, none is a guideline, each has a width and a height well
     // above 0, and no side is -0: the reader's clean-up queries find nothing, and the

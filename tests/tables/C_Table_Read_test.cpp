@@ -30,6 +30,8 @@ struct ExpectedCell {
     QString text;
 };
 
+bool sameBits(double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); }
+
 struct Tolerances {
     double left = 0, right = 0, top = 0, bottom = 0;
 };
@@ -76,6 +78,40 @@ protected:
         rect(u"tr"_s, a, a, a + 10, a + 10);
         rect(u"bl"_s, 0, 0, 10, 10);
         rect(u"br"_s, a, 0, a + 10, 10);
+    }
+
+    // The page's shapes read by the reader and by the reference (the queries of old), each
+    // from its own copy: the same result, cells, lines and texts, bit for bit.
+    void expectAsTheQueries(const QString& sort, qint32 order, Tolerances tol) {
+        const draw::ShapeRange all = layer.Shapes().All();
+        draw::ShapeRange plain = all.Clone(), fast = all.Clone();
+        QVector<CellBox> wantCells;
+        RowLines wantRows;
+        ColumnLines wantCols;
+        const bool want = referenceReadGrid(plain, wantCells, wantRows, wantCols, sort, order, tol.left, tol.right,
+                                            tol.top, tol.bottom);
+        const bool got = ReadGridFromShapes(fast, cells, rows, cols, sort, order, tol.left, tol.right, tol.top,
+                                            tol.bottom);
+        ASSERT_EQ(got, want);
+        ASSERT_EQ(fast.Count(), plain.Count());
+        ASSERT_EQ(cells.size(), wantCells.size());
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "cell " << i);
+            const CellBox &a = cells[i], &b = wantCells[i];
+            for (const auto side : {&CellBox::LeftX, &CellBox::RightX, &CellBox::TopY, &CellBox::BottomY,
+                                    &CellBox::LeftLine, &CellBox::RightLine, &CellBox::TopLine, &CellBox::BottomLine})
+                ASSERT_TRUE(sameBits(a.*side, b.*side)) << a.*side << " want " << b.*side;
+            ASSERT_EQ(a.StartRow, b.StartRow);
+            ASSERT_EQ(a.EndRow, b.EndRow);
+            ASSERT_EQ(a.StartColumn, b.StartColumn);
+            ASSERT_EQ(a.EndColumn, b.EndColumn);
+            ASSERT_EQ(a.CellText, b.CellText);
+        }
+        for (const auto& [lines, wanted] : {std::pair{&rows, &wantRows}, std::pair{&cols, &wantCols}}) {
+            ASSERT_EQ(lines->size(), wanted->size());
+            for (qsizetype i = 0; i < lines->size(); ++i)
+                ASSERT_TRUE(sameBits((*lines)[i], (*wanted)[i])) << i;
+        }
     }
 
     draw::ShapeRange extra; // shapes of other layers (guidelines) read with the page's
@@ -234,7 +270,6 @@ private:
     QRandomGenerator m_rng;
 };
 
-bool sameBits(double a, double b) { return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b); }
 
 TEST_F(ReadGrid, TheSameTablesAsTheQueriesGiveOnGeneratedLayouts) {
     Layouts g(20261213);
@@ -279,33 +314,47 @@ TEST_F(ReadGrid, TheSameTablesAsTheQueriesGiveOnGeneratedLayouts) {
         const QString sort = g.chance(85) ? u"ShellSort"_s : u"none"_s;
         const qint32 order = g.chance(70) ? 1 : g.below(8);
 
-        const draw::ShapeRange all = layer.Shapes().All();
-        draw::ShapeRange plain = all.Clone(), fast = all.Clone();
-        QVector<CellBox> wantCells;
-        RowLines wantRows;
-        ColumnLines wantCols;
-        const bool want = referenceReadGrid(plain, wantCells, wantRows, wantCols, sort, order, tl, tr, tt, tb);
-        const bool got = ReadGridFromShapes(fast, cells, rows, cols, sort, order, tl, tr, tt, tb);
-        ASSERT_EQ(got, want);
-        ASSERT_EQ(fast.Count(), plain.Count());
-        ASSERT_EQ(cells.size(), wantCells.size());
-        for (qsizetype i = 0; i < cells.size(); ++i) {
-            SCOPED_TRACE(testing::Message() << "cell " << i);
-            const CellBox &a = cells[i], &b = wantCells[i];
-            for (const auto side : {&CellBox::LeftX, &CellBox::RightX, &CellBox::TopY, &CellBox::BottomY,
-                                    &CellBox::LeftLine, &CellBox::RightLine, &CellBox::TopLine, &CellBox::BottomLine})
-                ASSERT_TRUE(sameBits(a.*side, b.*side)) << a.*side << " want " << b.*side;
-            ASSERT_EQ(a.StartRow, b.StartRow);
-            ASSERT_EQ(a.EndRow, b.EndRow);
-            ASSERT_EQ(a.StartColumn, b.StartColumn);
-            ASSERT_EQ(a.EndColumn, b.EndColumn);
-            ASSERT_EQ(a.CellText, b.CellText);
-        }
-        for (const auto& [lines, wanted] : {std::pair{&rows, &wantRows}, std::pair{&cols, &wantCols}}) {
-            ASSERT_EQ(lines->size(), wanted->size());
-            for (qsizetype i = 0; i < lines->size(); ++i)
-                ASSERT_TRUE(sameBits((*lines)[i], (*wanted)[i])) << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(expectAsTheQueries(sort, order, {tl, tr, tt, tb}));
+    }
+}
+
+// Larger tables whose edges take few values, as pasted price lists give them: whole rows
+// and columns shifted, now and then a text missing, a frame over two places, one text
+// nudged off its row or texts close along a row.
+TEST_F(ReadGrid, TheSameTablesAsTheQueriesGiveOnLargerGrids) {
+    Layouts g(20261214);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        layer.Shapes().All().Delete();
+        const int places = 8 + g.below(12), across = 8 + g.below(12);
+        const double w = 10 + g.below(10), h = 5 + g.below(4);
+        std::vector<double> rowShift(static_cast<size_t>(places)), columnShift(static_cast<size_t>(across));
+        for (double& v : rowShift)
+            v = g.chance(20) ? g.below(3) * 0.25 : 0;
+        for (double& v : columnShift)
+            v = g.chance(20) ? g.below(3) * 0.25 : 0;
+        const int oddOnes = g.chance(50) ? 0 : 1 + g.below(3); // in percent
+        // Texts along a row now and then close to the next: apart by more than the
+        // reader's test of clearly apart, by less, or touching.
+        const double closeGaps[] = {0.002, 0.0011, 0.001, 0.0005, 0};
+        const double close = g.chance(40) ? closeGaps[g.below(5)] : -1;
+        for (int r = 0; r < places; ++r)
+            for (int c = 0; c < across; ++c) {
+                if (g.chance(8))
+                    continue;
+                const double x = c * w + columnShift[size_t(c)], y = (places - r) * h + rowShift[size_t(r)];
+                const double width = close >= 0 ? w + 1 - close : w * 0.5 + (c % 3) * 0.5;
+                const double nudge = g.chance(oddOnes) ? 0.3 : 0;
+                text(QStringLiteral("%1-%2").arg(r).arg(c), x + 1, y - h + 1 + nudge + (c % 2) * 0.5, x + width,
+                     y - 1 + nudge);
+                if (g.chance(oddOnes))
+                    rect(u"frame"_s, x, y - h, x + 2 * w, y);
+            }
+        const double tols[] = {0, 0, 0.5, 1.25};
+        const QString sort = g.chance(85) ? u"ShellSort"_s : u"none"_s;
+        const qint32 order = g.chance(70) ? 1 : g.below(8);
+        ASSERT_NO_FATAL_FAILURE(expectAsTheQueries(sort, order, {tols[g.below(4)], tols[g.below(4)],
+                                                                 tols[g.below(4)], tols[g.below(4)]}));
     }
 }
 
