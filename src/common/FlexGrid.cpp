@@ -142,12 +142,35 @@ void FlexGrid::SetRows(int rows) { m_model->SetShape(rows, Cols()); }
 void FlexGrid::SetCols(int cols) { m_model->SetShape(Rows(), cols); }
 
 void FlexGrid::ResetShape(int rows, int cols) {
+    if (!emptyInPlace(rows, cols))
+        return;
+    const QModelIndex corner = m_model->index(0, 0);
+    if (currentIndex().isValid() && currentIndex() != corner)
+        setCurrentIndex(corner);
+    selectionModel()->clearSelection();
+}
+
+void FlexGrid::ResetShape(int rows, int cols, int nextActiveRow, int nextActiveCol) {
+    m_returning = {};
+    const bool keepsActive = rows == Rows() && cols == Cols() && nextActiveRow >= 0 && nextActiveCol >= 0 &&
+                             nextActiveRow < rows && nextActiveCol < cols && (nextActiveRow > 0 || nextActiveCol > 0) &&
+                             currentIndex() == m_model->index(nextActiveRow, nextActiveCol);
+    if (!keepsActive) {
+        ResetShape(rows, cols);
+        return;
+    }
+    emptyInPlace(rows, cols);
+    selectionModel()->clearSelection();
+    m_returning = {nextActiveRow, nextActiveCol};
+}
+
+bool FlexGrid::emptyInPlace(int rows, int cols) {
     if (rows < 1 || cols < 1 || rows != Rows() || cols != Cols()) {
         SetRows(std::min(Rows(), 1));
         SetCols(std::min(Cols(), 1));
         SetRows(rows);
         SetCols(cols);
-        return;
+        return false;
     }
     m_model->ClearAllButCorner();
     // Taking the rows and columns out would leave no merged block: none has room in the
@@ -167,12 +190,9 @@ void FlexGrid::ResetShape(int rows, int cols) {
         if (columnWidth(c) != colWidth)
             setColumnWidth(c, colWidth);
     }
-    const QModelIndex corner = m_model->index(0, 0);
-    if (currentIndex().isValid() && currentIndex() != corner)
-        setCurrentIndex(corner);
-    selectionModel()->clearSelection();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
+    return true;
 }
 
 void FlexGrid::SetVirtualBackColors(ColorSource source) {
@@ -697,8 +717,22 @@ int FlexGrid::CellTop(int row) const {
 }
 
 void FlexGrid::SetActiveCell(int row, int col) {
-    if (inside(row, col))
+    const Hit returning = std::exchange(m_returning, Hit());
+    if (!inside(row, col))
+        return;
+    const QModelIndex active = currentIndex();
+    if (!returning.valid() || row != returning.row || col != returning.col || active != m_model->index(row, col)) {
         setCurrentCell(row, col);
+        return;
+    }
+    // Back to the cell the reset kept active: what leaving it for the corner and coming
+    // back does, without the two changes of the active cell. The selection the view makes
+    // for it, an open editor closed, the cell scrolled into view (now on screen, else when
+    // next shown).
+    const QItemSelectionModel::SelectionFlags command = selectionCommand(active, nullptr);
+    if (command != QItemSelectionModel::NoUpdate)
+        selectionModel()->select(active, command);
+    currentChanged(active, active);
 }
 
 FlexGrid::Hit FlexGrid::HitTest(const QPoint& point) const {

@@ -60,6 +60,14 @@ public:
     // shape already keeps its rows and columns: the view is not made to measure itself
     // again four times, the dear part of redrawing a small grid.
     void ResetShape(int rows, int cols);
+    // ResetShape for a caller that fills the grid and then makes (nextActiveRow,
+    // nextActiveCol) the active cell with SetActiveCell. When the grid keeps its shape and
+    // that cell (not the corner) is active already, it stays active through the reset with
+    // nothing selected, and that SetActiveCell acts as coming back to it from the corner:
+    // the selection the view makes for it, an open editor closed, scrolled into view — with
+    // no change of the active cell told. Moving the active cell to the corner and back is
+    // the second dear part of redrawing a small grid.
+    void ResetShape(int rows, int cols, int nextActiveRow, int nextActiveCol);
     // Sizes in pixels; 0 hides the row or column.
     int RowHeight(int row) const;
     void SetRowHeight(int row, int height);
@@ -260,6 +268,12 @@ protected:
 private:
     friend class FlexGridModel;
     bool inside(int row, int col) const { return row >= 0 && col >= 0 && row < Rows() && col < Cols(); }
+    // ResetShape's emptying: false when the grid took the four shape changes (which leave
+    // the active cell and the selection as they do), true when it was emptied in place
+    // and scrolled to the top left.
+    bool emptyInPlace(int rows, int cols);
+    // The cell ResetShape kept active for the SetActiveCell that follows it.
+    Hit m_returning;
     static bool isFixed(int row, int col) { return row == 0 || col == 0; }
     // The back colour of a fixed cell without one of its own.
     QColor fixedBack(int row, int col) const;

@@ -244,6 +244,15 @@ void CalendarPlan::ReDrawCalendar() {
     const CalendarShape shape = CalendarShapeFor(weeks);
     const int K = shape.Cols - 1;
     const bool sundayFirst = CheckSundayEnd->isChecked();
+    const int offset = FirstDayOffset(CurYear, CurMonth, sundayFirst);
+    const int days = GetMonthDayCount(CurYear, CurMonth);
+    m_faces.Prepare(m_date, CurYear, CurMonth,
+                    {CheckHoliday[0]->isChecked(), CheckHoliday[1]->isChecked(), CheckHoliday[2]->isChecked()});
+    // Today's cell is focused (the corner when today is not in the month).
+    const QDate today = ClockToday();
+    const int todayDay = today.year() == CurYear && today.month() == CurMonth ? today.day() : 0;
+    const CalendarCell todayCell =
+        todayDay > 0 && m_faces.Day(todayDay).Shown ? DayCell(todayDay, offset, K) : CalendarCell{0, 0};
 
     Grid1->SetAutoRedraw(false);
     Grid1->BeginLoad();
@@ -260,7 +269,7 @@ void CalendarPlan::ReDrawCalendar() {
         Grid1->SetDefaultRowHeight(static_cast<int>(DayRowHeight));
     if (Grid1->horizontalHeader()->defaultSectionSize() != static_cast<int>(DayColumnWidth))
         Grid1->SetDefaultColWidth(static_cast<int>(DayColumnWidth));
-    Grid1->ResetShape(shape.Rows, shape.Cols);
+    Grid1->ResetShape(shape.Rows, shape.Cols, todayCell.Row, todayCell.Col);
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
     Grid1->SetRowHeight(1, 20);
@@ -284,19 +293,6 @@ void CalendarPlan::ReDrawCalendar() {
             Grid1->SetCellForeColor(1, j, kGreen);
     }
 
-    static const std::array<QString, 32> dayNumbers = [] {
-        std::array<QString, 32> numbers;
-        for (int d = 1; d < 32; ++d)
-            numbers[size_t(d)] = QString::number(d);
-        return numbers;
-    }();
-    const int offset = FirstDayOffset(CurYear, CurMonth, sundayFirst);
-    const int days = GetMonthDayCount(CurYear, CurMonth);
-    const QDate today = ClockNow().date();
-    const int todayDay = today.year() == CurYear && today.month() == CurMonth ? today.day() : 0;
-    CalendarCell todayCell{0, 0};
-    const QString lineBreak = QStringLiteral("\r\n");
-    const bool ticked[] = {CheckHoliday[0]->isChecked(), CheckHoliday[1]->isChecked(), CheckHoliday[2]->isChecked()};
     // Neighbouring days of one row, colour and weight take their format together.
     struct Run {
         int Row = -1, Col1 = 0, Col2 = -1;
@@ -308,17 +304,11 @@ void CalendarPlan::ReDrawCalendar() {
             Grid1->SetRangeFormat(run.Row, run.Col1, run.Row, run.Col2, {.ForeColor = run.Colour, .Bold = run.Bold});
     };
     for (int d = 1; d <= days; ++d) {
-        const CalendarCell cell = DayCell(d, offset, K);
-        if (!m_date.sInitDate(CurYear, CurMonth, d))
+        const CalendarDayFace& face = m_faces.Day(d);
+        if (!face.Shown)
             continue;
-        const int weekday = m_date.sWeekDay();
-        QColor colour = weekday == 1 ? kRed : weekday == 7 ? kGreen : QColor(Qt::black);
-        if (d == todayDay) {
-            colour = kBlue;
-            todayCell = cell;
-        }
-        if (m_date.sHolidayRecess())
-            colour = kRed;
+        const CalendarCell cell = DayCell(d, offset, K);
+        const QColor& colour = d == todayDay && !face.DayOff ? kBlue : face.Colour;
         const bool bold = d == CurDay;
         if (cell.Row == run.Row && cell.Col == run.Col2 + 1 && colour == run.Colour && bold == run.Bold) {
             run.Col2 = cell.Col;
@@ -326,19 +316,7 @@ void CalendarPlan::ReDrawCalendar() {
             formatRun();
             run = {cell.Row, cell.Col, cell.Col, colour, bold};
         }
-        QString text;
-        text.reserve(24);
-        text += dayNumbers[size_t(d)];
-        text += lineBreak;
-        text += m_date.CDayStr(m_date.lDay());
-        const QString names[] = {ticked[0] ? m_date.sHoliday() : QString(), ticked[1] ? m_date.lHoliday() : QString(),
-                                 ticked[2] ? m_date.lSolarTerm() : QString()};
-        for (const QString& name : names)
-            if (!name.isEmpty()) {
-                text += lineBreak;
-                text += name;
-            }
-        Grid1->SetCellText(cell.Row, cell.Col, text);
+        Grid1->SetCellText(cell.Row, cell.Col, face.Text);
     }
     formatRun();
     Grid1->SetActiveCell(todayCell.Row, todayCell.Col);

@@ -488,6 +488,91 @@ TEST(FlexGridResetShape, SameShapeLeavesWhatTheFourShapeChangesLeave) {
     EXPECT_EQ(reset.ColWidth(6), 70);
 }
 
+// A reset that keeps the cell the caller makes active next ends as ResetShape then
+// SetActiveCell do: the same active cell, selection and scrolling, for each selection mode,
+// whether the caller goes back to that cell or to another, with sizes changed between.
+TEST(FlexGridResetShape, KeptActiveCellEndsAsResetShapeThenSetActiveCell) {
+    struct Case {
+        QAbstractItemView::SelectionMode mode;
+        int next[2];   // the cell made active after the fill
+        bool shown;
+    };
+    const Case cases[] = {
+        {QAbstractItemView::SingleSelection, {9, 7}, true},
+        {QAbstractItemView::SingleSelection, {9, 7}, false},
+        {QAbstractItemView::ExtendedSelection, {9, 7}, true},
+        {QAbstractItemView::MultiSelection, {9, 7}, true},
+        {QAbstractItemView::SingleSelection, {2, 3}, true},  // another cell than the kept one
+        {QAbstractItemView::SingleSelection, {0, 0}, true},  // the corner
+    };
+    auto dress = [](FlexGrid& g, const Case& c) {
+        g.resize(160, 120);
+        g.SetRows(10);
+        g.SetCols(8);
+        g.SetDefaultRowHeight(30);
+        g.SetDefaultColWidth(60);
+        g.setSelectionMode(c.mode);
+        if (c.shown)
+            g.show();
+        g.SetActiveCell(9, 7);
+        g.setRangeSelected(QTableWidgetSelectionRange(8, 6, 9, 7), true);
+    };
+    auto fillAndReturn = [](FlexGrid& g, const Case& c) {
+        g.SetRowHeight(1, 12); // sizes change between the reset and the active cell
+        g.SetColWidth(0, 15);
+        g.SetCellText(9, 7, "x");
+        g.SetActiveCell(c.next[0], c.next[1]);
+    };
+    auto state = [](const FlexGrid& g) {
+        QStringList out;
+        out << QStringLiteral("active %1,%2").arg(g.ActiveRow()).arg(g.ActiveCol());
+        for (const QTableWidgetSelectionRange& r : g.selectedRanges())
+            out << QStringLiteral("selected %1,%2-%3,%4").arg(r.topRow()).arg(r.leftColumn()).arg(r.bottomRow()).arg(r.rightColumn());
+        out << QStringLiteral("scrolled %1,%2").arg(g.horizontalScrollBar()->value()).arg(g.verticalScrollBar()->value());
+        return out.join(u'\n').toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " next " << c.next[0] << "," << c.next[1] << " shown " << c.shown);
+        FlexGrid kept;
+        FlexGrid plain;
+        dress(kept, c);
+        dress(plain, c);
+        kept.horizontalScrollBar()->setValue(0);
+        plain.horizontalScrollBar()->setValue(0);
+        QSignalSpy moves(&kept, &FlexGrid::currentCellChanged);
+        kept.ResetShape(10, 8, 9, 7);
+        fillAndReturn(kept, c);
+        plain.ResetShape(10, 8);
+        fillAndReturn(plain, c);
+        EXPECT_EQ(state(kept), state(plain));
+        if (c.next[0] == 9) {
+            EXPECT_EQ(moves.count(), 0) << "the kept cell is not left and made again";
+        }
+        if (c.shown && c.next[0] == 9) {
+            EXPECT_GT(kept.verticalScrollBar()->value(), 0) << "the cell is scrolled into view";
+        }
+        if (!c.shown) {
+            kept.show();
+            plain.show();
+            EXPECT_EQ(state(kept), state(plain)) << "scrolled to the cell when shown";
+        }
+    }
+    // Another shape, or a cell that is not the active one, takes the plain road.
+    FlexGrid g;
+    g.SetRows(4);
+    g.SetCols(4);
+    g.SetActiveCell(2, 2);
+    QSignalSpy moves(&g, &FlexGrid::currentCellChanged);
+    g.ResetShape(4, 4, 3, 3);
+    EXPECT_EQ(g.ActiveRow(), 0);
+    g.SetActiveCell(3, 3);
+    EXPECT_EQ(g.ActiveRow(), 3);
+    EXPECT_EQ(moves.count(), 2);
+    g.ResetShape(5, 4, 3, 3);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.ActiveRow(), 0);
+}
+
 // Virtual cells: a list of many rows holds no cell objects; texts and colours are asked
 // for when a cell is shown or read, and a cell's own text or colour still wins.
 TEST(FlexGridVirtual, CellsAreAskedForAndOwnValuesWin) {
