@@ -159,8 +159,9 @@ void FlexGrid::ResetShape(int rows, int cols, int nextActiveRow, int nextActiveC
         ResetShape(rows, cols);
         return;
     }
+    // The selection is cleared by the SetActiveCell that follows, where it is not made
+    // again as it was.
     emptyInPlace(rows, cols);
-    selectionModel()->clearSelection();
     m_returning = {nextActiveRow, nextActiveCol};
 }
 
@@ -479,6 +480,24 @@ void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const Cell
     m_model->Touch(row1, col1, row2, col2);
 }
 
+void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const HeldFormat& format) {
+    row1 = std::max(row1, 0);
+    col1 = std::max(col1, 0);
+    row2 = std::min(row2, Rows() - 1);
+    col2 = std::min(col2, Cols() - 1);
+    if (row2 < row1 || col2 < col1)
+        return;
+    const CellFormat& f = format.m_format;
+    const FlexCellFormat whole{.back = f.BackColor.value_or(QColor()),
+                               .fore = f.ForeColor.value_or(QColor()),
+                               .bold = qint8(f.Bold ? (*f.Bold ? 1 : 0) : -1),
+                               .alignment = f.Alignment ? int(*f.Alignment) : 0};
+    if (!m_model->FormatIs(format.m_number, whole))
+        format.m_number = m_model->FormatNumber(whole);
+    m_model->SetFormatNumber(row1, col1, row2, col2, format.m_number);
+    m_model->Touch(row1, col1, row2, col2);
+}
+
 void FlexGrid::MoveRow(int from, int to) { m_model->MoveRow(from, to); }
 
 bool FlexGrid::CellChecked(int row, int col) const {
@@ -718,20 +737,28 @@ int FlexGrid::CellTop(int row) const {
 
 void FlexGrid::SetActiveCell(int row, int col) {
     const Hit returning = std::exchange(m_returning, Hit());
-    if (!inside(row, col))
-        return;
     const QModelIndex active = currentIndex();
     if (!returning.valid() || row != returning.row || col != returning.col || active != m_model->index(row, col)) {
-        setCurrentCell(row, col);
+        if (returning.valid()) // what the reset left undone
+            selectionModel()->clearSelection();
+        if (inside(row, col))
+            setCurrentCell(row, col);
         return;
     }
     // Back to the cell the reset kept active: what leaving it for the corner and coming
     // back does, without the two changes of the active cell. The selection the view makes
-    // for it, an open editor closed, the cell scrolled into view (now on screen, else when
-    // next shown).
+    // for it (kept when it is that already), an open editor closed, the cell scrolled into
+    // view (now on screen, else when next shown).
     const QItemSelectionModel::SelectionFlags command = selectionCommand(active, nullptr);
-    if (command != QItemSelectionModel::NoUpdate)
-        selectionModel()->select(active, command);
+    const QItemSelection selected = selectionModel()->selection();
+    const bool selectedAlready = command == QItemSelectionModel::ClearAndSelect && selected.size() == 1 &&
+                                 selected.first().topLeft() == active && selected.first().bottomRight() == active;
+    if (!selectedAlready) {
+        if (!(command & QItemSelectionModel::Clear))
+            selectionModel()->clearSelection();
+        if (command != QItemSelectionModel::NoUpdate)
+            selectionModel()->select(active, command);
+    }
     currentChanged(active, active);
 }
 

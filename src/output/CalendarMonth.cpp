@@ -124,6 +124,16 @@ QString CalendarHeader(const CalendarDay& day, const clsDate& date) {
     return header;
 }
 
+QColor DayToneColour(DayTone tone) {
+    switch (tone) {
+    case DayTone::Red: return QColor(255, 0, 0);
+    case DayTone::Green: return QColor(0, 128, 0);
+    case DayTone::Blue: return QColor(0, 0, 255);
+    case DayTone::Black: break;
+    }
+    return QColor(Qt::black);
+}
+
 void CalendarMonthFaces::Prepare(clsDate& date, int Year, int Month, const Ticked& ticked) {
     if (Year == m_year && Month == m_month && ticked == m_ticked)
         return;
@@ -143,7 +153,7 @@ void CalendarMonthFaces::Prepare(clsDate& date, int Year, int Month, const Ticke
         face.Shown = true;
         const int weekday = date.sWeekDay();
         face.DayOff = date.sHolidayRecess();
-        face.Colour = face.DayOff || weekday == 1 ? QColor(255, 0, 0) : weekday == 7 ? QColor(0, 128, 0) : QColor(Qt::black);
+        face.Tone = face.DayOff || weekday == 1 ? DayTone::Red : weekday == 7 ? DayTone::Green : DayTone::Black;
         QString& text = face.Text;
         text.reserve(24);
         text += dayNumbers[size_t(d)];

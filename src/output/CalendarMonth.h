@@ -48,6 +48,10 @@ CalendarDay StepCalendar(CalendarDay day, CalendarStep step);
 // "2024年5月12日 星期日  甲辰(龙) 四月初五": the header of the set day of `date`.
 QString CalendarHeader(const CalendarDay& day, const clsDate& date);
 
+// The colours of the day cells.
+enum class DayTone : qint8 { Black, Red, Green, Blue };
+QColor DayToneColour(DayTone tone);
+
 // What a day cell of the month shows: "12\r\n初五" and the names of the ticked boxes
 // (Gregorian holiday, lunar holiday, solar term), each on a line of its own; red for a
 // Sunday or a day off, green for a Saturday, else black. Today's blue is not in it: a day
@@ -55,8 +59,8 @@ QString CalendarHeader(const CalendarDay& day, const clsDate& date);
 struct CalendarDayFace {
     bool Shown = false; // false: a day outside the lunar table
     bool DayOff = false;
+    DayTone Tone = DayTone::Black;
     QString Text;
-    QColor Colour;
 };
 // The faces of the days of one month for the ticked boxes. Worked out once and kept: a
 // redraw of the same month (another chosen day, week start or number of weeks per row)

@@ -93,6 +93,7 @@ private:
 
     clsDate m_date;
     CalendarMonthFaces m_faces;
+    std::array<qint16, 3> m_headerDay{};
     bool m_drawing = false;
     bool m_placed = false;
 };
