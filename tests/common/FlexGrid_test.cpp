@@ -319,6 +319,49 @@ TEST(FlexGridFormats, ManyDistinctColoursStayRight) {
     }
 }
 
+// A held format replaces a block's format whole, and stays right on another grid and
+// after the table of formats was compacted (its numbers changed).
+TEST(FlexGridFormats, HeldFormatsReplaceWholeOnAnyGridAndAfterCompaction) {
+    const FlexGrid::HeldFormat red({.ForeColor = QColor(Qt::red), .Bold = true, .Alignment = Qt::AlignCenter});
+    auto check = [](const FlexGrid& g, int row, int col) {
+        EXPECT_EQ(g.CellForeColor(row, col), QColor(Qt::red));
+        EXPECT_TRUE(g.CellFont(row, col).bold());
+        EXPECT_EQ(g.CellAlignment(row, col), Qt::AlignCenter);
+        EXPECT_EQ(g.CellBackColor(row, col), g.palette().color(QPalette::Base)) << "the grid's own back colour";
+    };
+    FlexGrid first;
+    first.SetRows(4);
+    first.SetCols(4);
+    first.SetRangeFormat(1, 1, 3, 3, {.BackColor = QColor(Qt::yellow)});
+    first.SetCellText(2, 2, "kept");
+    first.SetRangeFormat(1, 1, 3, 2, red);
+    check(first, 2, 2);
+    EXPECT_EQ(first.CellText(2, 2), "kept");
+    EXPECT_EQ(first.CellBackColor(2, 3), QColor(Qt::yellow)) << "outside the block";
+    // The same number means another format on a grid whose table was filled otherwise.
+    FlexGrid second;
+    second.SetRows(3);
+    second.SetCols(3);
+    for (int c = 0; c < 3; ++c)
+        second.SetCellBackColor(0, c, QColor::fromRgb(QRgb(c + 1)));
+    second.SetRangeFormat(1, 1, 1, 1, red);
+    check(second, 1, 1);
+    first.SetRangeFormat(3, 3, 3, 3, red);
+    check(first, 3, 3);
+    // Compaction renumbers the formats in use.
+    FlexGrid many;
+    many.SetCols(3);
+    many.SetRows(1501);
+    many.SetRangeFormat(1500, 2, 1500, 2, red); // the grid's first format, last in cell order
+    for (int pass = 0; pass < 2; ++pass)
+        for (int r = 1; r <= 1500; ++r)
+            many.SetCellBackColor(r, 1, QColor::fromRgb(QRgb(r * 7 + pass * 100000)));
+    many.SetRangeFormat(1, 2, 1, 2, red);
+    check(many, 1, 2);
+    check(many, 1500, 2);
+    EXPECT_EQ(many.CellBackColor(1499, 1), QColor::fromRgb(QRgb(1499 * 7 + 100000)));
+}
+
 // The grid's own colours: fixed cells, the fixed cells of the active row and column, and
 // the frame around the selection.
 TEST_F(GridFixture, FixedAndSelectionColours) {
