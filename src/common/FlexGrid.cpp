@@ -460,12 +460,16 @@ Qt::Alignment FlexGrid::CellAlignment(int row, int col) const {
     return Qt::Alignment(m_model->FormatOf(row, col).alignment);
 }
 
-void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format) {
+bool FlexGrid::clipBlock(int& row1, int& col1, int& row2, int& col2) const {
     row1 = std::max(row1, 0);
     col1 = std::max(col1, 0);
     row2 = std::min(row2, Rows() - 1);
     col2 = std::min(col2, Cols() - 1);
-    if (row2 < row1 || col2 < col1)
+    return row1 <= row2 && col1 <= col2;
+}
+
+void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format) {
+    if (!clipBlock(row1, col1, row2, col2))
         return;
     m_model->ChangeFormats(row1, col1, row2, col2, [&format](FlexCellFormat& f) {
         if (format.BackColor)
@@ -481,11 +485,7 @@ void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const Cell
 }
 
 void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const HeldFormat& format) {
-    row1 = std::max(row1, 0);
-    col1 = std::max(col1, 0);
-    row2 = std::min(row2, Rows() - 1);
-    col2 = std::min(col2, Cols() - 1);
-    if (row2 < row1 || col2 < col1)
+    if (!clipBlock(row1, col1, row2, col2))
         return;
     const CellFormat& f = format.m_format;
     const FlexCellFormat whole{.back = f.BackColor.value_or(QColor()),

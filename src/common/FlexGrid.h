@@ -288,6 +288,8 @@ private:
     // the active cell and the selection as they do), true when it was emptied in place
     // and scrolled to the top left.
     bool emptyInPlace(int rows, int cols);
+    // The block clipped to the grid; false when nothing of it is inside.
+    bool clipBlock(int& row1, int& col1, int& row2, int& col2) const;
     // The cell ResetShape kept active for the SetActiveCell that follows it.
     Hit m_returning;
     static bool isFixed(int row, int col) { return row == 0 || col == 0; }
