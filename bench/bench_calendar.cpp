@@ -71,6 +71,20 @@ void BM_ReDrawCalendar_SixWeeks(benchmark::State& state) {
         window.ReDrawCalendar();
 }
 
+// The same redraw for another month each time (two months in turn): nothing of the month
+// before is kept, every day is worked out again. Not a goal's figure; it shows what a
+// month change costs beside the redraw of the month shown.
+void BM_ReDrawCalendar_SixWeeks_MonthByMonth(benchmark::State& state) {
+    qv::CalendarPlan window;
+    window.RowWeeks->setCurrentIndex(5);
+    window.ReDrawCalendar();
+    int step = 0;
+    for (auto _ : state) {
+        window.CurMonth = static_cast<qint16>(step++ % 2 == 0 ? 7 : 8);
+        window.ReDrawCalendar();
+    }
+}
+
 // The texts of the 3 × 43 cells the six-week calendar shows.
 QStringList sixWeekTexts() {
     qv::CalendarPlan window;
@@ -189,6 +203,7 @@ void BM_Compare5000DateTimes_Reference(benchmark::State& state) {
 BENCHMARK(BM_clsDate_sInitDate_WholeRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IcuChinese_WholeRange_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReDrawCalendar_SixWeeks)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReDrawCalendar_SixWeeks_MonthByMonth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlexGridFill_SameTexts_Reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlexGridFill_SameTexts_ResetShape)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReminderTick_5000Plans)->Unit(benchmark::kMicrosecond);

@@ -69,6 +69,22 @@ QDateTime ClockNow() {
     return now();
 }
 
+QDate ClockToday() {
+    if (clock())
+        return clock()().date();
+    thread_local struct {
+        qint64 From = 0, Until = 0; // milliseconds since the epoch, UTC
+        QDate Day;
+    } kept;
+    const qint64 at = QDateTime::currentMSecsSinceEpoch();
+    if (at >= kept.From && at < kept.Until)
+        return kept.Day;
+    kept.Day = QDateTime::fromMSecsSinceEpoch(at).date();
+    kept.From = at;
+    kept.Until = std::min(at + 60'000, kept.Day.addDays(1).startOfDay().toMSecsSinceEpoch());
+    return kept.Day;
+}
+
 QString GetTimeString() {
     return now().toString(QStringLiteral("yyyyMMddHHmmss"));
 }

@@ -15,6 +15,10 @@ void SetClock(std::function<QDateTime()> clock);
 
 // The local date and time of the clock above: the program's "now" and "today".
 QDateTime ClockNow();
+// The date of ClockNow. The system clock's is kept for up to a minute within its day
+// (read again at midnight, or when the clock is set back): asking for the local time reads
+// the time zone's file each time, dearer than drawing a month.
+QDate ClockToday();
 
 // The current local date and time as 14 digits, yyyyMMddHHmmss.
 QString GetTimeString();

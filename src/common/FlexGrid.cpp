@@ -142,12 +142,36 @@ void FlexGrid::SetRows(int rows) { m_model->SetShape(rows, Cols()); }
 void FlexGrid::SetCols(int cols) { m_model->SetShape(Rows(), cols); }
 
 void FlexGrid::ResetShape(int rows, int cols) {
+    if (!emptyInPlace(rows, cols))
+        return;
+    const QModelIndex corner = m_model->index(0, 0);
+    if (currentIndex().isValid() && currentIndex() != corner)
+        setCurrentIndex(corner);
+    selectionModel()->clearSelection();
+}
+
+void FlexGrid::ResetShape(int rows, int cols, int nextActiveRow, int nextActiveCol) {
+    m_returning = {};
+    const bool keepsActive = rows == Rows() && cols == Cols() && nextActiveRow >= 0 && nextActiveCol >= 0 &&
+                             nextActiveRow < rows && nextActiveCol < cols && (nextActiveRow > 0 || nextActiveCol > 0) &&
+                             currentIndex() == m_model->index(nextActiveRow, nextActiveCol);
+    if (!keepsActive) {
+        ResetShape(rows, cols);
+        return;
+    }
+    // The selection is cleared by the SetActiveCell that follows, where it is not made
+    // again as it was.
+    emptyInPlace(rows, cols);
+    m_returning = {nextActiveRow, nextActiveCol};
+}
+
+bool FlexGrid::emptyInPlace(int rows, int cols) {
     if (rows < 1 || cols < 1 || rows != Rows() || cols != Cols()) {
         SetRows(std::min(Rows(), 1));
         SetCols(std::min(Cols(), 1));
         SetRows(rows);
         SetCols(cols);
-        return;
+        return false;
     }
     m_model->ClearAllButCorner();
     // Taking the rows and columns out would leave no merged block: none has room in the
@@ -167,12 +191,9 @@ void FlexGrid::ResetShape(int rows, int cols) {
         if (columnWidth(c) != colWidth)
             setColumnWidth(c, colWidth);
     }
-    const QModelIndex corner = m_model->index(0, 0);
-    if (currentIndex().isValid() && currentIndex() != corner)
-        setCurrentIndex(corner);
-    selectionModel()->clearSelection();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
+    return true;
 }
 
 void FlexGrid::SetVirtualBackColors(ColorSource source) {
@@ -439,12 +460,16 @@ Qt::Alignment FlexGrid::CellAlignment(int row, int col) const {
     return Qt::Alignment(m_model->FormatOf(row, col).alignment);
 }
 
-void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format) {
+bool FlexGrid::clipBlock(int& row1, int& col1, int& row2, int& col2) const {
     row1 = std::max(row1, 0);
     col1 = std::max(col1, 0);
     row2 = std::min(row2, Rows() - 1);
     col2 = std::min(col2, Cols() - 1);
-    if (row2 < row1 || col2 < col1)
+    return row1 <= row2 && col1 <= col2;
+}
+
+void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format) {
+    if (!clipBlock(row1, col1, row2, col2))
         return;
     m_model->ChangeFormats(row1, col1, row2, col2, [&format](FlexCellFormat& f) {
         if (format.BackColor)
@@ -456,6 +481,20 @@ void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const Cell
         if (format.Alignment)
             f.alignment = int(*format.Alignment);
     });
+    m_model->Touch(row1, col1, row2, col2);
+}
+
+void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const HeldFormat& format) {
+    if (!clipBlock(row1, col1, row2, col2))
+        return;
+    const CellFormat& f = format.m_format;
+    const FlexCellFormat whole{.back = f.BackColor.value_or(QColor()),
+                               .fore = f.ForeColor.value_or(QColor()),
+                               .bold = qint8(f.Bold ? (*f.Bold ? 1 : 0) : -1),
+                               .alignment = f.Alignment ? int(*f.Alignment) : 0};
+    if (!m_model->FormatIs(format.m_number, whole))
+        format.m_number = m_model->FormatNumber(whole);
+    m_model->SetFormatNumber(row1, col1, row2, col2, format.m_number);
     m_model->Touch(row1, col1, row2, col2);
 }
 
@@ -697,8 +736,30 @@ int FlexGrid::CellTop(int row) const {
 }
 
 void FlexGrid::SetActiveCell(int row, int col) {
-    if (inside(row, col))
-        setCurrentCell(row, col);
+    const Hit returning = std::exchange(m_returning, Hit());
+    const QModelIndex active = currentIndex();
+    if (!returning.valid() || row != returning.row || col != returning.col || active != m_model->index(row, col)) {
+        if (returning.valid()) // what the reset left undone
+            selectionModel()->clearSelection();
+        if (inside(row, col))
+            setCurrentCell(row, col);
+        return;
+    }
+    // Back to the cell the reset kept active: what leaving it for the corner and coming
+    // back does, without the two changes of the active cell. The selection the view makes
+    // for it (kept when it is that already), an open editor closed, the cell scrolled into
+    // view (now on screen, else when next shown).
+    const QItemSelectionModel::SelectionFlags command = selectionCommand(active, nullptr);
+    const QItemSelection selected = selectionModel()->selection();
+    const bool selectedAlready = command == QItemSelectionModel::ClearAndSelect && selected.size() == 1 &&
+                                 selected.first().topLeft() == active && selected.first().bottomRight() == active;
+    if (!selectedAlready) {
+        if (!(command & QItemSelectionModel::Clear))
+            selectionModel()->clearSelection();
+        if (command != QItemSelectionModel::NoUpdate)
+            selectionModel()->select(active, command);
+    }
+    currentChanged(active, active);
 }
 
 FlexGrid::Hit FlexGrid::HitTest(const QPoint& point) const {

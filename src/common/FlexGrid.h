@@ -60,6 +60,14 @@ public:
     // shape already keeps its rows and columns: the view is not made to measure itself
     // again four times, the dear part of redrawing a small grid.
     void ResetShape(int rows, int cols);
+    // ResetShape for a caller that fills the grid and then makes (nextActiveRow,
+    // nextActiveCol) the active cell with SetActiveCell, which it must call next. When the
+    // grid keeps its shape and that cell (not the corner) is active already, it stays active
+    // through the reset, and that SetActiveCell acts as coming back to it from the corner:
+    // the selection the view makes for it, an open editor closed, scrolled into view — with
+    // no change of the active cell told. Moving the active cell to the corner and back is
+    // the second dear part of redrawing a small grid.
+    void ResetShape(int rows, int cols, int nextActiveRow, int nextActiveCol);
     // Sizes in pixels; 0 hides the row or column.
     int RowHeight(int row) const;
     void SetRowHeight(int row, int height);
@@ -109,6 +117,22 @@ public:
         std::optional<Qt::Alignment> Alignment = {};
     };
     void SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format);
+    // A whole format held for giving it to many blocks: the settings given, the grid's own
+    // for the rest. Where the form above looks the cells' settings up and merges them, a
+    // held format keeps the number it had in the last grid's table and is only checked
+    // against it, then stored in each cell.
+    class HeldFormat {
+    public:
+        explicit HeldFormat(const CellFormat& format) : m_format(format) {}
+
+    private:
+        friend class FlexGrid;
+        CellFormat m_format;
+        mutable quint32 m_number = 0;
+    };
+    // Every cell of the block (clipped to the grid) takes the held format whole: its
+    // colours, emphasis and alignment are replaced; text, tag and font stay.
+    void SetRangeFormat(int row1, int col1, int row2, int col2, const HeldFormat& format);
     // Check-box cells read "1" when ticked, "0" otherwise.
     bool CellChecked(int row, int col) const;
     void SetCellChecked(int row, int col, bool checked);
@@ -260,6 +284,14 @@ protected:
 private:
     friend class FlexGridModel;
     bool inside(int row, int col) const { return row >= 0 && col >= 0 && row < Rows() && col < Cols(); }
+    // ResetShape's emptying: false when the grid took the four shape changes (which leave
+    // the active cell and the selection as they do), true when it was emptied in place
+    // and scrolled to the top left.
+    bool emptyInPlace(int rows, int cols);
+    // The block clipped to the grid; false when nothing of it is inside.
+    bool clipBlock(int& row1, int& col1, int& row2, int& col2) const;
+    // The cell ResetShape kept active for the SetActiveCell that follows it.
+    Hit m_returning;
     static bool isFixed(int row, int col) { return row == 0 || col == 0; }
     // The back colour of a fixed cell without one of its own.
     QColor fixedBack(int row, int col) const;

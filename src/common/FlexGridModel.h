@@ -99,6 +99,17 @@ public:
     }
     // The number of a format in the table, entered when new.
     quint32 FormatNumber(const FlexCellFormat& format);
+    // Whether `number` is the number of `format` now (numbers change when the table is
+    // compacted).
+    bool FormatIs(quint32 number, const FlexCellFormat& format) const {
+        return number < m_formats.size() && m_formats[number] == format;
+    }
+    // Every cell of the block (inside the grid, checked by the caller) takes format `number`.
+    void SetFormatNumber(int row1, int col1, int row2, int col2, quint32 number) {
+        for (int r = row1; r <= row2; ++r)
+            for (FlexCell *c = &m_cells[at(r, col1)], *end = c + (col2 - col1 + 1); c != end; ++c)
+                c->format = number;
+    }
     void SetShape(int rows, int cols);
     // Every cell emptied of text and settings; the shape stays.
     void ClearCells();

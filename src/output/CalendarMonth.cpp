@@ -96,12 +96,80 @@ CalendarDay StepCalendar(CalendarDay d, CalendarStep step) {
 QString CalendarHeader(const CalendarDay& day, const clsDate& date) {
     // Month names from the Chinese locale whatever the system's: every other text of the
     // window is Chinese.
-    static const QLocale chinese(QLocale::Chinese, QLocale::China);
-    auto t = [](const char16_t* text) { return QString::fromUtf16(text); };
-    return QString::number(day.Year) + t(u"年") + QString::number(day.Month) + t(u"月") +
-           QString::number(day.Day) + t(u"日 ") + date.sWeekDayStr() + t(u"  ") + date.GanZhi(day.Year) + t(u"(") +
-           date.YearAttribute(day.Year) + t(u") ") + chinese.monthName(date.lMonth(), QLocale::LongFormat) +
-           date.CDayStr(date.lDay());
+    static const std::array<QString, 13> monthNames = [] {
+        const QLocale chinese(QLocale::Chinese, QLocale::China);
+        std::array<QString, 13> names;
+        for (int m = 1; m <= 12; ++m)
+            names[size_t(m)] = chinese.monthName(m, QLocale::LongFormat);
+        return names;
+    }();
+    const int lunarMonth = date.lMonth();
+    QString header;
+    header.reserve(40);
+    header += QString::number(day.Year);
+    header += u"年";
+    header += QString::number(day.Month);
+    header += u"月";
+    header += QString::number(day.Day);
+    header += u"日 ";
+    header += date.sWeekDayStr();
+    header += u"  ";
+    header += date.GanZhi(day.Year);
+    header += u"(";
+    header += date.YearAttribute(day.Year);
+    header += u") ";
+    if (lunarMonth >= 1 && lunarMonth <= 12)
+        header += monthNames[size_t(lunarMonth)];
+    header += date.CDayStr(date.lDay());
+    return header;
+}
+
+QColor DayToneColour(DayTone tone) {
+    switch (tone) {
+    case DayTone::Red: return QColor(255, 0, 0);
+    case DayTone::Green: return QColor(0, 128, 0);
+    case DayTone::Blue: return QColor(0, 0, 255);
+    case DayTone::Black: break;
+    }
+    return QColor(Qt::black);
+}
+
+void CalendarMonthFaces::Prepare(clsDate& date, int Year, int Month, const Ticked& ticked) {
+    if (Year == m_year && Month == m_month && ticked == m_ticked)
+        return;
+    static const std::array<QString, 32> dayNumbers = [] {
+        std::array<QString, 32> numbers;
+        for (int d = 1; d < 32; ++d)
+            numbers[size_t(d)] = QString::number(d);
+        return numbers;
+    }();
+    const QString lineBreak = QStringLiteral("\r\n");
+    const int days = GetMonthDayCount(Year, Month);
+    for (int d = 1; d < int(m_days.size()); ++d) {
+        CalendarDayFace& face = m_days[size_t(d)];
+        face = CalendarDayFace();
+        if (d > days || !date.sInitDate(Year, Month, d))
+            continue;
+        face.Shown = true;
+        const int weekday = date.sWeekDay();
+        face.DayOff = date.sHolidayRecess();
+        face.Tone = face.DayOff || weekday == 1 ? DayTone::Red : weekday == 7 ? DayTone::Green : DayTone::Black;
+        QString& text = face.Text;
+        text.reserve(24);
+        text += dayNumbers[size_t(d)];
+        text += lineBreak;
+        text += date.CDayStr(date.lDay());
+        const QString names[] = {ticked[0] ? date.sHoliday() : QString(), ticked[1] ? date.lHoliday() : QString(),
+                                 ticked[2] ? date.lSolarTerm() : QString()};
+        for (const QString& name : names)
+            if (!name.isEmpty()) {
+                text += lineBreak;
+                text += name;
+            }
+    }
+    m_year = Year;
+    m_month = Month;
+    m_ticked = ticked;
 }
 
 } // namespace qv

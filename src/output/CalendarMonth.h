@@ -2,8 +2,10 @@
 // The month arithmetic of the calendar window: days of a month, the grid's shape for a
 // number of weeks per row, where a day lies in the grid and which day a cell is, the
 // header line, and the day and month steps of the keys and the toolbar.
+#include <QColor>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
 namespace qv {
 
@@ -45,5 +47,37 @@ CalendarDay StepCalendar(CalendarDay day, CalendarStep step);
 
 // "2024年5月12日 星期日  甲辰(龙) 四月初五": the header of the set day of `date`.
 QString CalendarHeader(const CalendarDay& day, const clsDate& date);
+
+// The colours of the day cells.
+enum class DayTone : qint8 { Black, Red, Green, Blue };
+QColor DayToneColour(DayTone tone);
+
+// What a day cell of the month shows: "12\r\n初五" and the names of the ticked boxes
+// (Gregorian holiday, lunar holiday, solar term), each on a line of its own; red for a
+// Sunday or a day off, green for a Saturday, else black. Today's blue is not in it: a day
+// off stays red, any other today turns blue.
+struct CalendarDayFace {
+    bool Shown = false; // false: a day outside the lunar table
+    bool DayOff = false;
+    DayTone Tone = DayTone::Black;
+    QString Text;
+};
+// The faces of the days of one month for the ticked boxes. Worked out once and kept: a
+// redraw of the same month (another chosen day, week start or number of weeks per row)
+// shows the same days, and only another month or other boxes work them out again.
+class CalendarMonthFaces {
+public:
+    using Ticked = std::array<bool, 3>;
+    // Day 1..31 of the month (an empty face past its last day).
+    const CalendarDayFace& Day(int day) const { return m_days[size_t(day)]; }
+    // Makes the faces of Year-Month with `ticked`, unless they are held already.
+    void Prepare(clsDate& date, int Year, int Month, const Ticked& ticked);
+
+private:
+    int m_year = 0;
+    int m_month = 0;
+    Ticked m_ticked{};
+    std::array<CalendarDayFace, 32> m_days;
+};
 
 } // namespace qv

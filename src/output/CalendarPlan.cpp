@@ -47,6 +47,30 @@ QString u(const char16_t* s) {
     return QString::fromUtf16(s);
 }
 
+// The formats of the cells below the margins: centred, the weekday names in their colour,
+// the days in their tone and the chosen one bold. Held, so that a redraw gives them to
+// the cells without looking each up again.
+const FlexGrid::HeldFormat& weekdayFormat(bool sunday) {
+    static const FlexGrid::HeldFormat formats[] = {
+        FlexGrid::HeldFormat({.ForeColor = kGreen, .Alignment = Qt::AlignCenter}),
+        FlexGrid::HeldFormat({.ForeColor = kRed, .Alignment = Qt::AlignCenter}),
+    };
+    return formats[sunday ? 1 : 0];
+}
+
+const FlexGrid::HeldFormat& dayFormat(DayTone tone, bool bold) {
+    static const std::array<FlexGrid::HeldFormat, 8> formats = [] {
+        auto held = [](DayTone tone, bool bold) {
+            return FlexGrid::HeldFormat({.ForeColor = DayToneColour(tone), .Bold = bold, .Alignment = Qt::AlignCenter});
+        };
+        return std::array<FlexGrid::HeldFormat, 8>{
+            held(DayTone::Black, false), held(DayTone::Black, true), held(DayTone::Red, false),
+            held(DayTone::Red, true),    held(DayTone::Green, false), held(DayTone::Green, true),
+            held(DayTone::Blue, false),  held(DayTone::Blue, true)};
+    }();
+    return formats[size_t(tone) * 2 + (bold ? 1 : 0)];
+}
+
 QPushButton* smallBoldButton(const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     QFont f = b->font();
@@ -244,6 +268,15 @@ void CalendarPlan::ReDrawCalendar() {
     const CalendarShape shape = CalendarShapeFor(weeks);
     const int K = shape.Cols - 1;
     const bool sundayFirst = CheckSundayEnd->isChecked();
+    const int offset = FirstDayOffset(CurYear, CurMonth, sundayFirst);
+    const int days = GetMonthDayCount(CurYear, CurMonth);
+    m_faces.Prepare(m_date, CurYear, CurMonth,
+                    {CheckHoliday[0]->isChecked(), CheckHoliday[1]->isChecked(), CheckHoliday[2]->isChecked()});
+    // Today's cell is focused (the corner when today is not in the month).
+    const QDate today = ClockToday();
+    const int todayDay = today.year() == CurYear && today.month() == CurMonth ? today.day() : 0;
+    const CalendarCell todayCell =
+        todayDay > 0 && m_faces.Day(todayDay).Shown ? DayCell(todayDay, offset, K) : CalendarCell{0, 0};
 
     Grid1->SetAutoRedraw(false);
     Grid1->BeginLoad();
@@ -260,7 +293,7 @@ void CalendarPlan::ReDrawCalendar() {
         Grid1->SetDefaultRowHeight(static_cast<int>(DayRowHeight));
     if (Grid1->horizontalHeader()->defaultSectionSize() != static_cast<int>(DayColumnWidth))
         Grid1->SetDefaultColWidth(static_cast<int>(DayColumnWidth));
-    Grid1->ResetShape(shape.Rows, shape.Cols);
+    Grid1->ResetShape(shape.Rows, shape.Cols, todayCell.Row, todayCell.Col);
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
     Grid1->SetRowHeight(1, 20);
@@ -278,67 +311,34 @@ void CalendarPlan::ReDrawCalendar() {
         const int w = (j - 1) % 7;                                 // from the week's first day
         const int iso = sundayFirst ? (w == 0 ? 7 : w) : w + 1;    // Monday 1 .. Sunday 7
         Grid1->SetCellText(1, j, dayNames[size_t(iso)]);
-        if (iso == 7)
-            Grid1->SetCellForeColor(1, j, kRed);
-        else if (iso == 6)
-            Grid1->SetCellForeColor(1, j, kGreen);
+        if (iso >= 6)
+            Grid1->SetRangeFormat(1, j, 1, j, weekdayFormat(iso == 7));
     }
 
-    static const std::array<QString, 32> dayNumbers = [] {
-        std::array<QString, 32> numbers;
-        for (int d = 1; d < 32; ++d)
-            numbers[size_t(d)] = QString::number(d);
-        return numbers;
-    }();
-    const int offset = FirstDayOffset(CurYear, CurMonth, sundayFirst);
-    const int days = GetMonthDayCount(CurYear, CurMonth);
-    const QDate today = ClockNow().date();
-    const int todayDay = today.year() == CurYear && today.month() == CurMonth ? today.day() : 0;
-    CalendarCell todayCell{0, 0};
-    const QString lineBreak = QStringLiteral("\r\n");
-    const bool ticked[] = {CheckHoliday[0]->isChecked(), CheckHoliday[1]->isChecked(), CheckHoliday[2]->isChecked()};
     // Neighbouring days of one row, colour and weight take their format together.
     struct Run {
         int Row = -1, Col1 = 0, Col2 = -1;
-        QColor Colour;
+        DayTone Tone = DayTone::Black;
         bool Bold = false;
     } run;
     const auto formatRun = [&] {
         if (run.Row >= 0)
-            Grid1->SetRangeFormat(run.Row, run.Col1, run.Row, run.Col2, {.ForeColor = run.Colour, .Bold = run.Bold});
+            Grid1->SetRangeFormat(run.Row, run.Col1, run.Row, run.Col2, dayFormat(run.Tone, run.Bold));
     };
     for (int d = 1; d <= days; ++d) {
-        const CalendarCell cell = DayCell(d, offset, K);
-        if (!m_date.sInitDate(CurYear, CurMonth, d))
+        const CalendarDayFace& face = m_faces.Day(d);
+        if (!face.Shown)
             continue;
-        const int weekday = m_date.sWeekDay();
-        QColor colour = weekday == 1 ? kRed : weekday == 7 ? kGreen : QColor(Qt::black);
-        if (d == todayDay) {
-            colour = kBlue;
-            todayCell = cell;
-        }
-        if (m_date.sHolidayRecess())
-            colour = kRed;
+        const CalendarCell cell = DayCell(d, offset, K);
+        const DayTone tone = d == todayDay && !face.DayOff ? DayTone::Blue : face.Tone;
         const bool bold = d == CurDay;
-        if (cell.Row == run.Row && cell.Col == run.Col2 + 1 && colour == run.Colour && bold == run.Bold) {
+        if (cell.Row == run.Row && cell.Col == run.Col2 + 1 && tone == run.Tone && bold == run.Bold) {
             run.Col2 = cell.Col;
         } else {
             formatRun();
-            run = {cell.Row, cell.Col, cell.Col, colour, bold};
+            run = {cell.Row, cell.Col, cell.Col, tone, bold};
         }
-        QString text;
-        text.reserve(24);
-        text += dayNumbers[size_t(d)];
-        text += lineBreak;
-        text += m_date.CDayStr(m_date.lDay());
-        const QString names[] = {ticked[0] ? m_date.sHoliday() : QString(), ticked[1] ? m_date.lHoliday() : QString(),
-                                 ticked[2] ? m_date.lSolarTerm() : QString()};
-        for (const QString& name : names)
-            if (!name.isEmpty()) {
-                text += lineBreak;
-                text += name;
-            }
-        Grid1->SetCellText(cell.Row, cell.Col, text);
+        Grid1->SetCellText(cell.Row, cell.Col, face.Text);
     }
     formatRun();
     Grid1->SetActiveCell(todayCell.Row, todayCell.Col);
@@ -350,8 +350,14 @@ void CalendarPlan::ReDrawCalendar() {
 }
 
 void CalendarPlan::setHeader() {
-    m_date.sInitDate(CurYear, CurMonth, CurDay);
-    Label1->setText(CalendarHeader({CurYear, CurMonth, CurDay}, m_date));
+    // The text of the day it shows already is not made again; the label still takes its
+    // own size back from the layout.
+    const std::array<qint16, 3> day{CurYear, CurMonth, CurDay};
+    if (day != m_headerDay) {
+        m_date.sInitDate(CurYear, CurMonth, CurDay);
+        Label1->setText(CalendarHeader({CurYear, CurMonth, CurDay}, m_date));
+        m_headerDay = day;
+    }
     Label1->adjustSize();
 }
 

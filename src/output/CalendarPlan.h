@@ -4,6 +4,7 @@
 // and the command that draws the month into the active document as a table with a title.
 // The resident plan list is docked at its right edge while it is open; the docking
 // follows the window's own move, resize, show and state events.
+#include "output/CalendarMonth.h"
 #include "output/clsDate.h"
 
 #include <QWidget>
@@ -91,6 +92,8 @@ private:
     QWidget* planList() const;
 
     clsDate m_date;
+    CalendarMonthFaces m_faces;
+    std::array<qint16, 3> m_headerDay{};
     bool m_drawing = false;
     bool m_placed = false;
 };

@@ -38,6 +38,23 @@ TEST_F(Clock, UnixTimeIsTrueSecondsSince1970) {
     EXPECT_EQ(GetUnixTime(), 1709312400);
 }
 
+TEST_F(Clock, TodayIsTheDateOfTheSetClockOrTheSystemsOwn) {
+    at(QDateTime(QDate(2024, 5, 6), QTime(23, 59, 59)));
+    EXPECT_EQ(ClockToday(), QDate(2024, 5, 6));
+    at(QDateTime(QDate(2024, 5, 7), QTime(0, 0, 1)));
+    EXPECT_EQ(ClockToday(), QDate(2024, 5, 7)) << "a set clock is read every time";
+    SetClock(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const QDate before = QDate::currentDate();
+        const QDate today = ClockToday();
+        if (before == QDate::currentDate()) { // not across midnight
+            EXPECT_EQ(today, before);
+            break;
+        }
+    }
+    EXPECT_EQ(ClockToday(), ClockToday());
+}
+
 TEST(SplitStrByFirst, WritesOnlyTheNonEmptyParts) {
     struct Case {
         const char* text;

@@ -319,6 +319,49 @@ TEST(FlexGridFormats, ManyDistinctColoursStayRight) {
     }
 }
 
+// A held format replaces a block's format whole, and stays right on another grid and
+// after the table of formats was compacted (its numbers changed).
+TEST(FlexGridFormats, HeldFormatsReplaceWholeOnAnyGridAndAfterCompaction) {
+    const FlexGrid::HeldFormat red({.ForeColor = QColor(Qt::red), .Bold = true, .Alignment = Qt::AlignCenter});
+    auto check = [](const FlexGrid& g, int row, int col) {
+        EXPECT_EQ(g.CellForeColor(row, col), QColor(Qt::red));
+        EXPECT_TRUE(g.CellFont(row, col).bold());
+        EXPECT_EQ(g.CellAlignment(row, col), Qt::AlignCenter);
+        EXPECT_EQ(g.CellBackColor(row, col), g.palette().color(QPalette::Base)) << "the grid's own back colour";
+    };
+    FlexGrid first;
+    first.SetRows(4);
+    first.SetCols(4);
+    first.SetRangeFormat(1, 1, 3, 3, {.BackColor = QColor(Qt::yellow)});
+    first.SetCellText(2, 2, "kept");
+    first.SetRangeFormat(1, 1, 3, 2, red);
+    check(first, 2, 2);
+    EXPECT_EQ(first.CellText(2, 2), "kept");
+    EXPECT_EQ(first.CellBackColor(2, 3), QColor(Qt::yellow)) << "outside the block";
+    // The same number means another format on a grid whose table was filled otherwise.
+    FlexGrid second;
+    second.SetRows(3);
+    second.SetCols(3);
+    for (int c = 0; c < 3; ++c)
+        second.SetCellBackColor(0, c, QColor::fromRgb(QRgb(c + 1)));
+    second.SetRangeFormat(1, 1, 1, 1, red);
+    check(second, 1, 1);
+    first.SetRangeFormat(3, 3, 3, 3, red);
+    check(first, 3, 3);
+    // Compaction renumbers the formats in use.
+    FlexGrid many;
+    many.SetCols(3);
+    many.SetRows(1501);
+    many.SetRangeFormat(1500, 2, 1500, 2, red); // the grid's first format, last in cell order
+    for (int pass = 0; pass < 2; ++pass)
+        for (int r = 1; r <= 1500; ++r)
+            many.SetCellBackColor(r, 1, QColor::fromRgb(QRgb(r * 7 + pass * 100000)));
+    many.SetRangeFormat(1, 2, 1, 2, red);
+    check(many, 1, 2);
+    check(many, 1500, 2);
+    EXPECT_EQ(many.CellBackColor(1499, 1), QColor::fromRgb(QRgb(1499 * 7 + 100000)));
+}
+
 // The grid's own colours: fixed cells, the fixed cells of the active row and column, and
 // the frame around the selection.
 TEST_F(GridFixture, FixedAndSelectionColours) {
@@ -486,6 +529,91 @@ TEST(FlexGridResetShape, SameShapeLeavesWhatTheFourShapeChangesLeave) {
     EXPECT_EQ(reset.Cols(), 7);
     EXPECT_EQ(reset.CellText(1, 6), "");
     EXPECT_EQ(reset.ColWidth(6), 70);
+}
+
+// A reset that keeps the cell the caller makes active next ends as ResetShape then
+// SetActiveCell do: the same active cell, selection and scrolling, for each selection mode,
+// whether the caller goes back to that cell or to another, with sizes changed between.
+TEST(FlexGridResetShape, KeptActiveCellEndsAsResetShapeThenSetActiveCell) {
+    struct Case {
+        QAbstractItemView::SelectionMode mode;
+        int next[2];   // the cell made active after the fill
+        bool shown;
+    };
+    const Case cases[] = {
+        {QAbstractItemView::SingleSelection, {9, 7}, true},
+        {QAbstractItemView::SingleSelection, {9, 7}, false},
+        {QAbstractItemView::ExtendedSelection, {9, 7}, true},
+        {QAbstractItemView::MultiSelection, {9, 7}, true},
+        {QAbstractItemView::SingleSelection, {2, 3}, true},  // another cell than the kept one
+        {QAbstractItemView::SingleSelection, {0, 0}, true},  // the corner
+    };
+    auto dress = [](FlexGrid& g, const Case& c) {
+        g.resize(160, 120);
+        g.SetRows(10);
+        g.SetCols(8);
+        g.SetDefaultRowHeight(30);
+        g.SetDefaultColWidth(60);
+        g.setSelectionMode(c.mode);
+        if (c.shown)
+            g.show();
+        g.SetActiveCell(9, 7);
+        g.setRangeSelected(QTableWidgetSelectionRange(8, 6, 9, 7), true);
+    };
+    auto fillAndReturn = [](FlexGrid& g, const Case& c) {
+        g.SetRowHeight(1, 12); // sizes change between the reset and the active cell
+        g.SetColWidth(0, 15);
+        g.SetCellText(9, 7, "x");
+        g.SetActiveCell(c.next[0], c.next[1]);
+    };
+    auto state = [](const FlexGrid& g) {
+        QStringList out;
+        out << QStringLiteral("active %1,%2").arg(g.ActiveRow()).arg(g.ActiveCol());
+        for (const QTableWidgetSelectionRange& r : g.selectedRanges())
+            out << QStringLiteral("selected %1,%2-%3,%4").arg(r.topRow()).arg(r.leftColumn()).arg(r.bottomRow()).arg(r.rightColumn());
+        out << QStringLiteral("scrolled %1,%2").arg(g.horizontalScrollBar()->value()).arg(g.verticalScrollBar()->value());
+        return out.join(u'\n').toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " next " << c.next[0] << "," << c.next[1] << " shown " << c.shown);
+        FlexGrid kept;
+        FlexGrid plain;
+        dress(kept, c);
+        dress(plain, c);
+        kept.horizontalScrollBar()->setValue(0);
+        plain.horizontalScrollBar()->setValue(0);
+        QSignalSpy moves(&kept, &FlexGrid::currentCellChanged);
+        kept.ResetShape(10, 8, 9, 7);
+        fillAndReturn(kept, c);
+        plain.ResetShape(10, 8);
+        fillAndReturn(plain, c);
+        EXPECT_EQ(state(kept), state(plain));
+        if (c.next[0] == 9) {
+            EXPECT_EQ(moves.count(), 0) << "the kept cell is not left and made again";
+        }
+        if (c.shown && c.next[0] == 9) {
+            EXPECT_GT(kept.verticalScrollBar()->value(), 0) << "the cell is scrolled into view";
+        }
+        if (!c.shown) {
+            kept.show();
+            plain.show();
+            EXPECT_EQ(state(kept), state(plain)) << "scrolled to the cell when shown";
+        }
+    }
+    // Another shape, or a cell that is not the active one, takes the plain road.
+    FlexGrid g;
+    g.SetRows(4);
+    g.SetCols(4);
+    g.SetActiveCell(2, 2);
+    QSignalSpy moves(&g, &FlexGrid::currentCellChanged);
+    g.ResetShape(4, 4, 3, 3);
+    EXPECT_EQ(g.ActiveRow(), 0);
+    g.SetActiveCell(3, 3);
+    EXPECT_EQ(g.ActiveRow(), 3);
+    EXPECT_EQ(moves.count(), 2);
+    g.ResetShape(5, 4, 3, 3);
+    EXPECT_EQ(g.Rows(), 5);
+    EXPECT_EQ(g.ActiveRow(), 0);
 }
 
 // Virtual cells: a list of many rows holds no cell objects; texts and colours are asked

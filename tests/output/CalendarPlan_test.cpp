@@ -241,6 +241,40 @@ TEST_F(CalendarWindowTest, TheNextMonthLeavesNothingOfTheLastOne) {
     EXPECT_EQ(calendar->Grid1->ColWidth(7), 60);
 }
 
+// A redraw of the month it shows draws it as a first drawing does: today read again from
+// the clock, the chosen day, the week start and the boxes as they are now.
+TEST_F(CalendarWindowTest, ARedrawOfTheSameMonthFollowsTodayAndTheSettings) {
+    FlexGrid* g = calendar->Grid1;
+    const QColor blue(0, 0, 255), black(0, 0, 0), red(255, 0, 0);
+    SetClock([] { return QDateTime(QDate(2024, 10, 8), QTime(9, 0)); });
+    calendar->ReDrawCalendar();
+    // Monday first, October 2024 begins on a Tuesday: day 8 at row 3, column 2.
+    EXPECT_EQ(g->CellForeColor(3, 2), blue);
+    EXPECT_EQ(g->ActiveRow(), 3);
+    EXPECT_EQ(g->ActiveCol(), 2);
+    SetClock([] { return QDateTime(QDate(2024, 10, 9), QTime(0, 0, 1)); });
+    calendar->CurDay = 9;
+    calendar->ReDrawCalendar();
+    EXPECT_EQ(g->CellForeColor(3, 2), black);
+    EXPECT_EQ(g->CellForeColor(3, 3), blue);
+    EXPECT_TRUE(g->CellFont(3, 3).bold());
+    EXPECT_FALSE(g->CellFont(3, 2).bold());
+    EXPECT_EQ(g->ActiveRow(), 3);
+    EXPECT_EQ(g->ActiveCol(), 3);
+    EXPECT_EQ(g->selectedRanges().size(), 1);
+    // The same month with another week start and one box unticked.
+    calendar->CheckSundayEnd->setChecked(true);
+    calendar->CheckHoliday[0]->setChecked(false);
+    calendar->ReDrawCalendar();
+    EXPECT_EQ(cell(2, 3), QStringLiteral("1\r\n") + s(u"廿九"));
+    EXPECT_EQ(g->CellForeColor(2, 4), red) << "a day off";
+    EXPECT_EQ(g->CellForeColor(3, 4), blue);
+    EXPECT_EQ(g->ActiveCol(), 4);
+    calendar->CheckHoliday[0]->setChecked(true);
+    calendar->ReDrawCalendar();
+    EXPECT_EQ(cell(2, 3), QStringLiteral("1\r\n") + s(u"廿九\r\n国庆节 国际音乐日"));
+}
+
 TEST_F(CalendarWindowTest, CellSelectionKeysAndToolbar) {
     // Choosing a cell changes the day and the header only.
     calendar->Grid1_CellSelected(3, 1); // Monday 7 October
