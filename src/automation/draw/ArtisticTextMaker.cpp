@@ -33,7 +33,7 @@ Shape ArtisticTextMaker::Make(const QString& text, double x, Side side, double b
     // The box the move would start from: the new text's, untransformed, as shapeBox
     // gives it; the move then shifts the transform, not the origin.
     const QRectF local = textLocalBoxUnkept(t);
-    const QRectF box = QTransform().mapRect(local).normalized();
+    const QRectF box = local.normalized();
     const double edge = side == Side::Left ? box.left() : side == Side::Right ? box.right() : box.center().x();
     if (const double dx = xMm - edge; dx != 0) n->d.xf = QTransform::fromTranslate(dx, 0);
     // Its box where it ends, as shapeBox would find it, kept on the node: the measure
