@@ -106,6 +106,8 @@ CalendarPlan::CalendarPlan(QWidget* parent) : QWidget(parent, Qt::Window) {
     headerFont.setBold(true);
     Label1->setFont(headerFont);
     Label1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
+    // Sized to its text: the layout gives it its text's width and height, no more.
+    Label1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
     PlanInfo = new QLineEdit(this);
     PlanInfo->setObjectName(QStringLiteral("PlanInfo"));
@@ -350,15 +352,16 @@ void CalendarPlan::ReDrawCalendar() {
 }
 
 void CalendarPlan::setHeader() {
-    // The text of the day it shows already is not made again; the label still takes its
-    // own size back from the layout.
+    // The text of the day it shows already is not made again. The label is sized to its
+    // text by the window's layout when the events are next processed, before it is
+    // painted: measuring it here would lay its Chinese text out through the fallback fonts
+    // at every redraw, many times the cost of the rest of a month's redraw.
     const std::array<qint16, 3> day{CurYear, CurMonth, CurDay};
-    if (day != m_headerDay) {
-        m_date.sInitDate(CurYear, CurMonth, CurDay);
-        Label1->setText(CalendarHeader({CurYear, CurMonth, CurDay}, m_date));
-        m_headerDay = day;
-    }
-    Label1->adjustSize();
+    if (day == m_headerDay)
+        return;
+    m_date.sInitDate(CurYear, CurMonth, CurDay);
+    Label1->setText(CalendarHeader({CurYear, CurMonth, CurDay}, m_date));
+    m_headerDay = day;
 }
 
 void CalendarPlan::goTo(qint16 year, qint16 month, qint16 day) {

@@ -18,6 +18,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -189,6 +191,35 @@ TEST_F(CalendarWindowTest, TheGridIsDrawnInItsDesignColours) {
     EXPECT_GT(groove.blue(), 200);
     EXPECT_GT(groove.blue() - groove.red(), 100);
     EXPECT_EQ(groove.red(), groove.green());
+}
+
+// The header is sized to its text by the window's layout, before it is painted: a longer
+// and a shorter text after one another each take exactly their own size.
+TEST_F(CalendarWindowTest, TheHeaderIsSizedToItsText) {
+    calendar->show();
+    QLabel* header = calendar->Label1;
+    const struct {
+        qint16 year, month, day;
+    } days[] = {{2024, 12, 21}, {2024, 5, 1}, {2024, 5, 1}, {2033, 11, 22}};
+    std::vector<int> widths;
+    for (const auto& d : days) {
+        SCOPED_TRACE(testing::Message() << d.year << "-" << d.month << "-" << d.day);
+        calendar->CurYear = d.year;
+        calendar->CurMonth = d.month;
+        calendar->CurDay = d.day;
+        calendar->ReDrawCalendar();
+        QCoreApplication::processEvents();
+        const int advance = QFontMetrics(header->font()).horizontalAdvance(header->text());
+        EXPECT_EQ(header->size(), header->sizeHint());
+        EXPECT_NEAR(header->width(), advance, 1);
+        widths.push_back(header->width());
+    }
+    EXPECT_GT(widths[0], widths[1]);
+    // A chosen cell's day changes the text and the size with it.
+    calendar->Grid1_CellSelected(2, 7);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(header->text().startsWith(s(u"2033年11月")));
+    EXPECT_EQ(header->size(), header->sizeHint());
 }
 
 TEST_F(CalendarWindowTest, TheTickedBoxesChooseTheDayNames) {
