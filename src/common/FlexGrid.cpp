@@ -487,13 +487,15 @@ void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const Cell
 void FlexGrid::SetRangeFormat(int row1, int col1, int row2, int col2, const HeldFormat& format) {
     if (!clipBlock(row1, col1, row2, col2))
         return;
-    const CellFormat& f = format.m_format;
-    const FlexCellFormat whole{.back = f.BackColor.value_or(QColor()),
-                               .fore = f.ForeColor.value_or(QColor()),
-                               .bold = qint8(f.Bold ? (*f.Bold ? 1 : 0) : -1),
-                               .alignment = f.Alignment ? int(*f.Alignment) : 0};
-    if (!m_model->FormatIs(format.m_number, whole))
+    if (format.m_stamp != m_model->FormatStamp()) {
+        const CellFormat& f = format.m_format;
+        const FlexCellFormat whole{.back = f.BackColor.value_or(QColor()),
+                                   .fore = f.ForeColor.value_or(QColor()),
+                                   .bold = qint8(f.Bold ? (*f.Bold ? 1 : 0) : -1),
+                                   .alignment = f.Alignment ? int(*f.Alignment) : 0};
         format.m_number = m_model->FormatNumber(whole);
+        format.m_stamp = m_model->FormatStamp();
+    }
     m_model->SetFormatNumber(row1, col1, row2, col2, format.m_number);
     m_model->Touch(row1, col1, row2, col2);
 }

@@ -119,8 +119,8 @@ public:
     void SetRangeFormat(int row1, int col1, int row2, int col2, const CellFormat& format);
     // A whole format held for giving it to many blocks: the settings given, the grid's own
     // for the rest. Where the form above looks the cells' settings up and merges them, a
-    // held format keeps the number it had in the last grid's table and is only checked
-    // against it, then stored in each cell.
+    // held format keeps the number it had in the last grid's table of formats, with that
+    // table's stamp: while the stamp holds, the number is stored in each cell unchecked.
     class HeldFormat {
     public:
         explicit HeldFormat(const CellFormat& format) : m_format(format) {}
@@ -128,6 +128,7 @@ public:
     private:
         friend class FlexGrid;
         CellFormat m_format;
+        mutable quint64 m_stamp = 0;
         mutable quint32 m_number = 0;
     };
     // Every cell of the block (clipped to the grid) takes the held format whole: its

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QPalette>
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <stdexcept>
 
@@ -13,7 +14,12 @@ namespace qv {
 
 namespace {
 constexpr int kTagRole = Qt::UserRole + 1;
+
+quint64 newFormatStamp() {
+    static std::atomic<quint64> next{1};
+    return next++;
 }
+} // namespace
 
 // Formats equal as colours hash alike; two colour models naming the same rgba share a
 // bucket, which the comparison then tells apart.
@@ -48,6 +54,7 @@ void FlexGridModel::compactFormats() {
     for (quint32 i = 0; i < m_formats.size(); ++i)
         m_formatNumbers.insert(m_formats[i], i);
     m_compactAt = std::max<size_t>(1024, 2 * m_formats.size());
+    m_formatStamp = newFormatStamp();
 }
 
 QFont FlexGridModel::CellFont(int row, int col) const {
@@ -58,7 +65,7 @@ QFont FlexGridModel::CellFont(int row, int col) const {
     return f;
 }
 
-FlexGridModel::FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+FlexGridModel::FlexGridModel(FlexGrid* grid) : QAbstractTableModel(grid), m_grid(grid), m_formatStamp(newFormatStamp()) {}
 
 int FlexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rowCount; }
 

@@ -99,11 +99,10 @@ public:
     }
     // The number of a format in the table, entered when new.
     quint32 FormatNumber(const FlexCellFormat& format);
-    // Whether `number` is the number of `format` now (numbers change when the table is
-    // compacted).
-    bool FormatIs(quint32 number, const FlexCellFormat& format) const {
-        return number < m_formats.size() && m_formats[number] == format;
-    }
+    // Names this table of formats and its numbering: another model, or the same one after
+    // it was compacted, has another stamp. A number taken while the stamp was the same
+    // still names the same format.
+    quint64 FormatStamp() const { return m_formatStamp; }
     // Every cell of the block (inside the grid, checked by the caller) takes format `number`.
     void SetFormatNumber(int row1, int col1, int row2, int col2, quint32 number) {
         for (int r = row1; r <= row2; ++r)
@@ -138,6 +137,7 @@ private:
     std::vector<FlexCellFormat> m_formats{FlexCellFormat()};
     QHash<FlexCellFormat, quint32> m_formatNumbers{{FlexCellFormat(), 0}};
     size_t m_compactAt = 1024;
+    quint64 m_formatStamp;
     // Rows, columns and cells change shape with one allocation each, never one per row:
     // a heap full of freed cell texts makes many small allocations slow.
     std::vector<FlexCell> m_cells;

@@ -4,6 +4,10 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QStringView>
+
+#include <algorithm>
+#include <iterator>
 
 namespace qv {
 
@@ -93,6 +97,74 @@ CalendarDay StepCalendar(CalendarDay d, CalendarStep step) {
     return d;
 }
 
+namespace {
+
+// Texts are put together in a buffer on the stack and copied once into their string. The
+// calendar's texts are far shorter than the buffer; a longer one goes on in a string.
+class TextBuffer {
+public:
+    void clear() {
+        m_size = 0;
+        m_spilled = false;
+        m_spill.clear();
+    }
+    void append(QStringView text) {
+        if (!m_spilled && m_size + text.size() <= qsizetype(m_chars.size())) {
+            std::copy_n(text.utf16(), text.size(), m_chars.data() + m_size);
+            m_size += text.size();
+            return;
+        }
+        if (!m_spilled) {
+            m_spill = view().toString();
+            m_spilled = true;
+        }
+        m_spill.append(text);
+    }
+    QStringView view() const { return m_spilled ? QStringView(m_spill) : QStringView(m_chars.data(), m_size); }
+
+private:
+    std::array<char16_t, 96> m_chars;
+    qsizetype m_size = 0;
+    bool m_spilled = false;
+    QString m_spill;
+};
+
+void append(TextBuffer& buffer, QStringView text) {
+    buffer.append(text);
+}
+
+// A whole number as QString::number writes it.
+void appendNumber(TextBuffer& buffer, int n) {
+    char16_t digits[12];
+    qsizetype start = qsizetype(std::size(digits));
+    unsigned magnitude = n < 0 ? 0u - unsigned(n) : unsigned(n);
+    do {
+        digits[--start] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (n < 0)
+        digits[--start] = u'-';
+    buffer.append(QStringView(digits + start, qsizetype(std::size(digits)) - start));
+}
+
+// The buffer's text into `text`: in the storage `text` has when nothing shares it and it
+// is large enough, else in new storage with room for the longer texts of later months.
+void assignText(QString& text, const TextBuffer& buffer) {
+    const QStringView chars = buffer.view();
+    const qsizetype size = chars.size();
+    if (text.isDetached() && text.capacity() >= size) {
+        text.resize(size);
+        std::copy_n(chars.data(), size, text.data());
+        return;
+    }
+    QString fresh;
+    fresh.reserve(std::max<qsizetype>(size, 40));
+    fresh.append(chars);
+    text = std::move(fresh);
+}
+
+} // namespace
+
 QString CalendarHeader(const CalendarDay& day, const clsDate& date) {
     // Month names from the Chinese locale whatever the system's: every other text of the
     // window is Chinese.
@@ -104,24 +176,23 @@ QString CalendarHeader(const CalendarDay& day, const clsDate& date) {
         return names;
     }();
     const int lunarMonth = date.lMonth();
-    QString header;
-    header.reserve(40);
-    header += QString::number(day.Year);
-    header += u"年";
-    header += QString::number(day.Month);
-    header += u"月";
-    header += QString::number(day.Day);
-    header += u"日 ";
-    header += date.sWeekDayStr();
-    header += u"  ";
-    header += date.GanZhi(day.Year);
-    header += u"(";
-    header += date.YearAttribute(day.Year);
-    header += u") ";
+    TextBuffer header;
+    appendNumber(header, day.Year);
+    append(header, u"年");
+    appendNumber(header, day.Month);
+    append(header, u"月");
+    appendNumber(header, day.Day);
+    append(header, u"日 ");
+    append(header, date.sWeekDayStr());
+    append(header, u"  ");
+    append(header, date.GanZhi(day.Year));
+    append(header, u"(");
+    append(header, date.YearAttribute(day.Year));
+    append(header, u") ");
     if (lunarMonth >= 1 && lunarMonth <= 12)
-        header += monthNames[size_t(lunarMonth)];
-    header += date.CDayStr(date.lDay());
-    return header;
+        append(header, monthNames[size_t(lunarMonth)]);
+    append(header, date.CDayStr(date.lDay()));
+    return header.view().toString();
 }
 
 QColor DayToneColour(DayTone tone) {
@@ -137,36 +208,37 @@ QColor DayToneColour(DayTone tone) {
 void CalendarMonthFaces::Prepare(clsDate& date, int Year, int Month, const Ticked& ticked) {
     if (Year == m_year && Month == m_month && ticked == m_ticked)
         return;
-    static const std::array<QString, 32> dayNumbers = [] {
-        std::array<QString, 32> numbers;
-        for (int d = 1; d < 32; ++d)
-            numbers[size_t(d)] = QString::number(d);
-        return numbers;
-    }();
-    const QString lineBreak = QStringLiteral("\r\n");
+    const size_t next = 1 - m_shown;
+    std::array<CalendarDayFace, 32>& faces = m_sets[next];
     const int days = GetMonthDayCount(Year, Month);
-    for (int d = 1; d < int(m_days.size()); ++d) {
-        CalendarDayFace& face = m_days[size_t(d)];
-        face = CalendarDayFace();
-        if (d > days || !date.sInitDate(Year, Month, d))
+    TextBuffer text;
+    for (int d = 1; d < int(faces.size()); ++d) {
+        CalendarDayFace& face = faces[size_t(d)];
+        face.Shown = false;
+        face.DayOff = false;
+        face.Tone = DayTone::Black;
+        if (d > days || !date.sInitDate(Year, Month, d)) {
+            face.Text = QString();
             continue;
+        }
         face.Shown = true;
         const int weekday = date.sWeekDay();
         face.DayOff = date.sHolidayRecess();
         face.Tone = face.DayOff || weekday == 1 ? DayTone::Red : weekday == 7 ? DayTone::Green : DayTone::Black;
-        QString& text = face.Text;
-        text.reserve(24);
-        text += dayNumbers[size_t(d)];
-        text += lineBreak;
-        text += date.CDayStr(date.lDay());
-        const QString names[] = {ticked[0] ? date.sHoliday() : QString(), ticked[1] ? date.lHoliday() : QString(),
-                                 ticked[2] ? date.lSolarTerm() : QString()};
-        for (const QString& name : names)
-            if (!name.isEmpty()) {
-                text += lineBreak;
-                text += name;
+        text.clear();
+        appendNumber(text, d);
+        append(text, u"\r\n");
+        append(text, date.CDayStr(date.lDay()));
+        const QString* names[] = {ticked[0] ? &date.sHoliday() : nullptr, ticked[1] ? &date.lHoliday() : nullptr,
+                                  ticked[2] ? &date.lSolarTerm() : nullptr};
+        for (const QString* name : names)
+            if (name && !name->isEmpty()) {
+                append(text, u"\r\n");
+                append(text, *name);
             }
+        assignText(face.Text, text);
     }
+    m_shown = next;
     m_year = Year;
     m_month = Month;
     m_ticked = ticked;

@@ -69,7 +69,7 @@ class CalendarMonthFaces {
 public:
     using Ticked = std::array<bool, 3>;
     // Day 1..31 of the month (an empty face past its last day).
-    const CalendarDayFace& Day(int day) const { return m_days[size_t(day)]; }
+    const CalendarDayFace& Day(int day) const { return m_sets[m_shown][size_t(day)]; }
     // Makes the faces of Year-Month with `ticked`, unless they are held already.
     void Prepare(clsDate& date, int Year, int Month, const Ticked& ticked);
 
@@ -77,7 +77,11 @@ private:
     int m_year = 0;
     int m_month = 0;
     Ticked m_ticked{};
-    std::array<CalendarDayFace, 32> m_days;
+    // Two sets of faces: the month shown, whose texts the grid holds, and the month before
+    // it, whose texts the grid has let go of when it was emptied for the month shown. A new
+    // month is written into the second set, in the texts' own storage.
+    std::array<std::array<CalendarDayFace, 32>, 2> m_sets;
+    size_t m_shown = 0;
 };
 
 } // namespace qv

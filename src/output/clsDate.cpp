@@ -25,6 +25,23 @@ qint32 weekdayOf(const QDate& d) {
     return d.dayOfWeek() % 7 + 1;
 }
 
+// The day number QDate gives a Gregorian date of the years 1..9999, 0 for a date that does
+// not exist. Worked out here rather than through QDate: the calendar asks for every day
+// it draws.
+qint64 julianDayOf(qint32 year, qint32 month, qint32 day) {
+    static constexpr qint32 lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
+        return 0;
+    const bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (day > lengths[month - 1] + (month == 2 && leapYear ? 1 : 0))
+        return 0;
+    // Counted from March, so that the leap day ends a year.
+    const qint64 a = month <= 2 ? 1 : 0;
+    const qint64 y = year + 4800 - a;
+    const qint64 m = month + 12 * a - 3;
+    return day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045;
+}
+
 } // namespace
 
 clsDate::clsDate() {
@@ -162,18 +179,48 @@ clsDate::clsDate() {
         {10, 1, 4, u(u"国际减轻自然灾害日")},
         {11, 4, 5, u(u"感恩节")},
     }};
-    for (qint32 length : LunarYearLength)
-        m_totalDays += length;
     for (qint32 i = 0; i < 32; ++i)
         BitMasks[static_cast<size_t>(i)] = quint32(1) << i;
+    for (size_t y = 0; y < LunarYearLength.size(); ++y)
+        m_daysBeforeYear[y + 1] = m_daysBeforeYear[y] + LunarYearLength[y];
+    m_totalDays = m_daysBeforeYear[YearCount];
+    for (qint32 year = FirstYear; year < FirstYear + YearCount; ++year) {
+        auto& before = m_daysBeforeMonth[static_cast<size_t>(year - FirstYear)];
+        const qint32 leap = LeapMonth(year);
+        qint32 sum = 0;
+        size_t slot = 0;
+        for (qint32 n = 1; n <= 12; ++n) {
+            before[slot++] = static_cast<qint16>(sum);
+            sum += LunarMonthDays(year, n);
+            if (n == leap) {
+                before[slot++] = static_cast<qint16>(sum);
+                sum += LeapMonthDays(year);
+            }
+        }
+        // The slots past the last month hold the whole year: no day lies beyond them.
+        while (slot < before.size())
+            before[slot++] = static_cast<qint16>(sum);
+    }
     for (auto& month : m_solarRowOf)
         month.fill(-1);
     for (size_t i = SolarHolidays.size(); i-- > 0;) {
         const HolidayRow& row = SolarHolidays[i];
         m_solarRowOf[static_cast<size_t>(row.A)][static_cast<size_t>(row.B)] = static_cast<qint8>(i);
     }
+    for (auto& month : m_lunarRowOf)
+        month.fill(-1);
+    for (size_t i = LunarHolidays.size(); i-- > 0;) {
+        const HolidayRow& row = LunarHolidays[i];
+        m_lunarRowOf[static_cast<size_t>(row.A)][static_cast<size_t>(row.B)] = static_cast<qint8>(i);
+    }
     for (qint32 day = 0; day < static_cast<qint32>(m_dayTexts.size()); ++day)
         m_dayTexts[static_cast<size_t>(day)] = dayText(day);
+    const char16_t* weekdays[] = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
+    for (size_t i = 0; i < m_weekdayNames.size(); ++i)
+        m_weekdayNames[i] = u(weekdays[i]);
+    for (size_t k = 0; k < m_ganZhi.size(); ++k)
+        m_ganZhi[k] = Stems[k % 10] + Branches[k % 12];
+    m_newYearsEve = u(u"除夕");
 }
 
 qint32 clsDate::LunarYearDays(qint32 Year) const {
@@ -207,74 +254,45 @@ QString clsDate::ChineseDigitName(QChar Digit) const {
 }
 
 bool clsDate::sInitDate(qint32 Year, qint32 Month, qint32 Day) {
-    const QDate date(Year, Month, Day);
-    if (!date.isValid())
+    if (Year < FirstYear || Year > FirstYear + YearCount)
         return false;
-    const qint64 julian = date.toJulianDay();
-    qint32 offset = static_cast<qint32>(julian - kBaseJulian);
+    const qint64 julian = julianDayOf(Year, Month, Day);
+    if (julian == 0)
+        return false;
+    const qint32 offset = static_cast<qint32>(julian - kBaseJulian);
     if (offset < 1 || offset > m_totalDays)
         return false;
 
-    // The day set before answers for its lunar year: a day in that year or the next is
-    // counted on from it instead of from 1900.
-    qint32 year = FirstYear;
-    qint32 dayOfYear = 0;
-    if (m_lYear != 0 && SolarDate.isValid()) {
-        const qint64 step = julian - SolarDate.toJulianDay();
-        if (step > -400 && step < 800) {
-            year = m_lYear;
-            dayOfYear = m_dayOfYear + static_cast<qint32>(step);
-            if (dayOfYear > LunarYearDays(year) && year + 1 < FirstYear + YearCount) {
-                dayOfYear -= LunarYearDays(year);
-                ++year;
-            }
-            if (dayOfYear < 1 || dayOfYear > LunarYearDays(year))
-                dayOfYear = 0;
-        }
-    }
-    if (dayOfYear == 0) {
-        qint32 b = 0;
-        for (year = FirstYear; year < FirstYear + YearCount; ++year) {
-            b = LunarYearDays(year);
-            offset -= b;
-            if (offset <= 0)
-                break;
-        }
-        dayOfYear = offset + b;
-    }
+    // The year from the mean year length, put right by a step or two.
+    size_t y = static_cast<size_t>((offset - 1) * YearCount / m_totalDays);
+    while (y > 0 && m_daysBeforeYear[y] >= offset)
+        --y;
+    while (m_daysBeforeYear[y + 1] < offset)
+        ++y;
 
     m_sYear = Year;
     m_sMonth = Month;
     m_sDay = Day;
-    SolarDate = date;
-    setDayOfLunarYear(year, dayOfYear);
+    SolarDate = QDate::fromJulianDay(julian);
+    m_weekday = static_cast<qint32>((julian + 1) % 7) + 1;
+    setDayOfLunarYear(FirstYear + static_cast<qint32>(y), offset - m_daysBeforeYear[y]);
     return true;
 }
 
 void clsDate::setDayOfLunarYear(qint32 year, qint32 dayOfYear) {
+    const auto& before = m_daysBeforeMonth[static_cast<size_t>(year - FirstYear)];
+    // No month has more than 30 days: the month slot (dayOfYear - 1) / 30 begins on or
+    // before the day, and the day's own slot is at most a step or two further on.
+    size_t slot = static_cast<size_t>((dayOfYear - 1) / 30);
+    while (slot + 1 < before.size() && before[slot + 1] < dayOfYear)
+        ++slot;
+    const qint32 leap = LeapMonth(year);
+    const qint32 k = static_cast<qint32>(slot);
     m_lYear = year;
     m_dayOfYear = dayOfYear;
-    qint32 offset = dayOfYear;
-    qint32 b = 0;
-    const qint32 leap = LeapMonth(year);
-    bool isLeap = false;
-    qint32 n = 1;
-    for (; n <= 12; ++n) {
-        if (leap > 0 && n == leap + 1 && !isLeap) {
-            isLeap = true;
-            --n;
-            b = LeapMonthDays(year);
-        } else {
-            isLeap = false;
-            b = LunarMonthDays(year, n);
-        }
-        offset -= b;
-        if (offset <= 0)
-            break;
-    }
-    m_isLeap = isLeap;
-    m_lMonth = n;
-    m_lDay = offset + b;
+    m_isLeap = leap > 0 && k == leap;
+    m_lMonth = leap == 0 || k < leap ? k + 1 : k;
+    m_lDay = dayOfYear - before[slot];
 }
 
 bool clsDate::lInitDate(qint32 Year, qint32 Month, qint32 Day, bool LeapFlag) {
@@ -303,17 +321,20 @@ bool clsDate::lInitDate(qint32 Year, qint32 Month, qint32 Day, bool LeapFlag) {
     m_isLeap = isLeap;
     m_dayOfYear = static_cast<qint32>(sum - yearsBefore) + Day;
     SolarDate = QDate::fromJulianDay(kBaseJulian + sum + Day);
+    m_weekday = weekdayOf(SolarDate);
     m_sYear = SolarDate.year();
     m_sMonth = SolarDate.month();
     m_sDay = SolarDate.day();
     return true;
 }
 
-QString clsDate::lSolarTerm() const {
+const QString& clsDate::lSolarTerm() const {
     if (!SolarDate.isValid())
-        return QString();
-    // The terms of a year are worked out once: the days of a month share them.
+        return m_none;
+    // The terms of a year are worked out once: the days of a year share them.
     if (m_termYear != m_sYear) {
+        m_termYearFirst = julianDayOf(m_sYear, 1, 1);
+        m_termOfDay.fill(-1);
         const double yearMinutes = kTropicalYearMinutes * (m_sYear - FirstYear);
         for (size_t i = 0; i < SolarTermMinutes.size(); ++i) {
             const double minutes = std::round(kTermBaseMinutes + yearMinutes + SolarTermMinutes[i]);
@@ -322,45 +343,45 @@ QString clsDate::lSolarTerm() const {
             qint64 termDay = whole / kMinutesPerDay;
             if (whole % kMinutesPerDay < 0)
                 --termDay;
-            m_termDays[i] = kTermBaseJulian + termDay;
+            const qint64 dayOfYear = kTermBaseJulian + termDay - m_termYearFirst;
+            if (dayOfYear >= 0 && dayOfYear < static_cast<qint64>(m_termOfDay.size()) &&
+                m_termOfDay[static_cast<size_t>(dayOfYear)] < 0)
+                m_termOfDay[static_cast<size_t>(dayOfYear)] = static_cast<qint8>(i);
         }
         m_termYear = m_sYear;
     }
-    const qint64 day = SolarDate.toJulianDay();
-    for (size_t i = 0; i < m_termDays.size(); ++i)
-        if (m_termDays[i] == day)
-            return SolarTermNames[i];
-    return QString();
+    const qint64 dayOfYear = SolarDate.toJulianDay() - m_termYearFirst;
+    if (dayOfYear < 0 || dayOfYear >= static_cast<qint64>(m_termOfDay.size()))
+        return m_none;
+    const qint8 term = m_termOfDay[static_cast<size_t>(dayOfYear)];
+    return term < 0 ? m_none : SolarTermNames[static_cast<size_t>(term)];
 }
 
-QString clsDate::wHoliday() const {
+const QString& clsDate::wHoliday() const {
     if (!SolarDate.isValid())
-        return QString();
-    const qint32 weekday = weekdayOf(SolarDate);
+        return m_none;
     // Sundays after the first of the month, up to and including the set day.
     const qint32 firstWeekday = weekdayOf(QDate(m_sYear, m_sMonth, 1));
     qint32 sundays = 0;
     for (qint32 d = 2; d <= m_sDay; ++d)
         if ((firstWeekday - 1 + d - 1) % 7 == 0)
             ++sundays;
-    QString result;
+    const QString* result = &m_none;
     for (const HolidayRow& row : WeekdayHolidays)
-        if (row.A == m_sMonth && row.C == weekday && row.B == sundays)
-            result = row.Text;
-    return result;
+        if (row.A == m_sMonth && row.C == m_weekday && row.B == sundays)
+            result = &row.Text;
+    return *result;
 }
 
-QString clsDate::lHoliday() const {
+const QString& clsDate::lHoliday() const {
     if (m_lYear == 0)
-        return QString();
+        return m_none;
     // The last day of the lunar year is New Year's Eve, found inside the year's own table
     // entry rather than by looking at the following day.
     if (m_lMonth == 12 && !m_isLeap && m_dayOfYear == LunarYearDays(m_lYear))
-        return u(u"除夕");
-    for (const HolidayRow& row : LunarHolidays)
-        if (row.A == m_lMonth && row.B == m_lDay)
-            return row.Text;
-    return QString();
+        return m_newYearsEve;
+    const qint8 i = m_lunarRowOf[static_cast<size_t>(m_lMonth)][static_cast<size_t>(m_lDay)];
+    return i < 0 ? m_none : LunarHolidays[static_cast<size_t>(i)].Text;
 }
 
 const clsDate::HolidayRow* clsDate::solarRow() const {
@@ -370,9 +391,9 @@ const clsDate::HolidayRow* clsDate::solarRow() const {
     return i < 0 ? nullptr : &SolarHolidays[static_cast<size_t>(i)];
 }
 
-QString clsDate::sHoliday() const {
+const QString& clsDate::sHoliday() const {
     const HolidayRow* row = solarRow();
-    return row ? row->Text : QString();
+    return row ? row->Text : m_none;
 }
 
 bool clsDate::sHolidayRecess() const {
@@ -380,14 +401,8 @@ bool clsDate::sHolidayRecess() const {
     return row && row->C == 1;
 }
 
-qint32 clsDate::sWeekDay() const {
-    return SolarDate.isValid() ? weekdayOf(SolarDate) : 0;
-}
-
-QString clsDate::sWeekDayStr() const {
-    static const char16_t* names[] = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
-    const qint32 w = sWeekDay();
-    return w >= 1 ? u(names[w - 1]) : QString();
+const QString& clsDate::sWeekDayStr() const {
+    return m_weekday >= 1 ? m_weekdayNames[static_cast<size_t>(m_weekday - 1)] : m_none;
 }
 
 bool clsDate::IsToday(qint32 Year, qint32 Month, qint32 Day) const {
@@ -420,16 +435,15 @@ QString clsDate::Era(qint32 Year) const {
     return u(u"中华人民共和国成立") + count(Year - 1949) + u(u"周年");
 }
 
-QString clsDate::GanZhi(qint32 Year) const {
+const QString& clsDate::GanZhi(qint32 Year) const {
     if (Year < 1864)
-        return QString();
-    const qint32 k = (Year - 1864) % 60;
-    return Stems[static_cast<size_t>(k % 10)] + Branches[static_cast<size_t>(k % 12)];
+        return m_none;
+    return m_ganZhi[static_cast<size_t>((Year - 1864) % 60)];
 }
 
-QString clsDate::YearAttribute(qint32 Year) const {
+const QString& clsDate::YearAttribute(qint32 Year) const {
     if (Year < 1900)
-        return QString();
+        return m_none;
     return Animals[static_cast<size_t>((Year - 1900) % 12)];
 }
 
@@ -469,9 +483,9 @@ QString clsDate::UpNumber(const QString& Digits) const {
     return text;
 }
 
-QString clsDate::CDayStr(qint32 Day) const {
+const QString& clsDate::CDayStr(qint32 Day) const {
     if (Day < 0 || Day >= static_cast<qint32>(m_dayTexts.size()))
-        return QString();
+        return m_none;
     return m_dayTexts[static_cast<size_t>(Day)];
 }
 

@@ -4,6 +4,7 @@
 #include "output/clsDate.h"
 
 #include <QDate>
+#include <QStringList>
 #include <QTimeZone>
 #include <gtest/gtest.h>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <vector>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
@@ -333,6 +335,91 @@ TEST(clsDate, AnswersDoNotDependOnTheDaySetBefore) {
         ASSERT_TRUE(fresh.lInitDate(back.lYear(), back.lMonth(), back.lDay(), back.IsLeap()));
         ASSERT_EQ(QDate(fresh.sYear(), fresh.sMonth(), fresh.sDay()), day);
     }
+}
+
+// Every day of the table against the long reckoning the lunar table is defined by: the
+// days since 1900-01-30 less whole lunar years from 1900 on, then less whole months in
+// their order (a leap month right after its regular month), the month lengths read back
+// through lInitDate. sInitDate looks the year and month up in sums it keeps; any fault
+// in those sums shows here. On the way: the weekday, the solar terms (24 a year, two a
+// month, in their order) and the lunar holidays read from their lookup tables.
+TEST(clsDate, LookedUpDatesMatchTheLongReckoning) {
+    struct Month {
+        qint32 month;
+        bool leap;
+        qint32 days;
+    };
+    clsDate probe;
+    std::vector<std::vector<Month>> years;
+    std::vector<qint32> yearDays;
+    for (qint32 y = clsDate::FirstYear; y < clsDate::FirstYear + clsDate::YearCount; ++y) {
+        std::vector<Month> months;
+        for (qint32 m = 1; m <= 12; ++m) {
+            months.push_back({m, false, probe.lInitDate(y, m, 30, false) ? 30 : 29});
+            if (probe.lInitDate(y, m, 1, true))
+                months.push_back({m, true, probe.lInitDate(y, m, 30, true) ? 30 : 29});
+        }
+        qint32 sum = 0;
+        for (const Month& month : months)
+            sum += month.days;
+        years.push_back(months);
+        yearDays.push_back(sum);
+    }
+    const char16_t* terms[] = {u"小寒", u"大寒", u"立春", u"雨水", u"惊蛰", u"春分", u"清明", u"谷雨",
+                               u"立夏", u"小满", u"芒种", u"夏至", u"小暑", u"大暑", u"立秋", u"处暑",
+                               u"白露", u"秋分", u"寒露", u"霜降", u"立冬", u"小雪", u"大雪", u"冬至"};
+    const struct {
+        qint32 month, day;
+        const char16_t* name;
+    } lunarHolidays[] = {{1, 1, u"春节"},    {1, 15, u"元宵节"}, {5, 5, u"端午节"},  {7, 7, u"七夕"},  {7, 15, u"中元节"},
+                         {8, 15, u"中秋节"}, {9, 9, u"重阳节"},  {12, 8, u"腊八节"}, {12, 24, u"小年"}};
+
+    clsDate d;
+    const QDate base(1900, 1, 30);
+    QStringList yearTerms;
+    for (QDate day(1900, 1, 31); day <= QDate(2050, 1, 22); day = day.addDays(1)) {
+        qint32 left = static_cast<qint32>(base.daysTo(day));
+        size_t y = 0;
+        while (left > yearDays[y])
+            left -= yearDays[y++];
+        const bool lastOfYear = left == yearDays[y];
+        size_t k = 0;
+        while (left > years[y][k].days)
+            left -= years[y][k++].days;
+        const Month& month = years[y][k];
+
+        ASSERT_TRUE(d.sInitDate(day.year(), day.month(), day.day()));
+        ASSERT_EQ(d.lYear(), clsDate::FirstYear + static_cast<qint32>(y)) << day.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(d.lMonth(), month.month) << day.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(d.IsLeap(), month.leap) << day.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(d.lDay(), left) << day.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(d.sWeekDay(), day.dayOfWeek() % 7 + 1) << day.toString(Qt::ISODate).toStdString();
+
+        QString holiday;
+        if (lastOfYear && month.month == 12 && !month.leap)
+            holiday = s(u"除夕");
+        else
+            for (const auto& h : lunarHolidays)
+                if (h.month == month.month && h.day == left)
+                    holiday = s(h.name);
+        ASSERT_EQ(d.lHoliday(), holiday) << day.toString(Qt::ISODate).toStdString();
+
+        const QString term = d.lSolarTerm();
+        if (!term.isEmpty()) {
+            const size_t i = static_cast<size_t>(yearTerms.size()) + (day.year() == 1900 ? 2 : 0);
+            EXPECT_EQ(day.month(), static_cast<int>(i / 2 + 1)) << day.toString(Qt::ISODate).toStdString();
+            yearTerms << term;
+        }
+        if (day.month() == 12 && day.day() == 31) {
+            // 1900's first two terms fall before the table begins.
+            QStringList want;
+            for (size_t i = day.year() == 1900 ? 2 : 0; i < std::size(terms); ++i)
+                want << s(terms[i]);
+            EXPECT_EQ(yearTerms, want) << day.year();
+            yearTerms.clear();
+        }
+    }
+    EXPECT_EQ(yearTerms, QStringList({s(terms[0]), s(terms[1])}));
 }
 
 // The year lengths are stored, not computed: they must be the sums over the month bits.
