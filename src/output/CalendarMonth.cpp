@@ -147,20 +147,23 @@ void appendNumber(TextBuffer& buffer, int n) {
     buffer.append(QStringView(digits + start, qsizetype(std::size(digits)) - start));
 }
 
-// The buffer's text into `text`: in the storage `text` has when nothing shares it and it
-// is large enough, else in new storage with room for the longer texts of later months.
-void assignText(QString& text, const TextBuffer& buffer) {
-    const QStringView chars = buffer.view();
-    const qsizetype size = chars.size();
-    if (text.isDetached() && text.capacity() >= size) {
-        text.resize(size);
-        std::copy_n(chars.data(), size, text.data());
-        return;
+// The parts written one after another into `text`: in the storage `text` has when nothing
+// shares it and it is large enough, else in new storage with room for the longer texts of
+// later months.
+template <size_t N>
+void assignText(QString& text, const std::array<QStringView, N>& parts, size_t count) {
+    qsizetype size = 0;
+    for (size_t i = 0; i < count; ++i)
+        size += parts[i].size();
+    if (!text.isDetached() || text.capacity() < size) {
+        QString fresh;
+        fresh.reserve(std::max<qsizetype>(size, 40));
+        text = std::move(fresh);
     }
-    QString fresh;
-    fresh.reserve(std::max<qsizetype>(size, 40));
-    fresh.append(chars);
-    text = std::move(fresh);
+    text.resize(size);
+    QChar* out = text.data();
+    for (size_t i = 0; i < count; ++i)
+        out = std::copy_n(parts[i].data(), parts[i].size(), out);
 }
 
 } // namespace
@@ -208,10 +211,16 @@ QColor DayToneColour(DayTone tone) {
 void CalendarMonthFaces::Prepare(clsDate& date, int Year, int Month, const Ticked& ticked) {
     if (Year == m_year && Month == m_month && ticked == m_ticked)
         return;
+    static const std::array<QString, 32> dayNumbers = [] {
+        std::array<QString, 32> numbers;
+        for (int d = 1; d < 32; ++d)
+            numbers[size_t(d)] = QString::number(d);
+        return numbers;
+    }();
+    const QStringView lineBreak = u"\r\n";
     const size_t next = 1 - m_shown;
     std::array<CalendarDayFace, 32>& faces = m_sets[next];
     const int days = GetMonthDayCount(Year, Month);
-    TextBuffer text;
     for (int d = 1; d < int(faces.size()); ++d) {
         CalendarDayFace& face = faces[size_t(d)];
         face.Shown = false;
@@ -225,18 +234,19 @@ void CalendarMonthFaces::Prepare(clsDate& date, int Year, int Month, const Ticke
         const int weekday = date.sWeekDay();
         face.DayOff = date.sHolidayRecess();
         face.Tone = face.DayOff || weekday == 1 ? DayTone::Red : weekday == 7 ? DayTone::Green : DayTone::Black;
-        text.clear();
-        appendNumber(text, d);
-        append(text, u"\r\n");
-        append(text, date.CDayStr(date.lDay()));
+        std::array<QStringView, 9> parts;
+        size_t count = 0;
+        parts[count++] = dayNumbers[size_t(d)];
+        parts[count++] = lineBreak;
+        parts[count++] = date.CDayStr(date.lDay());
         const QString* names[] = {ticked[0] ? &date.sHoliday() : nullptr, ticked[1] ? &date.lHoliday() : nullptr,
                                   ticked[2] ? &date.lSolarTerm() : nullptr};
         for (const QString* name : names)
             if (name && !name->isEmpty()) {
-                append(text, u"\r\n");
-                append(text, *name);
+                parts[count++] = lineBreak;
+                parts[count++] = *name;
             }
-        assignText(face.Text, text);
+        assignText(face.Text, parts, count);
     }
     m_shown = next;
     m_year = Year;

@@ -261,7 +261,8 @@ QWidget* CalendarPlan::planList() const {
 }
 
 int CalendarPlan::weeksPerRow() const {
-    return std::clamp(RowWeeks->currentText().toInt(), 1, 6);
+    // The items are "1" to "6" in order.
+    return std::clamp(RowWeeks->currentIndex() + 1, 1, 6);
 }
 
 void CalendarPlan::ReDrawCalendar() {

@@ -263,12 +263,16 @@ bool clsDate::sInitDate(qint32 Year, qint32 Month, qint32 Day) {
     if (offset < 1 || offset > m_totalDays)
         return false;
 
-    // The year from the mean year length, put right by a step or two.
-    size_t y = static_cast<size_t>((offset - 1) * YearCount / m_totalDays);
-    while (y > 0 && m_daysBeforeYear[y] >= offset)
-        --y;
-    while (m_daysBeforeYear[y + 1] < offset)
-        ++y;
+    // The lunar year of the date set before when the day lies in it (the days of a month
+    // mostly do), else the year from the mean year length, put right by a step or two.
+    size_t y = m_lYear != 0 ? static_cast<size_t>(m_lYear - FirstYear) : 0;
+    if (m_lYear == 0 || offset <= m_daysBeforeYear[y] || offset > m_daysBeforeYear[y + 1]) {
+        y = static_cast<size_t>((offset - 1) * YearCount / m_totalDays);
+        while (y > 0 && m_daysBeforeYear[y] >= offset)
+            --y;
+        while (m_daysBeforeYear[y + 1] < offset)
+            ++y;
+    }
 
     m_sYear = Year;
     m_sMonth = Month;
