@@ -153,7 +153,7 @@ void FlexGrid::ResetShape(int rows, int cols) {
 void FlexGrid::ResetShape(int rows, int cols, int nextActiveRow, int nextActiveCol) {
     m_returning = {};
     const bool keepsActive = rows == Rows() && cols == Cols() && nextActiveRow >= 0 && nextActiveCol >= 0 &&
-                             nextActiveRow < rows && nextActiveCol < cols && (nextActiveRow > 0 || nextActiveCol > 0) &&
+                             nextActiveRow < rows && nextActiveCol < cols &&
                              currentIndex() == m_model->index(nextActiveRow, nextActiveCol);
     if (!keepsActive) {
         ResetShape(rows, cols);

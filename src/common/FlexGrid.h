@@ -62,11 +62,12 @@ public:
     void ResetShape(int rows, int cols);
     // ResetShape for a caller that fills the grid and then makes (nextActiveRow,
     // nextActiveCol) the active cell with SetActiveCell, which it must call next. When the
-    // grid keeps its shape and that cell (not the corner) is active already, it stays active
-    // through the reset, and that SetActiveCell acts as coming back to it from the corner:
-    // the selection the view makes for it, an open editor closed, scrolled into view — with
-    // no change of the active cell told. Moving the active cell to the corner and back is
-    // the second dear part of redrawing a small grid.
+    // grid keeps its shape and that cell is active already, it stays active through the
+    // reset, and that SetActiveCell acts as coming back to it from the corner: the
+    // selection the view makes for it (left as it is when it is that already), an open
+    // editor closed, scrolled into view — with no change of the active cell told. Moving
+    // the active cell to the corner and back, or clearing the corner's selection and making
+    // it again, is the second dear part of redrawing a small grid.
     void ResetShape(int rows, int cols, int nextActiveRow, int nextActiveCol);
     // Sizes in pixels; 0 hides the row or column.
     int RowHeight(int row) const;

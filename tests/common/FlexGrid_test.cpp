@@ -537,16 +537,24 @@ TEST(FlexGridResetShape, SameShapeLeavesWhatTheFourShapeChangesLeave) {
 TEST(FlexGridResetShape, KeptActiveCellEndsAsResetShapeThenSetActiveCell) {
     struct Case {
         QAbstractItemView::SelectionMode mode;
+        int kept[2];   // active before the reset, and kept through it
         int next[2];   // the cell made active after the fill
         bool shown;
+        bool selectedAlone = false; // only the active cell selected before the reset
     };
     const Case cases[] = {
-        {QAbstractItemView::SingleSelection, {9, 7}, true},
-        {QAbstractItemView::SingleSelection, {9, 7}, false},
-        {QAbstractItemView::ExtendedSelection, {9, 7}, true},
-        {QAbstractItemView::MultiSelection, {9, 7}, true},
-        {QAbstractItemView::SingleSelection, {2, 3}, true},  // another cell than the kept one
-        {QAbstractItemView::SingleSelection, {0, 0}, true},  // the corner
+        {QAbstractItemView::SingleSelection, {9, 7}, {9, 7}, true},
+        {QAbstractItemView::SingleSelection, {9, 7}, {9, 7}, false},
+        {QAbstractItemView::ExtendedSelection, {9, 7}, {9, 7}, true},
+        {QAbstractItemView::MultiSelection, {9, 7}, {9, 7}, true},
+        {QAbstractItemView::SingleSelection, {9, 7}, {2, 3}, true},  // another cell than the kept one
+        {QAbstractItemView::SingleSelection, {9, 7}, {0, 0}, true},  // the corner
+        // The corner kept: a month without today, after such a month.
+        {QAbstractItemView::SingleSelection, {0, 0}, {0, 0}, true, true},
+        {QAbstractItemView::SingleSelection, {0, 0}, {0, 0}, false, true},
+        {QAbstractItemView::ExtendedSelection, {0, 0}, {0, 0}, true},
+        {QAbstractItemView::MultiSelection, {0, 0}, {0, 0}, true, true},
+        {QAbstractItemView::SingleSelection, {0, 0}, {2, 3}, true, true},
     };
     auto dress = [](FlexGrid& g, const Case& c) {
         g.resize(160, 120);
@@ -557,8 +565,9 @@ TEST(FlexGridResetShape, KeptActiveCellEndsAsResetShapeThenSetActiveCell) {
         g.setSelectionMode(c.mode);
         if (c.shown)
             g.show();
-        g.SetActiveCell(9, 7);
-        g.setRangeSelected(QTableWidgetSelectionRange(8, 6, 9, 7), true);
+        g.SetActiveCell(c.kept[0], c.kept[1]);
+        if (!c.selectedAlone)
+            g.setRangeSelected(QTableWidgetSelectionRange(8, 6, 9, 7), true);
     };
     auto fillAndReturn = [](FlexGrid& g, const Case& c) {
         g.SetRowHeight(1, 12); // sizes change between the reset and the active cell
@@ -575,7 +584,8 @@ TEST(FlexGridResetShape, KeptActiveCellEndsAsResetShapeThenSetActiveCell) {
         return out.join(u'\n').toStdString();
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << int(c.mode) << " next " << c.next[0] << "," << c.next[1] << " shown " << c.shown);
+        SCOPED_TRACE(testing::Message() << int(c.mode) << " kept " << c.kept[0] << "," << c.kept[1] << " next "
+                                        << c.next[0] << "," << c.next[1] << " shown " << c.shown);
         FlexGrid kept;
         FlexGrid plain;
         dress(kept, c);
@@ -583,12 +593,12 @@ TEST(FlexGridResetShape, KeptActiveCellEndsAsResetShapeThenSetActiveCell) {
         kept.horizontalScrollBar()->setValue(0);
         plain.horizontalScrollBar()->setValue(0);
         QSignalSpy moves(&kept, &FlexGrid::currentCellChanged);
-        kept.ResetShape(10, 8, 9, 7);
+        kept.ResetShape(10, 8, c.kept[0], c.kept[1]);
         fillAndReturn(kept, c);
         plain.ResetShape(10, 8);
         fillAndReturn(plain, c);
         EXPECT_EQ(state(kept), state(plain));
-        if (c.next[0] == 9) {
+        if (c.next[0] == c.kept[0] && c.next[1] == c.kept[1]) {
             EXPECT_EQ(moves.count(), 0) << "the kept cell is not left and made again";
         }
         if (c.shown && c.next[0] == 9) {
