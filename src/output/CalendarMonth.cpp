@@ -147,23 +147,21 @@ void appendNumber(TextBuffer& buffer, int n) {
     buffer.append(QStringView(digits + start, qsizetype(std::size(digits)) - start));
 }
 
-// The parts written one after another into `text`: in the storage `text` has when nothing
-// shares it and it is large enough, else in new storage with room for the longer texts of
-// later months.
-template <size_t N>
-void assignText(QString& text, const std::array<QStringView, N>& parts, size_t count) {
-    qsizetype size = 0;
-    for (size_t i = 0; i < count; ++i)
-        size += parts[i].size();
+// A string of `size` characters to write into: the storage `text` has when nothing shares
+// it and it is large enough, else new storage with room for the longer texts of later
+// months.
+QChar* writableText(QString& text, qsizetype size) {
     if (!text.isDetached() || text.capacity() < size) {
         QString fresh;
         fresh.reserve(std::max<qsizetype>(size, 40));
         text = std::move(fresh);
     }
     text.resize(size);
-    QChar* out = text.data();
-    for (size_t i = 0; i < count; ++i)
-        out = std::copy_n(parts[i].data(), parts[i].size(), out);
+    return text.data();
+}
+
+QChar* put(QChar* out, QStringView text) {
+    return std::copy_n(text.data(), text.size(), out);
 }
 
 } // namespace
@@ -234,19 +232,22 @@ void CalendarMonthFaces::Prepare(clsDate& date, int Year, int Month, const Ticke
         const int weekday = date.sWeekDay();
         face.DayOff = date.sHolidayRecess();
         face.Tone = face.DayOff || weekday == 1 ? DayTone::Red : weekday == 7 ? DayTone::Green : DayTone::Black;
-        std::array<QStringView, 9> parts;
-        size_t count = 0;
-        parts[count++] = dayNumbers[size_t(d)];
-        parts[count++] = lineBreak;
-        parts[count++] = date.CDayStr(date.lDay());
+        // "12\r\n初五" and the names of the ticked boxes, each on a line of its own.
+        const QString& number = dayNumbers[size_t(d)];
+        const QString& lunarDay = date.CDayStr(date.lDay());
         const QString* names[] = {ticked[0] ? &date.sHoliday() : nullptr, ticked[1] ? &date.lHoliday() : nullptr,
                                   ticked[2] ? &date.lSolarTerm() : nullptr};
+        qsizetype size = number.size() + lineBreak.size() + lunarDay.size();
+        for (const QString*& name : names) {
+            if (name && name->isEmpty())
+                name = nullptr;
+            if (name)
+                size += lineBreak.size() + name->size();
+        }
+        QChar* out = put(put(put(writableText(face.Text, size), number), lineBreak), lunarDay);
         for (const QString* name : names)
-            if (name && !name->isEmpty()) {
-                parts[count++] = lineBreak;
-                parts[count++] = *name;
-            }
-        assignText(face.Text, parts, count);
+            if (name)
+                out = put(put(out, lineBreak), *name);
     }
     m_shown = next;
     m_year = Year;

@@ -300,7 +300,9 @@ void CalendarPlan::ReDrawCalendar() {
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
     Grid1->SetRowHeight(1, 20);
-    Grid1->SetRangeFormat(1, 1, shape.Rows - 1, K, {.Alignment = Qt::AlignCenter});
+    // The reset left these cells without settings: centring them is the held format whole.
+    static const FlexGrid::HeldFormat centred({.Alignment = Qt::AlignCenter});
+    Grid1->SetRangeFormat(1, 1, shape.Rows - 1, K, centred);
 
     // Weekday names from the Chinese locale whatever the system's, as the other texts.
     static const std::array<QString, 8> dayNames = [] {

@@ -28,12 +28,15 @@ qint32 weekdayOf(const QDate& d) {
 // The day number QDate gives a Gregorian date of the years 1..9999, 0 for a date that does
 // not exist. Worked out here rather than through QDate: the calendar asks for every day
 // it draws.
-qint64 julianDayOf(qint32 year, qint32 month, qint32 day) {
+// The days of a month of the Gregorian years 1..9999 (month 1..12).
+qint32 gregorianMonthDays(qint32 year, qint32 month) {
     static constexpr qint32 lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1)
-        return 0;
     const bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (day > lengths[month - 1] + (month == 2 && leapYear ? 1 : 0))
+    return lengths[month - 1] + (month == 2 && leapYear ? 1 : 0);
+}
+
+qint64 julianDayOf(qint32 year, qint32 month, qint32 day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > gregorianMonthDays(year, month))
         return 0;
     // Counted from March, so that the leap day ends a year.
     const qint64 a = month <= 2 ? 1 : 0;
@@ -256,7 +259,11 @@ QString clsDate::ChineseDigitName(QChar Digit) const {
 bool clsDate::sInitDate(qint32 Year, qint32 Month, qint32 Day) {
     if (Year < FirstYear || Year > FirstYear + YearCount)
         return false;
-    const qint64 julian = julianDayOf(Year, Month, Day);
+    // Another day of the month of the date set before is counted from that date.
+    const bool sameMonth = Year == m_sYear && Month == m_sMonth && SolarDate.isValid();
+    const qint64 julian = !sameMonth ? julianDayOf(Year, Month, Day)
+                          : Day >= 1 && Day <= gregorianMonthDays(Year, Month) ? SolarDate.toJulianDay() + (Day - m_sDay)
+                                                                                : 0;
     if (julian == 0)
         return false;
     const qint32 offset = static_cast<qint32>(julian - kBaseJulian);
