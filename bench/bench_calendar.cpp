@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -72,8 +73,7 @@ void BM_ReDrawCalendar_SixWeeks(benchmark::State& state) {
 }
 
 // The same redraw for another month each time (two months in turn): nothing of the month
-// before is kept, every day is worked out again. Not a goal's figure; it shows what a
-// month change costs beside the redraw of the month shown.
+// before is kept, every day is worked out again, the header takes a new text.
 void BM_ReDrawCalendar_SixWeeks_MonthByMonth(benchmark::State& state) {
     qv::CalendarPlan window;
     window.RowWeeks->setCurrentIndex(5);
@@ -82,6 +82,23 @@ void BM_ReDrawCalendar_SixWeeks_MonthByMonth(benchmark::State& state) {
     for (auto _ : state) {
         window.CurMonth = static_cast<qint16>(step++ % 2 == 0 ? 7 : 8);
         window.ReDrawCalendar();
+    }
+}
+
+// The same month change with the layout pass the redraw leaves to the event loop, where
+// the header is measured for its new text: the window shown (offscreen) and its posted
+// layout requests handled after each redraw. Painting stays out, as for the grid's cells,
+// whose texts are laid out only when painted.
+void BM_ReDrawCalendar_SixWeeks_MonthByMonth_WithLayout(benchmark::State& state) {
+    qv::CalendarPlan window;
+    window.RowWeeks->setCurrentIndex(5);
+    window.show();
+    QCoreApplication::processEvents();
+    int step = 0;
+    for (auto _ : state) {
+        window.CurMonth = static_cast<qint16>(step++ % 2 == 0 ? 7 : 8);
+        window.ReDrawCalendar();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     }
 }
 
@@ -204,6 +221,7 @@ BENCHMARK(BM_clsDate_sInitDate_WholeRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IcuChinese_WholeRange_Reference)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReDrawCalendar_SixWeeks)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReDrawCalendar_SixWeeks_MonthByMonth)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReDrawCalendar_SixWeeks_MonthByMonth_WithLayout)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlexGridFill_SameTexts_Reference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FlexGridFill_SameTexts_ResetShape)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReminderTick_5000Plans)->Unit(benchmark::kMicrosecond);

@@ -33,6 +33,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace qv {
 
 namespace {
@@ -82,6 +84,42 @@ QPushButton* smallBoldButton(const QString& caption, QWidget* parent) {
     return b;
 }
 
+// The header: one line of plain text, sized to it. QLabel's own size hints lay the text
+// out three times (at no width, at the widest, and as wide as it likes), each time shaping
+// its Chinese through the fallback fonts, and for one line of plain text they agree: the
+// text is laid out once here, for each new text, the same way QLabel measures it.
+class OneLineLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override { return measured(); }
+    QSize minimumSizeHint() const override { return measured(); }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::ContentsRectChange)
+            m_measured.reset();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    QSize measured() const {
+        ensurePolished();
+        if (m_measured && m_measuredText == text())
+            return *m_measured;
+        const QMargins margins = contentsMargins();
+        const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+        const QRect bounds = fontMetrics().boundingRect(0, 0, 2000 - margins.left() - margins.right(), 2000, flags, text());
+        m_measured = (bounds.size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom()))
+                         .expandedTo(minimumSize());
+        m_measuredText = text();
+        return *m_measured;
+    }
+
+    mutable std::optional<QSize> m_measured;
+    mutable QString m_measuredText;
+};
+
 QRect screenArea() {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -100,7 +138,7 @@ CalendarPlan::CalendarPlan(QWidget* parent) : QWidget(parent, Qt::Window) {
     Image1->setAutoRaise(true);
     Image1->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     Image1->setFocusPolicy(Qt::NoFocus);
-    Label1 = new QLabel(this);
+    Label1 = new OneLineLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont headerFont(u(u"宋体"), 12);
     headerFont.setBold(true);
