@@ -342,7 +342,8 @@ void CalendarPlan::ReDrawCalendar() {
     static const FlexGrid::HeldFormat centred({.Alignment = Qt::AlignCenter});
     Grid1->SetRangeFormat(1, 1, shape.Rows - 1, K, centred);
 
-    // Weekday names from the Chinese locale whatever the system's, as the other texts.
+    // Weekday names from the Chinese locale whatever the system's, as the other texts; the
+    // row of them is made again only for another week start or number of weeks.
     static const std::array<QString, 8> dayNames = [] {
         const QLocale chinese(QLocale::Chinese, QLocale::China);
         std::array<QString, 8> names;
@@ -350,13 +351,20 @@ void CalendarPlan::ReDrawCalendar() {
             names[size_t(iso)] = chinese.dayName(iso, QLocale::LongFormat);
         return names;
     }();
-    for (int j = 1; j <= K; ++j) {
-        const int w = (j - 1) % 7;                                 // from the week's first day
-        const int iso = sundayFirst ? (w == 0 ? 7 : w) : w + 1;    // Monday 1 .. Sunday 7
-        Grid1->SetCellText(1, j, dayNames[size_t(iso)]);
-        if (iso >= 6)
-            Grid1->SetRangeFormat(1, j, 1, j, weekdayFormat(iso == 7));
+    const auto isoWeekday = [sundayFirst](int col) {
+        const int w = (col - 1) % 7;                          // from the week's first day
+        return sundayFirst ? (w == 0 ? 7 : w) : w + 1;        // Monday 1 .. Sunday 7
+    };
+    if (m_weekdayRow.size() != K || m_weekdayRowSundayFirst != sundayFirst) {
+        m_weekdayRow.clear();
+        for (int j = 1; j <= K; ++j)
+            m_weekdayRow << dayNames[size_t(isoWeekday(j))];
+        m_weekdayRowSundayFirst = sundayFirst;
     }
+    Grid1->SetRowTexts(1, 1, m_weekdayRow);
+    for (int j = 1; j <= K; ++j)
+        if (const int iso = isoWeekday(j); iso >= 6)
+            Grid1->SetRangeFormat(1, j, 1, j, weekdayFormat(iso == 7));
 
     // Neighbouring days of one row, colour and weight take their format together.
     struct Run {

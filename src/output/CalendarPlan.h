@@ -7,6 +7,7 @@
 #include "output/CalendarMonth.h"
 #include "output/clsDate.h"
 
+#include <QStringList>
 #include <QWidget>
 #include <array>
 
@@ -94,6 +95,9 @@ private:
     clsDate m_date;
     CalendarMonthFaces m_faces;
     std::array<qint16, 3> m_headerDay{};
+    // The weekday names of row 1 for the week start they were made for.
+    QStringList m_weekdayRow;
+    bool m_weekdayRowSundayFirst = false;
     bool m_drawing = false;
     bool m_placed = false;
 };
