@@ -272,6 +272,29 @@ TEST_F(CalendarWindowTest, TheNextMonthLeavesNothingOfTheLastOne) {
     EXPECT_EQ(calendar->Grid1->ColWidth(7), 60);
 }
 
+// Months drawn one after another, back and forth, each as a fresh window draws it; a day's
+// text read before keeps its own value while later months are drawn (the month texts are
+// written in place into storage nothing else shares).
+TEST_F(CalendarWindowTest, MonthAfterMonthDrawsAsAFreshWindowAndLeavesReadTextsAlone) {
+    const QString october2 = cell(2, 3);
+    ASSERT_TRUE(october2.startsWith(QStringLiteral("2\r\n")));
+    const int keys[] = {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageDown};
+    for (int key : keys) {
+        calendar->Grid1_KeyDown(key);
+        SCOPED_TRACE(testing::Message() << calendar->CurYear << "-" << calendar->CurMonth);
+        CalendarPlan fresh;
+        fresh.CurYear = calendar->CurYear;
+        fresh.CurMonth = calendar->CurMonth;
+        fresh.CurDay = calendar->CurDay;
+        fresh.ReDrawCalendar();
+        for (int r = 0; r < calendar->Grid1->Rows(); ++r)
+            for (int c = 0; c < calendar->Grid1->Cols(); ++c)
+                ASSERT_EQ(cell(r, c), fresh.Grid1->CellText(r, c)) << r << "," << c;
+        EXPECT_EQ(calendar->Label1->text(), fresh.Label1->text());
+        EXPECT_EQ(october2, QStringLiteral("2\r\n") + s(u"三十\r\n国庆节假日"));
+    }
+}
+
 // A redraw of the month it shows draws it as a first drawing does: today read again from
 // the clock, the chosen day, the week start and the boxes as they are now.
 TEST_F(CalendarWindowTest, ARedrawOfTheSameMonthFollowsTodayAndTheSettings) {
