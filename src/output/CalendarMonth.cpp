@@ -103,11 +103,6 @@ namespace {
 // calendar's texts are far shorter than the buffer; a longer one goes on in a string.
 class TextBuffer {
 public:
-    void clear() {
-        m_size = 0;
-        m_spilled = false;
-        m_spill.clear();
-    }
     void append(QStringView text) {
         if (!m_spilled && m_size + text.size() <= qsizetype(m_chars.size())) {
             std::copy_n(text.utf16(), text.size(), m_chars.data() + m_size);

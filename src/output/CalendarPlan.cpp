@@ -105,19 +105,21 @@ protected:
 private:
     QSize measured() const {
         ensurePolished();
-        if (m_measured && m_measuredText == text())
+        const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
+        if (m_measured && m_measuredText == text() && m_measuredFlags == flags)
             return *m_measured;
         const QMargins margins = contentsMargins();
-        const int flags = int(alignment() & ~(Qt::AlignVCenter | Qt::AlignHCenter)) | Qt::TextExpandTabs;
         const QRect bounds = fontMetrics().boundingRect(0, 0, 2000 - margins.left() - margins.right(), 2000, flags, text());
         m_measured = (bounds.size() + QSize(margins.left() + margins.right(), margins.top() + margins.bottom()))
                          .expandedTo(minimumSize());
         m_measuredText = text();
+        m_measuredFlags = flags;
         return *m_measured;
     }
 
     mutable std::optional<QSize> m_measured;
     mutable QString m_measuredText;
+    mutable int m_measuredFlags = 0;
 };
 
 QRect screenArea() {

@@ -25,9 +25,6 @@ qint32 weekdayOf(const QDate& d) {
     return d.dayOfWeek() % 7 + 1;
 }
 
-// The day number QDate gives a Gregorian date of the years 1..9999, 0 for a date that does
-// not exist. Worked out here rather than through QDate: the calendar asks for every day
-// it draws.
 // The days of a month of the Gregorian years 1..9999 (month 1..12).
 qint32 gregorianMonthDays(qint32 year, qint32 month) {
     static constexpr qint32 lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -35,6 +32,9 @@ qint32 gregorianMonthDays(qint32 year, qint32 month) {
     return lengths[month - 1] + (month == 2 && leapYear ? 1 : 0);
 }
 
+// The day number QDate gives a Gregorian date of the years 1..9999, 0 for a date that does
+// not exist. Worked out here rather than through QDate: the calendar asks for every day
+// it draws.
 qint64 julianDayOf(qint32 year, qint32 month, qint32 day) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > gregorianMonthDays(year, month))
         return 0;
@@ -204,18 +204,15 @@ clsDate::clsDate() {
         while (slot < before.size())
             before[slot++] = static_cast<qint16>(sum);
     }
-    for (auto& month : m_solarRowOf)
-        month.fill(-1);
-    for (size_t i = SolarHolidays.size(); i-- > 0;) {
-        const HolidayRow& row = SolarHolidays[i];
-        m_solarRowOf[static_cast<size_t>(row.A)][static_cast<size_t>(row.B)] = static_cast<qint8>(i);
-    }
-    for (auto& month : m_lunarRowOf)
-        month.fill(-1);
-    for (size_t i = LunarHolidays.size(); i-- > 0;) {
-        const HolidayRow& row = LunarHolidays[i];
-        m_lunarRowOf[static_cast<size_t>(row.A)][static_cast<size_t>(row.B)] = static_cast<qint8>(i);
-    }
+    // Each month and day takes the first of its rows: the rows are entered last to first.
+    const auto firstRowOf = [](const auto& rows, std::array<std::array<qint8, 32>, 13>& rowOf) {
+        for (auto& month : rowOf)
+            month.fill(-1);
+        for (size_t i = rows.size(); i-- > 0;)
+            rowOf[static_cast<size_t>(rows[i].A)][static_cast<size_t>(rows[i].B)] = static_cast<qint8>(i);
+    };
+    firstRowOf(SolarHolidays, m_solarRowOf);
+    firstRowOf(LunarHolidays, m_lunarRowOf);
     for (qint32 day = 0; day < static_cast<qint32>(m_dayTexts.size()); ++day)
         m_dayTexts[static_cast<size_t>(day)] = dayText(day);
     const char16_t* weekdays[] = {u"星期日", u"星期一", u"星期二", u"星期三", u"星期四", u"星期五", u"星期六"};
