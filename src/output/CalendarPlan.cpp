@@ -146,8 +146,10 @@ CalendarPlan::CalendarPlan(QWidget* parent) : QWidget(parent, Qt::Window) {
     headerFont.setBold(true);
     Label1->setFont(headerFont);
     Label1->setStyleSheet(QStringLiteral("color: rgb(0, 0, 255);"));
-    // Sized to its text: the layout gives it its text's width and height, no more.
+    // Sized to its text: the layout gives it its text's width and height, no more. Plain
+    // text: nothing to look for markup in at each new day.
     Label1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    Label1->setTextFormat(Qt::PlainText);
 
     PlanInfo = new QLineEdit(this);
     PlanInfo->setObjectName(QStringLiteral("PlanInfo"));
