@@ -69,18 +69,31 @@ QString SortKeyReader::Key(const draw::ShapeRange& Parts) const {
         return PlainDecimalText(m_column ? Parts.SizeWidth() : Parts.SizeHeight());
     default: break;
     }
-    const draw::ShapeRange texts = textsAmong(Parts);
-    if (texts.Count() == 0)
-        return kZero;
+    return keyOfTexts(textsAmong(Parts).items(), false);
+}
+
+QString SortKeyReader::Key(const SortKeyParts& Parts) const {
+    if (!Parts.Flat || m_kind == BySize)
+        return Key(draw::ShapeRange(Parts.Shapes));
+    if (m_kind == ByCount)
+        return QString::number(Parts.Shapes.size());
+    return keyOfTexts(Parts.Shapes, true);
+}
+
+QString SortKeyReader::keyOfTexts(const QList<draw::Shape>& Texts, bool OnlyTexts) const {
+    constexpr int kText = 6; // artistic and paragraph texts alike
     QString joined, first;
-    const QList<draw::Shape> list = texts.items();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString story = storyOf(list[i]);
-        if (i == 0)
+    bool any = false;
+    for (const draw::Shape& t : Texts) {
+        if (OnlyTexts && t.Type() != kText)
+            continue;
+        const QString story = storyOf(t);
+        if (!any)
             first = story;
         joined += story;
+        any = true;
     }
-    return textKey(joined, first);
+    return any ? textKey(joined, first) : kZero;
 }
 
 QString SortKeyReader::textKey(const QString& Joined, const QString& FirstText) const {

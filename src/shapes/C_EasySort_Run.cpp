@@ -1,6 +1,7 @@
 // The super sort over the selection: the key area, the keys in reading order, the sort
 // and the new places.
 #include "shapes/C_EasySort.h"
+#include "shapes/C_EasySort_Parts.h"
 #include "shapes/C_EasySort_Place.h"
 
 #include "automation/draw/Application.h"
@@ -18,8 +19,8 @@
 
 #include <QHash>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,90 +61,6 @@ DoubleRect outlineBox(const auto& shapeOrRange) {
     shapeOrRange.GetBoundingBox(x, y, w, h, true);
     return {x, y + h, x + w, y};
 }
-
-// The number a box query's text carries for finite x, as the host reads it back: the text
-// holds x to fifteen significant digits (AppendQueryNumberText), so the value is that of
-// x's scientific form with fourteen decimals.
-double queryNumber(double x) {
-    char text[32];
-    const char* end = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14).ptr;
-    double v = 0;
-    std::from_chars(text, end, v);
-    return v;
-}
-
-// The parts of every object that meet its key area, read with one box query over all of
-// them instead of one query per object: the area's extent along the objects' line (the
-// band) is every object's, so the query asks for the band across the whole outline box,
-// and each part found is then held against its own object's extent the other way, as the
-// object's own touch query would hold it (the same numbers, the same comparisons). A
-// search meets an object's parts in the order a search of that object alone does.
-class KeyAreaParts {
-public:
-    // Unusable (every object asked alone) when some object lies inside another one.
-    KeyAreaParts(const ShapeRange& S, const DoubleRect& band, const DoubleRect& outline, bool column) : m_column(column) {
-        const QList<Shape> objects = S.items();
-        for (const Shape& o : objects)
-            if (!o.ParentGroup().IsNull())
-                return;
-        const ShapeRange hits = column ? FindShapesInBox(S, band.Left, outline.Top, band.Right, outline.Bottom, true, true)
-                                       : FindShapesInBox(S, outline.Left, band.Top, outline.Right, band.Bottom, true, true);
-        m_hits = hits.items();
-        m_segments.reserve(objects.size());
-        // A search walks each object's members right after it, so an object's parts lie
-        // side by side in the answer.
-        qint32 owner = 0;
-        qsizetype from = 0;
-        const auto close = [&](qsizetype to) {
-            if (owner != 0 && to > from)
-                m_segments.insert(owner, {from, to});
-        };
-        for (qsizetype i = 0; i < m_hits.size(); ++i) {
-            Shape top = m_hits[i];
-            for (Shape up = top.ParentGroup(); !up.IsNull(); up = up.ParentGroup())
-                top = up;
-            const qint32 id = top.StaticID();
-            if (id == owner)
-                continue;
-            close(i);
-            if (m_segments.contains(id))
-                return;
-            owner = id;
-            from = i;
-        }
-        close(m_hits.size());
-        m_usable = true;
-    }
-
-    bool usable() const { return m_usable; }
-
-    // What FindShapesInBox(members, key..., true, true) answers for object o, whose members
-    // are the group's members for a group and o itself otherwise.
-    ShapeRange partsOf(const Shape& o, bool group, const DoubleRect& key) const {
-        const auto [from, to] = m_segments.value(o.StaticID(), {0, 0});
-        QList<Shape> parts;
-        parts.reserve(to - from);
-        // The other way: Top and Bottom of a column's key area, Left and Right of a row's.
-        const double low = queryNumber(m_column ? key.Bottom : key.Left);
-        const double high = queryNumber(m_column ? key.Top : key.Right);
-        for (qsizetype i = from; i < to; ++i) {
-            const Shape& h = m_hits[i];
-            if (group && h == o)
-                continue;
-            const bool outside = m_column ? (h.BottomY() - high >= 0 || h.TopY() - low <= 0)
-                                          : (h.RightX() - low <= 0 || h.LeftX() - high >= 0);
-            if (!outside)
-                parts << h;
-        }
-        return ShapeRange(parts);
-    }
-
-private:
-    bool m_column;
-    bool m_usable = false;
-    QList<Shape> m_hits;
-    QHash<qint32, std::pair<qsizetype, qsizetype>> m_segments; // an object's hits, [from, to)
-};
 
 // Where each id stands in a list of distinct ids. The static ids of one document's shapes
 // lie close together, so a table over their span answers with one load from little memory;
@@ -227,24 +144,28 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
     ids.reserve(size_t(n));
     bool nested = false; // some object inside another one
     const SortKeyReader reader(Method, column, Sequence);
-    const KeyAreaParts found(S, band, outline, column);
+    // Each object's parts are read from its own shapes while they are at hand; the band's
+    // sides are the same for every object.
+    const SortKeyBox bandSides = SortKeyBox::Of(band);
     drainInOrder(S, order, [&](const Shape& o) {
         if (SortKeyProbe)
             SortKeyProbe(o);
         const DoubleRect own = outlineBox(o);
         const DoubleRect key = column ? DoubleRect{band.Left, own.Top, band.Right, own.Bottom}
                                       : DoubleRect{own.Left, band.Top, own.Right, band.Bottom};
-        const bool group = o.TypeName() == u"group"_s;
-        const bool finite = std::isfinite(own.Left) && std::isfinite(own.Top) && std::isfinite(own.Right) &&
-                            std::isfinite(own.Bottom);
-        const ShapeRange parts =
-            found.usable() && finite
-                ? found.partsOf(o, group, key)
-                : FindShapesInBox(group ? o.Shapes().All() : ShapeRange(QList<Shape>{o}), key.Left, key.Top, key.Right,
-                                  key.Bottom, true, true);
+        SortKeyBox sides = bandSides;
+        if (column)
+            sides.Top = QueryNumberValue(own.Top), sides.Bottom = QueryNumberValue(own.Bottom);
+        else
+            sides.Left = QueryNumberValue(own.Left), sides.Right = QueryNumberValue(own.Right);
+        const std::optional<SortKeyParts> parts = ReadSortKeyParts(o, sides);
+        const QString keyText =
+            parts ? reader.Key(*parts)
+                  : reader.Key(FindShapesInBox(o.TypeName() == u"group"_s ? o.Shapes().All() : ShapeRange(QList<Shape>{o}),
+                                               key.Left, key.Top, key.Right, key.Bottom, true, true));
         nested = nested || !o.ParentGroup().IsNull();
         const qint32 id = o.StaticID();
-        items << SortKeyItem(reader.Key(parts), id);
+        items << SortKeyItem(keyText, id);
         ids.push_back(id);
         inOrder << o;
     });
