@@ -35,10 +35,11 @@ using draw::ShapeRange;
 // Takes every shape out of Range in reading order, calling Visit with each in turn. The
 // index answers each step as GetFirstShapeInOrder would on what is left, in O(log n);
 // a range it cannot read (boxes without finite sides) is read by the plain queries.
+// Items: Range's shapes in its order.
 template <typename Visit>
-void drainInOrder(ShapeRange& Range, qint32 Order, Visit&& visit) {
+void drainInOrder(ShapeRange& Range, const QList<Shape>& Items, qint32 Order, Visit&& visit) {
     const int n = Range.Count();
-    ReadingOrderIndex index(Range.items(), Order, true);
+    ReadingOrderIndex index(Items, Order, true);
     if (index.usable()) {
         index.setHeldAreTheRange(true);
         for (int left = n; left > 0; --left) {
@@ -61,6 +62,45 @@ DoubleRect outlineBox(const auto& shapeOrRange) {
     shapeOrRange.GetBoundingBox(x, y, w, h, true);
     return {x, y + h, x + w, y};
 }
+
+// Whether the area's sides along the line lie inside the box (the selection's geometric
+// box, which its outline box holds) and the area meets it across: the area's overlap with
+// the outline box then has those sides. The margin stands for the last bits of rounding in
+// the boxes' right and top sides.
+bool alongInside(const DoubleRect& area, const DoubleRect& box, bool column) {
+    const double m = 1e-9 * std::max({1.0, std::abs(box.Left), std::abs(box.Top), std::abs(box.Right),
+                                      std::abs(box.Bottom)});
+    const bool acrossMeets = column ? area.Top >= box.Bottom + m && area.Bottom <= box.Top - m
+                                    : area.Right >= box.Left + m && area.Left <= box.Right - m;
+    const bool alongIn = column ? area.Left >= box.Left + m && area.Right <= box.Right - m
+                                : area.Bottom >= box.Bottom + m && area.Top <= box.Top - m;
+    return acrossMeets && alongIn;
+}
+
+// The joint box of the objects' outline boxes as the host joins a range's: the outermost
+// sides, then its right and top as left plus width and bottom plus height.
+class JointOutline {
+public:
+    void add(const DoubleRect& own) {
+        m_finite = m_finite && std::isfinite(own.Left) && std::isfinite(own.Top) && std::isfinite(own.Right) &&
+                   std::isfinite(own.Bottom);
+        if (m_first) {
+            m_l = own.Left, m_b = own.Bottom, m_r = own.Right, m_t = own.Top;
+            m_first = false;
+            return;
+        }
+        m_l = std::min(m_l, own.Left), m_b = std::min(m_b, own.Bottom);
+        m_r = std::max(m_r, own.Right), m_t = std::max(m_t, own.Top);
+    }
+    // Only where every side was a finite number: the host's join of others depends on the
+    // order of the range.
+    bool usable() const { return m_finite && !m_first; }
+    DoubleRect box() const { return {m_l, m_b + (m_t - m_b), m_l + (m_r - m_l), m_b}; }
+
+private:
+    bool m_first = true, m_finite = true;
+    double m_l = 0, m_b = 0, m_r = 0, m_t = 0;
+};
 
 // Where each id stands in a list of distinct ids. The static ids of one document's shapes
 // lie close together, so a table over their span answers with one load from little memory;
@@ -122,12 +162,20 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
     const qint32 order = SortReadingOrder(k.LeftX(), k.TopY(), k.RightX(), k.BottomY(), sCenterX, sCenterY);
     const double kWidth = k.SizeWidth(), kHeight = k.SizeHeight();
 
-    const DoubleRect outline = outlineBox(S);
-    const DoubleRect band = GetOverlapRect(area, outline);
-
     const int across = FindShapesInBox(S, S.LeftX(), sCenterY, S.RightX(), sCenterY, true, false).Count();
     const int down = FindShapesInBox(S, sCenterX, S.TopY(), sCenterX, S.BottomY(), true, false).Count();
     const bool column = !(down < across);
+
+    // The key band: the area within the selection's outline box. Only its sides along the
+    // line are read (a column's left and right, a row's top and bottom). Where the area's lie
+    // inside the selection they are the band's, and the outline box is joined from the
+    // objects' own, read with their keys, instead of a pass over every shape before.
+    std::optional<DoubleRect> outline;
+    DoubleRect band = area;
+    if (!alongInside(area, {S.LeftX(), S.TopY(), S.RightX(), S.BottomY()}, column)) {
+        outline = outlineBox(S);
+        band = GetOverlapRect(area, *outline);
+    }
 
     CDRApp.SetOptimization(true);
     CDRApp.SetEventsEnabled(false);
@@ -142,15 +190,21 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
     inOrder.reserve(n);
     std::vector<qint32> ids;
     ids.reserve(size_t(n));
+    std::vector<SortedBox> boxes;
+    boxes.reserve(size_t(n));
+    JointOutline joint;
     bool nested = false; // some object inside another one
     const SortKeyReader reader(Method, column, Sequence);
     // Each object's parts are read from its own shapes while they are at hand; the band's
     // sides are the same for every object.
     const SortKeyBox bandSides = SortKeyBox::Of(band);
-    drainInOrder(S, order, [&](const Shape& o) {
+    const QList<Shape> objects = S.items();
+    drainInOrder(S, objects, order, [&](const Shape& o) {
         if (SortKeyProbe)
             SortKeyProbe(o);
         const DoubleRect own = outlineBox(o);
+        joint.add(own);
+        boxes.push_back(SortedBoxOf(o));
         const DoubleRect key = column ? DoubleRect{band.Left, own.Top, band.Right, own.Bottom}
                                       : DoubleRect{own.Left, band.Top, own.Right, band.Bottom};
         SortKeyBox sides = bandSides;
@@ -182,7 +236,9 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
         rank[size_t(p)] = i;
     }
 
-    PlaceSortedLine(inOrder, rank, column, nested, sLeft, sTop, kWidth, kHeight, outline);
+    if (!outline)
+        outline = joint.usable() ? joint.box() : outlineBox(ShapeRange(objects));
+    PlaceSortedLine(inOrder, boxes, rank, column, nested, sLeft, sTop, kWidth, kHeight, *outline);
 }
 
 } // namespace

@@ -244,6 +244,27 @@ TEST_F(PriceTags, ARowAscending) {
     expectEvenGaps(true);
 }
 
+TEST_F(PriceTags, AnAreaReachingOutOfTheSelectionEndsTheLineOnItsOutlineBox) {
+    for (const bool row : {false, true}) {
+        SCOPED_TRACE(row ? "row" : "column");
+        tags.clear();
+        lay(row);
+        // Beyond the selection's left side (column) or below it (row), not wider or taller.
+        if (row)
+            input->area(103, -5, 128, 12);
+        else
+            input->area(-5, 106, 40, 117);
+        sort(u"数字大小"_s, false);
+        EXPECT_EQ(standing(row), (QStringList{u"t2"_s, u"t1"_s, u"t0"_s, u"t3"_s}));
+        if (row)
+            EXPECT_NEAR(tags[3].RightX(), outline.Right, 1e-9);
+        else
+            EXPECT_NEAR(tags[3].BottomY(), outline.Bottom, 1e-9);
+        expectEvenGaps(row);
+        selection.Delete();
+    }
+}
+
 TEST_F(PriceTags, TagsWithoutTextComeFirstAndTextKeysSortByValue) {
     lay(false);
     const Shape blank = tag(u"blank"_s, 0, 140, QString());
