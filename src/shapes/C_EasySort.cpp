@@ -8,6 +8,7 @@
 #include "text/B_RegExp.h"
 
 #include <algorithm>
+#include <charconv>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,12 +25,22 @@ QStringList SortKeyMethods() {
 }
 
 QString SortKeyItem(const QString& Key, qint32 StaticID) {
-    // Made in one piece rather than through a temporary: a sort makes one for every object.
-    const QString id = QString::number(StaticID);
     QString item;
-    item.reserve(Key.size() + 1 + id.size());
-    item.append(Key).append(QChar(u'\0')).append(id);
+    item.reserve(Key.size() + 12);
+    AppendSortKeyItem(item, Key, StaticID);
     return item;
+}
+
+void AppendSortKeyItem(QString& Out, QStringView Key, qint32 StaticID) {
+    // Without a temporary text for the number: a sort makes one item for every object.
+    char id[16];
+    const char* end = std::to_chars(id, id + sizeof id, StaticID).ptr;
+    Out.append(Key).append(QChar(u'\0')).append(QLatin1StringView(id, end - id));
+}
+
+qint32 SortKeyItemID(QStringView Item) {
+    const qsizetype nul = Item.indexOf(QChar(u'\0'));
+    return (nul < 0 ? Item : Item.sliced(nul + 1)).toInt();
 }
 
 namespace {

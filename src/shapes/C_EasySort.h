@@ -21,6 +21,11 @@ QStringList SortKeyMethods();
 
 // The item the shared sort reads for one object: Key, one NUL, StaticID in decimal.
 QString SortKeyItem(const QString& Key, qint32 StaticID);
+// The same appended to Out.
+void AppendSortKeyItem(QString& Out, QStringView Key, qint32 StaticID);
+// The StaticID an item names: the number after its NUL (the whole text without one), as
+// GetSortKeyValue(Item, false) reads it; 0 where that is no number.
+qint32 SortKeyItemID(QStringView Item);
 
 // The stories of the artistic and paragraph texts among Parts (searched inside groups
 // too), in the order the host lists them, joined without separator.

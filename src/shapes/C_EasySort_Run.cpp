@@ -102,6 +102,34 @@ private:
     double m_l = 0, m_b = 0, m_r = 0, m_t = 0;
 };
 
+// The sort's items, written one after another into one text as the keys are read; the list
+// the shared sort reorders holds views of it. On long lines the items then lie side by side
+// in memory when they are read again in sorted order, and none is freed on its own.
+class ItemTexts {
+public:
+    explicit ItemTexts(qsizetype n) {
+        m_text.reserve(n * 16);
+        m_starts.reserve(size_t(n) + 1);
+    }
+    void add(const QString& key, qint32 id) {
+        m_starts.push_back(m_text.size());
+        AppendSortKeyItem(m_text, key, id);
+    }
+    // Views that live as long as this and no item is added.
+    QStringList list() {
+        m_starts.push_back(m_text.size());
+        QStringList items;
+        items.reserve(qsizetype(m_starts.size()) - 1);
+        for (size_t i = 0; i + 1 < m_starts.size(); ++i)
+            items << QString::fromRawData(m_text.constData() + m_starts[i], m_starts[i + 1] - m_starts[i]);
+        return items;
+    }
+
+private:
+    QString m_text;
+    std::vector<qsizetype> m_starts;
+};
+
 // Where each id stands in a list of distinct ids. The static ids of one document's shapes
 // lie close together, so a table over their span answers with one load from little memory;
 // a span much wider than the list takes a hash.
@@ -183,8 +211,7 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
 
     // Every key is read before anything moves.
     const int n = S.Count();
-    QStringList items;
-    items.reserve(n);
+    ItemTexts itemTexts(n);
     // The objects in reading order, and their ids.
     QList<Shape> inOrder;
     inOrder.reserve(n);
@@ -219,18 +246,19 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
                                                key.Left, key.Top, key.Right, key.Bottom, true, true));
         nested = nested || !o.ParentGroup().IsNull();
         const qint32 id = o.StaticID();
-        items << SortKeyItem(keyText, id);
+        itemTexts.add(keyText, id);
         ids.push_back(id);
         inOrder << o;
     });
 
+    QStringList items = itemTexts.list();
     ShellSortByKey(items, Descending ? 1 : 0);
 
     // Each object's place in the sorted list, 1 to n, by where it stands in reading order.
     const PlaceById at(ids);
     std::vector<qint32> rank(size_t(n), 0);
     for (qint32 i = 1; i <= n; ++i) {
-        const qsizetype p = at.of(GetSortKeyValue(items[i - 1], false).toInt());
+        const qsizetype p = at.of(SortKeyItemID(items[i - 1]));
         if (p < 0)
             return;
         rank[size_t(p)] = i;

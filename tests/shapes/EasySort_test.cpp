@@ -8,6 +8,7 @@
 #include "automation/draw/Shapes.h"
 #include "automation/draw/internal/Core.h"
 #include "common/B_Math.h"
+#include "common/B_SortArray.h"
 #include "host/OpenForms.h"
 #include "shapes/C_EasySort.h"
 #include "support/DrawDocumentFixture.h"
@@ -128,6 +129,17 @@ TEST_F(EasySortTest, KeysAsEachMethodReadsThem) {
 
 TEST_F(EasySortTest, AnItemIsTheKeyANulAndTheStaticId) {
     EXPECT_EQ(SortKeyItem(u"12.5"_s, 1043), u"12.5"_s + QChar(0) + u"1043"_s);
+    // Appended one after another into one text, each reads back its id as the shared sort's
+    // own reading does.
+    QString several;
+    AppendSortKeyItem(several, u"-2.5"_s, 7);
+    const qsizetype second = several.size();
+    AppendSortKeyItem(several, u"价8元"_s, 2147483647);
+    EXPECT_EQ(several, u"-2.5"_s + QChar(0) + u"7价8元"_s + QChar(0) + u"2147483647"_s);
+    for (const QString& item : {several.left(second), several.mid(second), SortKeyItem(u"0"_s, 1043), u"12"_s,
+                                u"a"_s + QChar(0) + u"x"_s})
+        EXPECT_EQ(SortKeyItemID(item), GetSortKeyValue(item, false).toInt()) << item.toStdString();
+    EXPECT_EQ(SortKeyItemID(several.mid(second)), 2147483647);
     EXPECT_EQ(SortKeyMethods().first(), u"数字大小"_s);
     // Texts inside groups count, in the host's order: a group's members front to back.
     const Shape inner = ShapeRange(QList<Shape>{text(u"b"_s, 0, 0), text(u"c"_s, 5, 0)}).Group();
