@@ -3,6 +3,7 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace qv;
 
@@ -82,6 +83,28 @@ TEST(ShellSortByKey, SortsLargeListsLikeAStableSortByKey) {
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b); // the same items, none lost or doubled
+}
+
+TEST(ShellSortByKey, KeysAllDifferentComeOutInTheirOneOrder) {
+    QRandomGenerator rng(5);
+    QList<int> values(4000);
+    std::iota(values.begin(), values.end(), -1000);
+    std::shuffle(values.begin(), values.end(), rng);
+    QStringList items;
+    for (const int v : values)
+        items << QString::number(v / 8.0) + Nul + QString::number(v);
+    for (const qint32 order : {0, 1}) {
+        ShellSortByKey(items, order);
+        ASSERT_EQ(items.size(), values.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const int v = order == 0 ? -1000 + int(i) : 2999 - int(i);
+            ASSERT_EQ(items[i], QString::number(v / 8.0) + Nul + QString::number(v)) << order << " " << i;
+        }
+    }
+    // -0 and 0 are equal keys: the gaps' order, where d passes a (a stable sort: d a b c).
+    QStringList zeros{item("0", "a"), item("-0", "b"), item("0", "c"), item("-1", "d")};
+    ShellSortByKey(zeros, 0);
+    EXPECT_EQ(payloads(zeros), list({"d", "b", "c", "a"}));
 }
 
 TEST(QuickSort, RangesAndMiddleElement) {
