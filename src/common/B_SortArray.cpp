@@ -2,6 +2,7 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <charconv>
 #include <numeric>
 #include <vector>
 
@@ -51,6 +52,20 @@ double SortKeyNumber(const QString& Item) {
             ++k;
         if (k > j && k == n)
             end = k;
+    }
+    // A plain decimal of a few dozen characters can neither overflow nor underflow, and a
+    // correctly rounded reading of it is the one value Qt's reading gives too: read without
+    // Qt's locale machinery, which costs a sort of ten thousand items more than the sort.
+    if (end == i && end <= 40) {
+        char text[40];
+        qsizetype from = key[0] == u'+' ? 1 : 0;
+        int length = 0;
+        for (qsizetype k = from; k < end; ++k)
+            text[length++] = char(key[k].unicode());
+        double v = 0;
+        const auto [ptr, ec] = std::from_chars(text, text + length, v);
+        if (ec == std::errc() && ptr == text + length)
+            return v;
     }
     bool ok = false;
     const double v = key.first(end).toDouble(&ok);
