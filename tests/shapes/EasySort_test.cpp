@@ -277,6 +277,66 @@ TEST_F(PriceTags, AnAreaReachingOutOfTheSelectionEndsTheLineOnItsOutlineBox) {
     }
 }
 
+TEST_F(PriceTags, TheOutlineBoxJoinedFromTheObjectsIsTheSelectionsToTheLastBit) {
+    // Odd places and outline widths, so that the joint box's right side (left plus width)
+    // rounds: an area inside the selection joins the outline box from the objects', one
+    // reaching out of it reads the selection's; the places must not differ in any bit.
+    for (const bool row : {false, true}) {
+        SCOPED_TRACE(row ? "row" : "column");
+        const QString prices[] = {u"12.50"_s, u"8"_s, u"+3"_s, u"价20元"_s};
+        // A shift of the line (left of 0) where the joint box's far side (a row's right, as
+        // left plus width) is not the outermost object's own.
+        bool rounds = false;
+        tags.clear();
+        for (int shift = 0; shift < 200 && !rounds; ++shift) {
+            if (!tags.isEmpty())
+                ShapeRange(tags).Delete();
+            tags.clear();
+            const double s0 = -1.0 / 3 - shift / 7.0;
+            for (int i = 0; i < 4; ++i) {
+                const double left = row ? s0 + 70.3 * i : 0.07 * i, bottom = row ? 0.03 * i : s0 + 35.3 * i;
+                const Shape frame = rect(u"f%1"_s.arg(i), left, bottom, left + 60 + i / 9.0, bottom + 30);
+                frame.Outline().SetWidth(0.2 + 0.37 * i);
+                Shape g = ShapeRange({frame, text(prices[i], left + 35, bottom + 3)}).Group();
+                g.SetName(u"t%1"_s.arg(i));
+                tags << g;
+            }
+            double farthest = -1e300;
+            for (const Shape& t : tags)
+                farthest = std::max(farthest, outlineBox(ShapeRange({t})).Right);
+            rounds = !row || outlineBox(ShapeRange(tags)).Right != farthest;
+        }
+        ASSERT_TRUE(rounds);
+        selection = ShapeRange(tags);
+        const Shape ref = tags[row ? 1 : 3];
+        const double l = ref.LeftX(), b = ref.BottomY();
+        std::vector<std::vector<Box>> placed;
+        for (const bool inside : {true, false}) {
+            selection.CreateSelection();
+            if (row)
+                input->area(l + 33, inside ? b + 1 : b - 6, l + 58, b + 12);
+            else
+                input->area(inside ? l + 33 : l - 8, b + 1, l + 40 + (inside ? 18 : 0), b + 12);
+            sort(u"数字大小"_s, false);
+            std::vector<Box> boxes;
+            for (const Shape& t : tags)
+                boxes.push_back(boxOf(t));
+            placed.push_back(boxes);
+            doc.Undo();
+        }
+        ASSERT_EQ(standing(row).size(), 4);
+        for (size_t i = 0; i < placed[0].size(); ++i) {
+            EXPECT_EQ(placed[0][i].left, placed[1][i].left) << i;
+            EXPECT_EQ(placed[0][i].top, placed[1][i].top) << i;
+            EXPECT_EQ(placed[0][i].right, placed[1][i].right) << i;
+            EXPECT_EQ(placed[0][i].bottom, placed[1][i].bottom) << i;
+        }
+        // And they moved: the cheapest ("+3") first.
+        EXPECT_NE(placed[0][2].left + placed[0][2].top, boxOf(tags[2]).left + boxOf(tags[2]).top);
+        selection.Delete();
+    }
+}
+
 TEST_F(PriceTags, TagsWithoutTextComeFirstAndTextKeysSortByValue) {
     lay(false);
     const Shape blank = tag(u"blank"_s, 0, 140, QString());
