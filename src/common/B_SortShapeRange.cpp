@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <stdexcept>
@@ -80,6 +81,16 @@ void AppendQueryNumberText(QString& out, double x) {
     buf[n++] = '0';
     n += plainDecimal(x, buf + n);
     out += QLatin1StringView(buf, n);
+}
+
+double QueryNumberValue(double x) {
+    if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
+    // The text's digits are those of the scientific form with fourteen decimals.
+    char text[32];
+    const char* end = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14).ptr;
+    double v = 0;
+    std::from_chars(text, end, v);
+    return v;
 }
 
 void CheckReadingOrder(qint32 order) {

@@ -33,6 +33,10 @@ QString PlainDecimalText(double x);
 QString QueryNumberText(double x);
 // The same text appended to `out` (the engines write tens of thousands of queries).
 void AppendQueryNumberText(QString& out, double x);
+// The number that text stands for once the host reads it back (x to fifteen significant
+// digits), for code that holds shapes against a query's numbers without the query.
+// Infinities and NaN give NaN.
+double QueryNumberValue(double x);
 
 // Throws std::out_of_range for an order outside 0..7.
 void CheckReadingOrder(qint32 order);

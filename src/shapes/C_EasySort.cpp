@@ -8,6 +8,7 @@
 #include "text/B_RegExp.h"
 
 #include <algorithm>
+#include <charconv>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,12 +25,22 @@ QStringList SortKeyMethods() {
 }
 
 QString SortKeyItem(const QString& Key, qint32 StaticID) {
-    // Made in one piece rather than through a temporary: a sort makes one for every object.
-    const QString id = QString::number(StaticID);
     QString item;
-    item.reserve(Key.size() + 1 + id.size());
-    item.append(Key).append(QChar(u'\0')).append(id);
+    item.reserve(Key.size() + 12);
+    AppendSortKeyItem(item, Key, StaticID);
     return item;
+}
+
+void AppendSortKeyItem(QString& Out, QStringView Key, qint32 StaticID) {
+    // Without a temporary text for the number: a sort makes one item for every object.
+    char id[16];
+    const char* end = std::to_chars(id, id + sizeof id, StaticID).ptr;
+    Out.append(Key).append(QChar(u'\0')).append(QLatin1StringView(id, end - id));
+}
+
+qint32 SortKeyItemID(QStringView Item) {
+    const qsizetype nul = Item.indexOf(QChar(u'\0'));
+    return (nul < 0 ? Item : Item.sliced(nul + 1)).toInt();
 }
 
 namespace {
@@ -69,18 +80,31 @@ QString SortKeyReader::Key(const draw::ShapeRange& Parts) const {
         return PlainDecimalText(m_column ? Parts.SizeWidth() : Parts.SizeHeight());
     default: break;
     }
-    const draw::ShapeRange texts = textsAmong(Parts);
-    if (texts.Count() == 0)
-        return kZero;
+    return keyOfTexts(textsAmong(Parts).items(), false);
+}
+
+QString SortKeyReader::Key(const SortKeyParts& Parts) const {
+    if (!Parts.Flat || m_kind == BySize)
+        return Key(draw::ShapeRange(Parts.Shapes));
+    if (m_kind == ByCount)
+        return QString::number(Parts.Shapes.size());
+    return keyOfTexts(Parts.Shapes, true);
+}
+
+QString SortKeyReader::keyOfTexts(const QList<draw::Shape>& Texts, bool OnlyTexts) const {
+    constexpr int kText = 6; // artistic and paragraph texts alike
     QString joined, first;
-    const QList<draw::Shape> list = texts.items();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const QString story = storyOf(list[i]);
-        if (i == 0)
+    bool any = false;
+    for (const draw::Shape& t : Texts) {
+        if (OnlyTexts && t.Type() != kText)
+            continue;
+        const QString story = storyOf(t);
+        if (!any)
             first = story;
         joined += story;
+        any = true;
     }
-    return textKey(joined, first);
+    return any ? textKey(joined, first) : kZero;
 }
 
 QString SortKeyReader::textKey(const QString& Joined, const QString& FirstText) const {

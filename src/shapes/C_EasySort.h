@@ -7,6 +7,7 @@
 // (ShellSortByKey) compares them by value, and objects with equal keys come out in no
 // promised order. docs/super-sort-and-grouping.md has the decisions.
 #include "automation/draw/ShapeRange.h"
+#include "shapes/C_EasySort_Parts.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -20,6 +21,11 @@ QStringList SortKeyMethods();
 
 // The item the shared sort reads for one object: Key, one NUL, StaticID in decimal.
 QString SortKeyItem(const QString& Key, qint32 StaticID);
+// The same appended to Out.
+void AppendSortKeyItem(QString& Out, QStringView Key, qint32 StaticID);
+// The StaticID an item names: the number after its NUL (the whole text without one), as
+// GetSortKeyValue(Item, false) reads it; 0 where that is no number.
+qint32 SortKeyItemID(QStringView Item);
 
 // The stories of the artistic and paragraph texts among Parts (searched inside groups
 // too), in the order the host lists them, joined without separator.
@@ -43,8 +49,13 @@ public:
     // the sequence, blanks only — is "0", so every item reaches the sort with a key.
     // Host failures pass to the caller.
     QString Key(const draw::ShapeRange& Parts) const;
+    // The same from the parts ReadSortKeyParts found: the texts among flat parts are the
+    // parts that are texts, read without a search.
+    QString Key(const SortKeyParts& Parts) const;
 
 private:
+    // Texts: the shapes, or with OnlyTexts those of them that are texts.
+    QString keyOfTexts(const QList<draw::Shape>& Texts, bool OnlyTexts) const;
     QString textKey(const QString& Joined, const QString& FirstText) const;
 
     enum Kind { ByNumber, ByLength, ByCount, BySize, BySequence, ByPinyin };

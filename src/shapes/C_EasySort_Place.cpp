@@ -28,20 +28,21 @@ public:
         : m_n(n), m_column(column), m_sLeft(sLeft), m_sTop(sTop), m_width(kWidth / n), m_height(kHeight / n) {}
 
     // For a column the object's left and centre, for a row its centre and top; i: its place
-    // in the list, at: in reading order.
-    Step moveTo(const Shape& item, qint32 i, qsizetype at) const {
+    // in the list, at: in reading order. The sides and centres are the host's (a right side
+    // is X + Width, a centre X + Width / 2).
+    Step moveTo(const SortedBox& item, qint32 i, qsizetype at) const {
         double x = 0, y = 0;
         GetGridCellOffset(i, m_width, m_height, x, y, m_column ? 1 : m_n, 0, 0, true);
         Step s;
         s.at = at;
         if (m_column) {
-            s.dx = m_sLeft + x - item.LeftX();
-            s.dy = m_sTop + y - item.CenterY();
-            s.low = item.BottomY() + s.dy, s.high = item.TopY() + s.dy;
+            s.dx = m_sLeft + x - item.X;
+            s.dy = m_sTop + y - (item.Y + item.Height / 2);
+            s.low = item.Y + s.dy, s.high = (item.Y + item.Height) + s.dy;
         } else {
-            s.dx = m_sLeft + x - item.CenterX();
-            s.dy = m_sTop + y - item.TopY();
-            s.low = item.LeftX() + s.dx, s.high = item.RightX() + s.dx;
+            s.dx = m_sLeft + x - (item.X + item.Width / 2);
+            s.dy = m_sTop + y - (item.Y + item.Height);
+            s.low = item.X + s.dx, s.high = (item.X + item.Width) + s.dx;
         }
         return s;
     }
@@ -57,10 +58,10 @@ public:
     Placement(const QList<Shape>& inOrder, bool column) : m_inOrder(inOrder), m_column(column) {}
 
     // Each object's move to its cell, by its place in the list, and its sides after it.
-    void toCells(const std::vector<qint32>& rank, const Cells& cells) {
+    void toCells(const std::vector<SortedBox>& boxes, const std::vector<qint32>& rank, const Cells& cells) {
         m_byRank.assign(size_t(m_inOrder.size()), Step{});
         for (qsizetype p = 0; p < m_inOrder.size(); ++p)
-            m_byRank[size_t(rank[size_t(p)] - 1)] = cells.moveTo(m_inOrder[p], rank[size_t(p)], p);
+            m_byRank[size_t(rank[size_t(p)] - 1)] = cells.moveTo(boxes[size_t(p)], rank[size_t(p)], p);
     }
 
     // Whether the line's order by centres (Distribute's) is the list's, with no two equal,
@@ -138,8 +139,26 @@ private:
 
 } // namespace
 
+SortedBox SortedBoxOf(const Shape& Shape) {
+    SortedBox b;
+    Shape.GetBoundingBox(b.X, b.Y, b.Width, b.Height, false);
+    return b;
+}
+
 void PlaceSortedLine(const QList<Shape>& InOrder, const std::vector<qint32>& Rank, bool Column, bool Nested,
                      double SLeft, double STop, double KWidth, double KHeight, const DoubleRect& Outline) {
+    std::vector<SortedBox> boxes;
+    if (!Nested) {
+        boxes.reserve(size_t(InOrder.size()));
+        for (const Shape& s : InOrder)
+            boxes.push_back(SortedBoxOf(s));
+    }
+    PlaceSortedLine(InOrder, boxes, Rank, Column, Nested, SLeft, STop, KWidth, KHeight, Outline);
+}
+
+void PlaceSortedLine(const QList<Shape>& InOrder, const std::vector<SortedBox>& Boxes, const std::vector<qint32>& Rank,
+                     bool Column, bool Nested, double SLeft, double STop, double KWidth, double KHeight,
+                     const DoubleRect& Outline) {
     const qint32 n = qint32(InOrder.size());
     if (n == 0)
         return;
@@ -147,7 +166,7 @@ void PlaceSortedLine(const QList<Shape>& InOrder, const std::vector<qint32>& Ran
     Shape last;
     if (!Nested) {
         Placement place(InOrder, Column);
-        place.toCells(Rank, cells);
+        place.toCells(Boxes, Rank, cells);
         const double end = place.endOfLast(Outline);
         if (place.inListOrder(end)) {
             place.moveLast(end);
@@ -165,7 +184,7 @@ void PlaceSortedLine(const QList<Shape>& InOrder, const std::vector<qint32>& Ran
             byRank[size_t(Rank[size_t(p)] - 1)] = p;
         for (qint32 i = 1; i <= n; ++i) {
             last = InOrder[byRank[size_t(i - 1)]];
-            const Step s = cells.moveTo(last, i, 0);
+            const Step s = cells.moveTo(SortedBoxOf(last), i, 0);
             last.Move(s.dx, s.dy);
         }
     }

@@ -21,4 +21,17 @@ namespace qv {
 void PlaceSortedLine(const QList<draw::Shape>& InOrder, const std::vector<qint32>& Rank, bool Column, bool Nested,
                      double SLeft, double STop, double KWidth, double KHeight, const DoubleRect& Outline);
 
+// A shape's geometric box as GetBoundingBox hands it out (X, Y: its left and bottom).
+struct SortedBox {
+    double X = 0, Y = 0, Width = 0, Height = 0;
+};
+SortedBox SortedBoxOf(const draw::Shape& Shape);
+
+// The same where each object's box (Boxes, in reading order) was read before anything
+// moved, while the object was at hand: the objects are not read again before they move.
+// Nested objects are read as the moves leave them; Boxes may then be empty.
+void PlaceSortedLine(const QList<draw::Shape>& InOrder, const std::vector<SortedBox>& Boxes,
+                     const std::vector<qint32>& Rank, bool Column, bool Nested, double SLeft, double STop,
+                     double KWidth, double KHeight, const DoubleRect& Outline);
+
 } // namespace qv

@@ -1,6 +1,7 @@
 // The super sort over the selection: the key area, the keys in reading order, the sort
 // and the new places.
 #include "shapes/C_EasySort.h"
+#include "shapes/C_EasySort_Parts.h"
 #include "shapes/C_EasySort_Place.h"
 
 #include "automation/draw/Application.h"
@@ -18,8 +19,8 @@
 
 #include <QHash>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,10 +35,11 @@ using draw::ShapeRange;
 // Takes every shape out of Range in reading order, calling Visit with each in turn. The
 // index answers each step as GetFirstShapeInOrder would on what is left, in O(log n);
 // a range it cannot read (boxes without finite sides) is read by the plain queries.
+// Items: Range's shapes in its order.
 template <typename Visit>
-void drainInOrder(ShapeRange& Range, qint32 Order, Visit&& visit) {
+void drainInOrder(ShapeRange& Range, const QList<Shape>& Items, qint32 Order, Visit&& visit) {
     const int n = Range.Count();
-    ReadingOrderIndex index(Range.items(), Order, true);
+    ReadingOrderIndex index(Items, Order, true);
     if (index.usable()) {
         index.setHeldAreTheRange(true);
         for (int left = n; left > 0; --left) {
@@ -61,88 +63,71 @@ DoubleRect outlineBox(const auto& shapeOrRange) {
     return {x, y + h, x + w, y};
 }
 
-// The number a box query's text carries for finite x, as the host reads it back: the text
-// holds x to fifteen significant digits (AppendQueryNumberText), so the value is that of
-// x's scientific form with fourteen decimals.
-double queryNumber(double x) {
-    char text[32];
-    const char* end = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14).ptr;
-    double v = 0;
-    std::from_chars(text, end, v);
-    return v;
+// Whether the area's sides along the line lie inside the box (the selection's geometric
+// box, which its outline box holds) and the area meets it across: the area's overlap with
+// the outline box then has those sides. The margin stands for the last bits of rounding in
+// the boxes' right and top sides.
+bool alongInside(const DoubleRect& area, const DoubleRect& box, bool column) {
+    const double m = 1e-9 * std::max({1.0, std::abs(box.Left), std::abs(box.Top), std::abs(box.Right),
+                                      std::abs(box.Bottom)});
+    const bool acrossMeets = column ? area.Top >= box.Bottom + m && area.Bottom <= box.Top - m
+                                    : area.Right >= box.Left + m && area.Left <= box.Right - m;
+    const bool alongIn = column ? area.Left >= box.Left + m && area.Right <= box.Right - m
+                                : area.Bottom >= box.Bottom + m && area.Top <= box.Top - m;
+    return acrossMeets && alongIn;
 }
 
-// The parts of every object that meet its key area, read with one box query over all of
-// them instead of one query per object: the area's extent along the objects' line (the
-// band) is every object's, so the query asks for the band across the whole outline box,
-// and each part found is then held against its own object's extent the other way, as the
-// object's own touch query would hold it (the same numbers, the same comparisons). A
-// search meets an object's parts in the order a search of that object alone does.
-class KeyAreaParts {
+// The joint box of the objects' outline boxes as the host joins a range's: the outermost
+// sides, then its right and top as left plus width and bottom plus height.
+class JointOutline {
 public:
-    // Unusable (every object asked alone) when some object lies inside another one.
-    KeyAreaParts(const ShapeRange& S, const DoubleRect& band, const DoubleRect& outline, bool column) : m_column(column) {
-        const QList<Shape> objects = S.items();
-        for (const Shape& o : objects)
-            if (!o.ParentGroup().IsNull())
-                return;
-        const ShapeRange hits = column ? FindShapesInBox(S, band.Left, outline.Top, band.Right, outline.Bottom, true, true)
-                                       : FindShapesInBox(S, outline.Left, band.Top, outline.Right, band.Bottom, true, true);
-        m_hits = hits.items();
-        m_segments.reserve(objects.size());
-        // A search walks each object's members right after it, so an object's parts lie
-        // side by side in the answer.
-        qint32 owner = 0;
-        qsizetype from = 0;
-        const auto close = [&](qsizetype to) {
-            if (owner != 0 && to > from)
-                m_segments.insert(owner, {from, to});
-        };
-        for (qsizetype i = 0; i < m_hits.size(); ++i) {
-            Shape top = m_hits[i];
-            for (Shape up = top.ParentGroup(); !up.IsNull(); up = up.ParentGroup())
-                top = up;
-            const qint32 id = top.StaticID();
-            if (id == owner)
-                continue;
-            close(i);
-            if (m_segments.contains(id))
-                return;
-            owner = id;
-            from = i;
+    void add(const DoubleRect& own) {
+        m_finite = m_finite && std::isfinite(own.Left) && std::isfinite(own.Top) && std::isfinite(own.Right) &&
+                   std::isfinite(own.Bottom);
+        if (m_first) {
+            m_l = own.Left, m_b = own.Bottom, m_r = own.Right, m_t = own.Top;
+            m_first = false;
+            return;
         }
-        close(m_hits.size());
-        m_usable = true;
+        m_l = std::min(m_l, own.Left), m_b = std::min(m_b, own.Bottom);
+        m_r = std::max(m_r, own.Right), m_t = std::max(m_t, own.Top);
     }
+    // Only where every side was a finite number: the host's join of others depends on the
+    // order of the range.
+    bool usable() const { return m_finite && !m_first; }
+    DoubleRect box() const { return {m_l, m_b + (m_t - m_b), m_l + (m_r - m_l), m_b}; }
 
-    bool usable() const { return m_usable; }
+private:
+    bool m_first = true, m_finite = true;
+    double m_l = 0, m_b = 0, m_r = 0, m_t = 0;
+};
 
-    // What FindShapesInBox(members, key..., true, true) answers for object o, whose members
-    // are the group's members for a group and o itself otherwise.
-    ShapeRange partsOf(const Shape& o, bool group, const DoubleRect& key) const {
-        const auto [from, to] = m_segments.value(o.StaticID(), {0, 0});
-        QList<Shape> parts;
-        parts.reserve(to - from);
-        // The other way: Top and Bottom of a column's key area, Left and Right of a row's.
-        const double low = queryNumber(m_column ? key.Bottom : key.Left);
-        const double high = queryNumber(m_column ? key.Top : key.Right);
-        for (qsizetype i = from; i < to; ++i) {
-            const Shape& h = m_hits[i];
-            if (group && h == o)
-                continue;
-            const bool outside = m_column ? (h.BottomY() - high >= 0 || h.TopY() - low <= 0)
-                                          : (h.RightX() - low <= 0 || h.LeftX() - high >= 0);
-            if (!outside)
-                parts << h;
-        }
-        return ShapeRange(parts);
+// The sort's items, written one after another into one text as the keys are read; the list
+// the shared sort reorders holds views of it. On long lines the items then lie side by side
+// in memory when they are read again in sorted order, and none is freed on its own.
+class ItemTexts {
+public:
+    explicit ItemTexts(qsizetype n) {
+        m_text.reserve(n * 16);
+        m_starts.reserve(size_t(n) + 1);
+    }
+    void add(const QString& key, qint32 id) {
+        m_starts.push_back(m_text.size());
+        AppendSortKeyItem(m_text, key, id);
+    }
+    // Views that live as long as this and no item is added.
+    QStringList list() {
+        m_starts.push_back(m_text.size());
+        QStringList items;
+        items.reserve(qsizetype(m_starts.size()) - 1);
+        for (size_t i = 0; i + 1 < m_starts.size(); ++i)
+            items << QString::fromRawData(m_text.constData() + m_starts[i], m_starts[i + 1] - m_starts[i]);
+        return items;
     }
 
 private:
-    bool m_column;
-    bool m_usable = false;
-    QList<Shape> m_hits;
-    QHash<qint32, std::pair<qsizetype, qsizetype>> m_segments; // an object's hits, [from, to)
+    QString m_text;
+    std::vector<qsizetype> m_starts;
 };
 
 // Where each id stands in a list of distinct ids. The static ids of one document's shapes
@@ -205,12 +190,20 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
     const qint32 order = SortReadingOrder(k.LeftX(), k.TopY(), k.RightX(), k.BottomY(), sCenterX, sCenterY);
     const double kWidth = k.SizeWidth(), kHeight = k.SizeHeight();
 
-    const DoubleRect outline = outlineBox(S);
-    const DoubleRect band = GetOverlapRect(area, outline);
-
     const int across = FindShapesInBox(S, S.LeftX(), sCenterY, S.RightX(), sCenterY, true, false).Count();
     const int down = FindShapesInBox(S, sCenterX, S.TopY(), sCenterX, S.BottomY(), true, false).Count();
     const bool column = !(down < across);
+
+    // The key band: the area within the selection's outline box. Only its sides along the
+    // line are read (a column's left and right, a row's top and bottom). Where the area's lie
+    // inside the selection they are the band's, and the outline box is joined from the
+    // objects' own, read with their keys, instead of a pass over every shape before.
+    std::optional<DoubleRect> outline;
+    DoubleRect band = area;
+    if (!alongInside(area, {S.LeftX(), S.TopY(), S.RightX(), S.BottomY()}, column)) {
+        outline = outlineBox(S);
+        band = GetOverlapRect(area, *outline);
+    }
 
     CDRApp.SetOptimization(true);
     CDRApp.SetEventsEnabled(false);
@@ -218,50 +211,62 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
 
     // Every key is read before anything moves.
     const int n = S.Count();
-    QStringList items;
-    items.reserve(n);
+    ItemTexts itemTexts(n);
     // The objects in reading order, and their ids.
     QList<Shape> inOrder;
     inOrder.reserve(n);
     std::vector<qint32> ids;
     ids.reserve(size_t(n));
+    std::vector<SortedBox> boxes;
+    boxes.reserve(size_t(n));
+    JointOutline joint;
     bool nested = false; // some object inside another one
     const SortKeyReader reader(Method, column, Sequence);
-    const KeyAreaParts found(S, band, outline, column);
-    drainInOrder(S, order, [&](const Shape& o) {
+    // Each object's parts are read from its own shapes while they are at hand; the band's
+    // sides are the same for every object.
+    const SortKeyBox bandSides = SortKeyBox::Of(band);
+    const QList<Shape> objects = S.items();
+    drainInOrder(S, objects, order, [&](const Shape& o) {
         if (SortKeyProbe)
             SortKeyProbe(o);
         const DoubleRect own = outlineBox(o);
+        joint.add(own);
+        boxes.push_back(SortedBoxOf(o));
         const DoubleRect key = column ? DoubleRect{band.Left, own.Top, band.Right, own.Bottom}
                                       : DoubleRect{own.Left, band.Top, own.Right, band.Bottom};
-        const bool group = o.TypeName() == u"group"_s;
-        const bool finite = std::isfinite(own.Left) && std::isfinite(own.Top) && std::isfinite(own.Right) &&
-                            std::isfinite(own.Bottom);
-        const ShapeRange parts =
-            found.usable() && finite
-                ? found.partsOf(o, group, key)
-                : FindShapesInBox(group ? o.Shapes().All() : ShapeRange(QList<Shape>{o}), key.Left, key.Top, key.Right,
-                                  key.Bottom, true, true);
+        SortKeyBox sides = bandSides;
+        if (column)
+            sides.Top = QueryNumberValue(own.Top), sides.Bottom = QueryNumberValue(own.Bottom);
+        else
+            sides.Left = QueryNumberValue(own.Left), sides.Right = QueryNumberValue(own.Right);
+        const std::optional<SortKeyParts> parts = ReadSortKeyParts(o, sides);
+        const QString keyText =
+            parts ? reader.Key(*parts)
+                  : reader.Key(FindShapesInBox(o.TypeName() == u"group"_s ? o.Shapes().All() : ShapeRange(QList<Shape>{o}),
+                                               key.Left, key.Top, key.Right, key.Bottom, true, true));
         nested = nested || !o.ParentGroup().IsNull();
         const qint32 id = o.StaticID();
-        items << SortKeyItem(reader.Key(parts), id);
+        itemTexts.add(keyText, id);
         ids.push_back(id);
         inOrder << o;
     });
 
+    QStringList items = itemTexts.list();
     ShellSortByKey(items, Descending ? 1 : 0);
 
     // Each object's place in the sorted list, 1 to n, by where it stands in reading order.
     const PlaceById at(ids);
     std::vector<qint32> rank(size_t(n), 0);
     for (qint32 i = 1; i <= n; ++i) {
-        const qsizetype p = at.of(GetSortKeyValue(items[i - 1], false).toInt());
+        const qsizetype p = at.of(SortKeyItemID(items[i - 1]));
         if (p < 0)
             return;
         rank[size_t(p)] = i;
     }
 
-    PlaceSortedLine(inOrder, rank, column, nested, sLeft, sTop, kWidth, kHeight, outline);
+    if (!outline)
+        outline = joint.usable() ? joint.box() : outlineBox(ShapeRange(objects));
+    PlaceSortedLine(inOrder, boxes, rank, column, nested, sLeft, sTop, kWidth, kHeight, *outline);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <numeric>
 
 using namespace qv;
 
@@ -31,6 +33,39 @@ TEST(GetSortKeyValue, KeyAndPayload) {
     EXPECT_EQ(GetSortKeyValue(item("1", "a") + Nul + QStringLiteral("b"), false), QStringLiteral("a") + Nul + u'b');
     EXPECT_EQ(GetSortKeyValue(QStringLiteral("whole"), false), QStringLiteral("whole"));
     EXPECT_THROW(GetSortKeyValue(QStringLiteral("whole"), true), std::invalid_argument);
+}
+
+TEST(SortKeyNumber, ReadsTheLeadingNumberAsQtReadsIt) {
+    // The plain decimals read without Qt: each value, sign of zero included, is Qt's.
+    const char* plain[] = {"0", "-0", "+0.0", "12.50", "+3", "-2.5", "-.5", "2.", "0.1", "0.30000000000000004",
+                           "123456789012345678901234567890", "9007199254740993", "-0.000000000000000000000000000001",
+                           "1.7976931348623157", "00012", "3.14159265358979323846264338327950288"};
+    for (const char* text : plain) {
+        const QString key = QString::fromLatin1(text);
+        const double v = SortKeyNumber(key + Nul + QStringLiteral("7"));
+        const double qt = key.toDouble();
+        EXPECT_EQ(v, qt) << text;
+        EXPECT_EQ(std::signbit(v), std::signbit(qt)) << text;
+    }
+    QRandomGenerator rng(17);
+    for (int n = 0; n < 3000; ++n) {
+        QString key = rng.bounded(2) ? QStringLiteral("-") : QString();
+        const int before = int(rng.bounded(18)), after = int(rng.bounded(20));
+        for (int k = 0; k < before; ++k)
+            key += QChar(u'0' + rng.bounded(10));
+        key += u'.';
+        for (int k = 0; k < after; ++k)
+            key += QChar(u'0' + rng.bounded(10));
+        if (before + after == 0)
+            continue;
+        ASSERT_EQ(SortKeyNumber(key), key.toDouble()) << key.toStdString();
+    }
+    // Longer ones, and exponents ending the key, are Qt's reading as before.
+    EXPECT_EQ(SortKeyNumber(QStringLiteral("1e5")), 1e5);
+    EXPECT_EQ(SortKeyNumber(QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1")), 0);
+    EXPECT_EQ(SortKeyNumber(QStringLiteral("1") + QString(400, u'0')), 0);
+    EXPECT_EQ(SortKeyNumber(QStringLiteral("价8元")), 0);
+    EXPECT_EQ(SortKeyNumber(QStringLiteral("8元")), 8);
 }
 
 TEST(ShellSortByKey, NumbersNotTexts) {
@@ -82,6 +117,28 @@ TEST(ShellSortByKey, SortsLargeListsLikeAStableSortByKey) {
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     EXPECT_EQ(a, b); // the same items, none lost or doubled
+}
+
+TEST(ShellSortByKey, KeysAllDifferentComeOutInTheirOneOrder) {
+    QRandomGenerator rng(5);
+    QList<int> values(4000);
+    std::iota(values.begin(), values.end(), -1000);
+    std::shuffle(values.begin(), values.end(), rng);
+    QStringList items;
+    for (const int v : values)
+        items << QString::number(v / 8.0) + Nul + QString::number(v);
+    for (const qint32 order : {0, 1}) {
+        ShellSortByKey(items, order);
+        ASSERT_EQ(items.size(), values.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const int v = order == 0 ? -1000 + int(i) : 2999 - int(i);
+            ASSERT_EQ(items[i], QString::number(v / 8.0) + Nul + QString::number(v)) << order << " " << i;
+        }
+    }
+    // -0 and 0 are equal keys: the gaps' order, where d passes a (a stable sort: d a b c).
+    QStringList zeros{item("0", "a"), item("-0", "b"), item("0", "c"), item("-1", "d")};
+    ShellSortByKey(zeros, 0);
+    EXPECT_EQ(payloads(zeros), list({"d", "b", "c", "a"}));
 }
 
 TEST(QuickSort, RangesAndMiddleElement) {

@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -40,6 +41,16 @@ TEST(QueryNumberText, WritesADigitBeforeThePointAndNeverAnExponent) {
     for (const auto& c : cases)
         EXPECT_EQ(QueryNumberText(c.x), QString::fromLatin1(c.text)) << c.x;
     EXPECT_EQ(PlainDecimalText(-12.5), QStringLiteral("12.5"));
+}
+
+TEST(QueryNumberValue, IsTheNumberTheHostReadsFromTheText) {
+    for (const double x : {0.0, -0.0, 7.0, -3.0, 12.5, 0.1 + 0.2, 1e-7, -2.5e-10, 1e20, 123456789012345678.0,
+                           -0.005, 12345678.123456804, -98765.43210987654321})
+        EXPECT_EQ(QueryNumberValue(x), QueryNumberText(x).toDouble()) << x;
+    EXPECT_EQ(QueryNumberValue(0.1 + 0.2), 0.3);
+    for (const double x : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_TRUE(std::isnan(QueryNumberValue(x))) << x;
 }
 
 TEST(ReadingOrderQueries, AreTheTextsTheHostHasAlwaysBeenSent) {

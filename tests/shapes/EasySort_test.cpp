@@ -8,6 +8,7 @@
 #include "automation/draw/Shapes.h"
 #include "automation/draw/internal/Core.h"
 #include "common/B_Math.h"
+#include "common/B_SortArray.h"
 #include "host/OpenForms.h"
 #include "shapes/C_EasySort.h"
 #include "support/DrawDocumentFixture.h"
@@ -128,6 +129,17 @@ TEST_F(EasySortTest, KeysAsEachMethodReadsThem) {
 
 TEST_F(EasySortTest, AnItemIsTheKeyANulAndTheStaticId) {
     EXPECT_EQ(SortKeyItem(u"12.5"_s, 1043), u"12.5"_s + QChar(0) + u"1043"_s);
+    // Appended one after another into one text, each reads back its id as the shared sort's
+    // own reading does.
+    QString several;
+    AppendSortKeyItem(several, u"-2.5"_s, 7);
+    const qsizetype second = several.size();
+    AppendSortKeyItem(several, u"价8元"_s, 2147483647);
+    EXPECT_EQ(several, u"-2.5"_s + QChar(0) + u"7价8元"_s + QChar(0) + u"2147483647"_s);
+    for (const QString& item : {several.left(second), several.mid(second), SortKeyItem(u"0"_s, 1043), u"12"_s,
+                                u"a"_s + QChar(0) + u"x"_s})
+        EXPECT_EQ(SortKeyItemID(item), GetSortKeyValue(item, false).toInt()) << item.toStdString();
+    EXPECT_EQ(SortKeyItemID(several.mid(second)), 2147483647);
     EXPECT_EQ(SortKeyMethods().first(), u"数字大小"_s);
     // Texts inside groups count, in the host's order: a group's members front to back.
     const Shape inner = ShapeRange(QList<Shape>{text(u"b"_s, 0, 0), text(u"c"_s, 5, 0)}).Group();
@@ -242,6 +254,87 @@ TEST_F(PriceTags, ARowAscending) {
     for (const Shape& t : tags)
         EXPECT_NEAR(t.TopY(), sTop, 1e-9) << t.Name().toStdString();
     expectEvenGaps(true);
+}
+
+TEST_F(PriceTags, AnAreaReachingOutOfTheSelectionEndsTheLineOnItsOutlineBox) {
+    for (const bool row : {false, true}) {
+        SCOPED_TRACE(row ? "row" : "column");
+        tags.clear();
+        lay(row);
+        // Beyond the selection's left side (column) or below it (row), not wider or taller.
+        if (row)
+            input->area(103, -5, 128, 12);
+        else
+            input->area(-5, 106, 40, 117);
+        sort(u"数字大小"_s, false);
+        EXPECT_EQ(standing(row), (QStringList{u"t2"_s, u"t1"_s, u"t0"_s, u"t3"_s}));
+        if (row)
+            EXPECT_NEAR(tags[3].RightX(), outline.Right, 1e-9);
+        else
+            EXPECT_NEAR(tags[3].BottomY(), outline.Bottom, 1e-9);
+        expectEvenGaps(row);
+        selection.Delete();
+    }
+}
+
+TEST_F(PriceTags, TheOutlineBoxJoinedFromTheObjectsIsTheSelectionsToTheLastBit) {
+    // Odd places and outline widths, so that the joint box's right side (left plus width)
+    // rounds: an area inside the selection joins the outline box from the objects', one
+    // reaching out of it reads the selection's; the places must not differ in any bit.
+    for (const bool row : {false, true}) {
+        SCOPED_TRACE(row ? "row" : "column");
+        const QString prices[] = {u"12.50"_s, u"8"_s, u"+3"_s, u"价20元"_s};
+        // A shift of the line (left of 0) where the joint box's far side (a row's right, as
+        // left plus width) is not the outermost object's own.
+        bool rounds = false;
+        tags.clear();
+        for (int shift = 0; shift < 200 && !rounds; ++shift) {
+            if (!tags.isEmpty())
+                ShapeRange(tags).Delete();
+            tags.clear();
+            const double s0 = -1.0 / 3 - shift / 7.0;
+            for (int i = 0; i < 4; ++i) {
+                const double left = row ? s0 + 70.3 * i : 0.07 * i, bottom = row ? 0.03 * i : s0 + 35.3 * i;
+                const Shape frame = rect(u"f%1"_s.arg(i), left, bottom, left + 60 + i / 9.0, bottom + 30);
+                frame.Outline().SetWidth(0.2 + 0.37 * i);
+                Shape g = ShapeRange({frame, text(prices[i], left + 35, bottom + 3)}).Group();
+                g.SetName(u"t%1"_s.arg(i));
+                tags << g;
+            }
+            double farthest = -1e300;
+            for (const Shape& t : tags)
+                farthest = std::max(farthest, outlineBox(ShapeRange({t})).Right);
+            rounds = !row || outlineBox(ShapeRange(tags)).Right != farthest;
+        }
+        ASSERT_TRUE(rounds);
+        selection = ShapeRange(tags);
+        const Shape ref = tags[row ? 1 : 3];
+        const double l = ref.LeftX(), b = ref.BottomY();
+        std::vector<std::vector<Box>> placed;
+        for (const bool inside : {true, false}) {
+            selection.CreateSelection();
+            if (row)
+                input->area(l + 33, inside ? b + 1 : b - 6, l + 58, b + 12);
+            else
+                input->area(inside ? l + 33 : l - 8, b + 1, l + 40 + (inside ? 18 : 0), b + 12);
+            sort(u"数字大小"_s, false);
+            std::vector<Box> boxes;
+            for (const Shape& t : tags)
+                boxes.push_back(boxOf(t));
+            placed.push_back(boxes);
+            doc.Undo();
+        }
+        ASSERT_EQ(standing(row).size(), 4);
+        for (size_t i = 0; i < placed[0].size(); ++i) {
+            EXPECT_EQ(placed[0][i].left, placed[1][i].left) << i;
+            EXPECT_EQ(placed[0][i].top, placed[1][i].top) << i;
+            EXPECT_EQ(placed[0][i].right, placed[1][i].right) << i;
+            EXPECT_EQ(placed[0][i].bottom, placed[1][i].bottom) << i;
+        }
+        // And they moved: the cheapest ("+3") first.
+        EXPECT_NE(placed[0][2].left + placed[0][2].top, boxOf(tags[2]).left + boxOf(tags[2]).top);
+        selection.Delete();
+    }
 }
 
 TEST_F(PriceTags, TagsWithoutTextComeFirstAndTextKeysSortByValue) {

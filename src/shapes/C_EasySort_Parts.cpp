@@ -1,0 +1,84 @@
+#include "shapes/C_EasySort_Parts.h"
+
+#include "automation/draw/ShapeRange.h"
+#include "automation/draw/Shapes.h"
+#include "common/B_SortShapeRange.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+using draw::Shape;
+
+constexpr int kGroup = 7;
+constexpr int kText = 6;
+
+// A box query compares each difference with 0 as the host compares numbers: equal within
+// 1e-9 (relative beyond 1); a NaN is neither at least nor at most 0.
+bool nearZero(double d) { return std::abs(d) <= 1e-9 * std::max(1.0, std::abs(d)); }
+bool atLeastZero(double d) { return d > 0 || nearZero(d); }
+bool atMostZero(double d) { return d < 0 || nearZero(d); }
+
+class Walk {
+public:
+    explicit Walk(const SortKeyBox& key) : m_key(key) {}
+
+    // The shape, then its members front to back, as a recursive search visits them.
+    bool visit(const Shape& s) {
+        double x = 0, y = 0, w = 0, h = 0;
+        s.GetBoundingBox(x, y, w, h, false);
+        const double left = x, bottom = y, right = x + w, top = y + h;
+        if (!std::isfinite(left) || !std::isfinite(bottom) || !std::isfinite(right) || !std::isfinite(top))
+            return false;
+        // The touch query «!(@bottom.value-Top>=0 or @top.value-Bottom<=0 or
+        // @right.value-Left<=0 or @left.value-Right>=0)».
+        const bool apart = atLeastZero(bottom - m_key.Top) || atMostZero(top - m_key.Bottom) ||
+                           atMostZero(right - m_key.Left) || atLeastZero(left - m_key.Right);
+        const int type = s.Type();
+        const bool group = type == kGroup;
+        // Other shapes with members (tables, effect groups) have rules of their own.
+        if (!group && type != kText && s.Shapes().Count() > 0)
+            return false;
+        if (!apart) {
+            m_parts.Shapes << s;
+            m_parts.Flat = m_parts.Flat && !group;
+        }
+        return !group || members(s);
+    }
+
+    bool members(const Shape& group) {
+        for (const Shape& m : group.Shapes().All().items())
+            if (!visit(m))
+                return false;
+        return true;
+    }
+
+    SortKeyParts take() { return std::move(m_parts); }
+
+private:
+    const SortKeyBox& m_key;
+    SortKeyParts m_parts;
+};
+
+} // namespace
+
+SortKeyBox SortKeyBox::Of(const DoubleRect& Box) {
+    return {QueryNumberValue(Box.Left), QueryNumberValue(Box.Top), QueryNumberValue(Box.Right),
+            QueryNumberValue(Box.Bottom)};
+}
+
+std::optional<SortKeyParts> ReadSortKeyParts(const Shape& Object, const SortKeyBox& Key) {
+    if (!std::isfinite(Key.Left) || !std::isfinite(Key.Top) || !std::isfinite(Key.Right) ||
+        !std::isfinite(Key.Bottom))
+        return std::nullopt;
+    Walk walk(Key);
+    const bool read = Object.Type() == kGroup ? walk.members(Object) : walk.visit(Object);
+    if (!read)
+        return std::nullopt;
+    return walk.take();
+}
+
+} // namespace qv
