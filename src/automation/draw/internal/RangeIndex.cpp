@@ -92,7 +92,10 @@ void RangeIndex::pushSides(size_t pos) {
 }
 
 void RangeIndex::rebuildSides() {
-    for (auto& heap : m_sides) heap.clear();
+    for (auto& heap : m_sides) {
+        heap.clear();
+        heap.reserve(m_live);
+    }
     for (size_t pos = 0; pos < m_bin.size(); ++pos) {
         if (m_bin[pos].x0 == kGone) continue;
         const double l = m_x[pos], b = m_y[pos], r = l + m_w[pos], t = b + m_h[pos];
@@ -282,6 +285,9 @@ bool RangeIndex::search(const KeyList& positions, const SearchCriteria& criteria
         }
     }
     if (inOrder) {
+        // A box that covers much of the range meets most of it: the answer grows to about
+        // that size (a query about kinds alone may meet nothing).
+        if (q.bounded() && !criteria.firstOnly) out.reserve(out.size() + m_live);
         for (size_t pos = 0; pos < m_bin.size() && !walker.done(); ++pos)
             if (m_bin[pos].x0 != kGone) visit(pos);
     } else {
