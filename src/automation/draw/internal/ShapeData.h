@@ -346,25 +346,27 @@ struct ShapeExtras {
 // Small fields first, side by side: every shape holds one, so padding counts.
 struct ShapeData {
     int type = TypeNone;
-    int subKind = 0;              // extrude: 1 for a bevel extrude
-    int transparencyType = 0;     // 0 none, 1 uniform, 2 fountain, 3 pattern, 4 texture
-    int transparencyUniform = 50; // 0..100, 100 invisible; read when the type is not 0
-    qint32 symbolId = 0;
     bool artistic = true; // texts: artistic or paragraph
     bool locked = false;
     bool hasRotationCenter = false;
-    // Then what a move and a box read: side by side, in few lines of memory.
+    // Then what a move and a box read: side by side, in few lines of memory (a text's
+    // story right after its transform, so that its box and its characters need no other
+    // line of the node).
     QTransform xf;        // local → document (mm, y up)
+    Cow<TextData> text;
     QPointF rotationCenter; // document space
     QRectF rect;          // local box of rect-like kinds (x = left, y = bottom)
     double rotation = 0;  // degrees, counter-clockwise
     OutlineData outline;
     FillData fill;
+    int subKind = 0;              // extrude: 1 for a bevel extrude
+    int transparencyType = 0;     // 0 none, 1 uniform, 2 fountain, 3 pattern, 4 texture
+    int transparencyUniform = 50; // 0..100, 100 invisible; read when the type is not 0
+    qint32 symbolId = 0;
     QString name;
     // Read through ->, which answers the defaults while there are none; written through mut().
     Cow<ShapeExtras> extras;
     Cow<CurveData> curve;
-    Cow<TextData> text;
     Cow<TableData> table;
     Cow<BitmapData> bitmap;
     Cow<PropertyMap> properties;
