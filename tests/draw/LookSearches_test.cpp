@@ -236,6 +236,29 @@ TEST_F(LookSearch, TheKindOfFillBesideOtherLooks) {
     }
 }
 
+// Searches over a few shapes at a time (a group's members), one query after another and
+// the same query again after another: each answers its own query, whatever the searches
+// before it worked out for the same kinds and colours.
+TEST_F(LookSearch, SmallSearchesOneAfterAnotherAnswerEachItsOwnQuery) {
+    const QStringList queries = {
+        QString::fromUtf16(kQueries[0]), u"!(@type='rectangle' or @type='ellipse')"_s,
+        QString::fromUtf16(kQueries[4]), u"@type='rectangle' and !@fill.color[.type ='cmyk' and .cmyk.m =100]"_s,
+        QString::fromUtf16(kQueries[9]), QString::fromUtf16(kQueries[0]),
+    };
+    const QList<Shape> all = range.FindShapes({.Recursive = true}).items();
+    for (qsizetype from = 0; from + 3 <= all.size(); from += 3) {
+        const ShapeRange few(all.mid(from, 3));
+        for (const QString& query : queries) {
+            const Query q = Query::Compile(query);
+            QList<Shape> out;
+            for (const Shape& s : few.FindShapes({.Recursive = true}).items())
+                if (q.Matches(s)) out << s;
+            ASSERT_EQ(ids(few.FindShapes({.Recursive = true, .Query = query})), ids(out))
+                << "from " << from << ": " << qPrintable(query);
+        }
+    }
+}
+
 // A query that fails on a shape fails through the rows too, at the same shape.
 TEST_F(LookSearch, ErrorsStayAsTheQueryGivesThem) {
     const QString bad = u"@fill.color.filter($item.type = 'cmyk').count > 0"_s;

@@ -13,6 +13,7 @@
 #include "automation/draw/internal/Operations.h"
 #include "automation/draw/internal/RangeData.h"
 #include "automation/draw/internal/RangeIndex.h"
+#include "automation/draw/internal/ReadAhead.h"
 #include "automation/draw/internal/Search.h"
 #include "automation/draw/internal/ShapeSlots.h"
 #include "automation/draw/internal/Slots.h"
@@ -109,8 +110,10 @@ QList<Shape> ShapeRange::items() const {
     QList<Shape> out;
     const KeyList& positions = m_data->positions();
     out.reserve(qsizetype(m_data->count()));
-    for (ShapeKey k : positions)
-        if (ShapeNode* n = NodeKeys::find(k)) out << Shape(n->shared_from_this());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        BoxReadAhead::handles(i, positions);
+        if (ShapeNode* n = NodeKeys::find(positions[i])) out << Shape(n->shared_from_this());
+    }
     return out;
 }
 
@@ -365,7 +368,7 @@ void ShapeRange::SetPositionEx(int referencePoint, double x, double y) const {
     moveAll(m_data, mm(m_data, x) - a.x(), mm(m_data, y) - a.y());
 }
 void ShapeRange::GetBoundingBox(double& x, double& y, double& width, double& height, bool includeOutline) const {
-    const QRectF b = includeOutline ? unitedBox(aliveItems(m_data), true) : box(m_data);
+    const QRectF b = includeOutline ? unitedBox(m_data->positions(), true) : box(m_data);
     x = u(m_data, b.left()), y = u(m_data, b.top()), width = u(m_data, b.width()), height = u(m_data, b.height());
 }
 Rect ShapeRange::BoundingBox() const {

@@ -270,15 +270,31 @@ namespace {
 // (its values and the shape's swap places), and the shapes of one run are all different,
 // so a run undoes and redoes in any order. Entries are kept in blocks that never move, so
 // a run of tens of thousands neither copies what it holds nor touches fresh memory twice.
+// A move changes the rotation centre only of a shape that has one of its own: the others
+// keep the transform alone (a sixth less memory written a moved shape).
 struct PlaceRun {
     struct Place {
         ShapePtr node;
         QTransform xf;
+        void toggle() { std::swap(node->d.xf, xf); }
+    };
+    struct CentredPlace {
+        ShapePtr node;
+        QTransform xf;
         QPointF rotationCenter;
+        void toggle() {
+            std::swap(node->d.xf, xf);
+            std::swap(node->d.rotationCenter, rotationCenter);
+        }
     };
     static constexpr size_t kBlock = 1024;
     std::vector<std::vector<Place>> blocks;
+    std::vector<CentredPlace> centred;
     void add(ShapeNode* node) {
+        if (node->d.hasRotationCenter) {
+            centred.push_back({node->shared_from_this(), node->d.xf, node->d.rotationCenter});
+            return;
+        }
         if (blocks.empty() || blocks.back().size() == kBlock) {
             blocks.emplace_back();
             blocks.back().reserve(blocks.size() == 1 ? 16 : kBlock);
@@ -286,15 +302,18 @@ struct PlaceRun {
             // The first block grows from a few entries, as most runs are a move or two.
             blocks.back().reserve(std::min(kBlock, 2 * blocks.back().capacity()));
         }
-        blocks.back().push_back({node->shared_from_this(), node->d.xf, node->d.rotationCenter});
+        blocks.back().push_back({node->shared_from_this(), node->d.xf});
     }
     void operator()() {
         for (std::vector<Place>& block : blocks)
             for (Place& p : block) {
-                std::swap(p.node->d.xf, p.xf);
-                std::swap(p.node->d.rotationCenter, p.rotationCenter);
+                p.toggle();
                 p.node->invalidateBox();
             }
+        for (CentredPlace& p : centred) {
+            p.toggle();
+            p.node->invalidateBox();
+        }
     }
 };
 } // namespace

@@ -1,4 +1,5 @@
 #include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/ReadAhead.h"
 
 #include "automation/draw/internal/Core.h"
 
@@ -305,10 +306,14 @@ QRectF shapeBoxWithOutline(const ShapeNode& node) {
     return b;
 }
 
-QRectF unitedBox(const ShapeList& nodes, bool withOutline) {
+namespace {
+template <class NodeAt> QRectF unitedBoxOf(size_t count, NodeAt&& nodeAt, bool withOutline) {
     bool first = true;
     double l = 0, b = 0, r = 0, t = 0;
-    for (const auto& n : nodes) {
+    const BoxReadAhead ahead(withOutline);
+    for (size_t i = 0; i < count; ++i) {
+        ahead.step(i, count, nodeAt);
+        const ShapeNode* n = nodeAt(i);
         if (!n || !n->alive) continue;
         const QRectF x = withOutline ? shapeBoxWithOutline(*n) : shapeBox(*n);
         if (first) {
@@ -320,6 +325,15 @@ QRectF unitedBox(const ShapeList& nodes, bool withOutline) {
         }
     }
     return first ? QRectF() : QRectF(l, b, r - l, t - b);
+}
+} // namespace
+
+QRectF unitedBox(const ShapeList& nodes, bool withOutline) {
+    return unitedBoxOf(nodes.size(), [&](size_t i) { return nodes[i].get(); }, withOutline);
+}
+
+QRectF unitedBox(const KeyList& keys, bool withOutline) {
+    return unitedBoxOf(keys.size(), [&](size_t i) { return NodeKeys::find(keys[i]); }, withOutline);
 }
 
 QTransform scaleAbout(const QPointF& a, double sx, double sy) {

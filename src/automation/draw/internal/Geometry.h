@@ -22,8 +22,9 @@ QPainterPath docPath(const ShapeNode& node);
 const QRectF& shapeBox(const ShapeNode& node);
 // The box grown by half the outline width where there is an outline.
 QRectF shapeBoxWithOutline(const ShapeNode& node);
-// Null and dead entries are passed over.
+// Null and dead entries (keys of shapes that are gone) are passed over.
 QRectF unitedBox(const ShapeList& nodes, bool withOutline = false);
+QRectF unitedBox(const KeyList& keys, bool withOutline = false);
 
 // Applies a document-space transform to the shape (and everything inside it).
 // REQUIRES: inside a ChangeScope of node's document.

@@ -141,9 +141,18 @@ std::unique_ptr<const LookPlan> LookPlan::of(const Expr* root) {
 }
 
 LookMatcher::LookMatcher(const CompiledQuery& q, const LookPlan& plan)
-    : m_query(q), m_plan(plan), m_known(plan.nodes.size()), m_numbering(LookRows::numbering()),
+    : m_query(&q), m_plan(&plan), m_known(plan.nodes.size()), m_numbering(LookRows::numbering()),
       m_onePart(plan.nodes.size() == 1) {
     static_assert(LookRow::kDirect == LookPlan::kNoValue);
+}
+
+void LookMatcher::reset(const CompiledQuery& q, const LookPlan& plan) {
+    m_query = &q;
+    m_plan = &plan;
+    m_known.resize(plan.nodes.size());
+    for (auto& known : m_known) known.clear();
+    m_numbering = LookRows::numbering();
+    m_onePart = plan.nodes.size() == 1;
 }
 
 bool LookMatcher::slowMatches(ShapeKey k, const LookRow& r, const ShapeNode* n) {
@@ -151,12 +160,12 @@ bool LookMatcher::slowMatches(ShapeKey k, const LookRow& r, const ShapeNode* n) 
         for (auto& known : m_known) known.clear();
         m_numbering = LookRows::numbering();
     }
-    const int root = int(m_plan.nodes.size()) - 1;
-    return m_plan.nodes.back().op == LookPlan::Node::Part ? part(root, k, r, n) : holds(root, k, r, n);
+    const int root = int(m_plan->nodes.size()) - 1;
+    return m_plan->nodes.back().op == LookPlan::Node::Part ? part(root, k, r, n) : holds(root, k, r, n);
 }
 
 bool LookMatcher::holds(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n) {
-    const LookPlan::Node& node = m_plan.nodes[size_t(i)];
+    const LookPlan::Node& node = m_plan->nodes[size_t(i)];
     switch (node.op) {
     case LookPlan::Node::And: return holds(node.a, k, r, n) && holds(node.b, k, r, n);
     case LookPlan::Node::Or: return holds(node.a, k, r, n) || holds(node.b, k, r, n);
@@ -167,14 +176,14 @@ bool LookMatcher::holds(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n
 }
 
 bool LookMatcher::part(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n) {
-    const LookPlan::Node& node = m_plan.nodes[size_t(i)];
+    const LookPlan::Node& node = m_plan->nodes[size_t(i)];
     const uint32_t value = LookPlan::valueOf(node.key, r);
     const bool direct = value == LookPlan::kNoValue;
     std::vector<int8_t>& known = m_known[size_t(i)];
     if (!direct && value < known.size() && known[value] >= 0) return known[value];
     if (!n) n = NodeKeys::find(k);
     if (!n) return false;
-    const bool answer = node.e->truth(evalContext(m_query, *n));
+    const bool answer = node.e->truth(evalContext(*m_query, *n));
     if (!direct) {
         if (value >= known.size()) known.resize(std::max<size_t>(size_t(value) + 1, known.size() * 2), -1);
         known[value] = answer ? 1 : 0;

@@ -74,13 +74,16 @@ struct LookAnswers {
 class LookMatcher {
 public:
     LookMatcher(const CompiledQuery& q, const LookPlan& plan);
+    // Starts over for another search (of this query or another), keeping the memory of the
+    // tables: a search of a group's few members is made thousands of times in a row.
+    void reset(const CompiledQuery& q, const LookPlan& plan);
     // The key of a plan that is one part; false for a plan of several.
     bool onePart(LookPlan::Key& key) const {
-        key = m_plan.nodes.front().key;
+        key = m_plan->nodes.front().key;
         return m_onePart;
     }
     // Whether the rows it reads must hold the colours.
-    bool colours() const { return m_plan.colours; }
+    bool colours() const { return m_plan->colours; }
     // matches for a plan of one part on key K.
     template <LookPlan::Key K> bool matchesOn(ShapeKey k, const LookRow& r) {
         if (m_numbering == LookRows::numbering()) {
@@ -95,7 +98,7 @@ public:
         // Most queries are one part (an "or" of types, one colour condition): its answer
         // for a value met before is one load.
         if (m_onePart && m_numbering == LookRows::numbering()) {
-            const uint32_t v = LookPlan::valueOf(m_plan.nodes.front().key, r);
+            const uint32_t v = LookPlan::valueOf(m_plan->nodes.front().key, r);
             const std::vector<int8_t>& known = m_known.front();
             if (v < known.size() && known[v] >= 0) return known[v];
         }
@@ -107,8 +110,8 @@ private:
     bool holds(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n);
     bool part(int i, ShapeKey k, const LookRow& r, const ShapeNode*& n);
 
-    const CompiledQuery& m_query;
-    const LookPlan& m_plan;
+    const CompiledQuery* m_query;
+    const LookPlan* m_plan;
     std::vector<std::vector<int8_t>> m_known; // per node: -1 unknown, 0, 1 per value
     quint64 m_numbering;
     bool m_onePart;

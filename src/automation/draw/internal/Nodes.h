@@ -57,12 +57,12 @@ struct ShapeNode : std::enable_shared_from_this<ShapeNode> {
     mutable quint64 searchPass = 0; // the last search answer that held it (repeats check)
     ShapeList clip;     // PowerClip contents
     const ShapeKey key; // finds this node while it exists (NodeKeys)
-    LayerNode* layer = nullptr;  // the layer of the top-level ancestor
     ShapeData d;
     std::vector<std::weak_ptr<ShapeNode>> effects; // effect groups this shape controls
     quint64 diedAt = 0;      // its document's change serial when it last died; 0: never
     mutable size_t slotHint = 0; // where it last stood in its container (findInList) or chunk
     SeqChunk* seqChunk = nullptr; // the chunk of the layer's sequence holding it, if a layer does
+    LayerNode* layer = nullptr;   // the layer of the top-level ancestor
 
     bool isGroupLike() const; // children make its box
     // This and its ancestors; every box that was read goes into the document's changes.

@@ -1,4 +1,5 @@
 #include "automation/draw/internal/RangeData.h"
+#include "automation/draw/internal/ReadAhead.h"
 
 #include "automation/draw/internal/RangeIndex.h"
 
@@ -215,8 +216,10 @@ ShapeList RangeData::liveItems() {
     sync();
     ShapeList out;
     out.reserve(m_live);
-    for (ShapeKey k : m_items)
-        if (ShapeNode* n = NodeKeys::find(k)) out.push_back(n->shared_from_this());
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        BoxReadAhead::handles(i, m_items);
+        if (ShapeNode* n = NodeKeys::find(m_items[i])) out.push_back(n->shared_from_this());
+    }
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "automation/draw/Units.h"
 #include "automation/draw/internal/BoxFilter.h"
 #include "automation/draw/internal/Geometry.h"
+#include "automation/draw/internal/ReadAhead.h"
 #include "automation/draw/internal/Search.h"
 
 #include <algorithm>
@@ -17,12 +18,15 @@ constexpr int64_t kMaxCells = 64;
 
 RangeIndex::RangeIndex(const KeyList& positions, DocNode* doc) : m_doc(doc) {
     grow(positions.size() ? positions.size() - 1 : 0);
-    for (size_t pos = 0; pos < positions.size(); ++pos)
+    const BoxReadAhead ahead(false);
+    for (size_t pos = 0; pos < positions.size(); ++pos) {
+        ahead.step(pos, positions);
         if (const ShapeNode* n = NodeKeys::find(positions[pos])) {
             setBox(pos, shapeBox(*n));
             m_bin[pos].x0 = 0; // held; binned by the grid's build
             ++m_live;
         }
+    }
     rebuildGrid();
     rebuildSides();
 }
@@ -92,7 +96,10 @@ void RangeIndex::pushSides(size_t pos) {
 }
 
 void RangeIndex::rebuildSides() {
-    for (auto& heap : m_sides) heap.clear();
+    for (auto& heap : m_sides) {
+        heap.clear();
+        heap.reserve(m_live);
+    }
     for (size_t pos = 0; pos < m_bin.size(); ++pos) {
         if (m_bin[pos].x0 == kGone) continue;
         const double l = m_x[pos], b = m_y[pos], r = l + m_w[pos], t = b + m_h[pos];
@@ -281,13 +288,21 @@ bool RangeIndex::search(const KeyList& positions, const SearchCriteria& criteria
             return true;
         }
     }
+    // A search that enters groups reads their members' boxes too.
+    const BoxReadAhead ahead(criteria.recursive);
     if (inOrder) {
+        // A box that covers much of the range meets most of it: the answer grows to about
+        // that size (a query about kinds alone may meet nothing).
+        if (q.bounded() && !criteria.firstOnly) out.reserve(out.size() + m_live);
         for (size_t pos = 0; pos < m_bin.size() && !walker.done(); ++pos)
-            if (m_bin[pos].x0 != kGone) visit(pos);
+            if (m_bin[pos].x0 != kGone) {
+                ahead.step(pos, positions);
+                visit(pos);
+            }
     } else {
-        for (uint32_t pos : found) {
-            if (walker.done()) break;
-            visit(pos);
+        for (size_t i = 0; i < found.size() && !walker.done(); ++i) {
+            ahead.step(i, found.size(), [&](size_t j) { return NodeKeys::find(positions[found[j]]); });
+            visit(found[i]);
         }
     }
     return true;

@@ -38,8 +38,17 @@ std::vector<LayerNode*> pageLayersFrontToBack(const PageNode* page) {
     return out;
 }
 
+namespace {
+// The answer tables of the last search about kinds and colours, for the next one: searches
+// of a group's few members come by the thousand, and each made its tables anew. A search
+// made while another holds them (a query running a search) makes its own.
+thread_local std::unique_ptr<LookMatcher> spareLooks;
+} // namespace
+
 Walker::Walker(const SearchCriteria& criteria, KeyList& out) : m_criteria(criteria), m_out(out) {}
-Walker::~Walker() = default;
+Walker::~Walker() {
+    if (m_looks && !spareLooks) spareLooks = std::move(m_looks);
+}
 
 void Walker::visit(const ShapeNode* node, const BoxValues* box) {
     if (done() || !node || !node->alive) return;
@@ -60,8 +69,14 @@ LookMatcher* Walker::looks() {
         const CompiledQuery* q = m_criteria.query;
         // The rows hold the look only: name, type number and static id are the node's.
         const bool queryOnly = m_criteria.type == 0 && m_criteria.staticId == 0 && m_criteria.name.isEmpty();
-        if (queryOnly && q && q->program && q->program->looks)
-            m_looks = std::make_unique<LookMatcher>(*q, *q->program->looks);
+        if (queryOnly && q && q->program && q->program->looks) {
+            if (spareLooks) {
+                m_looks = std::move(spareLooks);
+                m_looks->reset(*q, *q->program->looks);
+            } else {
+                m_looks = std::make_unique<LookMatcher>(*q, *q->program->looks);
+            }
+        }
     }
     return m_looks.get();
 }

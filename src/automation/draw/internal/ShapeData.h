@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QVarLengthArray>
 #include <QTransform>
 #include <QVariant>
 #include <memory>
@@ -169,24 +170,72 @@ struct TextRun {
     CharFormat format;
 };
 
-struct TextLayoutMemo;
+// An artistic text's box about its origin, and what it was laid out from: a text's box is
+// asked again after every move and for every copy, and the layout behind it costs far
+// more than comparing its inputs (TextLayout.cpp). It lies in the text's data, so that
+// the first box read of a new text allocates nothing and a later one reads no other
+// block of memory.
+struct TextLayoutMemo {
+    // What the layout reads of a run: its span and its measured format.
+    struct Run {
+        int start = 0, length = 0;
+        double size = 0;
+        bool bold = false, italic = false;
+        int underline = 0;
+        QString font;
+        Run() = default;
+        explicit Run(const TextRun& r)
+            : start(r.start), length(r.length), size(r.format.size), bold(r.format.bold), italic(r.format.italic),
+              underline(r.format.underline), font(r.format.font) {}
+        bool sameAs(const TextRun& r) const {
+            return start == r.start && length == r.length && size == r.format.size && bold == r.format.bold &&
+                   italic == r.format.italic && underline == r.format.underline && sameText(font, r.format.font);
+        }
+    };
+    bool valid = false;
+    int alignment = 0;
+    double charSpacing = 0;
+    quint64 fonts = 0;
+    double left = 0, bottom = 0, width = 0, height = 0; // mm, from the origin
+    QString text;
+    // Most texts have one run; one is kept in place (a numbering makes thousands of texts).
+    QVarLengthArray<Run, 1> runs;
 
+    // A copy of a string shares its characters until either side changes: the same
+    // characters need no comparing.
+    static bool sameText(const QString& a, const QString& b) {
+        return a.size() == b.size() && (a.constData() == b.constData() || a == b);
+    }
+    // The layout reads the characters, each run's span and measured format, the alignment
+    // and the spacing (and the fonts).
+    bool holdsFor(const QString& t, const std::vector<TextRun>& r, int align, double spacing, quint64 fontsNow) const {
+        if (!valid || fonts != fontsNow || alignment != align || charSpacing != spacing ||
+            size_t(runs.size()) != r.size() || !sameText(text, t))
+            return false;
+        for (size_t i = 0; i < r.size(); ++i)
+            if (!runs[qsizetype(i)].sameAs(r[i]))
+                return false;
+        return true;
+    }
+};
+
+// What a box read touches comes first.
 struct TextData {
     bool paragraph = false;
+    int alignment = 1;         // 0 none, 1 left, 2 right, 3 centre, 4 full, 5 force
     QString text;              // CR paragraph break, U+000B line break
     std::vector<TextRun> runs; // cover [0, text.size()); at least one run
-    int alignment = 1;         // 0 none, 1 left, 2 right, 3 centre, 4 full, 5 force
     double charSpacing = 0;
-    int verticalAlignment = 0; // 0 top, 1 middle, 2 bottom, 3 justify
     QPointF origin;            // artistic: start of the first baseline (local)
+    // What the last layout of this artistic text found (copies carry it along; a change of
+    // anything it was found from makes it miss).
+    mutable TextLayoutMemo laidOut;
+    int verticalAlignment = 0; // 0 top, 1 middle, 2 bottom, 3 justify
     QRectF frame;              // paragraph: frame (local, y up)
     qint32 containerId = 0;    // static id of the container shape (text placed inside)
     bool fittedToPath = false;
     bool editing = false;
     int selStart = 0, selLength = 0;
-    // What the last layout of this artistic text found, with what it was found from
-    // (TextLayout.cpp): copies share it, and a change of any of those makes it miss.
-    mutable std::shared_ptr<const TextLayoutMemo> laidOut;
 };
 
 struct TableCellData {
@@ -297,25 +346,27 @@ struct ShapeExtras {
 // Small fields first, side by side: every shape holds one, so padding counts.
 struct ShapeData {
     int type = TypeNone;
-    int subKind = 0;              // extrude: 1 for a bevel extrude
-    int transparencyType = 0;     // 0 none, 1 uniform, 2 fountain, 3 pattern, 4 texture
-    int transparencyUniform = 50; // 0..100, 100 invisible; read when the type is not 0
-    qint32 symbolId = 0;
     bool artistic = true; // texts: artistic or paragraph
     bool locked = false;
     bool hasRotationCenter = false;
-    // Then what a move and a box read: side by side, in few lines of memory.
+    // Then what a move and a box read: side by side, in few lines of memory (a text's
+    // story right after its transform, so that its box and its characters need no other
+    // line of the node).
     QTransform xf;        // local → document (mm, y up)
+    Cow<TextData> text;
     QPointF rotationCenter; // document space
     QRectF rect;          // local box of rect-like kinds (x = left, y = bottom)
     double rotation = 0;  // degrees, counter-clockwise
     OutlineData outline;
     FillData fill;
+    int subKind = 0;              // extrude: 1 for a bevel extrude
+    int transparencyType = 0;     // 0 none, 1 uniform, 2 fountain, 3 pattern, 4 texture
+    int transparencyUniform = 50; // 0..100, 100 invisible; read when the type is not 0
+    qint32 symbolId = 0;
     QString name;
     // Read through ->, which answers the defaults while there are none; written through mut().
     Cow<ShapeExtras> extras;
     Cow<CurveData> curve;
-    Cow<TextData> text;
     Cow<TableData> table;
     Cow<BitmapData> bitmap;
     Cow<PropertyMap> properties;

@@ -466,47 +466,6 @@ QTransform pointsToLocal(const TextData& text, const Layout& lay) {
 
 } // namespace
 
-// An artistic text's box about its origin, and what it was laid out from: a text's box is
-// asked again after every move and for every copy, and the layout behind it costs far
-// more than comparing its inputs.
-struct TextLayoutMemo {
-    // What the layout reads of a run: its span and its measured format.
-    struct Run {
-        int start = 0, length = 0;
-        double size = 0;
-        bool bold = false, italic = false;
-        int underline = 0;
-        QString font;
-        Run() = default;
-        explicit Run(const TextRun& r)
-            : start(r.start), length(r.length), size(r.format.size), bold(r.format.bold), italic(r.format.italic),
-              underline(r.format.underline), font(r.format.font) {}
-        bool sameAs(const TextRun& r) const {
-            return start == r.start && length == r.length && size == r.format.size && bold == r.format.bold &&
-                   italic == r.format.italic && underline == r.format.underline && font == r.format.font;
-        }
-    };
-    QString text;
-    // Most texts have one run; one is kept in place (a numbering makes thousands of memos).
-    QVarLengthArray<Run, 1> runs;
-    int alignment = 0;
-    double charSpacing = 0;
-    quint64 fonts = 0;
-    double left = 0, bottom = 0, width = 0, height = 0; // mm, from the origin
-
-    // The layout reads the characters, each run's span and measured format, the alignment
-    // and the spacing (and the fonts).
-    bool holdsFor(const TextData& t, quint64 fontsNow) const {
-        if (fonts != fontsNow || alignment != t.alignment || charSpacing != t.charSpacing ||
-            size_t(runs.size()) != t.runs.size() || text != t.text)
-            return false;
-        for (size_t i = 0; i < t.runs.size(); ++i)
-            if (!runs[qsizetype(i)].sameAs(t.runs[i]))
-                return false;
-        return true;
-    }
-};
-
 namespace {
 
 // An artistic text's box about its origin (mm).
@@ -546,23 +505,25 @@ QRectF aboutOrigin(const TextData& text, double left, double bottom, double widt
 QRectF textLocalBox(const TextData& text) {
     if (text.paragraph) return text.frame.normalized();
     const quint64 fonts = fontsGeneration();
-    if (!text.laidOut || !text.laidOut->holdsFor(text, fonts)) {
+    TextLayoutMemo& m = text.laidOut;
+    if (!m.holdsFor(text.text, text.runs, text.alignment, text.charSpacing, fonts)) {
         const Extent e = measureArtistic(text);
-        auto memo = std::make_shared<TextLayoutMemo>();
-        memo->text = text.text;
-        for (const TextRun& r : text.runs) memo->runs.emplace_back(r);
-        memo->alignment = text.alignment;
-        memo->charSpacing = text.charSpacing;
-        memo->fonts = fonts;
-        memo->left = e.left, memo->bottom = e.bottom, memo->width = e.width, memo->height = e.height;
-        text.laidOut = std::move(memo);
+        m.valid = true;
+        m.text = text.text;
+        m.runs.clear();
+        for (const TextRun& r : text.runs) m.runs.emplace_back(r);
+        m.alignment = text.alignment;
+        m.charSpacing = text.charSpacing;
+        m.fonts = fonts;
+        m.left = e.left, m.bottom = e.bottom, m.width = e.width, m.height = e.height;
     }
-    const TextLayoutMemo& m = *text.laidOut;
     return aboutOrigin(text, m.left, m.bottom, m.width, m.height);
 }
 
 QRectF textLocalBoxUnkept(const TextData& text) {
-    if (text.paragraph || (text.laidOut && text.laidOut->holdsFor(text, fontsGeneration()))) return textLocalBox(text);
+    if (text.paragraph ||
+        text.laidOut.holdsFor(text.text, text.runs, text.alignment, text.charSpacing, fontsGeneration()))
+        return textLocalBox(text);
     const Extent e = measureArtistic(text);
     return aboutOrigin(text, e.left, e.bottom, e.width, e.height);
 }
