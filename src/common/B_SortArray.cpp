@@ -9,13 +9,19 @@
 namespace qv {
 
 QString GetSortKeyValue(const QString& Item, bool KeyPart) {
+    const QStringView part = SortKeyValueView(Item, KeyPart);
+    // The whole item without a copy.
+    return part.size() == Item.size() ? Item : part.toString();
+}
+
+QStringView SortKeyValueView(QStringView Item, bool KeyPart) {
     const qsizetype nul = Item.indexOf(QChar(u'\0'));
     if (KeyPart) {
         if (nul < 0)
             throw std::invalid_argument("sort key item without NUL");
-        return Item.left(nul);
+        return Item.first(nul);
     }
-    return nul < 0 ? Item : Item.mid(nul + 1);
+    return nul < 0 ? Item : Item.sliced(nul + 1);
 }
 
 double SortKeyNumber(const QString& Item) {

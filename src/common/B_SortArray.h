@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QtGlobal>
 #include <cmath>
 #include <stdexcept>
@@ -19,6 +20,8 @@ namespace qv {
 // With KeyPart the text before the first NUL, else the text after it (the whole item when
 // it holds no NUL). Throws std::invalid_argument for the key part of an item without NUL.
 QString GetSortKeyValue(const QString& Item, bool KeyPart);
+// The same part as a view into Item, without a copy.
+QStringView SortKeyValueView(QStringView Item, bool KeyPart);
 
 // The number a key item sorts by: its key text read as a decimal number; a key that is not
 // a number counts by its leading number ("12abc" 12), 0 when it has none. An item without

@@ -7,7 +7,7 @@
 #include <QStringView>
 
 #include <algorithm>
-#include <iterator>
+#include <charconv>
 
 namespace qv {
 
@@ -99,47 +99,11 @@ CalendarDay StepCalendar(CalendarDay d, CalendarStep step) {
 
 namespace {
 
-// Texts are put together in a buffer on the stack and copied once into their string. The
-// calendar's texts are far shorter than the buffer; a longer one goes on in a string.
-class TextBuffer {
-public:
-    void append(QStringView text) {
-        if (!m_spilled && m_size + text.size() <= qsizetype(m_chars.size())) {
-            std::copy_n(text.utf16(), text.size(), m_chars.data() + m_size);
-            m_size += text.size();
-            return;
-        }
-        if (!m_spilled) {
-            m_spill = view().toString();
-            m_spilled = true;
-        }
-        m_spill.append(text);
-    }
-    QStringView view() const { return m_spilled ? QStringView(m_spill) : QStringView(m_chars.data(), m_size); }
-
-private:
-    std::array<char16_t, 96> m_chars;
-    qsizetype m_size = 0;
-    bool m_spilled = false;
-    QString m_spill;
-};
-
-void append(TextBuffer& buffer, QStringView text) {
-    buffer.append(text);
-}
-
-// A whole number as QString::number writes it.
-void appendNumber(TextBuffer& buffer, int n) {
-    char16_t digits[12];
-    qsizetype start = qsizetype(std::size(digits));
-    unsigned magnitude = n < 0 ? 0u - unsigned(n) : unsigned(n);
-    do {
-        digits[--start] = static_cast<char16_t>(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (n < 0)
-        digits[--start] = u'-';
-    buffer.append(QStringView(digits + start, qsizetype(std::size(digits)) - start));
+// A whole number as QString::number writes it, without a string of its own.
+void appendNumber(QString& text, int n) {
+    char digits[12];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    text += QLatin1StringView(digits, end - digits);
 }
 
 // A string of `size` characters to write into: the storage `text` has when nothing shares
@@ -172,23 +136,24 @@ QString CalendarHeader(const CalendarDay& day, const clsDate& date) {
         return names;
     }();
     const int lunarMonth = date.lMonth();
-    TextBuffer header;
+    QString header;
+    header.reserve(40);
     appendNumber(header, day.Year);
-    append(header, u"年");
+    header += u"年";
     appendNumber(header, day.Month);
-    append(header, u"月");
+    header += u"月";
     appendNumber(header, day.Day);
-    append(header, u"日 ");
-    append(header, date.sWeekDayStr());
-    append(header, u"  ");
-    append(header, date.GanZhi(day.Year));
-    append(header, u"(");
-    append(header, date.YearAttribute(day.Year));
-    append(header, u") ");
+    header += u"日 ";
+    header += date.sWeekDayStr();
+    header += u"  ";
+    header += date.GanZhi(day.Year);
+    header += u"(";
+    header += date.YearAttribute(day.Year);
+    header += u") ";
     if (lunarMonth >= 1 && lunarMonth <= 12)
-        append(header, monthNames[size_t(lunarMonth)]);
-    append(header, date.CDayStr(date.lDay()));
-    return header.view().toString();
+        header += monthNames[size_t(lunarMonth)];
+    header += date.CDayStr(date.lDay());
+    return header;
 }
 
 QColor DayToneColour(DayTone tone) {

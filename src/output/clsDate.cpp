@@ -28,8 +28,7 @@ qint32 weekdayOf(const QDate& d) {
 // The days of a month of the Gregorian years 1..9999 (month 1..12).
 qint32 gregorianMonthDays(qint32 year, qint32 month) {
     static constexpr qint32 lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leapYear = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return lengths[month - 1] + (month == 2 && leapYear ? 1 : 0);
+    return lengths[month - 1] + (month == 2 && QDate::isLeapYear(year) ? 1 : 0);
 }
 
 // The day number QDate gives a Gregorian date of the years 1..9999, 0 for a date that does
@@ -256,11 +255,7 @@ QString clsDate::ChineseDigitName(QChar Digit) const {
 bool clsDate::sInitDate(qint32 Year, qint32 Month, qint32 Day) {
     if (Year < FirstYear || Year > FirstYear + YearCount)
         return false;
-    // Another day of the month of the date set before is counted from that date.
-    const bool sameMonth = Year == m_sYear && Month == m_sMonth && SolarDate.isValid();
-    const qint64 julian = !sameMonth ? julianDayOf(Year, Month, Day)
-                          : Day >= 1 && Day <= gregorianMonthDays(Year, Month) ? SolarDate.toJulianDay() + (Day - m_sDay)
-                                                                                : 0;
+    const qint64 julian = julianDayOf(Year, Month, Day);
     if (julian == 0)
         return false;
     const qint32 offset = static_cast<qint32>(julian - kBaseJulian);

@@ -3,6 +3,7 @@
 
 #include "automation/draw/Text.h"
 #include "common/B_CurveFunctions.h"
+#include "common/B_SortArray.h"
 #include "common/B_SortShapeRange.h"
 #include "common/PinYin.h"
 #include "text/B_RegExp.h"
@@ -39,8 +40,7 @@ void AppendSortKeyItem(QString& Out, QStringView Key, qint32 StaticID) {
 }
 
 qint32 SortKeyItemID(QStringView Item) {
-    const qsizetype nul = Item.indexOf(QChar(u'\0'));
-    return (nul < 0 ? Item : Item.sliced(nul + 1)).toInt();
+    return SortKeyValueView(Item, false).toInt();
 }
 
 namespace {

@@ -1,10 +1,10 @@
 #include "shapes/C_EasySort_Parts.h"
 
+#include "automation/draw/Query.h"
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Shapes.h"
 #include "common/B_SortShapeRange.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -16,11 +16,9 @@ using draw::Shape;
 constexpr int kGroup = 7;
 constexpr int kText = 6;
 
-// A box query compares each difference with 0 as the host compares numbers: equal within
-// 1e-9 (relative beyond 1); a NaN is neither at least nor at most 0.
-bool nearZero(double d) { return std::abs(d) <= 1e-9 * std::max(1.0, std::abs(d)); }
-bool atLeastZero(double d) { return d > 0 || nearZero(d); }
-bool atMostZero(double d) { return d < 0 || nearZero(d); }
+// A box query compares each difference with 0 as the query language compares numbers.
+bool atLeastZero(double d) { return draw::Query::AtLeast(d, 0); }
+bool atMostZero(double d) { return draw::Query::AtMost(d, 0); }
 
 class Walk {
 public:

@@ -145,17 +145,6 @@ SortedBox SortedBoxOf(const Shape& Shape) {
     return b;
 }
 
-void PlaceSortedLine(const QList<Shape>& InOrder, const std::vector<qint32>& Rank, bool Column, bool Nested,
-                     double SLeft, double STop, double KWidth, double KHeight, const DoubleRect& Outline) {
-    std::vector<SortedBox> boxes;
-    if (!Nested) {
-        boxes.reserve(size_t(InOrder.size()));
-        for (const Shape& s : InOrder)
-            boxes.push_back(SortedBoxOf(s));
-    }
-    PlaceSortedLine(InOrder, boxes, Rank, Column, Nested, SLeft, STop, KWidth, KHeight, Outline);
-}
-
 void PlaceSortedLine(const QList<Shape>& InOrder, const std::vector<SortedBox>& Boxes, const std::vector<qint32>& Rank,
                      bool Column, bool Nested, double SLeft, double STop, double KWidth, double KHeight,
                      const DoubleRect& Outline) {

@@ -71,7 +71,11 @@ protected:
         ASSERT_EQ(boxes(objects), before);
 
         doc.BeginCommandGroup(u"sort"_s);
-        PlaceSortedLine(objects, rank, column, nested, sLeft, sTop, kWidth, kHeight, outline);
+        std::vector<SortedBox> read;
+        if (!nested)
+            for (const Shape& o : objects)
+                read.push_back(SortedBoxOf(o));
+        PlaceSortedLine(objects, read, rank, column, nested, sLeft, sTop, kWidth, kHeight, outline);
         doc.EndCommandGroup();
         const std::vector<Box> placed = boxes(objects);
         for (size_t k = 0; k < placed.size(); ++k)

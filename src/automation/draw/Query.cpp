@@ -126,4 +126,8 @@ QString Query::Evaluate(const Shape& shape) const {
     return textOf(evaluateQuery(*m_compiled, n), evalContext(*m_compiled, n));
 }
 
+bool Query::AtLeast(double a, double b) { return cmpNumbers(Cmp::Ge, a, b); }
+
+bool Query::AtMost(double a, double b) { return cmpNumbers(Cmp::Le, a, b); }
+
 } // namespace qv::draw

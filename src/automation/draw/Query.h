@@ -35,6 +35,12 @@ public:
 
     const std::shared_ptr<const internal::CompiledQuery>& compiled() const { return m_compiled; }
 
+    // The language's >= and <= between two numbers (equal within 1e-9, relative beyond 1;
+    // a NaN is neither), for code that holds shapes against a query's numbers without
+    // running the query.
+    static bool AtLeast(double a, double b);
+    static bool AtMost(double a, double b);
+
 private:
     std::shared_ptr<const internal::CompiledQuery> m_compiled;
 };
