@@ -11,7 +11,11 @@
 // text, grouped) in one row and in one column, created in reverse reading order, beside
 // BM_SortTagsByHand: a loop that reads each tag's price text directly, sorts the tags by
 // it and moves each to its place. Goal: time(10,000) / time(1,000) <= 15; the factor to
-// the hand loop is reported.
+// the hand loop is reported. Both run as the tags were just made (third argument 0) and
+// with the caches filled by other memory first (1): a page just made sits whole in the
+// processor's caches at 1,000 tags but not at 10,000, so the first measures the size of
+// the caches as much as the growth of the work; a user's sort comes after a drag and
+// whatever else ran meanwhile.
 #include "automation/draw/DrawHost.h"
 #include "host/A_CheckAppRun.h"
 #include "shapes/C_EasySort.h"
@@ -26,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include "support/GuiBenchMain.h"
@@ -142,6 +147,17 @@ QList<Shape> tagsPage(int n, bool row) {
     return tags;
 }
 
+// Reads memory well beyond any processor cache, so that what the next step reads comes
+// from main memory. Read, not written: the lines it leaves are clean and leave the caches
+// again at no cost.
+void fillCachesWithOtherMemory() {
+    static const std::vector<std::uint64_t> other(std::size_t(256) << 20 >> 3, 1);
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < other.size(); i += 8)
+        sum += other[i];
+    benchmark::DoNotOptimize(sum);
+}
+
 double minOf(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 double maxOf(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
 
@@ -159,7 +175,7 @@ void sortRuns(benchmark::internal::Benchmark* b) {
 
 void BM_SortTags(benchmark::State& state) {
     const int n = int(state.range(0));
-    const bool row = state.range(1) != 0;
+    const bool row = state.range(1) != 0, cold = state.range(2) != 0;
     bool sorted = false;
     for (auto _ : state) {
         state.PauseTiming();
@@ -169,6 +185,8 @@ void BM_SortTags(benchmark::State& state) {
         const Shape first = tags.last();
         host().input->answers.clear();
         host().input->area(first.LeftX() + 33, first.BottomY() + 1, first.LeftX() + 58, first.BottomY() + 12);
+        if (cold)
+            fillCachesWithOtherMemory();
         state.ResumeTiming();
         SortSelectionByKeyArea(QStringLiteral("数字大小"), false, {});
         state.PauseTiming();
@@ -178,14 +196,16 @@ void BM_SortTags(benchmark::State& state) {
     }
     state.SetLabel(sorted ? "sorted" : "NOT SORTED");
 }
-BENCHMARK(BM_SortTags)->ArgsProduct({{1000, 10000}, {0, 1}})->Apply(sortRuns);
+BENCHMARK(BM_SortTags)->ArgsProduct({{1000, 10000}, {0, 1}, {0, 1}})->Apply(sortRuns);
 
 void BM_SortTagsByHand(benchmark::State& state) {
     const int n = int(state.range(0));
-    const bool row = state.range(1) != 0;
+    const bool row = state.range(1) != 0, cold = state.range(2) != 0;
     for (auto _ : state) {
         state.PauseTiming();
         const QList<Shape> tags = tagsPage(n, row);
+        if (cold)
+            fillCachesWithOtherMemory();
         state.ResumeTiming();
         const double left = tags.last().LeftX(), top = tags.last().TopY();
         std::vector<std::pair<double, Shape>> keyed;
@@ -213,7 +233,7 @@ void BM_SortTagsByHand(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SortTagsByHand)->ArgsProduct({{1000, 10000}, {0, 1}})->Apply(sortRuns);
+BENCHMARK(BM_SortTagsByHand)->ArgsProduct({{1000, 10000}, {0, 1}, {0, 1}})->Apply(sortRuns);
 
 } // namespace
 

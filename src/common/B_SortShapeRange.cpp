@@ -85,8 +85,17 @@ void AppendQueryNumberText(QString& out, double x) {
 
 double QueryNumberValue(double x) {
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
-    // The text's digits are those of the scientific form with fourteen decimals.
     char text[32];
+    // A number whose shortest exact form has at most fifteen significant digits is that
+    // form rounded to fifteen, which reads back as the number itself: the numbers of a
+    // drawing (millimetres to a few decimals) nearly all are, and the shortest form costs a
+    // fraction of a rounding to a fixed number of digits.
+    const char* shortest = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific).ptr;
+    int digits = 0;
+    for (const char* p = text; p < shortest && *p != 'e'; ++p)
+        digits += *p >= '0' && *p <= '9';
+    if (digits <= 15) return x;
+    // Else the text's digits are those of the scientific form with fourteen decimals.
     const char* end = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, 14).ptr;
     double v = 0;
     std::from_chars(text, end, v);

@@ -61,12 +61,32 @@ QString JoinedStories(const draw::ShapeRange& Parts) {
     return joined;
 }
 
+QStringView FirstSignedDecimal(QStringView Text) {
+    // A scan in place of the pattern's engine: a sort reads one key from each of thousands
+    // of objects, and a match object and its text were made for each.
+    const auto digit = [&](qsizetype i) { return i < Text.size() && Text[i] >= u'0' && Text[i] <= u'9'; };
+    for (qsizetype start = 0; start < Text.size(); ++start) {
+        qsizetype i = start;
+        if ((Text[i] == u'-' || Text[i] == u'+') && digit(i + 1))
+            ++i;
+        if (!digit(i))
+            continue;
+        while (digit(i))
+            ++i;
+        if (i < Text.size() && Text[i] == u'.') {
+            ++i;
+            while (digit(i))
+                ++i;
+        }
+        return Text.sliced(start, i - start);
+    }
+    return {};
+}
+
 SortKeyReader::SortKeyReader(const QString& Method, bool Column, const QString& Sequence)
     : m_column(Column), m_sequence(Sequence) {
     const qsizetype kind = SortKeyMethods().indexOf(Method);
     m_kind = kind < 0 ? ByNumber : Kind(kind);
-    if (m_kind == ByNumber)
-        m_number.setPattern(u"(?:\\-|\\+)?\\d+(?:\\.\\d*)?"_s);
     if (m_kind == BySequence && !m_sequence.isEmpty())
         m_words.setPattern(B_RegExp::EscapeRegExpText(m_sequence));
 }
@@ -111,8 +131,10 @@ QString SortKeyReader::textKey(const QString& Joined, const QString& FirstText) 
     switch (m_kind) {
     case ByNumber: {
         // The pattern cannot match an empty text, so the first match is the key.
-        const QRegularExpressionMatch m = m_number.match(Joined);
-        return m.hasMatch() ? m.captured() : kZero;
+        const QStringView number = FirstSignedDecimal(Joined);
+        if (number.isEmpty())
+            return kZero;
+        return number.size() == Joined.size() ? Joined : number.toString();
     }
     case ByLength: return QString::number(Joined.size());
     case BySequence: {

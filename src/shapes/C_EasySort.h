@@ -31,6 +31,9 @@ qint32 SortKeyItemID(QStringView Item);
 // too), in the order the host lists them, joined without separator.
 QString JoinedStories(const draw::ShapeRange& Parts);
 
+// The first match of "(?:\-|\+)?\d+(?:\.\d*)?" in Text (digits are ASCII, as the pattern
+// reads them without Unicode properties); empty where there is none.
+QStringView FirstSignedDecimal(QStringView Text);
 // Reads the key of one object from its parts. Built once per sort: the number pattern
 // and the sequence pattern compile once.
 class SortKeyReader {
@@ -62,7 +65,6 @@ private:
     Kind m_kind = ByNumber;
     bool m_column = true;
     QString m_sequence;
-    QRegularExpression m_number;
     QRegularExpression m_words;
 };
 

@@ -22,7 +22,7 @@ bool atMostZero(double d) { return draw::Query::AtMost(d, 0); }
 
 class Walk {
 public:
-    explicit Walk(const SortKeyBox& key) : m_key(key) {}
+    Walk(const SortKeyBox& key, SortKeyParts& parts) : m_key(key), m_parts(parts) {}
 
     // The shape, then its members front to back, as a recursive search visits them.
     bool visit(const Shape& s) {
@@ -48,17 +48,17 @@ public:
     }
 
     bool members(const Shape& group) {
-        for (const Shape& m : group.Shapes().All().items())
-            if (!visit(m))
+        // One by one: a group's few members need no range of their own.
+        const draw::Shapes members = group.Shapes();
+        for (int i = 1, n = members.Count(); i <= n; ++i)
+            if (!visit(members.Item(i)))
                 return false;
         return true;
     }
 
-    SortKeyParts take() { return std::move(m_parts); }
-
 private:
     const SortKeyBox& m_key;
-    SortKeyParts m_parts;
+    SortKeyParts& m_parts;
 };
 
 } // namespace
@@ -68,15 +68,14 @@ SortKeyBox SortKeyBox::Of(const DoubleRect& Box) {
             QueryNumberValue(Box.Bottom)};
 }
 
-std::optional<SortKeyParts> ReadSortKeyParts(const Shape& Object, const SortKeyBox& Key) {
+bool ReadSortKeyParts(const Shape& Object, const SortKeyBox& Key, SortKeyParts& Into) {
+    Into.Shapes.clear();
+    Into.Flat = true;
     if (!std::isfinite(Key.Left) || !std::isfinite(Key.Top) || !std::isfinite(Key.Right) ||
         !std::isfinite(Key.Bottom))
-        return std::nullopt;
-    Walk walk(Key);
-    const bool read = Object.Type() == kGroup ? walk.members(Object) : walk.visit(Object);
-    if (!read)
-        return std::nullopt;
-    return walk.take();
+        return false;
+    Walk walk(Key, Into);
+    return Object.Type() == kGroup ? walk.members(Object) : walk.visit(Object);
 }
 
 } // namespace qv

@@ -7,7 +7,6 @@
 #include "common/B_Math.h"
 
 #include <QList>
-#include <optional>
 
 namespace qv {
 
@@ -28,7 +27,9 @@ struct SortKeyBox {
 // order, each held against the key box with the comparisons of the query (a difference
 // within 1e-9 of 0 counts as 0). nullopt where only the host's search can say: a shape
 // with members that is not a group (a table's cells, an effect group), or a box side that
-// is no finite number. Host failures pass to the caller.
-std::optional<SortKeyParts> ReadSortKeyParts(const draw::Shape& Object, const SortKeyBox& Key);
+// is no finite number (false; Into then holds no promised parts). Into is emptied first
+// and keeps its memory: a sort reads one object after another into the same parts. Host
+// failures pass to the caller.
+bool ReadSortKeyParts(const draw::Shape& Object, const SortKeyBox& Key, SortKeyParts& Into);
 
 } // namespace qv

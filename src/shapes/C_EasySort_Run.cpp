@@ -225,6 +225,7 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
     // Each object's parts are read from its own shapes while they are at hand; the band's
     // sides are the same for every object.
     const SortKeyBox bandSides = SortKeyBox::Of(band);
+    SortKeyParts parts;
     const QList<Shape> objects = S.items();
     drainInOrder(S, objects, order, [&](const Shape& o) {
         if (SortKeyProbe)
@@ -239,9 +240,8 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
             sides.Top = QueryNumberValue(own.Top), sides.Bottom = QueryNumberValue(own.Bottom);
         else
             sides.Left = QueryNumberValue(own.Left), sides.Right = QueryNumberValue(own.Right);
-        const std::optional<SortKeyParts> parts = ReadSortKeyParts(o, sides);
         const QString keyText =
-            parts ? reader.Key(*parts)
+            ReadSortKeyParts(o, sides, parts) ? reader.Key(parts)
                   : reader.Key(FindShapesInBox(o.TypeName() == u"group"_s ? o.Shapes().All() : ShapeRange(QList<Shape>{o}),
                                                key.Left, key.Top, key.Right, key.Bottom, true, true));
         nested = nested || !o.ParentGroup().IsNull();

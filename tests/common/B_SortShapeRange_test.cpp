@@ -48,6 +48,25 @@ TEST(QueryNumberValue, IsTheNumberTheHostReadsFromTheText) {
                            -0.005, 12345678.123456804, -98765.43210987654321})
         EXPECT_EQ(QueryNumberValue(x), QueryNumberText(x).toDouble()) << x;
     EXPECT_EQ(QueryNumberValue(0.1 + 0.2), 0.3);
+    // Against fifteen significant digits written and read back by the C library: numbers
+    // of every magnitude (subnormal ones too), numbers of a few decimals as drawings hold
+    // them, and the neighbours of both, whose shortest forms take sixteen or seventeen.
+    std::mt19937_64 random(58);
+    const auto fifteen = [](double x) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.14e", x);
+        return std::strtod(text, nullptr);
+    };
+    for (int i = 0; i < 100000; ++i) {
+        double x = std::bit_cast<double>(random());
+        if (i % 2)
+            x = double(qint64(random() % 2000000000) - 1000000000) / std::pow(10.0, double(random() % 8));
+        if (!std::isfinite(x))
+            continue;
+        for (const double y : {x, std::nextafter(x, 0.0), std::nextafter(x, HUGE_VAL)}) {
+            ASSERT_EQ(std::bit_cast<quint64>(QueryNumberValue(y)), std::bit_cast<quint64>(fifteen(y))) << y;
+        }
+    }
     for (const double x : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN()})
         EXPECT_TRUE(std::isnan(QueryNumberValue(x))) << x;

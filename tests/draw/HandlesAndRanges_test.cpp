@@ -132,6 +132,29 @@ TEST_F(HandlesAndRanges, GroupRules) {
     EXPECT_EQ(names(layer.Shapes().All()), (QStringList{u"c"_s, u"a"_s, u"b"_s}));
 }
 
+// Item reads a group's members in place, All lists them: the two agree front to back,
+// also after a member was deleted or brought to the front, and for a table's cells.
+TEST_F(HandlesAndRanges, AGroupsMembersByItemAreThoseAllLists) {
+    const auto agree = [](const Shape& owner) {
+        const ShapeRange all = owner.Shapes().All();
+        ASSERT_EQ(owner.Shapes().Count(), all.Count());
+        for (int i = 1; i <= all.Count(); ++i)
+            EXPECT_EQ(owner.Shapes().Item(i), all.Shapes(i)) << i;
+        EXPECT_THROW(owner.Shapes().Item(0), HostError);
+        EXPECT_THROW(owner.Shapes().Item(all.Count() + 1), HostError);
+    };
+    const Shape a = rect(u"a"_s, 0, 0, 1, 1), b = rect(u"b"_s, 2, 0, 3, 1), c = rect(u"c"_s, 4, 0, 5, 1);
+    const Shape d = rect(u"d"_s, 6, 0, 7, 1);
+    const Shape g = ShapeRange(QList<Shape>{a, b, c, d}).Group();
+    agree(g);
+    b.Delete();
+    agree(g);
+    a.OrderToFront();
+    agree(g);
+    EXPECT_EQ(g.Shapes().Item(1), a);
+    agree(layer.CreateCustomShape(u"Table"_s, 0, 30, 60, 0, 2, 3));
+}
+
 TEST_F(HandlesAndRanges, GroupReplacesSelectedMembersInTheSelectionAndLeavesOthersAlone) {
     Shape a = rect(u"a"_s, 0, 0, 1, 1), b = rect(u"b"_s, 2, 0, 3, 1), c = rect(u"c"_s, 4, 0, 5, 1);
     ShapeRange ab;

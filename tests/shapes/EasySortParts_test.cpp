@@ -94,18 +94,19 @@ TEST_F(EasySortParts, AreWhatTheObjectsOwnBoxQueryFinds) {
          {0, 30, 20, 20},
          {}},
     };
+    // One set of parts for every object, as a sort reads them: each read holds its own.
+    SortKeyParts parts;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Shape o = c.object();
-        const std::optional<SortKeyParts> parts = ReadSortKeyParts(o, SortKeyBox::Of(c.key));
-        ASSERT_TRUE(parts.has_value());
+        ASSERT_TRUE(ReadSortKeyParts(o, SortKeyBox::Of(c.key), parts));
         const ShapeRange expected = queried(o, c.key);
         EXPECT_EQ(namesOf(expected), c.parts);
-        EXPECT_EQ(idsOf(parts->Shapes), idsOf(expected.items()));
+        EXPECT_EQ(idsOf(parts.Shapes), idsOf(expected.items()));
         bool flat = true;
-        for (const Shape& p : parts->Shapes)
+        for (const Shape& p : parts.Shapes)
             flat = flat && p.Shapes().Count() == 0;
-        EXPECT_EQ(parts->Flat, flat);
+        EXPECT_EQ(parts.Flat, flat);
         o.Delete();
     }
 }
@@ -113,10 +114,11 @@ TEST_F(EasySortParts, AreWhatTheObjectsOwnBoxQueryFinds) {
 TEST_F(EasySortParts, LeaveTablesAndBoxesWithoutFiniteSidesToTheHost) {
     const Shape table = layer.CreateCustomShape(u"Table"_s, 0, 30, 60, 0, 2, 2);
     const DoubleRect key{0, 30, 60, 0};
-    EXPECT_FALSE(ReadSortKeyParts(table, SortKeyBox::Of(key)).has_value());
-    EXPECT_FALSE(ReadSortKeyParts(group(u"g"_s, {table, rect(u"r"_s, 0, 0, 5, 5)}), SortKeyBox::Of(key)).has_value());
+    SortKeyParts parts;
+    EXPECT_FALSE(ReadSortKeyParts(table, SortKeyBox::Of(key), parts));
+    EXPECT_FALSE(ReadSortKeyParts(group(u"g"_s, {table, rect(u"r"_s, 0, 0, 5, 5)}), SortKeyBox::Of(key), parts));
     const double inf = std::numeric_limits<double>::infinity();
-    EXPECT_FALSE(ReadSortKeyParts(rect(u"r"_s, 0, 0, 5, 5), SortKeyBox::Of({0, inf, 60, 0})).has_value());
+    EXPECT_FALSE(ReadSortKeyParts(rect(u"r"_s, 0, 0, 5, 5), SortKeyBox::Of({0, inf, 60, 0}), parts));
 }
 
 TEST_F(EasySortParts, GiveTheKeysTheirRangeGives) {
@@ -130,12 +132,12 @@ TEST_F(EasySortParts, GiveTheKeysTheirRangeGives) {
     for (const Shape& o : {flat, nested, blank}) {
         const double left = o.LeftX();
         const DoubleRect key{left + 25, 12, left + 58, 1};
-        const std::optional<SortKeyParts> parts = ReadSortKeyParts(o, SortKeyBox::Of(key));
-        ASSERT_TRUE(parts.has_value());
+        SortKeyParts parts;
+        ASSERT_TRUE(ReadSortKeyParts(o, SortKeyBox::Of(key), parts));
         for (const QString& method : SortKeyMethods())
             for (const bool column : {true, false}) {
                 const SortKeyReader reader(method, column, weekdays);
-                EXPECT_EQ(reader.Key(*parts), reader.Key(queried(o, key)))
+                EXPECT_EQ(reader.Key(parts), reader.Key(queried(o, key)))
                     << o.Name().toStdString() << " " << method.toStdString() << (column ? " column" : " row");
             }
     }

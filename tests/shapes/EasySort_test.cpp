@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
@@ -124,6 +125,32 @@ TEST_F(EasySortTest, KeysAsEachMethodReadsThem) {
         EXPECT_EQ(reader.Key(parts), QString::fromUtf16(r.key))
             << QString::fromUtf16(r.method).toStdString() << " " << r.texts.join(u'/').toStdString();
         parts.Delete();
+    }
+}
+
+// The number key's scan finds what the pattern itself finds, in every text of up to five
+// characters from signs, points, ASCII and Arabic-Indic digits, letters and a character
+// beyond the Basic Multilingual Plane.
+TEST(EasySortNumberScan, FindsThePatternsFirstMatch) {
+    const QRegularExpression pattern(u"(?:\\-|\\+)?\\d+(?:\\.\\d*)?"_s);
+    const QStringList alphabet{u"1"_s, u"0"_s, u"-"_s, u"+"_s, u"."_s, u"a"_s, u"\u0663"_s, u"\U0001D7D9"_s};
+    QStringList texts{QString()}, last = texts;
+    for (int length = 1; length <= 5; ++length) {
+        QStringList longer;
+        for (const QString& t : std::as_const(last)) {
+            for (const QString& c : alphabet)
+                longer << t + c;
+        }
+        texts += longer;
+        last = longer;
+    }
+    for (const QString& t : texts) {
+        const QRegularExpressionMatch m = pattern.match(t);
+        const QStringView found = FirstSignedDecimal(t);
+        ASSERT_EQ(found.toString(), m.hasMatch() ? m.captured() : QString()) << t.toStdString();
+        if (m.hasMatch()) {
+            ASSERT_EQ(found.data() - t.constData(), m.capturedStart()) << t.toStdString();
+        }
     }
 }
 

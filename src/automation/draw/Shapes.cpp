@@ -88,15 +88,33 @@ int Shapes::Count() const {
 }
 
 Shape Shapes::Item(int i) const {
+    if (m_kind == GroupKind) {
+        // A group's members are its children front to back, every one alive while the
+        // group is (a deleted member leaves it): read in place, as a loop over Item reads
+        // each member of thousands of groups.
+        const ShapeNode& n = liveShape(m_shape);
+        if (n.d.type != TypeCustom && i >= 1 && size_t(i) <= n.children.size())
+            if (const ShapePtr& c = n.children[n.children.size() - size_t(i)]; c && c->alive)
+                return Shape(c);
+    }
     const ShapeRange all = All();
     if (i < 1 || i > all.Count()) throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(all.Count()));
     return all.Shapes(i);
 }
 
 ShapeRange Shapes::All() const {
-    SearchCriteria criteria;
     KeyList out;
-    run(m_kind, m_page, m_layer, m_shape, criteria, out);
+    if (m_kind == GroupKind) {
+        // What a search without criteria finds, its living members, without the walk: a
+        // group's members are read this way once for each of thousands of groups.
+        const ShapeNode& n = liveShape(m_shape);
+        out.reserve(n.children.size());
+        forEachMember(n, [&](const ShapePtr& c) {
+            if (c && c->alive) out.push_back(c->key);
+        });
+    } else {
+        run(m_kind, m_page, m_layer, m_shape, SearchCriteria{}, out);
+    }
     ShapeRange r;
     r.data()->adopt(std::move(out), document());
     return r;

@@ -15,6 +15,8 @@
 
 #include <QRectF>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace qv::draw::internal {
 
@@ -91,14 +93,36 @@ struct RangeData {
 private:
     struct Follow {
         std::shared_ptr<ChangeLog> log;
-        quint64 at; // first serial not applied yet
+        quint64 at = 0; // first serial not applied yet
+    };
+    // Nearly every range holds one document's shapes: its log is followed without a heap
+    // block of its own (ranges are made by the thousand, one for each group's members).
+    class Follows {
+    public:
+        Follow* begin() { return m_many.empty() ? &m_one : m_many.data(); }
+        Follow* end() { return m_many.empty() ? &m_one + (m_one.log ? 1 : 0) : m_many.data() + m_many.size(); }
+        size_t size() const { return m_many.empty() ? (m_one.log ? 1 : 0) : m_many.size(); }
+        Follow& front() { return *begin(); }
+        // REQUIRES: f.log is not null.
+        void push_back(Follow f) {
+            if (m_many.empty() && !m_one.log) {
+                m_one = std::move(f);
+                return;
+            }
+            if (m_many.empty()) m_many.push_back(std::exchange(m_one, Follow{}));
+            m_many.push_back(std::move(f));
+        }
+
+    private:
+        Follow m_one;
+        std::vector<Follow> m_many;
     };
 
     KeyList m_items;
     size_t m_live = 0;
     quint64 m_version = 0;
     quint64 m_losses = 0;
-    std::vector<Follow> m_follows;
+    Follows m_follows;
     KeySlots m_slots; // key → position; built on first need
     bool m_slotsBuilt = false;
     Fenwick m_ranks; // held positions; built when ranks are asked with holes about
