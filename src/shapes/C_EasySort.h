@@ -34,8 +34,8 @@ QString JoinedStories(const draw::ShapeRange& Parts);
 // The first match of "(?:\-|\+)?\d+(?:\.\d*)?" in Text (digits are ASCII, as the pattern
 // reads them without Unicode properties); empty where there is none.
 QStringView FirstSignedDecimal(QStringView Text);
-// Reads the key of one object from its parts. Built once per sort: the number pattern
-// and the sequence pattern compile once.
+// Reads the key of one object from its parts. Built once per sort: the sequence pattern
+// compiles once.
 class SortKeyReader {
 public:
     // Method: one of SortKeyMethods(). Column: the objects stand in a column (the size

@@ -25,11 +25,11 @@ struct SortKeyBox {
 // What FindShapesInBox(members, Key..., touch, recursive) answers, where the members are
 // the group's for a group and the object itself otherwise: the same shapes in the same
 // order, each held against the key box with the comparisons of the query (a difference
-// within 1e-9 of 0 counts as 0). nullopt where only the host's search can say: a shape
-// with members that is not a group (a table's cells, an effect group), or a box side that
-// is no finite number (false; Into then holds no promised parts). Into is emptied first
-// and keeps its memory: a sort reads one object after another into the same parts. Host
-// failures pass to the caller.
+// within 1e-9 of 0 counts as 0), into Into. False where only the host's search can say
+// (Into then holds no promised parts): a shape with members that is not a group (a
+// table's cells, an effect group), or a box side that is no finite number. Into is
+// emptied first and keeps its memory: a sort reads one object after another into the
+// same parts. Host failures pass to the caller.
 bool ReadSortKeyParts(const draw::Shape& Object, const SortKeyBox& Key, SortKeyParts& Into);
 
 } // namespace qv

@@ -241,9 +241,10 @@ void sortSelection(ShapeRange& S, const QString& Method, bool Descending, const 
         else
             sides.Left = QueryNumberValue(own.Left), sides.Right = QueryNumberValue(own.Right);
         const QString keyText =
-            ReadSortKeyParts(o, sides, parts) ? reader.Key(parts)
-                  : reader.Key(FindShapesInBox(o.TypeName() == u"group"_s ? o.Shapes().All() : ShapeRange(QList<Shape>{o}),
-                                               key.Left, key.Top, key.Right, key.Bottom, true, true));
+            ReadSortKeyParts(o, sides, parts)
+                ? reader.Key(parts)
+                : reader.Key(FindShapesInBox(o.TypeName() == u"group"_s ? o.Shapes().All() : ShapeRange(QList<Shape>{o}),
+                                             key.Left, key.Top, key.Right, key.Bottom, true, true));
         nested = nested || !o.ParentGroup().IsNull();
         const qint32 id = o.StaticID();
         itemTexts.add(keyText, id);
