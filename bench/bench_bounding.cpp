@@ -212,6 +212,7 @@ PageManagement& pageWindow() {
 
 void BM_PutIn(benchmark::State& state) {
     const int n = int(state.range(0));
+    pageWindow(); // built once, outside every timed run
     for (auto _ : state) {
         state.PauseTiming();
         Document doc = freshDocument();
@@ -244,6 +245,7 @@ Document pagesOf(int n, int shapes, bool alternate) {
 
 void BM_DeleteBlankPages(benchmark::State& state) {
     const int n = int(state.range(0));
+    pageWindow(); // built once, outside every timed run
     for (auto _ : state) {
         state.PauseTiming();
         Document doc = pagesOf(n, 1, true);
@@ -258,6 +260,7 @@ void BM_DeleteBlankPages(benchmark::State& state) {
 
 void BM_MoveOut(benchmark::State& state) {
     const int n = int(state.range(0));
+    pageWindow(); // built once, outside every timed run
     for (auto _ : state) {
         state.PauseTiming();
         Document doc = pagesOf(n, 5, false);
@@ -276,8 +279,8 @@ BENCHMARK(BM_PainterPathUnion)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(bench
 BENCHMARK(BM_OffsetBoundary)->Arg(4)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathStroker)->Arg(4)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Trace)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PutIn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_DeleteBlankPages)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_MoveOut)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PutIn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeleteBlankPages)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MoveOut)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 QV_WIDGETS_BENCHMARK_MAIN()

@@ -173,6 +173,8 @@ draw::Shape MakeCode39(const QString& text, const QString& codeType, const QStri
 }
 
 QString EncodeCodabar(const QString& text, QChar start, QChar stop) {
+    // Start and stop alone would scan as a symbol of no data.
+    if (text.isEmpty()) return {};
     // Checked before anything is built, so that a long text is refused at its first
     // character the code cannot carry.
     for (QChar ch : text) {

@@ -48,7 +48,7 @@ draw::Shape MakeCode39(const QString& text, const QString& codeType, const QStri
 
 // Module digits of a Codabar symbol: `start`, the characters of `text` (in capitals), `stop`;
 // narrow elements 1 module, wide 3, a narrow space after every character. "" when `text`
-// holds a character other than "0"–"9", "-", "$", ":", "/", ".", "+": the others have no
+// is empty or holds a character other than "0"–"9", "-", "$", ":", "/", ".", "+": the others have no
 // pattern, and the start and stop letters A to D inside the data would end the symbol
 // there.
 QString EncodeCodabar(const QString& text, QChar start, QChar stop);
@@ -57,7 +57,7 @@ QString EncodeCodabar(const QString& text, QChar start, QChar stop);
 // B, C, D or "|" is stripped (not from a text that has become empty) and `text` comes back
 // without them; start and stop letters are drawn at random (common/Rnd.h) from A to D.
 // A null shape, with nothing drawn and no message, for an empty text and for one that
-// EncodeCodabar refuses after the stripping.
+// EncodeCodabar refuses after the stripping (a text of guards alone, such as "AB", among them).
 draw::Shape MakeCodabar(QString& text, const QString& colour, const double& width, const double& height);
 
 } // namespace qv

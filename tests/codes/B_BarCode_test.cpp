@@ -266,7 +266,6 @@ TEST_F(BarCodeDrawing, CodabarStripsGuardsAndDrawsRandomLetters) {
         QString text, left; // left: the text handed back; the data drawn
     } cases[] = {
         {QStringLiteral("A123B"), QStringLiteral("123")},  {QStringLiteral("a12|"), QStringLiteral("12")},
-        {QStringLiteral("|"), QString()},                  {QStringLiteral("AB"), QString()},
         {QStringLiteral("40156"), QStringLiteral("40156")}, {QStringLiteral("c-$:/.+9d"), QStringLiteral("-$:/.+9")},
     };
     for (const Case& c : cases) {
@@ -281,10 +280,8 @@ TEST_F(BarCodeDrawing, CodabarStripsGuardsAndDrawsRandomLetters) {
         const QString modules = EncodeCodabar(text, start, stop);
         EXPECT_EQ(s.Curve().SubPathCount(), modules.split(u'0', Qt::SkipEmptyParts).size());
         EXPECT_DOUBLE_EQ(s.SizeWidth(), modules.lastIndexOf(u'1') + 1);
-        if (!text.isEmpty()) {
-            EXPECT_EQ(QString::fromLatin1(decode(s, 1, {QStringLiteral("-Scodabar.enable")})), start + text + stop)
-                << c.text.toStdString();
-        }
+        EXPECT_EQ(QString::fromLatin1(decode(s, 1, {QStringLiteral("-Scodabar.enable")})), start + text + stop)
+            << c.text.toStdString();
         s.Delete();
     }
     QString empty;
@@ -302,6 +299,9 @@ TEST_F(BarCodeDrawing, CodabarRefusesWhatItCannotCarry) {
         {QStringLiteral("A12X3B"), QStringLiteral("12X3")},  {QStringLiteral("1A2"), QStringLiteral("1A2")},
         {QStringLiteral("12d4"), QStringLiteral("12d4")},    {QStringLiteral("12 34"), QStringLiteral("12 34")},
         {QStringLiteral("١٢٣"), QStringLiteral("١٢٣")},      {QString(1000000, u'Z'), QString(1000000, u'Z')},
+        // Guards alone leave no data: start and stop without it would scan as an empty code.
+        {QStringLiteral("AB"), QString()},                  {QStringLiteral("|"), QString()},
+        {QStringLiteral("d|"), QString()},
     };
     for (const Case& c : cases) {
         QString text = c.text;

@@ -207,6 +207,10 @@ TEST_F(ActionFixture, CodesTakeTheElementsPlaceAndName) {
     EXPECT_EQ(apply("Odd", "条形码,A,Code128C,", QStringLiteral("123")), ActionOutcome::Done);
     EXPECT_TRUE(odd.IsAlive());
     EXPECT_EQ(ctx->CodeFailures, QList<int>({1}));
+    // So does a Codabar text of its guard letters alone: no data is left to carry.
+    EXPECT_EQ(apply("Odd", "条形码,A,Codabar,", QStringLiteral("AB")), ActionOutcome::Done);
+    EXPECT_TRUE(odd.IsAlive());
+    EXPECT_EQ(ctx->CodeFailures, QList<int>({1}));
     // An unknown type does nothing and is no failure.
     EXPECT_EQ(apply("Odd", "条形码,A,EAN13,", QStringLiteral("123")), ActionOutcome::Done);
     EXPECT_TRUE(ctx->CodeFailures.isEmpty());
