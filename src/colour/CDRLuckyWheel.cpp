@@ -333,6 +333,12 @@ void CDRLuckyWheel::ChartPic_Click() {
     }
 }
 
+void CDRLuckyWheel::ResetPick() {
+    PickState = 0;
+    FirstPick = -1;
+    ChartPic->setCursor(Qt::ArrowCursor);
+}
+
 void CDRLuckyWheel::ClearSaveOptions() {
     // Option buttons of one frame clear each other; both are cleared here.
     for (QRadioButton *o : {OptionEMF, OptionJPG}) {
@@ -351,8 +357,7 @@ void CDRLuckyWheel::SavePic_Click() {
         OptionJPG->setChecked(false);
         ChartPic->SetDraggable(true);
         SavePic->setText(QStringLiteral("返回饼图排序"));
-        ChartPic->setCursor(Qt::ArrowCursor);
-        PickState = 0;
+        ResetPick();
         FrameSort->setVisible(false);
         PictureMode = true;
     } else {

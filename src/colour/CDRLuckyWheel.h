@@ -155,6 +155,8 @@ class CDRLuckyWheel : public QWidget {
     void ApplyRules(SectorInfo &Sector, float Weight) const;
     float RowWeight(int Row) const;
     void ClearSaveOptions();
+    // Forgets a half-made preview pick: its index means nothing once the list changed.
+    void ResetPick();
 
     // The grid row of each Id (first row wins), rebuilt when found stale.
     QHash<QString, int> m_rowOfId;

@@ -101,6 +101,7 @@ void CDRLuckyWheel::StartWheelSort_Click() {
         if (picks < 2)
             continue;
         MoveSector(*Sectors, first, second, InsertSector->isChecked());
+        ResetPick();
         {
             CDRCommandGroup group(QStringLiteral("ReSortSector"));
             platform::IgnoreErrors([&] { UpdateChartShapes(doc, *Sectors, ChartStr, rose, radial); });
@@ -132,6 +133,7 @@ void CDRLuckyWheel::LoadFromCDR_Click() {
         if (!LoadChartFromShape(doc, shape, list, chart, kind, radial))
             continue;
         Sectors = std::move(list);
+        ResetPick();
         ChartStr = chart;
         ChartKind = kind;
         OptionCoxComb->setChecked(kind == CoxCombKind);

@@ -86,6 +86,7 @@ bool CDRLuckyWheel::BuildSectorsFromGrid() {
         ApplyRules(s, RowWeight(r));
     }
     Sectors = std::move(list);
+    ResetPick();
     RecalcStartAngles();
     return true;
 }
@@ -125,6 +126,7 @@ void CDRLuckyWheel::AppendSectorForRow(const QString &Id) {
         if (!Sectors)
             Sectors.emplace();
         Sectors->append(s);
+        ResetPick();
         break;
     }
     RecalcStartAngles();
@@ -158,12 +160,14 @@ void CDRLuckyWheel::RemoveSectorById(const QString &Id) {
         return;
     if (Sectors->size() == 1) {
         Sectors.reset();
+        ResetPick();
         return;
     }
     // An Id no sector has removes nothing.
     for (qsizetype i = 0; i < Sectors->size(); ++i) {
         if (Sectors->at(i).Id == Id) {
             Sectors->removeAt(i);
+            ResetPick();
             break;
         }
     }
@@ -274,6 +278,7 @@ void CDRLuckyWheel::CommandRandomPosition_Click() {
             shuffled[order[j]] = Sectors->at(j);
         RunningStartAngles(shuffled);
         Sectors = std::move(shuffled);
+        ResetPick();
         DrawPreview();
     });
 }

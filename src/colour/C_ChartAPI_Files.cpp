@@ -44,7 +44,8 @@ bool ExportChartEmf(qint32 W, qint32 &H, const SectorList &Sectors, QString &Pat
         for (const SectorInfo &s : Sectors) {
             const QRectF box = SectorPieBox(W, s);
             emf.SetSolidBrush(s.Color);
-            emf.Pie(box.toRect(), s.StartAngle, s.SweepAngle);
+            const SectorArc arc = SectorAngles(s);
+            emf.Pie(box.toRect(), arc.Start, arc.Sweep);
         }
         const QFont font = ChartLabelFont();
         emf.SetFont(font.family(), font.pixelSize());

@@ -9,6 +9,8 @@
 #include "common/B_StrFunctions.h"
 #include "common/DoubleText.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace qv {
@@ -41,6 +43,10 @@ float singleOf(const QString &field) {
     double v = 0;
     if (!TextToDouble(field.trimmed(), v))
         throw std::invalid_argument("The chart string holds a sector number that is no number");
+    // The numbers were written as singles: one beyond a single's range would read as an
+    // infinity, which every drawing of the chart would then compute with.
+    if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+        throw std::invalid_argument("饼图数据已损坏：扇区数值超出单精度范围");
     return float(v);
 }
 

@@ -8,6 +8,7 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -15,10 +16,13 @@ namespace qv {
 namespace {
 constexpr int kLabelPixels = 10;
 const char16_t *const kLabelFace = u"宋体";
+// The largest pie side drawn, in pixels: within the picture a larger pie covers the same
+// wedge, and the EMF's whole-pixel box must fit its 32-bit coordinates.
+constexpr double kLargestSide = 1 << 20;
 } // namespace
 
 QRectF SectorPieBox(qint32 W, const SectorInfo &Sector) {
-    const double side = double(W) * Sector.RadiusRatio;
+    const double side = std::clamp(double(W) * Sector.RadiusRatio, -kLargestSide, kLargestSide);
     const double c = W / 2.0;
     return QRectF(c - side / 2, c - side / 2, side, side);
 }
@@ -27,6 +31,11 @@ QRectF SectorLabelLayout(qint32 W, const SectorInfo &Sector) {
     LabelRect box;
     GetSectorLabelRect(W / 2.0, W / 2.0, W, W, Sector.StartAngle, Sector.SweepAngle, box);
     return QRectF(box.Left, box.Top, box.Right, box.Bottom);
+}
+
+SectorArc SectorAngles(const SectorInfo &Sector) {
+    return {std::fmod(double(Sector.StartAngle), 360.0),
+            std::clamp(double(Sector.SweepAngle), -360.0, 360.0)};
 }
 
 QFont ChartLabelFont() {
@@ -43,9 +52,10 @@ void FillSectorPie(QPainter &Painter, qint32 W, const SectorInfo &Sector) {
         return;
     const QRectF box = SectorPieBox(W, Sector);
     // Qt's angles run counter-clockwise on screen, the sectors' clockwise.
+    const SectorArc arc = SectorAngles(Sector);
     QPainterPath pie;
     pie.moveTo(box.center());
-    pie.arcTo(box, -double(Sector.StartAngle), -double(Sector.SweepAngle));
+    pie.arcTo(box, -arc.Start, -arc.Sweep);
     pie.closeSubpath();
     const qint32 argb = RgbToArgb(Sector.Color, 255);
     Painter.fillPath(pie, QColor::fromRgba(QRgb(quint32(argb))));

@@ -14,12 +14,21 @@ class QPainter;
 
 namespace qv {
 
-// The square the sector's pie is inscribed in: side W × RadiusRatio about the centre.
+// The square the sector's pie is inscribed in: side W × RadiusRatio about the centre,
+// at most 2^20 pixels either way (a larger pie covers the same wedge of the picture).
 QRectF SectorPieBox(qint32 W, const SectorInfo &Sector);
 
 // The rectangle the label is laid out in: the label box's Left and Top as its corner,
 // its Right and Bottom values as width and height.
 QRectF SectorLabelLayout(qint32 W, const SectorInfo &Sector);
+
+// The sector's start within one turn and its sweep at most one turn either way: the same
+// sector, with no angle too large for the arc arithmetic of the painter or the EMF.
+struct SectorArc {
+    double Start;
+    double Sweep;
+};
+SectorArc SectorAngles(const SectorInfo &Sector);
 
 // The labels' font: "宋体" at 10 pixels, regular.
 QFont ChartLabelFont();

@@ -221,7 +221,9 @@ void ColorReplacer::CreateControls() {
     cbScope->setMinimumHeight(TwipsToPixels(kScopeHeight));
     frame->addWidget(cbScope, 0, 1, 4, 1);
     // Kept where it has always been: beyond the frame's right edge, so it is not seen.
+    // Nor may it take the focus: Tab and Space would exchange colours with nothing shown.
     cmInvert = named(new QPushButton(u"相互调换"_s, Frame3), u"cmInvert");
+    cmInvert->setFocusPolicy(Qt::NoFocus);
     cmInvert->resize(cmInvert->sizeHint());
     cmInvert->move(TwipsToPixels(kInvertLeft), TwipsToPixels(kInvertTop));
     runRow->addWidget(Frame3, 1);

@@ -74,6 +74,9 @@ bool ColorReplacer::EnsureReplacerReady() {
         ShowReplacementColor();
     }
     if (CDRApp.Palettes().Count() > 0) FillPaletteList();
+    // The list names the palette it made current; an empty grid under it would look as if
+    // that palette had no colours. A grid that shows a palette keeps it.
+    if (Grid1Tag.isEmpty() && !CurrentPalette.IsNull()) FillSwatchGrid(CurrentPalette);
     return true;
 }
 

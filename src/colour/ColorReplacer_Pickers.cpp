@@ -56,7 +56,10 @@ void ColorReplacer::fEyedropper_Click() { PickColorWithEyedropper(true); }
 void ColorReplacer::rEyedropper_Click() { PickColorWithEyedropper(false); }
 
 void ColorReplacer::TakeColorFromSelection(bool toFind, bool outline) {
-    if (!EnsureReplacerReady() || CDRActiveDoc.SelectionInfo().Count == 0) return;
+    if (!EnsureReplacerReady()) return;
+    // SelectionInfo counts top-level shapes only; members of a group selected inside it
+    // (as select-same leaves them) are in the selection range.
+    if (CDRActiveDoc.SelectionInfo().Count == 0 && CDRActiveDoc.SelectionRange().Count() == 0) return;
     const draw::ShapeRange found = CDRActiveDoc.SelectionRange().FindShapes(
         draw::FindArgs{.Recursive = true, .Query = QString::fromUtf16(PickableKindsQuery)});
     draw::Color& colour = slotColour(toFind);

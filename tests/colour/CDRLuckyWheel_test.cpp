@@ -30,6 +30,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -212,6 +213,49 @@ TEST_F(ChartWindow, PreviewPicksExchangeOrInsertAndSyncTheDocument) {
     EXPECT_EQ(doc.UndoList().size(), steps + 2);
     // The chart in the document followed the first exchange only.
     EXPECT_EQ(byId(w->Sectors->at(2).Id).IsOnShape(40 * std::cos(-M_PI / 4), 40 * std::sin(-M_PI / 4)), 2);
+}
+
+TEST_F(ChartWindow, AChangeOfTheListDropsAHalfMadePick) {
+    // What a user does: a click on the preview, then on a grid row and "-".
+    auto clickPreview = [&](double clockwiseDegrees) {
+        const double side = w->ChartPic->width(), a = clockwiseDegrees * M_PI / 180;
+        QTest::mouseClick(
+            w->ChartPic, Qt::LeftButton, {},
+            QPoint(int(side / 2 + side / 4 * std::cos(a)), int(side / 2 + side / 4 * std::sin(a))));
+    };
+    auto deleteRow = [&](int row) {
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->CellRect(row, 1).center());
+        ASSERT_EQ(grid()->ActiveRow(), row);
+        w->DelSector->click();
+    };
+    rows({{u"甲"_s, u"1"_s}, {u"乙"_s, u"1"_s}, {u"丙"_s, u"2"_s}});
+    const qsizetype told = ui->messages().size();
+    clickPreview(270); // 丙, the third sector
+    ASSERT_EQ(w->PickState, 1);
+    deleteRow(2);
+    deleteRow(1);
+    ASSERT_EQ(texts(), QStringList{u"丙"_s});
+    EXPECT_EQ(w->PickState, 0);
+    EXPECT_EQ(w->ChartPic->cursor().shape(), Qt::ArrowCursor);
+    // The next click is a first pick again, not a move from a sector that is gone.
+    clickPreview(90);
+    EXPECT_EQ(ui->messages().size(), told) << qPrintable(ui->messages().value(told));
+    EXPECT_EQ(w->PickState, 1);
+    EXPECT_EQ(w->FirstPick, 0);
+
+    // Every other change of the list drops the pick as well.
+    const std::pair<const char *, QPushButton *> changes[] = {{"+", w->AddSector},
+                                                              {"随机顺序", w->CommandRandomPosition}};
+    for (const auto &[name, button] : changes) {
+        SCOPED_TRACE(name);
+        if (w->PickState == 0)
+            clickPreview(90);
+        ASSERT_EQ(w->PickState, 1);
+        button->click();
+        EXPECT_EQ(w->PickState, 0);
+        EXPECT_EQ(w->ChartPic->cursor().shape(), Qt::ArrowCursor);
+    }
+    EXPECT_EQ(ui->messages().size(), told);
 }
 
 TEST_F(ChartWindow, DeleteWithTheHeaderActiveRandomOrderAndColours) {
@@ -439,6 +483,33 @@ TEST_F(ChartWindow, LoadFromAChartAlsoAfterSaveCloseAndReopen) {
     // The reopened chart still reorders: every pie is found.
     draw::ShapeRange pies;
     EXPECT_TRUE(CollectSectorShapes(doc, *w->Sectors, pies));
+}
+
+TEST_F(ChartWindow, AChartWithANumberBeyondASingleIsRefusedAsDamaged) {
+    rows({{u"甲"_s, u"1"_s}, {u"乙"_s, u"3"_s}});
+    w->CreateWheel->click();
+    const draw::Shape pie = byId(w->Sectors->at(0).Id);
+    const QString name = QString::fromUtf16(ChartPropertyName);
+    const QString stored = pie.Properties().Item(name, 1).toString();
+    // The first sector's radius ratio as a drawing holding "1e39" would have it.
+    QStringList parts = stored.split(QChar(u'\0'));
+    ASSERT_GE(parts.size(), 10);
+    parts[9] = u"1e39"_s;
+    pie.Properties().SetItem(name, 1, parts.join(QChar(u'\0')));
+
+    auto fresh = std::make_unique<CDRLuckyWheel>();
+    w = std::move(fresh);
+    w->show();
+    pie.CreateSelection();
+    const qsizetype told = ui->messages().size();
+    w->LoadFromCDR->click();
+    ASSERT_EQ(ui->messages().size(), told + 1);
+    EXPECT_TRUE(ui->messages().last().contains(u"扇区数值超出单精度范围"_s))
+        << qPrintable(ui->messages().last());
+    EXPECT_FALSE(w->Sectors.has_value()) << "nothing of the damaged chart is taken";
+    EXPECT_TRUE(w->ChartStr.isEmpty());
+    EXPECT_EQ(grid()->Rows(), 1);
+    EXPECT_FALSE(w->Busy);
 }
 
 TEST_F(ChartWindow, LoadFromTextsReadsEveryLineInReadingOrder) {

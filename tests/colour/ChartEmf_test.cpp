@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using namespace qv;
 using namespace Qt::Literals::StringLiterals;
@@ -149,4 +150,41 @@ TEST_F(ChartEmf, LibreOfficeShowsThePreviewsPiesAndLabels) {
             dark +=
                 qGray(page.pixel(QPointF(origin.x() + scale * x, origin.y() + scale * y).toPoint())) < 100;
     EXPECT_GT(dark, 4);
+}
+
+TEST_F(ChartEmf, ExtremeSectorsDrawTheirWedgeWithinTheFilesCoordinates) {
+    // Numbers a chart can hold at the edge of a single's range: the pie far larger than the
+    // picture, the start many turns round.
+    const float largest = std::numeric_limits<float>::max();
+    SectorList list = threeSectors();
+    list[0].RadiusRatio = largest;
+    list[0].StartAngle = largest;
+    list[1].RadiusRatio = -largest;
+    list[2].SweepAngle = largest;
+    qint32 h = 0;
+    QString path;
+    ASSERT_TRUE(ExportChartEmf(kW, h, list, path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray emf = file.readAll();
+    constexpr quint32 kEllipse = 42, kPie = 47;
+    int shapes = 0;
+    for (int at = 0; at + 8 <= emf.size();) {
+        const quint32 type = u32(emf, at), size = u32(emf, at + 4);
+        ASSERT_GE(size, 8u);
+        if (type == kEllipse || type == kPie) {
+            ++shapes;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_LE(std::abs(qint64(qint32(u32(emf, at + 8 + 4 * k)))), qint64(1) << 21) << type;
+        }
+        at += int(size);
+    }
+    EXPECT_EQ(shapes, 3);
+
+    // The preview draws the first sector as the wedge it is: its start within one turn.
+    QImage picture(kW, kW, QImage::Format_ARGB32);
+    ASSERT_TRUE(DrawChart(picture, list));
+    // (Near its end, clear of its label; the others lie elsewhere or nearer the centre.)
+    const double inside = std::fmod(double(largest), 360.0) + 85;
+    EXPECT_EQ(picture.pixel(onPicture(QPointF(0, 0), 1, inside, 0.45)) & 0xFFFFFF, 0xFF0000u);
 }

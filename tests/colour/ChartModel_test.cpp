@@ -6,10 +6,14 @@
 #include "automation/draw/Properties.h"
 #include "colour/C_ChartAPI.h"
 #include "common/B_ColorFunctions.h"
+#include "common/DoubleText.h"
 #include "common/Rnd.h"
 #include "support/DrawDocumentFixture.h"
 
 #include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +135,40 @@ TEST(ChartString, ReadBackByFields) {
     EXPECT_THROW(SplitChartString(head + fields({u"7"_s, u"x"_s, u"360"_s, u"t"_s, u"8"_s, u"1"_s})),
                  std::invalid_argument);
     EXPECT_TRUE(SplitChartString(u"PieChart"_s + kNul2 + u"Radios"_s).Sectors.isEmpty());
+}
+
+TEST(ChartString, NumbersBeyondASinglesRangeAreRefusedAsDamage) {
+    // Each number of a record in turn: the written forms of the largest singles read back,
+    // what lies beyond them or is no finite number is damage.
+    struct Case {
+        const char16_t *text;
+        bool read;
+    };
+    const Case cases[] = {
+        {u"1e39", false},         {u"-1e39", false}, {u"3.5e38", false}, {u"1E+300", false},
+        {u"inf", false},          {u"-inf", false},  {u"nan", false},    {u"Infinity", false},
+        {u"NaN", false},          {u"3.4e38", true}, {u"-3.4e38", true}, {u"3.402823E+38", true},
+        {u"-3.402823E+38", true}, {u"1E-45", true},  {u"1e-50", true},
+    };
+    const float largest = std::numeric_limits<float>::max();
+    EXPECT_EQ(SingleToText(largest), u"3.402823E+38"_s) << "what the writer makes of the largest single";
+    const QString head = u"PieChart"_s + kNul2 + u"Radios"_s + kNul2;
+    for (const Case &c : cases) {
+        const QString number = QString::fromUtf16(c.text);
+        for (int field : {1, 2, 5}) {
+            SCOPED_TRACE(qPrintable(number + u" in field "_s + QString::number(field)));
+            QStringList record = {u"7"_s, u"0"_s, u"360"_s, u"t"_s, u"8"_s, u"1"_s};
+            record[field] = number;
+            if (!c.read) {
+                EXPECT_THROW(SplitChartString(head + fields(record)), std::invalid_argument);
+                continue;
+            }
+            const SectorInfo back = SplitChartString(head + fields(record)).Sectors.value(0);
+            const float got = field == 1 ? back.StartAngle : field == 2 ? back.SweepAngle : back.RadiusRatio;
+            EXPECT_TRUE(std::isfinite(got));
+            EXPECT_FLOAT_EQ(got, float(number.toDouble()));
+        }
+    }
 }
 
 TEST(ChartString, ProvisionalIdsAreTimeAndSevenDigits) {

@@ -4,6 +4,8 @@
 
 #include "host/A_CheckAppRun.h"
 
+#include <QToolButton>
+
 #include <functional>
 
 using namespace qv;
@@ -103,6 +105,25 @@ TEST_F(ColorReplacerPickers, TheSelectionsFillOrOutline) {
             }
         }
     }
+}
+
+TEST_F(ColorReplacerPickers, MembersSelectedInsideTheirGroupsAreTheSelection) {
+    // What select-same leaves: shapes inside groups selected, no top-level shape.
+    const Shape red = filled(u"red"_s, 0, 0, 10, 10, kRed);
+    red.Outline().SetWidth(0.5);
+    red.Outline().Color().CopyAssign(Color(kGreen));
+    const Shape group = ShapeRange({filled(u"yellow"_s, 20, 0, 30, 10, kYellow), red}).Group();
+    group.Shapes().FindShapes(draw::FindArgs{.Query = u"@name='red'"_s}).CreateSelection();
+    ASSERT_EQ(doc.SelectionInfo().Count, 0) << "the host counts top-level shapes only";
+    ASSERT_EQ(doc.SelectionRange().Count(), 1);
+
+    form->fCurShape[0]->click();
+    EXPECT_TRUE(form->FindColor.value() == kRed);
+    EXPECT_FALSE(form->FindIsNone);
+    EXPECT_EQ(form->lblFind->text(), u"Red (C:0 M:100 Y:100 K:0)"_s);
+    form->rCurShape[1]->click();
+    EXPECT_TRUE(form->ReplacementColor.value() == kGreen);
+    EXPECT_FALSE(form->ReplacementIsNone);
 }
 
 TEST_F(ColorReplacerPickers, TheEyedropperWithScriptedClicks) {

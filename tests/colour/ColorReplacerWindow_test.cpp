@@ -7,12 +7,15 @@
 #include "host/A_CheckAppRun.h"
 #include "host/WindowRegistry.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 using namespace qv;
@@ -62,8 +65,8 @@ TEST_F(ColorReplacerLoad, OpensWithItsControlsDefaultsAndTheHostsPalettes) {
     EXPECT_EQ(background(form->cmFind), QColor(255, 255, 255));
     EXPECT_EQ(form->cmFind->text(), QString());
 
-    // The swatch grid stays empty; the list offers the host's open palettes.
-    EXPECT_EQ(form->Grid1->Rows(), 1);
+    // The list offers the host's open palettes; the grid shows the one it names.
+    EXPECT_EQ(form->Grid1Tag, app.Palettes().Item(1).Name());
     EXPECT_EQ(form->Grid1->RowHeight(0), 0);
     EXPECT_EQ(form->Grid1->ColWidth(0), 0);
     EXPECT_EQ(form->SwatchColumns, 12);
@@ -117,6 +120,40 @@ TEST_F(ColorReplacerLoad, IconAndHotKeyOpenItByName) {
     ClearFormRegistry();
 }
 
+TEST_F(ColorReplacerLoad, TheHiddenExchangeCannotBeReachedFromTheKeyboard) {
+    const draw::Shape red = filled(u"red"_s, 0, 0, 10, 10, kRed);
+    const draw::Shape blue = filled(u"blue"_s, 20, 0, 30, 10, kBlue);
+    draw::ShapeRange({red, blue}).CreateSelection();
+    form->FindColor.CMYKAssign(0, 100, 100, 0);
+    form->ReplacementColor.CMYKAssign(100, 100, 0, 0);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+
+    // Tab along the options and buttons (the grids keep Tab for their cells): the focus
+    // never lands on what nobody sees, forwards or backwards.
+    form->ReplaceFill->setFocus();
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 12 && QApplication::focusWidget() != form->Grid3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.insert(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(reached.contains(form->cbScope));
+    EXPECT_TRUE(reached.contains(form->cmOK));
+    EXPECT_FALSE(reached.contains(form->cmInvert));
+    form->cmOK->setFocus();
+    QTest::keyClick(form->cmOK, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->cbScope);
+
+    // The user's steps from the scope list: Tab, then Space. Whatever the focus reached,
+    // the two colours are not exchanged (the exchange would turn the blue shape red).
+    form->cbScope->setFocus();
+    QTest::keyClick(form->cbScope, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), form->cmInvert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(fillOf(blue) == kBlue);
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
 class ColorReplacerPalettes : public ColorReplacerFixture {
 protected:
     // An open palette of n colours: CMYK n%101, 0, 0, 0 ... as colour k = (k, 100 - k, 0, 0).
@@ -131,6 +168,42 @@ protected:
         return QColor(c.RGBRed(), c.RGBGreen(), c.RGBBlue());
     }
 };
+
+TEST_F(ColorReplacerPalettes, TheDefaultCmykPalettesSwatchesShowAndArePicked) {
+    const draw::Palette standard = app.Palettes().Item(1);
+    ASSERT_EQ(standard.Name(), u"默认 CMYK 调色板"_s);
+    const int count = standard.ColorCount();
+    ASSERT_GT(count, 12);
+    auto showsTheDefaultPalette = [&] {
+        EXPECT_EQ(form->cb1->currentText(), standard.Name());
+        EXPECT_EQ(form->Grid1Tag, standard.Name());
+        EXPECT_EQ(form->Grid1->Rows(), 2 + count / 12);
+        EXPECT_EQ(form->Grid1->CellText(1, 1), u"无"_s);
+        for (const int n : {1, 2, 12, count}) {
+            const int row = 1 + n / 12, col = 1 + n % 12; // colour n follows the no-colour cell
+            EXPECT_EQ(form->Grid1->CellBackColor(row, col), rgbOf(standard.Color(n).value())) << n;
+        }
+    };
+    // As the window opens: the list names the palette, and the grid shows it.
+    showsTheDefaultPalette();
+
+    // Chosen from the list's popup, as the user does, after another palette was shown.
+    makePalette(u"three"_s, 3);
+    form->chSpotPals_Click();
+    choosePalette(u"three"_s);
+    ASSERT_EQ(form->Grid1Tag, u"three"_s);
+    form->cb1->showPopup();
+    QAbstractItemView* popup = form->cb1->view();
+    const QModelIndex entry = popup->model()->index(form->cb1->findText(standard.Name()), 0);
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, popup->visualRect(entry).center());
+    showsTheDefaultPalette();
+
+    // A click on a swatch takes the palette's colour: the third colour, grey K 80.
+    QTest::mouseClick(form->Grid1->viewport(), Qt::LeftButton, {}, form->Grid1->CellRect(1, 4).center());
+    EXPECT_TRUE(form->FindColor.value() == standard.Color(3).value());
+    EXPECT_FALSE(form->FindIsNone);
+    EXPECT_EQ(background(form->cmFind), rgbOf(standard.Color(3).value()));
+}
 
 TEST_F(ColorReplacerPalettes, TheListWithAndWithoutTheFixedPalettes) {
     makePalette(u"mine CMYK"_s, 3);
