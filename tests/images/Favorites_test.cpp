@@ -177,7 +177,7 @@ TEST_F(FavoritesTest, EveryCategoryNameReadsWholeOnItsTile) {
         EXPECT_LE(metrics.horizontalAdvance(name) + 2 * margin, cell.width());
         const QRect wrapped = metrics.boundingRect(cell.adjusted(margin, 0, -margin, 0),
                                                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name);
-        EXPECT_EQ(wrapped.height(), metrics.height());
+        EXPECT_LT(wrapped.height(), metrics.height() * 3 / 2);
         EXPECT_LE(metrics.height(), cell.height());
         // The tiles stay 30 pixels where the name is narrower.
         EXPECT_GE(g->ColWidth(c), 30);

@@ -421,13 +421,17 @@ TEST_F(Batch, ACancelledPickEndsTheReplacementRun) {
     const QStringList steps = doc.UndoList();
     // The user's Escape and a host that refuses at once end the run alike: nothing
     // replaced, no group, no notice, and the window back for the next command.
-    for (const bool user : {true, false}) {
+    for (const bool user : {false, true}) {
         SCOPED_TRACE(user ? "Escape" : "refused at once");
         auto refusing = std::make_shared<RefusingInput>();
-        if (user)
+        if (user) {
             input->cancel();
-        else
+            // Were the cancel passed over, this empty box would end the run with its
+            // message rather than the empty queue timing out for ever.
+            input->area(-100, 200, -90, 210);
+        } else {
             app.SetUserInputSource(refusing);
+        }
         target.CreateSelection();
         EXPECT_NO_THROW(run(u"替换对象"_s));
         if (user)
@@ -443,6 +447,7 @@ TEST_F(Batch, ACancelledPickEndsTheReplacementRun) {
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(form->LabelPro->isHidden());
         app.SetUserInputSource(input);
+        input->answers.clear();
     }
 }
 
