@@ -181,8 +181,9 @@ TEST_F(FavoritesTest, EveryCategoryNameReadsWholeOnItsTile) {
         EXPECT_LE(metrics.height(), cell.height());
         // The tiles stay 30 pixels where the name is narrower.
         EXPECT_GE(g->ColWidth(c), 30);
-        if (metrics.horizontalAdvance(name) + 2 * margin + 3 <= 30)
+        if (metrics.horizontalAdvance(name) + 2 * margin + 3 <= 30) {
             EXPECT_EQ(g->ColWidth(c), 30);
+        }
     }
     EXPECT_EQ(g->CellText(2, 1), q("其它"));
     EXPECT_EQ(g->RowHeight(1), 30);

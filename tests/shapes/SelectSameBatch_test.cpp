@@ -434,10 +434,7 @@ TEST_F(Batch, ACancelledPickEndsTheReplacementRun) {
         }
         target.CreateSelection();
         EXPECT_NO_THROW(run(u"替换对象"_s));
-        if (user)
-            EXPECT_EQ(input->requests.size(), 1u);
-        else
-            EXPECT_EQ(refusing->asked, 1);
+        EXPECT_EQ(user ? int(input->requests.size()) : refusing->asked, 1);
         EXPECT_TRUE(target.IsAlive());
         EXPECT_EQ(pageShapes().Count(), 2);
         EXPECT_EQ(doc.UndoList(), steps);

@@ -210,8 +210,9 @@ TEST_F(Window, TheConditionListShowsEveryChoiceWhole) {
             EXPECT_LE(metrics.horizontalAdvance(item->text()) + 2 * margin, shown.width()) << item->text().toStdString();
             EXPECT_LE(shown.right(), list->viewport()->width() - 1) << item->text().toStdString();
         }
-        if (label == u"均匀填充色")
+        if (label == u"均匀填充色") {
             EXPECT_TRUE(items.contains(u"包含该色的渐变"_s));
+        }
         // The list stays on the page, its top on the clicked cell.
         EXPECT_GE(list->x(), 0);
         EXPECT_LE(list->geometry().right(), list->parentWidget()->width() - 1);
