@@ -7,7 +7,11 @@
 #include "platform/Ui.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QSqlQuery>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace qv {
 
@@ -15,6 +19,14 @@ namespace {
 
 QPixmap DecodePicture(const QVariant& bytes) {
     return QPixmap::fromImage(QImage::fromData(bytes.toByteArray()));
+}
+
+// A category's tile is 30 pixels wide, or as wide as its name needs to read whole on
+// one line: at 30 pixels "其它" wrapped and showed "其" only.
+int ClassTileWidth(const FlexGrid* grid, const QString& name) {
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int gridLine = grid->showGrid() ? 1 : 0;
+    return std::max(30, QFontMetrics(grid->font()).horizontalAdvance(name) + 2 * margin + gridLine + 2);
 }
 
 } // namespace
@@ -99,6 +111,7 @@ void Favorites::LoadClassTiles() {
             GridClass->SetCellTag(1, k, name);
             GridClass->SetCellImage(1, k, key);
             GridClass->SetCellText(2, k, name);
+            GridClass->SetColWidth(k, ClassTileWidth(GridClass, name));
             ComboClass->addItem(name);
         }
     }

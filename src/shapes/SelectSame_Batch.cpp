@@ -189,8 +189,16 @@ bool SelectSame::PickReplacements(qint32 LastPage, qint32 FirstPage) {
     LabelPro->show();
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int shift = 0;
-    // Escape and the time-out ask again; an area with nothing in it is the way out.
-    while (CDRActiveDoc.GetUserArea(x1, y1, x2, y2, shift, 10, true, 396) != 0) {
+    // Only the time-out asks again: the user may still be looking for the shapes. A
+    // cancel ends the run, whether the user pressed Escape or the host refused at once
+    // (its view already waits for another pick, or the document has no window); asking
+    // again then would never end and would keep the program from its events.
+    int answer = 0;
+    while ((answer = CDRActiveDoc.GetUserArea(x1, y1, x2, y2, shift, 10, true, 396)) == 2) {
+    }
+    if (answer != 0) {
+        LabelPro->clear();
+        return false;
     }
     const double left = std::min(x1, x2), right = std::max(x1, x2);
     const double bottom = std::min(y1, y2), top = std::max(y1, y2);

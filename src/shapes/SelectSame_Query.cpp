@@ -13,10 +13,13 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QSet>
+#include <QStyle>
 
+#include <algorithm>
 #include <exception>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,6 +27,21 @@ using namespace Qt::Literals::StringLiterals;
 namespace qv {
 
 namespace {
+
+// The width at which every choice of the list reads whole: its widest text with the
+// item's text margins, the frame, and the scroll bar when the choices outgrow the list's
+// height; never narrower than `least`.
+int ChoiceListWidth(const QListWidget* list, int least) {
+    const QFontMetrics metrics(list->font());
+    int text = 0;
+    for (int i = 0; i < list->count(); ++i)
+        text = std::max(text, metrics.horizontalAdvance(list->item(i)->text()));
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    int width = std::max(text + 2 * margin, list->sizeHintForColumn(0)) + 2 * list->frameWidth() + 2;
+    if (list->count() > 0 && list->count() * list->sizeHintForRow(0) > list->height() - 2 * list->frameWidth())
+        width += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    return std::max(least, width);
+}
 
 const QColor kGeneralRows(255, 245, 245);
 const QColor kTypeRows(245, 245, 255);
@@ -103,9 +121,13 @@ void SelectSame::Grid1_Click(const QPoint& ViewportPos) {
     ConditionList->clear();
     ConditionList->addItems(Grid1->CellText(hit.row, ColChoices).split(u'|'));
     const QPoint cell(Grid1->columnViewportPosition(hit.col), Grid1->rowViewportPosition(hit.row));
-    const QPoint onParent = Grid1->viewport()->mapTo(ConditionList->parentWidget(), cell);
+    QPoint onParent = Grid1->viewport()->mapTo(ConditionList->parentWidget(), cell);
+    // As wide as its longest choice ("包含该色的渐变" is wider than the column), kept
+    // inside the page.
+    const int width = ChoiceListWidth(ConditionList, Grid1->ColWidth(ColCondition));
+    onParent.setX(std::max(0, std::min(onParent.x(), ConditionList->parentWidget()->width() - width)));
     ConditionList->move(onParent);
-    ConditionList->setFixedWidth(Grid1->ColWidth(ColCondition));
+    ConditionList->setFixedWidth(width);
     ConditionRow = hit.row;
     ConditionList->show();
     ConditionList->raise();

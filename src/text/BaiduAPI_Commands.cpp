@@ -82,6 +82,26 @@ void showRegisteredCapture(const QString& Method, const QString& FName) {
     loop.exec();
 }
 
+// A route whose credential rows are empty sent nothing: the user learns which rows to
+// fill instead of seeing nothing happen. True when it told.
+bool toldMissingSettings(const QString& Service) {
+    if (TextWebMissingRows.isEmpty())
+        return false;
+    platform::ui().MsgBox(Service + u"需要的设置为空，没有发送：\r\n"_s + TextWebMissingRows.join(u"、"_s) +
+                              u"\r\n请在设置数据库的 Config 表中填写这几行。"_s,
+                          platform::vbExclamation);
+    return true;
+}
+
+// The name the user knows a translation route by.
+QString serviceName(const QString& Route) {
+    if (Route == u"百度")
+        return u"百度翻译"_s;
+    if (Route == u"爱词霸")
+        return u"爱词霸词典"_s;
+    return u"有道翻译"_s;
+}
+
 // Every word's first letter upper case, the rest lower case.
 QString properCase(const QString& text) {
     QString out = text.toLower();
@@ -231,7 +251,10 @@ bool BaiduAPI::Translate(const QString& Text, const QString& Route, QString& Cle
 
 void BaiduAPI::TranslateCLK_Click() {
     QString cleaned, result;
-    if (!Translate(BoxText(), TransMethod->currentText(), cleaned, result))
+    const QString route = TransMethod->currentText();
+    if (!Translate(BoxText(), route, cleaned, result))
+        return;
+    if (toldMissingSettings(serviceName(route)))
         return;
     // No answer at all: the box stays as it was and the user learns why.
     if (!TextWebFailure.isEmpty()) {
@@ -263,7 +286,11 @@ QString BaiduAPI::Pinyin(const QString& Text) const {
 
 void BaiduAPI::pinyin_Click() {
     const QString text = BoxText();
-    SetBoxText(text + kCrLf + Pinyin(text));
+    TextWebMissingRows.clear();
+    const QString result = Pinyin(text);
+    if (toldMissingSettings(u"拼音接口"_s))
+        return;
+    SetBoxText(text + kCrLf + result);
 }
 
 // ---------------------------------------------------------------- the account

@@ -11,13 +11,13 @@ QString FormValue(const QString& value) { return QString::fromLatin1(QUrl::toPer
 
 bool ReadCredentialRows(const QStringList& rows, QStringList& values) {
     values.clear();
-    bool complete = true;
+    TextWebMissingRows.clear();
     for (const QString& row : rows) {
         values.append(GetConfigValue(row));
         if (values.last().isEmpty())
-            complete = false;
+            TextWebMissingRows.append(row);
     }
-    return complete;
+    return TextWebMissingRows.isEmpty();
 }
 
 platform::HttpResponse SendToTextService(const QString& hostRow, const QByteArray& method,

@@ -22,8 +22,13 @@ inline QString TextWebFailure;
 // included, so that outside text can never cut a request or set another field.
 QString FormValue(const QString& value);
 
+// The credential rows the last client found empty, in the order it reads them; empty
+// when it found them all set. Set by ReadCredentialRows; the window names them to the
+// user, since a route without its credentials sends nothing and answers "".
+inline QStringList TextWebMissingRows;
+
 // The Config rows' values; false when any of them is empty (a route without its
-// credentials sends nothing).
+// credentials sends nothing). Sets TextWebMissingRows.
 bool ReadCredentialRows(const QStringList& rows, QStringList& values);
 
 // Sends to the host of Config row `hostRow` + `pathAndQuery`. "Content-Type" is the form

@@ -26,34 +26,37 @@ int hexValue(QChar c) {
     return -1;
 }
 
-// One pass over the text replacing every "\u" followed by four hexadecimal digits;
-// anything else after "\u" stays as it stands.
-bool decodeEscapesOnce(QString& text) {
+// Replaces every "\u" followed by four hexadecimal digits by that UTF-16 code unit, and
+// again wherever a replacement spells a new escape with what stands around it
+// ("\u005cu4e2d" gives "中"), until none is left; anything else after "\u" stays as it
+// stands. One pass: the output never holds an escape, so a new one can only end with the
+// character just written, and only the last six need a look. Two escapes cannot overlap
+// (a backslash is no hexadecimal digit), so the result is the one that replacing in any
+// order, pass after pass, comes to.
+QString decodeEscapes(const QString& text) {
     QString out;
     out.reserve(text.size());
-    bool changed = false;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == u'\\' && i + 5 < n && text[i + 1] == u'u') {
-            int code = 0;
-            bool valid = true;
-            for (qsizetype k = i + 2; valid && k < i + 6; ++k) {
-                const int v = hexValue(text[k]);
-                valid = v >= 0;
-                code = code * 16 + v;
-            }
-            if (valid) {
-                out += QChar(char16_t(code));
-                i += 5;
-                changed = true;
-                continue;
-            }
+    const auto endsInEscape = [&out] {
+        const qsizetype n = out.size();
+        if (n < 6 || out[n - 6] != u'\\' || out[n - 5] != u'u')
+            return -1;
+        int code = 0;
+        for (qsizetype k = n - 4; k < n; ++k) {
+            const int v = hexValue(out[k]);
+            if (v < 0)
+                return -1;
+            code = code * 16 + v;
         }
-        out += text[i];
+        return code;
+    };
+    for (const QChar c : text) {
+        out += c;
+        for (int code = endsInEscape(); code >= 0; code = endsInEscape()) {
+            out.chop(6);
+            out += QChar(char16_t(code));
+        }
     }
-    if (changed)
-        text = out;
-    return changed;
+    return out;
 }
 
 // The text after `marker` + `skip` characters up to the next double quote; "" when the
@@ -88,11 +91,7 @@ QString ReadBaiduTransAnswer(const QString& Answer) {
     }
     QString result = values.join(kCrLf);
     result.replace(u"\\'"_s, u"\""_s);
-    // An escape may spell another one ("\u005cu4e2d"); a "\u" without four digits after it
-    // stays, and the passes end once one changes nothing.
-    while (decodeEscapesOnce(result)) {
-    }
-    return result;
+    return decodeEscapes(result);
 }
 
 QString BaiduTrans(const QString& Text, const QString& FromLang, const QString& ToLang) {

@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QFontMetrics>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 
 using namespace qv;
@@ -154,6 +156,38 @@ TEST_F(FavoritesTest, SiteTilesTenToARowMostUsedFirstAndUnreadablePicturesTakeNo
     window->GridClass_Click(2, 4);
     EXPECT_EQ(tileRow(1).first(), q("https://font.example.com"));
     EXPECT_TRUE(tileRow(1).at(1).isEmpty());
+}
+
+TEST_F(FavoritesTest, EveryCategoryNameReadsWholeOnItsTile) {
+    addClass(q("设计"), PictureBytes("PNG"));
+    addClass(q("常用网站与工具"), PictureBytes("JPG"));
+    addClass(q("W"), PictureBytes("BMP"));
+    open();
+    window->show();
+    QCoreApplication::processEvents();
+    FlexGrid* g = window->GridClass;
+    ASSERT_EQ(g->Cols(), 5);
+    const QFontMetrics metrics(g->font());
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    for (int c = 1; c < g->Cols(); ++c) {
+        const QString name = g->CellText(2, c);
+        SCOPED_TRACE(name.toStdString());
+        const QRect cell = g->visualRect(g->model()->index(2, c));
+        // On one line, not wrapped or cut: its width and one line's height in the cell.
+        EXPECT_LE(metrics.horizontalAdvance(name) + 2 * margin, cell.width());
+        const QRect wrapped = metrics.boundingRect(cell.adjusted(margin, 0, -margin, 0),
+                                                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name);
+        EXPECT_LT(wrapped.height(), metrics.height() * 3 / 2);
+        EXPECT_LE(metrics.height(), cell.height());
+        // The tiles stay 30 pixels where the name is narrower.
+        EXPECT_GE(g->ColWidth(c), 30);
+        if (metrics.horizontalAdvance(name) + 2 * margin + 3 <= 30) {
+            EXPECT_EQ(g->ColWidth(c), 30);
+        }
+    }
+    EXPECT_EQ(g->CellText(2, 1), q("其它"));
+    EXPECT_EQ(g->RowHeight(1), 30);
+    EXPECT_EQ(g->RowHeight(2), 30);
 }
 
 TEST_F(FavoritesTest, OpeningASiteCountsItAndOpensOnlyWebAddresses) {

@@ -284,6 +284,25 @@ TEST_F(Matrix, ArrangeAsMatrixOfOneCellMovesNothing) {
     ArrangeAsMatrix(one, cols, rows, 5, 5, 1);
     EXPECT_EQ(cols * rows, 1);
     EXPECT_NEAR(a.LeftX(), 40, 1e-9);
+    // Three shapes scattered over the page: a 1 × 1 grid leaves them, and its counts, as
+    // they are in either order (it is not raised to 1 × 3 and stacked).
+    const double places[3][2] = {{0, 0}, {50, -30}, {-20, 60}};
+    for (const qint32 order : {1, 0}) {
+        clearPage();
+        ShapeRange three;
+        for (int i = 0; i < 3; ++i)
+            three.Add(square(u"s%1"_s.arg(i), places[i][0], places[i][1]));
+        qint32 c = 1, r = 1;
+        ArrangeAsMatrix(three, c, r, 5, 5, order);
+        EXPECT_EQ(c, 1) << order;
+        EXPECT_EQ(r, 1) << order;
+        EXPECT_EQ(three.Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const Shape s = three.FindShape(u"s%1"_s.arg(i));
+            EXPECT_NEAR(s.LeftX(), places[i][0], 1e-9) << order << " s" << i;
+            EXPECT_NEAR(s.TopY(), places[i][1], 1e-9) << order << " s" << i;
+        }
+    }
     // A grid of no cells with no shape to hold moves nothing either.
     ShapeRange none;
     cols = 0;

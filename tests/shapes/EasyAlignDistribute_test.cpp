@@ -279,6 +279,32 @@ TEST_F(AlignDistributeWindow, RearrangeWithAZeroCountMovesNothingAndClosesTheGro
     EXPECT_EQ(form->ColNum->text(), u"0"_s);
 }
 
+TEST_F(AlignDistributeWindow, RearrangeOfOneRowAndOneColumnLeavesSeveralShapes) {
+    // The counts are set while nothing is selected (so they are not adjusted to a
+    // selection); then three shapes are chosen and "排列" clicked.
+    doc.ClearSelection();
+    form->RowNum->setText(u"1"_s);
+    form->ColNum->setText(u"1"_s);
+    ASSERT_EQ(form->RowNum->text(), u"1"_s);
+    ASSERT_EQ(form->ColNum->text(), u"1"_s);
+    const Shape a = rect(u"a"_s, 0, 0, 10, 10), b = rect(u"b"_s, 40, -30, 55, -20), c = rect(u"c"_s, 5, 30, 12, 50);
+    ShapeRange({a, b, c}).CreateSelection();
+    for (QRadioButton* order : {form->AccordingRow, form->AccordingCol}) {
+        order->click();
+        form->CmdReMatrix->click();
+        EXPECT_NEAR(a.LeftX(), 0, 1e-9);
+        EXPECT_NEAR(a.TopY(), 10, 1e-9);
+        EXPECT_NEAR(b.LeftX(), 40, 1e-9);
+        EXPECT_NEAR(b.TopY(), -20, 1e-9);
+        EXPECT_NEAR(c.LeftX(), 5, 1e-9);
+        EXPECT_NEAR(c.TopY(), 50, 1e-9);
+        EXPECT_EQ(doc.CommandGroupDepth(), 0);
+    }
+    EXPECT_EQ(form->RowNum->text(), u"1"_s);
+    EXPECT_EQ(form->ColNum->text(), u"1"_s);
+    EXPECT_TRUE(ui->messages().isEmpty());
+}
+
 TEST_F(AlignDistributeWindow, AHostFailureLeavesWhatMovedAndClosesTheGroup) {
     // One row of four, unevenly spaced, and a second row below.
     const Shape a = rect(u"a"_s, 0, 0, 10, 10), b = rect(u"b"_s, 13, 0, 23, 10), c = rect(u"c"_s, 40, 0, 50, 10);

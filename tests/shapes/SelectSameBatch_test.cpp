@@ -9,6 +9,7 @@
 #include "automation/draw/PowerClip.h"
 #include "automation/draw/Shapes.h"
 #include "automation/draw/Text.h"
+#include "automation/draw/UserInput.h"
 #include "automation/draw/internal/Core.h"
 #include "platform/Keyboard.h"
 #include "platform/Ui.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
+#include <stdexcept>
 
 using namespace qv;
 using namespace qv::test;
@@ -357,8 +360,8 @@ TEST_F(Batch, ReplacementPick) {
     target.CreateSelection();
     const QStringList steps = doc.UndoList();
 
-    // Esc and a time-out ask again; an empty box ends the run before the undo group.
-    input->cancel();
+    // A time-out asks again; an empty box ends the run before the undo group.
+    input->timeOut();
     input->timeOut();
     input->area(-100, 200, -90, 210);
     run(u"替换对象"_s);
@@ -395,6 +398,54 @@ TEST_F(Batch, ReplacementPick) {
     EXPECT_NEAR(copies.CenterX(), 55, 1e-6);
     EXPECT_NEAR(copies.CenterY(), 55, 1e-6);
     EXPECT_TRUE(rep.IsAlive());
+}
+
+// A host that refuses every pick at once, as the document window does while it waits for
+// another pick or when the document has none. It gives up after a bound, so that a caller
+// that keeps asking fails the test instead of hanging it.
+class RefusingInput : public draw::UserInputSource {
+public:
+    draw::UserInputAnswer request(const draw::Document&, const draw::UserInputRequest&) override {
+        if (++asked > 1000)
+            throw std::runtime_error("still asking after 1000 refusals");
+        draw::UserInputAnswer cancelled;
+        cancelled.status = 1;
+        return cancelled;
+    }
+    int asked = 0;
+};
+
+TEST_F(Batch, ACancelledPickEndsTheReplacementRun) {
+    const Shape target = rect(u"t"_s, 50, 50, 60, 60);
+    rect(u"rep"_s, -40, 0, -30, 10);
+    const QStringList steps = doc.UndoList();
+    // The user's Escape and a host that refuses at once end the run alike: nothing
+    // replaced, no group, no notice, and the window back for the next command.
+    for (const bool user : {false, true}) {
+        SCOPED_TRACE(user ? "Escape" : "refused at once");
+        auto refusing = std::make_shared<RefusingInput>();
+        if (user) {
+            input->cancel();
+            // Were the cancel passed over, this empty box would end the run with its
+            // message rather than the empty queue timing out for ever.
+            input->area(-100, 200, -90, 210);
+        } else {
+            app.SetUserInputSource(refusing);
+        }
+        target.CreateSelection();
+        EXPECT_NO_THROW(run(u"替换对象"_s));
+        EXPECT_EQ(user ? int(input->requests.size()) : refusing->asked, 1);
+        EXPECT_TRUE(target.IsAlive());
+        EXPECT_EQ(pageShapes().Count(), 2);
+        EXPECT_EQ(doc.UndoList(), steps);
+        EXPECT_EQ(doc.CommandGroupDepth(), 0);
+        EXPECT_TRUE(takeNotices().isEmpty());
+        EXPECT_TRUE(ui->messages().isEmpty());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(form->LabelPro->isHidden());
+        app.SetUserInputSource(input);
+        input->answers.clear();
+    }
 }
 
 TEST_F(Batch, TheCloseBoxCancelsTheRun) {

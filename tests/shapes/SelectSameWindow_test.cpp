@@ -7,10 +7,13 @@
 #include "shell/C_HotKey.h"
 #include "shell/QVIconTable.h"
 
+#include "automation/draw/Color.h"
+
 #include <QAction>
 #include <QFrame>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace qv;
 using namespace qv::test;
@@ -177,6 +180,45 @@ TEST_F(Window, TheConditionListOpensOnConditionCellsOnly) {
     EXPECT_TRUE(form->ConditionList->isHidden());
     form->Grid1_Click(QPoint(g->columnViewportPosition(3) + 2, g->rowViewportPosition(gridRow(u"所有颜色"_s)) + 2));
     EXPECT_TRUE(form->ConditionList->isHidden());
+}
+
+TEST_F(Window, TheConditionListShowsEveryChoiceWhole) {
+    draw::Shape r = rect(u"r"_s, 0, 0, 10, 10);
+    draw::Color red;
+    red.CMYKAssign(0, 100, 100, 0);
+    r.ApplyUniformFill(red);
+    takeSample(r);
+    form->show();
+    FlexGrid* g = form->Grid1;
+    QListWidget* list = form->ConditionList;
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    // The colour row holds the longest choice ("包含该色的渐变"); 宽 more choices than the
+    // list's height shows at once.
+    for (const QString& label : {u"均匀填充色"_s, u"宽"_s}) {
+        SCOPED_TRACE(label.toStdString());
+        const int row = gridRow(label);
+        ASSERT_GE(row, 0);
+        form->Grid1_Click(QPoint(g->columnViewportPosition(3) + 2, g->rowViewportPosition(row) + 2));
+        ASSERT_FALSE(list->isHidden());
+        QCoreApplication::processEvents();
+        const QFontMetrics metrics(list->font());
+        QStringList items;
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            items << item->text();
+            const QRect shown = list->visualItemRect(item);
+            EXPECT_LE(metrics.horizontalAdvance(item->text()) + 2 * margin, shown.width()) << item->text().toStdString();
+            EXPECT_LE(shown.right(), list->viewport()->width() - 1) << item->text().toStdString();
+        }
+        if (label == u"均匀填充色") {
+            EXPECT_TRUE(items.contains(u"包含该色的渐变"_s));
+        }
+        // The list stays on the page, its top on the clicked cell.
+        EXPECT_GE(list->x(), 0);
+        EXPECT_LE(list->geometry().right(), list->parentWidget()->width() - 1);
+        EXPECT_EQ(list->y(), g->viewport()->mapTo(form->FrameSelect[0], QPoint(0, g->rowViewportPosition(row))).y());
+        list->hide();
+    }
 }
 
 } // namespace

@@ -41,6 +41,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace qv;
 using test::HttpAnswer;
@@ -363,6 +364,61 @@ TEST_F(BaiduAPIWindow, TranslateByRoute) {
         }
     }
     EXPECT_TRUE(ui->messages().isEmpty());
+}
+
+TEST_F(BaiduAPIWindow, ARouteWithoutItsSettingsSaysWhichAreEmpty) {
+    // Each route names only the rows it reads that are empty, sends nothing and leaves
+    // the box as it was.
+    struct Case {
+        const char* route;
+        std::vector<const char*> emptied;
+        const char* said; // the rows named, in the order the route reads them
+    } cases[] = {
+        {"百度", {"BaiduTransSalt"}, "百度翻译需要的设置为空，没有发送：\r\nBaiduTransSalt"},
+        {"百度",
+         {"BaiduTransAppId", "BaiduTransSalt", "BaiduTransSecretKey"},
+         "百度翻译需要的设置为空，没有发送：\r\nBaiduTransAppId、BaiduTransSalt、BaiduTransSecretKey"},
+        {"爱词霸", {"AicibaKey"}, "爱词霸词典需要的设置为空，没有发送：\r\nAicibaKey"},
+        {"有道", {}, "有道翻译需要的设置为空，没有发送：\r\nYoudaoAppKey、YoudaoAppSecret、YoudaoSalt"},
+    };
+    w->show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        SetConfigValue(S("BaiduTransAppId"), S("20240101000000001"));
+        SetConfigValue(S("BaiduTransSalt"), S("1435660288"));
+        SetConfigValue(S("BaiduTransSecretKey"), S("test_secret_key_0001"));
+        SetConfigValue(S("AicibaKey"), S("0123456789ABCDEF0123456789ABCDEF"));
+        for (const char* row : c.emptied)
+            SetConfigValue(S(row), QString());
+        ui->calls.clear();
+        w->TransMethod->setCurrentText(S(c.route));
+        w->SetBoxText(S("apple"));
+        QTest::mouseClick(w->TranslateCLK, Qt::LeftButton);
+        EXPECT_EQ(w->BoxText(), S("apple"));
+        ASSERT_EQ(ui->messages().size(), 1);
+        EXPECT_TRUE(ui->messages()[0].startsWith(S(c.said) + S("\r\n"))) << ui->messages()[0].toStdString();
+        EXPECT_TRUE(ui->messages()[0].contains(S("Config")));
+    }
+    EXPECT_TRUE(server.requests().empty());
+
+    // The pinyin service (Ctrl held in the box) without its two rows.
+    ui->calls.clear();
+    QTest::keyPress(w->TextDisplay, Qt::Key_Control);
+    ASSERT_TRUE(w->UseAPI);
+    w->SetBoxText(S("中国"));
+    QTest::mouseClick(w->pinyin, Qt::LeftButton);
+    EXPECT_EQ(w->BoxText(), S("中国"));
+    ASSERT_EQ(ui->messages().size(), 1);
+    EXPECT_TRUE(ui->messages()[0].startsWith(S("拼音接口需要的设置为空，没有发送：\r\nPinyinApiAppId、PinyinApiSign\r\n")));
+    QTest::keyRelease(w->TextDisplay, Qt::Key_Control);
+
+    // Pinyin without the service asks for no setting.
+    ui->calls.clear();
+    ASSERT_FALSE(w->UseAPI);
+    QTest::mouseClick(w->pinyin, Qt::LeftButton);
+    EXPECT_TRUE(ui->messages().isEmpty());
+    EXPECT_EQ(w->BoxText(), S("中国\r\nzhong guo"));
+    EXPECT_TRUE(server.requests().empty());
 }
 
 TEST_F(BaiduAPIWindow, AServerThatDoesNotAnswerLeavesTheBox) {

@@ -121,6 +121,107 @@ TEST_F(TranslationClients, BaiduAnswersAreReadAsTheServiceWritesThem) {
     }
 }
 
+namespace {
+
+// The escapes of an answer as the service's reader has always replaced them: pass after
+// pass over the whole text until a pass changes nothing. Kept here, slow as it is, to
+// hold the one-pass reader to the same results.
+QString escapesReplacedPassByPass(QString text) {
+    const auto hex = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F');
+    };
+    for (bool changed = true; changed;) {
+        changed = false;
+        QString out;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\\' && i + 5 < text.size() && text[i + 1] == u'u' && hex(text[i + 2]) &&
+                hex(text[i + 3]) && hex(text[i + 4]) && hex(text[i + 5])) {
+                out += QChar(char16_t(text.mid(i + 2, 4).toUShort(nullptr, 16)));
+                i += 5;
+                changed = true;
+            } else {
+                out += text[i];
+            }
+        }
+        text = out;
+    }
+    return text;
+}
+
+QString answerWith(const QString& dst) { return S(R"({"trans_result":[{"src":"q","dst":")") + dst + S(R"("}]})"); }
+
+} // namespace
+
+TEST(BaiduAnswerEscapes, OnePassGivesWhatThePassesGave) {
+    struct Case {
+        const char* dst;
+        QString expected;
+    } cases[] = {
+        {R"(\u4e2d\u6587)", S("中文")},
+        {R"(\u4E2D)", S("中")},
+        // An escape that gives a backslash, which with the text after it spells another.
+        {R"(\u005cu4e2d)", S("中")},
+        {R"(\u005cu005cu0041)", S("A")},
+        // Escapes spelling an escape character by character, and plain characters in front
+        // of the characters escapes give.
+        {R"(\u005c\u0075\u0034\u0065\u0032\u0064)", S("中")},
+        {R"(\u005cu00\u0034\u0031)", S("A")},
+        {R"(\u\u0030041)", S("A")},
+        // Backslashes that spell nothing stay.
+        {R"(\u005c\u005c)", S("\\\\")},
+        {R"(\\u4e2d)", S("\\中")},
+        {R"(a\u005c)", S("a\\")},
+        {R"(\u005cu12)", S("\\u12")},
+        {R"(\u005cuZZZZ)", S("\\uZZZZ")},
+        // Surrogate pairs come through as pairs; a lone half stays a lone half.
+        {R"(\ud83d\ude00!)", S("😀!")},
+        {R"(\u005cud83d\u005cude00)", S("😀")},
+        {R"(\ud83d x)", QString(QChar(char16_t(0xd83d))) + S(" x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dst);
+        EXPECT_EQ(ReadBaiduTransAnswer(answerWith(S(c.dst))), c.expected);
+        EXPECT_EQ(escapesReplacedPassByPass(S(c.dst)), c.expected);
+    }
+
+    // Random texts over the characters escapes are made of: the same as pass by pass.
+    const char16_t alphabet[] = u"\\\\\\uuu00005c4e1dAFxz";
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int round = 0; round < 5000; ++round) {
+        QString text;
+        const quint32 length = next(40);
+        for (quint32 i = 0; i < length; ++i)
+            text += QChar(alphabet[next(sizeof(alphabet) / sizeof(char16_t) - 1)]);
+        text += u'z'; // a backslash never stands before the closing quote
+        ASSERT_EQ(ReadBaiduTransAnswer(answerWith(text)), escapesReplacedPassByPass(text)) << text.toStdString();
+    }
+}
+
+TEST(BaiduAnswerEscapes, AMegabyteAnswerIsReadWhole) {
+    // An escape nested 200,000 deep: every replacement spells the next one. Pass by pass
+    // this took one pass a level over the whole megabyte.
+    QString nested = S(R"(\u005c)");
+    for (int i = 0; i < 200000; ++i)
+        nested += S("u005c");
+    nested += S("u0041");
+    EXPECT_EQ(ReadBaiduTransAnswer(answerWith(nested)), S("A"));
+
+    // A long translation of escaped characters, split over several values.
+    QString escaped, plain;
+    for (int i = 0; i < 60000; ++i) {
+        escaped += S(R"(\u4e2d\u6587 )");
+        plain += S("中文 ");
+    }
+    const QString answer = S(R"({"trans_result":[{"dst":")") + escaped + S(R"("},{"dst":")") + escaped +
+                           S(R"("}]})");
+    EXPECT_EQ(ReadBaiduTransAnswer(answer), plain + S("\r\n") + plain);
+}
+
 TEST_F(TranslationClients, BaiduDoesNotFollowARedirect) {
     baiduCredentials();
     server.setHandler([this](const test::HttpExchange& ex) {
