@@ -199,7 +199,7 @@ TEST_F(MainJob, AWorkbookOpenInTheOfficeIsLinkedAndTheBatchMakesOneCopyPerRecord
 
     auto* w = qobject_cast<vardata::EasyCopy*>(OpenForm(QStringLiteral("EasyCopy")));
     ASSERT_NE(w, nullptr);
-    QTest::qWaitForWindowExposed(w);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     const draw::Shape label = text(QStringLiteral("Label"), QStringLiteral("XXX"), 0, 0);
     saveDoc();
     select({label});

@@ -85,20 +85,6 @@ protected:
         return -1;
     }
 
-    // A point of `w` that none of `others` covers.
-    QPoint uncovered(xcb_window_t w, std::initializer_list<xcb_window_t> others) {
-        const QRect r = x.geometry(w);
-        for (int y = r.bottom() - 20; y > r.top() + 60; y -= 20)
-            for (int xx = r.left() + 20; xx < r.right() - 20; xx += 20) {
-                bool covered = false;
-                for (xcb_window_t o : others)
-                    covered = covered || x.geometry(o).adjusted(-40, -40, 40, 40).contains(xx, y);
-                if (!covered)
-                    return {xx, y};
-            }
-        return r.center();
-    }
-
     QString order() { return x.stackingNames().join(QStringLiteral(" < ")); }
 
     XDisplay x;
@@ -128,9 +114,9 @@ TEST_F(ProgramOnDesktop, AClickedToolWindowAndAModalDialogComeInFrontOfTheIconBa
     EXPECT_GT(level(cutOut), level(main)) << order().toStdString();
     EXPECT_GT(level(cutOut), level(host)) << order().toStdString();
 
-    // The host's File > Import (Ctrl+I) while the host window has the focus.
-    x.click(uncovered(host, {main, cutOut}));
-    Pause(500);
+    // The host's File > Import (Ctrl+I), the host window activated from the task bar.
+    x.activate(host);
+    Pause(800);
     x.keys({0xffe3 /*Control_L*/, 0x0069 /*i*/});
     const xcb_window_t import = x.waitFor(kImport, 20000);
     ASSERT_NE(import, 0u) << "Ctrl+I did not open the import dialog: " << order().toStdString();

@@ -40,7 +40,7 @@ bool XDisplay::ok() const { return xcb_connection_has_error(m_c) == 0 && m_root 
 xcb_atom_t XDisplay::atom(const char* name) {
     Freed<xcb_intern_atom_reply_t> r{
         xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(qstrlen(name)), name), nullptr)};
-    return r.r ? r.r->atom : XCB_ATOM_NONE;
+    return r.r ? r.r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 bool XDisplay::managed() {
@@ -134,6 +134,19 @@ void XDisplay::click(const QPoint& global) {
     xcb_flush(m_c);
     Pause(50);
     xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    xcb_flush(m_c);
+}
+
+void XDisplay::activate(xcb_window_t w) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom("_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2; // from a pager or task bar
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
     xcb_flush(m_c);
 }
 

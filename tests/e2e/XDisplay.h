@@ -42,6 +42,8 @@ public:
     QRect geometry(xcb_window_t w);
 
     void click(const QPoint& global);
+    // Asks the window manager to activate the window, as a task bar does on a click.
+    void activate(xcb_window_t w);
     // Presses the keys in order and lets them go in reverse.
     void keys(std::initializer_list<xcb_keysym_t> syms);
 
