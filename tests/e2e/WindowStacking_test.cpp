@@ -54,12 +54,14 @@ protected:
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(exe, {});
         ASSERT_TRUE(program.waitForStarted(10000));
-        main = x.waitFor(kMain, 30000);
-        ASSERT_NE(main, 0u) << "the main window did not appear";
+        ASSERT_NE(x.waitFor(kMain, 30000), 0u) << "the main window did not appear";
         host = waitForHost();
         ASSERT_NE(host, 0u) << "the drawing host's window did not appear";
-        // The program grabs its hot keys as it finishes loading.
+        // The program grabs its hot keys as it finishes loading; the main window may have
+        // been mapped anew meanwhile.
         Pause(1500);
+        main = x.find(kMain);
+        ASSERT_NE(main, 0u) << "the main window went away";
     }
     void TearDown() override {
         stop(program);
@@ -87,7 +89,13 @@ protected:
 
     QString order() { return x.stackingNames().join(QStringLiteral(" < ")); }
 
-    XDisplay x;
+    // One connection for the whole run: the X server resets when its last client leaves,
+    // and a test starting meanwhile could not connect.
+    static XDisplay& display() {
+        static XDisplay d;
+        return d;
+    }
+    XDisplay& x = display();
     QTemporaryDir dir;
     QProcess wm;
     QProcess program;
