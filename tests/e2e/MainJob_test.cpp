@@ -221,6 +221,7 @@ TEST_F(MainJob, AWorkbookOpenInTheOfficeIsLinkedAndTheBatchMakesOneCopyPerRecord
                 QTest::mouseClick(rows, Qt::LeftButton, {}, source.ExcelFileList->visualItemRect(found[0]).center());
                 source.ExcelSheetlist->setCurrentIndex(0);
             }
+            QTest::qWait(300);
             e2e::SaveShot(x, QStringLiteral("mainjob-data-source"));
             QTest::mouseClick(source.CommandOK, Qt::LeftButton);
         },
@@ -239,6 +240,7 @@ TEST_F(MainJob, AWorkbookOpenInTheOfficeIsLinkedAndTheBatchMakesOneCopyPerRecord
     EXPECT_EQ(labels, kRecords);
     EXPECT_EQ(labelOf(6), QStringLiteral("<none>"));
     EXPECT_EQ(takeNotices(), QStringList({QStringLiteral("可变数据排版结束！")}));
+    QTest::qWait(300);
     e2e::SaveShot(x, QStringLiteral("mainjob-after-batch"));
 }
 

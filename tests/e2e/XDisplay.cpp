@@ -53,10 +53,23 @@ std::vector<xcb_window_t> XDisplay::stacking() {
     const xcb_atom_t list = atom("_NET_CLIENT_LIST_STACKING");
     Freed<xcb_get_property_reply_t> r{
         xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, m_root, list, XCB_ATOM_WINDOW, 0, 4096), nullptr)};
-    if (!r.r)
+    if (r.r && r.r->type == XCB_ATOM_WINDOW) {
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r.r));
+        return std::vector<xcb_window_t>(ids, ids + xcb_get_property_value_length(r.r) / 4);
+    }
+    // No window manager: the shown top-level windows are the root's children.
+    Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr)};
+    if (!tree.r)
         return {};
-    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r.r));
-    return std::vector<xcb_window_t>(ids, ids + xcb_get_property_value_length(r.r) / 4);
+    std::vector<xcb_window_t> shown;
+    const xcb_window_t* children = xcb_query_tree_children(tree.r);
+    for (int i = 0; i < xcb_query_tree_children_length(tree.r); ++i) {
+        Freed<xcb_get_window_attributes_reply_t> a{
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]), nullptr)};
+        if (a.r && a.r->map_state == XCB_MAP_STATE_VIEWABLE)
+            shown.push_back(children[i]);
+    }
+    return shown;
 }
 
 QString XDisplay::text(xcb_window_t w, xcb_atom_t property) {

@@ -25,7 +25,8 @@ public:
 
     // Whether a window manager runs (it names its check window on the root).
     bool managed();
-    // The managed client windows, bottom to top (_NET_CLIENT_LIST_STACKING).
+    // The managed client windows, bottom to top (_NET_CLIENT_LIST_STACKING); without a
+    // window manager the shown top-level windows.
     std::vector<xcb_window_t> stacking();
     // The caption as the window manager reads it: the UTF-8 _NET_WM_NAME, else WM_NAME.
     QString name(xcb_window_t w);
