@@ -21,13 +21,16 @@ PACKAGES=(
   xvfb xauth xclip fonts-noto-core fonts-noto-cjk fonts-wqy-zenhei fonts-dejavu-core libfontconfig-dev poppler-utils
   libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3 ca-certificates
   cups-daemon cups-client cups-filters libpoppler-qt6-dev libqpdf-dev
-  zlib1g-dev libreoffice-dev libreoffice-calc-nogui libreoffice-writer-nogui libreoffice-impress-nogui
+  # The office with its windows: the user opens the workbooks the variable-data window links
+  zlib1g-dev libreoffice-dev libreoffice-calc libreoffice-writer libreoffice-impress
   zbar-tools libqrencode-dev libzint-dev libxlsxwriter-dev gimp libpcre2-dev libicu-dev
   # polygon unions and offsets of the drawing host's geometry
   libpolyclipping-dev
   # benchmarks only: the established flood fill measured beside the cut-out editor's
   libopencv-dev
   qt6-translations-l10n gnome-keyring dbus-daemon
+  # the window manager under which the end-to-end tests read the windows' stacking
+  openbox
   unixodbc odbc-postgresql tdsodbc libqt6sql6-odbc postgresql
 )
 
@@ -39,11 +42,18 @@ install_packages() {
   local missing=()
   for p in "${PACKAGES[@]}"; do
     installed "$p" && continue
-    # A desktop's full office package serves as well; installing the -nogui one would
-    # make apt remove the user's own office suite.
-    [[ $p == *-nogui ]] && installed "${p%-nogui}" && continue
     missing+=("$p")
   done
+  # The office without windows, which earlier checkouts installed, conflicts with the one
+  # with windows (libreoffice-draw-nogui, pulled in by impress, is not replaced by itself):
+  # apt takes it out in the same step. A desktop's own office is left as it is.
+  if [[ " ${missing[*]} " == *" libreoffice-"* ]]; then
+    local p
+    while read -r p; do
+      missing+=("$p-")
+    done < <(dpkg-query -W -f='${Package} ${Status}\n' 'libreoffice-*-nogui' 2>/dev/null |
+      awk '/install ok installed/ {print $1}')
+  fi
   if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     local SUDO=""

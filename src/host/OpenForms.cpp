@@ -4,10 +4,12 @@
 
 #include <algorithm>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
 #include <QHash>
 #include <QScreen>
 #include <QStringList>
+#include <QWindow>
 
 namespace qv {
 
@@ -18,6 +20,41 @@ QHash<qint32, QPointer<QWidget>>& handles() {
     static QHash<qint32, QPointer<QWidget>> map;
     return map;
 }
+
+bool isRegistered(const QWidget* form) {
+    const QVariant v = form->property(kHandleProperty);
+    if (!v.isValid())
+        return false;
+    const QStringList parts = OpenFormList.split(QChar(0));
+    const QString key = QString::number(v.toInt());
+    for (qsizetype i = 1; i < parts.size(); i += 3)
+        if (parts[i] == key)
+            return true;
+    return false;
+}
+
+// See KeepWindowsInFront.
+class InFrontFilter final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::Show)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget)
+            return false;
+        if (type == QEvent::Show) {
+            if (widget->isWindow() && widget->isModal())
+                SetFormTopMost(widget, false);
+        } else if (QWidget* form = widget->window(); form && isRegistered(form)) {
+            SetFormTopMost(form, false);
+        }
+        return false;
+    }
+};
 
 bool isResident(const QString& name) {
     return name == u"CalendarPlanInfo" || name == u"FontManagement";
@@ -124,16 +161,23 @@ QSize FramedSize(const QWidget* Form) {
 void SetFormTopMost(QWidget* Form, bool Center) {
     if (!Form)
         return;
-    // The topmost flag is set once and kept: setting it hides a shown window, which is
-    // shown again at its place (one re-map).
-    if (!Form->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        const bool shown = Form->isVisible();
-        const QRect place = Form->geometry();
-        Form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (shown) {
-            Form->setGeometry(place);
-            Form->show();
+    const Qt::WindowFlags flags = Form->windowFlags();
+    if (!flags.testFlag(Qt::WindowStaysOnTopHint)) {
+        if (QWindow* native = Form->windowHandle()) {
+            // Told to the native window as it is: QWidget::setWindowFlags would hide a shown
+            // window and show it again, and the click that made it topmost would lose its
+            // release.
+            Form->overrideWindowFlags(flags | Qt::WindowStaysOnTopHint);
+            native->setFlags(Form->windowFlags());
+        } else {
+            Form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         }
+    } else if (!Form->isVisible()) {
+        // A window minimised while hidden comes back without its on-top state under X11
+        // window managers, although it keeps the flag. Set anew on the hidden window (no
+        // re-map), the flag is stated to the window manager again when the window is shown.
+        Form->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+        Form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     if (Center) {
         const QScreen* screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
@@ -162,6 +206,14 @@ void KeepInsideScreen(QWidget* Form) {
     const int y = std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - frame.height()));
     if (x != frame.x() || y != frame.y())
         Form->move(x, y);
+}
+
+void KeepWindowsInFront() {
+    static QPointer<InFrontFilter> filter;
+    if (filter || !qApp)
+        return;
+    filter = new InFrontFilter(qApp);
+    qApp->installEventFilter(filter);
 }
 
 void RegisterToolWindow(QWidget* form, const QString& name) {

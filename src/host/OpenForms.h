@@ -32,9 +32,16 @@ void ShowHideOpenForms(bool Hide);
 // resident windows in the list.
 void CloseAllOpenForms();
 
-// Keeps Form above other windows at its own place; with Center, moves it to the middle
-// of the screen.
+// Keeps Form above other windows at its own place and raises it when shown; with Center,
+// moves it to the middle of the screen. A shown window stays mapped.
 void SetFormTopMost(QWidget* Form, bool Center);
+
+// The icon bar keeps itself on top of every window: from this call on, a click in a
+// registered tool window makes that window topmost (in front of the icon bar and of the
+// other topmost windows, the window manager raising it on the click), and every modal
+// dialog is made topmost as it is shown, so that it lies in front of every window of the
+// program. Installed once, by the shell; later calls do nothing.
+void KeepWindowsInFront();
 
 // The size of the window with its frame; before the window manager has framed it, the
 // client size grown by the room a frame may take (platform::FrameAllowance).

@@ -126,6 +126,8 @@ void QuorvillaMain::Load() {
                       },
                       [this] { SetFormTopMost(this, false); }});
     RegisterHotKeys(this);
+    // This window stays on top: the tool windows and dialogs must be able to come in front.
+    KeepWindowsInFront();
 
     // The resident windows load hidden and stay for the whole run.
     QWidget* fonts = LoadForm(QStringLiteral("FontManagement"));

@@ -13,6 +13,8 @@
 #include "support/ProgramFolderFixture.h"
 
 #include <QDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -219,6 +221,55 @@ TEST_F(MainWindow, StaysOnTopOnceShown) {
     EXPECT_TRUE(other.isVisible());
     EXPECT_TRUE(other.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(other.geometry(), QRect(60, 70, 200, 100));
+}
+
+// The loaded shell keeps itself on top and lets the other windows come in front of it: a
+// click anywhere in a registered window that is not topmost makes it so, without hiding
+// it (the click's release would be lost); every modal dialog is topmost as it shows; an
+// unregistered window is left alone.
+TEST_F(MainWindow, ClickedToolWindowsAndModalDialogsComeInFrontOnceLoaded) {
+    form->show();
+    form->Load();
+    QWidget tool;
+    auto* button = new QPushButton(QStringLiteral("下一个"), &tool);
+    tool.setGeometry(60, 70, 200, 100);
+    tool.show();
+    UpdateOpenFormList(QStringLiteral("Knockout"), FormHandle(&tool), QStringLiteral("1"));
+    QWidget loose;
+    loose.show();
+    ASSERT_FALSE(tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    int hides = 0;
+    struct HideCounter : QObject {
+        int& n;
+        explicit HideCounter(int& count) : n(count) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            n += e->type() == QEvent::Hide;
+            return false;
+        }
+    } counter(hides);
+    tool.installEventFilter(&counter);
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(tool.isVisible());
+    EXPECT_EQ(hides, 0);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(tool.geometry(), QRect(60, 70, 200, 100));
+
+    QTest::mouseClick(&loose, Qt::LeftButton);
+    EXPECT_FALSE(loose.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    EXPECT_TRUE(modal.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(modal.isVisible());
+    QDialog modeless;
+    modeless.show();
+    EXPECT_FALSE(modeless.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    UpdateOpenFormList(QStringLiteral("Knockout"), FormHandle(&tool), QStringLiteral("-1"));
 }
 
 // The stored place is the client area's corner both ways: no drift over runs.

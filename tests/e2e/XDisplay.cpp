@@ -1,0 +1,210 @@
+#include "XDisplay.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+#include <cstdlib>
+#include <xcb/xtest.h>
+
+namespace qv::e2e {
+
+namespace {
+template <class Reply>
+struct Freed {
+    Reply* r;
+    ~Freed() { std::free(r); }
+};
+} // namespace
+
+XDisplay::XDisplay() {
+    int screenNo = 0;
+    m_c = xcb_connect(nullptr, &screenNo);
+    if (xcb_connection_has_error(m_c))
+        return;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
+    for (int i = 0; i < screenNo; ++i)
+        xcb_screen_next(&it);
+    m_root = it.data->root;
+    m_syms = xcb_key_symbols_alloc(m_c);
+}
+
+XDisplay::~XDisplay() {
+    if (m_syms)
+        xcb_key_symbols_free(m_syms);
+    xcb_disconnect(m_c);
+}
+
+bool XDisplay::ok() const { return xcb_connection_has_error(m_c) == 0 && m_root != 0; }
+
+xcb_atom_t XDisplay::atom(const char* name) {
+    Freed<xcb_intern_atom_reply_t> r{
+        xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(qstrlen(name)), name), nullptr)};
+    return r.r ? r.r->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+bool XDisplay::managed() {
+    Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
+    return r.r && xcb_get_property_value_length(r.r) >= 4;
+}
+
+std::vector<xcb_window_t> XDisplay::stacking() {
+    const xcb_atom_t list = atom("_NET_CLIENT_LIST_STACKING");
+    Freed<xcb_get_property_reply_t> r{
+        xcb_get_property_reply(m_c, xcb_get_property(m_c, 0, m_root, list, XCB_ATOM_WINDOW, 0, 4096), nullptr)};
+    if (r.r && r.r->type == XCB_ATOM_WINDOW) {
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r.r));
+        return std::vector<xcb_window_t>(ids, ids + xcb_get_property_value_length(r.r) / 4);
+    }
+    // No window manager: the shown top-level windows are the root's children.
+    Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr)};
+    if (!tree.r)
+        return {};
+    std::vector<xcb_window_t> shown;
+    const xcb_window_t* children = xcb_query_tree_children(tree.r);
+    for (int i = 0; i < xcb_query_tree_children_length(tree.r); ++i) {
+        Freed<xcb_get_window_attributes_reply_t> a{
+            xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]), nullptr)};
+        if (a.r && a.r->map_state == XCB_MAP_STATE_VIEWABLE)
+            shown.push_back(children[i]);
+    }
+    return shown;
+}
+
+QString XDisplay::text(xcb_window_t w, xcb_atom_t property) {
+    Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr)};
+    if (!r.r)
+        return {};
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(r.r)),
+                             xcb_get_property_value_length(r.r));
+}
+
+QString XDisplay::name(xcb_window_t w) {
+    const QString utf8 = text(w, atom("_NET_WM_NAME"));
+    return utf8.isEmpty() ? text(w, XCB_ATOM_WM_NAME) : utf8;
+}
+
+QStringList XDisplay::stackingNames() {
+    QStringList out;
+    for (xcb_window_t w : stacking())
+        out << name(w);
+    return out;
+}
+
+xcb_window_t XDisplay::find(const QString& caption) {
+    const std::vector<xcb_window_t> all = stacking();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (name(*it) == caption)
+            return *it;
+    return 0;
+}
+
+xcb_window_t XDisplay::waitFor(const QString& caption, int ms) {
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        if (const xcb_window_t w = find(caption))
+            return w;
+        if (deadline.hasExpired())
+            return 0;
+        Pause(100);
+    }
+}
+
+std::vector<xcb_atom_t> XDisplay::states(xcb_window_t w) {
+    Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, w, atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64), nullptr)};
+    if (!r.r)
+        return {};
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r.r));
+    return std::vector<xcb_atom_t>(atoms, atoms + xcb_get_property_value_length(r.r) / 4);
+}
+
+bool XDisplay::hasState(xcb_window_t w, const char* state) {
+    const xcb_atom_t wanted = atom(state);
+    for (xcb_atom_t a : states(w))
+        if (a == wanted)
+            return true;
+    return false;
+}
+
+QRect XDisplay::geometry(xcb_window_t w) {
+    Freed<xcb_get_geometry_reply_t> g{xcb_get_geometry_reply(m_c, xcb_get_geometry(m_c, w), nullptr)};
+    Freed<xcb_translate_coordinates_reply_t> t{
+        xcb_translate_coordinates_reply(m_c, xcb_translate_coordinates(m_c, w, m_root, 0, 0), nullptr)};
+    if (!g.r || !t.r)
+        return {};
+    return QRect(t.r->dst_x, t.r->dst_y, g.r->width, g.r->height);
+}
+
+void XDisplay::click(const QPoint& global) {
+    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()), qint16(global.y()),
+                        0);
+    xcb_flush(m_c);
+    Pause(150);
+    xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    xcb_flush(m_c);
+    Pause(50);
+    xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    xcb_flush(m_c);
+}
+
+void XDisplay::activate(xcb_window_t w) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom("_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2; // from a pager or task bar
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(m_c);
+}
+
+void XDisplay::keys(std::initializer_list<xcb_keysym_t> syms) {
+    std::vector<xcb_keycode_t> codes;
+    for (xcb_keysym_t s : syms) {
+        xcb_keycode_t* c = xcb_key_symbols_get_keycode(m_syms, s);
+        codes.push_back(c ? c[0] : 0);
+        std::free(c);
+    }
+    for (xcb_keycode_t c : codes)
+        xcb_test_fake_input(m_c, XCB_KEY_PRESS, c, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        xcb_test_fake_input(m_c, XCB_KEY_RELEASE, *it, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    xcb_flush(m_c);
+}
+
+QImage XDisplay::screenshot() {
+    const QRect area = geometry(m_root);
+    Freed<xcb_get_image_reply_t> r{xcb_get_image_reply(
+        m_c,
+        xcb_get_image(m_c, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, 0, 0, uint16_t(area.width()), uint16_t(area.height()),
+                      ~0u),
+        nullptr)};
+    if (!r.r || r.r->depth != 24)
+        return {};
+    const int stride = xcb_get_image_data_length(r.r) / area.height();
+    return QImage(xcb_get_image_data(r.r), area.width(), area.height(), stride, QImage::Format_RGB32).copy();
+}
+
+void Pause(int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired()) {
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+void SaveShot(XDisplay& x, const QString& name) {
+    const QString folder = qEnvironmentVariable("QV_E2E_SHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    x.screenshot().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+} // namespace qv::e2e

@@ -1,0 +1,67 @@
+#pragma once
+// The X server as the end-to-end tests read and drive it: the window manager's list of
+// client windows in stacking order, their captions, states and places, real input
+// through XTest, and a picture of the screen.
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <vector>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+
+namespace qv::e2e {
+
+class XDisplay {
+public:
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool ok() const;
+    xcb_atom_t atom(const char* name);
+
+    // Whether a window manager runs (it names its check window on the root).
+    bool managed();
+    // The managed client windows, bottom to top (_NET_CLIENT_LIST_STACKING); without a
+    // window manager the shown top-level windows.
+    std::vector<xcb_window_t> stacking();
+    // The caption as the window manager reads it: the UTF-8 _NET_WM_NAME, else WM_NAME.
+    QString name(xcb_window_t w);
+    // The captions of the managed windows, bottom to top.
+    QStringList stackingNames();
+    // The top-most managed window with this caption, 0 when none.
+    xcb_window_t find(const QString& caption);
+    // Waits up to `ms` for a managed window with this caption.
+    xcb_window_t waitFor(const QString& caption, int ms);
+    // The atoms of the window's _NET_WM_STATE.
+    std::vector<xcb_atom_t> states(xcb_window_t w);
+    bool hasState(xcb_window_t w, const char* state);
+    // The client area in root coordinates.
+    QRect geometry(xcb_window_t w);
+
+    void click(const QPoint& global);
+    // Asks the window manager to activate the window, as a task bar does on a click.
+    void activate(xcb_window_t w);
+    // Presses the keys in order and lets them go in reverse.
+    void keys(std::initializer_list<xcb_keysym_t> syms);
+
+    QImage screenshot();
+
+private:
+    QString text(xcb_window_t w, xcb_atom_t property);
+
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_key_symbols_t* m_syms = nullptr;
+};
+
+// Lets the Qt event loop of the calling process run (or sleeps, without one) for `ms`.
+void Pause(int ms);
+
+// Saves the screen as <QV_E2E_SHOTS>/<name>.png when that variable names a folder.
+void SaveShot(XDisplay& x, const QString& name);
+
+} // namespace qv::e2e
