@@ -280,6 +280,8 @@ TEST_F(KnockoutFilesTest, ADownloadDoesNotHoldTheWindowAndCanBeCancelled) {
     // A download left to run loads its picture and opens it.
     std::unique_ptr<QMimeData> again(new QMimeData);
     again->setUrls({server.url(q("/quick.png"))});
+    QDragEnterEvent enterAgain(QPoint(20, 20), Qt::CopyAction, again.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ImagePreview, &enterAgain);
     QDropEvent second(QPointF(20, 20), Qt::CopyAction, again.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w->ImagePreview, &second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == 1; }, 5000));
