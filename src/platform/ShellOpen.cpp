@@ -48,7 +48,6 @@ void OpenWebPage(const QUrl& url, std::function<void()> failed) {
     QProcess process;
     process.setProgram(opener);
     process.setArguments({url.toString(QUrl::FullyEncoded)});
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
     if (!process.startDetached())
         tell();
 }
