@@ -34,23 +34,36 @@ QString writeUnique(const QString& folder, const QString& base, const QString& e
     return {};
 }
 
-QString downloadInto(const QString& url, const QString& workFolder, const QString& ext) {
+// The work folder, made when missing; "" when it cannot be made.
+QString workFolderMade(const QString& workFolder) {
     const QString folder = platform::WorkFolderPath(workFolder);
     clsFile files;
     if (!files.IsFolderExists(folder) && !files.CreatAFolder(folder))
         return {};
-    const QString base = GetTimeString();
+    return folder;
+}
 
+platform::HttpRequest downloadRequest(const QString& url) {
     platform::HttpRequest request;
     request.url = QUrl(url);
     request.connectTimeoutMs = InternetDownloadLimits.connectTimeoutMs;
     request.totalTimeoutMs = InternetDownloadLimits.totalTimeoutMs;
     request.maxBytes = InternetDownloadLimits.maxBytes;
-    const platform::HttpResponse response = platform::HttpSend(request);
+    return request;
+}
+
+QString downloadInto(const QString& url, const QString& workFolder, const QString& ext) {
+    const QString folder = workFolderMade(workFolder);
+    if (folder.isEmpty())
+        return {};
+    const QString base = GetTimeString();
+    const platform::HttpResponse response = platform::HttpSend(downloadRequest(url));
     if (!response.ok())
         return {};
     return writeUnique(folder, base, ext, response.body);
 }
+
+bool isPictureAddress(const QString& url) { return isWebAddress(url) && !GetPictureExtName(url).isEmpty(); }
 
 } // namespace
 
@@ -64,12 +77,28 @@ QString GetPictureExtName(const QString& FileName) {
 }
 
 QString DownloadPicture(const QString& URL) {
-    if (!isWebAddress(URL))
+    if (!isPictureAddress(URL))
         return {};
+    return downloadInto(URL, QString::fromUtf16(platform::WorkFolder::KnockOut), GetPictureExtName(URL));
+}
+
+platform::HttpTransfer* StartPictureDownload(const QString& URL, QObject* Parent,
+                                             std::function<void(const QString& Path)> Done,
+                                             platform::HttpTransfer::Progress OnProgress) {
+    if (!isPictureAddress(URL))
+        return nullptr;
+    const QString folder = workFolderMade(QString::fromUtf16(platform::WorkFolder::KnockOut));
+    if (folder.isEmpty())
+        return nullptr;
+    const QString base = GetTimeString();
     const QString ext = GetPictureExtName(URL);
-    if (ext.isEmpty())
-        return {};
-    return downloadInto(URL, QString::fromUtf16(platform::WorkFolder::KnockOut), ext);
+    auto* transfer = new platform::HttpTransfer(downloadRequest(URL), Parent);
+    transfer->Start(
+        [folder, base, ext, Done = std::move(Done)](const platform::HttpResponse& response) {
+            Done(response.ok() ? writeUnique(folder, base, ext, response.body) : QString());
+        },
+        std::move(OnProgress));
+    return transfer;
 }
 
 QString DownloadOCRExcelFile(const QString& URL) {

@@ -1,7 +1,10 @@
 #pragma once
 // Picture extensions and downloads into the work folders.
+#include "platform/Http.h"
+
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace qv {
 
@@ -27,6 +30,15 @@ inline DownloadLimits InternetDownloadLimits;
 // is refused, the answer is not a success (2xx), is too large or too late, or the file
 // cannot be written; nothing is left behind then. Shows no message.
 QString DownloadPicture(const QString& URL);
+
+// DownloadPicture without the wait, for a window that stays usable meanwhile: the same
+// addresses, limits, file names and rules. Answers the running transfer (a child of
+// Parent; Cancel or delete it to stop), or nullptr when the address is refused or the
+// folder cannot be made (Done is then not called). Done runs once, later, with the full
+// path, or "" when the download failed or was cancelled (nothing left behind then).
+platform::HttpTransfer* StartPictureDownload(const QString& URL, QObject* Parent,
+                                             std::function<void(const QString& Path)> Done,
+                                             platform::HttpTransfer::Progress OnProgress = {});
 
 // Downloads an address into the OCR work folder as GetTimeString and ".xls", by the
 // same rules (any http or https address).

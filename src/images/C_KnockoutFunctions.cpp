@@ -207,8 +207,11 @@ void CaptureStampBrush(const QImage& Picture, QImage& StampBrush, qint32 sx, qin
     }
 }
 
-void ApplyStamp(const QImage& Picture, QImage& Result, qint32 sx, qint32 sy, qint32 StartX, qint32 StartY, qint32 X,
-                qint32 Y, qint32 R, qint32 W, qint32 H, float Feather) {
+void ApplyStamp(const QImage& Picture, QImage& Result, const KnockoutRegion* RegionCalc, qint32 sx, qint32 sy,
+                qint32 StartX, qint32 StartY, qint32 X, qint32 Y, qint32 R, qint32 W, qint32 H, float Feather) {
+    if (!RegionCalc)
+        return;
+    const RegionProbe inCalc(RegionCalc);
     const QRect picture = WorkingRect(W, H, {&Picture, &Result});
     const qint32 cx = X + sx - StartX, cy = Y + sy - StartY;
     const QRect box = CircleBox(cx, cy, R, picture);
@@ -220,7 +223,8 @@ void ApplyStamp(const QImage& Picture, QImage& Result, qint32 sx, qint32 sy, qin
         for (qint32 y = box.top(); y <= box.bottom(); ++y) {
             const double d = Distance(x - cx, y - cy);
             const qint32 tx = x + StartX - sx, ty = y + StartY - sy;
-            if (d > R || !picture.contains(tx, ty))
+            // The target, not the source, must be CALC: copying from KEEP is fine.
+            if (d > R || !picture.contains(tx, ty) || !inCalc.Contains(tx, ty))
                 continue;
             const double w = StampWeight(d, R, Feather);
             const quint32 s = PixelRow(from, fromBpl, y)[x];

@@ -120,11 +120,12 @@ void CaptureStampBrush(const QImage& Picture, QImage& StampBrush, qint32 sx, qin
 
 // The stamp at the current point (X, Y) of a stroke that began at (StartX, StartY): the
 // picture's pixels within R of (X + sx - StartX, Y + sy - StartY) (box clipped to the
-// picture) land on the result at the stroke's offset, targets outside the picture
-// skipped; weight w = 255, or round(255 (R - d) / (R f / 100)) in the feather ring; the
-// target keeps its alpha and each colour channel becomes round(w s / 255 + t (1 - w /
-// 255)). Colours only, never transparency.
-void ApplyStamp(const QImage& Picture, QImage& Result, qint32 sx, qint32 sy, qint32 StartX, qint32 StartY, qint32 X,
-                qint32 Y, qint32 R, qint32 W, qint32 H, float Feather);
+// picture) land on the result at the stroke's offset, targets outside the picture or
+// outside CALC skipped (the source may lie anywhere, KEEP included); weight w = 255, or
+// round(255 (R - d) / (R f / 100)) in the feather ring; the target keeps its alpha and
+// each colour channel becomes round(w s / 255 + t (1 - w / 255)). Colours only, never
+// transparency; KEEP and DELT pixels never change.
+void ApplyStamp(const QImage& Picture, QImage& Result, const KnockoutRegion* RegionCalc, qint32 sx, qint32 sy,
+                qint32 StartX, qint32 StartY, qint32 X, qint32 Y, qint32 R, qint32 W, qint32 H, float Feather);
 
 } // namespace qv

@@ -306,7 +306,9 @@ public:
     // A drop on the preview or the list: a picture address downloaded into the KnockOut
     // folder, or the picture files not listed yet in the order given; then the first row
     // opened, or with a picture open the question "是否打开当前拖入文件" (OK opens the
-    // last row).
+    // last row). A download runs without holding the window, under a progress dialog
+    // ("DownloadProgress") whose "取消" ends it with nothing added; the row comes when it
+    // is done.
     void DropPictures(const KnockoutDrop& Drop);
     // A drop as it arrives: its data read at once, its work done after the drop returned.
     void DropLater(const KnockoutDrop& Drop);
@@ -476,6 +478,11 @@ private:
     void AddPictureFiles(const QStringList& Files, bool OpenEach);
     // Row 1 opened when no picture is open.
     void OpenFirstRowWhenIdle();
+    // After a drop added its rows: row 1 opened when no picture is open, else the
+    // question whether to open the last row.
+    void OpenDroppedRow();
+    // A dropped picture address fetched without waiting (DropPictures).
+    void DownloadDroppedPicture(const QString& Address);
 
     // The press in state 10, for the drag of the result (preview pixels).
     QPoint m_dragPress;

@@ -24,8 +24,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSlider>
+#include <algorithm>
 
 namespace qv {
 
@@ -168,23 +170,62 @@ void Knockout::LoadFromClipboard_Click() {
 
 void Knockout::DropPictures(const KnockoutDrop& Drop) {
     switch (Drop.What) {
-    case KnockoutDrop::Kind::Text: {
-        const QString path = DownloadPicture(Drop.Text);
-        if (path.isEmpty())
-            return;
-        AddWorkFileRow(path);
-        break;
-    }
+    case KnockoutDrop::Kind::Text:
+        DownloadDroppedPicture(Drop.Text);
+        return;
     case KnockoutDrop::Kind::Files:
         AddPictureFiles(Drop.Files, false);
-        break;
+        OpenDroppedRow();
+        return;
     case KnockoutDrop::Kind::None:
         return;
     }
+}
+
+void Knockout::OpenDroppedRow() {
     if (m.SourcePath.isEmpty())
         Grid1_Click(1, 1);
     else if (platform::ui().MsgBox(QStringLiteral("是否打开当前拖入文件"), platform::vbOKCancel) == platform::vbOK)
         Grid1_Click(Grid1->Rows() - 1, 1);
+}
+
+void Knockout::DownloadDroppedPicture(const QString& Address) {
+    // The download may take up to its time limit: the window goes on meanwhile, and the
+    // dialog shows that it runs and lets the user stop it. Closing the window deletes the
+    // dialog and with it the download.
+    auto* dialog = new QProgressDialog(this);
+    dialog->setObjectName(QStringLiteral("DownloadProgress"));
+    dialog->setWindowTitle(QStringLiteral("下载图片"));
+    dialog->setLabelText(QStringLiteral("正在下载图片，请稍候……\n") + Address);
+    dialog->setCancelButtonText(QStringLiteral("取消"));
+    dialog->setRange(0, 0); // a busy bar until the size is known
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    platform::HttpTransfer* transfer = StartPictureDownload(
+        Address, dialog,
+        [this, dialog](const QString& path) {
+            dialog->hide();
+            dialog->deleteLater();
+            platform::RunDoor(QStringLiteral("拖入图片"), [&] {
+                if (path.isEmpty())
+                    return;
+                AddWorkFileRow(path);
+                OpenDroppedRow();
+            });
+        },
+        [dialog](qint64 received, qint64 total) {
+            if (total <= 0)
+                return;
+            dialog->setRange(0, 100);
+            dialog->setValue(int(std::min<qint64>(received * 100 / total, 100)));
+        });
+    if (!transfer) {
+        delete dialog;
+        return;
+    }
+    connect(dialog, &QProgressDialog::canceled, transfer, &platform::HttpTransfer::Cancel);
+    dialog->show();
 }
 
 void Knockout::CommandNextFile_Click() {

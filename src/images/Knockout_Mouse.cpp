@@ -286,8 +286,8 @@ void Knockout::StampMouseMove(Qt::MouseButtons Buttons, float X, float Y) {
         GetRealXY(X, Y, x, y, true);
         if (Buttons != Qt::NoButton) {
             if (m.BmpUndo && m.BmpRst && std::abs(x - m.LastX) + std::abs(y - m.LastY) > m.PenRadius / 10.0) {
-                ApplyStamp(*m.BmpUndo, *m.BmpRst, m.StampSrcX, m.StampSrcY, m.StampStartX, m.StampStartY, x, y,
-                           m.PenRadius, m.GDIpWidth, m.GDIpHeight, float(StampFeather->value()));
+                ApplyStamp(*m.BmpUndo, *m.BmpRst, m.RegionCalc.get(), m.StampSrcX, m.StampSrcY, m.StampStartX,
+                           m.StampStartY, x, y, m.PenRadius, m.GDIpWidth, m.GDIpHeight, float(StampFeather->value()));
                 RedrawPreview();
                 m.LastX = x;
                 m.LastY = y;

@@ -211,12 +211,17 @@ void PrintManagement::Copys_Change() {
     if (PanelFilling)
         return;
     const PrinterInfoPtr printer = printerNamed(SelectedPrinter);
-    const auto n = numeric(Copys->text());
+    // Read as the print run reads copies: "1e1" is no ten, a full-width "２" is two.
+    const QString text = Copys->text();
+    const auto n = WholeNumberInDigits(text);
     if (n && printer && *n > printer->MaxCopys()) {
         platform::ui().MsgBox(QStringLiteral("不可超出打印机可设置份数(%1份)！").arg(printer->MaxCopys()),
                               platform::vbOKOnly);
         Copys->setText(QString::number(printer->MaxCopys()));
     } else if (!n || *n < 1) {
+        // A box emptied to be typed again is no value of the user's to tell about.
+        if (!text.trimmed().isEmpty())
+            platform::ui().MsgBox(CopiesRefusal(text), platform::vbOKOnly);
         Copys->setText(QStringLiteral("1"));
     }
 }

@@ -3,6 +3,7 @@
 #include "output/PaperAndBinNames.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace qv {
@@ -30,10 +31,40 @@ std::optional<platform::SpoolerOptions> refuse(QString* why, const QString& text
 } // namespace
 
 std::optional<int> WholeCopies(const QString& text) {
-    const auto v = number(text);
-    if (!v || *v < 1 || *v > MaxCopies || std::trunc(*v) != *v)
+    const auto n = WholeNumberInDigits(text);
+    if (!n || *n < 1 || *n > MaxCopies)
         return std::nullopt;
-    return int(*v);
+    return int(*n);
+}
+
+std::optional<qint64> WholeNumberInDigits(const QString& text) {
+    const QString t = text.trimmed();
+    qint64 n = 0;
+    qsizetype i = 0;
+    for (; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (c >= u'\uFF10' && c <= u'\uFF19') // full-width digits, as a Chinese input method types them
+            digit = c - u'\uFF10';
+        if (digit < 0)
+            break;
+        if (n > (std::numeric_limits<qint64>::max() - digit) / 10)
+            return std::nullopt;
+        n = n * 10 + digit;
+    }
+    if (i == 0)
+        return std::nullopt;
+    // "3.0" is still three; "3.5", "1e1", "+3" and "0x3" are not whole numbers in digits.
+    if (i < t.size() && t[i] == u'.') {
+        ++i;
+        while (i < t.size() && t[i] == u'0')
+            ++i;
+    }
+    if (i != t.size())
+        return std::nullopt;
+    return n;
 }
 
 std::optional<int> SizeTenths(const QString& text) {

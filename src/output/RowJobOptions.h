@@ -27,9 +27,13 @@ struct RowSettings {
 inline constexpr int MaxCopies = 32767;      // a DEVMODE's dmCopies is 16 bits
 inline constexpr int MaxSizeTenths = 32767;  // and so are its paper sizes, in tenths of a mm
 
-// Copies as a whole number from 1 to MaxCopies ("3", " 3 ", "3.0"); nullopt for any other
-// text ("2.5", "0", "two", "").
+// Copies as a whole number from 1 to MaxCopies ("3", " 3 ", "3.0", full-width "３");
+// nullopt for any other text ("2.5", "0", "two", "1e1", "").
 std::optional<int> WholeCopies(const QString& text);
+// A text that is a whole number written in digits, blanks around it allowed: ASCII or
+// full-width digits, then at most a "." and zeros; nullopt for any other text (signs,
+// exponents, fractions, a number past 64 bits).
+std::optional<qint64> WholeNumberInDigits(const QString& text);
 // A custom size in millimetres as tenths of a millimetre, rounded to the tenth ("100.5"
 // gives 1005); nullopt for text that is no number above 0 or past MaxSizeTenths.
 std::optional<int> SizeTenths(const QString& text);

@@ -35,6 +35,19 @@ QVariant Bound(const QString& value, bool number) {
     return value;
 }
 
+// PostgreSQL reads a backslash in a LIKE pattern as its escape, SQL Server does not. An
+// escape named in the statement makes both read a pattern alike: a backslash is then a
+// plain character everywhere, and the escape itself is doubled in the value so that it
+// is one too. "%" and "_" stay the wildcards SQL Server's users write. The escape is no
+// backslash, which a string literal of one engine or driver may read differently.
+constexpr char16_t kLikeEscape = u'!';
+
+QString LikeValue(const QString& value) {
+    QString out = value;
+    out.replace(kLikeEscape, QString(2, kLikeEscape));
+    return u'%' + out + u'%';
+}
+
 } // namespace
 
 const QStringList& BrowserTables() {
@@ -94,8 +107,8 @@ SqlStatement BuildConditionStatement(SqlMethod Method, const ConditionInput& In)
         return out;
     }
     if (op == u"LIKE") {
-        where = In.Field + QStringLiteral(" LIKE ?");
-        whereValues << QStringLiteral("%") + In.Value + QStringLiteral("%");
+        where = In.Field + QStringLiteral(" LIKE ? ESCAPE '") + kLikeEscape + u'\'';
+        whereValues << LikeValue(In.Value);
     } else if (op == u"BETWEEN") {
         where = In.Field + QStringLiteral(" BETWEEN ? AND ?");
         whereValues << Bound(In.Value, In.FieldIsNumber) << Bound(In.Value2, In.FieldIsNumber);

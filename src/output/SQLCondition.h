@@ -6,7 +6,9 @@
 // is one of the six browsed tables, the field names come from the content grid's header
 // cells (the database's own names), the operator is one of the list, and every value is
 // bound ("LIKE" with "%" around the bound value, "IN" as a list of bound values split at
-// ","). "HAVING" forms no condition and is refused.
+// ","). "HAVING" forms no condition and is refused. "LIKE" names its escape ("!", doubled
+// in the value), so that every engine reads the pattern as SQL Server does without one:
+// "%" and "_" are wildcards, a backslash is a plain character.
 //
 // The edit window's generated text is meant for the user to read and change: it names the
 // fields and writes each value as a literal with its apostrophes doubled.

@@ -48,103 +48,174 @@ QString checkRequest(const HttpRequest& request) {
 
 HttpResponse HttpSend(const HttpRequest& request) {
     HttpResponse out;
+    // Refused before any event loop: without an application object none would run.
     out.error = checkRequest(request);
     if (!out.error.isEmpty())
         return out;
+    HttpTransfer transfer(request);
+    QEventLoop loop;
+    bool done = false;
+    transfer.Start([&](const HttpResponse& answer) {
+        out = answer;
+        done = true;
+        loop.quit();
+    });
+    // Painting and timers go on while we wait; keyboard and mouse input waits until
+    // the answer is in, so no other door opens in the middle of this one.
+    if (!done)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return out;
+}
 
-    QNetworkAccessManager manager;
-    QNetworkRequest req(request.url);
-    for (const auto& h : request.headers)
+HttpTransfer::HttpTransfer(HttpRequest request, QObject* parent)
+    : QObject(parent), m_request(std::move(request)), m_manager(new QNetworkAccessManager(this)),
+      m_firstByte(new QTimer(this)), m_total(new QTimer(this)) {
+    m_firstByte->setSingleShot(true);
+    m_total->setSingleShot(true);
+    connect(m_firstByte, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("no answer within %1 ms").arg(m_request.connectTimeoutMs));
+    });
+    connect(m_total, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("the exchange took longer than %1 ms").arg(m_request.totalTimeoutMs));
+    });
+}
+
+HttpTransfer::~HttpTransfer() {
+    m_done = {};
+    m_progress = {};
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+    }
+}
+
+void HttpTransfer::Start(Finished Done, Progress OnProgress) {
+    m_done = std::move(Done);
+    m_progress = std::move(OnProgress);
+    m_running = true;
+    const QString refused = checkRequest(m_request);
+    if (!refused.isEmpty()) {
+        HttpResponse out;
+        out.error = refused;
+        finish(out);
+        return;
+    }
+
+    QNetworkRequest req(m_request.url);
+    for (const auto& h : m_request.headers)
         req.setRawHeader(h.first, h.second);
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                     request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                             : QNetworkRequest::ManualRedirectPolicy);
+                     m_request.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
+                                               : QNetworkRequest::ManualRedirectPolicy);
     // Our own timers govern the exchange; Qt's transfer time-out would race them.
     req.setTransferTimeout(0);
 #if QT_CONFIG(ssl)
-    if (request.url.scheme().compare(u"https", Qt::CaseInsensitive) == 0) {
+    if (m_request.url.scheme().compare(u"https", Qt::CaseInsensitive) == 0) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         req.setSslConfiguration(tls);
     }
 #endif
 
-    QPointer<QNetworkReply> reply = manager.sendCustomRequest(req, request.method, request.body);
-    QEventLoop loop;
-    QTimer firstByte;
-    QTimer total;
-    firstByte.setSingleShot(true);
-    total.setSingleShot(true);
-    QString failure; // set when we end the exchange ourselves
-    QByteArray body;
-
-    auto fail = [&](const QString& why) {
-        if (failure.isEmpty())
-            failure = why;
-        firstByte.stop();
-        total.stop();
-        if (reply && reply->isRunning())
-            reply->abort(); // emits finished
-        loop.quit();
-    };
-    auto answerStarted = [&] { firstByte.stop(); };
-
-    QObject::connect(&firstByte, &QTimer::timeout, &loop, [&] {
-        fail(QStringLiteral("no answer within %1 ms").arg(request.connectTimeoutMs));
-    });
-    QObject::connect(&total, &QTimer::timeout, &loop, [&] {
-        fail(QStringLiteral("the exchange took longer than %1 ms").arg(request.totalTimeoutMs));
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+    m_reply = m_manager->sendCustomRequest(req, m_request.method, m_request.body);
+    const auto answerStarted = [this] { m_firstByte->stop(); };
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this, answerStarted] {
         answerStarted();
         bool known = false;
-        const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && declared > request.maxBytes)
-            fail(QStringLiteral("the answer is larger than %1 bytes").arg(request.maxBytes));
+        const qint64 declared = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        if (known && declared > m_request.maxBytes)
+            fail(QStringLiteral("the answer is larger than %1 bytes").arg(m_request.maxBytes));
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+    connect(m_reply, &QNetworkReply::readyRead, this, [this, answerStarted] {
         answerStarted();
-        body += reply->readAll();
-        if (body.size() > request.maxBytes)
-            fail(QStringLiteral("the answer is larger than %1 bytes").arg(request.maxBytes));
+        m_body += m_reply->readAll();
+        if (m_body.size() > m_request.maxBytes)
+            fail(QStringLiteral("the answer is larger than %1 bytes").arg(m_request.maxBytes));
     });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (m_progress && m_failure.isEmpty())
+            m_progress(received, total > 0 ? total : -1);
+    });
+    connect(m_reply, &QNetworkReply::finished, this, &HttpTransfer::replyFinished);
 
-    if (request.connectTimeoutMs > 0)
-        firstByte.start(request.connectTimeoutMs);
-    if (request.totalTimeoutMs > 0)
-        total.start(request.totalTimeoutMs);
-    // Painting and timers go on while we wait; keyboard and mouse input waits until
-    // the answer is in, so no other door opens in the middle of this one.
-    if (reply && !reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    firstByte.stop();
-    total.stop();
+    if (m_request.connectTimeoutMs > 0)
+        m_firstByte->start(m_request.connectTimeoutMs);
+    if (m_request.totalTimeoutMs > 0)
+        m_total->start(m_request.totalTimeoutMs);
+}
 
+void HttpTransfer::Cancel() {
+    if (m_running)
+        fail(CancelledError());
+}
+
+void HttpTransfer::fail(const QString& why) {
+    if (m_failure.isEmpty())
+        m_failure = why;
+    m_firstByte->stop();
+    m_total->stop();
+    if (m_reply && m_reply->isRunning())
+        m_reply->abort(); // emits finished
+}
+
+void HttpTransfer::replyFinished() {
+    m_firstByte->stop();
+    m_total->stop();
+    HttpResponse out;
+    QNetworkReply* reply = m_reply;
     if (!reply) {
         out.error = QStringLiteral("the request was lost");
-        return out;
+        finish(out);
+        return;
     }
-    if (!failure.isEmpty()) {
-        out.error = failure;
-        return out;
+    reply->deleteLater();
+    m_reply.clear();
+    if (!m_failure.isEmpty()) {
+        out.error = m_failure;
+        finish(out);
+        return;
     }
-    body += reply->readAll();
-    if (body.size() > request.maxBytes) {
-        out.error = QStringLiteral("the answer is larger than %1 bytes").arg(request.maxBytes);
-        return out;
+    m_body += reply->readAll();
+    if (m_body.size() > m_request.maxBytes) {
+        out.error = QStringLiteral("the answer is larger than %1 bytes").arg(m_request.maxBytes);
+        finish(out);
+        return;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError err = reply->error();
     if (err != QNetworkReply::NoError && !(status.isValid() && isStatusError(err))) {
         out.error = reply->errorString();
-        return out;
+        finish(out);
+        return;
     }
     out.status = status.toInt();
-    out.body = body;
+    out.body = std::move(m_body);
     for (const auto& h : reply->rawHeaderPairs())
         out.headers.append({h.first, h.second});
-    return out;
+    finish(out);
+}
+
+void HttpTransfer::finish(const HttpResponse& response) {
+    // Out of the reply's own signal first: Done may delete this transfer, and with it the
+    // reply that is still emitting.
+    QTimer::singleShot(0, this, [this, response] { deliver(response); });
+}
+
+void HttpTransfer::deliver(HttpResponse response) {
+    if (!m_running)
+        return;
+    m_running = false;
+    // A cancel that came after the last byte still cancels.
+    if (m_failure == CancelledError() && response.error != m_failure) {
+        response = HttpResponse();
+        response.error = m_failure;
+    }
+    // Done may delete this transfer: nothing of it is touched afterwards.
+    const Finished done = std::move(m_done);
+    m_done = {};
+    m_progress = {};
+    if (done)
+        done(response);
 }
 
 } // namespace qv::platform

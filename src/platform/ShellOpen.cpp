@@ -24,40 +24,38 @@ bool ShellOpen(const QUrl& url) {
 }
 
 void OpenWebPage(const QUrl& url, std::function<void()> failed) {
-    if (hook()) {
-        if (!hook()(url) && failed)
+    // Told only while the program runs: a message box raised while the application is
+    // torn down aborts it.
+    const auto tell = [&failed] {
+        if (failed && !QCoreApplication::closingDown())
             failed();
+    };
+    if (hook()) {
+        if (!hook()(url))
+            tell();
         return;
     }
-    // xdg-open starts the desktop's browser; it answers non-zero when none could be
-    // started (QDesktopServices would only say whether xdg-open itself started).
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
-        if (!QDesktopServices::openUrl(url) && failed)
-            failed();
+        if (!QDesktopServices::openUrl(url))
+            tell();
         return;
     }
-    auto* process = new QProcess(QCoreApplication::instance());
-    process->setProcessChannelMode(QProcess::ForwardedChannels);
-    QObject::connect(process, &QProcess::finished, process, [process, failed](int code, QProcess::ExitStatus status) {
-        if ((code != 0 || status != QProcess::NormalExit) && failed)
-            failed();
-        process->deleteLater();
-    });
-    QObject::connect(process, &QProcess::errorOccurred, process, [process, failed](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart) {
-            if (failed)
-                failed();
-            process->deleteLater();
-        }
-    });
-    process->start(opener, {url.toString(QUrl::FullyEncoded)});
+    // The opener is detached: it may wait for the browser or the file manager for as long
+    // as they run, and it must outlive the program, which would otherwise kill it on
+    // quitting. So only a failure to start it can be told; what it answers later is not
+    // heard.
+    QProcess process;
+    process.setProgram(opener);
+    process.setArguments({url.toString(QUrl::FullyEncoded)});
+    if (!process.startDetached())
+        tell();
 }
 
 void OpenFolderForUser(const QString& folder) {
     const QString path = QDir::cleanPath(folder);
-    // The opener answers later; the message is then the only place the user learns
-    // where the files went.
+    // Without an opener the message is the only place the user learns where the files
+    // went.
     OpenWebPage(QUrl::fromLocalFile(path), [path] {
         ui().MsgBox(QStringLiteral("无法打开文件夹，文件保存在：\r\n") + QDir::toNativeSeparators(path), vbInformation);
     });

@@ -247,18 +247,28 @@ TEST(CloneStamp, ColoursOnlyAtTheStrokesOffset) {
     EXPECT_EQ(Px(brush, 7, 5), 0x99FF0000u); // d = 2: 255 x 3 / 5
 
     // Source point (5, 15); the stroke began at (25, 15): the red lands 20 pixels right.
+    const KnockoutRegion calc = KnockoutRegion::FromRect(QRect(0, 0, W, H), W, H);
     QImage result = Filled(W, H, 0x400000FFu);
-    ApplyStamp(picture, result, 5, 15, 25, 15, 25, 15, 3, W, H, 0);
+    ApplyStamp(picture, result, &calc, 5, 15, 25, 15, 25, 15, 3, W, H, 0);
     EXPECT_EQ(Px(result, 25, 15), 0x40FF0000u); // colour moved, alpha kept
     EXPECT_EQ(Px(result, 28, 15), 0x40FF0000u);
     EXPECT_EQ(Px(result, 29, 15), 0x400000FFu);
     EXPECT_EQ(Px(result, 5, 15), 0x400000FFu);
     // Half weight in the feather ring mixes the colours.
     QImage soft = Filled(W, H, 0xFF0000FFu);
-    ApplyStamp(picture, soft, 5, 15, 25, 15, 25, 15, 4, W, H, 100);
+    ApplyStamp(picture, soft, &calc, 5, 15, 25, 15, 25, 15, 4, W, H, 100);
     EXPECT_EQ(Px(soft, 27, 15), 0xFF80007Fu); // d = 2: w = 127.5 -> 128
     // Targets outside the picture are skipped.
     QImage edge = Filled(W, H, 0xFF0000FFu);
-    ApplyStamp(picture, edge, 5, 15, 38, 15, 38, 15, 5, W, H, 0);
+    ApplyStamp(picture, edge, &calc, 5, 15, 38, 15, 38, 15, 5, W, H, 0);
     EXPECT_EQ(Px(edge, 39, 15), 0xFFFF0000u);
+    // Only CALC targets change, whatever area the source lies in; no CALC, no stamp.
+    const KnockoutRegion left = KnockoutRegion::FromRect(QRect(0, 0, 27, H), W, H);
+    QImage part = Filled(W, H, 0xFF0000FFu);
+    ApplyStamp(picture, part, &left, 5, 15, 25, 15, 25, 15, 3, W, H, 0);
+    EXPECT_EQ(Px(part, 26, 15), 0xFFFF0000u);
+    EXPECT_EQ(Px(part, 27, 15), 0xFF0000FFu);
+    QImage none = Filled(W, H, 0xFF0000FFu);
+    ApplyStamp(picture, none, nullptr, 5, 15, 25, 15, 25, 15, 3, W, H, 0);
+    EXPECT_EQ(none, Filled(W, H, 0xFF0000FFu));
 }

@@ -383,6 +383,48 @@ TEST_F(KnockoutEditingTest, BrushToolsKeepKeepAndTheFillSeesTheCurrentCalc) {
     EXPECT_EQ(Px(*w->m.BmpRst, 30, 25), kErasedPixel);
 }
 
+// No tool changes KEEP: a stamp stroke dragged across a KEEP and a DELT area changes
+// CALC pixels only.
+TEST_F(KnockoutEditingTest, TheCloneStampLeavesKeepAndDeltAsTheyAre) {
+    Open(Probe(60, 40));
+    w->ChooseOption(KnockoutOption::MaskKeep);
+    Polygon({{20, 5}, {38, 5}, {38, 30}, {20, 30}});
+    w->ChooseOption(KnockoutOption::MaskDelt);
+    Polygon({{44, 5}, {56, 5}, {56, 30}, {44, 30}});
+    ASSERT_TRUE(w->m.RegionKeep && w->m.RegionDelt && w->m.RegionCalc);
+    ASSERT_TRUE(w->m.RegionKeep->Contains(30, 15));
+    ASSERT_TRUE(w->m.RegionDelt->Contains(50, 15));
+    const QImage before = *w->m.BmpRst;
+
+    w->ChooseOption(KnockoutOption::Stamp);
+    w->PenWidthSlider->setValue(6);
+    w->StampFeather->setValue(0);
+    Key(Qt::Key_Alt, Qt::AltModifier);
+    Press(5, 15, Qt::LeftButton, Qt::AltModifier);
+    Release(5, 15);
+    w->ImagePreview_KeyUp(Qt::Key_Alt, Qt::NoModifier);
+    Press(15, 15);
+    for (int x = 16; x <= 58; x += 2)
+        Move(x, 15);
+    Release(58, 15);
+
+    int keepChanged = 0, deltChanged = 0, calcChanged = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) {
+            if (Px(*w->m.BmpRst, x, y) == Px(before, x, y))
+                continue;
+            if (w->m.RegionKeep->Contains(x, y))
+                ++keepChanged;
+            else if (w->m.RegionDelt->Contains(x, y))
+                ++deltChanged;
+            else
+                ++calcChanged;
+        }
+    EXPECT_EQ(keepChanged, 0);
+    EXPECT_EQ(deltChanged, 0);
+    EXPECT_GT(calcChanged, 100) << "the stroke stamps where it may";
+}
+
 // Before any picture the mask, crop and brush commands find nothing to work on.
 TEST_F(KnockoutEditingTest, CommandsBeforeAnyPicture) {
     w->ChooseOption(KnockoutOption::MaskKeep);

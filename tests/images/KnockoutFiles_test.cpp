@@ -17,9 +17,12 @@
 #include <QFrame>
 #include <QImageReader>
 #include <QMimeData>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTest>
 #include <QUrl>
 
 using namespace qv;
@@ -64,6 +67,11 @@ protected:
         return path;
     }
     QString Row(int row, int col = 1) const { return w->Grid1->CellText(row, col); }
+    QProgressDialog* Download() const { return w->findChild<QProgressDialog*>(q("DownloadProgress")); }
+    // True once no download of the window runs (waiting up to 5 s).
+    bool DownloadsEnded() const {
+        return QTest::qWaitFor([&] { return Download() == nullptr; }, 5000);
+    }
     QColor Colour(int row) const { return w->Grid1->CellBackColor(row, 1); }
     int Rows() const { return w->Grid1->Rows() - 1; }
 };
@@ -215,6 +223,84 @@ TEST_F(KnockoutFilesTest, SaveWritesTheResultBesideTheSource) {
     EXPECT_FALSE(w->ImagePreviewOleDrag);
 }
 
+// A dropped address on a slow server: the drop returns at once, a dialog shows the
+// download, the window takes input meanwhile, and "取消" ends it with nothing loaded.
+// Afterwards a download runs to its end and opens its picture.
+TEST_F(KnockoutFilesTest, ADownloadDoesNotHoldTheWindowAndCanBeCancelled) {
+    test::LoopbackHttpServer server;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        Plain(8, 6, qRgb(1, 2, 3)).save(&buffer, "PNG");
+    }
+    const int slowMs = 2500;
+    server.setHandler([&](const test::HttpExchange& e) {
+        test::HttpAnswer answer = test::HttpAnswer::Text(png);
+        if (e.path == "/slow.png")
+            answer.delayMs = slowMs;
+        return answer;
+    });
+    const QString knockOut = platform::WorkFolderPath(q("KnockOut"));
+
+    // Dropped through the preview's own event, as a browser drops it.
+    std::unique_ptr<QMimeData> data(new QMimeData);
+    data->setText(server.url(q("/slow.png")).toString());
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ImagePreview, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QElapsedTimer clock;
+    clock.start();
+    QCoreApplication::sendEvent(w->ImagePreview, &drop);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Download() && Download()->isVisible(); }, 1500));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().empty(); }, 1500));
+    EXPECT_LT(clock.elapsed(), slowMs) << "the window waited for the server";
+    EXPECT_EQ(Download()->windowTitle(), q("下载图片"));
+    EXPECT_TRUE(Download()->labelText().startsWith(q("正在下载图片"))) << Download()->labelText().toStdString();
+
+    // The window answers the user meanwhile: a key on the preview chooses a tool.
+    QTest::keyClick(w->ImagePreview, Qt::Key_W);
+    EXPECT_TRUE(w->CalcState_MagicEraser->isChecked());
+    EXPECT_LT(clock.elapsed(), slowMs);
+
+    auto* cancel = Download()->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), q("取消"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(DownloadsEnded());
+    EXPECT_LT(clock.elapsed(), slowMs);
+    // Past the server's answer nothing comes after all.
+    QTest::qWait(slowMs - int(clock.elapsed()) + 500);
+    EXPECT_EQ(Rows(), 0);
+    EXPECT_TRUE(w->m.SourcePath.isEmpty());
+    EXPECT_TRUE(QDir(knockOut).entryList(QDir::Files).isEmpty()) << QDir(knockOut).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_TRUE(ui->calls.empty());
+
+    // A download left to run loads its picture and opens it.
+    std::unique_ptr<QMimeData> again(new QMimeData);
+    again->setUrls({server.url(q("/quick.png"))});
+    QDragEnterEvent enterAgain(QPoint(20, 20), Qt::CopyAction, again.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ImagePreview, &enterAgain);
+    QDropEvent second(QPointF(20, 20), Qt::CopyAction, again.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w->ImagePreview, &second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == 1; }, 5000));
+    EXPECT_TRUE(DownloadsEnded());
+    EXPECT_EQ(Row(1), knockOut + q("/20240506070809.png"));
+    EXPECT_EQ(w->m.SourcePath, Row(1));
+    EXPECT_EQ(QImage(Row(1)).size(), QSize(8, 6));
+
+    // Closing the window in the middle of a download ends it; nothing is written.
+    std::unique_ptr<QMimeData> third(new QMimeData);
+    third->setText(server.url(q("/slow.png")).toString());
+    w->DropPictures(ReadKnockoutDrop(third.get()));
+    ASSERT_TRUE(Download());
+    delete w.data();
+    const QStringList closed = QDir(knockOut).entryList(QDir::Files);
+    QTest::qWait(slowMs + 500);
+    EXPECT_EQ(QDir(knockOut).entryList(QDir::Files), closed);
+}
+
 // Drops as a table: files in the order given, listed ones left out; the question while
 // a picture is open; addresses downloaded, refused ones adding nothing.
 TEST_F(KnockoutFilesTest, DropsOfFilesAndAddresses) {
@@ -263,7 +349,8 @@ TEST_F(KnockoutFilesTest, DropsOfFilesAndAddresses) {
     auto* address = new QMimeData;
     address->setUrls({server.url(q("/pic.png"))});
     w->DropPictures(DropOf(address));
-    ASSERT_EQ(Rows(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Rows() == 4; }, 5000));
+    EXPECT_TRUE(DownloadsEnded());
     const QString downloaded = platform::WorkFolderPath(q("KnockOut")) + q("/20240506070809.png");
     EXPECT_EQ(Row(4), downloaded);
     EXPECT_EQ(QImage(downloaded).size(), QSize(8, 6));
@@ -275,6 +362,7 @@ TEST_F(KnockoutFilesTest, DropsOfFilesAndAddresses) {
         auto* text = new QMimeData;
         text->setText(server.url(q(path)).toString());
         w->DropPictures(DropOf(text));
+        EXPECT_TRUE(DownloadsEnded()) << path;
         EXPECT_EQ(Rows(), 4) << path;
     }
     EXPECT_EQ(ui->calls.size(), asked);

@@ -18,6 +18,7 @@
 #include "support/TestZip.h"
 #include "support/TestPdf.h"
 
+#include <QInputMethodEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMimeData>
@@ -216,18 +217,39 @@ TEST_F(PrintManagementTest, PanelChecks) {
     EXPECT_EQ(ui->messages().size(), before);
 
     const auto max = platform::spooler().Capabilities(QStringLiteral("pm_office")).maxCopies;
+    // Copies are whole numbers in digits (full-width ones too); anything else is told and
+    // becomes 1, an emptied box quietly.
+    const QString tooMany = QStringLiteral("不可超出打印机可设置份数(%1份)！").arg(max);
     struct Case {
-        QString typed, shown;
-    } copies[] = {{QStringLiteral("0"), QStringLiteral("1")},
-                  {QStringLiteral("x"), QStringLiteral("1")},
-                  {QStringLiteral("3"), QStringLiteral("3")},
-                  {QString::number(max + 1), QString::number(max)}};
+        QString typed, shown, told;
+    } copies[] = {{QStringLiteral("0"), QStringLiteral("1"), CopiesRefusal(QStringLiteral("0"))},
+                  {QStringLiteral("x"), QStringLiteral("1"), CopiesRefusal(QStringLiteral("x"))},
+                  {QStringLiteral("1e1"), QStringLiteral("1"), CopiesRefusal(QStringLiteral("1e1"))},
+                  {QStringLiteral("2.5"), QStringLiteral("1"), CopiesRefusal(QStringLiteral("2.5"))},
+                  {QStringLiteral("3"), QStringLiteral("3"), QString()},
+                  {QStringLiteral("3.0"), QStringLiteral("3.0"), QString()},
+                  {QStringLiteral("\uFF12"), QStringLiteral("\uFF12"), QString()},
+                  {QString(), QStringLiteral("1"), QString()},
+                  {QString::number(max + 1), QString::number(max), tooMany},
+                  {QStringLiteral("\uFF19\uFF19\uFF19\uFF19\uFF19"), QString::number(max), tooMany}};
     for (const Case& c : copies) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ui->calls.clear();
         w.Copys->setText(c.typed);
         w.Copys_Change();
-        EXPECT_EQ(w.Copys->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(w.Copys->text(), c.shown);
+        EXPECT_EQ(ui->messages(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
     }
-    EXPECT_EQ(ui->messages().last(), QStringLiteral("不可超出打印机可设置份数(%1份)！").arg(max));
+    // Typed as a Chinese input method gives it (a committed text): the box's own change
+    // runs the check.
+    ui->calls.clear();
+    w.Copys->selectAll();
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("\uFF14"));
+    QCoreApplication::sendEvent(w.Copys, &typed);
+    EXPECT_EQ(w.Copys->text(), QStringLiteral("\uFF14"));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    ui->calls.clear();
 
     // Custom sizes against the printer's range (100 x 100 mm to A3).
     w.ComboPaper->setCurrentText(QStringLiteral("自定义"));
@@ -533,7 +555,7 @@ TEST_F(PrintManagementTest, WriteToDriverTakesWholeCopiesAndSizesWithTheirFracti
     EXPECT_EQ(platform::spooler().UserOptions(office), stored);
 
     for (const QString& copies : {QStringLiteral("2.5"), QStringLiteral("0"), QStringLiteral("-3"),
-                                  QStringLiteral("two"), QString()}) {
+                                  QStringLiteral("two"), QStringLiteral("1e1"), QStringLiteral("+2"), QString()}) {
         SCOPED_TRACE(copies.toStdString());
         ui->calls.clear();
         w.Copys->setText(copies);
@@ -581,6 +603,12 @@ TEST_F(PrintManagementTest, WriteToDriverTakesWholeCopiesAndSizesWithTheirFracti
     EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
     EXPECT_EQ(platform::spooler().UserOptions(QStringLiteral("pm_mono")).value().value(QStringLiteral("copies")),
               QStringLiteral("2"));
+    // Full-width digits are digits.
+    w.Copys->setText(QStringLiteral("\uFF14"));
+    w.CommandModifyPrn_Click();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(platform::spooler().UserOptions(QStringLiteral("pm_mono")).value().value(QStringLiteral("copies")),
+              QStringLiteral("4"));
 }
 
 TEST_F(PrintManagementTest, ClosingTheWindowDuringARunPrintsNoFurtherFile) {

@@ -55,4 +55,34 @@ TEST(RowJobOptions, CopiesAndCustomSizes) {
     }
 }
 
+// Copies are whole numbers written in digits: what QString::toDouble also reads ("1e1",
+// "+2", " 0x3") is refused, full-width digits are digits.
+TEST(RowJobOptions, CopiesAreWholeNumbersInDigits) {
+    const struct {
+        const char16_t* text;
+        std::optional<int> copies;
+    } cases[] = {
+        {u"7", 7},           {u" 12 ", 12},        {u"3.0", 3},      {u"3.", 3},
+        {u"\uFF12", 2},      {u"\uFF11\uFF10", 10}, {u"１0", 10},    {u"32767", 32767},
+        {u"1e1", std::nullopt}, {u"+2", std::nullopt}, {u"-1", std::nullopt}, {u"2.5", std::nullopt},
+        {u"0", std::nullopt}, {u"32768", std::nullopt}, {u"0x3", std::nullopt}, {u"inf", std::nullopt},
+        {u"", std::nullopt},  {u".5", std::nullopt},  {u"3 4", std::nullopt}, {u"\u0663", std::nullopt},
+        {u"99999999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(WholeCopies(text), c.copies);
+        RowSettings row;
+        row.copies = text;
+        QString why;
+        const auto options = RowJobOptions(row, printerWithCustomSizes(), &why);
+        ASSERT_EQ(options.has_value(), c.copies.has_value());
+        if (options)
+            EXPECT_EQ(options->value(QStringLiteral("copies")), QString::number(*c.copies));
+        else
+            EXPECT_EQ(why, CopiesRefusal(text));
+    }
+}
+
 } // namespace

@@ -27,7 +27,11 @@ TEST(SQLConditionTest, ConditionsBindEveryValue) {
         const char* text;
         QVariantList values;
     } cases[] = {
-        {Input("F221", "LIKE", "张"), SqlMethod::Find, "SELECT * FROM tabDIYTable53 WHERE F221 LIKE ?", {q("%张%")}},
+        {Input("F221", "LIKE", "张"), SqlMethod::Find, "SELECT * FROM tabDIYTable53 WHERE F221 LIKE ? ESCAPE '!'",
+         {q("%张%")}},
+        // The escape is doubled; a backslash and the wildcards go as typed.
+        {Input("F221", "LIKE", "C:\\t_mp!%"), SqlMethod::Find,
+         "SELECT * FROM tabDIYTable53 WHERE F221 LIKE ? ESCAPE '!'", {q("%C:\\t_mp!!%%")}},
         {Input("F221", "=", "O'Brien"), SqlMethod::Find, "SELECT * FROM tabDIYTable53 WHERE F221 = ?", {q("O'Brien")}},
         {Input("F220", "<>", "x' OR '1'='1"), SqlMethod::BulkDelete, "DELETE FROM tabDIYTable53 WHERE F220 <> ?",
          {q("x' OR '1'='1")}},

@@ -245,6 +245,58 @@ TEST_F(SQLMainTest, BulkChangesAskFirstAndRunWhole) {
     EXPECT_EQ(column("F221").size(), 4);
 }
 
+// PostgreSQL takes a backslash in a LIKE pattern as its escape; the browser's "LIKE" reads
+// one as a plain character, on every engine, and keeps "%" and "_" as wildcards.
+TEST_F(SQLMainTest, LikeReadsABackslashAsAPlainCharacter) {
+    ASSERT_TRUE(OrderTestSql(q("INSERT INTO tabDIYTable53 VALUES "
+                               "(6, 'C006', E'C:\\\\temp', 'ct', '图文', '深圳', '普通', 'L1', NULL, NULL),"
+                               "(7, 'C007', 'C:temp', 'ct', '图文', '深圳', '普通', 'L1', NULL, NULL),"
+                               "(8, 'C008', '100%', 'bf', '图文', '深圳', '普通', 'L1', NULL, NULL),"
+                               "(9, 'C009', '感叹!号', 'gt', '图文', '深圳', '普通', 'L1', NULL, NULL)")));
+    open();
+    choose(u"tabDIYTable53"_s);
+    ASSERT_EQ(column("F221").size(), 9);
+    const struct {
+        const char* v;
+        QStringList names;
+    } cases[] = {
+        {"C:\\temp", {q("C:\\temp")}},
+        {"\\", {q("C:\\temp")}},
+        {"!", {q("感叹!号")}},
+        {"0%", {q("100%")}},           // "%" is a wildcard: "0" then anything
+        {"_temp", {q("C:\\temp"), q("C:temp")}}, // "_" is one character of any kind
+        {":\\t", {q("C:\\temp")}},
+    };
+    for (const auto& c : cases) {
+        condition("客户名称", "LIKE", c.v);
+        window->Command2_Click();
+        EXPECT_EQ(column("F221"), c.names) << c.v;
+    }
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+
+    // A bulk change under such a condition touches exactly the rows it finds.
+    mode(1);
+    window->Combo4->setCurrentText(q("行业分类"));
+    window->Text4->setText(q("改过"));
+    window->Command2_Click();
+    condition("客户名称", "LIKE", "C:\\temp");
+    ui->answer(platform::vbOK);
+    window->Command2_Click();
+    EXPECT_EQ(value(u"SELECT string_agg(F221, ',' ORDER BY ID) FROM tabDIYTable53 WHERE F224 = '改过'"_s),
+              q("C:\\temp"));
+    mode(1);
+    window->Combo4->setCurrentText(q("行业分类"));
+    window->Text4->setText(q("再改"));
+    window->Command2_Click();
+    condition("客户名称", "LIKE", "\\");
+    ui->answer(platform::vbOK);
+    window->Command2_Click();
+    EXPECT_EQ(value(u"SELECT string_agg(F221, ',' ORDER BY ID) FROM tabDIYTable53 WHERE F224 = '再改'"_s),
+              q("C:\\temp"));
+    EXPECT_EQ(value(u"SELECT string_agg(F224, ',' ORDER BY ID) FROM tabDIYTable53 WHERE ID > 6"_s),
+              q("图文,图文,图文"));
+}
+
 TEST_F(SQLMainTest, TheEditWindowAddsChangesAndDeletesOneRecord) {
     ASSERT_TRUE(OrderTestSql(q("CREATE SEQUENCE IF NOT EXISTS level_ids START 100; "
                                "ALTER TABLE tabDIYTable164 ALTER COLUMN ID SET DEFAULT nextval('level_ids')")));

@@ -7,6 +7,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -245,4 +246,70 @@ TEST(HttpSend, TlsCertificatesAreVerified) {
         EXPECT_EQ(res.body, QByteArray("secret"));
     }
     QSslConfiguration::setDefaultConfiguration(saved);
+}
+
+// The exchange without the wait: the caller's loop runs on, the answer comes later and
+// once, a cancel ends it as cancelled, and a deleted transfer calls nothing.
+TEST(HttpTransfer, AnswersLaterOnceAndCanBeCancelledOrDropped) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    server.setHandler([](const test::HttpExchange& e) {
+        HttpAnswer a = HttpAnswer::Text("body of " + e.path);
+        if (e.path == "/slow")
+            a.delayMs = 3000;
+        return a;
+    });
+
+    int calls = 0;
+    HttpResponse got;
+    QList<qint64> progress;
+    platform::HttpTransfer quick(get(server.url(QStringLiteral("/quick"))));
+    quick.Start([&](const HttpResponse& r) {
+        ++calls;
+        got = r;
+    }, [&](qint64 received, qint64) { progress << received; });
+    EXPECT_EQ(calls, 0) << "never from inside Start";
+    EXPECT_TRUE(quick.Running());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(quick.Running());
+    EXPECT_TRUE(got.ok()) << got.error.toStdString();
+    EXPECT_EQ(got.body, QByteArray("body of /quick"));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), 14);
+
+    // Cancelled while the server keeps it waiting: it ends at once, as cancelled.
+    calls = 0;
+    QElapsedTimer clock;
+    clock.start();
+    platform::HttpTransfer slow(get(server.url(QStringLiteral("/slow"))));
+    slow.Start([&](const HttpResponse& r) {
+        ++calls;
+        got = r;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 3000));
+    slow.Cancel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 1000));
+    EXPECT_LT(clock.elapsed(), 2500);
+    EXPECT_EQ(got.error, platform::HttpTransfer::CancelledError());
+    EXPECT_TRUE(got.body.isEmpty());
+
+    // A transfer deleted while it runs calls nothing more.
+    calls = 0;
+    auto* dropped = new platform::HttpTransfer(get(server.url(QStringLiteral("/slow"))));
+    dropped->Start([&](const HttpResponse&) { ++calls; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, 3000));
+    delete dropped;
+    QTest::qWait(3500);
+    EXPECT_EQ(calls, 0);
+
+    // A transfer may be deleted by its own answer.
+    calls = 0;
+    auto* self = new platform::HttpTransfer(get(server.url(QStringLiteral("/quick"))));
+    self->Start([&](const HttpResponse&) {
+        ++calls;
+        delete self;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
 }
