@@ -177,7 +177,13 @@ private:
     QWidget* CreateBasicFrame();
     QWidget* CreateRegExpFrame();
     QWidget* CreateRightFrames();
+    void CreateTextInputFrame();
+    void CreateTableFrame();
+    void CreateLoadFrame();
+    void CreateFontFrame(QFrame* frame);
     void LayoutSubMatchGrid();
+    // A whole number ≥ 1 of a box, else the box falls back to its default text.
+    static int WholeNumberOf(QLineEdit* box, int fallback);
     void SetColorLabel(const QString& Caption, const QColor& Back);
     void CopyGridSelection(bool Cut);
     void PasteIntoGrid();
