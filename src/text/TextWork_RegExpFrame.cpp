@@ -7,6 +7,7 @@
 #include "common/FlexGrid.h"
 #include "text/B_RegExp.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -84,6 +85,12 @@ QWidget* TextWork::CreateRegExpFrame() {
     choice->addWidget(OptionRegExpSubMatch);
     choice->addWidget(CommandShowSubMatch);
     v->addLayout(choice);
+    // The match mode and the action are two choices of their own: as siblings of one
+    // frame the eight options would form one exclusive set, and choosing "匹配()中子项"
+    // would clear the chosen action.
+    auto* matchModes = new QButtonGroup(FrameRegExp);
+    matchModes->addButton(OptionRegExpAll);
+    matchModes->addButton(OptionRegExpSubMatch);
     connect(OptionRegExpAll, &QRadioButton::clicked, this, [this] {
         GridSubMatch->hide();
         Frame1->show();
@@ -109,8 +116,10 @@ QWidget* TextWork::CreateRegExpFrame() {
     connect(GridSubMatch, &FlexGrid::CellChange, this, [this](int r, int c) { GridSubMatch_CellChange(r, c); });
 
     auto* methods = new QGridLayout;
+    auto* actionChoice = new QButtonGroup(FrameRegExp);
     for (int i = 0; i < 6; ++i) {
         OptionMethod[i] = new QRadioButton(QString::fromUtf16(kMethodCaptions[i]), FrameRegExp);
+        actionChoice->addButton(OptionMethod[i]);
         methods->addWidget(OptionMethod[i], i / 3, i % 3);
         connect(OptionMethod[i], &QRadioButton::clicked, this, [this, i] {
             const int shown = i == 0 ? 0 : i <= 3 ? 1 : i;
