@@ -152,9 +152,11 @@ void TextWork::CommandPickColor_MouseDown(Qt::MouseButton Button) {
             draw::Color colour = CDRApp.CreateCMYKColor(0, 0, 0, 0);
             bool chosen = false;
             if (Button == Qt::LeftButton) {
+                // A click where no colour is found changes nothing (it used to set the
+                // label to no colour, which a run then wrote as white).
                 bool clicked = false;
-                PickColorByClick(colour, clicked);
-                chosen = clicked;
+                const bool none = PickColorByClick(colour, clicked);
+                chosen = clicked && !none;
             } else if (Button == Qt::RightButton) {
                 // The host's colour dialog.
                 if (const std::optional<QColor> c = platform::ui().ChooseColor(QColor(Qt::black))) {
