@@ -82,8 +82,10 @@ TextWork::TextWork(QWidget* parent) : QWidget(parent) {
     TextPunctuation->setText(u"，,.。、？?！!:;：；"_s);
     ComboNumType->addItems({u"1"_s, u"01"_s, u"一二"_s, u"AB"_s, u"ab"_s});
     ComboNumType->setCurrentIndex(0);
+    // Enters the open-window list, and its close box unloads it like every tool window's:
+    // a window that only hid came back with hot key 0 and outlived hot key 1.
+    RegisterToolWindow(this, QString::fromUtf16(FormName));
     SetFormTopMost(this, true);
-    UpdateOpenFormList(QString::fromUtf16(FormName), FormHandle(this), u"1"_s);
 }
 
 TextWork::~TextWork() {
