@@ -104,13 +104,15 @@ void TextWork::CreateControls() {
     FrameObjectSelect->setObjectName(u"FrameObjectSelect"_s);
     auto* sources = new QGridLayout(FrameObjectSelect);
     const QString captions[] = {u"文本框"_s, u"表格"_s, u"CorelDraw"_s, u"Excel"_s,
-                                QString(),   u"Word"_s, u"WPS表格"_s,   u"WPS文档"_s};
+                                u"GIMP"_s,   u"Word"_s, u"WPS表格"_s,   u"WPS文档"_s};
     for (int i = 0; i < 8; ++i) {
         OptionTextSource[i] = new QRadioButton(captions[i], FrameObjectSelect);
         OptionTextSource[i]->setObjectName(u"OptionTextSource_%1"_s.arg(i));
+        // The image editor's option is named too: a desktop without the editor's theme
+        // icon showed a bare radio button.
         if (i == SrcPs) {
             OptionTextSource[i]->setIcon(QIcon::fromTheme(u"gimp"_s));
-            OptionTextSource[i]->setToolTip(u"Photoshop"_s);
+            OptionTextSource[i]->setToolTip(u"图像编辑器GIMP中可见的文本图层"_s);
         }
         sources->addWidget(OptionTextSource[i], i / 4, i % 4);
         connect(OptionTextSource[i], &QRadioButton::clicked, this, [this, i] { OptionTextSource_Click(i); });
@@ -157,6 +159,7 @@ void TextWork::CreateControls() {
     for (QGroupBox* f : {FrameObjectSelect, FrameOperation, FrameBasic, FrameRegExp, FrameTable})
         f->installEventFilter(this);
     resize(wideWidth(), m_height);
+    LayOutRightSide();
 }
 
 QSize TextWork::LeftColumnNeed(QWidget* left) {
@@ -220,6 +223,7 @@ void TextWork::CMDVisibleControl(const QString& Operation) {
     // show a sliver of itself at the edge.
     CommandCDRText->setVisible(wide);
     resize(wide ? wideWidth() : narrowWidth(), height());
+    LayOutRightSide();
 }
 
 int TextWork::ChosenSource() const {
@@ -276,21 +280,24 @@ bool TextWork::eventFilter(QObject* watched, QEvent* event) {
 
 void TextWork::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    const int source = ChosenSource();
-    if (isMinimized() || (source != SrcTextBox && source != SrcTable))
-        return;
-    const int W = width(), H = height();
-    const int wideFrom = m_rightX + 480;
-    for (QGroupBox* f : {FrameTable, FrameTextInput}) {
-        const int w = W < wideFrom ? 473 : W - m_rightX;
-        const int h = H < 539 ? 500 : H - f->y();
-        f->setGeometry(m_rightX, f->y(), w, h);
-    }
-    const int gridW = W < wideFrom ? 473 : W - m_rightX - GridRst->x();
-    GridRst->setGeometry(GridRst->x(), GridRst->y(), std::max(gridW - 8, 50), H < 539 ? 500 : std::max(H - GridRst->y() - 8, 50));
-    const int boxH = H < 539 ? 500 : H * 3 / 4;
-    InputTXT->setGeometry(InputTXT->x(), InputTXT->y(), std::max(gridW - 8, 50), boxH);
-    ListHistory->setGeometry(InputTXT->x(), InputTXT->y() + boxH, std::max(gridW - 8, 50), H < 539 ? 500 : H / 4);
+    if (!isMinimized())
+        LayOutRightSide();
+}
+
+void TextWork::LayOutRightSide() {
+    // "生成cdr文本" and the load frame above it keep to the window's bottom, and the text
+    // box's and the grid's frames end above them: grown with the window, those frames
+    // used to reach under the load frame and hide the grid's last rows and scroll bar.
+    // A window made lower than its design keeps the design's places (its edge cuts them).
+    const int W = width(), H = std::max(height(), m_height);
+    const int frameW = W < m_rightX + 480 ? 473 : W - m_rightX;
+    const int buttonY = H - 8 - CommandCDRText->height();
+    CommandCDRText->move(m_rightX, buttonY);
+    const int loadH = FrameLoadCDRText->height();
+    const int loadY = buttonY - 6 - loadH;
+    FrameLoadCDRText->setGeometry(m_rightX, loadY, frameW, loadH);
+    for (QGroupBox* f : {FrameTable, FrameTextInput})
+        f->setGeometry(m_rightX, 4, frameW, loadY - 6 - 4);
 }
 
 } // namespace qv

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -102,7 +103,9 @@ QWidget* TextWork::CreateBasicFrame() {
     TextPunctuation = new QLineEdit(FrameBasic);
     g->addWidget(TextPunctuation, row, 0, 1, 4);
     g->addWidget(button(10), row++, 4, 1, 2);
-    g->addWidget(button(11), row, 0, 1, 3);
+    g->addWidget(button(11), row++, 0, 1, 3);
+    auto* foldCaption = new QLabel(u"Excel单列折叠成多列"_s, FrameBasic);
+    g->addWidget(foldCaption, row, 0, 1, 3);
     TextColNum = new QLineEdit(FrameBasic);
     g->addWidget(TextColNum, row, 3, 1, 2);
     g->addWidget(button(12), row++, 5);

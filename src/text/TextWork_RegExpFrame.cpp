@@ -42,6 +42,14 @@ constexpr const char16_t* kMethodNames[] = {u"提取", u"替换", u"前插", u"�
 
 constexpr const char16_t* kMethodCaptions[] = {u"提取文本", u"替换", u"前插", u"后插", u"字体设置", u"顺序编号"};
 
+// Where "提取" puts its results, by source.
+const QString kExtractHint = u"提取结果放到：\n"
+                             u"文本框：替换框中的文本\n"
+                             u"表格：表格末尾的新行\n"
+                             u"CorelDraw：叠在原文本上的副本\n"
+                             u"Excel、WPS表格：各单元格右侧的单元格\n"
+                             u"Word、WPS文档：文档末尾"_s;
+
 } // namespace
 
 QWidget* TextWork::CreateRegExpFrame() {
@@ -134,10 +142,16 @@ QWidget* TextWork::CreateRegExpFrame() {
         v->addWidget(FrameRegActionPara[f]);
     }
     auto* hint = new QVBoxLayout(FrameRegActionPara[0]);
-    hint->addWidget(new QLabel(u"文本框、表格：结果放入文本框；CorelDraw：结果放入文本框"_s, FrameRegActionPara[0]));
+    auto* whereTo = new QLabel(kExtractHint, FrameRegActionPara[0]);
+    whereTo->setObjectName(u"LabelExtractHint"_s);
+    whereTo->setWordWrap(true);
+    hint->addWidget(whereTo);
     auto* insert = new QVBoxLayout(FrameRegActionPara[1]);
+    auto* insertCaption = new QLabel(u"输入被替换或插入文本（支持回车）"_s, FrameRegActionPara[1]);
+    insertCaption->setWordWrap(true);
     TextInsertOrReplace = new QPlainTextEdit(FrameRegActionPara[1]);
     TextInsertOrReplace->setMaximumHeight(60);
+    insert->addWidget(insertCaption);
     insert->addWidget(TextInsertOrReplace);
 
     CreateFontFrame(FrameRegActionPara[4]);
@@ -154,8 +168,10 @@ QWidget* TextWork::CreateRegExpFrame() {
     TextHouZ = new QLineEdit(FrameRegActionPara[5]);
     numbering->addWidget(StartNum, 0, 0);
     numbering->addWidget(ComboNumType, 0, 1);
-    numbering->addWidget(TextQianZ, 1, 0);
-    numbering->addWidget(TextHouZ, 1, 1);
+    numbering->addWidget(new QLabel(u"编号前缀"_s, FrameRegActionPara[5]), 1, 0);
+    numbering->addWidget(TextQianZ, 1, 1);
+    numbering->addWidget(new QLabel(u"编号后缀"_s, FrameRegActionPara[5]), 2, 0);
+    numbering->addWidget(TextHouZ, 2, 1);
 
     LabelDoaction = new QLabel(u"对正则表达式整体所匹配的每一个结果进行处理"_s, FrameRegExp);
     LabelDoaction->setStyleSheet(u"color: red"_s);
@@ -168,8 +184,13 @@ QWidget* TextWork::CreateRegExpFrame() {
     CommandDoRegExp->setObjectName(u"CommandDoRegExp"_s);
     CommandDoRegExp->setIcon(QIcon::fromTheme(u"media-playback-start"_s));
     CommandDoRegExp->setText(u"执行"_s);
-    actions->addWidget(EditRegExp);
-    actions->addWidget(CommandDoRegExp);
+    auto* run = new QVBoxLayout;
+    run->setSpacing(0);
+    run->addWidget(new QLabel(u"点击执行"_s, FrameRegExp), 0, Qt::AlignHCenter);
+    run->addWidget(CommandDoRegExp, 0, Qt::AlignHCenter);
+    actions->addWidget(EditRegExp, 0, Qt::AlignBottom);
+    actions->addStretch(1);
+    actions->addLayout(run);
     connect(CommandDoRegExp, &QToolButton::clicked, this, [this] { CommandDoRegExp_Click(); });
     v->addLayout(actions);
     return FrameRegExp;

@@ -14,9 +14,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,17 +33,24 @@ void TextWork::CreateTableFrame() {
     GridRst->setSelectionMode(QAbstractItemView::ContiguousSelection);
     GridRst->SetRows(30);
     GridRst->SetCols(5);
-    GridRst->setGeometry(4, 46, 465, 470);
     auto* addRow = new QPushButton(u"添加行"_s, FrameTable);
     TextAddRow = new QLineEdit(FrameTable);
     auto* addCol = new QPushButton(u"添加列"_s, FrameTable);
     TextAddCol = new QLineEdit(FrameTable);
     auto* loadResult = new QPushButton(u"加载结果"_s, FrameTable);
-    addRow->setGeometry(4, 16, 60, 24);
-    TextAddRow->setGeometry(66, 16, 40, 24);
-    addCol->setGeometry(112, 16, 60, 24);
-    TextAddCol->setGeometry(174, 16, 40, 24);
-    loadResult->setGeometry(222, 16, 70, 24);
+    // The buttons in a row above the grid, as wide as their captions; the grid takes the
+    // rest of the frame (below a sum's title too).
+    auto* column = new QVBoxLayout(FrameTable);
+    column->setContentsMargins(4, 4, 4, 4);
+    auto* buttons = new QHBoxLayout;
+    const int boxWidth = TextAddRow->fontMetrics().horizontalAdvance(u"0000000"_s) + 12;
+    for (QLineEdit* box : {TextAddRow, TextAddCol})
+        box->setFixedWidth(boxWidth);
+    for (QWidget* w : std::initializer_list<QWidget*>{addRow, TextAddRow, addCol, TextAddCol, loadResult})
+        buttons->addWidget(w);
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+    column->addWidget(GridRst, 1);
     connect(addRow, &QPushButton::clicked, this, [this] { CommandAddRow_Click(); });
     connect(addCol, &QPushButton::clicked, this, [this] { CommandAddCol_Click(); });
     TableEdit = new QMenu(u"表格操作"_s, this);

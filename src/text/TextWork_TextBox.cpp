@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,10 +35,13 @@ void TextWork::CreateTextInputFrame() {
     FrameTextInput = new QGroupBox(this);
     FrameTextInput->setObjectName(u"FrameTextInput"_s);
     FrameTextInput->setGeometry(m_rightX, 4, 473, 520);
+    // The box takes three quarters of the frame's height, the history the last quarter.
+    auto* column = new QVBoxLayout(FrameTextInput);
+    column->setContentsMargins(4, 4, 4, 4);
     InputTXT = new QPlainTextEdit(FrameTextInput);
-    InputTXT->setGeometry(4, 16, 465, 380);
     ListHistory = new QListWidget(FrameTextInput);
-    ListHistory->setGeometry(4, 396, 465, 120);
+    column->addWidget(InputTXT, 3);
+    column->addWidget(ListHistory, 1);
     connect(ListHistory, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { ListHistory_DblClick(ListHistory->row(item)); });
 }
@@ -55,7 +59,8 @@ void TextWork::CreateLoadFrame() {
         load->addWidget(w);
     connect(CommandTextFromCDR, &QPushButton::clicked, this, [this] { CommandTextFromCDR_Click(); });
     connect(CommandClearTxtInput, &QPushButton::clicked, this, [this] { CommandClearTxtInput_Click(); });
-    // As high as its title and buttons need, the button below it following.
+    // As high as its title and buttons need; it and the button below it keep to the
+    // window's bottom (LayOutRightSide).
     const int loadH = std::max(60, FrameLoadCDRText->minimumSizeHint().height());
     FrameLoadCDRText->resize(FrameLoadCDRText->width(), loadH);
 
