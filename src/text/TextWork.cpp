@@ -172,10 +172,22 @@ QSize TextWork::LeftColumnNeed(QWidget* left) {
     for (QWidget* w : parts)
         hidden.push_back(w->isHidden());
     QSize need(254, 640);
+    // Before the window is shown, the layouts keep the sizes they measured first (each
+    // control's layout item caches them): every control is told that its size may have
+    // changed, or every mode measures as the first one did and the column comes out
+    // short for the others (the font frame's buttons were squeezed).
+    const auto remeasure = [left] {
+        for (QWidget* w : left->findChildren<QWidget*>()) {
+            w->updateGeometry();
+            if (w->layout())
+                w->layout()->invalidate();
+        }
+        left->layout()->invalidate();
+    };
     const auto measure = [&](std::initializer_list<QWidget*> shown) {
         for (QWidget* w : parts)
             w->setHidden(std::find(shown.begin(), shown.end(), w) == shown.end());
-        left->layout()->invalidate();
+        remeasure();
         need = need.expandedTo(left->minimumSizeHint());
     };
     measure({FrameBasic});
@@ -185,7 +197,7 @@ QSize TextWork::LeftColumnNeed(QWidget* left) {
             measure({FrameRegExp, LabelDoaction, list, action});
     for (size_t i = 0; i < std::size(parts); ++i)
         parts[i]->setHidden(hidden[i]);
-    left->layout()->invalidate();
+    remeasure();
     return need;
 }
 

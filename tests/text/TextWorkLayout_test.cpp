@@ -70,8 +70,8 @@ QStringList misplaced(QWidget* window) {
             faults << describe(w) + u" reaches outside "_s + describe(w->parentWidget());
         const auto* label = qobject_cast<const QLabel*>(w);
         if ((qobject_cast<const QAbstractButton*>(w) || (label && !label->wordWrap())) &&
-            w->width() < w->minimumSizeHint().width())
-            faults << describe(w) + u" is narrower than its caption"_s;
+            (w->width() < w->minimumSizeHint().width() || w->height() < w->minimumSizeHint().height()))
+            faults << describe(w) + u" is smaller than its caption needs"_s;
         for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
             r &= QRect(p == window ? QPoint(0, 0) : p->mapTo(window, QPoint(0, 0)), p->size());
         if (!r.isEmpty())
