@@ -177,7 +177,15 @@ private:
     QWidget* CreateBasicFrame();
     QWidget* CreateRegExpFrame();
     QWidget* CreateRightFrames();
+    void CreateTextInputFrame();
+    void CreateTableFrame();
+    void CreateLoadFrame();
+    void CreateFontFrame(QFrame* frame);
     void LayoutSubMatchGrid();
+    // Places the right-hand frames, the load frame and "生成cdr文本" for the window's size.
+    void LayOutRightSide();
+    // A whole number ≥ 1 of a box, else the box falls back to its default text.
+    static int WholeNumberOf(QLineEdit* box, int fallback);
     void SetColorLabel(const QString& Caption, const QColor& Back);
     void CopyGridSelection(bool Cut);
     void PasteIntoGrid();

@@ -53,6 +53,11 @@ void TextWork::CommandDoRegExp_Click() {
         return;
     }
     const QString Method = GetMethod();
+    // Without an action nothing would run; a document source would still report done.
+    if (Method.isEmpty()) {
+        platform::ui().MsgBox(u"请先选择处理方式：提取文本、替换、前插、后插、字体设置或顺序编号。"_s);
+        return;
+    }
     const QString Insert = TextInsertOrReplace->toPlainText().replace(u'\n', u"\r\n"_s);
     const QString Affix = TextQianZ->text() + u"\r\n"_s + TextHouZ->text();
     const QString Numbering = QString::number(ComboNumType->currentIndex()) + kNul + StartNum->text();
@@ -60,9 +65,8 @@ void TextWork::CommandDoRegExp_Click() {
     const qint32 style = ComboNumType->currentIndex();
     const qint32 startNumber = StartNum->text().trimmed().toInt();
 
-    // The arguments of the document engines by method; false: the engine is not called.
+    // The arguments of the document engines by method.
     QString ActionText, FontSpec, NumberingSpec;
-    bool known = true;
     if (Method == u"替换" || Method == u"前插" || Method == u"后插")
         ActionText = Insert;
     else if (Method == u"字体设置")
@@ -70,8 +74,7 @@ void TextWork::CommandDoRegExp_Click() {
     else if (Method == u"编号") {
         ActionText = Affix;
         NumberingSpec = Numbering;
-    } else if (Method != u"提取")
-        known = false;
+    }
 
     const int source = ChosenSource();
     if (source == SrcTextBox) {
@@ -130,7 +133,7 @@ void TextWork::CommandDoRegExp_Click() {
         LabelDoaction->setText(u"正在处理CDR文档，请耐心等待！请勿点击鼠标！"_s);
         QString failure;
         const bool finished =
-            !known || DoRegExpOpInCDR(selection, Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec, &failure);
+            DoRegExpOpInCDR(selection, Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec, &failure);
         platform::IgnoreErrors([&] { group.End(); });
         LabelDoaction->setText(statusText(u"CDR文本"_s, Method, finished, failure));
     } else if (source == SrcExcel || source == SrcWpsSheet) {
@@ -138,15 +141,14 @@ void TextWork::CommandDoRegExp_Click() {
         // A line break inside a cell is LF.
         const QString sheetText = QString(ActionText).replace(u"\r\n"_s, u"\n"_s);
         QString failure;
-        const bool finished =
-            !known || DoRegExpOpInExcel(Pattern, Groups, Method, Method == u"编号" ? ActionText : sheetText, FontSpec,
-                                        NumberingSpec, source == SrcWpsSheet, &failure);
+        const bool finished = DoRegExpOpInExcel(Pattern, Groups, Method, Method == u"编号" ? ActionText : sheetText,
+                                                FontSpec, NumberingSpec, source == SrcWpsSheet, &failure);
         LabelDoaction->setText(statusText(u"Excel文本"_s, Method, finished, failure));
     } else if (source == SrcWord || source == SrcWpsWriter) {
         LabelDoaction->setText(u"正在处理Word文档，请耐心等待！请勿点击鼠标！"_s);
         QString failure;
-        const bool finished = !known || DoRegExpOpInWord(Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec,
-                                                         source == SrcWpsWriter, &failure);
+        const bool finished = DoRegExpOpInWord(Pattern, Groups, Method, ActionText, FontSpec, NumberingSpec,
+                                               source == SrcWpsWriter, &failure);
         LabelDoaction->setText(statusText(u"Word文本"_s, Method, finished, failure));
     } else if (source == SrcPs) {
         platform::ui().MsgBox(u"哎呀,PS正则功能还未编写，写不写看心情哦！"_s);

@@ -12,14 +12,17 @@
 #include "support/OfficeBackends.h"
 #include "support/ScriptedUi.h"
 #include "text/TextWork.h"
+#include "TextWindowUser.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -175,6 +178,74 @@ TEST_F(RegExpCommand, WordDocumentsAndTheBasicOperations) {
     w->CheckNumGap[1]->setChecked(false);
     w->RunBasicOperation(u"数字空隔"_s);
     EXPECT_EQ(doc->Paragraphs(1), u" 1.x 1  2.x 2  3.x 3"_s);
+}
+
+// The user's order: the action, then "匹配()中子项" to see the groups, a tick, 执行. The
+// match mode and the action are separate choices, so the action is still chosen.
+TEST_F(RegExpCommand, AGroupIsReplacedAfterTheMatchModeIsChosen) {
+    w->show();
+    test::userClick(w->OptionTextSource[TextWork::SrcTextBox]);
+    test::userClick(w->OptionRegExp);
+    ASSERT_TRUE(w->FrameRegExp->isVisible());
+    w->InputTXT->setPlainText(u"a1b2"_s);
+    QTest::keyClicks(w->TextRegExp, u"(\\d)"_s);
+    test::userClick(w->OptionMethod[1]); // 替换
+    test::userClick(w->OptionRegExpSubMatch);
+    EXPECT_TRUE(w->OptionRegExpSubMatch->isChecked());
+    EXPECT_TRUE(w->OptionMethod[1]->isChecked()) << "choosing the match mode cleared the action";
+    ASSERT_TRUE(w->GridSubMatch->isVisible());
+    ASSERT_EQ(w->GridSubMatch->Rows(), 2);
+    test::userToggleTick(w->GridSubMatch, 1, 3);
+    ASSERT_TRUE(w->GridSubMatch->CellChecked(1, 3));
+    QTest::keyClicks(w->TextInsertOrReplace, u"#"_s);
+    test::userClick(w->CommandDoRegExp);
+    EXPECT_EQ(w->InputTXT->toPlainText(), u"a#b#"_s);
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+
+    // And the other way round: an action chosen after the mode keeps the mode.
+    test::userClick(w->OptionMethod[2]); // 前插
+    EXPECT_TRUE(w->OptionRegExpSubMatch->isChecked());
+    test::userClick(w->OptionRegExpAll);
+    EXPECT_TRUE(w->OptionMethod[2]->isChecked());
+}
+
+// 执行 without an action runs nothing on any source and says so; no status line reads
+// done. A drawing text, a sheet cell and a Word text stay as they were.
+TEST_F(RegExpCommand, WithoutAnActionNothingRunsAndNothingIsReportedDone) {
+    const draw::Shape text = layer.CreateArtisticText(20, 100, u"a1"_s, 0, 0, u"DejaVu Sans"_s, 12);
+    text.CreateSelection();
+    office::ExcelAppPtr excel = office->AttachExcel();
+    const office::WorksheetPtr sheet = excel->AddWorkbook()->ActiveSheet();
+    sheet->Range(1, 1, 1, 1)->SetValues({{u"a1"_s}});
+    sheet->Range(1, 1, 1, 1)->Select();
+    office::WordAppPtr word = office->AttachWord();
+    const office::WordDocumentPtr document = word->AddDocument();
+    document->Range(0, 0)->SetText(u"a1"_s);
+    document->Content()->Select();
+    const int steps = int(doc.UndoList().size());
+
+    w->show();
+    test::userClick(w->OptionRegExp);
+    QTest::keyClicks(w->TextRegExp, u"\\d"_s);
+    w->TextInsertOrReplace->setPlainText(u"#"_s);
+    w->InputTXT->setPlainText(u"a1"_s);
+    const int sources[] = {TextWork::SrcTextBox, TextWork::SrcTable,   TextWork::SrcCDR,      TextWork::SrcExcel,
+                           TextWork::SrcWord,    TextWork::SrcWpsSheet, TextWork::SrcWpsWriter};
+    for (int source : sources) {
+        ui->calls.clear();
+        test::userClick(w->OptionTextSource[source]);
+        w->LabelDoaction->setText(u"对正则表达式整体所匹配的每一个结果进行处理"_s);
+        test::userClick(w->CommandDoRegExp);
+        ASSERT_EQ(ui->messages().size(), 1) << source;
+        EXPECT_TRUE(ui->messages()[0].startsWith(u"请先选择处理方式"_s)) << source;
+        EXPECT_FALSE(w->LabelDoaction->text().contains(u"处理完成"_s)) << source;
+    }
+    EXPECT_EQ(w->InputTXT->toPlainText(), u"a1"_s);
+    EXPECT_EQ(w->ListHistory->count(), 0);
+    EXPECT_EQ(text.Text().Story().Text(), u"a1"_s);
+    EXPECT_EQ(int(doc.UndoList().size()), steps);
+    EXPECT_EQ(sheet->Cells(1, 1)->Text(), u"a1"_s);
+    EXPECT_EQ(document->Paragraphs(1), u"a1"_s);
 }
 
 } // namespace

@@ -328,6 +328,38 @@ TEST_F(TextWindow, FontSpecText) {
     EXPECT_TRUE(w->GetFontSpecText().endsWith(QString(nul) + QString::number(1 + 2 * 256 + 3 * 65536)));
 }
 
+// A click where the drawing has no colour (no shape, or a shape without fill) changes
+// neither the label nor its colour: the unset label stays unset, a picked colour stays.
+TEST_F(TextWindow, AColourClickOnAnEmptySpotChangesNothing) {
+    choose(TextWork::SrcCDR);
+    w->OptionRegExp->setChecked(true);
+    w->OptionMethod[4]->click();
+    layer.CreateRectangle(100, 150, 150, 100).ApplyNoFill();
+    const QColor unsetBack = w->CommandPickColor->palette().color(QPalette::Window);
+    const QString spec = w->GetFontSpecText();
+    for (const QPoint at : {QPoint(25, 25), QPoint(125, 125)}) {
+        input->click(at.x(), at.y());
+        w->CommandPickColor_MouseDown(Qt::LeftButton);
+        EXPECT_EQ(w->CommandPickColor->text(), QString::fromUtf16(TextWork::UnsetColor)) << at.x();
+        EXPECT_EQ(w->CommandPickColor->palette().color(QPalette::Window), unsetBack) << at.x();
+        EXPECT_EQ(w->GetFontSpecText(), spec) << at.x();
+    }
+
+    const draw::Shape blue = layer.CreateRectangle(0, 50, 50, 0);
+    draw::Color c = app.CreateColor();
+    c.RGBAssign(0, 0, 255);
+    blue.ApplyUniformFill(c);
+    input->click(25, 25);
+    w->CommandPickColor_MouseDown(Qt::LeftButton);
+    ASSERT_EQ(w->CommandPickColor->text(), u"RGB:0,0,255"_s);
+    for (const QPoint at : {QPoint(75, 75), QPoint(125, 125)}) {
+        input->click(at.x(), at.y());
+        w->CommandPickColor_MouseDown(Qt::LeftButton);
+        EXPECT_EQ(w->CommandPickColor->text(), u"RGB:0,0,255"_s) << at.x();
+        EXPECT_EQ(w->CommandPickColor->palette().color(QPalette::Window), QColor(0, 0, 255)) << at.x();
+    }
+}
+
 TEST_F(TextWindow, FontSizeOfTheFirstSelectedText) {
     choose(TextWork::SrcCDR);
     w->OptionRegExp->setChecked(true);
