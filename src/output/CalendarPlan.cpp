@@ -332,6 +332,7 @@ void CalendarPlan::ReDrawCalendar() {
         DayRowHeight = 50;
         DayColumnWidth = 60;
     }
+    fitCellsToTexts(days);
     // The day sizes first: the rows and columns the grid makes or keeps come at them.
     // Unchanged sizes are not given again, which would visit every row and column.
     if (Grid1->verticalHeader()->defaultSectionSize() != static_cast<int>(DayRowHeight))
@@ -341,7 +342,7 @@ void CalendarPlan::ReDrawCalendar() {
     Grid1->ResetShape(shape.Rows, shape.Cols, todayCell.Row, todayCell.Col);
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
-    Grid1->SetRowHeight(1, 20);
+    Grid1->SetRowHeight(1, m_weekdayHeight);
     // The reset left these cells without settings: centring them is the held format whole.
     static const FlexGrid::HeldFormat centred({.Alignment = Qt::AlignCenter});
     Grid1->SetRangeFormat(1, 1, shape.Rows - 1, K, centred);
@@ -402,6 +403,78 @@ void CalendarPlan::ReDrawCalendar() {
     Grid1->Refresh();
     m_drawing = false;
     setHeader();
+    // The window grows to the month's cells once the layout has placed the grid.
+    const int frame = 2 * Grid1->frameWidth();
+    if (isVisible() && !m_fitQueued &&
+        (Grid1->horizontalHeader()->length() + frame > Grid1->width() ||
+         Grid1->verticalHeader()->length() + frame > Grid1->height())) {
+        m_fitQueued = true;
+        QMetaObject::invokeMethod(this, [this] { fitWindowToGrid(); }, Qt::QueuedConnection);
+    }
+}
+
+void CalendarPlan::fitCellsToTexts(int days) {
+    const int ticks = (CheckHoliday[0]->isChecked() ? 1 : 0) | (CheckHoliday[1]->isChecked() ? 2 : 0) |
+                      (CheckHoliday[2]->isChecked() ? 4 : 0);
+    const RoomFor wanted{CurYear, CurMonth, ticks, static_cast<int>(DayColumnWidth)};
+    if (wanted != m_roomFor) {
+        m_room.SetFont(Grid1->font());
+        // Seven day columns lie beside the margin column and the docked list on the
+        // screen; a name wider than that wraps (at its blank, where it has one).
+        constexpr int kBesideDays = 80;
+        const QRect area = screenArea();
+        const QWidget* list = planList();
+        const int listWidth = PlanListFolded || !list ? 0 : FramedSize(list).width();
+        const int widest = std::max(60, (area.width() - listWidth - kBesideDays) / 7);
+        int width = 0;
+        for (int d = 1; d <= days; ++d)
+            if (const CalendarDayFace& face = m_faces.Day(d); face.Shown)
+                width = std::max(width, m_room.Width(face.Text) + CalendarTextRoom::kAcross);
+        width = std::max(static_cast<int>(DayColumnWidth), std::min(width, widest));
+        int height = 0;
+        for (int d = 1; d <= days; ++d)
+            if (const CalendarDayFace& face = m_faces.Day(d); face.Shown)
+                height = std::max(height, m_room.Height(face.Text, width - CalendarTextRoom::kAcross) +
+                                              CalendarTextRoom::kDown);
+        m_weekdayHeight =
+            std::max(20, m_room.Height(u(u"星期三"), width - CalendarTextRoom::kAcross) + CalendarTextRoom::kDown);
+        m_roomFor = {CurYear, CurMonth, ticks, width};
+        m_roomWidth = width;
+        m_roomHeight = height;
+    }
+    DayColumnWidth = std::max(DayColumnWidth, static_cast<double>(m_roomWidth));
+    DayRowHeight = std::max(DayRowHeight, static_cast<double>(m_roomHeight));
+}
+
+void CalendarPlan::fitWindowToGrid() {
+    m_fitQueued = false;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const int frame = 2 * Grid1->frameWidth();
+    const QSize extent(Grid1->horizontalHeader()->length() + frame, Grid1->verticalHeader()->length() + frame);
+    const QSize missing = (extent - Grid1->size()).expandedTo(QSize(0, 0));
+    const QRect area = screenArea();
+    const QWidget* list = planList();
+    const int listWidth = PlanListFolded || !list ? 0 : FramedSize(list).width();
+    const QSize chrome = FramedSize(this) - size();
+    const QSize most(area.width() - listWidth - chrome.width(), area.height() - chrome.height());
+    QSize target = size() + missing;
+    if (target.width() > most.width()) // the grid scrolls across: room for its scroll bar
+        target.rheight() += Grid1->horizontalScrollBar()->sizeHint().height();
+    target = target.boundedTo(most).expandedTo(size());
+    if (target != size())
+        resize(target);
+    // The window and its list stay on the screen.
+    const QRect framed(frameGeometry().topLeft(), FramedSize(this));
+    QPoint to = pos();
+    if (framed.x() + framed.width() + listWidth > area.x() + area.width())
+        to.rx() -= framed.x() + framed.width() + listWidth - (area.x() + area.width());
+    if (framed.y() + framed.height() > area.y() + area.height())
+        to.ry() -= framed.y() + framed.height() - (area.y() + area.height());
+    to.rx() = std::max(to.x(), area.x());
+    to.ry() = std::max(to.y(), area.y());
+    if (to != pos())
+        move(to);
 }
 
 void CalendarPlan::setHeader() {
@@ -522,7 +595,8 @@ void CalendarPlan::Command1_Click() {
         const QRect area = screenArea();
         QWidget* list = planList();
         const int listWidth = PlanListFolded || !list ? 0 : list->width();
-        resize(area.width() * 17 / 20 - listWidth, area.height() * 17 / 20);
+        // Never smaller than the size the month's texts gave it.
+        resize(std::max(area.width() * 17 / 20 - listWidth, width()), std::max(area.height() * 17 / 20, height()));
         Command1->setText(u(u"↙"));
     } else {
         resize(EnlargedSize.Width, EnlargedSize.Height);
@@ -587,6 +661,11 @@ void CalendarPlan::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
+        // The first size is the one the month's texts take, and the least it goes to.
+        fitWindowToGrid();
+        MinFormWidth = width();
+        MinFormHeight = height();
+        setMinimumSize(MinFormWidth, MinFormHeight);
         CenterWithPlanList();
     }
     DockPlanList();

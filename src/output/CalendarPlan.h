@@ -5,6 +5,7 @@
 // The resident plan list is docked at its right edge while it is open; the docking
 // follows the window's own move, resize, show and state events.
 #include "output/CalendarMonth.h"
+#include "output/CalendarTextRoom.h"
 #include "output/clsDate.h"
 
 #include <QStringList>
@@ -91,6 +92,12 @@ private:
     void uniformRows(int row, int height);
     int weeksPerRow() const;
     QWidget* planList() const;
+    // Gives the day columns and rows the room the shown month's texts take (more when the
+    // user made them larger), and row 1 its weekday names' height.
+    void fitCellsToTexts(int days);
+    // Grows the window, within the screen's available area beside the docked list, until
+    // the grid shows every cell; keeps it and the list on the screen.
+    void fitWindowToGrid();
 
     clsDate m_date;
     CalendarMonthFaces m_faces;
@@ -100,6 +107,16 @@ private:
     bool m_weekdayRowSundayFirst = false;
     bool m_drawing = false;
     bool m_placed = false;
+    // The room of the day texts, and the month, boxes and width it was worked out for.
+    CalendarTextRoom m_room;
+    struct RoomFor {
+        int Year = 0, Month = 0, Ticks = -1, Width = 0;
+        bool operator==(const RoomFor&) const = default;
+    } m_roomFor;
+    int m_roomWidth = 0;
+    int m_roomHeight = 0;
+    int m_weekdayHeight = 20;
+    bool m_fitQueued = false;
 };
 
 } // namespace qv
