@@ -437,6 +437,23 @@ TEST_F(EveryWindow, TheDrawingHostsWindowWithItsDocumentsFitsTheScreen) {
     host->close();
 }
 
+// A place kept from a larger window (or measured before the frame was known) is brought
+// inside the screen when the host starts again.
+TEST_F(EveryWindow, TheDrawingHostsWindowAtAPlaceKeptFromALargerWindow) {
+    auto* before = new draw::HostMainWindow(app);
+    before->setGeometry(0, 0, 1300, 900);
+    const QString kept = QString::fromLatin1(before->saveGeometry().toBase64());
+    delete before;
+    auto* host = new draw::HostMainWindow(app);
+    host->readSetting = [kept](const QString& key) {
+        return key == u"DrawHostWindowGeometry"_s ? kept : QString();
+    };
+    host->restoreFromSettings();
+    host->show();
+    expectReadsWhole(host, u"HostMainWindow (1300×900 kept)"_s);
+    host->close();
+}
+
 // Every mode a window switches into by its option buttons (the user's clicks, one after
 // another) keeps the window on the screen.
 TEST_F(EveryWindow, EveryWindowFitsTheScreenInEachModeOfItsOptions) {
