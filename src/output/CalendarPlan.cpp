@@ -416,34 +416,39 @@ void CalendarPlan::ReDrawCalendar() {
 void CalendarPlan::fitCellsToTexts(int days) {
     const int ticks = (CheckHoliday[0]->isChecked() ? 1 : 0) | (CheckHoliday[1]->isChecked() ? 2 : 0) |
                       (CheckHoliday[2]->isChecked() ? 4 : 0);
-    const RoomFor wanted{CurYear, CurMonth, ticks, static_cast<int>(DayColumnWidth)};
-    if (wanted != m_roomFor) {
-        m_room.SetFont(Grid1->font());
+    if (m_widestDay == 0) {
         // Seven day columns lie beside the margin column and the docked list on the
         // screen; a name wider than that wraps (at its blank, where it has one).
         constexpr int kBesideDays = 80;
-        const QRect area = screenArea();
         const QWidget* list = planList();
         const int listWidth = PlanListFolded || !list ? 0 : FramedSize(list).width();
-        const int widest = std::max(60, (area.width() - listWidth - kBesideDays) / 7);
+        m_widestDay = std::max(60, (screenArea().width() - listWidth - kBesideDays) / 7);
+        m_monthRooms.clear();
+    }
+    const int given = static_cast<int>(DayColumnWidth);
+    const quint64 key = (quint64(quint16(CurYear)) << 40) | (quint64(quint8(CurMonth)) << 32) |
+                        (quint64(ticks) << 24) | quint64(given & 0xFFFFFF);
+    auto found = m_monthRooms.constFind(key);
+    if (found == m_monthRooms.cend()) {
+        m_room.SetFont(Grid1->font());
         int width = 0;
         for (int d = 1; d <= days; ++d)
             if (const CalendarDayFace& face = m_faces.Day(d); face.Shown)
                 width = std::max(width, m_room.Width(face.Text) + CalendarTextRoom::kAcross);
-        width = std::max(static_cast<int>(DayColumnWidth), std::min(width, widest));
-        int height = 0;
+        width = std::max(given, std::min(width, m_widestDay));
+        MonthRoom room;
+        room.Width = width;
         for (int d = 1; d <= days; ++d)
             if (const CalendarDayFace& face = m_faces.Day(d); face.Shown)
-                height = std::max(height, m_room.Height(face.Text, width - CalendarTextRoom::kAcross) +
-                                              CalendarTextRoom::kDown);
-        m_weekdayHeight =
+                room.Height = std::max(room.Height, m_room.Height(face.Text, width - CalendarTextRoom::kAcross) +
+                                                        CalendarTextRoom::kDown);
+        room.WeekdayHeight =
             std::max(20, m_room.Height(u(u"星期三"), width - CalendarTextRoom::kAcross) + CalendarTextRoom::kDown);
-        m_roomFor = {CurYear, CurMonth, ticks, width};
-        m_roomWidth = width;
-        m_roomHeight = height;
+        found = m_monthRooms.insert(key, room);
     }
-    DayColumnWidth = std::max(DayColumnWidth, static_cast<double>(m_roomWidth));
-    DayRowHeight = std::max(DayRowHeight, static_cast<double>(m_roomHeight));
+    DayColumnWidth = std::max(DayColumnWidth, static_cast<double>(found->Width));
+    DayRowHeight = std::max(DayRowHeight, static_cast<double>(found->Height));
+    m_weekdayHeight = found->WeekdayHeight;
 }
 
 void CalendarPlan::fitWindowToGrid() {
@@ -611,6 +616,7 @@ void CalendarPlan::Command2_Click() {
     const bool wasShown = list && list->isVisible();
     PlanListFolded = wasShown;
     Command2->setText(PlanListFolded ? u(u"→") : u(u"←"));
+    m_widestDay = 0;
     if (list)
         UpdateOpenFormList(u(CalendarPlanInfo::FormName), FormHandle(list),
                            PlanListFolded ? QStringLiteral("0") : QStringLiteral("1"));
@@ -661,6 +667,8 @@ void CalendarPlan::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
+        m_widestDay = 0;
+        ReDrawCalendar();
         // The first size is the one the month's texts take, and the least it goes to.
         fitWindowToGrid();
         MinFormWidth = width();

@@ -8,6 +8,7 @@
 #include "output/CalendarTextRoom.h"
 #include "output/clsDate.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -107,14 +108,18 @@ private:
     bool m_weekdayRowSundayFirst = false;
     bool m_drawing = false;
     bool m_placed = false;
-    // The room of the day texts, and the month, boxes and width it was worked out for.
+    // The room of the day texts: per month, ticked boxes and column width, the day
+    // column's width and row's height, and the weekday row's height.
     CalendarTextRoom m_room;
-    struct RoomFor {
-        int Year = 0, Month = 0, Ticks = -1, Width = 0;
-        bool operator==(const RoomFor&) const = default;
-    } m_roomFor;
-    int m_roomWidth = 0;
-    int m_roomHeight = 0;
+    struct MonthRoom {
+        int Width = 0;
+        int Height = 0;
+        int WeekdayHeight = 20;
+    };
+    QHash<quint64, MonthRoom> m_monthRooms;
+    // The widest a day column grows before its texts wrap; 0 until worked out for the
+    // screen and the list as the window is shown.
+    int m_widestDay = 0;
     int m_weekdayHeight = 20;
     bool m_fitQueued = false;
 };
