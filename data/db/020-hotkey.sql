@@ -25,7 +25,7 @@ insert into HotKey values (12, 1, 1, 0, 83, '增强选择', 1);
 insert into HotKey values (13, 1, 1, 0, 77, '批量操作', 1);
 insert into HotKey values (14, 1, 1, 0, 75, '颜色管理', 1);
 insert into HotKey values (15, 1, 1, 0, 76, '日历计划', 1);
-insert into HotKey values (16, 1, 1, 0, 65, '对齐分布', 1);
+insert into HotKey values (16, 1, 1, 0, 65, '智能居中', 1);
 insert into HotKey values (17, 1, 1, 0, 74, '边界轮廓', 1);
 insert into HotKey values (18, 1, 1, 0, 69, '表格处理', 1);
 insert into HotKey values (19, 1, 1, 0, 78, '超级排序', 1);

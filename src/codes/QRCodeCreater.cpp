@@ -60,6 +60,15 @@ double PercentOf(const QLineEdit* box) {
 
 } // namespace
 
+namespace {
+// Takes the size of the frame now shown, then stays inside the screen.
+void keepWholeOnScreen(QWidget* window) {
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    KeepInsideScreen(window);
+}
+} // namespace
+
 QString BusinessCardText(const QString (&fields)[10]) {
     const struct {
         const char16_t* head;
@@ -184,11 +193,15 @@ void QRCodeCreater::Form_Click() {
 void QRCodeCreater::OptionQRNormal_Click() {
     FrameNormal->setVisible(true);
     FrameBCard->setVisible(false);
+    keepWholeOnScreen(this);
 }
 
 void QRCodeCreater::OptionBCard_Click() {
     FrameNormal->setVisible(false);
     FrameBCard->setVisible(true);
+    // The card's frame is taller than the text's: the window grows down from where it was
+    // centred, and must not reach past the screen's bottom.
+    keepWholeOnScreen(this);
 }
 
 void QRCodeCreater::BKAreaPercent_Change() {

@@ -332,6 +332,7 @@ void CalendarPlan::ReDrawCalendar() {
         DayRowHeight = 50;
         DayColumnWidth = 60;
     }
+    fitCellsToTexts(days);
     // The day sizes first: the rows and columns the grid makes or keeps come at them.
     // Unchanged sizes are not given again, which would visit every row and column.
     if (Grid1->verticalHeader()->defaultSectionSize() != static_cast<int>(DayRowHeight))
@@ -341,7 +342,7 @@ void CalendarPlan::ReDrawCalendar() {
     Grid1->ResetShape(shape.Rows, shape.Cols, todayCell.Row, todayCell.Col);
     Grid1->SetColWidth(0, 20);
     Grid1->SetRowHeight(0, 20);
-    Grid1->SetRowHeight(1, 20);
+    Grid1->SetRowHeight(1, m_weekdayHeight);
     // The reset left these cells without settings: centring them is the held format whole.
     static const FlexGrid::HeldFormat centred({.Alignment = Qt::AlignCenter});
     Grid1->SetRangeFormat(1, 1, shape.Rows - 1, K, centred);
@@ -402,6 +403,83 @@ void CalendarPlan::ReDrawCalendar() {
     Grid1->Refresh();
     m_drawing = false;
     setHeader();
+    // The window grows to the month's cells once the layout has placed the grid.
+    const int frame = 2 * Grid1->frameWidth();
+    if (isVisible() && !m_fitQueued &&
+        (Grid1->horizontalHeader()->length() + frame > Grid1->width() ||
+         Grid1->verticalHeader()->length() + frame > Grid1->height())) {
+        m_fitQueued = true;
+        QMetaObject::invokeMethod(this, [this] { fitWindowToGrid(); }, Qt::QueuedConnection);
+    }
+}
+
+void CalendarPlan::fitCellsToTexts(int days) {
+    const int ticks = (CheckHoliday[0]->isChecked() ? 1 : 0) | (CheckHoliday[1]->isChecked() ? 2 : 0) |
+                      (CheckHoliday[2]->isChecked() ? 4 : 0);
+    if (m_widestDay == 0) {
+        // Seven day columns lie beside the margin column and the docked list on the
+        // screen; a name wider than that wraps (at its blank, where it has one).
+        constexpr int kBesideDays = 80;
+        const QWidget* list = planList();
+        const int listWidth = PlanListFolded || !list ? 0 : FramedSize(list).width();
+        m_widestDay = std::max(60, (screenArea().width() - listWidth - kBesideDays) / 7);
+        m_monthRooms.clear();
+    }
+    const int given = static_cast<int>(DayColumnWidth);
+    const quint64 key = (quint64(quint16(CurYear)) << 40) | (quint64(quint8(CurMonth)) << 32) |
+                        (quint64(ticks) << 24) | quint64(given & 0xFFFFFF);
+    auto found = m_monthRooms.constFind(key);
+    if (found == m_monthRooms.cend()) {
+        m_room.SetFont(Grid1->font());
+        int width = 0;
+        for (int d = 1; d <= days; ++d)
+            if (const CalendarDayFace& face = m_faces.Day(d); face.Shown)
+                width = std::max(width, m_room.Width(face.Text) + CalendarTextRoom::kAcross);
+        width = std::max(given, std::min(width, m_widestDay));
+        MonthRoom room;
+        room.Width = width;
+        for (int d = 1; d <= days; ++d)
+            if (const CalendarDayFace& face = m_faces.Day(d); face.Shown)
+                room.Height = std::max(room.Height, m_room.Height(face.Text, width - CalendarTextRoom::kAcross) +
+                                                        CalendarTextRoom::kDown);
+        room.WeekdayHeight =
+            std::max(20, m_room.Height(u(u"星期三"), width - CalendarTextRoom::kAcross) + CalendarTextRoom::kDown);
+        found = m_monthRooms.insert(key, room);
+    }
+    DayColumnWidth = std::max(DayColumnWidth, static_cast<double>(found->Width));
+    DayRowHeight = std::max(DayRowHeight, static_cast<double>(found->Height));
+    m_weekdayHeight = found->WeekdayHeight;
+}
+
+void CalendarPlan::fitWindowToGrid() {
+    m_fitQueued = false;
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    const int frame = 2 * Grid1->frameWidth();
+    const QSize extent(Grid1->horizontalHeader()->length() + frame, Grid1->verticalHeader()->length() + frame);
+    const QSize missing = (extent - Grid1->size()).expandedTo(QSize(0, 0));
+    const QRect area = screenArea();
+    const QWidget* list = planList();
+    const int listWidth = PlanListFolded || !list ? 0 : FramedSize(list).width();
+    const QSize chrome = FramedSize(this) - size();
+    const QSize most(area.width() - listWidth - chrome.width(), area.height() - chrome.height());
+    QSize target = size() + missing;
+    if (target.width() > most.width()) // the grid scrolls across: room for its scroll bar
+        target.rheight() += Grid1->horizontalScrollBar()->sizeHint().height();
+    target = target.boundedTo(most).expandedTo(size());
+    if (target != size())
+        resize(target);
+    // The window and its list stay on the screen.
+    const QRect framed(frameGeometry().topLeft(), FramedSize(this));
+    QPoint to = pos();
+    if (framed.x() + framed.width() + listWidth > area.x() + area.width())
+        to.rx() -= framed.x() + framed.width() + listWidth - (area.x() + area.width());
+    if (framed.y() + framed.height() > area.y() + area.height())
+        to.ry() -= framed.y() + framed.height() - (area.y() + area.height());
+    to.rx() = std::max(to.x(), area.x());
+    to.ry() = std::max(to.y(), area.y());
+    if (to != pos())
+        move(to);
 }
 
 void CalendarPlan::setHeader() {
@@ -522,7 +600,8 @@ void CalendarPlan::Command1_Click() {
         const QRect area = screenArea();
         QWidget* list = planList();
         const int listWidth = PlanListFolded || !list ? 0 : list->width();
-        resize(area.width() * 17 / 20 - listWidth, area.height() * 17 / 20);
+        // Never smaller than the size the month's texts gave it.
+        resize(std::max(area.width() * 17 / 20 - listWidth, width()), std::max(area.height() * 17 / 20, height()));
         Command1->setText(u(u"↙"));
     } else {
         resize(EnlargedSize.Width, EnlargedSize.Height);
@@ -537,6 +616,7 @@ void CalendarPlan::Command2_Click() {
     const bool wasShown = list && list->isVisible();
     PlanListFolded = wasShown;
     Command2->setText(PlanListFolded ? u(u"→") : u(u"←"));
+    m_widestDay = 0;
     if (list)
         UpdateOpenFormList(u(CalendarPlanInfo::FormName), FormHandle(list),
                            PlanListFolded ? QStringLiteral("0") : QStringLiteral("1"));
@@ -587,6 +667,13 @@ void CalendarPlan::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_placed) {
         m_placed = true;
+        m_widestDay = 0;
+        ReDrawCalendar();
+        // The first size is the one the month's texts take, and the least it goes to.
+        fitWindowToGrid();
+        MinFormWidth = width();
+        MinFormHeight = height();
+        setMinimumSize(MinFormWidth, MinFormHeight);
         CenterWithPlanList();
     }
     DockPlanList();

@@ -5,8 +5,10 @@
 // The resident plan list is docked at its right edge while it is open; the docking
 // follows the window's own move, resize, show and state events.
 #include "output/CalendarMonth.h"
+#include "output/CalendarTextRoom.h"
 #include "output/clsDate.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -91,6 +93,12 @@ private:
     void uniformRows(int row, int height);
     int weeksPerRow() const;
     QWidget* planList() const;
+    // Gives the day columns and rows the room the shown month's texts take (more when the
+    // user made them larger), and row 1 its weekday names' height.
+    void fitCellsToTexts(int days);
+    // Grows the window, within the screen's available area beside the docked list, until
+    // the grid shows every cell; keeps it and the list on the screen.
+    void fitWindowToGrid();
 
     clsDate m_date;
     CalendarMonthFaces m_faces;
@@ -100,6 +108,20 @@ private:
     bool m_weekdayRowSundayFirst = false;
     bool m_drawing = false;
     bool m_placed = false;
+    // The room of the day texts: per month, ticked boxes and column width, the day
+    // column's width and row's height, and the weekday row's height.
+    CalendarTextRoom m_room;
+    struct MonthRoom {
+        int Width = 0;
+        int Height = 0;
+        int WeekdayHeight = 20;
+    };
+    QHash<quint64, MonthRoom> m_monthRooms;
+    // The widest a day column grows before its texts wrap; 0 until worked out for the
+    // screen and the list as the window is shown.
+    int m_widestDay = 0;
+    int m_weekdayHeight = 20;
+    bool m_fitQueued = false;
 };
 
 } // namespace qv

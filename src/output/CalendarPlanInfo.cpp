@@ -3,6 +3,7 @@
 #include "common/B_StrFunctions.h"
 #include "common/FlexGrid.h"
 #include "output/CalendarPlanRemind.h"
+#include "output/CalendarTextRoom.h"
 #include "output/PlanTable.h"
 #include "common/B_Math.h"
 #include "host/TrayBalloon.h"
@@ -12,6 +13,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 namespace qv {
@@ -44,9 +47,7 @@ CalendarPlanInfo::CalendarPlanInfo(QWidget* parent)
     Grid1->SetCellText(0, ColInfo, QString::fromUtf16(u"日程"));
     Grid1->SetCellText(0, ColStatus, QString::fromUtf16(u"进度"));
     Grid1->SetCellText(0, ColTime, QString::fromUtf16(u"提醒"));
-    Grid1->SetColWidth(ColInfo, 100);
-    Grid1->SetColWidth(ColStatus, 80);
-    Grid1->SetColWidth(ColTime, 130);
+    fitColumnsToTexts();
     Grid1->SetColumnKind(ColStatus, FlexGrid::CellKind::ComboBox);
     Grid1->SetColumnComboList(ColStatus, {QString::fromUtf16(u"已完成"), QString::fromUtf16(u"下单生产中"),
                                           QString::fromUtf16(u"已到货未交付")});
@@ -64,6 +65,27 @@ CalendarPlanInfo::CalendarPlanInfo(QWidget* parent)
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &CalendarPlanInfo::Timer1_Timer);
     Timer1->start();
+}
+
+void CalendarPlanInfo::fitColumnsToTexts() {
+    // The status and time columns take their widest texts, the plan column at least its
+    // heading; the list is as wide as its columns and a vertical scroll bar, so that no
+    // column reaches past its edge when many plans are listed.
+    CalendarTextRoom room;
+    room.SetFont(Grid1->font());
+    const auto widest = [&room](std::initializer_list<const char16_t*> texts) {
+        int width = 0;
+        for (const char16_t* text : texts)
+            width = std::max(width, room.Width(QString::fromUtf16(text)));
+        return width + CalendarTextRoom::kAcross;
+    };
+    Grid1->SetColWidth(ColInfo, std::max(120, widest({u"日程"})));
+    Grid1->SetColWidth(ColStatus, widest({u"进度", u"已下单", u"已完成", u"下单生产中", u"已到货未交付"}));
+    // Times read "yyyy/M/d H:mm:ss": the longest form, in the widest digits.
+    Grid1->SetColWidth(ColTime, widest({u"提醒", u"2049/12/28 23:59:59", u"8888/88/88 88:88:88"}));
+    const int columns = Grid1->ColWidth(ColInfo) + Grid1->ColWidth(ColStatus) + Grid1->ColWidth(ColTime);
+    const int bar = Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid1->verticalScrollBar());
+    resize(columns + bar + 2 * Grid1->frameWidth() + 2, height());
 }
 
 CalendarPlanInfo::~CalendarPlanInfo() {

@@ -45,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void fitColumnsToTexts();
     void setRowTime(int row, const QDateTime& time);
     CalendarPlanRemind* remindDialog();
 

@@ -3,6 +3,7 @@
 #include "common/B_Excel.h"
 #include "common/B_Math.h"
 #include "common/DoubleText.h"
+#include "host/OpenForms.h"
 #include "platform/Ui.h"
 #include "platform/WindowFrame.h"
 
@@ -89,9 +90,15 @@ void ExcelConfig::BuildLayout() {
     p0->addWidget(ExcelSheetlist);
     root->addWidget(FrameExcel[0]);
 
-    // Page 1: the sheet tools.
+    // Page 1: the sheet tools, in two columns: one above the other they are taller than a
+    // 768-pixel screen.
     FrameExcel[1] = named(new QWidget(this), "FrameExcel1");
-    auto* p1 = new QVBoxLayout(FrameExcel[1]);
+    auto* p1Columns = new QHBoxLayout(FrameExcel[1]);
+    p1Columns->setContentsMargins(0, 0, 0, 0);
+    auto* p1 = new QVBoxLayout();
+    auto* p1Right = new QVBoxLayout();
+    p1Columns->addLayout(p1);
+    p1Columns->addLayout(p1Right);
     const QStringList letters = ColumnLetters100();
     auto columnBox = [&](const char* name) {
         auto* box = named(new QComboBox(FrameExcel[1]), name);
@@ -174,7 +181,7 @@ void ExcelConfig::BuildLayout() {
     n->addWidget(new QLabel(QStringLiteral("结束"), numbering), 3, 2);
     n->addWidget(TextEnd, 3, 3);
     n->addWidget(CommandNumering, 4, 0, 1, 4);
-    p1->addWidget(numbering);
+    p1Right->addWidget(numbering);
 
     auto* fold = new QHBoxLayout();
     fold->addWidget(new QLabel(QStringLiteral("折叠成列："), FrameExcel[1]));
@@ -182,7 +189,9 @@ void ExcelConfig::BuildLayout() {
     CommandCollapse = named(new QPushButton(QStringLiteral("按列折叠"), FrameExcel[1]), "CommandCollapse");
     fold->addWidget(TextColNum);
     fold->addWidget(CommandCollapse);
-    p1->addLayout(fold);
+    p1Right->addLayout(fold);
+    p1->addStretch();
+    p1Right->addStretch();
     root->addWidget(FrameExcel[1]);
 
     CommandOK = named(new QPushButton(QStringLiteral("OK"), this), "CommandOK");
@@ -209,6 +218,11 @@ void ExcelConfig::ShowPage(int page) {
     FrameExcel[1]->setVisible(page == 1);
     DataSource->setEnabled(page != 0);
     TableDataDeal->setEnabled(page != 1);
+    // Each page at its own size: the workbook page does not keep the tools' page's room.
+    if (isVisible()) {
+        adjustSize();
+        KeepInsideScreen(this);
+    }
 }
 
 void ExcelConfig::CommandRefreshExcel_Click() {

@@ -16,6 +16,12 @@
 #include "vardata/EasycopyModlSaveDialog.h"
 #include "vardata/ExcelConfig.h"
 #include "output/OutputWork.h"
+#include "output/CalendarPlan.h"
+#include "output/CalendarPlanInfo.h"
+#include "vardata/EasyCopy.h"
+#include "vardata/ModalDialogs.h"
+#include "automation/draw/window/SampleDocument.h"
+#include "support/OfficeBackends.h"
 #include "output/PrintManagement.h"
 #include "shapes/SelectSame.h"
 #include "common/FlexGrid.h"
@@ -35,6 +41,10 @@
 #include "shell/C_HotKey.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -410,6 +420,172 @@ TEST_F(EveryWindow, TheDrawingHostsWindowAtItsFirstStart) {
     host->show();
     expectReadsWhole(host, u"HostMainWindow"_s);
     host->close();
+}
+
+// The first start as the program makes it: the sample document open in the host's
+// window, its page tabs and status bar on the screen; and so with more documents open.
+TEST_F(EveryWindow, TheDrawingHostsWindowWithItsDocumentsFitsTheScreen) {
+    auto* host = new draw::HostMainWindow(app);
+    host->restoreFromSettings();
+    draw::MakeSampleDocument(app);
+    host->syncDocuments();
+    host->show();
+    expectReadsWhole(host, u"HostMainWindow (示例文档)"_s);
+    host->newDocument();
+    host->newDocument();
+    expectReadsWhole(host, u"HostMainWindow (三个文档)"_s);
+    host->close();
+}
+
+// A place kept from a larger window (or measured before the frame was known) is brought
+// inside the screen when the host starts again.
+TEST_F(EveryWindow, TheDrawingHostsWindowAtAPlaceKeptFromALargerWindow) {
+    auto* before = new draw::HostMainWindow(app);
+    before->setGeometry(0, 0, 1300, 900);
+    const QString kept = QString::fromLatin1(before->saveGeometry().toBase64());
+    delete before;
+    auto* host = new draw::HostMainWindow(app);
+    host->readSetting = [kept](const QString& key) {
+        return key == u"DrawHostWindowGeometry"_s ? kept : QString();
+    };
+    host->restoreFromSettings();
+    host->show();
+    expectReadsWhole(host, u"HostMainWindow (1300×900 kept)"_s);
+    host->close();
+}
+
+// Every mode a window switches into by its option buttons (the user's clicks, one after
+// another) keeps the window on the screen.
+TEST_F(EveryWindow, EveryWindowFitsTheScreenInEachModeOfItsOptions) {
+    draw::Shape sample = rect(u"sample"_s, 0, 0, 40, 30);
+    sample.CreateSelection();
+    ui->autoOk = true;
+    for (const QString& name : RegisteredFormNames()) {
+        SCOPED_TRACE(name.toStdString());
+        QWidget* w = OpenForm(name);
+        ASSERT_NE(w, nullptr);
+        QCoreApplication::processEvents();
+        for (QRadioButton* option : w->findChildren<QRadioButton*>()) {
+            if (!option->isVisibleTo(w) || !option->isEnabled() || option->window() != w)
+                continue;
+            option->click();
+            QCoreApplication::processEvents();
+            const QRect frame = framed(w);
+            EXPECT_TRUE(screen.contains(frame))
+                << name.toStdString() << " with \"" << option->text().toStdString() << "\" ("
+                << option->objectName().toStdString() << ") framed at " << frame.x() << "," << frame.y() << " "
+                << frame.width() << "×" << frame.height();
+        }
+        UnloadForm(name);
+        takeNotices();
+    }
+}
+
+// The data source of the variable-data window, opened as the user opens it (数据源 →
+// 关联Excel数据), in each of its pages, in the order the user chooses them.
+TEST_F(EveryWindow, TheDataSourceDialogInEachOfItsPages) {
+    test::InstalledOfficeBackend office;
+    ASSERT_NE(office.Install(test::OfficeBackend::Memory), nullptr);
+    auto* easyCopy = qobject_cast<vardata::EasyCopy*>(OpenForm(u"EasyCopy"_s));
+    ASSERT_NE(easyCopy, nullptr);
+    int shown = 0;
+    vardata::ModalHook = [&](QDialog& d) {
+        ++shown;
+        auto* source = qobject_cast<vardata::ExcelConfig*>(&d);
+        ASSERT_NE(source, nullptr);
+        expectReadsWhole(source, u"ExcelConfig (Excel\\WPS)"_s);
+        source->TableDataDeal->trigger();
+        expectReadsWhole(source, u"ExcelConfig (表格数据处理)"_s);
+        source->DataSource->trigger();
+        expectReadsWhole(source, u"ExcelConfig (表格数据处理 → Excel\\WPS)"_s);
+        source->hide();
+    };
+    easyCopy->CommandLoadExcelData->trigger();
+    vardata::ModalHook = nullptr;
+    EXPECT_EQ(shown, 1);
+    UnloadForm(u"EasyCopy"_s);
+    office.Remove();
+    takeNotices();
+}
+
+// Every day cell of a month shows its text whole: the day, the lunar day and the names of
+// its holidays and solar term; with one week a row the whole month shows without
+// scrolling. The plan list beside it shows its columns whole.
+QStringList calendarCuts(CalendarPlan* calendar) {
+    QStringList cuts = gridCuts(calendar->Grid1, u"Grid1"_s);
+    const FlexGrid* g = calendar->Grid1;
+    if (calendar->RowWeeks->currentIndex() == 0 &&
+        (g->horizontalHeader()->length() > g->viewport()->width() ||
+         g->verticalHeader()->length() > g->viewport()->height()))
+        cuts << u"the month takes %1×%2, the grid shows %3×%4"_s.arg(g->horizontalHeader()->length())
+                    .arg(g->verticalHeader()->length())
+                    .arg(g->viewport()->width())
+                    .arg(g->viewport()->height());
+    return cuts;
+}
+
+TEST_F(EveryWindow, TheCalendarShowsItsDayTextsWholeMonthByMonth) {
+    auto* calendar = qobject_cast<CalendarPlan*>(OpenForm(u"CalendarPlan"_s));
+    ASSERT_NE(calendar, nullptr);
+    auto* list = LoadedForm(u"CalendarPlanInfo"_s);
+    ASSERT_NE(list, nullptr);
+    const auto expectWhole = [&](const QString& view) {
+        QCoreApplication::processEvents();
+        for (const QString& cut : calendarCuts(calendar))
+            ADD_FAILURE() << view.toStdString() << ": " << cut.toStdString();
+        expectReadsWhole(calendar, u"CalendarPlan ("_s + view + u')');
+        if (list->isVisible()) {
+            const QRect listFrame = framed(list);
+            EXPECT_TRUE(screen.contains(listFrame)) << view.toStdString() << ": the plan list framed at "
+                                                    << listFrame.x() << "," << listFrame.y() << " "
+                                                    << listFrame.width() << "×" << listFrame.height();
+        }
+    };
+    // From September 2023 (中秋节, 教师节, 孔子诞辰, 白露, 秋分) to February 2025 (除夕, 春节,
+    // 元宵节, 立春), month by month with the toolbar's "下一月".
+    calendar->CurYear = 2023;
+    calendar->CurMonth = 9;
+    calendar->CurDay = 1;
+    calendar->ReDrawCalendar();
+    for (int month = 0; month < 18; ++month) {
+        expectWhole(u"%1年%2月"_s.arg(calendar->CurYear).arg(calendar->CurMonth));
+        calendar->Image2[2]->click();
+    }
+    // March 2024 holds the longest names (植树节 孙中山逝世纪念日, 学雷锋纪念日): in every
+    // number of weeks a row, enlarged, and with the list folded away.
+    calendar->CurYear = 2024;
+    calendar->CurMonth = 3;
+    calendar->ReDrawCalendar();
+    for (int weeks = 2; weeks <= 6; ++weeks) {
+        calendar->RowWeeks->setCurrentIndex(weeks - 1);
+        emit calendar->RowWeeks->activated(weeks - 1);
+        expectWhole(u"每行%1星期"_s.arg(weeks));
+    }
+    calendar->RowWeeks->setCurrentIndex(0);
+    emit calendar->RowWeeks->activated(0);
+    calendar->Command1->click();
+    expectWhole(u"放大"_s);
+    calendar->Command1->click();
+    expectWhole(u"还原"_s);
+    calendar->Command2->click();
+    expectWhole(u"日程收起"_s);
+    calendar->Command2->click();
+    expectWhole(u"日程展开"_s);
+
+    // A plan added: the list's heading and its row read whole, and its columns lie inside it.
+    calendar->PlanInfo->setText(u"样品交付"_s);
+    calendar->CommandAddPlan->click();
+    EXPECT_EQ(ui->messages().value(0), u"计划添加成功！"_s);
+    auto* plans = static_cast<CalendarPlanInfo*>(list);
+    ASSERT_EQ(plans->Grid1->Rows(), 2);
+    for (const QString& cut : gridCuts(plans->Grid1, u"日程信息"_s))
+        ADD_FAILURE() << cut.toStdString();
+    int columns = 0;
+    for (int c = 0; c < plans->Grid1->Cols(); ++c)
+        columns += plans->Grid1->columnWidth(c);
+    EXPECT_LE(columns, plans->Grid1->viewport()->width()) << "the plan list's columns reach past its edge";
+    UnloadForm(u"CalendarPlan"_s);
+    takeNotices();
 }
 
 } // namespace

@@ -268,8 +268,11 @@ TEST_F(CalendarWindowTest, TheNextMonthLeavesNothingOfTheLastOne) {
     // Today is not in November: the active cell is the corner.
     EXPECT_EQ(calendar->Grid1->ActiveRow(), 0);
     EXPECT_EQ(calendar->Grid1->ActiveCol(), 0);
-    EXPECT_EQ(calendar->Grid1->RowHeight(3), 50);
-    EXPECT_EQ(calendar->Grid1->ColWidth(7), 60);
+    // The day cells keep one size, at least the design's 60 × 50.
+    EXPECT_GE(calendar->Grid1->RowHeight(3), 50);
+    EXPECT_GE(calendar->Grid1->ColWidth(7), 60);
+    EXPECT_EQ(calendar->Grid1->RowHeight(3), calendar->Grid1->RowHeight(7));
+    EXPECT_EQ(calendar->Grid1->ColWidth(7), calendar->Grid1->ColWidth(1));
 }
 
 // Months drawn one after another, back and forth, each as a fresh window draws it; a day's
@@ -381,9 +384,9 @@ TEST_F(CalendarWindowTest, ThePlanListIsDockedFoldedAndCentred) {
 
     const QSize before = calendar->size();
     calendar->Command1_Click();
-    EXPECT_EQ(calendar->height(), area.height() * 17 / 20);
-    // Never below the size the window loaded with.
-    EXPECT_EQ(calendar->width(), std::max(calendar->MinFormWidth, area.width() * 17 / 20 - list->width()));
+    // Never below the size it had: the month's texts may need more.
+    EXPECT_EQ(calendar->height(), std::max(before.height(), area.height() * 17 / 20));
+    EXPECT_EQ(calendar->width(), std::max(before.width(), area.width() * 17 / 20 - list->width()));
     EXPECT_EQ(calendar->Command1->text(), s(u"↙"));
     calendar->Command1_Click();
     EXPECT_EQ(calendar->size(), before);

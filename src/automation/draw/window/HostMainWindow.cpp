@@ -9,6 +9,8 @@
 #include "platform/Ui.h"
 #include "platform/WindowFrame.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -299,8 +301,23 @@ void HostMainWindow::restoreFromSettings() {
     const QByteArray geometry =
         readSetting ? QByteArray::fromBase64(readSetting(QStringLiteral("DrawHostWindowGeometry")).toLatin1())
                     : QByteArray();
-    if (!geometry.isEmpty() && restoreGeometry(geometry))
+    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
+        // A place kept on a larger screen, or measured before the window manager's frame
+        // was known, may reach past this screen: the window shrinks and moves until it,
+        // its title bar and its borders, lie in the available area.
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+            // The frame's top left corner is where the window is placed.
+            const QRect area = availableArea();
+            const QMargins frame = platform::FrameAllowance;
+            const QSize size = this->size().boundedTo(
+                QSize(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom()));
+            resize(size);
+            const QSize framed = size.grownBy(frame);
+            move(std::clamp(pos().x(), area.left(), area.right() + 1 - framed.width()),
+                 std::clamp(pos().y(), area.top(), area.bottom() + 1 - framed.height()));
+        }
         return;
+    }
     // The first start: the top left corner of the screen, where the title bar and the
     // menus stay clear of the program's icon strip, which starts at the bottom right.
     resize(firstSize());
