@@ -10,6 +10,7 @@
 #include "host/A_CheckAppRun.h"
 #include "host/OpenForms.h"
 #include "images/KnockoutDrops.h"
+#include "images/PictureDownloadDialog.h"
 #include "platform/Door.h"
 #include "platform/core/ProgramFolder.h"
 
@@ -303,13 +304,17 @@ void CDRKonckOut::DropOnImageOri(const KnockoutDrop& Drop) {
     if (!CheckAppRun(true)) return;
     try {
         switch (Drop.What) {
-        case KnockoutDrop::Kind::Text: {
-            const QString path = DownloadPicture(Drop.Text);
-            if (path.isEmpty()) return;
-            WorkFiles << path;
-            ImportDroppedFile(path);
+        case KnockoutDrop::Kind::Text:
+            // The window stays usable while the picture comes; the document is attached
+            // again when it has come, as the user may have switched meanwhile.
+            DownloadPictureWithProgress(this, Drop.Text, [this](const QString& path) {
+                if (path.isEmpty()) return;
+                WorkFiles << path;
+                platform::RunDoor(u"蒙版抠图"_s, [&] {
+                    if (CheckAppRun(true)) ImportDroppedFile(path);
+                });
+            });
             return;
-        }
         case KnockoutDrop::Kind::Files:
             for (const QString& file : Drop.Files)
                 if (!GetPictureExtName(file).isEmpty()) {

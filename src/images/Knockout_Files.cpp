@@ -15,6 +15,7 @@
 #include "host/A_PublicFunction.h"
 #include "images/KnockoutFileList.h"
 #include "images/KnockoutPreviewBox.h"
+#include "images/PictureDownloadDialog.h"
 #include "images/RoundHalfEven.h"
 #include "platform/Door.h"
 #include "platform/Ui.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSlider>
 #include <algorithm>
@@ -190,42 +190,14 @@ void Knockout::OpenDroppedRow() {
 }
 
 void Knockout::DownloadDroppedPicture(const QString& Address) {
-    // The download may take up to its time limit: the window goes on meanwhile, and the
-    // dialog shows that it runs and lets the user stop it. Closing the window deletes the
-    // dialog and with it the download.
-    auto* dialog = new QProgressDialog(this);
-    dialog->setObjectName(QStringLiteral("DownloadProgress"));
-    dialog->setWindowTitle(QStringLiteral("下载图片"));
-    dialog->setLabelText(QStringLiteral("正在下载图片，请稍候……\n") + Address);
-    dialog->setCancelButtonText(QStringLiteral("取消"));
-    dialog->setRange(0, 0); // a busy bar until the size is known
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(0);
-    platform::HttpTransfer* transfer = StartPictureDownload(
-        Address, dialog,
-        [this, dialog](const QString& path) {
-            dialog->hide();
-            dialog->deleteLater();
-            platform::RunDoor(QStringLiteral("拖入图片"), [&] {
-                if (path.isEmpty())
-                    return;
-                AddWorkFileRow(path);
-                OpenDroppedRow();
-            });
-        },
-        [dialog](qint64 received, qint64 total) {
-            if (total <= 0)
+    DownloadPictureWithProgress(this, Address, [this](const QString& path) {
+        platform::RunDoor(QStringLiteral("拖入图片"), [&] {
+            if (path.isEmpty())
                 return;
-            dialog->setRange(0, 100);
-            dialog->setValue(int(std::min<qint64>(received * 100 / total, 100)));
+            AddWorkFileRow(path);
+            OpenDroppedRow();
         });
-    if (!transfer) {
-        delete dialog;
-        return;
-    }
-    connect(dialog, &QProgressDialog::canceled, transfer, &platform::HttpTransfer::Cancel);
-    dialog->show();
+    });
 }
 
 void Knockout::CommandNextFile_Click() {

@@ -11,13 +11,18 @@
 #include "images/KnockoutDrops.h"
 #include "platform/core/ProgramFolder.h"
 #include "support/DrawDocumentFixture.h"
+#include "support/LoopbackHttpServer.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 using namespace qv;
@@ -275,6 +280,53 @@ TEST_F(MaskWindow, DropsImportTheFirstPictureOnly) {
     EXPECT_EQ(pageShapes().Count(), before + 1);
     EXPECT_EQ(w->SourceStaticID, pageShapes().Item(1).StaticID());
     EXPECT_EQ(w->ExportResolution, 254);
+}
+
+TEST_F(MaskWindow, ADroppedAddressDownloadsWithoutHoldingTheWindow) {
+    // The server answers late: before, the drop waited for it with the window frozen.
+    test::LoopbackHttpServer server;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        Square(qRgb(0, 200, 0)).save(&buffer, "PNG");
+    }
+    const int slowMs = 2500;
+    server.setHandler([&](const test::HttpExchange& e) {
+        test::HttpAnswer answer = test::HttpAnswer::Text(png);
+        if (e.path == "/slow.png")
+            answer.delayMs = slowMs;
+        return answer;
+    });
+    auto download = [&] { return w->findChild<QProgressDialog*>(u"DownloadProgress"_s); };
+    const int before = pageShapes().Count();
+
+    KnockoutDrop slow;
+    slow.What = KnockoutDrop::Kind::Text;
+    slow.Text = server.url(u"/slow.png"_s).toString();
+    QElapsedTimer clock;
+    clock.start();
+    w->DropOnImageOri(slow);
+    EXPECT_LT(clock.elapsed(), slowMs) << "the window waited for the server";
+    ASSERT_TRUE(download());
+    EXPECT_TRUE(download()->isVisible());
+    EXPECT_EQ(download()->windowTitle(), u"下载图片"_s);
+    auto* cancel = download()->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), u"取消"_s);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return download() == nullptr; }, 5000));
+    EXPECT_LT(clock.elapsed(), slowMs);
+    QTest::qWait(slowMs - int(clock.elapsed()) + 500);
+    EXPECT_EQ(pageShapes().Count(), before) << "a cancelled download imports nothing";
+
+    // One left to run is imported when it has come.
+    KnockoutDrop quick = slow;
+    quick.Text = server.url(u"/quick.png"_s).toString();
+    w->DropOnImageOri(quick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageShapes().Count() == before + 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return download() == nullptr; }, 5000));
+    EXPECT_EQ(w->SourceStaticID, pageShapes().Item(1).StaticID());
 }
 
 TEST_F(MaskWindow, CutOutPlacesTheResultOverTheMask) {
