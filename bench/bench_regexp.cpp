@@ -5,7 +5,7 @@
 // result's own building):
 // - extract: ExtractRegExpMatches beside a loop collecting each match as a QString, with
 //   the dense pattern and with a sparse one (a word, then a number of three digits or
-//   more: a match every few hundred characters, most of the text skipped by the engine's
+//   more: a match every 2,000 characters or so, most of the text skipped by the engine's
 //   search for the word), where a cost per call rather than per match would show;
 // - replace: RegExpReplaceInText (whole match) beside a loop writing the text with "#"
 //   in place of each match;
