@@ -2,8 +2,11 @@
 //
 // BM_WeldShapes/n/layout: WeldShapes of n small closed curves, layout 0 a grid of touching
 // squares, 1 scattered discs that overlap here and there. Goal: time(10,000) / time(1,000)
-// <= 15; beside BM_PainterPathUnion over the same outlines (QPainterPath::united in a
-// balanced tree of pairs) in the same run, goal <= 2x.
+// <= 15; beside BM_ClipperUnion, one union of the same outlines by the polygon engine the
+// host's geometry uses (flattened to the host's tolerance and grid before timing: only the
+// union is timed), goal <= 2x at both sizes; and, for the record, BM_PainterPathUnion
+// (QPainterPath::united in a balanced tree of pairs), which itself grows far worse than
+// linearly and flatters the weld at 10,000.
 //
 // BM_OffsetBoundary/corner: OffsetBoundary (outwards 2 mm; corner 4 mitre, 0 bevel,
 // 2 round) of a closed curve of 10,000 nodes; beside BM_PathStroker/corner,
@@ -20,6 +23,7 @@
 #include "automation/draw/Curve.h"
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/Trace.h"
+#include "automation/draw/internal/PolyGeometry.h"
 #include "host/A_CheckAppRun.h"
 #include "platform/Ui.h"
 #include "shapes/C_Bounding.h"
@@ -117,6 +121,24 @@ void BM_PainterPathUnion(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(level.front().elementCount());
     }
+}
+
+void BM_ClipperUnion(benchmark::State& state) {
+    const int n = int(state.range(0)), layout = int(state.range(1));
+    ClipperLib::Paths rings;
+    for (const QPainterPath& p : weldOutlines(n, layout))
+        for (const internal::FlatPath& f : internal::flattenPath(p))
+            if (f.closed) rings.push_back(internal::toGrid(f.points));
+    size_t made = 0;
+    for (auto _ : state) {
+        ClipperLib::Clipper c;
+        c.AddPaths(rings, ClipperLib::ptSubject, true);
+        ClipperLib::Paths united;
+        c.Execute(ClipperLib::ctUnion, united, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        made = united.size();
+        benchmark::DoNotOptimize(united.data());
+    }
+    state.counters["rings"] = double(made);
 }
 
 // A closed wavy ring of 10,000 nodes around a circle of radius 50 mm.
@@ -275,6 +297,7 @@ void BM_MoveOut(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_WeldShapes)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipperUnion)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PainterPathUnion)->ArgsProduct({{1000, 10000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffsetBoundary)->Arg(4)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathStroker)->Arg(4)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -86,7 +86,7 @@ void BM_SaveNative100k(benchmark::State& state) {
     state.counters["heldMB"] = f.heldMB;
     state.counters["peakAboveMB"] = peak;
 }
-BENCHMARK(BM_SaveNative100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_SaveNative100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 // The same bytes through QSaveFile.
 void BM_WriteSameBytes(benchmark::State& state) {
@@ -101,7 +101,7 @@ void BM_WriteSameBytes(benchmark::State& state) {
         benchmark::DoNotOptimize(out.commit());
     }
 }
-BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 void BM_OpenNative100k(benchmark::State& state) {
     Fixture& f = fixture();

@@ -3,7 +3,10 @@
 // characters), each beside PCRE2-16 with its JIT called directly on the same text with
 // the same translated pattern (the reference, which does only the engine's work and the
 // result's own building):
-// - extract: ExtractRegExpMatches beside a loop collecting each match as a QString;
+// - extract: ExtractRegExpMatches beside a loop collecting each match as a QString, with
+//   the dense pattern and with a sparse one (a word, then a number of three digits or
+//   more: a match every 2,000 characters or so, most of the text skipped by the engine's
+//   search for the word), where a cost per call rather than per match would show;
 // - replace: RegExpReplaceInText (whole match) beside a loop writing the text with "#"
 //   in place of each match;
 // - count: the dialect's MatchIterator beside a loop counting the matches;
@@ -26,6 +29,7 @@ namespace {
 
 const QString kNumber = QStringLiteral("\\d+(?:\\.\\d*)?");
 const QString kGrouped = QStringLiteral("(\\d+)(?:\\.(\\d*))?");
+const QString kSparse = QStringLiteral("(名片|菜单)[^\\d]*\\d{3,}");
 
 // Chinese words, ASCII words and numbers (a third with decimals), blank-separated now and
 // then, up to `length` characters.
@@ -108,22 +112,21 @@ void sizes(benchmark::internal::Benchmark* b) {
     b->Arg(1)->Arg(10)->ArgName("MB")->Unit(benchmark::kMillisecond);
 }
 
-void BM_Extract_Dialect(benchmark::State& state) {
+void extractDialect(benchmark::State& state, const QString& pattern) {
     const QString& text = textOf(state.range(0));
     qsizetype count = 0;
     for (auto _ : state) {
         QStringList results;
-        ExtractRegExpMatches(text, kNumber, QString(), results);
+        ExtractRegExpMatches(text, pattern, QString(), results);
         count = results.size();
         benchmark::DoNotOptimize(results);
     }
     state.counters["matches"] = double(count);
 }
-BENCHMARK(BM_Extract_Dialect)->Apply(sizes);
 
-void BM_Extract_Pcre2Jit(benchmark::State& state) {
+void extractPcre2(benchmark::State& state, const QString& pattern) {
     const QString& text = textOf(state.range(0));
-    const Pcre2 re(kNumber);
+    const Pcre2 re(pattern);
     qsizetype count = 0;
     for (auto _ : state) {
         QStringList results;
@@ -133,7 +136,18 @@ void BM_Extract_Pcre2Jit(benchmark::State& state) {
     }
     state.counters["matches"] = double(count);
 }
+
+void BM_Extract_Dialect(benchmark::State& state) { extractDialect(state, kNumber); }
+BENCHMARK(BM_Extract_Dialect)->Apply(sizes);
+
+void BM_Extract_Pcre2Jit(benchmark::State& state) { extractPcre2(state, kNumber); }
 BENCHMARK(BM_Extract_Pcre2Jit)->Apply(sizes);
+
+void BM_ExtractSparse_Dialect(benchmark::State& state) { extractDialect(state, kSparse); }
+BENCHMARK(BM_ExtractSparse_Dialect)->Apply(sizes);
+
+void BM_ExtractSparse_Pcre2Jit(benchmark::State& state) { extractPcre2(state, kSparse); }
+BENCHMARK(BM_ExtractSparse_Pcre2Jit)->Apply(sizes);
 
 void BM_Replace_Dialect(benchmark::State& state) {
     const QString& text = textOf(state.range(0));

@@ -81,10 +81,11 @@ bool GetGroupPlaces(const QString& Text, const QString& Pattern, qint32 Group, P
 }
 
 void ExtractRegExpMatches(const QString& Text, const QString& Pattern, const QString& Groups, QStringList& Results) {
-    const QString text = withPlainSpaces(Text);
     const regexp::Regex re = regexp::CompilePattern(Pattern);
     if (!re.isValid())
         return;
+    const regexp::PreparedText prepared = regexp::PrepareText(Text);
+    const QString& text = prepared.text;
     std::vector<int> chosen;
     if (!Groups.isEmpty()) {
         const int groupCount = re.captureCount();
@@ -95,7 +96,7 @@ void ExtractRegExpMatches(const QString& Text, const QString& Pattern, const QSt
         }
     }
     QStringList found;
-    regexp::MatchIterator it(re, text);
+    regexp::MatchIterator it(re, prepared);
     while (it.Next()) {
         const regexp::RegexMatch& m = it.Match();
         if (chosen.empty()) {

@@ -1,5 +1,7 @@
 #include "text/RegExpDialect.h"
 
+#include "text/UnitScan.h"
+
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -226,25 +228,6 @@ QString engineMessage(int code) {
     return n > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), n) : QString();
 }
 
-// Whether the text holds any surrogate code unit: scanned in blocks without an exit in
-// the inner loop, so that the compiler can test many units at once. Texts without
-// characters outside the basic plane (nearly all) are then known to be well formed.
-bool anySurrogate(const char16_t* p, qsizetype n) {
-    constexpr qsizetype kBlock = 1024;
-    qsizetype i = 0;
-    for (; i + kBlock <= n; i += kBlock) {
-        unsigned found = 0;
-        for (qsizetype k = 0; k < kBlock; ++k)
-            found |= unsigned((p[i + k] & 0xF800u) == 0xD800u);
-        if (found)
-            return true;
-    }
-    for (; i < n; ++i)
-        if ((p[i] & 0xF800u) == 0xD800u)
-            return true;
-    return false;
-}
-
 Regex::Code* compile(const QString& pattern, bool ignoreCase) {
     auto* c = new Regex::Code;
     c->caseless = ignoreCase;
@@ -312,6 +295,20 @@ MatchIterator::MatchIterator(const Regex& Compiled, const QString& Text) : m_re(
         m_done = true;
         return;
     }
+    start();
+    takeSubject(Text);
+}
+
+MatchIterator::MatchIterator(const Regex& Compiled, const PreparedText& Text) : m_re(Compiled) {
+    if (!m_re.isValid()) {
+        m_done = true;
+        return;
+    }
+    start();
+    takeSubject(Text.text, Text.surrogates);
+}
+
+void MatchIterator::start() {
     m_state = std::make_unique<State>();
     m_state->data = pcre2_match_data_create_from_pattern_16(m_re.d->code, nullptr);
     m_state->context = threadContext();
@@ -319,7 +316,6 @@ MatchIterator::MatchIterator(const Regex& Compiled, const QString& Text) : m_re(
         throw std::bad_alloc();
     m_match.m_groups = m_re.d->captures;
     m_match.m_offsets = pcre2_get_ovector_pointer_16(m_state->data);
-    takeSubject(Text);
     static_assert(RegexMatch::kUnset == PCRE2_UNSET);
 }
 
@@ -332,13 +328,17 @@ void MatchIterator::Restart(const QString& Text) {
 }
 
 void MatchIterator::takeSubject(const QString& Text) {
+    takeSubject(Text, ScanUnits(reinterpret_cast<const char16_t*>(Text.constData()), Text.size()).surrogate);
+}
+
+void MatchIterator::takeSubject(const QString& Text, bool MaySurrogates) {
     m_subject = Text;
     // The matcher is told not to check the text on each call (that would cost the whole
-    // text per match), so the text it sees must be well formed.
+    // text per match), so the text it sees must be well formed. Texts without characters
+    // outside the basic plane (nearly all) are known to be so from the scan alone.
     // The engine is given the length: the text need not end in a NUL (constData, not utf16,
     // which would copy a text that does not).
-    if (anySurrogate(reinterpret_cast<const char16_t*>(m_subject.constData()), m_subject.size()) &&
-        !QStringView(m_subject).isValidUtf16()) {
+    if (MaySurrogates && !QStringView(m_subject).isValidUtf16()) {
         QChar* d = m_subject.data();
         const qsizetype n = m_subject.size();
         for (qsizetype k = 0; k < n; ++k) {
@@ -350,6 +350,14 @@ void MatchIterator::takeSubject(const QString& Text) {
     }
     m_text = reinterpret_cast<const char16_t*>(m_subject.constData());
     m_match.m_subject = reinterpret_cast<const QChar*>(m_text);
+}
+
+PreparedText PrepareText(const QString& Text) {
+    const UnitsSeen seen = ScanUnits(reinterpret_cast<const char16_t*>(Text.constData()), Text.size());
+    PreparedText prepared{Text, seen.surrogate};
+    if (seen.noBreakSpace)
+        prepared.text.replace(QChar(0x00A0), QChar(u' '));
+    return prepared;
 }
 
 MatchIterator::~MatchIterator() = default;

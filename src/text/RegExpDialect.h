@@ -89,6 +89,15 @@ private:
     int m_groups = 0;
 };
 
+// A text as the text actions match it: its no-break spaces made plain spaces, and whether
+// it holds surrogates, both found in one read of the text. A MatchIterator made on it
+// does not read the text again.
+struct PreparedText {
+    QString text;
+    bool surrogates = false;
+};
+PreparedText PrepareText(const QString& Text);
+
 // The matches of a compiled pattern in a text, in order, with the older engine's rule
 // after an empty match: the next search starts one character further (a surrogate pair
 // is stepped over whole). A non-empty match is followed by a search at its end.
@@ -102,6 +111,7 @@ private:
 class MatchIterator {
 public:
     MatchIterator(const Regex& Compiled, const QString& Text);
+    MatchIterator(const Regex& Compiled, const PreparedText& Text);
     ~MatchIterator();
     MatchIterator(const MatchIterator&) = delete;
     MatchIterator& operator=(const MatchIterator&) = delete;
@@ -113,7 +123,9 @@ public:
     void Restart(const QString& Text);
 
 private:
+    void start();
     void takeSubject(const QString& Text);
+    void takeSubject(const QString& Text, bool MaySurrogates);
     struct State;
     Regex m_re;
     QString m_subject; // the text, or a copy with lone surrogates made U+FFFD

@@ -224,6 +224,22 @@ TEST_F(OutlineGeometry, ResultsComeBackAsCurvesWithTheirLinesKept) {
     EXPECT_LT(linesAndCubics(level.front()).second, 32 * 8);
 }
 
+TEST_F(OutlineGeometry, GrownCircleStaysNearTheTrueCircle) {
+    // Circles of 20 and 40 mm grown by 10 mm: the flattening (chords inside the curve on
+    // the way in, and again on the way out) and the fitting add up, so the result lies
+    // within the fitting tolerance plus a flatness of the true circle.
+    for (const double radius : {10.0, 20.0}) {
+        SCOPED_TRACE(radius);
+        const Shape circle = layer.CreateEllipse(-radius, radius, radius, -radius);
+        const Shape grown = contourOf(circle, 1, 10, 2);
+        const double off =
+            farthestFrom(grown, [&](QPointF p) { return std::abs(std::hypot(p.x(), p.y()) - (radius + 10)); });
+        RecordProperty("deviation_um_r" + std::to_string(int(radius)), int(std::lround(off * 1000)));
+        EXPECT_LE(off, internal::kFitTolerance + internal::kFlatness + 0.002);
+        EXPECT_GT(off, 0.0);
+    }
+}
+
 TEST_F(OutlineGeometry, OutlineBecomesAnObject) {
     struct Case {
         const char* name;

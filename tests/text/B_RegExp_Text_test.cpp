@@ -46,6 +46,25 @@ TEST(ExtractRegExpMatches, MatchesAndChosenGroups) {
     EXPECT_EQ(kept, QStringList{u"keep"_s});
 }
 
+TEST(ExtractRegExpMatches, LongTextsKeepLoneSurrogatesAndPlainSpaces) {
+    // Texts long enough to be read in whole blocks: a lone surrogate at the start, inside
+    // a block, at a block's end and in the last units is one character to the matcher
+    // (never the first half of a pair with the unit after it); a no-break space anywhere
+    // is a plain space.
+    for (const qsizetype at : {qsizetype(0), qsizetype(1500), qsizetype(2047), qsizetype(2999)}) {
+        SCOPED_TRACE(at);
+        QString text(3000, u'a');
+        text[at] = QChar(0xD800);
+        text[at == 1500 ? 100 : 1600] = QChar(0x00A0);
+        QStringList results;
+        ExtractRegExpMatches(text, u"[^a]"_s, QString(), results);
+        ASSERT_EQ(results.size(), 2);
+        const QString surrogate(QChar(0xD800));
+        EXPECT_TRUE(results.contains(surrogate)) << results.join(u'|').toStdString();
+        EXPECT_TRUE(results.contains(u" "_s));
+    }
+}
+
 TEST(GetMatchSpans, NonEmptyMatchesOnly) {
     QStringList spans;
     EXPECT_TRUE(GetMatchSpans(u"a1b22"_s, u"\\d+"_s, spans));
