@@ -86,6 +86,9 @@ build() {
   command -v ninja >/dev/null && generator=(-G Ninja)
   # A compiler cache, where the machine has one, lets several checkouts share their objects.
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths inside the checkout are hashed relative to it, so a fresh clone elsewhere
+  # (CI's, a second worktree) finds the objects of the others.
+  export CCACHE_BASEDIR=$ROOT CCACHE_NOHASHDIR=true
   # A clang build is configured every time, so that a change of its flags here reaches it.
   if [[ ! -f $dir/CMakeCache.txt ]] || ((${#EXTRA_CMAKE_ARGS[@]})); then
     cmake -S "$ROOT" -B "$dir" "${generator[@]}" "${launcher[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
