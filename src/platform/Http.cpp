@@ -32,15 +32,32 @@ bool isStatusError(QNetworkReply::NetworkError e) {
     return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
 }
 
+// The user's words for a failed exchange.
+QString networkFailure(QNetworkReply::NetworkError e) {
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("服务器拒绝连接");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("服务器关闭了连接");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("找不到服务器");
+    case QNetworkReply::TimeoutError: return QStringLiteral("连接超时");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("无法建立安全连接");
+    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("重定向次数太多");
+    case QNetworkReply::InsecureRedirectError: return QStringLiteral("拒绝从https重定向到http");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError: return QStringLiteral("无法连接代理服务器");
+    default: return QStringLiteral("网络错误（代码%1）").arg(int(e));
+    }
+}
+
 QString checkRequest(const HttpRequest& request) {
     if (!QCoreApplication::instance())
-        return QStringLiteral("no application object");
+        return QStringLiteral("程序没有应用对象");
     const QString scheme = request.url.scheme().toLower();
     if (!request.url.isValid() || request.url.host().isEmpty() ||
         (scheme != u"http" && scheme != u"https"))
-        return QStringLiteral("not an http or https address: ") + request.url.toDisplayString();
+        return QStringLiteral("不是http或https地址：") + request.url.toDisplayString();
     if (request.method.isEmpty())
-        return QStringLiteral("no request method");
+        return QStringLiteral("请求没有方法");
     return {};
 }
 
@@ -90,23 +107,23 @@ HttpResponse HttpSend(const HttpRequest& request) {
     auto answerStarted = [&] { firstByte.stop(); };
 
     QObject::connect(&firstByte, &QTimer::timeout, &loop, [&] {
-        fail(QStringLiteral("no answer within %1 ms").arg(request.connectTimeoutMs));
+        fail(QStringLiteral("%1毫秒内没有应答").arg(request.connectTimeoutMs));
     });
     QObject::connect(&total, &QTimer::timeout, &loop, [&] {
-        fail(QStringLiteral("the exchange took longer than %1 ms").arg(request.totalTimeoutMs));
+        fail(QStringLiteral("通信超过%1毫秒").arg(request.totalTimeoutMs));
     });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         answerStarted();
         bool known = false;
         const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && declared > request.maxBytes)
-            fail(QStringLiteral("the answer is larger than %1 bytes").arg(request.maxBytes));
+            fail(QStringLiteral("应答超过%1字节").arg(request.maxBytes));
     });
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         answerStarted();
         body += reply->readAll();
         if (body.size() > request.maxBytes)
-            fail(QStringLiteral("the answer is larger than %1 bytes").arg(request.maxBytes));
+            fail(QStringLiteral("应答超过%1字节").arg(request.maxBytes));
     });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
 
@@ -122,7 +139,7 @@ HttpResponse HttpSend(const HttpRequest& request) {
     total.stop();
 
     if (!reply) {
-        out.error = QStringLiteral("the request was lost");
+        out.error = QStringLiteral("请求丢失");
         return out;
     }
     if (!failure.isEmpty()) {
@@ -131,13 +148,15 @@ HttpResponse HttpSend(const HttpRequest& request) {
     }
     body += reply->readAll();
     if (body.size() > request.maxBytes) {
-        out.error = QStringLiteral("the answer is larger than %1 bytes").arg(request.maxBytes);
+        out.error = QStringLiteral("应答超过%1字节").arg(request.maxBytes);
         return out;
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError err = reply->error();
     if (err != QNetworkReply::NoError && !(status.isValid() && isStatusError(err))) {
-        out.error = reply->errorString();
+        out.error = networkFailure(err);
+        // Qt's own words, in English, are kept for whoever traces the fault.
+        qWarning("%s: %s", qUtf8Printable(request.url.toString(QUrl::RemoveQuery)), qUtf8Printable(reply->errorString()));
         return out;
     }
     out.status = status.toInt();
