@@ -15,6 +15,7 @@
 #include "support/DrawDocumentFixture.h"
 #include "support/EnglishCheck.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>

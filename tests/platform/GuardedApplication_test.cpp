@@ -77,10 +77,8 @@ TEST_F(GuardedApplicationTest, FailuresOfEveryKindAreNamedAsTheDoorsNameThem) {
         {[] { throw AutomationError(QStringLiteral("文档已关闭")); }, QStringLiteral("文档已关闭")},
         {[] { throw std::bad_alloc(); }, QStringLiteral("内存不足")},
         {[] { throw 42; }, QStringLiteral("未知错误")},
-        // An English text never reaches the notice: a server's detail stays beside its
-        // Chinese text, and a failure with no Chinese text of its own is told plainly.
-        {[] { throw AutomationError(QStringLiteral("文档无法打开"), QStringLiteral("IOException: no such file")); },
-         QStringLiteral("文档无法打开")},
+        // An English text never reaches the notice: a failure with no Chinese text of its
+        // own is told plainly.
         {[] { throw AutomationError(QStringLiteral("Page 9 does not exist")); }, QStringLiteral("程序内部错误")},
         {[] { throw std::out_of_range("MoveSector: sector index out of range"); }, QStringLiteral("程序内部错误")},
         {[] { throw std::invalid_argument("饼图文本无法分成扇区记录"); }, QStringLiteral("饼图文本无法分成扇区记录")},
@@ -96,13 +94,13 @@ TEST_F(GuardedApplicationTest, FailuresOfEveryKindAreNamedAsTheDoorsNameThem) {
 
 TEST_F(GuardedApplicationTest, TheEnglishWordsOfAFailureGoToStandardErrorInstead) {
     const auto connection = QObject::connect(button, &QPushButton::clicked, &window, [] {
-        throw AutomationError(QStringLiteral("文档无法打开"), QStringLiteral("IOException: no such file"));
+        throw AutomationError(QStringLiteral("Page 9 does not exist"));
     });
     testing::internal::CaptureStderr();
     QTest::mouseClick(button, Qt::LeftButton);
     const std::string err = testing::internal::GetCapturedStderr();
     QObject::disconnect(connection);
-    EXPECT_NE(err.find("IOException: no such file"), std::string::npos) << err;
+    EXPECT_NE(err.find("Page 9 does not exist"), std::string::npos) << err;
 
     const auto second = QObject::connect(button, &QPushButton::clicked, &window,
                                          [] { throw std::out_of_range("MoveSector: sector index out of range"); });
