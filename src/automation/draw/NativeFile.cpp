@@ -402,11 +402,11 @@ Content readContent(FileReader& in, DocNode* doc, SymbolMode mode, DecodeContext
                 continue;
             if (k == "unit"_L1) {
                 c.unit = readInt(v, "unit", 3);
-                if (!IsKnownUnit(c.unit)) throw HostError(u"文件的单位%1无效"_s.arg(c.unit));
+                if (!IsKnownUnit(c.unit)) throw HostError(u"文件的单位（unit）%1无效"_s.arg(c.unit));
             } else if (k == "referencePoint"_L1) {
                 c.referencePoint = readInt(v, "referencePoint", 9);
                 if (c.referencePoint < 0 || c.referencePoint > 9)
-                    throw HostError(u"文件的参考点%1不在0到9之间"_s.arg(c.referencePoint));
+                    throw HostError(u"文件的参考点（referencePoint）%1不在0到9之间"_s.arg(c.referencePoint));
             } else if (k == "activePage"_L1) {
                 c.activePage = readInt(v, "activePage");
             } else if (k == "properties"_L1) {
