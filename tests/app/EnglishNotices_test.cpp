@@ -125,7 +125,7 @@ TEST_F(ChartNotices, LoadingADamagedChart) {
     const draw::Shape pie = doc.ActivePage().Shapes().FindShape({.StaticID = w->Sectors->at(0).Id.toInt(), .Recursive = true});
     ASSERT_FALSE(pie.IsNull());
     QString damaged = pie.Properties().Item(QString::fromUtf16(ChartPropertyName), 1).toString();
-    damaged.chop(3);
+    damaged += QChar(0) + u"多出的字段"_s; // one field more than whole sector records
     pie.Properties().SetItem(QString::fromUtf16(ChartPropertyName), 1, damaged);
     pie.CreateSelection();
     w->LoadFromCDR->click();
