@@ -2,9 +2,11 @@
 // chart engine's and a door's notice, provoked through the windows as a user meets them
 // (the program's own registrations, the buttons clicked, the guard around every event).
 #include "app/ProgramParts.h"
+#include "automation/draw/HostError.h"
 #include "automation/draw/Page.h"
 #include "automation/draw/Properties.h"
 #include "automation/draw/Shapes.h"
+#include "automation/draw/internal/Core.h"
 #include "colour/C_ChartAPI.h"
 #include "colour/CDRLuckyWheel.h"
 #include "common/FlexGrid.h"
@@ -39,6 +41,7 @@ protected:
     }
     void TearDown() override {
         ActionPrameters::ModalHook = {};
+        draw::internal::ChangeProbe = {};
         ClearFormRegistry();
         OpenFormList.clear();
         DrawDocumentFixture::TearDown();
@@ -132,15 +135,16 @@ TEST_F(ChartNotices, LoadingADamagedChart) {
     EXPECT_EQ(toldAndChecked(), QStringList{u"从CDR饼图加载 执行失败：饼图文本无法分成扇区记录"_s});
 }
 
-// A diameter of 0 makes the host refuse the legend's font size: the notice of the chart
-// that could not be made whole carries the host's reason in Chinese.
+// The host refuses a step of the chart's making, in the words it had before its refusals
+// were Chinese: the notice of the chart that could not be made whole never shows them.
 TEST_F(ChartNotices, ChartCreationRefusedByTheHost) {
-    w->PieChartWidth->setText(QString());
-    ASSERT_EQ(w->PieChartWidth->text(), u"0"_s);
+    int changes = 0;
+    draw::internal::ChangeProbe = [&changes](const QString&) {
+        if (++changes == 3) throw draw::HostError(u"The shape is not a text"_s);
+    };
     w->CreateWheel->click();
-    const QStringList told = toldAndChecked();
-    ASSERT_EQ(told.size(), 1);
-    EXPECT_TRUE(told[0].startsWith(u"饼图未能完整创建："_s)) << told[0].toStdString();
+    draw::internal::ChangeProbe = {};
+    EXPECT_EQ(toldAndChecked(), QStringList{u"饼图未能完整创建：程序内部错误"_s});
 }
 
 // A sector moved to a place the chart does not have, in a handler the program's guard
