@@ -16,17 +16,6 @@
 
 namespace qv {
 
-QString DatabaseFailureText(const QSqlError& error) {
-    qWarning("settings database: %s", qUtf8Printable(error.text()));
-    // SQLite's constraint failures (19 and its extended codes) are the ones a user's edit
-    // can cause: a name that exists already, a value a column refuses.
-    const int code = error.nativeErrorCode().toInt();
-    if ((code & 0xFF) == 19) return QStringLiteral("数据库中已有相同的记录，或数据不符合要求");
-    if ((code & 0xFF) == 5 || (code & 0xFF) == 6) return QStringLiteral("数据库正被占用，请稍后再试");
-    if ((code & 0xFF) == 8) return QStringLiteral("数据库是只读的");
-    return QStringLiteral("数据库操作失败（代码%1）").arg(error.nativeErrorCode());
-}
-
 namespace {
 const QString kRowIdColumn = QStringLiteral("qv__rowid");
 
