@@ -144,7 +144,7 @@ QString FountainTextToCaption(const QString& Text) {
     if (Text.isEmpty()) return {};
     const QStringList f = Text.split(u'*');
     if (f.size() < kFieldCount)
-        throw std::out_of_range("a fountain text has eleven fields");
+        throw std::out_of_range("渐变文本应有十一个字段");
     static const QString kTypes[] = {u"线性"_s, u"射线"_s, u"圆锥"_s, u"方角"_s};
     const qint32 type = wholeField(f, 3);
     const QString typeName = type >= 1 && type <= 4 ? kTypes[type - 1] : QString();

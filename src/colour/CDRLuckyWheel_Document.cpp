@@ -1,6 +1,7 @@
 // The chart window's commands on the document: create the chart, reorder it by clicks in
 // the document, and fill the window from a chart or from texts.
 #include "colour/CDRLuckyWheel.h"
+#include "platform/core/FailureText.h"
 
 #include "automation/draw/Shape.h"
 #include "automation/draw/Text.h"
@@ -54,7 +55,7 @@ void CDRLuckyWheel::CreateWheel_Click() {
         CreateChartShapes(CDRActiveDoc, *Sectors, W, rose, radial, ChartStr,
                           [this](const QString &oldId, const QString &newId) { ReplaceRowId(oldId, newId); });
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        failure = platform::UserText(e);
     }
     group.End();
     // What was made stays in the one undo step; the user is told the chart is not whole.

@@ -1,6 +1,7 @@
 // Chart files in the work folder PieChart: the EMF the chart window offers by dragging,
 // and the JPEG and text routines no command calls.
 #include "colour/C_ChartAPI.h"
+#include "platform/core/FailureText.h"
 
 #include "colour/ChartPainting.h"
 #include "common/A_GDIPlus.h"
@@ -24,12 +25,12 @@ namespace {
 QString chartFilePath(const QString &extension) {
     const QString folder = platform::WorkFolderPath(QString::fromUtf16(platform::WorkFolder::PieChart));
     if (!clsFile().CreatAFolder(folder))
-        throw std::runtime_error("The folder PieChart cannot be made");
+        throw std::runtime_error("无法创建文件夹PieChart");
     return folder + u'/' + GetTimeString() + extension;
 }
 
 QString describe(const std::exception &e) {
-    return QString::fromUtf8(e.what());
+    return platform::UserText(e);
 }
 
 } // namespace
@@ -38,7 +39,7 @@ bool ExportChartEmf(qint32 W, qint32 &H, const SectorList &Sectors, QString &Pat
     H = W;
     try {
         if (W <= 0)
-            throw std::invalid_argument("The chart has no size");
+            throw std::invalid_argument("饼图没有尺寸");
         const QString path = chartFilePath(QStringLiteral(".emf"));
         EmfWriter emf(W, W, QString::fromUtf16(ChartFileDescription));
         for (const SectorInfo &s : Sectors) {
@@ -56,9 +57,11 @@ bool ExportChartEmf(qint32 W, qint32 &H, const SectorList &Sectors, QString &Pat
                 emf.Text(line.Origin, line.Text, line.Advances, clip);
         }
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(emf.Finish()) < 0 || !file.commit())
-            throw std::runtime_error(
-                (QStringLiteral("The chart file cannot be written: ") + file.errorString()).toStdString());
+        if (!file.open(QIODevice::WriteOnly) || file.write(emf.Finish()) < 0 || !file.commit()) {
+            // The system's reason is in English: it goes to standard error, the notice names the file.
+            qWarning("%s: %s", qUtf8Printable(path), qUtf8Printable(file.errorString()));
+            throw std::runtime_error((QStringLiteral("无法写入饼图文件：") + path).toStdString());
+        }
         Path = path;
         return true;
     } catch (const std::exception &e) {
@@ -71,7 +74,7 @@ bool ExportChartJpeg(qint32 W, qint32 &H, const SectorList &Sectors, QString &Pa
     H = W;
     try {
         if (W <= 0)
-            throw std::invalid_argument("The chart has no size");
+            throw std::invalid_argument("饼图没有尺寸");
         const QString path = chartFilePath(QStringLiteral(".jpg"));
         QImage picture(W, W, QImage::Format_ARGB32);
         picture.fill(Qt::transparent);
@@ -84,7 +87,7 @@ bool ExportChartJpeg(qint32 W, qint32 &H, const SectorList &Sectors, QString &Pa
                 DrawSectorLabel(painter, W, s);
         }
         if (SaveBitmapAsJPG(picture, path, 80) != PictureOk)
-            throw std::runtime_error("The chart picture cannot be written");
+            throw std::runtime_error("无法写入饼图图片");
         Path = path;
         return true;
     } catch (const std::exception &e) {

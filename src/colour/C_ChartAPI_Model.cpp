@@ -42,7 +42,7 @@ QString trimBack(const QString &s) {
 float singleOf(const QString &field) {
     double v = 0;
     if (!TextToDouble(field.trimmed(), v))
-        throw std::invalid_argument("The chart string holds a sector number that is no number");
+        throw std::invalid_argument("饼图文本中的扇区编号不是数字");
     // The numbers were written as singles: one beyond a single's range would read as an
     // infinity, which every drawing of the chart would then compute with.
     if (std::fabs(v) > double(std::numeric_limits<float>::max()))
@@ -103,11 +103,11 @@ ParsedChart SplitChartString(const QString &Chart) {
         return out;
     const qsizetype sectorFields = fields.size() - 4 + 1; // the last record has no separator after it
     if (sectorFields % 7 != 0)
-        throw std::invalid_argument("The chart string does not divide into sector records");
+        throw std::invalid_argument("饼图文本无法分成扇区记录");
     out.Sectors.reserve(sectorFields / 7);
     for (qsizetype at = 4; at < fields.size(); at += 7) {
         if (at + 6 < fields.size() && !fields.at(at + 6).isEmpty())
-            throw std::invalid_argument("The chart string does not divide into sector records");
+            throw std::invalid_argument("饼图文本无法分成扇区记录");
         SectorInfo s;
         s.Id = trimFront(fields.at(at));
         s.StartAngle = singleOf(fields.at(at + 1));

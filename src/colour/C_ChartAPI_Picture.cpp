@@ -82,7 +82,7 @@ qint32 HitTestSector(const SectorList &Sectors, qint32 W, qint32 H, double X, do
 bool MoveSector(SectorList &Sectors, qint32 From, qint32 To, bool InsertMode) {
     const qint32 n = qint32(Sectors.size());
     if (From < 0 || From >= n || To < 0 || To >= n)
-        throw std::out_of_range("MoveSector: sector index out of range");
+        throw std::out_of_range("移动扇区：扇区序号超出范围");
     if (From == To)
         return false;
     const SectorList old = Sectors;

@@ -61,7 +61,7 @@ draw::Color GetColorAtPoint(const std::optional<draw::ShapeRange>& candidates, c
                             bool& isNone) {
     draw::Color result = noColour();
     isNone = true;
-    if (!candidates) throw draw::HostError(u"There are no shapes to take a colour from"_s);
+    if (!candidates) throw draw::HostError(u"没有可取色的对象"_s);
 
     draw::Application app = candidates->Count() > 0 ? candidates->FirstShape().Document().Application() : CDRApp;
     app.ActiveDocument().SetUnit(kMillimetres);

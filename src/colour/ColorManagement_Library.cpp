@@ -233,7 +233,7 @@ void ColorManagement::DelFountain_Click() {
         for (int col = block.col1; col <= block.col2; ++col)
             if (const QString t = Grid1->CellTag(row, col); !t.isEmpty()) texts << t;
     for (const QString& t : texts)
-        if (!library.Remove(t)) throw std::runtime_error("the library refused to delete an entry");
+        if (!library.Remove(t)) throw std::runtime_error("颜色库拒绝删除条目");
 }
 
 } // namespace qv

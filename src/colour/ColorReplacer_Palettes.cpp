@@ -274,7 +274,7 @@ qint32 ColorReplacer::HexToWord(const QString& text) {
     bool ok = false;
     const quint32 raw = text.toUInt(&ok, 16);
     if (!ok || text.isEmpty() || text.size() > 8 || text.startsWith(u'+') || text.startsWith(u'-'))
-        throw std::invalid_argument("not a hexadecimal number");
+        throw std::invalid_argument("不是十六进制数");
     // Up to four digits the number is a 16-bit word, longer ones a 32-bit number.
     qint32 value = text.size() <= 4 ? qint32(qint16(quint16(raw))) : qint32(raw);
     if (value < 0) value += 65536;

@@ -1,6 +1,7 @@
 // The colour replacer's runs on the document: one replacement, the pair list and its
 // batch, and the exchange of the two colours.
 #include "colour/ColorReplacer.h"
+#include "platform/core/FailureText.h"
 
 #include "automation/draw/Document.h"
 #include "automation/draw/HostError.h"
@@ -34,10 +35,7 @@ const QString kPowerClips = u"!@com.powerclip.IsNull"_s;
 // Seconds the notice of an unfinished replacement stays.
 constexpr int kStoppedNoticeSeconds = 3;
 
-QString describe(const std::exception& e) {
-    if (const auto* a = dynamic_cast<const AutomationError*>(&e)) return a->message();
-    return QString::fromLocal8Bit(e.what());
-}
+QString describe(const std::exception& e) { return platform::UserText(e); }
 
 // Whether a shape of the range, or of a PowerClip inside it, uses a colour `usesColour`
 // (a query over the shape's colours) finds.

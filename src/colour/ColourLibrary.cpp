@@ -12,7 +12,7 @@ bool ColourLibrary::IsLibraryTable(const QString& Table) {
 }
 
 ColourLibrary::ColourLibrary(const QString& Table) {
-    if (!IsLibraryTable(Table)) throw std::invalid_argument("not a colour library table");
+    if (!IsLibraryTable(Table)) throw std::invalid_argument("不是颜色库表");
     m_table = Table;
     m_column = Table + u"Para"_s;
 }

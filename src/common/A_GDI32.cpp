@@ -40,7 +40,7 @@ void GetPictureSize(const QString& Path, int& Width, int& Height) {
         Height = 0;
         return;
     }
-    throw std::runtime_error("GetPictureSize: the file is not a readable picture");
+    throw std::runtime_error("GetPictureSize：文件不是可读取的图片");
 }
 
 } // namespace qv

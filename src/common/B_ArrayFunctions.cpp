@@ -9,13 +9,13 @@ qint16 GetWeightedIndex(double Value, const QList<double>& Weights) {
     for (double w : Weights)
         total += w;
     if (total == 0)
-        throw std::domain_error("GetWeightedIndex: the weights sum to 0");
+        throw std::domain_error("GetWeightedIndex：权重之和为0");
     double running = 0;
     for (qsizetype i = 0; i < Weights.size(); ++i) {
         running += Weights[i];
         if (Value < running / total) {
             if (i > std::numeric_limits<qint16>::max())
-                throw std::overflow_error("GetWeightedIndex: index beyond 16 bits");
+                throw std::overflow_error("GetWeightedIndex：序号超出16位范围");
             return static_cast<qint16>(i);
         }
     }

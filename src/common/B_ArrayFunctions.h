@@ -27,7 +27,7 @@ bool IsArrayInitialized(const std::optional<QList<T>>& List) {
 template <typename T>
 QList<T> RemoveArrayItem(const QList<T>& List, qint16 Index) {
     if (Index < 0 || Index >= List.size())
-        throw std::out_of_range("RemoveArrayItem: index outside the list");
+        throw std::out_of_range("RemoveArrayItem：序号超出列表");
     QList<T> out = List;
     out.removeAt(Index);
     return out;
@@ -38,7 +38,7 @@ QList<T> RemoveArrayItem(const QList<T>& List, qint16 Index) {
 template <typename T>
 QList<T> InsertArrayItem(const QList<T>& List, qint16 Index, const T& Value) {
     if (Index < 0 || Index > List.size())
-        throw std::out_of_range("InsertArrayItem: index outside the list");
+        throw std::out_of_range("InsertArrayItem：序号超出列表");
     QList<T> out = List;
     out.insert(Index, Value);
     return out;

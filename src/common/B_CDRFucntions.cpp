@@ -1,18 +1,19 @@
 #include "common/B_CDRFucntions.h"
 
 #include "automation/draw/Application.h"
+#include "automation/draw/formats/Export.h"
 #include "automation/draw/Layer.h"
 #include "automation/draw/NativeFile.h"
 #include "automation/draw/Page.h"
 #include "automation/draw/Shapes.h"
 #include "automation/draw/Text.h"
-#include "automation/draw/formats/Export.h"
 #include "common/B_ADODB.h"
 #include "common/B_FileFunctions.h"
 #include "common/B_GDIFunctions.h"
 #include "common/B_StrFunctions.h"
 #include "common/clsFile.h"
 #include "host/A_CheckAppRun.h"
+#include "platform/core/FailureText.h"
 #include "platform/Ui.h"
 
 #include <QBuffer>
@@ -48,7 +49,7 @@ QSize ThumbnailPixels(const draw::ShapeRange& sel, float Size) {
     return QSize(int(std::lround(width)), int(std::lround(height)));
 }
 
-void ShowFailure(const std::exception& e) { platform::ui().MsgBox(QString::fromUtf8(e.what()), platform::vbOKOnly); }
+void ShowFailure(const std::exception& e) { platform::ui().MsgBox(platform::UserText(e), platform::vbOKOnly); }
 
 } // namespace
 

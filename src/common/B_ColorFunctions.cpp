@@ -26,7 +26,7 @@ double number(const QString& part) {
     bool ok = false;
     const double value = part.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))
-        throw std::invalid_argument("colour text: a part is no number");
+        throw std::invalid_argument("颜色文本：有一部分不是数字");
     return value;
 }
 
@@ -34,7 +34,7 @@ double number(const QString& part) {
 qint32 wholeNumber(double value) {
     const double rounded = std::nearbyint(value);
     if (rounded < double(std::numeric_limits<qint32>::min()) || rounded > double(std::numeric_limits<qint32>::max()))
-        throw std::invalid_argument("colour text: a value is out of range");
+        throw std::invalid_argument("颜色文本：有一个值超出范围");
     return qint32(rounded);
 }
 
@@ -44,7 +44,7 @@ qint32 wholeNumber(const QString& part) {
 
 const QString& partAt(const QStringList& parts, qsizetype i) {
     if (i >= parts.size())
-        throw std::invalid_argument("colour text: a part is missing");
+        throw std::invalid_argument("颜色文本：缺少一部分");
     return parts[i];
 }
 

@@ -34,7 +34,7 @@ constexpr qsizetype SourcePieceLength = 200;
 QString hex32(double Value) {
     const double whole = std::nearbyint(Value);
     if (!(whole >= std::numeric_limits<qint32>::min() && whole <= std::numeric_limits<qint32>::max()))
-        throw std::out_of_range("The number does not fit in 32 bits");
+        throw std::out_of_range("数字超出32位范围");
     return QString::number(quint32(qint32(whole)), 16).toUpper();
 }
 

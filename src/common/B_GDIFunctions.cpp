@@ -240,7 +240,7 @@ void DrawImageToQuad(QPainter& surface, const QImage& image, QPoint p0, QPoint p
     if (W <= 0 || H <= 0 || image.isNull())
         return;
     if (p3.y() == p0.y() || p2.y() == p1.y())
-        throw std::invalid_argument("DrawImageToQuad: a side edge is horizontal");
+        throw std::invalid_argument("DrawImageToQuad：侧边是水平的");
 
     QImage stretched(W, H, QImage::Format_ARGB32_Premultiplied);
     stretched.fill(QColor(255, 255, 255, 0));

@@ -66,7 +66,7 @@ RECT GetOverlapRectL(const RECT& A, const RECT& B) {
 
 double GetDistance3D(std::span<const double> A, std::span<const double> B) {
     if (A.size() < 3 || B.size() < 3)
-        throw std::out_of_range("GetDistance3D needs three components");
+        throw std::out_of_range("GetDistance3D需要三个分量");
     const double d0 = A[0] - B[0];
     const double d1 = A[1] - B[1];
     const double d2 = A[2] - B[2];

@@ -18,7 +18,7 @@ QStringView SortKeyValueView(QStringView Item, bool KeyPart) {
     const qsizetype nul = Item.indexOf(QChar(u'\0'));
     if (KeyPart) {
         if (nul < 0)
-            throw std::invalid_argument("sort key item without NUL");
+            throw std::invalid_argument("排序键缺少分隔符");
         return Item.first(nul);
     }
     return nul < 0 ? Item : Item.sliced(nul + 1);

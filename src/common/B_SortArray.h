@@ -39,7 +39,7 @@ void ShellSortByKey(QStringList& Items, qint32 Order);
 namespace detail {
 inline void checkOrder(qint32 order) {
     if (order != 0 && order != 1)
-        throw std::invalid_argument("sort order must be 0 or 1");
+        throw std::invalid_argument("排序方式必须是0或1");
 }
 template <typename T>
 bool before(const T& a, const T& b, qint32 order) { // a belongs in front of b

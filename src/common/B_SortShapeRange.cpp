@@ -103,7 +103,7 @@ double QueryNumberValue(double x) {
 }
 
 void CheckReadingOrder(qint32 order) {
-    if (order < 0 || order > 7) throw std::out_of_range("reading order " + std::to_string(order) + " is not 0 to 7");
+    if (order < 0 || order > 7) throw std::out_of_range("阅读顺序" + std::to_string(order) + "不在0到7之间");
 }
 
 namespace {
@@ -200,7 +200,7 @@ Shape plainFirstInOrder(const ShapeRange& Range, qint32 Order, double Tolerance)
     ShapeRange candidates = Range;
     for (;;) {
         const Shape seed = FindCornerShape(candidates, Order, u"0.01"_s);
-        if (seed.IsNull()) throw std::runtime_error("no shape lies on the range's edge");
+        if (seed.IsNull()) throw std::runtime_error("没有对象位于范围的边上");
         const QString query =
             narrowingQuery(Order, seed.LeftX(), seed.TopY(), seed.RightX(), seed.BottomY(), Tolerance);
         candidates = candidates.FindShapes(draw::FindArgs{.Query = query});

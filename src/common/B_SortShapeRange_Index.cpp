@@ -96,7 +96,7 @@ double lowBound(double c) { return c - 4e-9 * std::max(1.0, std::abs(c)); }
 } // namespace
 
 void ReadingOrderIndex::setSides(Points& p, qint32 order) {
-    if (order < 0 || order > 7) throw std::out_of_range("reading order " + std::to_string(order) + " is not 0 to 7");
+    if (order < 0 || order > 7) throw std::out_of_range("阅读顺序" + std::to_string(order) + "不在0到7之间");
     const ReadingSides& s = ReadingOrderSides(order);
     p.order = order;
     p.sideA = s.a, p.sideB = s.b, p.signA = s.sa, p.signB = s.sb;
@@ -531,7 +531,7 @@ int ReadingOrderIndex::next(Call& c, int released) {
             outer = nextMember(c, level.start);
             if (outer < 0) {
                 // Only the answer was left after the last step: its seed comes now.
-                if (r == 0) throw std::runtime_error("no shape lies on the range's edge");
+                if (r == 0) throw std::runtime_error("没有对象位于范围的边上");
                 return c.steps[r - 1].seed;
             }
         } else {
@@ -547,7 +547,7 @@ int ReadingOrderIndex::next(Call& c, int released) {
         for (;;) {
             // The range's edge: the outermost u of what is left (no place before it is left:
             // places before an edge shape fail a step's test, or were that step's seed).
-            if (outer < 0) throw std::runtime_error("no shape lies on the range's edge");
+            if (outer < 0) throw std::runtime_error("没有对象位于范围的边上");
             const double e1 = m_u[size_t(outer)];
             // The shapes on that edge, and their outermost v.
             const int band = std::min(c.uEnd, countFrom(e1 - 0.01 - 2e-9 - 1e-13 * scaleOf(e1, 0), outer));
@@ -568,7 +568,7 @@ int ReadingOrderIndex::next(Call& c, int released) {
                 c.offEdge.push_back(i);
             }
             putBack(c.offEdge);
-            if (e2 == -kInf) throw std::runtime_error("no shape lies on the range's edge");
+            if (e2 == -kInf) throw std::runtime_error("没有对象位于范围的边上");
             // The seed: of the shapes on both edges, the first in the range's order.
             std::vector<int>& corner = c.corner;
             corner.clear();
@@ -576,7 +576,7 @@ int ReadingOrderIndex::next(Call& c, int released) {
                 const double low = std::max(c.vLow, e2 - 0.01 - 2e-9 - 1e-13 * scaleOf(e2, 0));
                 for (int i = firstAtLeast(outer, band, low); i >= 0; i = firstAtLeast(i + 1, band, low))
                     if (member(c, i) && onFirstEdge(i, e1) && onSecondEdge(i, e2)) corner.push_back(i);
-                if (corner.empty()) throw std::runtime_error("no shape lies on the range's corner");
+                if (corner.empty()) throw std::runtime_error("没有对象位于范围的角上");
                 seed = corner.front();
             }
             if (corner.size() > 1) {

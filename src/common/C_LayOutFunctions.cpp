@@ -13,9 +13,9 @@ using draw::ShapeRange;
 
 void GetGridCellOffset(qint32 n, double CellWidth, double CellHeight, double& OffsetX, double& OffsetY,
                        qint32 PerLine, float GapX, float GapY, bool RowFirst) {
-    if (PerLine == 0) throw std::domain_error("GetGridCellOffset: division by zero (per line 0)");
+    if (PerLine == 0) throw std::domain_error("GetGridCellOffset：除数为零（每行0个）");
     if (PerLine == -1 && n == std::numeric_limits<qint32>::min())
-        throw std::overflow_error("GetGridCellOffset: the line number does not fit 32 bits");
+        throw std::overflow_error("GetGridCellOffset：行号超出32位范围");
     const double w = CellWidth + GapX, h = CellHeight + GapY;
     const qint32 k = n / PerLine, m = n % PerLine; // truncated towards zero, m has n's sign
     if (RowFirst) {

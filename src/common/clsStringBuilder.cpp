@@ -5,7 +5,7 @@
 namespace qv {
 
 namespace {
-[[noreturn]] void subscriptOutOfRange() { throw std::out_of_range("Subscript out of range"); }
+[[noreturn]] void subscriptOutOfRange() { throw std::out_of_range("下标越界"); }
 } // namespace
 
 void clsStringBuilder::growFor(qsizetype length) {

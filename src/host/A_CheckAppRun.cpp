@@ -3,6 +3,7 @@
 #include "host/A_PublicFunction.h"
 #include "host/BuiltInDrawHost.h"
 #include "host/CorelDrawVersionList.h"
+#include "platform/core/FailureText.h"
 #include "platform/Ui.h"
 
 #include <exception>
@@ -34,11 +35,7 @@ Application bindAutomationObject(const QString& className, qint32 mainWindow) {
     throw draw::HostError(QStringLiteral("无法创建对象 ") + className);
 }
 
-QString failureText(const std::exception& e) {
-    if (const auto* automation = dynamic_cast<const AutomationError*>(&e))
-        return automation->message();
-    return QString::fromLocal8Bit(e.what());
-}
+QString failureText(const std::exception& e) { return platform::UserText(e); }
 
 } // namespace
 

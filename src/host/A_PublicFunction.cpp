@@ -107,7 +107,7 @@ qint32 ProgressWidth(qint32 FullWidth, qint32 Done, double Total) {
     // nearbyint rounds ties to even under the default rounding mode.
     const double width = std::nearbyint(double(Done) * double(FullWidth) / Total);
     if (!(width >= std::numeric_limits<qint32>::min() && width <= std::numeric_limits<qint32>::max()))
-        throw std::overflow_error("progress width out of range");
+        throw std::overflow_error("进度条宽度超出范围");
     return qint32(width);
 }
 

@@ -2,6 +2,7 @@
 
 #include "automation/office/OfficeError.h"
 #include "automation/office/OfficeSuite.h"
+#include "platform/core/FailureText.h"
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
 #endif
@@ -37,10 +38,8 @@ void attach(Ptr& app, Attach&& call) {
         if (!s)
             throw office::OfficeError(office::NoOfficeSuiteText());
         app = call(*s);
-    } catch (const AutomationError& e) {
-        lastError() = e.message();
     } catch (const std::exception& e) {
-        lastError() = QString::fromLocal8Bit(e.what());
+        lastError() = platform::UserText(e);
     }
 }
 

@@ -1,6 +1,7 @@
 // The mask cut-out window's commands: take the source, make, invert and blur the mask,
 // pick the two points, and the cut-out itself.
 #include "images/CDRKonckOut.h"
+#include "platform/core/FailureText.h"
 
 #include "automation/draw/Bitmap.h"
 #include "automation/draw/Document.h"
@@ -215,7 +216,7 @@ void CDRKonckOut::EdgeFeather_Click() {
                                                   false, false, 0);
         if (!png.isEmpty()) made << png;
         sourceCut.Delete();
-        if (png.isEmpty()) throw std::runtime_error("the source could not be exported");
+        if (png.isEmpty()) throw std::runtime_error("无法导出原图");
 
         // The mask is written at the source picture's pixel size, so that the two line up
         // pixel for pixel whatever grid each bitmap's crop snapped to.
@@ -253,7 +254,7 @@ void CDRKonckOut::EdgeFeather_Click() {
         imported.OrderFrontOf(mask);
     } catch (const std::exception& e) {
         // Nothing half-made is placed: the command ends here and says so.
-        platform::ui().MsgBox(u"抠图失败："_s + QString::fromUtf8(e.what()), platform::vbExclamation);
+        platform::ui().MsgBox(u"抠图失败："_s + platform::UserText(e), platform::vbExclamation);
     }
 }
 

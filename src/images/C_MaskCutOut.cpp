@@ -109,12 +109,12 @@ bool MaskPointPixel(QPointF Offset, int W, int H, double DpiX, double DpiY, int&
 
 QImage MaskCutOutImage(const QImage& Source, const QImage& Mask, const MaskCutOutSettings& s,
                        const MaskProgress& Progress) {
-    if (Source.isNull() || Mask.isNull()) throw std::runtime_error("empty picture");
+    if (Source.isNull() || Mask.isNull()) throw std::runtime_error("图片为空");
     const int w = Source.width(), h = Source.height();
-    if (Mask.width() < w || Mask.height() < h) throw std::runtime_error("the mask is smaller than the picture");
+    if (Mask.width() < w || Mask.height() < h) throw std::runtime_error("蒙版比图片小");
     QImage out = Source.convertToFormat(QImage::Format_ARGB32);
     const QImage mask = Mask.convertToFormat(QImage::Format_ARGB32);
-    if (out.isNull() || mask.isNull()) throw std::runtime_error("out of memory");
+    if (out.isNull() || mask.isNull()) throw std::runtime_error("内存不足");
     const double dpiX = Source.dotsPerMeterX() * 0.0254, dpiY = Source.dotsPerMeterY() * 0.0254;
 
     int r, g, b;

@@ -1,5 +1,7 @@
 #include "images/FavoritesSql.h"
 
+#include "common/DatabaseFailure.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -18,7 +20,7 @@ bool FavoritesExec(const Connection& Conn, const QString& Sql, const QVariantLis
         ok = q.exec();
     }
     if (!ok && Error)
-        *Error = q.lastError().text();
+        *Error = DatabaseFailureText(q.lastError());
     return ok;
 }
 

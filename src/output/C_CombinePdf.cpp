@@ -2,13 +2,14 @@
 
 #include "automation/draw/Application.h"
 #include "automation/draw/Document.h"
+#include "automation/draw/formats/Export.h"
 #include "automation/draw/HostError.h"
 #include "automation/draw/Page.h"
 #include "automation/draw/ShapeRange.h"
-#include "automation/draw/formats/Export.h"
 #include "common/B_StrFunctions.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
+#include "platform/core/FailureText.h"
 #include "platform/ShellOpen.h"
 #include "platform/Ui.h"
 
@@ -118,7 +119,7 @@ QString CombinePicturesToPdf(const QString& List, const ExportProgress& Progress
                 const draw::ShapeRange imported = draw::ImportEx(doc.ActiveLayer(), file, 0, options).Finish();
                 imported.SetSize(w, h);
             } catch (const std::exception& e) {
-                failure = u"图片无法导入，PDF未生成："_s + CrLf + file + CrLf + QString::fromUtf8(e.what());
+                failure = u"图片无法导入，PDF未生成："_s + CrLf + file + CrLf + platform::UserText(e);
                 throw;
             }
         }
@@ -128,7 +129,7 @@ QString CombinePicturesToPdf(const QString& List, const ExportProgress& Progress
         try {
             draw::PublishToPDF(doc, pdf, combineSettings(n));
         } catch (const std::exception& e) {
-            failure = u"PDF无法生成："_s + CrLf + pdf + CrLf + QString::fromUtf8(e.what());
+            failure = u"PDF无法生成："_s + CrLf + pdf + CrLf + platform::UserText(e);
             throw;
         }
         EndDocCommandGroup(doc);
@@ -146,7 +147,7 @@ QString CombinePicturesToPdf(const QString& List, const ExportProgress& Progress
             }
         } catch (const std::exception&) {
         }
-        if (failure.isEmpty()) failure = u"PDF无法生成："_s + CrLf + QString::fromUtf8(e.what());
+        if (failure.isEmpty()) failure = u"PDF无法生成："_s + CrLf + platform::UserText(e);
         platform::ui().MsgBox(failure);
         pdf.clear();
     }

@@ -10,6 +10,7 @@
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
 #include "output/PreviewList.h"
+#include "platform/core/FailureText.h"
 #include "platform/Keyboard.h"
 #include "platform/Ui.h"
 
@@ -34,7 +35,7 @@ bool datedFolder(const ExportRunRequest& request, QString& folder) {
 }
 
 QString stoppedAt(int number, const QString& name, const std::exception& e) {
-    return u"导图已停止：第%1个对象（%2）导出失败。"_s.arg(number).arg(name) + u"\r\n"_s + QString::fromUtf8(e.what());
+    return u"导图已停止：第%1个对象（%2）导出失败。"_s.arg(number).arg(name) + u"\r\n"_s + platform::UserText(e);
 }
 
 // The closing steps of both modes, after a failure too.

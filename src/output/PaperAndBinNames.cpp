@@ -89,7 +89,7 @@ int numberOrThrow(const QString& text) {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     if (!ok)
-        throw std::invalid_argument("not a paper or bin code");
+        throw std::invalid_argument("不是纸张或纸盒代码");
     return value;
 }
 

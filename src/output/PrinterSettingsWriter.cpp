@@ -100,7 +100,7 @@ QString sidesOf(int duplex) {
 
 void changeCustomSize(Changes& c, const WriterState& s, int widthTenths, int lengthTenths) {
     if (widthTenths > 32767 || lengthTenths > 32767)
-        throw std::overflow_error("custom size beyond 16 bits");
+        throw std::overflow_error("自定义尺寸超出16位范围");
     if (s.current.PaperSize != CustomPaperCode || s.current.PaperLength != lengthTenths ||
         s.current.PaperWidth != widthTenths)
         c.put("media", MediaKeywordOfPaper(CustomPaperCode, widthTenths, lengthTenths, s.caps.media));
@@ -169,7 +169,7 @@ bool clsPrinterInfo::SetAllProperties(const QString& NewDuplex, const QString& N
             c.put("orientation-requested", orientation == 2 ? QStringLiteral("4") : QStringLiteral("3"));
         if (NewPaperSize == QStringLiteral("自定义")) {
             if (!std::isfinite(NewPaperWidth) || !std::isfinite(NewPaperHeight))
-                throw std::invalid_argument("custom size is no number");
+                throw std::invalid_argument("自定义尺寸不是数字");
             // A fraction of a millimetre is kept to the tenth, the unit the sizes are stored in.
             changeCustomSize(c, s, int(std::lround(std::clamp(NewPaperWidth * 10, -1.0, 1e9))),
                              int(std::lround(std::clamp(NewPaperHeight * 10, -1.0, 1e9))));

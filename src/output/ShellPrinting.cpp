@@ -1,10 +1,11 @@
 #include "output/ShellPrinting.h"
 
 #include "automation/draw/Application.h"
-#include "automation/draw/NativeFile.h"
 #include "automation/draw/formats/Export.h"
+#include "automation/draw/NativeFile.h"
 #include "host/A_CheckAppRun.h"
 #include "output/OfficeToPdf.h"
+#include "platform/core/FailureText.h"
 #include "platform/ShellOpen.h"
 #include "platform/Spooler.h"
 
@@ -75,7 +76,7 @@ bool publishDrawing(const QString& path, const QString& pdf, QString* why) {
         draw::PublishToPDF(doc, pdf);
         published = true;
     } catch (const AutomationError& e) {
-        *why = QStringLiteral("绘图文件无法发布为PDF：") + e.message();
+        *why = QStringLiteral("绘图文件无法发布为PDF：") + platform::UserText(e);
     }
     try {
         if (!doc.IsNull() && doc.IsAlive()) {

@@ -12,7 +12,7 @@ PrinterInfoPtr clsPrinters::Item(const QString& DevName) const {
         return nullptr;
     const auto it = m_printers.find(DevName);
     if (it == m_printers.end())
-        throw std::out_of_range("clsPrinters.Item: no printer of that name");
+        throw std::out_of_range("clsPrinters.Item：没有这个名称的打印机");
     return it->second;
 }
 

@@ -1,35 +1,19 @@
 #include "platform/Door.h"
 
+#include "platform/core/FailureText.h"
 #include "platform/Ui.h"
-#include "platform/core/AutomationError.h"
-
-#include <exception>
-#include <new>
 
 namespace qv::platform {
 
-namespace {
-QString failureText() {
-    try {
-        throw;
-    } catch (const AutomationError& e) {
-        return e.message();
-    } catch (const std::bad_alloc&) {
-        // what() says only "std::bad_alloc": the user needs to know the size asked was too
-        // large for the machine, not the name of a type.
-        return QStringLiteral("内存不足");
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QStringLiteral("未知错误");
-    }
-}
-} // namespace
-
 void TellDoorFailure(const QString& doorName) {
-    const QString failure = failureText();
+    const QString failure = CurrentUserText();
+    // Some doors are named by their control ("ChartPic", "Grid1"): a name the user cannot
+    // read is left out of the notice and kept for standard error.
+    const bool readable = HoldsChinese(doorName);
+    if (!readable) qWarning("door %s failed", qUtf8Printable(doorName));
     try {
-        ui().MsgBox(doorName + QStringLiteral(" 执行失败：") + failure, vbExclamation);
+        ui().MsgBox((readable ? doorName + QStringLiteral(" ") : QString()) + QStringLiteral("执行失败：") + failure,
+                    vbExclamation);
     } catch (...) {
         // The Ui itself failed: nothing more can be told.
     }

@@ -9,7 +9,8 @@
 namespace qv::platform {
 
 // Runs `command`; on an exception shows a message box naming `doorName` and the
-// failure. Answers whether the command ran to its end.
+// failure, in Chinese (platform::UserText; a door name without Chinese is left out).
+// Answers whether the command ran to its end.
 bool RunDoor(const QString& doorName, const std::function<void()>& command);
 
 // Tells the user, in the message box RunDoor shows, that the door named `doorName`

@@ -32,15 +32,32 @@ bool isStatusError(QNetworkReply::NetworkError e) {
     return (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
 }
 
+// The user's words for a failed exchange.
+QString networkFailure(QNetworkReply::NetworkError e) {
+    switch (e) {
+    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("服务器拒绝连接");
+    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("服务器关闭了连接");
+    case QNetworkReply::HostNotFoundError: return QStringLiteral("找不到服务器");
+    case QNetworkReply::TimeoutError: return QStringLiteral("连接超时");
+    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("无法建立安全连接");
+    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("重定向次数太多");
+    case QNetworkReply::InsecureRedirectError: return QStringLiteral("拒绝从https重定向到http");
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError: return QStringLiteral("无法连接代理服务器");
+    default: return QStringLiteral("网络错误（代码%1）").arg(int(e));
+    }
+}
+
 QString checkRequest(const HttpRequest& request) {
     if (!QCoreApplication::instance())
-        return QStringLiteral("no application object");
+        return QStringLiteral("程序没有应用对象");
     const QString scheme = request.url.scheme().toLower();
     if (!request.url.isValid() || request.url.host().isEmpty() ||
         (scheme != u"http" && scheme != u"https"))
-        return QStringLiteral("not an http or https address: ") + request.url.toDisplayString();
+        return QStringLiteral("不是http或https地址：") + request.url.toDisplayString();
     if (request.method.isEmpty())
-        return QStringLiteral("no request method");
+        return QStringLiteral("请求没有方法");
     return {};
 }
 
@@ -73,10 +90,10 @@ HttpTransfer::HttpTransfer(HttpRequest request, QObject* parent)
     m_firstByte->setSingleShot(true);
     m_total->setSingleShot(true);
     connect(m_firstByte, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("no answer within %1 ms").arg(m_request.connectTimeoutMs));
+        fail(QStringLiteral("%1毫秒内没有应答").arg(m_request.connectTimeoutMs));
     });
     connect(m_total, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("the exchange took longer than %1 ms").arg(m_request.totalTimeoutMs));
+        fail(QStringLiteral("通信超过%1毫秒").arg(m_request.totalTimeoutMs));
     });
 }
 
@@ -124,13 +141,13 @@ void HttpTransfer::Start(Finished Done, Progress OnProgress) {
         bool known = false;
         const qint64 declared = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
         if (known && declared > m_request.maxBytes)
-            fail(QStringLiteral("the answer is larger than %1 bytes").arg(m_request.maxBytes));
+            fail(QStringLiteral("应答超过%1字节").arg(m_request.maxBytes));
     });
     connect(m_reply, &QNetworkReply::readyRead, this, [this, answerStarted] {
         answerStarted();
         m_body += m_reply->readAll();
         if (m_body.size() > m_request.maxBytes)
-            fail(QStringLiteral("the answer is larger than %1 bytes").arg(m_request.maxBytes));
+            fail(QStringLiteral("应答超过%1字节").arg(m_request.maxBytes));
     });
     connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
         if (m_progress && m_failure.isEmpty())
@@ -164,7 +181,7 @@ void HttpTransfer::replyFinished() {
     HttpResponse out;
     QNetworkReply* reply = m_reply;
     if (!reply) {
-        out.error = QStringLiteral("the request was lost");
+        out.error = QStringLiteral("请求丢失");
         finish(out);
         return;
     }
@@ -177,7 +194,7 @@ void HttpTransfer::replyFinished() {
     }
     m_body += reply->readAll();
     if (m_body.size() > m_request.maxBytes) {
-        out.error = QStringLiteral("the answer is larger than %1 bytes").arg(m_request.maxBytes);
+        out.error = QStringLiteral("应答超过%1字节").arg(m_request.maxBytes);
         finish(out);
         return;
     }

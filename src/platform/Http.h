@@ -63,7 +63,7 @@ public:
     void Cancel();
     bool Running() const { return m_running; }
 
-    static QString CancelledError() { return QStringLiteral("cancelled"); }
+    static QString CancelledError() { return QStringLiteral("已取消"); }
 
 private:
     void fail(const QString& why);

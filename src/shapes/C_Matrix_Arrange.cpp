@@ -17,10 +17,10 @@ namespace {
 // ⌈n / fixed⌉ for the free count. A fixed count of 0 cannot hold the shapes.
 qint32 RaisedCount(qint64 n, qint32 fixed) {
     if (fixed == 0)
-        throw std::domain_error("ArrangeAsMatrix: a count of 0 cannot hold the shapes");
+        throw std::domain_error("矩阵排列：数量为0，放不下对象");
     const double c = std::ceil(double(n) / double(fixed));
     if (!(c >= -2147483648.0 && c <= 2147483647.0))
-        throw std::overflow_error("ArrangeAsMatrix: the count does not fit 32 bits");
+        throw std::overflow_error("矩阵排列：数量太大");
     return qint32(c);
 }
 

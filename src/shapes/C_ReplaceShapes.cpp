@@ -19,7 +19,7 @@ namespace {
 
 double divide(double a, double b) {
     if (b == 0)
-        throw draw::HostError(u"Division by zero"_s);
+        throw draw::HostError(u"除数为零"_s);
     return a / b;
 }
 

@@ -20,7 +20,7 @@ namespace {
 // infinite or undefined size.
 double ratio(double a, double b) {
     if (b == 0 || !std::isfinite(a) || !std::isfinite(b))
-        throw draw::HostError(u"Division by zero"_s);
+        throw draw::HostError(u"除数为零"_s);
     return a / b;
 }
 

@@ -1,5 +1,6 @@
 // The batch page of the select-same window: the page range, starting a run, the page
 // loop of a run and the parameters dialog it reads.
+#include "platform/core/FailureText.h"
 #include "shapes/SelectSame.h"
 
 #include "automation/draw/Document.h"
@@ -43,7 +44,7 @@ constexpr qint32 kProgressTwips = 4575;
 bool worksOnWholePage(int op) { return op == 20 || op == 21 || op == 22 || op == 23; }
 
 // The description of a failure as the user reads it.
-QString describe(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString describe(const std::exception& e) { return platform::UserText(e); }
 
 // Makes the page active again however the run ends.
 class PageBack {

@@ -51,7 +51,7 @@ bool CreateLineTable(const QVector<CellBox>& Cells, const RowLines& Rows, const 
         line.Color().CMYKAssign(0, 0, 0, 100);
         line.SetWidth(0.2);
         if (r < 1 || c < 1)
-            throw draw::HostError(QStringLiteral("no rows or columns"));
+            throw draw::HostError(QStringLiteral("表格没有行或列"));
         const draw::Shape shape = doc.ActiveLayer().CreateCustomShape(
             QStringLiteral("Table"), Columns[0], Rows[r], Columns[c], Rows[0], c, r);
         table = shape.Custom();

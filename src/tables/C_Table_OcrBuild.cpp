@@ -102,7 +102,7 @@ QString OcrJsonToExcelFiles(const QString& JsonText, FlexGrid* Grid, QString& Fo
         // name already taken instead of replacing the earlier form's workbook.
         const QString path = NewWorkbookPath(Folder, GetTimeString());
         if (!WriteGridWorkbook(Grid, path))
-            throw std::runtime_error("the workbook cannot be written: " + path.toStdString());
+            throw std::runtime_error("无法写入工作簿：" + path.toStdString());
         paths.append(QDir::toNativeSeparators(path));
     }
     return paths.join(QStringLiteral("\r\n"));

@@ -36,7 +36,7 @@ void ReadSpan(const clsJson& json, const JsonValue& value, qint32& Start, qint32
         bool ok = false;
         const double v = part.trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<qint32>::max())
-            throw std::runtime_error("table recognition: a row or column number cannot be read: " +
+            throw std::runtime_error("表格识别：无法读取行号或列号：" +
                                      part.toStdString());
         return static_cast<qint32>(std::nearbyint(v));
     };
@@ -94,7 +94,7 @@ double Pixels(const JsonValue& v) {
     bool ok = false;
     const double d = v.toText().trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(d))
-        throw std::runtime_error("table recognition: a location value cannot be read: " + v.toText().toStdString());
+        throw std::runtime_error("表格识别：无法读取位置值：" + v.toText().toStdString());
     return d;
 }
 
@@ -175,7 +175,7 @@ QString ParseOcrForm(const JsonValue& Form, QVector<CellBox>& Cells, RowLines& R
     }
 
     if (!anyTop || !anyLeft)
-        throw std::runtime_error("table recognition: the form has no located body item");
+        throw std::runtime_error("表格识别：表格中没有带位置的内容");
 
     // The builders and the grid count rows and columns from 1.
     if (!Cells.isEmpty()) {

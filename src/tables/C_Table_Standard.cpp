@@ -52,7 +52,7 @@ bool CreateStandardTable(const QVector<CellBox>& Cells, const RowLines& Rows, co
         fill = doc.CreateFill(QStringLiteral("EmptyCellFill"));
         fill.UniformColor().CMYKAssign(0, 0, 0, 0);
         if (r < 1 || c < 1)
-            throw draw::HostError(QStringLiteral("no rows or columns"));
+            throw draw::HostError(QStringLiteral("表格没有行或列"));
         const draw::Shape shape = doc.ActiveLayer().CreateCustomShape(
             QStringLiteral("Table"), Columns[0], Rows[r], Columns[c], Rows[0], c, r);
         table = shape.Custom();

@@ -4,9 +4,10 @@
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Text.h"
 #include "automation/office/Spreadsheet.h"
+#include "platform/core/AutomationError.h"
+#include "platform/core/FailureText.h"
 #include "platform/Door.h"
 #include "platform/Ui.h"
-#include "platform/core/AutomationError.h"
 #include "text/B_RegExp.h"
 #include "text/C_StringWork_Matches.h"
 #include "text/C_StringWork_OfficeRun.h"
@@ -21,11 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qv {
 
-QString FailureText(const std::exception& e) {
-    if (const auto* a = dynamic_cast<const AutomationError*>(&e))
-        return a->message();
-    return QString::fromUtf8(e.what());
-}
+QString FailureText(const std::exception& e) { return platform::UserText(e); }
 
 namespace {
 

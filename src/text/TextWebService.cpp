@@ -34,7 +34,7 @@ platform::HttpResponse SendToTextService(const QString& hostRow, const QByteArra
             TextWebFailure.replace(full, request.url.toString(QUrl::RemoveQuery));
     // A refused request (an error status, a redirect not followed) carries no result either.
     if (TextWebFailure.isEmpty() && !response.ok())
-        TextWebFailure = QStringLiteral("HTTP %1").arg(response.status);
+        TextWebFailure = QStringLiteral("服务器返回HTTP %1").arg(response.status);
     return response;
 }
 

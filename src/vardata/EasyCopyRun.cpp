@@ -14,10 +14,11 @@
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
+#include "platform/core/AutomationError.h"
+#include "platform/core/FailureText.h"
 #include "platform/Door.h"
 #include "platform/Keyboard.h"
 #include "platform/Ui.h"
-#include "platform/core/AutomationError.h"
 #include "vardata/ActionLineFields.h"
 #include "vardata/EasyCopyActions.h"
 #include "vardata/EasyCopyTemplate.h"
@@ -67,10 +68,10 @@ public:
         try {
             Body();
         } catch (const AutomationError& e) {
-            Say(e.message());
+            Say(platform::UserText(e));
             stop = Stop::Message;
         } catch (const std::exception& e) {
-            Say(QString::fromLocal8Bit(e.what()));
+            Say(platform::UserText(e));
             stop = Stop::Message;
         }
         Close();
@@ -436,7 +437,7 @@ private:
         try {
             doc.SaveAs(path, CDRApp.CreateStructSaveAsOptions());
         } catch (const AutomationError& e) {
-            Say(QStringLiteral("文件保存失败：") + path + QStringLiteral("\r\n") + e.message());
+            Say(QStringLiteral("文件保存失败：") + path + QStringLiteral("\r\n") + platform::UserText(e));
             stop = Stop::Message;
             return false;
         }

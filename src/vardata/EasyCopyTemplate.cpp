@@ -12,8 +12,9 @@
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
-#include "platform/Ui.h"
+#include "platform/core/FailureText.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/Ui.h"
 #include "vardata/KnownNames.h"
 #include "vardata/ModlInfoStr.h"
 
@@ -297,7 +298,7 @@ void EasyCopyTemplate::CreateModlElements(bool NewModl) {
         if (!CheckSaved(ModlCDRDOC))
             return;
     } catch (const draw::HostError& e) {
-        platform::ui().MsgBox(QString::fromUtf8(e.what()));
+        platform::ui().MsgBox(platform::UserText(e));
         return;
     }
     const QString folder = WorkFolder();

@@ -1,4 +1,5 @@
 // The sheet tools of the data-source window's second page.
+#include "platform/core/FailureText.h"
 #include "vardata/ExcelConfig.h"
 
 #include "automation/draw/Document.h"
@@ -80,7 +81,7 @@ void ExcelConfig::CommandCDRToExcel_Click() {
         const int left = 1 + (R >= C ? C : 0);
         sheet->Range(top, left, top + int(rows.size()) - 1, left + maxCol)->SetValues(rows);
     } catch (const AutomationError& e) {
-        Say(e.message());
+        Say(platform::UserText(e));
     }
 }
 
@@ -140,7 +141,7 @@ void ExcelConfig::CommandNumering_Click() {
     try {
         sheet->Range(block->row, block->column, block->row + int(rows.size()) - 1, block->column)->SetValues(rows);
     } catch (const AutomationError& e) {
-        Say(e.message());
+        Say(platform::UserText(e));
     }
 }
 
@@ -195,7 +196,7 @@ void ExcelConfig::MatchPictureFilesToSheet(const QStringList& files) {
                 rows[size_t(k)] = {QVariant(picks[k])};
         target->SetValues(rows);
     } catch (const AutomationError& e) {
-        Say(e.message());
+        Say(platform::UserText(e));
     }
 }
 

@@ -7,7 +7,9 @@
 #include "common/B_ADODB.h"
 #include "common/B_CDRFucntions.h"
 #include "common/B_StrFunctions.h"
+#include "common/DatabaseFailure.h"
 #include "common/FlexGrid.h"
+#include "platform/core/FailureText.h"
 #include "platform/Ui.h"
 #include "vardata/C_EasyCopy.h"
 #include "vardata/EasyCopyTemplate.h"
@@ -46,7 +48,7 @@ public:
             ok = q.exec();
         }
         if (!ok)
-            error = q.lastError().text();
+            error = DatabaseFailureText(q.lastError());
         return ok;
     }
 
@@ -178,7 +180,7 @@ ModlSaveResult SaveModlToLibrary(EasyCopyTemplate& modl, const QString& folder, 
         Say(QStringLiteral("模板信息已经添加到数据库中!"));
         return ModlSaveResult::Added;
     } catch (const draw::HostError& e) {
-        Say(e.message());
+        Say(platform::UserText(e));
         return ModlSaveResult::NotSaved;
     }
 }

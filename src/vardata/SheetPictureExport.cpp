@@ -1,6 +1,7 @@
 #include "vardata/SheetPictureExport.h"
 
 #include "platform/core/AutomationError.h"
+#include "platform/core/FailureText.h"
 
 #include <QDir>
 #include <QImage>
@@ -49,17 +50,19 @@ PictureExportResult ExportSheetPictures(const office::WorksheetPtr& sheet, const
             const QString path = QDir(folder).filePath(unique + QStringLiteral(".jpg"));
             QImageWriter writer(path, "jpg");
             writer.setQuality(95);
-            if (!writer.write(image.convertToFormat(QImage::Format_RGB32)))
-                throw AutomationError(QStringLiteral("无法写入文件：") + path + u' ' + writer.errorString());
+            if (!writer.write(image.convertToFormat(QImage::Format_RGB32))) {
+                qWarning("%s: %s", qUtf8Printable(path), qUtf8Printable(writer.errorString()));
+                throw AutomationError(QStringLiteral("无法写入文件：") + path);
+            }
             sheet->Cells(r, pictureColumn)->SetValue(path);
             ++result.Count;
             if (deleteAfter)
                 picture->Delete();
         }
     } catch (const AutomationError& e) {
-        result.Error = e.message();
+        result.Error = platform::UserText(e);
     } catch (const std::exception& e) {
-        result.Error = QString::fromLocal8Bit(e.what());
+        result.Error = platform::UserText(e);
     }
     return result;
 }

@@ -428,13 +428,13 @@ TEST_F(ChartWindow, ReorderAsksToRebuildMissingPiesAndAlwaysShowsTheWindowAgain)
     // The host fails before the first move: the door tells it, the window comes back.
     struct FailingInput : draw::UserInputSource {
         draw::UserInputAnswer request(const draw::Document &, const draw::UserInputRequest &) override {
-            throw draw::HostError(u"the host went away"_s);
+            throw draw::HostError(u"绘图程序已退出"_s);
         }
     };
     app.SetUserInputSource(std::make_shared<FailingInput>());
     ui->answer(platform::vbOK); // the rebuild question: the pie deleted above
     w->StartWheelSort->click();
-    EXPECT_TRUE(ui->messages().last().contains(u"the host went away"_s));
+    EXPECT_TRUE(ui->messages().last().contains(u"绘图程序已退出"_s));
     EXPECT_TRUE(w->isVisible());
 }
 

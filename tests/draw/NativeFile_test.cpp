@@ -558,7 +558,7 @@ TEST_F(NativeFile, FieldsOutOfTheirRangeAreRefusedByName) {
         {"version", [](QCborMap& r) { r[QLatin1String("version")] = qQNaN(); }},
         {"unit", [](QCborMap& r) { r[QLatin1String("unit")] = 99; }},
         {"unit", [](QCborMap& r) { r[QLatin1String("unit")] = 3.5; }},
-        {"reference point", [](QCborMap& r) { r[QLatin1String("referencePoint")] = 42; }},
+        {"referencePoint", [](QCborMap& r) { r[QLatin1String("referencePoint")] = 42; }},
         {"activePage", [](QCborMap& r) { r[QLatin1String("activePage")] = -1e300; }},
         {"id", [&](QCborMap& r) { firstShape(r, [](QCborMap& s) { s[QLatin1String("id")] = 1e39; }); }},
         {"id", [&](QCborMap& r) { firstShape(r, [](QCborMap& s) { s[QLatin1String("id")] = qint64(1) << 40; }); }},

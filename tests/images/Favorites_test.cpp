@@ -370,8 +370,9 @@ TEST_F(FavoritesTest, AFailedListEditIsReported) {
     ui->answer(platform::vbOK);
     edit(window->GridAll, 1, 2, q("B"));
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages().first().startsWith(q("更新第1行数据时发生错误：\r\n")));
-    EXPECT_TRUE(ui->messages().first().contains(q("locked")));
+    // The database refused the change (a constraint, here a trigger): said in Chinese, the
+    // database's own English words only on the error output.
+    EXPECT_EQ(ui->messages().first(), q("更新第1行数据时发生错误：\r\n数据库中已有相同的记录，或数据不符合要求"));
 }
 
 TEST_F(FavoritesTest, ClipboardPictureGivesTheThumbnailAndLeavesNoFiles) {

@@ -148,11 +148,11 @@ TEST(HttpSend, FailedExchangesEndWithAnErrorInTime) {
     HttpAnswer stalled = HttpAnswer::Text(QByteArray(1000, 's'));
     stalled.mode = HttpAnswer::Mode::StallAfterHeaders;
     const Case cases[] = {
-        {"no answer at all", HttpAnswer::WithMode(HttpAnswer::Mode::Silent), 300, 5000, 1 << 20, "no answer"},
-        {"answer later than the total", late, 5000, 400, 1 << 20, "longer than"},
-        {"body stops after the headers", stalled, 300, 800, 1 << 20, "longer than"},
-        {"declared larger than the cap", big, 3000, 5000, 4096, "larger than"},
-        {"undeclared larger than the cap", bigUndeclared, 3000, 5000, 4096, "larger than"},
+        {"no answer at all", HttpAnswer::WithMode(HttpAnswer::Mode::Silent), 300, 5000, 1 << 20, "没有应答"},
+        {"answer later than the total", late, 5000, 400, 1 << 20, "通信超过"},
+        {"body stops after the headers", stalled, 300, 800, 1 << 20, "通信超过"},
+        {"declared larger than the cap", big, 3000, 5000, 4096, "字节"},
+        {"undeclared larger than the cap", bigUndeclared, 3000, 5000, 4096, "字节"},
         {"connection dropped", HttpAnswer::WithMode(HttpAnswer::Mode::Drop), 3000, 5000, 1 << 20, ""},
     };
     for (const Case& c : cases) {
@@ -169,7 +169,7 @@ TEST(HttpSend, FailedExchangesEndWithAnErrorInTime) {
         const HttpResponse res = HttpSend(r);
         EXPECT_LT(clock.elapsed(), std::min(c.connectMs, c.totalMs) + 1500);
         EXPECT_FALSE(res.error.isEmpty());
-        EXPECT_TRUE(res.error.contains(QLatin1String(c.errorHas))) << res.error.toStdString();
+        EXPECT_TRUE(res.error.contains(QString::fromUtf8(c.errorHas))) << res.error.toStdString();
         EXPECT_EQ(res.status, 0);
         EXPECT_TRUE(res.body.isEmpty());
         EXPECT_FALSE(res.ok());

@@ -101,12 +101,12 @@ TEST_F(HotKeys, PressReachesDispatcherAndFailuresBecomeNotices) {
     int ran = 0;
     RegisterDoorCommand(QStringLiteral("ConvertTextToCurves"), [&] {
         ++ran;
-        throw std::runtime_error("boom");
+        throw std::runtime_error("出错了");
     });
     keys->press(4);
     EXPECT_EQ(ran, 1);
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages().front().contains(QStringLiteral("boom")));
+    EXPECT_TRUE(ui->messages().front().contains(QStringLiteral("出错了")));
 }
 
 TEST_F(HotKeys, UnknownIdsAndUnbuiltWindowsDoNothing) {

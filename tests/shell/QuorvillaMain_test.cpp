@@ -376,10 +376,10 @@ TEST_F(MainWindow, IconDoorsOpenByNameAndReportFailures) {
     form->Load();
     form->IconClick(7); // no TableDeal yet: nothing happens
     EXPECT_TRUE(ui->messages().isEmpty());
-    RegisterFormFactory("TableDeal", []() -> QWidget* { throw std::runtime_error("cannot load"); });
+    RegisterFormFactory("TableDeal", []() -> QWidget* { throw std::runtime_error("无法加载"); });
     form->IconClick(7);
     ASSERT_EQ(ui->messages().size(), 1);
-    EXPECT_TRUE(ui->messages().front().contains("cannot load"));
+    EXPECT_TRUE(ui->messages().front().contains(QStringLiteral("无法加载")));
     QUrl opened;
     platform::SetShellOpenHook([&](const QUrl& u) {
         opened = u;

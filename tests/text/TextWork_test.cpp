@@ -475,7 +475,7 @@ TEST_F(TextWindow, AThrowingHandlerIsToldAndTheWindowLivesOn) {
     int runs = 0;
     w->Engines.InGrid = [&runs](FlexGrid&, const QString&, StringWorkParams&) {
         if (++runs == 1)
-            throw std::runtime_error("grid engine failed");
+            throw std::runtime_error("表格引擎失败");
     };
     w->show();
     choose(TextWork::SrcTable);
@@ -486,7 +486,7 @@ TEST_F(TextWindow, AThrowingHandlerIsToldAndTheWindowLivesOn) {
             addRow = b;
     ASSERT_NE(addRow, nullptr);
     QTest::mouseClick(addRow, Qt::LeftButton);
-    EXPECT_EQ(ui->messages(), QStringList{u"文本处理 执行失败：grid engine failed"_s});
+    EXPECT_EQ(ui->messages(), QStringList{u"文本处理 执行失败：表格引擎失败"_s});
     QTest::mouseClick(addRow, Qt::LeftButton);
     EXPECT_EQ(runs, 2);
     EXPECT_EQ(ui->messages().size(), 1);

@@ -233,7 +233,7 @@ TEST_F(TranslationClients, BaiduDoesNotFollowARedirect) {
     });
     EXPECT_EQ(BaiduTrans(S("apple"), S("auto"), S("zh")), QString());
     EXPECT_EQ(server.requests().size(), 1u);
-    EXPECT_EQ(TextWebFailure, S("HTTP 302"));
+    EXPECT_EQ(TextWebFailure, S("服务器返回HTTP 302"));
 }
 
 TEST_F(TranslationClients, RoutesWithoutCredentialsSendNothing) {

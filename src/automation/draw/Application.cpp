@@ -104,7 +104,7 @@ int Application::VersionNumberOf(const QString& versionName) {
 
 Application Application::Start(const QString& versionName) {
     const int number = VersionNumberOf(versionName);
-    if (number == 0) throw HostError(u"Unknown version \"%1\""_s.arg(versionName));
+    if (number == 0) throw HostError(u"未知版本“%1”"_s.arg(versionName));
     KeepFreedHeapMemory();
     auto app = std::make_shared<AppNode>();
     app->versionName = versionName;

@@ -17,7 +17,7 @@ constexpr int kDuotoneMode = 6;
 
 const BitmapData& bitmapOf(const ShapePtr& s) {
     const ShapeNode& n = liveShape(s);
-    if (n.d.type != TypeBitmap) throw HostError(u"The shape is not a bitmap"_s);
+    if (n.d.type != TypeBitmap) throw HostError(u"对象不是位图"_s);
     return n.d.bitmap.get();
 }
 template <class F> void editBitmap(const ShapePtr& s, const QString& name, F f) {
@@ -43,15 +43,18 @@ QImage Bitmap::Image() const { return bitmapOf(m_shape).image; }
 
 void Bitmap::UpdateLink() {
     const BitmapData& b = bitmapOf(m_shape);
-    if (!b.externallyLinked) throw HostError(u"The bitmap is not linked"_s);
+    if (!b.externallyLinked) throw HostError(u"位图不是外部链接的"_s);
     QImageReader reader(b.linkFileName);
     const QImage img = reader.read();
-    if (img.isNull()) throw HostError(u"Cannot read \"%1\": %2"_s.arg(b.linkFileName, reader.errorString()));
+    if (img.isNull()) {
+        qWarning("%s: %s", qUtf8Printable(b.linkFileName), qUtf8Printable(reader.errorString()));
+        throw HostError(u"无法读取“%1”"_s.arg(b.linkFileName));
+    }
     editBitmap(m_shape, u"Update Link"_s, [&](BitmapData& d) { d.image = img; });
 }
 
 void Bitmap::SetImage(const QImage& image, int mode) {
-    if (image.isNull()) throw HostError(u"The picture is empty"_s);
+    if (image.isNull()) throw HostError(u"图片为空"_s);
     editBitmap(m_shape, u"Bitmap"_s, [&](BitmapData& d) {
         d.image = image;
         d.mode = mode;
@@ -69,22 +72,22 @@ void Bitmap::SetLink(const QString& fileName) {
 
 DuotoneInk Duotone::Inks(int index) const {
     if (index < 1 || index > InkCount())
-        throw HostError(u"Ink %1 is out of range 1 to %2"_s.arg(index).arg(InkCount()));
+        throw HostError(u"油墨%1超出1到%2的范围"_s.arg(index).arg(InkCount()));
     return DuotoneInk(m_inks[size_t(index - 1)]);
 }
 
 Duotone Bitmap::Duotone() const {
     const BitmapData& b = bitmapOf(m_shape);
-    if (b.mode != kDuotoneMode) throw HostError(u"The bitmap is not a duotone"_s);
+    if (b.mode != kDuotoneMode) throw HostError(u"位图不是双色调"_s);
     return qv::draw::Duotone(b.duotoneInks);
 }
 
 void Bitmap::SetDuotone(const QList<Color>& inks) const {
-    if (inks.isEmpty() || inks.size() > 4) throw HostError(u"A duotone has 1 to 4 inks"_s);
+    if (inks.isEmpty() || inks.size() > 4) throw HostError(u"双色调位图要有1到4种油墨"_s);
     std::vector<ColorValue> values;
     for (const Color& ink : inks) {
         values.push_back(ink.value());
-        if (values.back().model == ColorNone) throw HostError(u"An ink needs a colour"_s);
+        if (values.back().model == ColorNone) throw HostError(u"油墨必须有颜色"_s);
     }
     editBitmap(m_shape, u"Duotone"_s, [&](BitmapData& d) {
         d.mode = kDuotoneMode;

@@ -79,13 +79,13 @@ Shape Shape::ConvertToBitmapEx(int imageType, bool dithered, bool transparent, i
 Shape ShapeRange::ConvertToBitmapEx(int imageType, bool dithered, bool transparent, int resolution, int antiAliasing,
                                     bool, bool, int) const {
     const QList<Shape> shapes = items();
-    if (shapes.isEmpty()) throw HostError(u"There is nothing to convert to a bitmap"_s);
-    if (resolution < 1) throw HostError(u"The resolution %1 is not a number of dots per inch"_s.arg(resolution));
+    if (shapes.isEmpty()) throw HostError(u"没有可转换为位图的对象"_s);
+    if (resolution < 1) throw HostError(u"分辨率%1无效"_s.arg(resolution));
     ShapeList nodes;
     for (const Shape& s : shapes) nodes.push_back(s.node());
     DocNode* doc = shapes.front().live().doc;
     for (const Shape& s : shapes)
-        if (s.live().doc != doc) throw HostError(u"The shapes lie in different documents"_s);
+        if (s.live().doc != doc) throw HostError(u"对象在不同的文档中"_s);
     if (imageType < 0 || imageType > 5) imageType = 4;
 
     const QRectF area = unitedBox(nodes, true);

@@ -120,21 +120,21 @@ void ShapeRange::ApplyEffectInvert() const {
 }
 
 void Bitmap::ApplyBitmapEffect(const QString& undoText, const QString& command) const {
-    if (IsNull()) throw HostError(u"The bitmap is null"_s);
+    if (IsNull()) throw HostError(u"位图为空"_s);
     ShapeNode& n = liveShape(m_shape);
-    if (n.d.type != TypeBitmap) throw HostError(u"The shape is not a bitmap"_s);
+    if (n.d.type != TypeBitmap) throw HostError(u"对象不是位图"_s);
     // "EffectName Key=value,Key=value"; only the Gaussian blur is known.
     const QString trimmed = command.trimmed();
     const qsizetype space = trimmed.indexOf(u' ');
     const QString effect = space < 0 ? trimmed : trimmed.left(space);
     if (effect.compare(u"GaussianBlurEffect"_s, Qt::CaseInsensitive) != 0)
-        throw HostError(u"Unknown bitmap effect \"%1\""_s.arg(effect));
+        throw HostError(u"未知的位图效果“%1”"_s.arg(effect));
     static const QRegularExpression radiusKey(u"GaussianBlurRadius\\s*=\\s*(-?\\d+)"_s,
                                               QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = radiusKey.match(trimmed);
-    if (!m.hasMatch()) throw HostError(u"The Gaussian blur needs GaussianBlurRadius"_s);
+    if (!m.hasMatch()) throw HostError(u"高斯模糊需要GaussianBlurRadius"_s);
     const int hundredths = m.captured(1).toInt();
-    if (hundredths < 0) throw HostError(u"A blur radius of %1 is negative"_s.arg(hundredths));
+    if (hundredths < 0) throw HostError(u"模糊半径%1不能为负数"_s.arg(hundredths));
     const QImage blurred = GaussianBlurImage(n.d.bitmap->image, hundredths / 100.0);
     ChangeScope scope(n.doc, undoText.isEmpty() ? u"Bitmap Effect"_s : undoText);
     saveShape(n.doc, &n);
@@ -144,14 +144,14 @@ void Bitmap::ApplyBitmapEffect(const QString& undoText, const QString& command) 
 Shape Shape::Intersect(const Shape& target, bool leaveSource, bool leaveTarget) const {
     ShapeNode& a = live();
     ShapeNode& b = target.live();
-    if (a.doc != b.doc) throw HostError(u"The shapes lie in different documents"_s);
+    if (a.doc != b.doc) throw HostError(u"对象在不同的文档中"_s);
     const ShapeNode* bitmap = a.d.type == TypeBitmap ? &a : b.d.type == TypeBitmap ? &b : nullptr;
     const ShapeNode* rect = a.d.type == TypeRectangle ? &a : b.d.type == TypeRectangle ? &b : nullptr;
     if (!bitmap || !rect || bitmap == rect)
-        throw HostError(u"Intersect is available for a rectangle and a bitmap"_s);
+        throw HostError(u"相交只能用于矩形和位图"_s);
     auto upright = [](const QTransform& t) { return t.m12() == 0 && t.m21() == 0 && t.m11() > 0 && t.m22() > 0; };
     if (!upright(bitmap->d.xf) || !upright(rect->d.xf))
-        throw HostError(u"Intersect needs an upright rectangle and bitmap"_s);
+        throw HostError(u"相交需要未旋转的矩形和位图"_s);
 
     const QRectF bbox = shapeBox(*bitmap), rbox = shapeBox(*rect);
     const QImage& image = bitmap->d.bitmap->image;
@@ -161,7 +161,7 @@ Shape Shape::Intersect(const Shape& target, bool leaveSource, bool leaveTarget) 
     const int x1 = std::clamp(int(std::lround((rbox.right() - bbox.left()) * pxPerMmX)), 0, image.width());
     const int y0 = std::clamp(int(std::lround((bbox.bottom() - rbox.bottom()) * pxPerMmY)), 0, image.height());
     const int y1 = std::clamp(int(std::lround((bbox.bottom() - rbox.top()) * pxPerMmY)), 0, image.height());
-    if (x1 <= x0 || y1 <= y0) throw HostError(u"The shapes do not overlap"_s);
+    if (x1 <= x0 || y1 <= y0) throw HostError(u"对象没有重叠"_s);
 
     DocNode* doc = a.doc;
     ChangeScope scope(doc, u"Intersect"_s);

@@ -29,7 +29,7 @@ ColorValue make(int model, int a, int b = 0, int c = 0, int d = 0) {
     return v;
 }
 void checkRange(int v, int lo, int hi) {
-    if (v < lo || v > hi) throw HostError(u"Colour value %1 is out of range %2 to %3"_s.arg(v).arg(lo).arg(hi));
+    if (v < lo || v > hi) throw HostError(u"颜色值%1超出%2到%3的范围"_s.arg(v).arg(lo).arg(hi));
 }
 } // namespace
 
@@ -68,7 +68,7 @@ void Color::YIQAssign(int y, int i, int q) {
 
 void Color::StringAssign(const QString& text) {
     ColorValue v;
-    if (!ColorFromString(text, v)) throw HostError(u"Not a colour text: \"%1\""_s.arg(text));
+    if (!ColorFromString(text, v)) throw HostError(u"不是颜色文本：“%1”"_s.arg(text));
     setValue(v);
 }
 

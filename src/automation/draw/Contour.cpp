@@ -74,7 +74,7 @@ ShapePtr contourPart(DocNode* doc, const ShapeNode& control, const Area& area, c
 
 ShapeNode& contourGroup(const std::shared_ptr<ShapeNode>& group) {
     ShapeNode& g = liveShape(group);
-    if (g.d.type != TypeContour) throw HostError(u"The effect is not a contour"_s);
+    if (g.d.type != TypeContour) throw HostError(u"效果不是轮廓图"_s);
     return g;
 }
 
@@ -112,10 +112,10 @@ Effect Shape::CreateContour(int direction, double offset, int steps, int /*blend
     ShapeNode& s = live();
     DocNode* doc = s.doc;
     const double offsetMm = toMm(doc, offset);
-    if (!(offsetMm > 0)) throw HostError(u"A contour needs an offset above 0"_s);
-    if (steps < 1) throw HostError(u"A contour needs at least one step"_s);
-    if (direction < 0 || direction > 2) throw HostError(u"Contour direction %1 is unknown"_s.arg(direction));
-    if (!canTakeContour(s)) throw HostError(u"This shape cannot take a contour"_s);
+    if (!(offsetMm > 0)) throw HostError(u"轮廓图的偏移量必须大于0"_s);
+    if (steps < 1) throw HostError(u"轮廓图至少要有一步"_s);
+    if (direction < 0 || direction > 2) throw HostError(u"轮廓图方向%1无效"_s.arg(direction));
+    if (!canTakeContour(s)) throw HostError(u"这个对象不能添加轮廓图"_s);
     EffectData e;
     e.kind = EffectContour;
     e.subType = direction;
@@ -125,7 +125,7 @@ Effect Shape::CreateContour(int direction, double offset, int steps, int /*blend
     e.endCapType = endCapType;
     e.miterLimit = miterLimit;
     const std::vector<Area> areas = contourAreas(s, e);
-    if (areas.empty()) throw HostError(u"The contour leaves nothing"_s);
+    if (areas.empty()) throw HostError(u"轮廓图没有留下任何东西"_s);
     ChangeScope scope(doc, u"Create Contour"_s);
     const ColorValue outline = outlineColor.value(), fill = fillColor.value();
     ShapeList parts;

@@ -242,7 +242,7 @@ void cutCorners(DocNode* doc, const ShapePtr& node, Corner kind, double d1, doub
 void cornerChange(const ShapeRange& range, const QString& name, Corner kind, double d1, double d2) {
     const QList<Shape> shapes = range.items();
     if (shapes.isEmpty()) return;
-    if (!std::isfinite(d1) || !std::isfinite(d2)) throw HostError(u"The corner distance is not a number"_s);
+    if (!std::isfinite(d1) || !std::isfinite(d2)) throw HostError(u"角的距离不是数字"_s);
     DocNode* doc = shapes.front().live().doc;
     const double mm1 = toMm(doc, d1), mm2 = toMm(doc, d2);
     if (mm1 <= 0 && mm2 <= 0) return;

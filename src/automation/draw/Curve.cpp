@@ -17,7 +17,7 @@ using namespace internal;
 
 namespace {
 const std::shared_ptr<CurveSlot>& need(const std::shared_ptr<CurveSlot>& s) {
-    if (!s) throw HostError(u"The curve is Nothing"_s);
+    if (!s) throw HostError(u"曲线为空"_s);
     return s;
 }
 double u(const std::shared_ptr<CurveSlot>& s, double mm) { return fromMm(s->document(), mm); }
@@ -28,7 +28,7 @@ Rect rectOf(const std::shared_ptr<CurveSlot>& s, const QRectF& b) {
 }
 
 const SubPathData& subPathAt(const CurveData& c, int index) {
-    if (index < 0 || index >= int(c.subPaths.size())) throw HostError(u"The sub-path does not exist"_s);
+    if (index < 0 || index >= int(c.subPaths.size())) throw HostError(u"子路径不存在"_s);
     return c.subPaths[size_t(index)];
 }
 
@@ -193,7 +193,7 @@ namespace {
 // Qt's percentages follow the Bézier parameter, not the length: percentAtLength maps an
 // arc length onto them.
 double fractionAt(const std::shared_ptr<CurveSlot>& s, const QPainterPath& path, double offset, bool relative) {
-    if (!std::isfinite(offset)) throw HostError(u"The offset is not a number"_s);
+    if (!std::isfinite(offset)) throw HostError(u"偏移量不是数字"_s);
     const double length = path.length();
     const double along = relative ? offset * length : mm(s, offset);
     if (length <= 0 || along <= 0) return 0;
@@ -241,7 +241,7 @@ bool alongStraight(const std::shared_ptr<CurveSlot>& s, int index, double offset
 } // namespace
 
 void SubPath::GetPointPositionAt(double& x, double& y, double offset, bool relative) const {
-    if (!std::isfinite(offset)) throw HostError(u"The offset is not a number"_s);
+    if (!std::isfinite(offset)) throw HostError(u"偏移量不是数字"_s);
     QPointF at, dir;
     if (!alongStraight(m_slot, m_index, offset, relative, at, dir)) {
         const QPainterPath path = onePath(m_slot, m_index);
@@ -253,7 +253,7 @@ void SubPath::GetPointPositionAt(double& x, double& y, double offset, bool relat
 }
 
 double SubPath::GetPerpendicularAt(double offset, bool relative) const {
-    if (!std::isfinite(offset)) throw HostError(u"The offset is not a number"_s);
+    if (!std::isfinite(offset)) throw HostError(u"偏移量不是数字"_s);
     QPointF at, dir;
     double tangent = 0;
     if (alongStraight(m_slot, m_index, offset, relative, at, dir)) {

@@ -90,7 +90,7 @@ void appendSubPath(QList<CurveElement>& out, const SubPathData& sp, DocNode* doc
 } // namespace
 
 QList<CurveElement> Curve::GetCurveInfo() const {
-    if (!m_slot) throw HostError(u"The curve is Nothing"_s);
+    if (!m_slot) throw HostError(u"曲线为空"_s);
     const CurveData c = m_slot->get();
     QList<CurveElement> out;
     for (const auto& sp : c.subPaths) appendSubPath(out, sp, m_slot->document());

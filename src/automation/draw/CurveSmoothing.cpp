@@ -20,7 +20,7 @@ constexpr double kSmoothTurnLimit = 90;
 } // namespace
 
 void Curve::Smoothen(double amount) {
-    if (!m_slot) throw HostError(u"The curve is Nothing"_s);
+    if (!m_slot) throw HostError(u"曲线为空"_s);
     const double tolerance = std::clamp(amount, 1.0, 100.0) * 0.01;
     m_slot->edit([&](CurveData& c) {
         for (SubPathData& sp : c.subPaths) {

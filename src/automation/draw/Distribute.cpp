@@ -72,7 +72,7 @@ void spread(const QList<Shape>& shapes, bool horizontal) {
 void ShapeRange::Distribute(int type) const {
     const int across = type & 7, down = type & 56;
     if (type <= 0 || (type & ~63) != 0 || (across != 0 && across != 3) || (down != 0 && down != 24))
-        throw HostError(u"Distribute: type %1 is not supported"_s.arg(type));
+        throw HostError(u"分布：不支持类型%1"_s.arg(type));
     const QList<Shape> shapes = items();
     if (shapes.size() < 3)
         return;

@@ -67,7 +67,7 @@ double Document::ToUnits(double value, int unit) const {
 int Document::ReferencePoint() const { return live().referencePoint; }
 void Document::SetReferencePoint(int ref) const {
     DocNode& d = live();
-    if (ref < 0 || ref > 9) throw HostError(u"Reference point %1 is out of range 0 to 9"_s.arg(ref));
+    if (ref < 0 || ref > 9) throw HostError(u"参考点%1超出0到9的范围"_s.arg(ref));
     d.referencePoint = ref;
 }
 
@@ -85,7 +85,7 @@ Collection<Page> Document::Pages() const {
 Page Document::Pages(int index) const {
     DocNode& d = live();
     if (index < 1 || index > int(d.pages.size()))
-        throw HostError(u"Page %1 does not exist"_s.arg(index));
+        throw HostError(u"第%1页不存在"_s.arg(index));
     return Page(d.pages[size_t(index - 1)]);
 }
 
@@ -126,7 +126,7 @@ void insertPages(DocNode& d, int at, int count, double w, double h) {
 
 Page Document::AddPages(int count) const {
     DocNode& d = live();
-    if (count < 1) throw HostError(u"AddPages needs at least one page"_s);
+    if (count < 1) throw HostError(u"AddPages至少要添加一页"_s);
     const PageNode* last = d.pages.back().get();
     const int at = int(d.pages.size());
     insertPages(d, at, count, last->width, last->height);
@@ -135,9 +135,9 @@ Page Document::AddPages(int count) const {
 
 Page Document::InsertPagesEx(int count, bool before, int page, double width, double height) const {
     DocNode& d = live();
-    if (count < 1) throw HostError(u"InsertPagesEx needs at least one page"_s);
+    if (count < 1) throw HostError(u"InsertPagesEx至少要插入一页"_s);
     const int ref = page == 0 ? d.activePage + 1 : page;
-    if (ref < 1 || ref > int(d.pages.size())) throw HostError(u"Page %1 does not exist"_s.arg(ref));
+    if (ref < 1 || ref > int(d.pages.size())) throw HostError(u"第%1页不存在"_s.arg(ref));
     const PageNode* model = d.pages[size_t(ref - 1)].get();
     const double w = width > 0 ? toMm(&d, width) : model->width;
     const double h = height > 0 ? toMm(&d, height) : model->height;
@@ -201,7 +201,7 @@ void Document::SetDirty(bool dirty) const { live().dirty = dirty; }
 
 void Document::Save() const {
     DocNode& d = live();
-    if (d.fullFileName.isEmpty()) throw HostError(u"The document has never been saved"_s);
+    if (d.fullFileName.isEmpty()) throw HostError(u"文档从未保存过"_s);
     WriteNativeFile(*this, d.fullFileName);
     d.dirty = false;
 }
@@ -209,7 +209,7 @@ void Document::Save() const {
 void Document::SaveAs(const QString& path, const StructSaveAsOptions& options) const {
     DocNode& d = live();
     if (options.Filter != FilterNative && options.Filter != FilterAuto)
-        throw HostError(u"Filter %1 cannot save a document"_s.arg(options.Filter));
+        throw HostError(u"格式%1不能保存文档"_s.arg(options.Filter));
     if (options.Range == RangeSelection) {
         const ShapeRange sel = SelectionRange();
         WriteNativeFile(*this, path, &sel);

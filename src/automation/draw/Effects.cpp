@@ -29,7 +29,7 @@ int effectGroupType(int kind) {
 ShapePtr makeEffectGroup(DocNode* doc, const ShapePtr& control, int kind, int subType, const ShapeList& generated,
                          const ShapePtr& endControl) {
     const int type = effectGroupType(kind);
-    if (type == 0) throw HostError(u"Effect %1 makes no effect group"_s.arg(kind));
+    if (type == 0) throw HostError(u"效果%1不能生成效果群组"_s.arg(kind));
     ShapePtr group = newShape(doc, type);
     EffectData& e = group->d.extras.mut().effect;
     e.kind = kind;
@@ -90,7 +90,7 @@ void addOwnEffect(DocNode* doc, ShapeNode* shape, const EffectData& effect) {
 const EffectData& Effect::data() const {
     if (!m_shape) return liveShape(m_group).d.extras->effect;
     const ShapeNode& s = liveShape(m_shape);
-    if (m_index < 0 || m_index >= int(s.d.extras->ownEffects.size())) throw HostError(u"The effect no longer exists"_s);
+    if (m_index < 0 || m_index >= int(s.d.extras->ownEffects.size())) throw HostError(u"效果已不存在"_s);
     return s.d.extras->ownEffects[size_t(m_index)];
 }
 
@@ -123,7 +123,7 @@ Shape Effect::Control() const {
 ShapeRange Effect::Separate() {
     if (m_shape) {
         data();
-        throw HostError(u"A lens or a distortion has no shapes to separate"_s);
+        throw HostError(u"透镜或变形没有可拆分的对象"_s);
     }
     ShapeNode& g = liveShape(m_group);
     ChangeScope scope(g.doc, u"Separate"_s);
@@ -215,7 +215,7 @@ int Effects::Count() const { return int(list().size()); }
 
 Effect Effects::Item(int i) const {
     const QList<Effect> l = list();
-    if (i < 1 || i > int(l.size())) throw HostError(u"Effect %1 does not exist"_s.arg(i));
+    if (i < 1 || i > int(l.size())) throw HostError(u"效果%1不存在"_s.arg(i));
     return l[i - 1];
 }
 

@@ -38,7 +38,7 @@ void FillColorSlot::set(const ColorValue& v) {
     case FillColorPart::FountainStart: f.fountain.mut().start = v; break;
     case FillColorPart::FountainEnd: f.fountain.mut().end = v; break;
     case FillColorPart::FountainMid:
-        if (mid >= int(f.fountain->mids.size())) throw HostError(u"The fountain stop no longer exists"_s);
+        if (mid >= int(f.fountain->mids.size())) throw HostError(u"渐变节点已不存在"_s);
         f.fountain.mut().mids[size_t(mid)].color = v;
         break;
     case FillColorPart::PatternFront: f.pattern.mut().front = v; break;
@@ -59,9 +59,9 @@ Color colorOf(const std::shared_ptr<FillSlot>& slot, FillColorPart part, int mid
 }
 
 FillData fountainOf(const std::shared_ptr<FillSlot>& slot) {
-    if (!slot) throw HostError(u"The fill is Nothing"_s);
+    if (!slot) throw HostError(u"填充为空"_s);
     FillData f = slot->get();
-    if (f.type != FillFountain) throw HostError(u"The fill is not a fountain fill"_s);
+    if (f.type != FillFountain) throw HostError(u"填充不是渐变填充"_s);
     return f;
 }
 
@@ -77,19 +77,19 @@ template <class F> void editFountain(const std::shared_ptr<FillSlot>& slot, F f)
 Color FountainColor::Color() const { return colorOf(m_slot, FillColorPart::FountainMid, m_mid); }
 int FountainColor::Position() const {
     const FillData f = fountainOf(m_slot);
-    if (m_mid >= int(f.fountain->mids.size())) throw HostError(u"The fountain stop no longer exists"_s);
+    if (m_mid >= int(f.fountain->mids.size())) throw HostError(u"渐变节点已不存在"_s);
     return f.fountain->mids[size_t(m_mid)].position;
 }
 void FountainColor::Move(int position) {
     editFountain(m_slot, [&](FountainData& fd) {
-        if (m_mid >= int(fd.mids.size())) throw HostError(u"The fountain stop no longer exists"_s);
+        if (m_mid >= int(fd.mids.size())) throw HostError(u"渐变节点已不存在"_s);
         fd.mids[size_t(m_mid)].position = std::clamp(position, 0, 100);
     });
 }
 
 int FountainColors::Count() const { return int(fountainOf(m_slot).fountain->mids.size()); }
 FountainColor FountainColors::Item(int i) const {
-    if (i < 1 || i > Count()) throw HostError(u"Fountain colour %1 does not exist"_s.arg(i));
+    if (i < 1 || i > Count()) throw HostError(u"渐变颜色%1不存在"_s.arg(i));
     return FountainColor(m_slot, i - 1);
 }
 void FountainColors::Add(const qv::draw::Color& color, int position) {
@@ -118,7 +118,7 @@ FountainColors FountainFill::Colors() const {
 }
 int FountainFill::Type() const { return fountainOf(m_slot).fountain->type; }
 void FountainFill::SetType(int type) {
-    if (type < 1 || type > 4) throw HostError(u"Fountain type %1 is out of range 1 to 4"_s.arg(type));
+    if (type < 1 || type > 4) throw HostError(u"渐变类型%1超出1到4的范围"_s.arg(type));
     editFountain(m_slot, [&](FountainData& fd) { fd.type = type, fd.framed = false; });
 }
 double FountainFill::Angle() const { return fountainOf(m_slot).fountain->angle; }
@@ -164,7 +164,7 @@ void FountainFill::SetFrame(const QTransform& frame, const QPointF& focal, doubl
                         std::isfinite(frame.m22()) && std::isfinite(frame.dx()) && std::isfinite(frame.dy()) &&
                         std::isfinite(focal.x()) && std::isfinite(focal.y()) && std::isfinite(focalRadius);
     if (!finite || !frame.isAffine() || !frame.isInvertible())
-        throw HostError(u"The fountain's frame is not a usable transformation"_s);
+        throw HostError(u"渐变的变换无效"_s);
     editFountain(m_slot, [&](FountainData& fd) {
         fd.framed = true;
         fd.frame = frame;
@@ -187,7 +187,7 @@ Color PatternFill::BackColor() const { return colorOf(m_slot, FillColorPart::Pat
 
 namespace {
 const std::shared_ptr<FillSlot>& need(const std::shared_ptr<FillSlot>& s) {
-    if (!s) throw HostError(u"The fill is Nothing"_s);
+    if (!s) throw HostError(u"填充为空"_s);
     return s;
 }
 } // namespace
@@ -199,7 +199,7 @@ FountainFill Fill::Fountain() const {
     return FountainFill(m_slot);
 }
 PatternFill Fill::Pattern() const {
-    if (need(m_slot)->get().type != FillPattern) throw HostError(u"The fill is not a pattern fill"_s);
+    if (need(m_slot)->get().type != FillPattern) throw HostError(u"填充不是图样填充"_s);
     return PatternFill(m_slot);
 }
 void Fill::ApplyNoFill() { need(m_slot)->set(FillData{}); }

@@ -62,10 +62,10 @@ void Layer::Activate() const {
 void Layer::Delete() const {
     LayerNode& l = live();
     PageNode* p = l.page;
-    if (l.kind != LayerNormal) throw HostError(u"A special layer cannot be deleted"_s);
+    if (l.kind != LayerNormal) throw HostError(u"特殊图层不能删除"_s);
     int normal = 0;
     for (auto& x : p->layers) normal += x->kind == LayerNormal;
-    if (!p->master && normal <= 1) throw HostError(u"The last layer of a page cannot be deleted"_s);
+    if (!p->master && normal <= 1) throw HostError(u"页面的最后一个图层不能删除"_s);
     DocNode* doc = p->doc;
     ChangeScope scope(doc, u"Delete Layer"_s);
     const ShapeList doomed = l.shapes.toList(); // deleting empties the very list it would walk
@@ -214,7 +214,7 @@ Shape Layer::CreateEllipse2(double centerX, double centerY, double radius1, doub
 
 Shape Layer::CreatePolygon(double left, double top, double right, double bottom, int sides, int type) const {
     LayerNode& l = live();
-    if (sides < 3) throw HostError(u"A polygon needs at least 3 sides"_s);
+    if (sides < 3) throw HostError(u"多边形至少要有3条边"_s);
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Polygon"_s);
     auto n = newShape(doc, TypePolygon);
@@ -238,7 +238,7 @@ Shape Layer::CreatePerfectShape(const QString& kind, double left, double top, do
 
 Shape Layer::CreateCurve(const qv::draw::Curve& curve) const {
     LayerNode& l = live();
-    if (curve.IsNull()) throw HostError(u"The curve is Nothing"_s);
+    if (curve.IsNull()) throw HostError(u"曲线为空"_s);
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Curve"_s);
     auto n = newShape(doc, TypeCurve);
@@ -294,7 +294,7 @@ Shape Layer::CreateParagraphText(double left, double top, double right, double b
 
 Shape Layer::CreateBitmap(const QImage& image, double left, double top, double right, double bottom) const {
     LayerNode& l = live();
-    if (image.isNull()) throw HostError(u"The picture is empty"_s);
+    if (image.isNull()) throw HostError(u"图片为空"_s);
     DocNode* doc = docOf(l);
     ChangeScope scope(doc, u"Create Bitmap"_s);
     auto n = newShape(doc, TypeBitmap);
@@ -313,7 +313,7 @@ Shape Layer::CreateGuide(double x1, double y1, double x2, double y2) const {
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     const QPointF a(toMm(doc, x1), toMm(doc, y1)), b(toMm(doc, x2), toMm(doc, y2));
-    if (a == b) throw HostError(u"A guideline needs two different points"_s);
+    if (a == b) throw HostError(u"辅助线需要两个不同的点"_s);
     const double angle = std::fmod(std::atan2(b.y() - a.y(), b.x() - a.x()) * 180 / M_PI + 360, 180.0);
     return CreateGuideAngle(x1, y1, angle);
 }
@@ -337,7 +337,7 @@ Shape Layer::CreateSymbol(double x, double y, const QString& name) const {
     const SymbolDef* def = nullptr;
     for (const auto& s : doc->symbols)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0) def = &s;
-    if (!def) throw HostError(u"No symbol named \"%1\""_s.arg(name));
+    if (!def) throw HostError(u"没有名为“%1”的符号"_s.arg(name));
     ChangeScope scope(doc, u"Create Symbol"_s);
     auto n = newShape(doc, TypeSymbol);
     n->d.symbolId = def->id;
@@ -349,12 +349,12 @@ Shape Layer::CreateSymbol(double x, double y, const QString& name) const {
 Shape Layer::CreateCustomShape(const QString& kind, double left, double top, double right, double bottom,
                                int columns, int rows) const {
     if (kind.compare(u"Table"_s, Qt::CaseInsensitive) != 0)
-        throw HostError(u"Unknown custom shape \"%1\""_s.arg(kind));
-    if (columns < 1 || rows < 1) throw HostError(u"A table needs at least one column and one row"_s);
+        throw HostError(u"未知的自定义对象“%1”"_s.arg(kind));
+    if (columns < 1 || rows < 1) throw HostError(u"表格至少要有一行一列"_s);
     LayerNode& l = live();
     DocNode* doc = docOf(l);
     const QRectF box = boxOf(doc, left, top, right, bottom);
-    if (!(box.width() > 0 && box.height() > 0)) throw HostError(u"A table needs a width and a height"_s);
+    if (!(box.width() > 0 && box.height() > 0)) throw HostError(u"表格必须有宽度和高度"_s);
     ChangeScope scope(doc, u"Create Table"_s);
     auto n = newShape(doc, TypeCustom);
     n->d.rect = box;

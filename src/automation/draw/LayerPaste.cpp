@@ -130,10 +130,10 @@ Shape pastePicture(const Layer& layer, const internal::ClipboardTable& t, const 
 ShapeRange Layer::PasteSpecial(const QString& format) const {
     const bool table = format.compare(u"Rich Text Format"_s, Qt::CaseInsensitive) == 0;
     if (!table && format.compare(u"Enhanced Metafile"_s, Qt::CaseInsensitive) != 0)
-        throw HostError(u"Paste special does not know the format \"%1\""_s.arg(format));
+        throw HostError(u"选择性粘贴不认识格式“%1”"_s.arg(format));
     const auto clip = internal::ReadClipboardTable(QGuiApplication::clipboard()->mimeData());
     if (!clip)
-        throw HostError(u"The clipboard holds no table"_s, HostError::ClipboardFormatMissing);
+        throw HostError(u"剪贴板中没有表格"_s, HostError::ClipboardFormatMissing);
     const Document doc = Page().Document();
     const qv::draw::Page page = Master() ? doc.ActivePage() : Page();
     const PasteGrid grid = gridOf(*clip, doc, page);

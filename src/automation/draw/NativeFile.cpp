@@ -59,7 +59,10 @@ private:
         if (!bytes.isEmpty() && m_file.write(bytes.data(), bytes.size()) != bytes.size()) fail();
         m_w.clear();
     }
-    [[noreturn]] void fail() { throw HostError(u"无法写入“%1”：%2"_s.arg(m_path, m_file.errorString())); }
+    [[noreturn]] void fail() {
+        qWarning("%s: %s", qUtf8Printable(m_path), qUtf8Printable(m_file.errorString()));
+        throw HostError(u"无法写入“%1”"_s.arg(m_path));
+    }
 };
 
 template <class List> void writeShapes(FileWriter& out, const List& shapes, bool aliveOnly) {
@@ -125,8 +128,10 @@ void collectSymbolIds(const DocNode& d, const ShapeNode& n, QSet<qint32>& ids) {
 class FileReader {
 public:
     explicit FileReader(const QString& path) : m_file(path), m_path(path) {
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw HostError(u"无法打开“%1”：%2"_s.arg(path, m_file.errorString()));
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            qWarning("%s: %s", qUtf8Printable(path), qUtf8Printable(m_file.errorString()));
+            throw HostError(u"无法打开“%1”"_s.arg(path));
+        }
         // Mapped, the file is read from the system's cache in place: no copy of it is made.
         const qint64 size = m_file.size();
         if (size > 0) m_map = m_file.map(0, size);
@@ -397,11 +402,11 @@ Content readContent(FileReader& in, DocNode* doc, SymbolMode mode, DecodeContext
                 continue;
             if (k == "unit"_L1) {
                 c.unit = readInt(v, "unit", 3);
-                if (!IsKnownUnit(c.unit)) throw HostError(u"The file's unit %1 is not a unit"_s.arg(c.unit));
+                if (!IsKnownUnit(c.unit)) throw HostError(u"文件的单位（unit）%1无效"_s.arg(c.unit));
             } else if (k == "referencePoint"_L1) {
                 c.referencePoint = readInt(v, "referencePoint", 9);
                 if (c.referencePoint < 0 || c.referencePoint > 9)
-                    throw HostError(u"The file's reference point %1 is not 0 to 9"_s.arg(c.referencePoint));
+                    throw HostError(u"文件的参考点（referencePoint）%1不在0到9之间"_s.arg(c.referencePoint));
             } else if (k == "activePage"_L1) {
                 c.activePage = readInt(v, "activePage");
             } else if (k == "properties"_L1) {
@@ -451,7 +456,7 @@ bool symbolContainsItself(const std::vector<SymbolDef>& defs) {
 
 void refuseSelfContainingSymbols(const std::vector<SymbolDef>& defs) {
     if (symbolContainsItself(defs))
-        throw HostError(u"The file holds a symbol that contains itself (directly or through other symbols)"_s);
+        throw HostError(u"文件中的符号包含了自身（直接或通过其他符号）"_s);
 }
 
 // Hooks effect groups to their control shapes once every node exists.
@@ -483,7 +488,7 @@ template <class F> auto withPath(const QString& path, F&& f) {
     } catch (const HostError& e) {
         const QString m = e.message();
         if (m.contains(path)) throw;
-        throw HostError(u"\"%1\": %2"_s.arg(path, m));
+        throw HostError(u"“%1”：%2"_s.arg(path, m));
     }
 }
 

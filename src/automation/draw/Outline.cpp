@@ -15,7 +15,7 @@ using namespace internal;
 
 namespace {
 const std::shared_ptr<OutlineSlot>& need(const std::shared_ptr<OutlineSlot>& s) {
-    if (!s) throw HostError(u"The outline is Nothing"_s);
+    if (!s) throw HostError(u"轮廓为空"_s);
     return s;
 }
 template <class F> void edit(const std::shared_ptr<OutlineSlot>& s, F f) {
@@ -27,7 +27,7 @@ template <class F> void edit(const std::shared_ptr<OutlineSlot>& s, F f) {
 
 int Outline::Type() const { return need(m_slot)->get().type; }
 void Outline::SetType(int type) {
-    if (type < 0 || type > 2) throw HostError(u"Outline type %1 is out of range 0 to 2"_s.arg(type));
+    if (type < 0 || type > 2) throw HostError(u"轮廓类型%1超出0到2的范围"_s.arg(type));
     edit(m_slot, [&](OutlineData& o) {
         o.type = type;
         if (type == 0) o.width = 0;
@@ -39,7 +39,7 @@ double Outline::Width() const {
     return o.type == 0 ? 0 : fromMm(m_slot->document(), o.width);
 }
 void Outline::SetWidth(double width) {
-    if (width < 0) throw HostError(u"An outline width cannot be negative"_s);
+    if (width < 0) throw HostError(u"轮廓宽度不能为负数"_s);
     const double mm = toMm(need(m_slot)->document(), width);
     edit(m_slot, [&](OutlineData& o) {
         o.width = mm;

@@ -42,7 +42,7 @@ qv::draw::Document Page::Document() const { return qv::draw::Document(live().doc
 
 void Page::Activate() const {
     PageNode& p = live();
-    if (p.master) throw HostError(u"The master page cannot be activated"_s);
+    if (p.master) throw HostError(u"主页面不能激活"_s);
     DocNode* doc = p.doc;
     const int index = Index() - 1;
     if (doc->activePage == index) return;
@@ -55,8 +55,8 @@ void Page::Activate() const {
 void Page::Delete() const {
     PageNode& p = live();
     DocNode* doc = p.doc;
-    if (p.master) throw HostError(u"The master page cannot be deleted"_s);
-    if (doc->pages.size() <= 1) throw HostError(u"The last page cannot be deleted"_s);
+    if (p.master) throw HostError(u"主页面不能删除"_s);
+    if (doc->pages.size() <= 1) throw HostError(u"最后一页不能删除"_s);
     ChangeScope scope(doc, u"Delete Page"_s);
     const int index = Index() - 1;
     ShapeList shapes;
@@ -106,7 +106,7 @@ double Page::SizeHeight() const { const PageNode& p = live(); return fromMm(p.do
 void Page::SetSize(double width, double height) const {
     PageNode& p = live();
     const double w = toMm(p.doc, width), h = toMm(p.doc, height);
-    if (w <= 0 || h <= 0) throw HostError(u"A page needs a positive width and height"_s);
+    if (w <= 0 || h <= 0) throw HostError(u"页面的宽度和高度必须大于0"_s);
     ChangeScope scope(p.doc, u"Page Size"_s);
     recordUndo(p.doc, [page = m_node, ow = p.width, oh = p.height]() mutable {
         std::swap(page->width, ow);

@@ -20,7 +20,7 @@ using namespace internal;
 namespace {
 
 HostError closedPalette() {
-    return HostError(u"The palette has been closed"_s, HostError::ClosedPalette);
+    return HostError(u"调色板已关闭"_s, HostError::ClosedPalette);
 }
 
 // The colours shapes use, each once, in the order they are met: a shape's own and its
@@ -69,7 +69,7 @@ Palette openPalette(const std::shared_ptr<AppNode>& app, const QString& name, st
 
 Document activeDocument(const std::shared_ptr<AppNode>& app) {
     const Document doc = Application(app).ActiveDocument();
-    if (doc.IsNull()) throw HostError(u"There is no active document"_s);
+    if (doc.IsNull()) throw HostError(u"没有活动文档"_s);
     return doc;
 }
 
@@ -102,7 +102,7 @@ std::shared_ptr<PaletteNode> makeDefaultPalette(const std::shared_ptr<AppNode>& 
 } // namespace internal
 
 PaletteNode& Palette::open() const {
-    if (!m_node) throw HostError(u"The palette is Nothing"_s);
+    if (!m_node) throw HostError(u"调色板为空"_s);
     if (!m_node->open) throw closedPalette();
     return *m_node;
 }
@@ -121,14 +121,14 @@ Collection<Color> Palette::Colors() const {
 Color Palette::Color(int index) const {
     const PaletteNode& p = open();
     if (index < 1 || index > int(p.colors.size()))
-        throw HostError(u"Colour %1 is out of range 1 to %2"_s.arg(index).arg(p.colors.size()));
+        throw HostError(u"颜色%1超出1到%2的范围"_s.arg(index).arg(p.colors.size()));
     return qv::draw::Color(p.colors[size_t(index - 1)]);
 }
 
 void Palette::AddColor(const qv::draw::Color& colour) const {
     PaletteNode& p = open();
     const ColorValue v = colour.value();
-    if (v.model == ColorNone) throw HostError(u"No colour cannot be added to a palette"_s);
+    if (v.model == ColorNone) throw HostError(u"无色不能添加到调色板"_s);
     p.colors.push_back(v);
 }
 
@@ -145,7 +145,7 @@ int Palettes::Count() const { return int(Application(m_app).live().palettes.size
 Palette Palettes::Item(int index) const {
     const auto& list = Application(m_app).live().palettes;
     if (index < 1 || index > int(list.size()))
-        throw HostError(u"Palette %1 is out of range 1 to %2"_s.arg(index).arg(list.size()));
+        throw HostError(u"调色板%1超出1到%2的范围"_s.arg(index).arg(list.size()));
     return Palette(list[size_t(index - 1)]);
 }
 
@@ -177,9 +177,9 @@ Palette Palettes::CreateFromDocument(const QString& name, bool overwrite) const 
 int FixedPaletteColorCount(int paletteId) { return paletteId == KnownFixedPalette ? kFixedPalette8Count : 0; }
 
 void Color::FixedAssign(int paletteId, int index) {
-    if (paletteId != KnownFixedPalette) throw HostError(u"Fixed palette %1 is not available"_s.arg(paletteId));
+    if (paletteId != KnownFixedPalette) throw HostError(u"没有固定调色板%1"_s.arg(paletteId));
     if (index < 1 || index > kFixedPalette8Count)
-        throw HostError(u"Colour %1 is out of range 1 to %2"_s.arg(index).arg(kFixedPalette8Count));
+        throw HostError(u"颜色%1超出1到%2的范围"_s.arg(index).arg(kFixedPalette8Count));
     const FixedColour& f = kFixedPalette8[index - 1];
     ColorValue v = ColorValue::cmyk(f.c, f.m, f.y, f.k);
     v.model = ColorPantone;

@@ -60,7 +60,7 @@ int DocumentProperties::Count() const { return int(liveDoc(m_doc).properties.siz
 DocumentProperty DocumentProperties::Item(int index) const {
     const auto& props = liveDoc(m_doc).properties;
     if (index < 1 || index > int(props.size()))
-        throw HostError(u"Property %1 is out of range 1 to %2"_s.arg(index).arg(props.size()));
+        throw HostError(u"属性%1超出1到%2的范围"_s.arg(index).arg(props.size()));
     const DocProperty& p = props[size_t(index - 1)];
     return DocumentProperty{p.name, p.id, p.value};
 }

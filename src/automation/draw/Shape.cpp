@@ -104,7 +104,7 @@ QPointF anchor(const ShapeNode& n, const QRectF& box) { return ReferencePointOf(
 void scaleTo(ShapeNode& n, double wMm, double hMm, const QPointF& at) {
     const QRectF b = boxMm(n);
     if ((wMm >= 0 && b.width() <= 0 && wMm != b.width()) || (hMm >= 0 && b.height() <= 0 && hMm != b.height()))
-        throw HostError(u"A shape without width or height cannot be resized"_s);
+        throw HostError(u"没有宽度或高度的对象不能缩放"_s);
     const double sx = wMm < 0 || b.width() <= 0 ? 1 : wMm / b.width();
     const double sy = hMm < 0 || b.height() <= 0 ? 1 : hMm / b.height();
     if (sx == 1 && sy == 1) return;
@@ -364,13 +364,13 @@ qv::draw::ShapeProperties Shape::Properties() const {
 
 double Shape::RectangleMaxRadius() const {
     const ShapeNode& n = live();
-    if (n.d.type != TypeRectangle) throw HostError(u"The shape is not a rectangle"_s);
+    if (n.d.type != TypeRectangle) throw HostError(u"对象不是矩形"_s);
     return u(n, std::min(boxMm(n).width(), boxMm(n).height()) / 2);
 }
 
 void Shape::RectangleSetRadius(double radius) const {
     ShapeNode& n = live();
-    if (n.d.type != TypeRectangle) throw HostError(u"The shape is not a rectangle"_s);
+    if (n.d.type != TypeRectangle) throw HostError(u"对象不是矩形"_s);
     ChangeScope scope(n.doc, u"Corner Radius"_s);
     saveShape(n.doc, &n);
     // The radius is in document space; the local rectangle may be scaled.
@@ -382,17 +382,17 @@ void Shape::RectangleSetRadius(double radius) const {
 
 namespace {
 const ShapeNode& need(const ShapeNode& n, int type, const char16_t* what) {
-    if (n.d.type != type) throw HostError(u"The shape is not %1"_s.arg(QString::fromUtf16(what)));
+    if (n.d.type != type) throw HostError(u"对象不是%1"_s.arg(QString::fromUtf16(what)));
     return n;
 }
 } // namespace
 
-int Shape::EllipseType() const { return need(live(), TypeEllipse, u"an ellipse").d.extras->ellipse.type; }
-double Shape::EllipseStartAngle() const { return need(live(), TypeEllipse, u"an ellipse").d.extras->ellipse.startAngle; }
-double Shape::EllipseEndAngle() const { return need(live(), TypeEllipse, u"an ellipse").d.extras->ellipse.endAngle; }
+int Shape::EllipseType() const { return need(live(), TypeEllipse, u"椭圆").d.extras->ellipse.type; }
+double Shape::EllipseStartAngle() const { return need(live(), TypeEllipse, u"椭圆").d.extras->ellipse.startAngle; }
+double Shape::EllipseEndAngle() const { return need(live(), TypeEllipse, u"椭圆").d.extras->ellipse.endAngle; }
 void Shape::EllipseSetAngles(double startAngle, double endAngle) const {
     ShapeNode& n = live();
-    need(n, TypeEllipse, u"an ellipse");
+    need(n, TypeEllipse, u"椭圆");
     ChangeScope scope(n.doc, u"Ellipse Angles"_s);
     saveShape(n.doc, &n);
     EllipseData& e = n.d.extras.mut().ellipse;
@@ -404,18 +404,18 @@ void Shape::EllipseSetAngles(double startAngle, double endAngle) const {
 // The radii are the lengths of the ellipse's own half axes as the shape's transform maps
 // them: a rotated ellipse keeps its radii (the box of the rotated shape would not).
 double Shape::EllipseHRadius() const {
-    const ShapeNode& n = need(live(), TypeEllipse, u"an ellipse");
+    const ShapeNode& n = need(live(), TypeEllipse, u"椭圆");
     const QPointF c = n.d.rect.center();
     return u(n, n.d.xf.map(QLineF(c, c + QPointF(n.d.rect.width() / 2, 0))).length());
 }
 double Shape::EllipseVRadius() const {
-    const ShapeNode& n = need(live(), TypeEllipse, u"an ellipse");
+    const ShapeNode& n = need(live(), TypeEllipse, u"椭圆");
     const QPointF c = n.d.rect.center();
     return u(n, n.d.xf.map(QLineF(c, c + QPointF(0, n.d.rect.height() / 2))).length());
 }
-int Shape::PolygonType() const { return need(live(), TypePolygon, u"a polygon").d.extras->polygon.type; }
-int Shape::PolygonSides() const { return need(live(), TypePolygon, u"a polygon").d.extras->polygon.sides; }
-double Shape::GuideAngle() const { return need(live(), TypeGuideline, u"a guideline").d.extras->guide.angle; }
+int Shape::PolygonType() const { return need(live(), TypePolygon, u"多边形").d.extras->polygon.type; }
+int Shape::PolygonSides() const { return need(live(), TypePolygon, u"多边形").d.extras->polygon.sides; }
+double Shape::GuideAngle() const { return need(live(), TypeGuideline, u"辅助线").d.extras->guide.angle; }
 
 int Shape::IsOnShape(double x, double y, double hotArea) const {
     const ShapeNode& n = live();

@@ -79,7 +79,7 @@ Shape handleOf(ShapeNode* n) { return n ? Shape(n->shared_from_this()) : Shape()
 
 void checkRank(RangeData& d, int i) {
     const size_t n = d.count();
-    if (i < 1 || size_t(i) > n) throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(n));
+    if (i < 1 || size_t(i) > n) throw HostError(u"对象%1超出1到%2的范围"_s.arg(i).arg(n));
 }
 } // namespace
 
@@ -211,7 +211,7 @@ ShapeRange::Changes ShapeRange::changes() const {
 }
 
 void ShapeRange::reorder(const std::vector<int>& ranks) {
-    if (!m_data->reorder(ranks)) throw HostError(u"The new order must name each of the range's shapes once"_s);
+    if (!m_data->reorder(ranks)) throw HostError(u"新顺序必须把范围内的每个对象各列出一次"_s);
 }
 
 // ---- searches --------------------------------------------------------------------------
@@ -322,7 +322,7 @@ double mm(const std::shared_ptr<RangeData>& d, double v) { return toMm(firstDoc(
 void scaleTo(const std::shared_ptr<RangeData>& d, double wMm, double hMm, const QPointF& at) {
     const QRectF b = box(d);
     if ((wMm >= 0 && b.width() <= 0) || (hMm >= 0 && b.height() <= 0))
-        throw HostError(u"A range without width or height cannot be resized"_s);
+        throw HostError(u"没有宽度或高度的对象范围不能缩放"_s);
     const double sx = wMm < 0 ? 1 : wMm / b.width(), sy = hMm < 0 ? 1 : hMm / b.height();
     transformAll(d, u"Size"_s, scaleAbout(at, sx, sy));
 }
@@ -401,7 +401,7 @@ void ShapeRange::RotateEx(double angle, double centerX, double centerY) const {
 Shape ShapeRange::Group() const {
     const ShapeList items = aliveItems(m_data);
     DocNode* doc = docOf(items);
-    if (!doc) throw HostError(u"Cannot group an empty range"_s);
+    if (!doc) throw HostError(u"空的对象范围不能群组"_s);
     ChangeScope scope(doc, u"Group"_s);
     return Shape(groupShapes(doc, items));
 }
@@ -409,7 +409,7 @@ Shape ShapeRange::Group() const {
 Shape ShapeRange::Combine() const {
     const ShapeList items = aliveItems(m_data);
     DocNode* doc = docOf(items);
-    if (!doc) throw HostError(u"Cannot combine an empty range"_s);
+    if (!doc) throw HostError(u"空的对象范围不能结合"_s);
     ChangeScope scope(doc, u"Combine"_s);
     return Shape(combineShapes(doc, items));
 }
@@ -550,7 +550,7 @@ void ShapeRange::ApplyUniformFill(const Color& color) const {
 }
 
 void ShapeRange::ApplyFill(const Fill& fill) const {
-    if (fill.IsNull()) throw HostError(u"The fill is Nothing"_s);
+    if (fill.IsNull()) throw HostError(u"填充为空"_s);
     const FillData f = fill.slot()->get();
     change(m_data, u"Fill"_s, [&](DocNode* doc, const ShapeList& items) {
         changeLook(doc, items, &ShapeData::fill, [&](const ShapePtr& n) { applyFill(doc, n.get(), f); });
@@ -558,7 +558,7 @@ void ShapeRange::ApplyFill(const Fill& fill) const {
 }
 
 void ShapeRange::ApplyOutline(const Outline& outline) const {
-    if (outline.IsNull()) throw HostError(u"The outline is Nothing"_s);
+    if (outline.IsNull()) throw HostError(u"轮廓为空"_s);
     const OutlineData o = outline.slot()->get();
     change(m_data, u"Outline"_s, [&](DocNode* doc, const ShapeList& items) {
         changeLook(doc, items, &ShapeData::outline, [&](const ShapePtr& n) { applyOutline(doc, n.get(), o); });

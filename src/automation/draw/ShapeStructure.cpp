@@ -66,7 +66,7 @@ void Shape::OrderBackOf(const Shape& other) const {
 void Shape::MoveToLayer(const qv::draw::Layer& layer) const {
     ShapeNode& n = live();
     LayerNode& l = layer.live();
-    if (!l.page || l.page->doc != n.doc) throw HostError(u"The layer belongs to another document"_s);
+    if (!l.page || l.page->doc != n.doc) throw HostError(u"图层属于另一个文档"_s);
     ChangeScope scope(n.doc, u"Move To Layer"_s);
     moveToLayer(n.doc, m_node, &l);
 }
@@ -145,9 +145,9 @@ ShapeRange Shape::BreakApartEx() const {
 void Shape::AddToPowerClip(const Shape& container, bool centre) const {
     ShapeNode& n = live();
     ShapeNode& c = container.live();
-    if (&n == &c) throw HostError(u"A shape cannot clip itself"_s);
+    if (&n == &c) throw HostError(u"对象不能放入自身的图框"_s);
     for (const ShapeNode* p = c.parent; p; p = p->parent)
-        if (p == &n) throw HostError(u"A shape cannot go into its own member"_s);
+        if (p == &n) throw HostError(u"对象不能放入自己的成员中"_s);
     ChangeScope scope(n.doc, u"PowerClip"_s);
     detachMany(n.doc, {m_node});
     insertIntoOwner(n.doc, &c, true, m_node);

@@ -98,7 +98,7 @@ Shape Shapes::Item(int i) const {
                 return Shape(c);
     }
     const ShapeRange all = All();
-    if (i < 1 || i > all.Count()) throw HostError(u"Shape %1 is out of range 1 to %2"_s.arg(i).arg(all.Count()));
+    if (i < 1 || i > all.Count()) throw HostError(u"对象%1超出1到%2的范围"_s.arg(i).arg(all.Count()));
     return all.Shapes(i);
 }
 

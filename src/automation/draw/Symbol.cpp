@@ -14,10 +14,10 @@ using namespace internal;
 
 namespace {
 const SymbolDef& defOf(const ShapeNode& n) {
-    if (n.d.type != TypeSymbol) throw HostError(u"The shape is not a symbol"_s);
+    if (n.d.type != TypeSymbol) throw HostError(u"对象不是符号"_s);
     for (const auto& s : n.doc->symbols)
         if (s.id == n.d.symbolId) return s;
-    throw HostError(u"The symbol's definition is missing"_s);
+    throw HostError(u"缺少符号的定义"_s);
 }
 } // namespace
 
@@ -47,11 +47,11 @@ ShapeRange Symbol::RevertToShapes() {
 
 Shape ShapeRange::ConvertToSymbol(const QString& name) const {
     ShapeList items = m_data->liveItems();
-    if (items.empty()) throw HostError(u"Cannot make a symbol of an empty range"_s);
+    if (items.empty()) throw HostError(u"空的对象范围不能做成符号"_s);
     DocNode* doc = items.front()->doc;
     for (const auto& s : doc->symbols)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-            throw HostError(u"A symbol named \"%1\" exists already"_s.arg(name));
+            throw HostError(u"已有名为“%1”的符号"_s.arg(name));
     ChangeScope scope(doc, u"Convert To Symbol"_s);
     sortBackToFront(items);
     SymbolDef def;

@@ -18,7 +18,7 @@ namespace {
 
 const TableData& tableOf(const ShapePtr& s) {
     const ShapeNode& n = liveShape(s);
-    if (n.d.type != TypeCustom) throw HostError(u"The shape is not a table"_s);
+    if (n.d.type != TypeCustom) throw HostError(u"对象不是表格"_s);
     return n.d.table.get();
 }
 
@@ -29,7 +29,7 @@ int indexOf(const TableData& t, int col, int row) { return (row - 1) * t.cols() 
 
 void checkCell(const TableData& t, int col, int row) {
     if (col < 1 || col > t.cols() || row < 1 || row > t.rows())
-        throw HostError(u"Cell (%1, %2) is outside the table"_s.arg(col).arg(row));
+        throw HostError(u"单元格(%1, %2)不在表格内"_s.arg(col).arg(row));
 }
 
 // The owner (top-left) of the cell covering (col, row), 1-based.
@@ -160,7 +160,7 @@ void Cell::SetMargins(double left, double top, double right, double bottom) {
 
 double Cell::Margin(int side) const {
     const TableData& t = tableOf(m_table);
-    if (side < 0 || side > 3) throw HostError(u"Side %1 is out of range 0 to 3"_s.arg(side));
+    if (side < 0 || side > 3) throw HostError(u"边%1超出0到3的范围"_s.arg(side));
     return fromMm(m_table->doc, t.cells[size_t(indexOf(t, m_col, m_row))].margins[side]);
 }
 
@@ -173,7 +173,7 @@ Outline Cell::Border(int side) const {
     case 2: index = 0; break;
     case 4: index = 3; break;
     case 8: index = 2; break;
-    default: throw HostError(u"Border side %1 is not one of 1, 2, 4, 8"_s.arg(side));
+    default: throw HostError(u"边框%1不是1、2、4、8之一"_s.arg(side));
     }
     return qv::draw::Outline(cellBorderSlot(m_table, indexOf(t, m_col, m_row), index));
 }
@@ -181,7 +181,7 @@ Outline Cell::Border(int side) const {
 // ---- CellRange -----------------------------------------------------------------------------
 
 Cell CellRange::Item(int i) const {
-    if (i < 1 || i > Count()) throw HostError(u"Cell %1 is out of range 1 to %2"_s.arg(i).arg(Count()));
+    if (i < 1 || i > Count()) throw HostError(u"单元格%1超出1到%2的范围"_s.arg(i).arg(Count()));
     return m_cells[i - 1];
 }
 
@@ -216,7 +216,7 @@ bool CellRange::CanMerge() const {
 }
 
 Cell CellRange::Merge() {
-    if (!CanMerge()) throw HostError(u"These cells cannot be merged"_s);
+    if (!CanMerge()) throw HostError(u"这些单元格不能合并"_s);
     const Block b = blockOf(tableOf(m_table), m_cells);
     editTable(
         m_table, u"Merge Cells"_s,
@@ -247,7 +247,7 @@ Cell CellRange::Merge() {
 }
 
 void CellRange::ApplyFill(const qv::draw::Fill& fill) {
-    if (fill.IsNull()) throw HostError(u"The fill is Nothing"_s);
+    if (fill.IsNull()) throw HostError(u"填充为空"_s);
     const FillData f = fill.slot()->get();
     const TableData& t = tableOf(m_table);
     QList<int> idx;
@@ -279,7 +279,7 @@ void CellRange::ApplyUniformFill(const Color& color) {
 }
 
 void CellRange::SetBorders(int sides, const qv::draw::Outline& outline) {
-    if (outline.IsNull()) throw HostError(u"The outline is Nothing"_s);
+    if (outline.IsNull()) throw HostError(u"轮廓为空"_s);
     const OutlineData o = outline.slot()->get();
     const TableData& t0 = tableOf(m_table);
     if (m_cells.isEmpty()) return;
@@ -307,14 +307,14 @@ void CellRange::SetMargins(double left, double top, double right, double bottom)
 double TableLine::Size() const {
     const TableData& t = tableOf(m_table);
     const auto& v = m_row ? t.rowHeights : t.colWidths;
-    if (m_index < 1 || m_index > int(v.size())) throw HostError(u"The row or column no longer exists"_s);
+    if (m_index < 1 || m_index > int(v.size())) throw HostError(u"行或列已不存在"_s);
     return fromMm(m_table->doc, v[size_t(m_index - 1)] * (m_row ? scaleY(*m_table) : scaleX(*m_table)));
 }
 
 void TableLine::SetSize(double v) {
     Size();
     const double mm = toMm(m_table->doc, v) / (m_row ? scaleY(*m_table) : scaleX(*m_table));
-    if (mm <= 0) throw HostError(u"A row or column needs a positive size"_s);
+    if (mm <= 0) throw HostError(u"行高或列宽必须大于0"_s);
     editTable(
         m_table, m_row ? u"Row Height"_s : u"Column Width"_s,
         [&](TableData& t, ShapeNode&) { (m_row ? t.rowHeights : t.colWidths)[size_t(m_index - 1)] = mm; }, true);
@@ -328,7 +328,7 @@ bool TableLine::IsLast() const {
 void TableLine::Delete() {
     Size();
     const TableData& t0 = tableOf(m_table);
-    if ((m_row ? t0.rows() : t0.cols()) <= 1) throw HostError(u"The last row or column cannot be deleted"_s);
+    if ((m_row ? t0.rows() : t0.cols()) <= 1) throw HostError(u"最后一行或一列不能删除"_s);
     ShapeNode& n = *m_table;
     ChangeScope scope(n.doc, m_row ? u"Delete Row"_s : u"Delete Column"_s);
     saveShape(n.doc, &n);
@@ -463,7 +463,7 @@ struct TableFillSlot : FillSlot {
 } // namespace
 
 void Table::SetBorders(int sides, const qv::draw::Outline& outline) {
-    if (outline.IsNull()) throw HostError(u"The outline is Nothing"_s);
+    if (outline.IsNull()) throw HostError(u"轮廓为空"_s);
     const OutlineData o = outline.slot()->get();
     editTable(m_shape, u"Table Border"_s, [&](TableData& t, ShapeNode&) {
         // 1 top, 2 left, 4 bottom, 8 right → left 0, top 1, right 2, bottom 3.
@@ -483,7 +483,7 @@ qv::draw::Outline Table::Border(int side) const {
     case 2: slot->side = 0; break;
     case 4: slot->side = 3; break;
     case 8: slot->side = 2; break;
-    default: throw HostError(u"Border side %1 is not one of 1, 2, 4, 8"_s.arg(side));
+    default: throw HostError(u"边框%1不是1、2、4、8之一"_s.arg(side));
     }
     return qv::draw::Outline(slot);
 }

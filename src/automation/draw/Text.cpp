@@ -19,13 +19,13 @@ using namespace internal;
 namespace {
 const TextData& textOf(const ShapePtr& s) {
     const ShapeNode& n = liveShape(s);
-    if (n.d.type != TypeText) throw HostError(u"The shape is not a text"_s);
+    if (n.d.type != TypeText) throw HostError(u"对象不是文本"_s);
     return n.d.text.get();
 }
 
 template <class F> void editText(const ShapePtr& s, const QString& name, F f) {
     ShapeNode& n = liveShape(s);
-    if (n.d.type != TypeText) throw HostError(u"The shape is not a text"_s);
+    if (n.d.type != TypeText) throw HostError(u"对象不是文本"_s);
     ChangeScope scope(n.doc, name);
     saveShape(n.doc, &n);
     f(n.d.text.mut());
@@ -179,7 +179,7 @@ int TextRange::LinesCount() const {
 
 TextRange TextRange::Range(int start, int end) const {
     const int s = Start(), e = End();
-    if (start < 0 || end < start || s + end > e) throw HostError(u"The range %1..%2 is outside the text"_s.arg(start).arg(end));
+    if (start < 0 || end < start || s + end > e) throw HostError(u"范围%1..%2超出文本"_s.arg(start).arg(end));
     return TextRange(m_shape, s + start, s + end);
 }
 
@@ -198,7 +198,7 @@ void TextRange::InsertBeforeEach(const std::vector<TextInsertion>& insertions) {
     qsizetype added = 0;
     for (const TextInsertion& in : insertions) {
         if (in.position < previous || in.position > e - s)
-            throw HostError(u"The insertion at %1 is outside the range or out of order"_s.arg(in.position));
+            throw HostError(u"位置%1的插入超出范围或顺序不对"_s.arg(in.position));
         previous = in.position;
         added += in.text.size();
     }
@@ -298,7 +298,7 @@ void TextRange::SetFont(const QString& font) {
 }
 double TextRange::Size() const { return formatAt(textOf(m_shape), Start()).size; }
 void TextRange::SetSize(double points) {
-    if (points <= 0) throw HostError(u"A font size must be above 0"_s);
+    if (points <= 0) throw HostError(u"字号必须大于0"_s);
     formatRange(*this, m_shape, [&](CharFormat& f) { f.size = points; });
 }
 bool TextRange::Bold() const { return formatAt(textOf(m_shape), Start()).bold; }
@@ -331,7 +331,7 @@ Outline TextRange::Outline() const {
 }
 int TextRange::Alignment() const { return textOf(m_shape).alignment; }
 void TextRange::SetAlignment(int v) {
-    if (v < 0 || v > 6) throw HostError(u"Alignment %1 is out of range 0 to 6"_s.arg(v));
+    if (v < 0 || v > 6) throw HostError(u"对齐方式%1超出0到6的范围"_s.arg(v));
     editText(m_shape, u"Alignment"_s, [&](TextData& t) { t.alignment = v; });
 }
 double TextRange::CharSpacing() const { return textOf(m_shape).charSpacing; }
@@ -343,7 +343,7 @@ void TextRange::SetCharSpacing(double v) {
 
 int TextFrame::VerticalAlignment() const { return textOf(m_shape).verticalAlignment; }
 void TextFrame::SetVerticalAlignment(int v) {
-    if (v < 0 || v > 3) throw HostError(u"Vertical alignment %1 is out of range 0 to 3"_s.arg(v));
+    if (v < 0 || v > 3) throw HostError(u"垂直对齐方式%1超出0到3的范围"_s.arg(v));
     editText(m_shape, u"Vertical Alignment"_s, [&](TextData& t) { t.verticalAlignment = v; });
 }
 bool TextFrame::IsInsideContainer() const { return textOf(m_shape).containerId != 0; }

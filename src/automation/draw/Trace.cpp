@@ -92,8 +92,8 @@ void SetTraceDialog(TraceDialogFunction dialog) { traceDialog() = std::move(dial
 
 TraceSettings Bitmap::Trace(int traceType) const {
     const Shape shape(m_shape);
-    if (shape.live().d.type != TypeBitmap) throw HostError(u"The shape is not a bitmap"_s);
-    if (traceType != 5) throw HostError(u"Trace type %1 is not available"_s.arg(traceType));
+    if (shape.live().d.type != TypeBitmap) throw HostError(u"对象不是位图"_s);
+    if (traceType != 5) throw HostError(u"没有描摹类型%1"_s.arg(traceType));
     return TraceSettings(shape);
 }
 

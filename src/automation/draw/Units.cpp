@@ -32,7 +32,7 @@ double MillimetresPerUnit(int unit) {
     case UnitPixel: return 25.4 / 96.0;
     case UnitMeter: return 1000.0;
     case UnitPoint: return 25.4 / 72.0;
-    default: throw HostError(u"Unit %1 is not supported"_s.arg(unit));
+    default: throw HostError(u"不支持单位%1"_s.arg(unit));
     }
 }
 
@@ -50,7 +50,7 @@ QPointF ReferencePointOf(const QRectF& box, int ref) {
     case RefMiddleRight: return {r, cy};
     case RefNone:
     case RefCenter: return {cx, cy};
-    default: throw HostError(u"Reference point %1 is out of range 0 to 9"_s.arg(ref));
+    default: throw HostError(u"参考点%1超出0到9的范围"_s.arg(ref));
     }
 }
 

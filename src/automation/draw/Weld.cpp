@@ -57,7 +57,7 @@ std::pair<Area, CurveData> weldedCurve(const std::vector<const ShapeNode*>& node
     CurveData& curve = united.second;
     if (!open.empty())
         for (SubPathData& sp : open.front()) curve.subPaths.push_back(std::move(sp));
-    if (curve.subPaths.empty()) throw HostError(u"The weld leaves nothing"_s);
+    if (curve.subPaths.empty()) throw HostError(u"合并后什么也没有留下"_s);
     return united;
 }
 
@@ -77,10 +77,10 @@ ShapePtr placeWeld(DocNode* doc, std::pair<Area, CurveData> welded, ShapeNode& t
 
 Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const {
     ShapeNode& s = live();
-    if (target.IsNull()) throw HostError(u"The weld target is Nothing"_s);
+    if (target.IsNull()) throw HostError(u"合并的目标为空"_s);
     ShapeNode& t = target.live();
-    if (&s == &t) throw HostError(u"A shape cannot be welded with itself"_s);
-    if (s.doc != t.doc) throw HostError(u"Shapes of two documents cannot be welded"_s);
+    if (&s == &t) throw HostError(u"对象不能与自身合并"_s);
+    if (s.doc != t.doc) throw HostError(u"两个文档中的对象不能合并"_s);
     DocNode* doc = s.doc;
     auto welded = weldedCurve({&s, &t});
     ChangeScope scope(doc, u"Weld"_s);
@@ -97,12 +97,12 @@ Shape Shape::Weld(const Shape& target, bool leaveSource, bool leaveTarget) const
 
 Shape ShapeRange::WeldInPairs() const {
     const QList<Shape> shapes = items();
-    if (shapes.isEmpty()) throw HostError(u"There is nothing to weld"_s);
+    if (shapes.isEmpty()) throw HostError(u"没有可合并的对象"_s);
     std::vector<const ShapeNode*> nodes;
     nodes.reserve(size_t(shapes.size()));
     for (const Shape& sh : shapes) {
         const ShapeNode& n = sh.live();
-        if (!nodes.empty() && n.doc != nodes.front()->doc) throw HostError(u"Shapes of two documents cannot be welded"_s);
+        if (!nodes.empty() && n.doc != nodes.front()->doc) throw HostError(u"两个文档中的对象不能合并"_s);
         nodes.push_back(&n);
     }
     auto welded = weldedCurve(nodes);
@@ -112,16 +112,16 @@ Shape ShapeRange::WeldInPairs() const {
 }
 
 Shape Outline::ConvertToObject() const {
-    if (!m_slot) throw HostError(u"The outline is Nothing"_s);
+    if (!m_slot) throw HostError(u"轮廓为空"_s);
     const ShapePtr owner = m_slot->owner();
-    if (!owner) throw HostError(u"Only a shape's outline can become an object"_s);
+    if (!owner) throw HostError(u"只有对象的轮廓才能转换为对象"_s);
     ShapeNode& s = liveShape(owner);
     const OutlineData o = m_slot->get();
-    if (o.type == 0 || !(o.width > 0)) throw HostError(u"The shape has no outline"_s);
+    if (o.type == 0 || !(o.width > 0)) throw HostError(u"对象没有轮廓"_s);
     const QPainterPath path = geometryPath(s);
     Area pen = strokeArea(path, o.width, o.lineJoin, o.lineCaps);
     if (o.behindFill && s.d.fill.type != FillNone) pen = subtract(pen, areaOfPath(path));
-    if (pen.empty()) throw HostError(u"The outline covers nothing"_s);
+    if (pen.empty()) throw HostError(u"轮廓没有覆盖任何区域"_s);
     DocNode* doc = s.doc;
     ChangeScope scope(doc, u"Convert Outline To Object"_s);
     ShapePtr made = newShape(doc, TypeCurve);
@@ -144,9 +144,9 @@ Shape ShapeRange::CreateBoundary() const {
         nodes.push_back(sh.node());
         parts.push_back(inkArea(n));
     }
-    if (nodes.empty()) throw HostError(u"There is nothing to trace a boundary around"_s);
+    if (nodes.empty()) throw HostError(u"没有可创建边界的对象"_s);
     Area outline = outerRings(uniteAll(parts));
-    if (outline.empty()) throw HostError(u"The shapes cover no area"_s);
+    if (outline.empty()) throw HostError(u"对象没有覆盖任何区域"_s);
     DocNode* doc = nodes.front()->doc;
     sortBackToFront(nodes);
     ChangeScope scope(doc, u"Create Boundary"_s);
@@ -166,9 +166,9 @@ AppFrameWork Application::FrameWork() const {
 
 void AppAutomation::InvokeItem(const QString& itemId) const {
     if (itemId.compare(QString::fromUtf16(kBoundaryCommandId), Qt::CaseInsensitive) != 0)
-        throw HostError(u"Unknown command %1"_s.arg(itemId));
+        throw HostError(u"未知命令%1"_s.arg(itemId));
     const Document doc = m_app.ActiveDocument();
-    if (doc.IsNull()) throw HostError(u"There is no document"_s);
+    if (doc.IsNull()) throw HostError(u"没有文档"_s);
     doc.SelectionRange().CreateBoundary();
 }
 

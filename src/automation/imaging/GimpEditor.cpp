@@ -26,7 +26,7 @@ std::vector<int> IdsOf(const QString& answer) {
 int FirstIntegerOf(const QString& answer) {
     const std::vector<long long> all = IntegersOf(answer);
     if (all.empty())
-        throw AutomationError(QStringLiteral("Script-Fu: unexpected answer ") + answer);
+        throw AutomationError(QStringLiteral("图像编辑程序的应答无法识别：") + answer);
     return int(all.front());
 }
 } // namespace
@@ -68,7 +68,7 @@ QString GimpEditor::TextContents(int Layer) {
         const std::vector<long long> codes = IntegersOf(m_client.Run(
             QStringLiteral("(map char->integer (string->list (substring %1 %2 %3)))").arg(textOf).arg(from).arg(to)));
         if (codes.size() != size_t(to - from))
-            throw AutomationError(QStringLiteral("Script-Fu: the text of layer %1 came back incomplete").arg(Layer));
+            throw AutomationError(QStringLiteral("图层%1的文本没有完整取回").arg(Layer));
         for (const long long code : codes) {
             const char32_t c = char32_t(code);
             text += QString::fromUcs4(&c, 1);
@@ -85,7 +85,7 @@ double FirstNumberOf(const QString& Answer) {
     static const QRegularExpression number(QStringLiteral("-?\\d+(\\.\\d*)?([eE][-+]?\\d+)?"));
     const QRegularExpressionMatch m = number.match(Answer);
     if (!m.hasMatch())
-        throw AutomationError(QStringLiteral("Script-Fu: unexpected answer ") + Answer);
+        throw AutomationError(QStringLiteral("图像编辑程序的应答无法识别：") + Answer);
     return m.captured().toDouble();
 }
 
@@ -124,7 +124,7 @@ bool GimpEditor::AllLocked(int Layer) {
                        "(car (gimp-layer-get-lock-alpha %1)))")
             .arg(Layer)));
     if (locks.size() != 3)
-        throw AutomationError(QStringLiteral("Script-Fu: the locks of layer %1 came back incomplete").arg(Layer));
+        throw AutomationError(QStringLiteral("图层%1的锁定状态没有完整取回").arg(Layer));
     return locks[0] != 0 && locks[1] != 0 && locks[2] != 0;
 }
 

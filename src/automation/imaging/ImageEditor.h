@@ -52,7 +52,7 @@ public:
 protected:
     // What a backend without the member answers.
     [[noreturn]] static void refuse(const char16_t* member) {
-        throw AutomationError(QStringLiteral("The image editor has no member ") + QString::fromUtf16(member));
+        throw AutomationError(QStringLiteral("图像编辑程序没有成员") + QString::fromUtf16(member));
     }
 };
 

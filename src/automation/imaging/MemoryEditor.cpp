@@ -30,12 +30,12 @@ int MemoryEditor::AddLayer(int Document, int Kind, bool Visible, const QString& 
 void MemoryEditor::record(const QString& call) {
     calls << call;
     if (failAfter > 0 && --failAfter == 0)
-        throw AutomationError(QStringLiteral("The editor refused: ") + call);
+        throw AutomationError(QStringLiteral("图像编辑程序拒绝了操作：") + call);
 }
 
 MemoryLayer& MemoryEditor::layer(int id) {
     if (!layers.contains(id))
-        throw AutomationError(QStringLiteral("No layer %1").arg(id));
+        throw AutomationError(QStringLiteral("没有图层%1").arg(id));
     return layers[id];
 }
 
@@ -47,7 +47,7 @@ std::vector<int> MemoryEditor::Documents() {
 std::vector<int> MemoryEditor::ArtLayers(int Document) {
     record(QStringLiteral("ArtLayers %1").arg(Document));
     if (!m_topLayers.contains(Document))
-        throw AutomationError(QStringLiteral("No document %1").arg(Document));
+        throw AutomationError(QStringLiteral("没有文档%1").arg(Document));
     return m_topLayers[Document];
 }
 
@@ -65,7 +65,7 @@ QString MemoryEditor::TextContents(int Layer) {
     record(QStringLiteral("TextContents %1").arg(Layer));
     MemoryLayer& l = layer(Layer);
     if (l.kind != KindText)
-        throw AutomationError(QStringLiteral("Layer %1 is no text layer").arg(Layer));
+        throw AutomationError(QStringLiteral("图层%1不是文本图层").arg(Layer));
     return l.text;
 }
 
@@ -73,7 +73,7 @@ void MemoryEditor::SetTextContents(int Layer, const QString& Text) {
     record(QStringLiteral("SetTextContents %1 ").arg(Layer) + Text);
     MemoryLayer& l = layer(Layer);
     if (l.kind != KindText)
-        throw AutomationError(QStringLiteral("Layer %1 is no text layer").arg(Layer));
+        throw AutomationError(QStringLiteral("图层%1不是文本图层").arg(Layer));
     l.text = Text;
 }
 
@@ -113,7 +113,7 @@ double MemoryEditor::Opacity(int Layer) {
 void MemoryEditor::SetOpacity(int Layer, double Opacity) {
     record(QStringLiteral("SetOpacity %1 %2").arg(Layer).arg(Opacity));
     if (Opacity < 0 || Opacity > 100)
-        throw AutomationError(QStringLiteral("Opacity %1 is outside 0..100").arg(Opacity));
+        throw AutomationError(QStringLiteral("不透明度%1超出0到100的范围").arg(Opacity));
     layer(Layer).opacity = Opacity;
 }
 

@@ -23,11 +23,11 @@ bool ReadExactly(QTcpSocket& s, QByteArray& out, qsizetype n, int timeout) {
 QString ScriptFuClient::Run(const QString& Script) const {
     const QByteArray script = Script.toUtf8();
     if (script.size() > 0xFFFF)
-        throw AutomationError(QStringLiteral("Script-Fu: the script is too long"));
+        throw AutomationError(QStringLiteral("图像编辑程序：脚本太长"));
     QTcpSocket s;
     s.connectToHost(QHostAddress::LocalHost, m_port);
     if (!s.waitForConnected(m_timeout))
-        throw AutomationError(QStringLiteral("Script-Fu: no server on port %1").arg(m_port));
+        throw AutomationError(QStringLiteral("图像编辑程序没有在端口%1上响应").arg(m_port));
     QByteArray request;
     request.append('G');
     request.append(char((script.size() >> 8) & 0xFF));
@@ -35,17 +35,19 @@ QString ScriptFuClient::Run(const QString& Script) const {
     request.append(script);
     s.write(request);
     if (!s.waitForBytesWritten(m_timeout))
-        throw AutomationError(QStringLiteral("Script-Fu: the request was not sent"));
+        throw AutomationError(QStringLiteral("图像编辑程序：请求没有发出"));
     QByteArray header;
     if (!ReadExactly(s, header, 4, m_timeout) || header.at(0) != 'G')
-        throw AutomationError(QStringLiteral("Script-Fu: no answer"));
+        throw AutomationError(QStringLiteral("图像编辑程序没有应答"));
     const int length = (quint8(header.at(2)) << 8) | quint8(header.at(3));
     QByteArray body;
     if (!ReadExactly(s, body, length, m_timeout))
-        throw AutomationError(QStringLiteral("Script-Fu: the answer was cut short"));
+        throw AutomationError(QStringLiteral("图像编辑程序的应答不完整"));
     const QString text = QString::fromUtf8(body);
-    if (header.at(1) != 0)
-        throw AutomationError(QStringLiteral("Script-Fu: ") + text);
+    if (header.at(1) != 0) {
+        qWarning("Script-Fu: %s", qUtf8Printable(text));
+        throw AutomationError(QStringLiteral("图像编辑程序拒绝了操作"));
+    }
     return text;
 }
 

@@ -68,8 +68,10 @@ void writeQt(const QImage& image, const QString& path, const char* format, int q
     w.setProgressiveScanWrite(progressive);
     w.setOptimizedWrite(optimized);
     if (compression >= 0) w.setCompression(compression);
-    if (!w.write(image) || !platform::CommitWhole(file))
-        throw HostError(u"无法写入%1：%2"_s.arg(path, w.errorString()));
+    if (!w.write(image) || !platform::CommitWhole(file)) {
+        qWarning("%s: %s", qUtf8Printable(path), qUtf8Printable(w.errorString()));
+        throw HostError(u"无法写入%1"_s.arg(path));
+    }
 }
 
 } // namespace
@@ -117,7 +119,7 @@ QImage RenderExportImage(const Document& document, int range, const StructExport
 }
 
 void ExportFilter::Finish() {
-    if (m_doc.IsNull()) throw HostError(u"The export filter was finished already"_s);
+    if (m_doc.IsNull()) throw HostError(u"导出已经结束"_s);
     const Document doc = m_doc;
     m_doc = Document();
     const StructExportOptions& o = m_job.options;
@@ -150,7 +152,7 @@ void ExportFilter::Finish() {
         writeQt(convertType(rgba, o.ImageType == 5 ? 4 : o.ImageType, false, o.Dithered), path, "bmp", -1, false,
                 false, -1);
         return;
-    default: throw HostError(u"Export filter %1 is not available"_s.arg(m_job.filter));
+    default: throw HostError(u"没有导出格式%1"_s.arg(m_job.filter));
     }
 }
 

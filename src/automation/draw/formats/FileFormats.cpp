@@ -60,7 +60,7 @@ QStringList ExportDialogFilters() {
 }
 
 void ExportFile(const Document& document, const QString& path, const FileFormat& format, int range, int dpi) {
-    if (!format.exports) throw HostError(u"%1 cannot be exported"_s.arg(format.caption));
+    if (!format.exports) throw HostError(u"不能导出为%1"_s.arg(format.caption));
     if (format.filter == FilterPDFImport) {
         PDFSettings settings;
         settings.PublishRange = range == RangeSelection ? RangeSelection : RangeCurrentPage;

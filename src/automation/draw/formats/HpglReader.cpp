@@ -258,7 +258,7 @@ ShapeRange ImportHpglFile(const Layer& layer, const QString& path) {
     try {
         plotter.run();
     } catch (const HostError& e) {
-        throw HostError(u"%1: %2"_s.arg(path, e.message()));
+        throw HostError(u"%1：%2"_s.arg(path, e.message()));
     }
     const auto drawings = plotter.drawings();
     if (drawings.empty()) throw HostError(u"%1中没有找到绘图仪图形"_s.arg(path));

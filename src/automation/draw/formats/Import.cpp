@@ -90,7 +90,10 @@ ShapeRange importPicture(Layer layer, const QString& path) {
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
-    if (image.isNull()) throw HostError(u"无法读取图片%1：%2"_s.arg(path, reader.errorString()));
+    if (image.isNull()) {
+        qWarning("%s: %s", qUtf8Printable(path), qUtf8Printable(reader.errorString()));
+        throw HostError(u"无法读取图片%1"_s.arg(path));
+    }
     ShapeRange out = PlacePicture(layer, image, QFileInfo(path).fileName());
     // A grey or RGB JPEG shown as it is stored can go into a PDF without being decoded
     // and encoded again (CMYK ones are stored inverted by some writers: they are not kept).
@@ -106,7 +109,7 @@ ShapeRange importPicture(Layer layer, const QString& path) {
 } // namespace
 
 ShapeRange ImportFilter::Finish() {
-    if (m_layer.IsNull()) throw HostError(u"The import filter was finished already"_s);
+    if (m_layer.IsNull()) throw HostError(u"导入已经结束"_s);
     const Layer layer = m_layer;
     m_layer = Layer();
     if (!QFileInfo(m_file).isFile()) throw HostError(u"文件%1不存在"_s.arg(m_file));
@@ -147,7 +150,7 @@ ShapeRange PlacePicture(const Layer& layer, const QImage& image, const QString& 
 }
 
 ImportFilter ImportEx(const Layer& layer, const QString& fileName, int filter, const StructImportOptions& options) {
-    if (layer.IsNull()) throw HostError(u"No layer to import into"_s);
+    if (layer.IsNull()) throw HostError(u"没有可导入的图层"_s);
     return ImportFilter(layer, fileName, filter, options);
 }
 

@@ -28,17 +28,20 @@ ShapeRange ImportPdfFile(const Layer& layer, const QString& path) {
     QProcess conversion;
     // An absolute path never reads as an option, whatever the file is called.
     conversion.start(tool, {u"-svg"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, QFileInfo(path).absoluteFilePath(), svg});
-    if (!conversion.waitForStarted(10000))
-        throw HostError(u"无法启动pdftocairo：%1"_s.arg(conversion.errorString()));
+    if (!conversion.waitForStarted(10000)) {
+        qWarning("pdftocairo: %s", qUtf8Printable(conversion.errorString()));
+        throw HostError(u"无法启动pdftocairo"_s);
+    }
     if (!conversion.waitForFinished(ConversionSeconds * 1000)) {
         conversion.kill();
         conversion.waitForFinished(5000);
         throw HostError(
-            u"Converting %1 took longer than %2 seconds and was stopped"_s.arg(path).arg(ConversionSeconds));
+            u"转换%1超过%2秒，已停止"_s.arg(path).arg(ConversionSeconds));
     }
     if (conversion.exitStatus() != QProcess::NormalExit || conversion.exitCode() != 0 || !QFileInfo(svg).isFile()) {
         const QString why = QString::fromLocal8Bit(conversion.readAllStandardError()).trimmed();
-        throw HostError(u"pdftocairo无法转换%1%2"_s.arg(path, why.isEmpty() ? QString() : u": "_s + why));
+        if (!why.isEmpty()) qWarning("pdftocairo: %s", qUtf8Printable(why));
+        throw HostError(u"pdftocairo无法转换%1"_s.arg(path));
     }
     return ImportSvgFile(layer, svg);
 }

@@ -139,7 +139,10 @@ void putPicture(QPDF& pdf, QPDFObjectHandle stream, const Picture& picture, cons
             buffer.open(QIODevice::WriteOnly);
             QImageWriter writer(&buffer, "jpeg");
             writer.setQuality(std::clamp(100 - settings.JPEGQualityFactor, 0, 100));
-            if (!writer.write(plain)) throw HostError(u"无法写入PDF图片：%1"_s.arg(writer.errorString()));
+            if (!writer.write(plain)) {
+                qWarning("PDF: %s", qUtf8Printable(writer.errorString()));
+                throw HostError(u"无法写入PDF图片"_s);
+            }
             data.assign(jpeg.constData(), size_t(jpeg.size()));
             filter = QPDFObjectHandle::newName("/DCTDecode");
         } else {
@@ -315,7 +318,8 @@ void PublishToPDF(const Document& document, const QString& fileName, const PDFSe
     } catch (const HostError&) {
         throw;
     } catch (const std::exception& e) {
-        throw HostError(u"无法写入%1：%2"_s.arg(fileName, QString::fromLocal8Bit(e.what())));
+        qWarning("%s: %s", qUtf8Printable(fileName), e.what());
+        throw HostError(u"无法写入%1"_s.arg(fileName));
     }
     // The old file stays until the new one is whole (a full disk, a refused rename).
     QSaveFile out(fileName);

@@ -158,18 +158,18 @@ QImage readMerged(Cursor& c, int compression, int channels, int mode, bool alpha
         const std::vector<QByteArray> planes = readPlanes(c, compression, channels, wanted, w, h);
         return compose(w, h, mode, planes, alpha ? &planes[size_t(base)] : nullptr);
     }
-    if (compression != 1) damaged(u"compression %1 is not read"_s.arg(compression));
+    if (compression != 1) damaged(u"不能读取压缩方式%1"_s.arg(compression));
     c.need(qint64(channels) * h * 2);
     std::vector<quint16> rows(size_t(channels) * size_t(h));
     qint64 total = 0;
     for (auto& r : rows) {
         r = c.u16();
-        if (r < leastPackedRow(w)) damaged(u"a packed row is too short for the width"_s);
+        if (r < leastPackedRow(w)) damaged(u"压缩行比宽度短"_s);
         total += r;
     }
     c.need(total);
     QImage img(w, h, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (img.isNull()) throw HostError(u"The Photoshop picture is too large to hold in memory"_s);
+    if (img.isNull()) throw HostError(u"Photoshop图片太大，内存放不下"_s);
     std::vector<uchar> row(static_cast<size_t>(w));
     for (int k = 0; k < wanted; ++k)
         for (int y = 0; y < h; ++y) {
@@ -240,7 +240,7 @@ QList<PsdLayerImage> readLayers(Cursor c, int mode, qint16 count, qint64 budget)
             damaged(u"某个图层的范围不可能存在"_s);
         r.out.left = left, r.out.top = top, r.width = right - left, r.height = bottom - top;
         held += 4 * qint64(r.width) * r.height;
-        if (held > budget) damaged(u"the layers need more memory than pictures may take"_s);
+        if (held > budget) damaged(u"图层需要的内存超过图片的上限"_s);
         const quint16 n = c.u16();
         for (int k = 0; k < n; ++k) {
             const int id = qint16(c.u16());
@@ -319,7 +319,7 @@ PsdPicture ReadPsd(const QByteArray& data) {
     const int base = baseChannels(mode);
     if (channels < base) damaged(u"通道数少于颜色模式所需"_s);
     if (4 * w * h > PixelBudget)
-        throw HostError(u"The Photoshop picture of %1 × %2 pixels needs more than 1 GB of memory; it is not read"_s
+        throw HostError(u"Photoshop图片为%1 × %2像素，需要超过1 GB内存，未读取"_s
                             .arg(w)
                             .arg(h));
     c.section(); // colour mode data
@@ -355,7 +355,7 @@ ShapeRange ImportPsdFile(const Layer& layer, const QString& path, bool maintainL
     try {
         pic = ReadPsd(f.readAll());
     } catch (const HostError& e) {
-        throw HostError(u"%1: %2"_s.arg(path, e.message()));
+        throw HostError(u"%1：%2"_s.arg(path, e.message()));
     }
     const QString name = QFileInfo(path).fileName();
     if (!maintainLayers || pic.layers.isEmpty()) return PlacePicture(layer, pic.merged, name);

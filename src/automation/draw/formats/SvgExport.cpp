@@ -445,7 +445,7 @@ QByteArray SvgOfShapes(const ShapeRange& shapes, const QRectF& areaMm) {
 }
 
 QByteArray SvgOfRange(const Document& document, int range) {
-    if (document.IsNull()) throw HostError(u"No document to export"_s);
+    if (document.IsNull()) throw HostError(u"没有可导出的文档"_s);
     const QRectF area = ExportAreaMm(document, range);
     if (range == RangeSelection) return SvgOfShapes(document.SelectionRange(), area);
     return write(pageShapes(document.ActivePage().live()), area);
@@ -455,7 +455,7 @@ void WriteSVG(const Document& document, int range, const QString& path) {
     const QByteArray data = SvgOfRange(document, range);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw HostError(u"Cannot write %1"_s.arg(path));
+        throw HostError(u"无法写入%1"_s.arg(path));
 }
 
 } // namespace qv::draw

@@ -36,7 +36,7 @@ ShapeRange ImportSvgFile(const Layer& layer, const QString& path) {
     try {
         return ImportSvgData(layer, data, QFileInfo(path).absolutePath());
     } catch (const HostError& e) {
-        throw HostError(u"%1: %2"_s.arg(path, e.message()));
+        throw HostError(u"%1：%2"_s.arg(path, e.message()));
     }
 }
 

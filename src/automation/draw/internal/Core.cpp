@@ -163,27 +163,27 @@ bool IsWindowHandleAlive(qint32 handle) { return handle != 0 && g_liveWindows.co
 
 
 void throwNull(const char16_t* what) {
-    throw HostError(u"%1 is Nothing or no longer exists"_s.arg(QString::fromUtf16(what)));
+    throw HostError(u"%1为空或已不存在"_s.arg(QString::fromUtf16(what)));
 }
 
 ShapeNode& liveShape(const ShapePtr& p) {
-    if (!p || !p->alive) throwNull(u"The shape");
+    if (!p || !p->alive) throwNull(u"对象");
     return *p;
 }
 LayerNode& liveLayer(const std::shared_ptr<LayerNode>& p) {
-    if (!p || !p->alive) throwNull(u"The layer");
+    if (!p || !p->alive) throwNull(u"图层");
     return *p;
 }
 PageNode& livePage(const std::shared_ptr<PageNode>& p) {
-    if (!p || !p->alive) throwNull(u"The page");
+    if (!p || !p->alive) throwNull(u"页面");
     return *p;
 }
 DocNode& liveDoc(const std::shared_ptr<DocNode>& p) {
-    if (!p || !p->alive) throwNull(u"The document");
+    if (!p || !p->alive) throwNull(u"文档");
     return *p;
 }
 AppNode& liveApp(const std::shared_ptr<AppNode>& p) {
-    if (!p || !p->alive) throwNull(u"The application");
+    if (!p || !p->alive) throwNull(u"应用程序");
     return *p;
 }
 
@@ -388,7 +388,7 @@ void replaySteps(DocNode* doc, int levels, std::vector<UndoStep>& from, std::vec
 
 void undo(DocNode* doc, int levels) {
     UndoState& u = doc->undo;
-    if (u.changeDepth > 0) throw HostError(u"Undo is not possible during a change"_s);
+    if (u.changeDepth > 0) throw HostError(u"修改进行中，不能撤消"_s);
     if (u.groupDepth > 0) {
         u.groupDepth = 1;
         endGroup(doc);
@@ -398,7 +398,7 @@ void undo(DocNode* doc, int levels) {
 
 void redo(DocNode* doc, int levels) {
     UndoState& u = doc->undo;
-    if (u.changeDepth > 0 || u.groupDepth > 0) throw HostError(u"Redo is not possible during a change"_s);
+    if (u.changeDepth > 0 || u.groupDepth > 0) throw HostError(u"修改进行中，不能重做"_s);
     replaySteps(doc, levels, u.undone, u.done, false);
 }
 

@@ -58,7 +58,7 @@ QRectF arrayRect(const CborItem& v) {
 qint64 readInteger(const CborItem& v, const char* field, qint64 fallback, qint64 lo, qint64 hi) {
     if (v.isUndefined() || v.isNull()) return fallback;
     const auto bad = [&] {
-        return HostError(u"The file holds a damaged value in \"%1\" (not a whole number from %2 to %3)"_s.arg(
+        return HostError(u"文件中“%1”的值已损坏（不是%2到%3之间的整数）"_s.arg(
             QLatin1String(field), QString::number(lo), QString::number(hi)));
     };
     qint64 x = 0;
@@ -107,7 +107,7 @@ FillData decodeFill(const CborItem& item) {
         d.end = decodeColor(fv[K("end")]);
         for (const auto& s : fv[K("mids")].toArray())
             d.mids.push_back(FountainStop{decodeColor(s.toArray()[0]), readInt(s.toArray()[1], "stop position")});
-        const auto damaged = [] { return HostError(u"The file holds a damaged fountain fill"_s); };
+        const auto damaged = [] { return HostError(u"文件中的渐变填充已损坏"_s); };
         if (const CborItem o = fv[K("opacity")]; !o.isUndefined()) {
             const CborArray a = o.toArray();
             if (size_t(a.size()) != d.mids.size() + 2) throw damaged();
@@ -159,7 +159,7 @@ OutlineData decodeOutline(const CborItem& v) {
     if (a.size() > 8) {
         for (const auto& d : a[8].toArray()) {
             const double len = d.toDouble(-1);
-            if (!std::isfinite(len) || len < 0) throw HostError(u"The file holds a damaged dash pattern"_s);
+            if (!std::isfinite(len) || len < 0) throw HostError(u"文件中的虚线样式已损坏"_s);
             o.dashes.push_back(len);
         }
         if (o.dashes.size() % 2) o.dashes.clear();
@@ -169,7 +169,7 @@ OutlineData decodeOutline(const CborItem& v) {
 }
 
 ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
-    if (!item.isMap()) throw HostError(u"The file holds a damaged shape"_s);
+    if (!item.isMap()) throw HostError(u"文件中的对象已损坏"_s);
     const CborMap v(item);
     auto n = makeNode();
     const qint32 stored = readInt(v[K("id")], "id");
@@ -285,7 +285,7 @@ ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
             for (int i = 0; i < 4 && i < bs.size(); ++i) c.borders[i] = decodeOutline(bs[i]);
             t.cells.push_back(c);
         }
-        if (t.cells.size() != size_t(t.cols() * t.rows())) throw HostError(u"The file holds a damaged table"_s);
+        if (t.cells.size() != size_t(t.cols() * t.rows())) throw HostError(u"文件中的表格已损坏"_s);
         t.separatedBorders = tv[K("separated")].toBool();
         const CborArray sp = tv[K("spacing")].toArray();
         if (sp.size() == 2) t.spacingX = sp[0].toDouble(), t.spacingY = sp[1].toDouble();

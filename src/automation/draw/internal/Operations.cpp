@@ -185,7 +185,7 @@ ShapePtr groupShapes(DocNode* doc, ShapeList nodes) {
             if (!nested) top.push_back(n);
         }
     }
-    if (top.empty()) throw HostError(u"Cannot group an empty range"_s);
+    if (top.empty()) throw HostError(u"空的对象范围不能群组"_s);
     sortBackToFront(top);
     const Place place = placeOfFront(top);
     detachMany(doc, top);
@@ -395,7 +395,7 @@ ShapePtr combineTexts(DocNode* doc, const ShapeList& nodes) {
 } // namespace
 
 ShapePtr combineShapes(DocNode* doc, const ShapeList& nodes) {
-    if (nodes.empty()) throw HostError(u"Cannot combine an empty range"_s);
+    if (nodes.empty()) throw HostError(u"空的对象范围不能结合"_s);
     if (std::all_of(nodes.begin(), nodes.end(), [](const ShapePtr& n) { return n->d.type == TypeText; }))
         return combineTexts(doc, nodes);
     CurveData all;
@@ -409,7 +409,7 @@ ShapePtr combineShapes(DocNode* doc, const ShapeList& nodes) {
         consumed.push_back(n);
         if (!look) look = n.get();
     }
-    if (!look) throw HostError(u"These shapes cannot be combined"_s);
+    if (!look) throw HostError(u"这些对象不能结合"_s);
     // The result is a new shape in the place of the first one.
     ShapePtr result = newShape(doc, TypeCurve);
     result->d.name = look->d.name;

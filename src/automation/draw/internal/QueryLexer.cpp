@@ -12,7 +12,7 @@ namespace qv::draw::internal {
 namespace {
 
 [[noreturn]] void fail(const QString& what, int pos) {
-    throw HostError(u"Query error at position %1: %2"_s.arg(pos).arg(what), 0, pos);
+    throw HostError(u"查询语句在位置%1有错：%2"_s.arg(pos).arg(what), 0, pos);
 }
 
 bool isIdentStart(QChar c) { return c.isLetter() || c == u'_'; }
@@ -68,7 +68,7 @@ int scanNumber(const QString& s, int i, double& out) {
         if (t.startsWith(u'.')) t.prepend(u'0');
         out = t.toDouble(&ok);
     }
-    if (!ok) fail(u"\"%1\" is not a number"_s.arg(s.mid(start, i - start)), start);
+    if (!ok) fail(u"“%1”不是数字"_s.arg(s.mid(start, i - start)), start);
     return i;
 }
 
@@ -117,7 +117,7 @@ std::vector<Token> lexQuery(const QString& s) {
             QString text;
             ++i;
             while (true) {
-                if (i >= n) fail(u"the text that starts here has no closing quote"_s, pos);
+                if (i >= n) fail(u"从这里开始的文本缺少结束引号"_s, pos);
                 if (s[i] == u'\'') {
                     if (i + 1 < n && s[i + 1] == u'\'') {
                         text += u'\'';
@@ -138,7 +138,7 @@ std::vector<Token> lexQuery(const QString& s) {
         }
         if (c == u'@' || c == u'$') {
             int j = i + 1;
-            if (j >= n || !isIdentStart(s[j])) fail(u"a name must follow \"%1\""_s.arg(c), pos);
+            if (j >= n || !isIdentStart(s[j])) fail(u"“%1”后面必须跟名称"_s.arg(c), pos);
             while (j < n && isIdentPart(s[j])) ++j;
             Token t;
             t.kind = c == u'@' ? Tok::At : Tok::Dollar;
@@ -161,7 +161,7 @@ std::vector<Token> lexQuery(const QString& s) {
         }
         if (c == u'{') {
             const int close = s.indexOf(u'}', i);
-            if (close < 0) fail(u"the dimension that starts here has no closing brace"_s, pos);
+            if (close < 0) fail(u"从这里开始的尺寸缺少右花括号"_s, pos);
             const QString inner = s.mid(i + 1, close - i - 1).trimmed();
             int k = 0;
             double sign = 1;
@@ -169,11 +169,11 @@ std::vector<Token> lexQuery(const QString& s) {
             double v = 0;
             const int after = [&] {
                 if (k >= inner.size() || !(inner[k].isDigit() || inner[k] == u'.'))
-                    fail(u"a dimension needs a number"_s, pos);
+                    fail(u"尺寸需要一个数字"_s, pos);
                 return scanNumber(inner, k, v);
             }();
             const int unit = unitCode(inner.mid(after).trimmed());
-            if (unit < 0) fail(u"unknown unit \"%1\""_s.arg(inner.mid(after).trimmed()), pos);
+            if (unit < 0) fail(u"未知单位“%1”"_s.arg(inner.mid(after).trimmed()), pos);
             Token t;
             t.kind = Tok::Dim;
             t.pos = pos;
@@ -209,7 +209,7 @@ std::vector<Token> lexQuery(const QString& s) {
             if (d == u'=') push(Tok::Ne, pos, 2);
             else push(Tok::Bang, pos, 1);
             break;
-        default: fail(u"unexpected character \"%1\""_s.arg(c), pos);
+        default: fail(u"意外的字符“%1”"_s.arg(c), pos);
         }
     }
     Token end;

@@ -228,7 +228,7 @@ int runtimeClass(const Value& v) {
 // in the text the shared program was first compiled from.
 [[noreturn]] void runtimeError(const QString& what, int programPos, const EvalCtx& c) {
     const int pos = c.query ? c.query->textPosition(programPos) : programPos;
-    throw HostError(u"Query error at position %1: %2"_s.arg(pos).arg(what), 0, pos);
+    throw HostError(u"查询语句在位置%1有错：%2"_s.arg(pos).arg(what), 0, pos);
 }
 
 } // namespace
@@ -262,7 +262,7 @@ Value DynamicMember::eval(const EvalCtx& c) const {
     const Value r = recv->eval(c);
     if (r.isNull()) return r;
     if (const Member* m = findMember(runtimeClass(r), name)) return m->get(r, c);
-    runtimeError(u"\"%1\" has no member \"%2\""_s.arg(textOf(r, c), name), pos, c);
+    runtimeError(u"“%1”没有成员“%2”"_s.arg(textOf(r, c), name), pos, c);
 }
 
 bool Bracket::truth(const EvalCtx& c) const {
@@ -367,7 +367,7 @@ Value Builtin::eval(const EvalCtx& c) const {
         return Value::number(1);
     case ToArray: return r;
     case Filter: {
-        if (r.k != VK::Coll) runtimeError(u"filter needs a collection"_s, pos, c);
+        if (r.k != VK::Coll) runtimeError(u"filter需要一个集合"_s, pos, c);
         ValueList out;
         for (const auto& item : *r.list) {
             EvalCtx inner = c;
@@ -377,7 +377,7 @@ Value Builtin::eval(const EvalCtx& c) const {
         return Value::collection(std::move(out), r.cls);
     }
     case Foreach: {
-        if (r.k != VK::Coll) runtimeError(u"foreach needs a collection"_s, pos, c);
+        if (r.k != VK::Coll) runtimeError(u"foreach需要一个集合"_s, pos, c);
         Value acc = args[0]->eval(c);
         for (const auto& item : *r.list) {
             EvalCtx inner = c;
@@ -479,7 +479,7 @@ bool isBuiltinName(const QString& lowerName) { return builtinInfo(lowerName) != 
 ExprPtr makeBuiltin(ExprPtr recv, const QString& name, std::vector<ExprPtr> args, int pos) {
     const BuiltinInfo* builtin = builtinInfo(name);
     if (int(args.size()) != builtin->args)
-        throw HostError(u"Query error at position %1: %2 takes %3 argument(s)"_s.arg(pos).arg(name).arg(builtin->args), 0, pos);
+        throw HostError(u"查询语句在位置%1有错：%2需要%3个参数"_s.arg(pos).arg(name).arg(builtin->args), 0, pos);
     const Type rt = recv->type;
     Type t{VK::Any, 0};
     switch (Builtin::Kind(builtin->kind)) {
@@ -511,7 +511,7 @@ ExprPtr makeBuiltin(ExprPtr recv, const QString& name, std::vector<ExprPtr> args
         else if (u == u"pt"_s) n->unit = UnitPoint;
         else if (u == u"m"_s) n->unit = UnitMeter;
         else if (u == u"px"_s) n->unit = UnitPixel;
-        else throw HostError(u"Query error at position %1: convert needs a unit name such as 'mm'"_s.arg(args[0]->pos), 0, args[0]->pos);
+        else throw HostError(u"查询语句在位置%1有错：convert需要单位名称，如'mm'"_s.arg(args[0]->pos), 0, args[0]->pos);
     }
     n->args = std::move(args);
     return n;
@@ -557,7 +557,7 @@ ExprPtr makeOr(ExprPtr a, ExprPtr b, int pos) {
 ExprPtr makeArith(char op, ExprPtr a, ExprPtr b, int pos) {
     const VK x = a->type.kind, y = b->type.kind;
     if ((x == VK::Bool || y == VK::Bool || x == VK::Coll || y == VK::Coll) || (op != '+' && (x == VK::Str || y == VK::Str)))
-        throw HostError(u"Query error at position %1: \"%2\" cannot work on these values"_s.arg(pos).arg(QChar::fromLatin1(op)), 0, pos);
+        throw HostError(u"查询语句在位置%1有错：“%2”不能用于这些值"_s.arg(pos).arg(QChar::fromLatin1(op)), 0, pos);
     const bool fast = x == VK::Num && y == VK::Num;
     Type t{VK::Any, 0};
     if (fast) t = Type{VK::Num, 0};

@@ -28,7 +28,7 @@ public:
 
     ExprPtr parseAll() {
         ExprPtr e = orExpr();
-        if (peek().kind != Tok::End) fail(u"unexpected %1"_s.arg(describe(peek())), peek().pos);
+        if (peek().kind != Tok::End) fail(u"意外的%1"_s.arg(describe(peek())), peek().pos);
         return e;
     }
 
@@ -41,7 +41,7 @@ private:
     std::vector<Type> m_brackets; // object types of the enclosing [ ... ]
 
     [[noreturn]] static void fail(const QString& what, int pos) {
-        throw HostError(u"Query error at position %1: %2"_s.arg(pos).arg(what), 0, pos);
+        throw HostError(u"查询语句在位置%1有错：%2"_s.arg(pos).arg(what), 0, pos);
     }
 
     // One level of nesting for as long as it lives.
@@ -49,7 +49,7 @@ private:
     public:
         Nesting(Parser& p, int pos) : m_p(p) {
             if (++m_p.m_depth > kMaxDepth)
-                fail(u"the query nests deeper than %1 levels here"_s.arg(kMaxDepth), pos);
+                fail(u"查询语句在这里嵌套超过%1层"_s.arg(kMaxDepth), pos);
         }
         ~Nesting() { --m_p.m_depth; }
         Nesting(const Nesting&) = delete;
@@ -61,13 +61,13 @@ private:
 
     static QString describe(const Token& t) {
         switch (t.kind) {
-        case Tok::End: return u"end of the query"_s;
-        case Tok::Number: return u"number"_s;
-        case Tok::String: return u"text '%1'"_s.arg(t.text);
+        case Tok::End: return u"查询语句结尾"_s;
+        case Tok::Number: return u"数字"_s;
+        case Tok::String: return u"文本'%1'"_s.arg(t.text);
         case Tok::Ident: return u"\"%1\""_s.arg(t.text);
         case Tok::At: return u"\"@%1\""_s.arg(t.text);
         case Tok::Dollar: return u"\"$%1\""_s.arg(t.text);
-        default: return u"symbol"_s;
+        default: return u"符号"_s;
         }
     }
 
@@ -77,7 +77,7 @@ private:
         return t.kind == Tok::Ident && t.text.compare(QStringView(kw), Qt::CaseInsensitive) == 0;
     }
     void expect(Tok k, const char16_t* what) {
-        if (peek().kind != k) fail(u"%1 expected, found %2"_s.arg(QString::fromUtf16(what), describe(peek())), peek().pos);
+        if (peek().kind != k) fail(u"这里应为%1，却是%2"_s.arg(QString::fromUtf16(what), describe(peek())), peek().pos);
         next();
     }
 
@@ -163,7 +163,7 @@ private:
             } else if (peek().kind == Tok::LBrack) {
                 const int pos = next().pos;
                 if (e->type.kind != VK::Obj && e->type.kind != VK::Color && e->type.kind != VK::Any)
-                    fail(u"[ ] needs an object"_s, pos);
+                    fail(u"[ ]需要一个对象"_s, pos);
                 m_brackets.push_back(e->type);
                 ExprPtr pred = orExpr();
                 m_brackets.pop_back();
@@ -178,7 +178,7 @@ private:
     // The name after a point, with its arguments when it is a method call.
     ExprPtr member(ExprPtr recv) {
         const Token& t = peek();
-        if (t.kind != Tok::Ident) fail(u"a member name expected after \".\", found %1"_s.arg(describe(t)), t.pos);
+        if (t.kind != Tok::Ident) fail(u"“.”后面应为成员名称，却是%1"_s.arg(describe(t)), t.pos);
         next();
         const QString name = t.text.toLower();
         const int pos = t.pos;
@@ -194,12 +194,12 @@ private:
             if (hasArgs) args = arguments(name, rt);
             return makeBuiltin(std::move(recv), name, std::move(args), pos);
         }
-        if (hasArgs) fail(u"unknown method \"%1\""_s.arg(t.text), pos);
+        if (hasArgs) fail(u"未知方法“%1”"_s.arg(t.text), pos);
         if (rt.kind == VK::Any) return makeDynamicMember(std::move(recv), name, pos);
         const QString owner = rt.kind == VK::Obj ? QString::fromLatin1(className(rt.cls))
                               : rt.kind == VK::Color ? u"Color"_s
-                                                     : u"this value"_s;
-        fail(u"%1 has no member \"%2\""_s.arg(owner, t.text), pos);
+                                                     : u"这个值"_s;
+        fail(u"%1没有成员“%2”"_s.arg(owner, t.text), pos);
     }
 
     std::vector<ExprPtr> arguments(const QString& name, const Type& recvType) {
@@ -238,24 +238,24 @@ private:
         }
         case Tok::At: {
             const Member* m = findAtProperty(t.text.toLower());
-            if (!m) fail(u"unknown property \"@%1\""_s.arg(t.text), t.pos);
+            if (!m) fail(u"未知属性“@%1”"_s.arg(t.text), t.pos);
             return makeAtProperty(m, t.pos);
         }
         case Tok::Dollar: {
             const QString name = t.text.toLower();
             if (name == u"item"_s) {
-                if (m_items.empty()) fail(u"$item is only known inside filter and foreach"_s, t.pos);
+                if (m_items.empty()) fail(u"$item只能用在filter和foreach中"_s, t.pos);
                 return makeItem(m_items.back(), t.pos);
             }
             if (name == u"lasteval"_s) {
-                if (m_items.empty()) fail(u"$lasteval is only known inside foreach"_s, t.pos);
+                if (m_items.empty()) fail(u"$lasteval只能用在foreach中"_s, t.pos);
                 return makeLastEval(t.pos);
             }
-            fail(u"unknown variable \"$%1\""_s.arg(t.text), t.pos);
+            fail(u"未知变量“$%1”"_s.arg(t.text), t.pos);
         }
         case Tok::Dot: {
             // ".member" inside [ ... ] reads the bracketed object.
-            if (m_brackets.empty()) fail(u"\".\" without an object"_s, t.pos);
+            if (m_brackets.empty()) fail(u"“.”前面没有对象"_s, t.pos);
             return member(makeBracketSelf(m_brackets.back(), t.pos));
         }
         case Tok::Ident: {
@@ -267,9 +267,9 @@ private:
                 expect(Tok::RParen, u"\")\"");
                 return makeLiteral(Value::collection({}), t.pos);
             }
-            fail(u"unknown name \"%1\""_s.arg(t.text), t.pos);
+            fail(u"未知名称“%1”"_s.arg(t.text), t.pos);
         }
-        default: fail(u"unexpected %1"_s.arg(describe(t)), t.pos);
+        default: fail(u"意外的%1"_s.arg(describe(t)), t.pos);
         }
     }
 };

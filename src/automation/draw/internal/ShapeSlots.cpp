@@ -160,7 +160,7 @@ struct NamedOutlineSlot : OutlineSlot {
 
 const TextData& liveText(const ShapePtr& shape) {
     const ShapeNode& n = liveShape(shape);
-    if (n.d.type != TypeText) throw HostError(u"The shape is not a text"_s);
+    if (n.d.type != TypeText) throw HostError(u"对象不是文本"_s);
     return n.d.text.get();
 }
 
@@ -206,8 +206,8 @@ struct TextOutlineSlot : OutlineSlot {
 
 const TableData& liveTable(const ShapePtr& shape, int index) {
     const ShapeNode& n = liveShape(shape);
-    if (n.d.type != TypeCustom) throw HostError(u"The shape is not a table"_s);
-    if (index < 0 || index >= int(n.d.table->cells.size())) throw HostError(u"No such cell"_s);
+    if (n.d.type != TypeCustom) throw HostError(u"对象不是表格"_s);
+    if (index < 0 || index >= int(n.d.table->cells.size())) throw HostError(u"没有这个单元格"_s);
     return n.d.table.get();
 }
 

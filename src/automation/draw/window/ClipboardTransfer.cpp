@@ -24,13 +24,13 @@ const QString PdfType = u"application/pdf"_s;
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"Cannot read %1"_s.arg(path));
+    if (!f.open(QIODevice::ReadOnly)) throw HostError(u"无法读取%1"_s.arg(path));
     return f.readAll();
 }
 
 void writeAll(const QString& path, const QByteArray& data) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size()) throw HostError(u"Cannot write %1"_s.arg(path));
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size()) throw HostError(u"无法写入%1"_s.arg(path));
 }
 
 // The pasted shapes become one undo step named after the command.
@@ -53,9 +53,9 @@ ShapeRange asOneStep(const Document& document, F&& paste) {
 
 QMimeData* SelectionMimeData(const Document& document) {
     const ShapeRange selection = document.SelectionRange();
-    if (selection.Count() == 0) throw HostError(u"Nothing is selected to copy"_s);
+    if (selection.Count() == 0) throw HostError(u"没有选中可复制的对象"_s);
     QTemporaryDir dir;
-    if (!dir.isValid()) throw HostError(u"No temporary folder for the clipboard"_s);
+    if (!dir.isValid()) throw HostError(u"无法为剪贴板建立临时文件夹"_s);
     auto data = std::make_unique<QMimeData>();
 
     const QString own = dir.filePath(u"shapes"_s + QString::fromUtf16(NativeExtension));

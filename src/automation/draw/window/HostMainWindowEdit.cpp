@@ -1,6 +1,7 @@
 // The 编辑 and 查看 menus of the host's main window: undo and redo by name, the
 // clipboard, delete, select all, grouping; zoom, fitting, pages.
 #include "automation/draw/window/HostMainWindow.h"
+#include "platform/core/FailureText.h"
 
 #include "automation/draw/Page.h"
 #include "automation/draw/Shapes.h"
@@ -17,11 +18,7 @@ namespace qv::draw {
 
 namespace {
 
-QString failureText(const std::exception& e) {
-    if (const auto* host = dynamic_cast<const AutomationError*>(&e))
-        return host->message();
-    return QString::fromLocal8Bit(e.what());
-}
+QString failureText(const std::exception& e) { return platform::UserText(e); }
 
 } // namespace
 

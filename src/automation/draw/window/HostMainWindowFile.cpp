@@ -1,6 +1,7 @@
 // The 文件 menu of the host's main window: new, open, import, save, export, recent files,
 // close; and files dropped on the window.
 #include "automation/draw/window/HostMainWindow.h"
+#include "platform/core/FailureText.h"
 
 #include "automation/draw/HostError.h"
 #include "automation/draw/Layer.h"
@@ -27,11 +28,7 @@ namespace {
 
 constexpr int RecentCount = 8;
 
-QString failureText(const std::exception& e) {
-    if (const auto* host = dynamic_cast<const AutomationError*>(&e))
-        return host->message();
-    return QString::fromLocal8Bit(e.what());
-}
+QString failureText(const std::exception& e) { return platform::UserText(e); }
 
 bool opensAsDocument(const QString& path) {
     const FileFormat f = FormatOfPath(path, false);

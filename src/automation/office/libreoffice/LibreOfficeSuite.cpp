@@ -90,7 +90,8 @@ Reference<css::uno::XComponentContext> tryConnect(const Reference<css::uno::XCom
         // An office that is still coming up may drop a connection it has just accepted.
         return {};
     } catch (const css::uno::Exception& e) {
-        throw OfficeError(QStringLiteral("无法连接 LibreOffice：") + toQ(e.Message));
+        qWarning("UNO: %s", qUtf8Printable(toQ(e.Message)));
+        throw OfficeError(QStringLiteral("无法连接 LibreOffice"));
     }
 }
 

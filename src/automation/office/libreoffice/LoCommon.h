@@ -41,8 +41,9 @@ auto Uno(F&& call) -> decltype(call()) {
     try {
         return call();
     } catch (const css::uno::Exception& e) {
-        throw OfficeError(QStringLiteral("LibreOffice 拒绝了操作：") +
-                          (e.Message.isEmpty() ? QStringLiteral("(无说明)") : toQ(e.Message)));
+        // UNO explains in English: the words go to standard error, the notice says what failed.
+        qWarning("UNO: %s", qUtf8Printable(toQ(e.Message)));
+        throw OfficeError(QStringLiteral("LibreOffice 拒绝了操作"));
     }
 }
 

@@ -126,7 +126,7 @@ Shape Builder::element(const Node& e, const Context& parent) {
     if (!drawn) return {}; // defs, symbols, gradients, clip paths, ...: only by reference
     if (!PassesConditions(e)) return {};
     if (m_depth >= maxWalkDepth) return {};
-    if (--m_budget < 0) throw HostError(u"The SVG drawing repeats its parts more than a million times"_s);
+    if (--m_budget < 0) throw HostError(u"SVG图形的部件重复超过一百万次"_s);
     ++m_depth;
     const auto leave = qScopeGuard([this] { --m_depth; });
     Context ctx;

@@ -60,7 +60,7 @@ QByteArray withEntitiesExpanded(const QByteArray& data) {
             out += *v;
             at = r.capturedEnd();
             changed = true;
-            if (out.size() > limit) throw HostError(u"The SVG file's entities expand too far"_s);
+            if (out.size() > limit) throw HostError(u"SVG文件的实体展开后太大"_s);
         }
         if (!changed) break;
         out += QStringView(body).mid(at);
@@ -84,7 +84,7 @@ Dom ReadAnyXml(const QByteArray& raw) {
                 else xml.skipCurrentElement();
                 break;
             }
-            if (!tree.start(xml.name())) throw HostError(u"The SVG file nests its elements too deeply"_s);
+            if (!tree.start(xml.name())) throw HostError(u"SVG文件的元素嵌套太深"_s);
             readAttributes(xml, dom, tree);
             tree.attributesDone();
             break;
@@ -93,8 +93,11 @@ Dom ReadAnyXml(const QByteArray& raw) {
         default: break;
         }
     }
-    if (xml.hasError()) throw HostError(u"The SVG file is not well formed: %1"_s.arg(xml.errorString()));
-    if (!dom.root) throw HostError(u"The file holds no SVG drawing"_s);
+    if (xml.hasError()) {
+        qWarning("SVG: %s", qUtf8Printable(xml.errorString()));
+        throw HostError(u"SVG文件格式错误（第%1行）"_s.arg(xml.lineNumber()));
+    }
+    if (!dom.root) throw HostError(u"文件中没有SVG图形"_s);
     return dom;
 }
 
