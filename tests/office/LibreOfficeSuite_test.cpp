@@ -16,6 +16,10 @@
 #include <QThread>
 #include <QTemporaryDir>
 
+#include <QDir>
+
+#include <csignal>
+#include <cstdlib>
 #include <unistd.h>
 
 using namespace qv;
@@ -144,5 +148,54 @@ TEST_F(LibreOfficeSuiteTest, OpeningAFileOfTheOtherKindIsRefused) {
     EXPECT_TRUE(excel->Workbooks().empty());
     EXPECT_TRUE(word->Documents().empty()) << "the wrongly loaded document is closed again";
     EXPECT_THROW(excel->AddWorkbook()->SaveAs(dir.filePath(QStringLiteral("book.pdfx"))), OfficeError);
+}
+
+namespace {
+
+// The processes whose command line holds `needle`.
+QStringList processesHolding(const QByteArray& needle) {
+    QStringList found;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
+        if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
+            found << pid;
+    }
+    return found;
+}
+
+} // namespace
+
+// A test program that dies mid-test (an abort, a sanitizer's report) kills the office it
+// started: left running, it would hold its profile and pipe until someone kills it.
+TEST(LibreOfficeSuiteDeath, AnAbortingTestProgramTakesItsOfficeAlong) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    const QString pipeFile = dir.filePath(QStringLiteral("pipe"));
+    qputenv("QV_TEST_OFFICE_PIPE_FILE", pipeFile.toLocal8Bit());
+    EXPECT_DEATH(
+        {
+            QFile out(qEnvironmentVariable("QV_TEST_OFFICE_PIPE_FILE"));
+            if (out.open(QIODevice::WriteOnly))
+                out.write(test::TestLibreOfficePipe().toUtf8());
+            out.close();
+            test::TestLibreOffice().AttachExcel()->AddWorkbook();
+            std::abort();
+        },
+        "");
+    qunsetenv("QV_TEST_OFFICE_PIPE_FILE");
+    QFile in(pipeFile);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray pipe = in.readAll();
+    ASSERT_FALSE(pipe.isEmpty());
+    // SIGKILL is sent before the program ends; the kernel takes a moment to reap.
+    QElapsedTimer waited;
+    waited.start();
+    while (!processesHolding(pipe).isEmpty() && waited.elapsed() < 5000)
+        QThread::msleep(100);
+    const QStringList left = processesHolding(pipe);
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+    for (const QString& pid : left)
+        ::kill(pid.toInt(), SIGKILL);
 }
 #endif
