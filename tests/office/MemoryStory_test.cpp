@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+using namespace qv::office;
 using namespace qv::office::memory;
 
 TEST(MemoryStory, EmptyTextsAndBuffersReplaceCharacters) {
