@@ -1,11 +1,12 @@
-// The chart's EMF file from any chart string (the first byte the picture's width): the
-// pies and labels written as the chart window writes them, and the file read back record
-// by record: sizes that tile the file and agree with the header, the end record last, and
-// no coordinate that a non-finite number became.
+// The chart's EMF file from any chart string (the first byte the picture's width),
+// written by the chart window's own export into a scratch program folder and read back
+// record by record: sizes that tile the file and agree with the header, the end record
+// last, and no coordinate that a non-finite number became.
 #include "FuzzSupport.h"
 #include "colour/C_ChartAPI.h"
-#include "colour/ChartPainting.h"
-#include "common/EmfWriter.h"
+#include "platform/core/ProgramFolder.h"
+
+#include <QTemporaryDir>
 
 #include <QtEndian>
 #include <climits>
@@ -29,11 +30,11 @@ void check(bool condition) {
 
 // The file's records, checked; the coordinates of the shapes' records are whole numbers
 // that a NaN or an infinity would have made the most negative one.
-void readBack(const QByteArray& file, qint32 expectedRecords) {
-    check(file.size() >= 8 && file.size() % 4 == 0);
+void readBack(const QByteArray& file) {
+    check(file.size() >= 56 && file.size() % 4 == 0);
     check(at(file, 0) == EMR_HEADER);
     check(at(file, 48) == quint32(file.size())); // nBytes
-    check(qint32(at(file, 52)) == expectedRecords); // nRecords
+    const qint32 expectedRecords = qint32(at(file, 52)); // nRecords
     qsizetype offset = 0;
     qint32 records = 0;
     quint32 type = 0;
@@ -63,7 +64,11 @@ void readBack(const QByteArray& file, qint32 expectedRecords) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
+    fuzz::silenceUi();
     fuzz::application();
+    static QTemporaryDir folder;
+    static const bool set = (platform::SetProgramFolder(folder.path()), true);
+    (void)set;
     const qint32 W = 1 + data[0];
     ParsedChart chart;
     try {
@@ -71,19 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const std::invalid_argument&) {
         return 0;
     }
-    EmfWriter emf(W, W, QString::fromUtf16(ChartFileDescription));
-    for (const SectorInfo& s : chart.Sectors) {
-        emf.SetSolidBrush(s.Color);
-        emf.Pie(SectorPieBox(W, s).toRect(), s.StartAngle, s.SweepAngle);
-    }
-    const QFont font = ChartLabelFont();
-    emf.SetFont(font.family(), font.pixelSize());
-    emf.SetTextColor(0);
-    for (const SectorInfo& s : chart.Sectors) {
-        const QRect clip = SectorLabelLayout(W, s).toAlignedRect();
-        for (const LabelLine& line : SectorLabelLines(W, s))
-            emf.Text(line.Origin, line.Text, line.Advances, clip);
-    }
-    readBack(emf.Finish(), emf.RecordCount());
+    qint32 H = 0;
+    QString path;
+    if (!ExportChartEmf(W, H, chart.Sectors, path) || H != W)
+        std::abort();
+    QFile file(path);
+    check(file.open(QIODevice::ReadOnly));
+    readBack(file.readAll());
+    file.close();
+    QFile::remove(path);
     return 0;
 }

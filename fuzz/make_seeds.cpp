@@ -313,6 +313,12 @@ void writeReaderSeeds(qv::draw::Document& doc) {
             put("emf", name.constData(), QByteArray(1, char(rose ? 199 : 63)) + chart);
         }
 
+    // Inputs fuzzing found: a number beyond a single's range (read as an infinity, written
+    // as a text the reader refuses), and a radius ratio whose pie box leaves the EMF's
+    // 32-bit coordinates.
+    put("chart", "found-beyond-single", QByteArray("PieChart\0\0Radios\0\0" "1\0" "0\0" "60\0" "a\0" "2\0" "1e39", 33));
+    put("emf", "found-huge-ratio", QByteArray("?PieChart\0\0Radios\0\0" "1\0" "0\0" "60\0" "a\0" "2\0" "6333366667", 40));
+
     put("fountain", "documented.txt",
         "RGB255,USER,255,0,0,0*RGB255,USER,0,0,255,0*RGB255,USER,255,255,255,0|50*1*45*0*0*50*3*0*0");
     const draw::Color colours[] = {draw::Color(draw::ColorValue::rgb(200, 40, 10)),
