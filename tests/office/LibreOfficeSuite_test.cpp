@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <QTemporaryDir>
 
@@ -166,24 +168,35 @@ QStringList processesHolding(const QByteArray& needle) {
 
 } // namespace
 
+// The program the next test starts: an office started, then an abort. Skipped in a plain run.
+TEST(LibreOfficeSuiteDeath, StartsAnOfficeAndAborts) {
+    const QString pipeFile = qEnvironmentVariable("QV_TEST_ABORT_WITH_OFFICE");
+    if (pipeFile.isEmpty())
+        GTEST_SKIP() << "started by AnAbortingTestProgramTakesItsOfficeAlong";
+    QFile out(pipeFile);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(test::TestLibreOfficePipe().toUtf8());
+    out.close();
+    test::TestLibreOffice().AttachExcel()->AddWorkbook();
+    std::abort();
+}
+
 // A test program that dies mid-test (an abort, a sanitizer's report) kills the office it
 // started: left running, it would hold its profile and pipe until someone kills it.
 TEST(LibreOfficeSuiteDeath, AnAbortingTestProgramTakesItsOfficeAlong) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     QTemporaryDir dir;
     const QString pipeFile = dir.filePath(QStringLiteral("pipe"));
-    qputenv("QV_TEST_OFFICE_PIPE_FILE", pipeFile.toLocal8Bit());
-    EXPECT_DEATH(
-        {
-            QFile out(qEnvironmentVariable("QV_TEST_OFFICE_PIPE_FILE"));
-            if (out.open(QIODevice::WriteOnly))
-                out.write(test::TestLibreOfficePipe().toUtf8());
-            out.close();
-            test::TestLibreOffice().AttachExcel()->AddWorkbook();
-            std::abort();
-        },
-        "");
-    qunsetenv("QV_TEST_OFFICE_PIPE_FILE");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_TEST_ABORT_WITH_OFFICE"), pipeFile);
+    child.setProcessEnvironment(env);
+    // Files, not pipes: an office left behind would hold a pipe open and stall the reader.
+    child.setStandardOutputFile(dir.filePath(QStringLiteral("out")));
+    child.setStandardErrorFile(dir.filePath(QStringLiteral("err")));
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=LibreOfficeSuiteDeath.StartsAnOfficeAndAborts")});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     QFile in(pipeFile);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     const QByteArray pipe = in.readAll();
