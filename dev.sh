@@ -4,8 +4,9 @@
 #   ./dev.sh test   install what is missing, build, run every test
 #   ./dev.sh bench  install what is missing, build, run the benchmarks
 #   ./dev.sh build [cmake --build arguments]   install what is missing, build (QV_JOBS jobs)
-#   ./dev.sh asan   build the tests with AddressSanitizer and UBSan (clang, build-asan/), run them
-#   ./dev.sh fuzz [target] [seconds]   build the libFuzzer targets (clang, build-fuzz/) and
+#   ./dev.sh asan   build the tests and the fuzz targets with AddressSanitizer and UBSan (clang,
+#                   build-asan/), run the tests and each fuzz target once over its seeds
+#   ./dev.sh fuzz [target] [seconds]   build the libFuzzer targets (clang, build-asan/) and
 #                   run one (or each) for that many seconds (60), from seeds the writers make
 # QV_JOBS sets the number of build jobs (all cores by default).
 set -euo pipefail
@@ -110,6 +111,51 @@ clang_build() {
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG" "$@")
 }
 
+# One clang build (build-asan/) serves the sanitizer tests and the fuzz targets: everything
+# carries ASan, UBSan and libFuzzer's coverage hooks (which ASan's runtime answers in the
+# test programs, where no fuzzer is linked), so the libraries are compiled once for both.
+sanitizer_build() {
+  clang_build "$ROOT/build-asan" "-fsanitize=fuzzer-no-link,address,undefined" \
+    -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=ON
+  # LibreOffice's bridge proxies are made at run time: their vtables fail UBSan's vptr
+  # check although the calls are sound.
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitizers/lsan.supp"
+}
+
+FUZZ_TARGETS=(json query find native svg svg_readers psd plotter ini like base64 urldecode zip
+  modl actions calc regexp pagecount codes loosetable chart fountain bmp ocr answers calendar condition
+  favorites psdwrite emf)
+# Options of single targets: the translation answers' reader is quadratic in the length of
+# an answer until its linear reader lands, so its inputs stay short enough not to time out.
+declare -A FUZZ_OPTIONS=([answers]=-max_len=4096)
+
+# fuzz_run SECONDS [TARGET]: each target (or the one named) for that many seconds from the
+# seeds the writers make; 0 runs each seed once and stops.
+fuzz_run() {
+  local seconds=$1 target=${2:-all} out=$ROOT/build-asan/fuzz t
+  # The targets keep one application and document for the whole run (and Qt's font
+  # caches live as long): what is left at exit is not a leak of a reader. A leak of one
+  # input is: libFuzzer looks for it after every input that allocated more than it freed.
+  export ASAN_OPTIONS="detect_leaks=1:leak_check_at_exit=0"
+  rm -rf "$out/seeds"
+  QT_QPA_PLATFORM=offscreen "$out/qv_fuzz_seeds" "$out/seeds"
+  local targets=("${FUZZ_TARGETS[@]}")
+  [[ $target != all ]] && targets=("$target")
+  for t in "${targets[@]}"; do
+    if ((seconds == 0)); then
+      echo "== fuzz_$t on its seeds"
+      QT_QPA_PLATFORM=offscreen "$out/fuzz_$t" -runs=0 ${FUZZ_OPTIONS[$t]:-} "$out/seeds/$t"
+    else
+      mkdir -p "$out/corpus/$t"
+      echo "== fuzz_$t for ${seconds}s"
+      QT_QPA_PLATFORM=offscreen "$out/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
+        ${FUZZ_OPTIONS[$t]:-} "$out/corpus/$t" "$out/seeds/$t"
+    fi
+  done
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -119,41 +165,19 @@ case "${1:-}" in
     ;;
   asan)
     install_packages
-    clang_build "$ROOT/build-asan" "-fsanitize=address,undefined" -DQV_BUILD_BENCH=OFF
+    sanitizer_build
     build
-    # LibreOffice's bridge proxies are made at run time: their vtables fail UBSan's vptr
-    # check although the calls are sound.
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-    export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitizers/lsan.supp"
     cd "$ROOT/build-asan"
     ctest --output-on-failure -j"${QV_JOBS:-$(nproc)}" ${QV_CTEST_ARGS:-}
+    # The fuzz targets are built and run once over their seeds, so that a reader the tests
+    # do not reach, or a target that no longer builds, is seen here.
+    fuzz_run 0
     ;;
   fuzz)
     install_packages
-    clang_build "$ROOT/build-fuzz" "-fsanitize=fuzzer-no-link,address,undefined" \
-      -DQV_BUILD_TESTS=OFF -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=ON
+    sanitizer_build
     build --target qv_fuzz
-    target=${2:-all}
-    seconds=${3:-60}
-    out=$ROOT/build-fuzz/fuzz
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
-    # The targets keep one application and document for the whole run (and Qt's font
-    # caches live as long): what is left at exit is not a leak of a reader. A leak of one
-    # input is: libFuzzer looks for it after every input that allocated more than it freed.
-    export ASAN_OPTIONS="detect_leaks=1:leak_check_at_exit=0"
-    export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitizers/lsan.supp"
-    rm -rf "$out/seeds"
-    QT_QPA_PLATFORM=offscreen "$out/qv_fuzz_seeds" "$out/seeds"
-    targets=(json query find native svg svg_readers psd plotter ini like base64 urldecode zip
-      modl actions calc regexp pagecount codes loosetable)
-    [[ $target != all ]] && targets=("$target")
-    for t in "${targets[@]}"; do
-      mkdir -p "$out/corpus/$t"
-      echo "== fuzz_$t for ${seconds}s"
-      QT_QPA_PLATFORM=offscreen "$out/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 \
-        "$out/corpus/$t" "$out/seeds/$t"
-    done
+    fuzz_run "${3:-60}" "${2:-all}"
     ;;
   test)
     install_packages

@@ -18,6 +18,8 @@
 #include "draw/SvgRenderFixtures.h"
 #include "support/TestZip.h"
 #include "vardata/ModlInfoStr.h"
+#include "colour/B_ColorFunctions_Fountain.h"
+#include "colour/C_ChartAPI.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -286,6 +288,125 @@ void writeLooseTableSeeds() {
     put("loosetable", "texts.bin", texts);
 }
 
+// The readers of the colour, table, text, output and picture tools: charts and fountains
+// as their writers make them, the services' answers and forms as they come, dates,
+// conditions and addresses as the windows hand them over.
+void writeReaderSeeds(qv::draw::Document& doc) {
+    using namespace qv;
+    SectorList sectors;
+    const char* const texts[] = {"一月", "", "March 三"};
+    for (int i = 0; i < 3; ++i) {
+        SectorInfo s;
+        s.Id = QString::number(100000 + i);
+        s.LabelId = i == 1 ? QString() : QString::number(200000 + i);
+        s.Text = QString::fromUtf8(texts[i]);
+        s.SweepAngle = PieSweep(float(i + 1), 6);
+        s.RadiusRatio = RoseRatio(float(i + 1), 3);
+        sectors.append(s);
+    }
+    RunningStartAngles(sectors);
+    for (bool rose : {false, true})
+        for (bool radial : {false, true}) {
+            const QByteArray chart = ChartString(sectors, rose, radial).toUtf8();
+            const QByteArray name = QByteArray(rose ? "rose" : "pie") + (radial ? "-radial" : "-horizontal");
+            put("chart", name.constData(), chart);
+            put("emf", name.constData(), QByteArray(1, char(rose ? 199 : 63)) + chart);
+        }
+
+    // Inputs fuzzing found: a number beyond a single's range (read as an infinity, written
+    // as a text the reader refuses), and a radius ratio whose pie box leaves the EMF's
+    // 32-bit coordinates.
+    put("chart", "found-beyond-single", QByteArray("PieChart\0\0Radios\0\0" "1\0" "0\0" "60\0" "a\0" "2\0" "1e39", 33));
+    put("emf", "found-huge-ratio", QByteArray("?PieChart\0\0Radios\0\0" "1\0" "0\0" "60\0" "a\0" "2\0" "6333366667", 40));
+
+    put("fountain", "documented.txt",
+        "RGB255,USER,255,0,0,0*RGB255,USER,0,0,255,0*RGB255,USER,255,255,255,0|50*1*45*0*0*50*3*0*0");
+    const draw::Color colours[] = {draw::Color(draw::ColorValue::rgb(200, 40, 10)),
+                                   draw::Color(draw::ColorValue::cmyk(0, 60, 100, 10))};
+    for (int c = 0; c < 2; ++c)
+        for (int mode = 0; mode <= 5; ++mode)
+            put("fountain", QByteArray("made-" + QByteArray::number(c) + "-" + QByteArray::number(mode)).constData(),
+                ColorToFountainText(colours[c], mode, 30, 15.5 * mode, 1 + mode % 4).toUtf8());
+    {
+        const draw::Shape s = doc.ActiveLayer().CreateRectangle(0, 10, 10, 0);
+        ApplyFountainText(QStringLiteral("CMYK,USER,0,0,0,100*CMYK,USER,0,100,0,0**2*0*64*5*50*0*-12.5*30"), s);
+        put("fountain", "radial-read.txt", GetFountainText(s).toUtf8());
+        s.Delete();
+    }
+
+    for (const QSize size : {QSize(3, 2), QSize(5, 3), QSize(1, 1)}) {
+        QImage picture(size, QImage::Format_RGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                picture.setPixel(x, y, qRgb(40 * x, 60 * y, 200));
+        picture.save(seed("bmp", QByteArray("picture-" + QByteArray::number(size.width())).constData()), "BMP");
+    }
+
+    const QByteArray form =
+        R"({"header":[{"word":"表头"}],"footer":[{"word":"表尾"}],"body":[)"
+        R"({"row":[0],"column":[0],"word":"甲","location":{"top":0,"left":0,"width":96,"height":96}},)"
+        R"({"row":[0],"column":[1],"word":"B","location":{"top":0,"left":96,"width":96,"height":96}},)"
+        R"({"row":[1],"column":[0,1],"word":"C","location":{"top":96,"left":0,"width":192,"height":96}}]})";
+    put("ocr", "forms", "\x01{\"form_num\":2,\"forms\":[" + form + "," + form + "]}");
+    put("ocr", "positions",
+        "\x22{\"log_id\":1,\"words_result_num\":2,\"words_result\":["
+        "{\"words\":\"AB 中\",\"location\":{\"top\":10,\"left\":20,\"width\":60,\"height\":12}},"
+        "{\"words\":\"  \",\"location\":{\"top\":30,\"left\":0,\"width\":0,\"height\":5}}]}");
+    put("ocr", "error", "\x03{\"error_code\":17,\"error_msg\":\"Open api daily request limit reached\"}");
+
+    put("answers", "translation",
+        R"({"from":"en","to":"zh","trans_result":[{"src":"hello","dst":"\u4f60\u597d"},{"src":"a \"b\"","dst":"\"\u4e59\""}]})");
+    put("answers", "translation-error", R"({"error_code":"54001","error_msg":"Invalid Sign"})");
+    put("answers", "pinyin", R"({"code":0,"data":{"pinyin":"n\u01d0 h\u01ceo"}})");
+    put("answers", "page",
+        "<html><head><title>t</title></head><body><div class=\"r\">n&#464; <b>h&atilde;o</b>&amp;&lt;</div>"
+        "<div>two</div></body></html>");
+
+    // Year (1890 + the first two bytes), month, day, leap flag, then the bytes of a year
+    // far outside the table.
+    struct Day {
+        int year, month, day;
+        bool leap;
+    };
+    for (const Day& d : {Day{2024, 2, 10, false}, Day{1900, 1, 31, false}, Day{2050, 1, 22, false},
+                         Day{2023, 2, 15, true}, Day{2020, 4, 30, true}, Day{1949, 10, 1, false}}) {
+        const quint16 raw = quint16(d.year - 1890);
+        QByteArray bytes;
+        bytes.append(char(raw & 0xFF)).append(char(raw >> 8)).append(char(d.month)).append(char(d.day));
+        bytes.append(char(d.leap)).append('\0').append('\0');
+        put("calendar", QByteArray("date-" + QByteArray::number(d.year) + "-" + QByteArray::number(d.month)).constData(),
+            bytes);
+    }
+
+    // Mode, the list choices (table in bits 1-3, operator in bits 5-7), then the fields at
+    // NULs: table, field, operator, value, second value, changed field, new value, part.
+    auto condition = [](int mode, int table, int op, std::initializer_list<const char*> fields) {
+        QByteArray bytes;
+        bytes.append(char(mode)).append(char((table << 1) | (op << 5)));
+        bool first = true;
+        for (const char* f : fields) {
+            if (!first)
+                bytes.append('\0');
+            bytes.append(f);
+            first = false;
+        }
+        return bytes;
+    };
+    put("condition", "find-equal", condition(0, 0, 0, {"", "OrderNo", "", "A'01; DROP TABLE x", "", "", "", ""}));
+    put("condition", "find-in", condition(4, 1, 5, {"", "Qty", "", "1, 2,3", "", "", "", ""}));
+    put("condition", "update-part", condition(17, 2, 4, {"", "Name", "", "名片", "", "Memo", "新", "旧"}));
+    put("condition", "delete-between", condition(2, 3, 6, {"", "Price", "", "1", "9", "", "", ""}));
+
+    for (const char* address : {"www.example.com/a?b=1", "https://example.com:8443/x#y", "HTTP://Example.COM",
+                                "javascript:alert(1)", "file:///etc/passwd", "http://", "mailto:a@b.c", "//host/p"})
+        put("favorites", QByteArray("address-" + QCryptographicHash::hash(address, QCryptographicHash::Md5).toHex().left(8)).constData(), address);
+
+    // The first byte: resolution, layers kept (0x10) and image type; then six bytes a shape.
+    put("psdwrite", "two-layers", QByteArray::fromHex("1a" "00101020203c" "03303010104a" "02050a0a3c7f"));
+    put("psdwrite", "grey-one-layer", QByteArray::fromHex("45" "01000064640a" "0132321e1eb0"));
+    put("psdwrite", "cmyk", QByteArray::fromHex("b5" "000000323200" "0519190a0aff"));
+}
+
 QByteArray hashName(const QByteArray& text) {
     return "t-" + QCryptographicHash::hash(text, QCryptographicHash::Sha1).toHex().left(16) + ".txt";
 }
@@ -436,5 +557,6 @@ int main(int argc, char** argv) {
     writePageCountSeeds(doc);
     writeCodeSeeds();
     writeLooseTableSeeds();
+    writeReaderSeeds(doc);
     return 0;
 }

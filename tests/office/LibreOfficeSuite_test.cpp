@@ -13,9 +13,15 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 #include <QTemporaryDir>
 
+#include <QDir>
+
+#include <csignal>
+#include <cstdlib>
 #include <unistd.h>
 
 using namespace qv;
@@ -144,5 +150,65 @@ TEST_F(LibreOfficeSuiteTest, OpeningAFileOfTheOtherKindIsRefused) {
     EXPECT_TRUE(excel->Workbooks().empty());
     EXPECT_TRUE(word->Documents().empty()) << "the wrongly loaded document is closed again";
     EXPECT_THROW(excel->AddWorkbook()->SaveAs(dir.filePath(QStringLiteral("book.pdfx"))), OfficeError);
+}
+
+namespace {
+
+// The processes whose command line holds `needle`.
+QStringList processesHolding(const QByteArray& needle) {
+    QStringList found;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
+        if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
+            found << pid;
+    }
+    return found;
+}
+
+} // namespace
+
+// The program the next test starts: an office started, then an abort. Skipped in a plain run.
+TEST(LibreOfficeSuiteDeath, StartsAnOfficeAndAborts) {
+    const QString pipeFile = qEnvironmentVariable("QV_TEST_ABORT_WITH_OFFICE");
+    if (pipeFile.isEmpty())
+        GTEST_SKIP() << "started by AnAbortingTestProgramTakesItsOfficeAlong";
+    QFile out(pipeFile);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(test::TestLibreOfficePipe().toUtf8());
+    out.close();
+    test::TestLibreOffice().AttachExcel()->AddWorkbook();
+    std::abort();
+}
+
+// A test program that dies mid-test (an abort, a sanitizer's report) kills the office it
+// started: left running, it would hold its profile and pipe until someone kills it.
+TEST(LibreOfficeSuiteDeath, AnAbortingTestProgramTakesItsOfficeAlong) {
+    QTemporaryDir dir;
+    const QString pipeFile = dir.filePath(QStringLiteral("pipe"));
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_TEST_ABORT_WITH_OFFICE"), pipeFile);
+    child.setProcessEnvironment(env);
+    // Files, not pipes: an office left behind would hold a pipe open and stall the reader.
+    child.setStandardOutputFile(dir.filePath(QStringLiteral("out")));
+    child.setStandardErrorFile(dir.filePath(QStringLiteral("err")));
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=LibreOfficeSuiteDeath.StartsAnOfficeAndAborts")});
+    ASSERT_TRUE(child.waitForFinished(300000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    QFile in(pipeFile);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray pipe = in.readAll();
+    ASSERT_FALSE(pipe.isEmpty());
+    // SIGKILL is sent before the program ends; the kernel takes a moment to reap.
+    QElapsedTimer waited;
+    waited.start();
+    while (!processesHolding(pipe).isEmpty() && waited.elapsed() < 5000)
+        QThread::msleep(100);
+    const QStringList left = processesHolding(pipe);
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+    for (const QString& pid : left)
+        ::kill(pid.toInt(), SIGKILL);
 }
 #endif

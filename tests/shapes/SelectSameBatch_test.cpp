@@ -23,6 +23,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include <vector>
+
 using namespace qv;
 using namespace qv::test;
 using namespace Qt::Literals::StringLiterals;
@@ -157,7 +159,9 @@ TEST_F(Batch, ThePageLoop) {
     const struct {
         QString from, to;
         int active;
-        QList<int> visits;       // pages activated, in order
+        // Pages activated, in order. A vector: Qt 6.4 compares an empty list with another
+        // by a memcmp from a null pointer, which the sanitizers stop at.
+        std::vector<int> visits;
         QList<bool> converted;   // per page
     } cases[] = {
         {u"1"_s, u"3"_s, 2, {3, 2, 1, 2}, {true, true, true}},
@@ -176,7 +180,8 @@ TEST_F(Batch, ThePageLoop) {
         pages(c.from, c.to);
         const int steps = int(doc.UndoList().size());
         run(u"转CMYK"_s);
-        EXPECT_EQ(visited, c.visits) << c.from.toStdString() << c.to.toStdString();
+        EXPECT_EQ(std::vector<int>(visited.cbegin(), visited.cend()), c.visits)
+            << c.from.toStdString() << c.to.toStdString();
         EXPECT_EQ(doc.ActivePage().Index(), c.active);
         for (int p = 0; p < 3; ++p)
             EXPECT_EQ(squares[p].Fill().UniformColor().IsCMYK(), c.converted[p]) << p;

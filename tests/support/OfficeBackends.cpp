@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 
+#include <csignal>
+#include <cstdlib>
+
 namespace qv::test {
 
 std::vector<OfficeBackend> OfficeBackends() {
@@ -23,6 +26,9 @@ std::string OfficeBackendName(const ::testing::TestParamInfo<OfficeBackend>& inf
 }
 
 #ifdef QV_HAVE_LIBREOFFICE
+// The sanitizers' runtime calls this back before it ends the program; absent without one.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
 namespace {
 
 struct TestOffice {
@@ -46,6 +52,25 @@ public:
 
 [[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new TestOfficeEnvironment);
 
+void killOfficesAndAbort(int) {
+    office::LibreOfficeSuite::KillOwnOffices();
+    std::signal(SIGABRT, SIG_DFL);
+    std::raise(SIGABRT);
+}
+
+// A test program that dies without its destructors (an abort, a sanitizer's report, an
+// exit from inside a test) must not leave its office running with the profile locked.
+void killOfficesWhenDying() {
+    static const bool installed = [] {
+        std::signal(SIGABRT, killOfficesAndAbort);
+        std::atexit([] { office::LibreOfficeSuite::KillOwnOffices(); });
+        if (__sanitizer_set_death_callback)
+            __sanitizer_set_death_callback([] { office::LibreOfficeSuite::KillOwnOffices(); });
+        return true;
+    }();
+    (void)installed;
+}
+
 } // namespace
 
 QString TestLibreOfficePipe() {
@@ -54,6 +79,7 @@ QString TestLibreOfficePipe() {
 
 office::OfficeSuite& TestLibreOffice() {
     if (!testOffice()) {
+        killOfficesWhenDying();
         auto* office = new TestOffice;
         office::LibreOfficeOptions options;
         options.pipeName = TestLibreOfficePipe();

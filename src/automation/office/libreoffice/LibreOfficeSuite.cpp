@@ -27,6 +27,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include <array>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <sys/socket.h>
@@ -140,24 +142,61 @@ bool alive(const std::shared_ptr<Session>& session) {
 
 } // namespace
 
+namespace {
+
+// The process groups of the offices started here and not yet ended, in slots a signal
+// handler can read (0: a free slot).
+std::array<std::atomic<pid_t>, 16> g_ownOfficeGroups{};
+
+void rememberGroup(pid_t group) {
+    for (auto& slot : g_ownOfficeGroups) {
+        pid_t free = 0;
+        if (slot.compare_exchange_strong(free, group))
+            return;
+    }
+}
+
+void forgetGroup(pid_t group) {
+    for (auto& slot : g_ownOfficeGroups) {
+        pid_t held = group;
+        slot.compare_exchange_strong(held, 0);
+    }
+}
+
+} // namespace
+
+void LibreOfficeSuite::KillOwnOffices() noexcept {
+    for (auto& slot : g_ownOfficeGroups)
+        if (const pid_t group = slot.exchange(0); group > 0)
+            ::kill(-group, SIGKILL);
+}
+
 // An office started by this suite. soffice is a launcher that runs the office as its
 // child, so the office gets a process group of its own and is ended as a whole.
 struct LibreOfficeSuite::OwnProcess {
     QProcess process;
+    pid_t group = 0;
 
     bool start(const QString& program, const QStringList& args) {
         process.setStandardOutputFile(QProcess::nullDevice());
         process.setStandardErrorFile(QProcess::nullDevice());
         process.setChildProcessModifier([] { ::setpgid(0, 0); });
         process.start(program, args);
-        return process.waitForStarted(10000);
+        if (!process.waitForStarted(10000))
+            return false;
+        group = pid_t(process.processId());
+        if (group > 0)
+            rememberGroup(group);
+        return true;
     }
     bool waitForFinished(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
     ~OwnProcess() {
+        if (group > 0)
+            forgetGroup(group);
         if (process.state() == QProcess::NotRunning)
             return;
-        if (process.processId() > 0)
-            ::kill(-pid_t(process.processId()), SIGKILL);
+        if (group > 0)
+            ::kill(-group, SIGKILL);
         process.waitForFinished(5000);
     }
 };

@@ -45,6 +45,10 @@ public:
     // Ends the office when this suite started it with a private profile (never a user's
     // office); waits for it to go, bounded. Attaching afterwards starts a new one.
     void ShutDownOwnOffice();
+    // Kills every office a suite of this program started and has not ended yet. Only
+    // kill() is called, so that a handler of a fatal signal (or a sanitizer's last call)
+    // can make sure no office outlives a program that dies without its destructors.
+    static void KillOwnOffices() noexcept;
 
     struct Session;
 

@@ -5,6 +5,17 @@
 
 namespace qv::office::memory {
 
+namespace {
+
+// An empty text or buffer may hand out a null pointer, which memcpy must not be given even
+// for no characters.
+void copyChars(char16_t* to, const char16_t* from, size_t n) {
+    if (n)
+        std::memcpy(to, from, n * sizeof(char16_t));
+}
+
+} // namespace
+
 CharacterFont DefaultDocumentFont() {
     CharacterFont f;
     f.name = QStringLiteral("Calibri");
@@ -120,12 +131,12 @@ void StoryText::replace(qsizetype pos, qsizetype length, QStringView text) {
         const size_t tail = m_buf.size() - m_gapEnd;
         const size_t grown = std::max(m_buf.size() * 2, m_buf.size() + need + 64);
         std::vector<char16_t> buf(grown);
-        std::memcpy(buf.data(), m_buf.data(), m_gapStart * sizeof(char16_t));
-        std::memcpy(buf.data() + grown - tail, m_buf.data() + m_gapEnd, tail * sizeof(char16_t));
+        copyChars(buf.data(), m_buf.data(), m_gapStart);
+        copyChars(buf.data() + grown - tail, m_buf.data() + m_gapEnd, tail);
         m_buf.swap(buf);
         m_gapEnd = grown - tail;
     }
-    std::memcpy(m_buf.data() + m_gapStart, text.utf16(), need * sizeof(char16_t));
+    copyChars(m_buf.data() + m_gapStart, text.utf16(), need);
     m_gapStart += need;
 
     // Runs: the replaced characters' runs shrink; the new ones join the run they fall in
