@@ -201,7 +201,10 @@ void HttpTransfer::replyFinished() {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError err = reply->error();
     if (err != QNetworkReply::NoError && !(status.isValid() && isStatusError(err))) {
-        out.error = reply->errorString();
+        out.error = networkFailure(err);
+        // Qt's own words, in English, are kept for whoever traces the fault.
+        qWarning("%s: %s", qUtf8Printable(m_request.url.toString(QUrl::RemoveQuery)),
+                 qUtf8Printable(reply->errorString()));
         finish(out);
         return;
     }
