@@ -127,9 +127,8 @@ sanitizer_build() {
 FUZZ_TARGETS=(json query find native svg svg_readers psd plotter ini like base64 urldecode zip
   modl actions calc regexp pagecount codes loosetable chart fountain bmp ocr answers calendar condition
   favorites psdwrite emf)
-# Options of single targets: the translation answers' reader is quadratic in the length of
-# an answer until its linear reader lands, so its inputs stay short enough not to time out.
-declare -A FUZZ_OPTIONS=([answers]=-max_len=4096)
+# Options of single targets (libFuzzer's flags), by target name.
+declare -A FUZZ_OPTIONS=()
 
 # fuzz_run SECONDS [TARGET]: each target (or the one named) for that many seconds from the
 # seeds the writers make; 0 runs each seed once and stops.
