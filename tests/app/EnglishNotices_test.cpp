@@ -40,6 +40,10 @@ protected:
         RegisterProgramParts();
     }
     void TearDown() override {
+        // The windows these cases opened go with them, so that no later test finds them
+        // loaded and listed.
+        for (const QString& name : RegisteredFormNames())
+            UnloadForm(name);
         ActionPrameters::ModalHook = {};
         draw::internal::ChangeProbe = {};
         ClearFormRegistry();
@@ -58,6 +62,7 @@ protected:
         }
         return told;
     }
+
 };
 
 TEST(EnglishCheck, FlagsSentencesButNotNamesNumbersOrUnits) {
