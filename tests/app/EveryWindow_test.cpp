@@ -36,6 +36,7 @@
 #include "host/WindowRegistry.h"
 #include "platform/WindowFrame.h"
 #include "shell/QuorvillaMain.h"
+#include "ProgramFixture.h"
 #include "support/DrawDocumentFixture.h"
 #include "support/FakeHotKeys.h"
 #include "shell/C_HotKey.h"
@@ -246,37 +247,19 @@ QRect framed(const QWidget* window) {
     return QRect(window->frameGeometry().topLeft(), FramedSize(window));
 }
 
-class EveryWindow : public test::DrawDocumentFixture {
+class EveryWindow : public test::ProgramFixture {
 protected:
-    // The print manager shows its settings panel only with a printer.
-    static void SetUpTestSuite() {
-        if (test::CupsTestServer::Available())
-            test::CupsTestServer::Shared().AddQueue(u"office"_s, test::TestPpd(test::OfficePrinterModel()));
-    }
     void SetUp() override {
         DrawDocumentFixture::SetUp();
         screen = QGuiApplication::primaryScreen()->availableGeometry();
         if (screen.size() != QSize(1366, 768))
             GTEST_SKIP() << "needs the 1366 × 768 offscreen screen ctest sets up";
         platform::SetHotKeyBackend(std::make_unique<test::FakeHotKeys>());
-        ClearFormRegistry();
-        OpenFormList.clear();
-        RegisterProgramParts();
         // The main window at its first place, as a newcomer sees it.
-        main = std::make_unique<QuorvillaMain>();
-        main->show();
-        main->Load();
+        startProgram();
     }
     void TearDown() override {
-        if (main) {
-            main->AllowUnload = true;
-            main->ExitQuorvillaManagementSystem();
-            main.reset();
-        }
-        UnRegisterHotKeys(nullptr);
-        platform::SetHotKeyBackend(nullptr);
-        ClearFormRegistry();
-        OpenFormList.clear();
+        stopProgram();
         DrawDocumentFixture::TearDown();
     }
 
@@ -298,7 +281,6 @@ protected:
     }
 
     QRect screen;
-    std::unique_ptr<QuorvillaMain> main;
 };
 
 // The views a window switches between, each to be read whole: the name of the view and

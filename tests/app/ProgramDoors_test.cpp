@@ -9,7 +9,7 @@
 #include "shell/C_HotKey.h"
 #include "shell/QuorvillaMain.h"
 #include "support/CupsTestServer.h"
-#include "support/DrawDocumentFixture.h"
+#include "ProgramFixture.h"
 #include "support/FakeHotKeys.h"
 
 #include <QApplication>
@@ -117,13 +117,8 @@ void settle() {
     QCoreApplication::processEvents();
 }
 
-class ProgramDoors : public test::DrawDocumentFixture {
+class ProgramDoors : public test::ProgramFixture {
 protected:
-    // The print manager registers itself only when a printer is installed.
-    static void SetUpTestSuite() {
-        if (test::CupsTestServer::Available())
-            test::CupsTestServer::Shared().AddQueue(u"office"_s, test::TestPpd(test::OfficePrinterModel()));
-    }
     void SetUp() override {
         DrawDocumentFixture::SetUp();
         // Whatever a window asks when it opens or closes is answered as a user's OK.
@@ -131,24 +126,10 @@ protected:
         auto backend = std::make_unique<test::FakeHotKeys>();
         keys = backend.get();
         platform::SetHotKeyBackend(std::move(backend));
-        ClearFormRegistry();
-        OpenFormList.clear();
-        RegisterProgramParts();
-        main = std::make_unique<QuorvillaMain>();
-        main->show();
-        main->Load();
+        startProgram();
     }
     void TearDown() override {
-        if (main) {
-            main->AllowUnload = true;
-            main->ExitQuorvillaManagementSystem();
-            main.reset();
-        }
-        settle();
-        UnRegisterHotKeys(nullptr);
-        platform::SetHotKeyBackend(nullptr);
-        ClearFormRegistry();
-        OpenFormList.clear();
+        stopProgram();
         takeNotices();
         DrawDocumentFixture::TearDown();
     }
@@ -206,7 +187,6 @@ protected:
     }
 
     test::FakeHotKeys* keys = nullptr;
-    std::unique_ptr<QuorvillaMain> main;
 };
 
 TEST_F(ProgramDoors, EveryIconOpensItsWindowAndItsCloseBoxUnloadsIt) {
