@@ -120,7 +120,9 @@ sanitizer_build() {
   # LibreOffice's bridge proxies are made at run time: their vtables fail UBSan's vptr
   # check although the calls are sound.
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  # Qt is built without frame pointers: only the slow unwinder reaches the Qt functions a
+  # leak's suppression names.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:fast_unwind_on_malloc=0"
   export LSAN_OPTIONS="suppressions=$ROOT/tools/sanitizers/lsan.supp"
 }
 
