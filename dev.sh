@@ -128,7 +128,7 @@ sanitizer_build() {
 
 FUZZ_TARGETS=(json query find native svg svg_readers psd plotter ini like base64 urldecode zip
   modl actions calc regexp pagecount codes loosetable chart fountain bmp ocr answers calendar condition
-  favorites psdwrite emf)
+  favorites psdwrite emf scheme)
 # Options of single targets (libFuzzer's flags), by target name.
 declare -A FUZZ_OPTIONS=()
 

@@ -319,6 +319,11 @@ void writeReaderSeeds(qv::draw::Document& doc) {
     put("chart", "found-beyond-single", QByteArray("PieChart\0\0Radios\0\0" "1\0" "0\0" "60\0" "a\0" "2\0" "1e39", 33));
     put("emf", "found-huge-ratio", QByteArray("?PieChart\0\0Radios\0\0" "1\0" "0\0" "60\0" "a\0" "2\0" "6333366667", 40));
 
+    // Colour schemes as the scheme lists write them: name, red,green,blue and share per
+    // row, rows joined by "*"; and one with a share that is no number and a short colour.
+    put("scheme", "rows.txt", "CMYK 0,100,100,0|237,28,36|0.42*RGB 0,0,255|0,0,255|0.1*白|255,255,255|");
+    put("scheme", "odd.txt", "a|1,2|x*|||*b|300,-4,7|1e400");
+
     put("fountain", "documented.txt",
         "RGB255,USER,255,0,0,0*RGB255,USER,0,0,255,0*RGB255,USER,255,255,255,0|50*1*45*0*0*50*3*0*0");
     const draw::Color colours[] = {draw::Color(draw::ColorValue::rgb(200, 40, 10)),
