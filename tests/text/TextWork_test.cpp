@@ -336,13 +336,13 @@ TEST_F(TextWindow, AColourClickOnAnEmptySpotChangesNothing) {
     w->OptionMethod[4]->click();
     layer.CreateRectangle(100, 150, 150, 100).ApplyNoFill();
     const QColor unsetBack = w->CommandPickColor->palette().color(QPalette::Window);
-    const QString spec = w->GetFontSpecText();
+    const QString fontText = w->GetFontSpecText();
     for (const QPoint at : {QPoint(25, 25), QPoint(125, 125)}) {
         input->click(at.x(), at.y());
         w->CommandPickColor_MouseDown(Qt::LeftButton);
         EXPECT_EQ(w->CommandPickColor->text(), QString::fromUtf16(TextWork::UnsetColor)) << at.x();
         EXPECT_EQ(w->CommandPickColor->palette().color(QPalette::Window), unsetBack) << at.x();
-        EXPECT_EQ(w->GetFontSpecText(), spec) << at.x();
+        EXPECT_EQ(w->GetFontSpecText(), fontText) << at.x();
     }
 
     const draw::Shape blue = layer.CreateRectangle(0, 50, 50, 0);
