@@ -1,12 +1,14 @@
 // The regular-expression dialect and its analyser: the first line is the pattern as a
 // user types it, the second a replacement template, the rest the text. The pattern is
 // translated, compiled and analysed; its matches, groups, replacements and numbering run
-// over the text, and every offset the engine answers lies in the text.
+// over the text, and every offset the engine answers lies in the text. The matches found
+// without reading the text first are the iterator's.
 #include "FuzzSupport.h"
 #include "text/B_RegExp.h"
 #include "text/RegExpDialect.h"
 
 #include <cstdlib>
+#include <vector>
 
 using namespace qv;
 
@@ -26,6 +28,37 @@ void checkMatches(const regexp::Regex& re, const QString& text, const QString& r
         }
         regexp::ExpandTemplate(replacement, m, text);
     }
+}
+
+// The matches ForEachMatch gives (after its last restart) are the iterator's on the text
+// with its spaces as asked, offsets and texts alike.
+void checkEachMatch(const regexp::Regex& re, const QString& text, regexp::Spaces form) {
+    QString seen = text;
+    if (form == regexp::Spaces::Plain)
+        seen.replace(QChar(0x00A0), QChar(u' '));
+    std::vector<QString> expected;
+    regexp::MatchIterator it(re, seen);
+    while (it.Next() && expected.size() < 10000) {
+        QString row;
+        for (int n = 0; n <= it.Match().captureCount(); ++n)
+            row +=
+                QString::number(it.Match().capturedStart(n)) + u',' + QString::number(it.Match().capturedEnd(n)) + u';';
+        expected.push_back(row + seen.mid(it.Match().capturedStart(0), it.Match().capturedLength(0)));
+    }
+    if (expected.size() >= 10000)
+        return;
+    std::vector<QString> given;
+    regexp::ForEachMatch(
+        re, text, form,
+        [&](const regexp::RegexMatch& m) {
+            QString row;
+            for (int n = 0; n <= m.captureCount(); ++n)
+                row += QString::number(m.capturedStart(n)) + u',' + QString::number(m.capturedEnd(n)) + u';';
+            given.push_back(row + m.captured(0));
+        },
+        [&] { given.clear(); });
+    if (given != expected)
+        std::abort();
 }
 
 } // namespace
@@ -56,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const regexp::Regex re = regexp::CompilePattern(pattern);
         checkMatches(re, text, replacement);
+        checkEachMatch(re, text, regexp::Spaces::Plain);
+        checkEachMatch(re, text, regexp::Spaces::AsTheyAre);
         regexp::ReplaceAll(text, re, replacement);
         checkMatches(regexp::CompilePattern(pattern, true), text, replacement);
     } catch (const regexp::MatchLimitError&) {

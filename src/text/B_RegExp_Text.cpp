@@ -84,8 +84,6 @@ void ExtractRegExpMatches(const QString& Text, const QString& Pattern, const QSt
     const regexp::Regex re = regexp::CompilePattern(Pattern);
     if (!re.isValid())
         return;
-    const regexp::PreparedText prepared = regexp::PrepareText(Text);
-    const QString& text = prepared.text;
     std::vector<int> chosen;
     if (!Groups.isEmpty()) {
         const int groupCount = re.captureCount();
@@ -96,12 +94,10 @@ void ExtractRegExpMatches(const QString& Text, const QString& Pattern, const QSt
         }
     }
     QStringList found;
-    regexp::MatchIterator it(re, prepared);
-    while (it.Next()) {
-        const regexp::RegexMatch& m = it.Match();
+    const auto add = [&](const regexp::RegexMatch& m) {
         if (chosen.empty()) {
-            found << text.mid(m.capturedStart(0), m.capturedLength(0));
-            continue;
+            found << m.captured(0);
+            return;
         }
         QString entry;
         bool first = true;
@@ -112,10 +108,11 @@ void ExtractRegExpMatches(const QString& Text, const QString& Pattern, const QSt
                 entry += kNul;
             first = false;
             if (m.capturedStart(n) >= 0)
-                entry += QStringView(text).mid(m.capturedStart(n), m.capturedLength(n));
+                entry += m.capturedView(n);
         }
         found << entry;
-    }
+    };
+    regexp::ForEachMatch(re, Text, regexp::Spaces::Plain, add, [&] { found.clear(); });
     if (!found.isEmpty())
         Results = std::move(found);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -171,10 +172,19 @@ struct Regex::Code {
     bool caseless = false;
     int captures = 0;
     QString error;
+    QString translated;
+    // The same pattern compiled without UTF, for ForEachMatch: made on first use, null where
+    // it would not mean the same on texts of the basic plane.
+    mutable std::once_flag uncheckedMade;
+    mutable pcre2_code_16* unchecked = nullptr;
+    mutable bool uncheckedJit = false;
     Code() = default;
     Code(const Code&) = delete;
     Code& operator=(const Code&) = delete;
-    ~Code() { pcre2_code_free_16(code); }
+    ~Code() {
+        pcre2_code_free_16(code);
+        pcre2_code_free_16(unchecked);
+    }
 };
 
 namespace {
@@ -228,18 +238,23 @@ QString engineMessage(int code) {
     return n > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), n) : QString();
 }
 
-Regex::Code* compile(const QString& pattern, bool ignoreCase) {
-    auto* c = new Regex::Code;
-    c->caseless = ignoreCase;
-    const QString translated = TranslatePattern(pattern);
+pcre2_code_16* compileTranslated(const QString& translated, uint32_t options, int& error) {
     pcre2_compile_context_16* context = pcre2_compile_context_create_16(nullptr);
     if (context)
         pcre2_set_parens_nest_limit_16(context, uint32_t(kMostNestedGroups + kAddedNesting));
-    int error = 0;
     PCRE2_SIZE errorOffset = 0;
-    c->code = pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(translated.utf16()), PCRE2_SIZE(translated.size()),
-                               PCRE2_UTF | (ignoreCase ? PCRE2_CASELESS : 0u), &error, &errorOffset, context);
+    pcre2_code_16* code = pcre2_compile_16(reinterpret_cast<PCRE2_SPTR16>(translated.utf16()),
+                                           PCRE2_SIZE(translated.size()), options, &error, &errorOffset, context);
     pcre2_compile_context_free_16(context);
+    return code;
+}
+
+Regex::Code* compile(const QString& pattern, bool ignoreCase) {
+    auto* c = new Regex::Code;
+    c->caseless = ignoreCase;
+    c->translated = TranslatePattern(pattern);
+    int error = 0;
+    c->code = compileTranslated(c->translated, PCRE2_UTF | (ignoreCase ? PCRE2_CASELESS : 0u), error);
     if (!c->code) {
         c->error = engineMessage(error);
         return c;
@@ -249,6 +264,47 @@ Regex::Code* compile(const QString& pattern, bool ignoreCase) {
     pcre2_pattern_info_16(c->code, PCRE2_INFO_CAPTURECOUNT, &captures);
     c->captures = int(captures);
     return c;
+}
+
+// Whether a part of the pattern may ask for case-insensitive matching: an option group
+// "(?" whose letters hold an "i" ("(?i)", "(?mi:", "(?-i)"), looked for without regard to
+// escapes, so that a doubt counts as a yes.
+bool mayIgnoreCase(const QString& translated) {
+    for (qsizetype at = translated.indexOf(u"(?"); at >= 0; at = translated.indexOf(u"(?", at + 2)) {
+        for (qsizetype k = at + 2; k < translated.size(); ++k) {
+            const QChar c = translated[k];
+            if (c == u'i')
+                return true;
+            if (!(c.isLetter() && c.unicode() < 0x80) && c != u'-' && c != u'^')
+                break;
+        }
+    }
+    return false;
+}
+
+// Without UTF, each code unit is a character, so that no text, however formed, can lead
+// the engine astray; on a text without surrogates it matches what the UTF form matches,
+// as long as the pattern has no character outside the basic plane (a surrogate pair would
+// be two characters) and matches case-sensitively (without UTF, only ASCII letters have
+// cases). "(*UTF)" or "(*UCP)" in the pattern stop the compile, which leaves it without.
+void makeUnchecked(const Regex::Code& c) {
+    if (c.caseless || mayIgnoreCase(c.translated))
+        return;
+    for (const QChar unit : c.translated)
+        if (unit.isSurrogate())
+            return;
+    int error = 0;
+    pcre2_code_16* unchecked = compileTranslated(c.translated, PCRE2_NEVER_UTF | PCRE2_NEVER_UCP, error);
+    if (!unchecked)
+        return;
+    uint32_t captures = 0;
+    pcre2_pattern_info_16(unchecked, PCRE2_INFO_CAPTURECOUNT, &captures);
+    if (int(captures) != c.captures) {
+        pcre2_code_free_16(unchecked);
+        return;
+    }
+    c.uncheckedJit = pcre2_jit_compile_16(unchecked, PCRE2_JIT_COMPLETE) == 0;
+    c.unchecked = unchecked;
 }
 
 } // namespace
@@ -299,15 +355,6 @@ MatchIterator::MatchIterator(const Regex& Compiled, const QString& Text) : m_re(
     takeSubject(Text);
 }
 
-MatchIterator::MatchIterator(const Regex& Compiled, const PreparedText& Text) : m_re(Compiled) {
-    if (!m_re.isValid()) {
-        m_done = true;
-        return;
-    }
-    start();
-    takeSubject(Text.text, Text.surrogates);
-}
-
 void MatchIterator::start() {
     m_state = std::make_unique<State>();
     m_state->data = pcre2_match_data_create_from_pattern_16(m_re.d->code, nullptr);
@@ -352,14 +399,6 @@ void MatchIterator::takeSubject(const QString& Text, bool MaySurrogates) {
     m_match.m_subject = reinterpret_cast<const QChar*>(m_text);
 }
 
-PreparedText PrepareText(const QString& Text) {
-    const UnitsSeen seen = ScanUnits(reinterpret_cast<const char16_t*>(Text.constData()), Text.size());
-    PreparedText prepared{Text, seen.surrogate};
-    if (seen.noBreakSpace)
-        prepared.text.replace(QChar(0x00A0), QChar(u' '));
-    return prepared;
-}
-
 MatchIterator::~MatchIterator() = default;
 
 bool MatchIterator::Next() {
@@ -399,6 +438,100 @@ bool MatchIterator::Next() {
 bool HasMatch(const Regex& Compiled, const QString& Text) {
     MatchIterator it(Compiled, Text);
     return it.Next();
+}
+
+// The dialect's insides that ForEachMatch reaches from outside the classes.
+struct MatchAccess {
+    static const Regex::Code& code(const Regex& re) { return *re.d; }
+    static RegexMatch match(const QChar* subject, const size_t* offsets, int set, int groups) {
+        RegexMatch m;
+        m.m_subject = subject;
+        m.m_offsets = offsets;
+        m.m_set = set;
+        m.m_groups = groups;
+        return m;
+    }
+    static const size_t* offsets(const RegexMatch& m) { return m.m_offsets; }
+    static int set(const RegexMatch& m) { return m.m_set; }
+};
+
+namespace {
+
+// The stretch the engine has passed is checked once it is this long (8 KB, well inside
+// the processor's first cache), and at the end.
+constexpr qsizetype kCheckedStretch = 4096;
+
+struct MatchData {
+    pcre2_match_data_16* data;
+    explicit MatchData(const pcre2_code_16* code) : data(pcre2_match_data_create_from_pattern_16(code, nullptr)) {
+        if (!data)
+            throw std::bad_alloc();
+    }
+    ~MatchData() { pcre2_match_data_free_16(data); }
+    MatchData(const MatchData&) = delete;
+    MatchData& operator=(const MatchData&) = delete;
+};
+
+// The unit-by-unit matching of ForEachMatch; false when the text was not what it needs
+// (or the engine gave up), after which the matches so far do not count.
+bool eachUncheckedMatch(const Regex::Code& c, const QString& Text, Spaces Form,
+                        const std::function<void(const RegexMatch&)>& Found) {
+    const auto* text = reinterpret_cast<const char16_t*>(Text.constData());
+    const qsizetype n = Text.size();
+    const auto clean = [&](qsizetype from, qsizetype to) {
+        const UnitsSeen seen = ScanUnits(text + from, to - from);
+        return !seen.surrogate && !(Form == Spaces::Plain && seen.noBreakSpace);
+    };
+    const MatchData data(c.unchecked);
+    pcre2_match_context_16* context = threadContext();
+    const PCRE2_SIZE* ov = pcre2_get_ovector_pointer_16(data.data);
+    const auto subject = reinterpret_cast<PCRE2_SPTR16>(text);
+    qsizetype checked = 0, next = 0;
+    while (next <= n) {
+        const int rc =
+            c.uncheckedJit
+                ? pcre2_jit_match_16(c.unchecked, subject, PCRE2_SIZE(n), PCRE2_SIZE(next), 0, data.data, context)
+                : pcre2_match_16(c.unchecked, subject, PCRE2_SIZE(n), PCRE2_SIZE(next), 0, data.data, context);
+        if (rc == PCRE2_ERROR_NOMATCH)
+            break;
+        if (rc <= 0) // the engine gave up: the iterator's matching decides, and reports it
+            return false;
+        Found(MatchAccess::match(Text.constData(), ov, rc, c.captures));
+        const auto start = qsizetype(ov[0]);
+        const auto end = qsizetype(ov[1]);
+        if (end - checked >= kCheckedStretch) {
+            if (!clean(checked, end))
+                return false;
+            checked = end;
+        }
+        next = end > start ? end : end + 1;
+    }
+    return clean(checked, n);
+}
+
+} // namespace
+
+void ForEachMatch(const Regex& Compiled, const QString& Text, Spaces Form,
+                  const std::function<void(const RegexMatch&)>& Found, const std::function<void()>& Restart) {
+    if (!Compiled.isValid())
+        return;
+    const Regex::Code& c = MatchAccess::code(Compiled);
+    std::call_once(c.uncheckedMade, makeUnchecked, std::cref(c));
+    if (c.unchecked) {
+        if (eachUncheckedMatch(c, Text, Form, Found))
+            return;
+        Restart();
+    }
+    QString text = Text;
+    if (Form == Spaces::Plain)
+        text.replace(QChar(0x00A0), QChar(u' '));
+    // The iterator matches its own copy, lone surrogates made U+FFFD; the matches' texts
+    // come from the text as it was given.
+    MatchIterator it(Compiled, text);
+    while (it.Next()) {
+        const RegexMatch& m = it.Match();
+        Found(MatchAccess::match(text.constData(), MatchAccess::offsets(m), MatchAccess::set(m), m.captureCount()));
+    }
 }
 
 namespace {

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -55,6 +56,7 @@ public:
 private:
     friend Regex CompilePattern(const QString& Pattern, bool IgnoreCase);
     friend class MatchIterator;
+    friend struct MatchAccess;
     std::shared_ptr<const Code> d;
 };
 
@@ -81,6 +83,7 @@ public:
 
 private:
     friend class MatchIterator;
+    friend struct MatchAccess;
     static constexpr size_t kUnset = ~size_t(0); // the engine's mark of a group without offsets
     bool isSet(int n) const { return n >= 0 && n < m_set && m_offsets[2 * n] != kUnset; }
     const QChar* m_subject = nullptr;
@@ -88,15 +91,6 @@ private:
     int m_set = 0;                     // groups 0 … m_set - 1 have offsets
     int m_groups = 0;
 };
-
-// A text as the text actions match it: its no-break spaces made plain spaces, and whether
-// it holds surrogates, both found in one read of the text. A MatchIterator made on it
-// does not read the text again.
-struct PreparedText {
-    QString text;
-    bool surrogates = false;
-};
-PreparedText PrepareText(const QString& Text);
 
 // The matches of a compiled pattern in a text, in order, with the older engine's rule
 // after an empty match: the next search starts one character further (a surrogate pair
@@ -111,7 +105,6 @@ PreparedText PrepareText(const QString& Text);
 class MatchIterator {
 public:
     MatchIterator(const Regex& Compiled, const QString& Text);
-    MatchIterator(const Regex& Compiled, const PreparedText& Text);
     ~MatchIterator();
     MatchIterator(const MatchIterator&) = delete;
     MatchIterator& operator=(const MatchIterator&) = delete;
@@ -135,6 +128,24 @@ private:
     bool m_done = false;
     RegexMatch m_match;
 };
+
+// How a text action sees the spaces of a text: as they are, or its no-break spaces as
+// plain spaces (matched as such and given as such).
+enum class Spaces { AsTheyAre, Plain };
+
+// Every match of a compiled pattern in a text, in order, as the iterator finds them, for
+// callers that read all matches before they use any: Found(match) for each, the match's
+// text taken from Text with its no-break spaces made plain when asked (lone surrogates
+// stay as they are; they match as U+FFFD). The text is not read first: where the pattern
+// means the same on any text of the basic plane (case-sensitive, no characters outside
+// that plane), the engine matches it unit by unit, which no text can lead astray, and
+// each stretch the engine has passed is checked while it is still in the processor's
+// cache. A text that turns out to hold surrogates (or no-break spaces, when they are to
+// be plain) is matched again from the start as the iterator matches it: Restart() is
+// called first, and what Found() was given until then no longer counts. Throws
+// MatchLimitError as the iterator does.
+void ForEachMatch(const Regex& Compiled, const QString& Text, Spaces Form,
+                  const std::function<void(const RegexMatch&)>& Found, const std::function<void()>& Restart);
 
 // Whether the pattern matches anywhere in Text (false for an invalid pattern). Throws
 // MatchLimitError as the iterator does.

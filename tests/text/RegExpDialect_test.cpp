@@ -171,4 +171,119 @@ TEST(RegExpDialect, CaseAndCacheAndBrokenText) {
     EXPECT_EQ(matchesOf(QStringLiteral("[^a]"), broken).size(), 2);
 }
 
+// Every match with its groups, "start-end" each ("-" for a group without a part) and
+// the match's text, as the iterator finds them on the text with its spaces as asked.
+QStringList iteratorMatches(const regexp::Regex& re, const QString& text, regexp::Spaces form) {
+    QString seen = text;
+    if (form == regexp::Spaces::Plain)
+        seen.replace(QChar(0x00A0), QChar(u' '));
+    QStringList out;
+    for (regexp::MatchIterator it(re, seen); it.Next();) {
+        QString row;
+        for (int n = 0; n <= it.Match().captureCount(); ++n)
+            row += it.Match().capturedStart(n) < 0
+                       ? u"- "_s
+                       : u"%1-%2 "_s.arg(it.Match().capturedStart(n)).arg(it.Match().capturedEnd(n));
+        out << row + seen.mid(it.Match().capturedStart(0), it.Match().capturedLength(0));
+    }
+    return out;
+}
+
+struct EachResult {
+    QStringList matches;
+    int restarts = 0;
+};
+
+EachResult eachMatches(const regexp::Regex& re, const QString& text, regexp::Spaces form) {
+    EachResult r;
+    regexp::ForEachMatch(
+        re, text, form,
+        [&](const regexp::RegexMatch& m) {
+            QString row;
+            for (int n = 0; n <= m.captureCount(); ++n)
+                row += m.capturedStart(n) < 0 ? u"- "_s : u"%1-%2 "_s.arg(m.capturedStart(n)).arg(m.capturedEnd(n));
+            r.matches << row + m.captured(0);
+        },
+        [&] {
+            r.matches.clear();
+            ++r.restarts;
+        });
+    return r;
+}
+
+TEST(RegExpDialect, EachMatchFindsWhatTheIteratorFinds) {
+    // Patterns that mean the same with and without UTF on texts of the basic plane, and
+    // patterns that do not (a character outside it, case-insensitive parts), over texts
+    // with no-break spaces, lone surrogates and pairs, near the start and far into texts
+    // long enough that matches were given before the text showed what it holds.
+    const QString pair = u"𠀀"_s;
+    const QString high(QChar(0xD800)), low(QChar(0xDC00));
+    const QString nbsp(QChar(0x00A0));
+    const QString body = u"名片 x12 菜单a 345 b"_s;
+    QString longText;
+    while (longText.size() < 20000)
+        longText += body;
+    const QStringList texts{
+        body,
+        u"a"_s + nbsp + u"b 1"_s,
+        u"a"_s + high + u"b1"_s + low,
+        pair + u"x1"_s,
+        u"x"_s + high,
+        u"ÉCOLE école x"_s,
+        QString(),
+        longText,
+        longText + nbsp + u"9"_s,
+        longText + high + u"99"_s,
+        longText + pair,
+        nbsp + longText,
+    };
+    const QStringList patterns{u"\\d+"_s,       u"(名片|菜单)[^\\d]*(\\d{3,})?"_s,
+                               u"[^a]"_s,       u"."_s,
+                               u"\\s"_s,        u" "_s,
+                               u"x*"_s,         u"(a)|(b)"_s,
+                               u"\\b\\w+\\b"_s, u"𠀀?x"_s,
+                               u"(?i)école"_s,  u"[^𠀀]"_s,
+                               u".{2}$"_s,      u"(?<=\\d)\\D"_s};
+    int restarts = 0;
+    for (const QString& pattern : patterns) {
+        for (const bool ignoreCase : {false, true}) {
+            const regexp::Regex re = regexp::CompilePattern(pattern, ignoreCase);
+            ASSERT_TRUE(re.isValid()) << pattern.toStdString();
+            for (qsizetype t = 0; t < texts.size(); ++t) {
+                for (const regexp::Spaces form : {regexp::Spaces::AsTheyAre, regexp::Spaces::Plain}) {
+                    SCOPED_TRACE(pattern.toStdString() + " text " + std::to_string(t) +
+                                 (ignoreCase ? " ignoring case" : "") +
+                                 (form == regexp::Spaces::Plain ? " plain spaces" : ""));
+                    const EachResult each = eachMatches(re, texts[t], form);
+                    EXPECT_EQ(each.matches, iteratorMatches(re, texts[t], form));
+                    EXPECT_LE(each.restarts, 1);
+                    restarts += each.restarts;
+                }
+            }
+        }
+    }
+    // The texts that hold surrogates were matched again, and only those.
+    EXPECT_GT(restarts, 0);
+    const regexp::Regex digits = regexp::CompilePattern(u"\\d+"_s);
+    EXPECT_EQ(eachMatches(digits, longText, regexp::Spaces::Plain).restarts, 0);
+    EXPECT_EQ(eachMatches(digits, longText + high, regexp::Spaces::AsTheyAre).restarts, 1);
+    EXPECT_EQ(eachMatches(digits, longText + nbsp, regexp::Spaces::AsTheyAre).restarts, 0);
+    EXPECT_EQ(eachMatches(digits, longText + nbsp, regexp::Spaces::Plain).restarts, 1);
+    // Case-insensitive patterns, whole or in part, and characters outside the basic plane
+    // go the iterator's way from the start.
+    EXPECT_EQ(eachMatches(regexp::CompilePattern(u"\\d+"_s, true), longText + high, regexp::Spaces::Plain).restarts, 0);
+    EXPECT_EQ(eachMatches(regexp::CompilePattern(u"(?i)x"_s), longText + high, regexp::Spaces::Plain).restarts, 0);
+    EXPECT_EQ(eachMatches(regexp::CompilePattern(u"𠀀?x"_s), longText + high, regexp::Spaces::Plain).restarts, 0);
+}
+
+TEST(RegExpDialect, EachMatchReportsAnEngineThatGivesUp) {
+    const regexp::Regex re = regexp::CompilePattern(u"(a+)+c|x"_s);
+    int found = 0;
+    EXPECT_THROW(regexp::ForEachMatch(
+                     re, QString(40, u'a') + u" x"_s, regexp::Spaces::Plain,
+                     [&](const regexp::RegexMatch&) { ++found; }, [&] { found = 0; }),
+                 regexp::MatchLimitError);
+    EXPECT_EQ(found, 0);
+}
+
 } // namespace
