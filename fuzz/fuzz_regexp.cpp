@@ -68,7 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList lines = input.split(u'\n');
     const QString pattern = lines.value(0);
     const QString replacement = lines.value(1);
-    const QString text = lines.mid(2).join(u'\n');
+    // Lone surrogates cannot come through UTF-8: two private-use characters stand for them.
+    QString text = lines.mid(2).join(u'\n');
+    text.replace(QChar(0xE000), QChar(0xD800)).replace(QChar(0xE001), QChar(0xDC00));
 
     std::vector<B_RegExp::RegExpToken> tokens;
     B_RegExp::AnalyseRegExp(pattern, tokens);
@@ -91,6 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkMatches(re, text, replacement);
         checkEachMatch(re, text, regexp::Spaces::Plain);
         checkEachMatch(re, text, regexp::Spaces::AsTheyAre);
+        // Long enough that stretches are checked between matches, not only at the end.
+        if (!text.isEmpty() && text.size() < 4096) {
+            QString longer = text;
+            while (longer.size() < 9000)
+                longer += text;
+            checkEachMatch(re, longer, regexp::Spaces::Plain);
+        }
         regexp::ReplaceAll(text, re, replacement);
         checkMatches(regexp::CompilePattern(pattern, true), text, replacement);
     } catch (const regexp::MatchLimitError&) {

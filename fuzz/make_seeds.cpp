@@ -206,6 +206,11 @@ void writeTextSeeds() {
         "((a)|(b))*\\1\n$3$2$1\nabbaab",
         "\\x41[\\-\\]]+(?!z)\\B\n-\nA-]]A-z",
         "a{2,}|b{,3}|c{1}|d*?|e+?|(f)?\n$10\naabbbcccdddeef",
+        // No-break spaces, a pair and the characters the target makes lone surrogates of.
+        "(名片|菜单)[^\\d]*\\d{3,}\n#\n名片\xc2\xa0x 1234 \xf0\xa0\x80\x80菜单 \xee\x80\x80 56789\xee\x80\x81",
+        "\\s.|[^a]{2}\n\n a\xc2\xa0"
+        "b\xee\x80\x80"
+        "c",
     };
     n = 0;
     for (const char* p : patterns)
