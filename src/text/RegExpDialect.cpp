@@ -282,6 +282,44 @@ bool mayIgnoreCase(const QString& translated) {
     return false;
 }
 
+// A class that only negates a character type ("[^\\d]", "[^\\W]", ...) written as the
+// opposite type ("\\D", "\\w"): the same characters (the types are ASCII), but without UTF
+// the engine runs a type many times faster than a negated class over a text of CJK
+// characters. Classes are found as the translation writes them ("[" inside one escaped).
+QString withTypesForClasses(const QString& translated) {
+    QString out;
+    out.reserve(translated.size());
+    const qsizetype n = translated.size();
+    bool inClass = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = translated[i];
+        if (c == u'\\') {
+            if (i + 1 < n && translated[i + 1] == u'Q') // quoted text is not read: left as it is
+                return translated;
+            out += c;
+            if (i + 1 < n)
+                out += translated[++i];
+            continue;
+        }
+        if (inClass) {
+            inClass = c != u']';
+            out += c;
+            continue;
+        }
+        if (c == u'[' && i + 4 < n && translated[i + 1] == u'^' && translated[i + 2] == u'\\' &&
+            QStringView(u"dDwWsS").contains(translated[i + 3]) && translated[i + 4] == u']') {
+            const QChar type = translated[i + 3];
+            out += u'\\';
+            out += type.isLower() ? type.toUpper() : type.toLower();
+            i += 4;
+            continue;
+        }
+        inClass = c == u'[';
+        out += c;
+    }
+    return out;
+}
+
 // Without UTF, each code unit is a character, so that no text, however formed, can lead
 // the engine astray; on a text without surrogates it matches what the UTF form matches,
 // as long as the pattern has no character outside the basic plane (a surrogate pair would
@@ -294,7 +332,8 @@ void makeUnchecked(const Regex::Code& c) {
         if (unit.isSurrogate())
             return;
     int error = 0;
-    pcre2_code_16* unchecked = compileTranslated(c.translated, PCRE2_NEVER_UTF | PCRE2_NEVER_UCP, error);
+    pcre2_code_16* unchecked =
+        compileTranslated(withTypesForClasses(c.translated), PCRE2_NEVER_UTF | PCRE2_NEVER_UCP, error);
     if (!unchecked)
         return;
     uint32_t captures = 0;

@@ -236,6 +236,7 @@ TEST(RegExpDialect, EachMatchFindsWhatTheIteratorFinds) {
         longText + high + u"99"_s,
         longText + pair,
         nbsp + longText,
+        u"x[^\\d]y \\D"_s,
     };
     const QStringList patterns{u"\\d+"_s,       u"(名片|菜单)[^\\d]*(\\d{3,})?"_s,
                                u"[^a]"_s,       u"."_s,
@@ -243,7 +244,9 @@ TEST(RegExpDialect, EachMatchFindsWhatTheIteratorFinds) {
                                u"x*"_s,         u"(a)|(b)"_s,
                                u"\\b\\w+\\b"_s, u"𠀀?x"_s,
                                u"(?i)école"_s,  u"[^𠀀]"_s,
-                               u".{2}$"_s,      u"(?<=\\d)\\D"_s};
+                               u".{2}$"_s,      u"(?<=\\d)\\D"_s,
+                               // Classes of one negated type: alone, quoted, inside another class.
+                               u"[^\\d]+"_s,    u"[^\\w][^\\S]"_s, u"\\Q[^\\d]\\E|[^\\s]"_s, u"[[^\\d]"_s};
     int restarts = 0;
     for (const QString& pattern : patterns) {
         for (const bool ignoreCase : {false, true}) {
