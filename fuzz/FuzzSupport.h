@@ -7,6 +7,7 @@
 #include "automation/draw/Layer.h"
 #include "automation/draw/Page.h"
 #include "automation/draw/Shapes.h"
+#include "host/A_CheckAppRun.h"
 #include "platform/Ui.h"
 
 #include <QByteArray>
@@ -84,6 +85,15 @@ inline void silenceUi() {
         return true;
     }();
     (void)installed;
+}
+
+// The document made active, with every question answered silently: the start of each
+// target that runs commands on the drawing host.
+inline draw::Document& activeDocument() {
+    silenceUi();
+    draw::Document& doc = document();
+    CDRActiveDoc = doc;
+    return doc;
 }
 
 } // namespace qv::fuzz

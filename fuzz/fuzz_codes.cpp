@@ -28,9 +28,7 @@ bool modulesOnly(const QString& modules) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
-    fuzz::silenceUi();
-    draw::Document& doc = fuzz::document();
-    CDRActiveDoc = doc;
+    draw::Document& doc = fuzz::activeDocument();
     const quint8 choice = data[0];
     const QString text = fuzz::text(data + 1, size - 1);
     const QString encoding = choice & 1 ? QStringLiteral("UTF-8") : QStringLiteral("ANSI");

@@ -12,9 +12,7 @@
 using namespace qv;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    fuzz::silenceUi();
-    draw::Document& doc = fuzz::document();
-    CDRActiveDoc = doc;
+    draw::Document& doc = fuzz::activeDocument();
     const QString text = fuzz::text(data, size);
     ParseFountainText(text);
     try {

@@ -18,9 +18,7 @@ using namespace qv;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    fuzz::silenceUi();
-    draw::Document& doc = fuzz::document();
-    CDRActiveDoc = doc;
+    draw::Document& doc = fuzz::activeDocument();
     const quint8 choice = data[0];
     const QString text = fuzz::text(data + 1, size - 1);
 

@@ -36,26 +36,22 @@ void checkEachMatch(const regexp::Regex& re, const QString& text, regexp::Spaces
     QString seen = text;
     if (form == regexp::Spaces::Plain)
         seen.replace(QChar(0x00A0), QChar(u' '));
+    const auto groupsOf = [](const regexp::RegexMatch& m) {
+        QString row;
+        for (int n = 0; n <= m.captureCount(); ++n)
+            row += QString::number(m.capturedStart(n)) + u',' + QString::number(m.capturedEnd(n)) + u';';
+        return row;
+    };
     std::vector<QString> expected;
     regexp::MatchIterator it(re, seen);
-    while (it.Next() && expected.size() < 10000) {
-        QString row;
-        for (int n = 0; n <= it.Match().captureCount(); ++n)
-            row +=
-                QString::number(it.Match().capturedStart(n)) + u',' + QString::number(it.Match().capturedEnd(n)) + u';';
-        expected.push_back(row + seen.mid(it.Match().capturedStart(0), it.Match().capturedLength(0)));
-    }
+    while (it.Next() && expected.size() < 10000)
+        expected.push_back(groupsOf(it.Match()) + seen.mid(it.Match().capturedStart(0), it.Match().capturedLength(0)));
     if (expected.size() >= 10000)
         return;
     std::vector<QString> given;
     regexp::ForEachMatch(
         re, text, form,
-        [&](const regexp::RegexMatch& m) {
-            QString row;
-            for (int n = 0; n <= m.captureCount(); ++n)
-                row += QString::number(m.capturedStart(n)) + u',' + QString::number(m.capturedEnd(n)) + u';';
-            given.push_back(row + m.captured(0));
-        },
+        [&](const regexp::RegexMatch& m) { given.push_back(groupsOf(m) + m.captured(0)); },
         [&] { given.clear(); });
     if (given != expected)
         std::abort();

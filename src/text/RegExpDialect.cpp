@@ -328,9 +328,8 @@ QString withTypesForClasses(const QString& translated) {
 void makeUnchecked(const Regex::Code& c) {
     if (c.caseless || mayIgnoreCase(c.translated))
         return;
-    for (const QChar unit : c.translated)
-        if (unit.isSurrogate())
-            return;
+    if (ScanUnits(reinterpret_cast<const char16_t*>(c.translated.constData()), c.translated.size()).surrogate)
+        return;
     int error = 0;
     pcre2_code_16* unchecked =
         compileTranslated(withTypesForClasses(c.translated), PCRE2_NEVER_UTF | PCRE2_NEVER_UCP, error);
@@ -379,10 +378,26 @@ Regex CompilePattern(const QString& Pattern, bool IgnoreCase) {
     return re;
 }
 
+namespace {
+
+// The engine's offsets for one compiled pattern, freed with their owner.
+struct MatchData {
+    pcre2_match_data_16* data;
+    explicit MatchData(const pcre2_code_16* code) : data(pcre2_match_data_create_from_pattern_16(code, nullptr)) {
+        if (!data)
+            throw std::bad_alloc();
+    }
+    ~MatchData() { pcre2_match_data_free_16(data); }
+    MatchData(const MatchData&) = delete;
+    MatchData& operator=(const MatchData&) = delete;
+};
+
+} // namespace
+
 struct MatchIterator::State {
-    pcre2_match_data_16* data = nullptr;
-    pcre2_match_context_16* context = nullptr;
-    ~State() { pcre2_match_data_free_16(data); }
+    MatchData match;
+    pcre2_match_context_16* context;
+    explicit State(const pcre2_code_16* code) : match(code), context(threadContext()) {}
 };
 
 MatchIterator::MatchIterator(const Regex& Compiled, const QString& Text) : m_re(Compiled), m_subject(Text) {
@@ -395,13 +410,9 @@ MatchIterator::MatchIterator(const Regex& Compiled, const QString& Text) : m_re(
 }
 
 void MatchIterator::start() {
-    m_state = std::make_unique<State>();
-    m_state->data = pcre2_match_data_create_from_pattern_16(m_re.d->code, nullptr);
-    m_state->context = threadContext();
-    if (!m_state->data)
-        throw std::bad_alloc();
+    m_state = std::make_unique<State>(m_re.d->code);
     m_match.m_groups = m_re.d->captures;
-    m_match.m_offsets = pcre2_get_ovector_pointer_16(m_state->data);
+    m_match.m_offsets = pcre2_get_ovector_pointer_16(m_state->match.data);
     static_assert(RegexMatch::kUnset == PCRE2_UNSET);
 }
 
@@ -448,10 +459,10 @@ bool MatchIterator::Next() {
     const Regex::Code& c = *m_re.d;
     const auto subject = reinterpret_cast<PCRE2_SPTR16>(m_text);
     const auto length = PCRE2_SIZE(m_subject.size());
-    const int rc = c.jit ? pcre2_jit_match_16(c.code, subject, length, PCRE2_SIZE(m_next), 0, m_state->data,
+    const int rc = c.jit ? pcre2_jit_match_16(c.code, subject, length, PCRE2_SIZE(m_next), 0, m_state->match.data,
                                               m_state->context)
                          : pcre2_match_16(c.code, subject, length, PCRE2_SIZE(m_next), PCRE2_NO_UTF_CHECK,
-                                          m_state->data, m_state->context);
+                                          m_state->match.data, m_state->context);
     if (rc <= 0) {
         m_done = true;
         m_match.m_set = 0;
@@ -500,16 +511,6 @@ namespace {
 // the processor's first cache), and at the end.
 constexpr qsizetype kCheckedStretch = 4096;
 
-struct MatchData {
-    pcre2_match_data_16* data;
-    explicit MatchData(const pcre2_code_16* code) : data(pcre2_match_data_create_from_pattern_16(code, nullptr)) {
-        if (!data)
-            throw std::bad_alloc();
-    }
-    ~MatchData() { pcre2_match_data_free_16(data); }
-    MatchData(const MatchData&) = delete;
-    MatchData& operator=(const MatchData&) = delete;
-};
 
 // The unit-by-unit matching of ForEachMatch; false when the text was not what it needs
 // (or the engine gave up), after which the matches so far do not count.

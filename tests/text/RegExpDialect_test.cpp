@@ -171,21 +171,23 @@ TEST(RegExpDialect, CaseAndCacheAndBrokenText) {
     EXPECT_EQ(matchesOf(QStringLiteral("[^a]"), broken).size(), 2);
 }
 
-// Every match with its groups, "start-end" each ("-" for a group without a part) and
-// the match's text, as the iterator finds them on the text with its spaces as asked.
+// "start-end " of each group of a match, "- " for a group without a part.
+QString groupsOf(const regexp::RegexMatch& m) {
+    QString row;
+    for (int n = 0; n <= m.captureCount(); ++n)
+        row += m.capturedStart(n) < 0 ? u"- "_s : u"%1-%2 "_s.arg(m.capturedStart(n)).arg(m.capturedEnd(n));
+    return row;
+}
+
+// Every match with its groups and the match's text, as the iterator finds them on the
+// text with its spaces as asked.
 QStringList iteratorMatches(const regexp::Regex& re, const QString& text, regexp::Spaces form) {
     QString seen = text;
     if (form == regexp::Spaces::Plain)
         seen.replace(QChar(0x00A0), QChar(u' '));
     QStringList out;
-    for (regexp::MatchIterator it(re, seen); it.Next();) {
-        QString row;
-        for (int n = 0; n <= it.Match().captureCount(); ++n)
-            row += it.Match().capturedStart(n) < 0
-                       ? u"- "_s
-                       : u"%1-%2 "_s.arg(it.Match().capturedStart(n)).arg(it.Match().capturedEnd(n));
-        out << row + seen.mid(it.Match().capturedStart(0), it.Match().capturedLength(0));
-    }
+    for (regexp::MatchIterator it(re, seen); it.Next();)
+        out << groupsOf(it.Match()) + seen.mid(it.Match().capturedStart(0), it.Match().capturedLength(0));
     return out;
 }
 
@@ -198,12 +200,7 @@ EachResult eachMatches(const regexp::Regex& re, const QString& text, regexp::Spa
     EachResult r;
     regexp::ForEachMatch(
         re, text, form,
-        [&](const regexp::RegexMatch& m) {
-            QString row;
-            for (int n = 0; n <= m.captureCount(); ++n)
-                row += m.capturedStart(n) < 0 ? u"- "_s : u"%1-%2 "_s.arg(m.capturedStart(n)).arg(m.capturedEnd(n));
-            r.matches << row + m.captured(0);
-        },
+        [&](const regexp::RegexMatch& m) { r.matches << groupsOf(m) + m.captured(0); },
         [&] {
             r.matches.clear();
             ++r.restarts;
