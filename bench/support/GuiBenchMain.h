@@ -2,6 +2,8 @@
 // The main of benchmarks that need the font database or picture plug-ins (QGuiApplication) or
 // widgets (QApplication), which Qt offers only with an application object; offscreen, so they
 // run without a display.
+#include "support/FreshProcess.h"
+
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,8 @@ int RunOffscreen(int argc, char** argv, void (*beforeApp)() = nullptr, void (*do
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (beforeApp) beforeApp();
     App app(argc, argv);
+    // A process started for one first run measures it and ends (FreshProcess.h).
+    if (int rc = 0; RunFreshCaseIfAsked(argc, argv, rc)) return rc;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
