@@ -2,7 +2,7 @@
 // The main of benchmarks that need the font database or picture plug-ins (QGuiApplication) or
 // widgets (QApplication), which Qt offers only with an application object; offscreen, so they
 // run without a display.
-#include "support/FreshProcess.h"
+#include "FreshProcess.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
