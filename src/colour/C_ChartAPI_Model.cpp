@@ -40,9 +40,15 @@ QString trimBack(const QString &s) {
 }
 
 float singleOf(const QString &field) {
+    const QString text = field.trimmed();
     double v = 0;
-    if (!TextToDouble(field.trimmed(), v))
-        throw std::invalid_argument("饼图文本中的扇区编号不是数字");
+    // The writer never makes "nan", "inf" or any other text that is no number here: the
+    // stored chart was changed after it was written.
+    if (!TextToDouble(text, v)) {
+        const QString shown = text.size() > 20 ? text.left(20) + u'…' : text;
+        throw std::invalid_argument(
+            QStringLiteral("饼图数据已损坏：扇区数值“%1”不是数字").arg(shown).toStdString());
+    }
     // The numbers were written as singles: one beyond a single's range would read as an
     // infinity, which every drawing of the chart would then compute with.
     if (std::fabs(v) > double(std::numeric_limits<float>::max()))

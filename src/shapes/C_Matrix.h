@@ -55,10 +55,10 @@ void AlignAsMatrix(const draw::ShapeRange& Range, double RowValue, double ColVal
 // at the cursor, the cursor moving right by the shape's width + GapX; the next row lower
 // by the row's tallest shape + GapY), Order 0 fills columns (down by height + GapY; the
 // next column right by the widest shape + GapX).
-// Nothing moves, and both counts stay, when the grid as given holds one cell or none
-// (ColCount × RowCount of 1 or less) and its fixed count is not 0. Otherwise, when
+// Nothing moves, and both counts stay, when the grid is 1 × 1. Otherwise, when
 // ColCount × RowCount is below the number of shapes, the free count (RowCount with
-// Order 1, ColCount with Order 0) is raised to what holds them all and written back.
+// Order 1, ColCount with Order 0; 0 included) is raised to what holds them all and
+// written back.
 // Range keeps its shapes.
 // Throws std::domain_error, before anything moves and with both counts as they were,
 // when the fixed count is 0 and the grid is too small; host failures pass to the caller

@@ -29,10 +29,10 @@ qint32 RaisedCount(qint64 n, qint32 fixed) {
 void ArrangeAsMatrix(ShapeRange& Range, qint32& ColCount, qint32& RowCount, double GapX, double GapY,
                      qint32 Order) {
     const qint64 n = Range.Count();
-    const qint32 fixed = Order == 1 ? ColCount : RowCount;
-    // A grid of one cell asks for no arrangement: raising its free count first would
-    // stack the shapes in one row or column. A fixed count of 0 still fails below.
-    if (fixed != 0 && qint64(ColCount) * RowCount <= 1)
+    // A grid of one row and one column asks for no arrangement: raising its free count
+    // would stack the shapes in one row or column. Any other grid too small for the
+    // shapes (a count left 0 on the free side among them) grows on its free side first.
+    if (ColCount == 1 && RowCount == 1)
         return;
     if (qint64(ColCount) * RowCount < n) {
         if (Order == 1)

@@ -139,16 +139,18 @@ TEST(ChartString, ReadBackByFields) {
 
 TEST(ChartString, NumbersBeyondASinglesRangeAreRefusedAsDamage) {
     // Each number of a record in turn: the written forms of the largest singles read back,
-    // what lies beyond them or is no finite number is damage.
+    // what lies beyond them or is no finite number is damage to the sector's value.
+    // How each reads: as a number, as a number beyond a single's range, or as no number.
+    enum Reading { Read, Beyond, NoNumber };
     struct Case {
         const char16_t *text;
-        bool read;
+        Reading reading;
     };
     const Case cases[] = {
-        {u"1e39", false},         {u"-1e39", false}, {u"3.5e38", false}, {u"1E+300", false},
-        {u"inf", false},          {u"-inf", false},  {u"nan", false},    {u"Infinity", false},
-        {u"NaN", false},          {u"3.4e38", true}, {u"-3.4e38", true}, {u"3.402823E+38", true},
-        {u"-3.402823E+38", true}, {u"1E-45", true},  {u"1e-50", true},
+        {u"1e39", Beyond},     {u"-1e39", Beyond},        {u"3.5e38", Beyond},         {u"1E+300", Beyond},
+        {u"inf", NoNumber},    {u"-inf", NoNumber},       {u"nan", NoNumber},          {u"Infinity", NoNumber},
+        {u"NaN", NoNumber},    {u"x", NoNumber},          {u"3.4e38", Read},           {u"-3.4e38", Read},
+        {u"3.402823E+38", Read}, {u"-3.402823E+38", Read}, {u"1E-45", Read},            {u"1e-50", Read},
     };
     const float largest = std::numeric_limits<float>::max();
     EXPECT_EQ(SingleToText(largest), u"3.402823E+38"_s) << "what the writer makes of the largest single";
@@ -159,8 +161,16 @@ TEST(ChartString, NumbersBeyondASinglesRangeAreRefusedAsDamage) {
             SCOPED_TRACE(qPrintable(number + u" in field "_s + QString::number(field)));
             QStringList record = {u"7"_s, u"0"_s, u"360"_s, u"t"_s, u"8"_s, u"1"_s};
             record[field] = number;
-            if (!c.read) {
-                EXPECT_THROW(SplitChartString(head + fields(record)), std::invalid_argument);
+            if (c.reading != Read) {
+                // The message names the damage to a sector's value, not its number.
+                try {
+                    SplitChartString(head + fields(record));
+                    ADD_FAILURE() << "read";
+                } catch (const std::invalid_argument &e) {
+                    EXPECT_EQ(QString::fromUtf8(e.what()),
+                              c.reading == Beyond ? u"饼图数据已损坏：扇区数值超出单精度范围"_s
+                                                  : u"饼图数据已损坏：扇区数值“%1”不是数字"_s.arg(number));
+                }
                 continue;
             }
             const SectorInfo back = SplitChartString(head + fields(record)).Sectors.value(0);

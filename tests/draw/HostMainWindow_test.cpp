@@ -6,14 +6,25 @@
 #include "automation/draw/window/DocumentWindow.h"
 #include "automation/draw/window/HostMainWindow.h"
 
+#include "support/FileSizeLimit.h"
+
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
+
+#include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace qv::draw;
 
@@ -152,4 +163,94 @@ TEST_F(HostWindow, RequestsForTheUsersClickWaitInTheDocumentsWindow) {
     EXPECT_EQ(doc.GetUserClick(x, y, shift, 100, true, 326), 0);
     EXPECT_NEAR(x, 12, 0.01);
     EXPECT_NEAR(y, 34, 0.01);
+}
+
+namespace {
+
+// A file system of its own on a temporary folder: a tmpfs of a few hundred KB that a
+// large drawing fills, which can be made read-only. Mounting needs root; where it is
+// refused, `mounted` is false and the folder is a plain one.
+class SmallDisk {
+public:
+    SmallDisk() {
+        mounted = dir.isValid() &&
+                  ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, "size=256k") == 0;
+    }
+    ~SmallDisk() {
+        if (mounted)
+            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
+    }
+    bool makeReadOnly() {
+        return mounted && ::mount(nullptr, QFile::encodeName(dir.path()).constData(), nullptr,
+                                  MS_REMOUNT | MS_RDONLY, "size=256k") == 0;
+    }
+    QTemporaryDir dir;
+    bool mounted = false;
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST_F(HostWindow, ASaveThatFailsNamesTheCauseAndKeepsTheOldFile) {
+    // Each case: a drawing saved once where it fits, then grown past the disk and saved again
+    // from the menu ("保存"). The old file stays as it was and the message names the cause
+    // the system gave.
+    QAction* save = nullptr;
+    for (QAction* a : window->menuBar()->actions().first()->menu()->actions())
+        if (a->text() == QStringLiteral("保存"))
+            save = a;
+    ASSERT_NE(save, nullptr);
+    enum Cause { Full, ReadOnly, NoPermission };
+    for (const Cause cause : {Full, ReadOnly, NoPermission}) {
+        SCOPED_TRACE(int(cause));
+        SmallDisk disk;
+        ASSERT_TRUE(disk.dir.isValid());
+        if (cause == ReadOnly && !disk.mounted)
+            continue; // no read-only disk without a mount of its own
+        Document doc = window->newDocument();
+        doc.ActiveLayer().CreateRectangle(0, 10, 20, 0);
+        const QString path = disk.dir.filePath(QStringLiteral("卡片.qvd"));
+        ASSERT_TRUE(window->saveDocument(doc, path)) << failures.join(u'\n').toStdString();
+        const QByteArray before = bytesOf(path);
+        ASSERT_FALSE(before.isEmpty());
+        for (int i = 0; i < 6000; ++i)
+            doc.ActiveLayer().CreateRectangle(i % 100, i / 100 + 1, i % 100 + 1, i / 100);
+        failures.clear();
+        QString expected;
+        if (cause == Full) {
+            std::optional<qv::test::FileSizeLimit> limit;
+            if (!disk.mounted)
+                limit.emplace(before.size() + 1000);
+            save->trigger();
+            expected = disk.mounted ? QStringLiteral("磁盘空间不足") : QStringLiteral("文件超出系统允许的大小");
+        } else if (cause == ReadOnly) {
+            ASSERT_TRUE(disk.makeReadOnly());
+            save->trigger();
+            expected = QStringLiteral("磁盘为只读");
+        } else {
+            // Root writes wherever it likes: the file-system user of this thread is another
+            // one while the save runs.
+            QFile::setPermissions(disk.dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            const uid_t was = geteuid();
+            if (was == 0)
+                ::setfsuid(65534);
+            save->trigger();
+            if (was == 0)
+                ::setfsuid(0);
+            QFile::setPermissions(disk.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner);
+            expected = QStringLiteral("没有写入权限");
+        }
+        ASSERT_EQ(failures.size(), 1);
+        EXPECT_EQ(failures.first().toStdString(),
+                  QStringLiteral("无法保存“卡片.qvd”：无法写入“%1”：%2").arg(path, expected).toStdString());
+        EXPECT_EQ(bytesOf(path), before) << "the old file is kept";
+        EXPECT_EQ(QDir(disk.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no file left beside it";
+        Document(doc).SetDirty(false);
+        window->closeDocument(doc);
+    }
 }

@@ -243,24 +243,30 @@ TEST_F(Matrix, ArrangeAsMatrixRaisesTheFreeCountAndFillsRowsOrColumns) {
         int i;
         double left, top;
     };
+    // A free count of 0 (a count box emptied in the window) is raised like any other.
     const struct {
-        qint32 order, cols, rows;
+        qint32 order, givenCols, givenRows, cols, rows;
         std::vector<Place> places;
     } cases[] = {
-        {1, 3, 4, {{0, 0, 16}, {1, 12, 16}, {2, 24, 16}, {3, 0, -3}, {5, 24, -3}, {8, 24, -16}, {9, 0, -29}}},
-        {0, 4, 3, {{0, 0, 16}, {1, 0, 3}, {2, 0, -16}, {3, 12, 16}, {9, 36, 16}}},
+        {1, 3, 3, 3, 4, {{0, 0, 16}, {1, 12, 16}, {2, 24, 16}, {3, 0, -3}, {5, 24, -3}, {8, 24, -16}, {9, 0, -29}}},
+        {1, 3, 0, 3, 4, {{0, 0, 16}, {2, 24, 16}, {3, 0, -3}, {9, 0, -29}}},
+        {1, 2, 0, 2, 5, {{0, 0, 16}, {1, 12, 16}, {2, 0, -3}, {3, 12, -3}, {9, 12, -42}}},
+        {0, 3, 3, 4, 3, {{0, 0, 16}, {1, 0, 3}, {2, 0, -16}, {3, 12, 16}, {9, 36, 16}}},
+        {0, 0, 3, 4, 3, {{0, 0, 16}, {1, 0, 3}, {2, 0, -16}, {3, 12, 16}, {9, 36, 16}}},
+        {0, 0, 5, 2, 5, {{0, 0, 16}, {4, 0, -42}, {5, 12, 16}, {9, 12, -36}}},
     };
     for (const auto& c : cases) {
         ShapeRange all = lay();
-        qint32 cols = 3, rows = 3;
+        qint32 cols = c.givenCols, rows = c.givenRows;
+        const std::string what = std::to_string(c.order) + ": " + std::to_string(cols) + " x " + std::to_string(rows);
         ArrangeAsMatrix(all, cols, rows, 2, 3, c.order);
-        EXPECT_EQ(cols, c.cols) << c.order;
-        EXPECT_EQ(rows, c.rows) << c.order;
+        EXPECT_EQ(cols, c.cols) << what;
+        EXPECT_EQ(rows, c.rows) << what;
         EXPECT_EQ(all.Count(), 10);
         for (const Place& e : c.places) {
             const Shape s = all.FindShape(u"s%1"_s.arg(e.i));
-            EXPECT_NEAR(s.LeftX(), e.left, 1e-9) << c.order << " shape " << e.i;
-            EXPECT_NEAR(s.TopY(), e.top, 1e-9) << c.order << " shape " << e.i;
+            EXPECT_NEAR(s.LeftX(), e.left, 1e-9) << what << " shape " << e.i;
+            EXPECT_NEAR(s.TopY(), e.top, 1e-9) << what << " shape " << e.i;
         }
         clearPage();
     }

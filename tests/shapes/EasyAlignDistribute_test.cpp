@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -277,6 +278,61 @@ TEST_F(AlignDistributeWindow, RearrangeWithAZeroCountMovesNothingAndClosesTheGro
     EXPECT_EQ(doc.CommandGroupDepth(), 0);
     EXPECT_NEAR(all.FindShape(u"s4"_s).LeftX(), 80, 1e-9);
     EXPECT_EQ(form->ColNum->text(), u"0"_s);
+}
+
+TEST_F(AlignDistributeWindow, RearrangeWithTheFreeCountEmptiedByKeysRaisesIt) {
+    // Five squares 20 mm apart; the gaps are the window's own "20". The count box the order
+    // leaves free is emptied with the keyboard (it then reads 0) and "排列" clicked: the
+    // free count grows to hold the shapes, as any grid too small does.
+    const struct {
+        QRadioButton* EasyAlignDistribute::*order;
+        QLineEdit* EasyAlignDistribute::*emptied;
+        QString emptiedReads, otherReads;
+        double s1left, s1top, s4left, s4top;
+    } cases[] = {
+        // rows first: two columns fixed, three rows
+        {&EasyAlignDistribute::AccordingRow, &EasyAlignDistribute::RowNum, u"0"_s, u"2"_s, 30, 10, 0, -50},
+        // columns first: two rows fixed, three columns
+        {&EasyAlignDistribute::AccordingCol, &EasyAlignDistribute::ColNum, u"0"_s, u"2"_s, 0, -20, 60, 10},
+    };
+    form->show();
+    for (const auto& c : cases) {
+        pageShapes().Delete();
+        QTest::mouseClick(form->*c.order, Qt::LeftButton);
+        // The counts as the user set them before choosing the shapes.
+        doc.ClearSelection();
+        QLineEdit* box = form->*c.emptied;
+        QLineEdit* other = box == form->RowNum ? form->ColNum : form->RowNum;
+        box->setText(u"2"_s);
+        other->setText(u"2"_s);
+        ShapeRange five = squares(5);
+        five.CreateSelection();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        ASSERT_EQ(box->text(), c.emptiedReads);
+        ASSERT_EQ(other->text(), c.otherReads);
+        const int steps = undoSteps();
+        QTest::mouseClick(form->CmdReMatrix, Qt::LeftButton);
+        EXPECT_EQ(undoSteps(), steps + 1);
+        EXPECT_EQ(doc.CommandGroupDepth(), 0);
+        EXPECT_NEAR(five.FindShape(u"s1"_s).LeftX(), c.s1left, 1e-9);
+        EXPECT_NEAR(five.FindShape(u"s1"_s).TopY(), c.s1top, 1e-9);
+        EXPECT_NEAR(five.FindShape(u"s4"_s).LeftX(), c.s4left, 1e-9);
+        EXPECT_NEAR(five.FindShape(u"s4"_s).TopY(), c.s4top, 1e-9);
+
+        // Typed again: the grid the user typed (2 × 3 either way) lays them out alike.
+        pageShapes().Delete();
+        ShapeRange again = squares(5);
+        again.CreateSelection();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, u"3"_s);
+        ASSERT_EQ(box->text(), u"3"_s);
+        QTest::mouseClick(form->CmdReMatrix, Qt::LeftButton);
+        EXPECT_NEAR(again.FindShape(u"s1"_s).LeftX(), c.s1left, 1e-9);
+        EXPECT_NEAR(again.FindShape(u"s4"_s).TopY(), c.s4top, 1e-9);
+    }
+    EXPECT_TRUE(ui->messages().isEmpty());
 }
 
 TEST_F(AlignDistributeWindow, RearrangeOfOneRowAndOneColumnLeavesSeveralShapes) {

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -31,7 +32,8 @@ namespace {
 class FileWriter {
 public:
     explicit FileWriter(const QString& path) : m_file(path), m_path(path) {
-        if (!m_file.open(QIODevice::WriteOnly)) fail();
+        errno = 0;
+        if (!m_file.open(QIODevice::WriteOnly)) fail(errno);
         m_w.reserve(kChunk + (kChunk >> 2));
     }
     // Items gather in memory and go to the file a chunk at a time.
@@ -46,7 +48,8 @@ public:
     template <size_t N> void entry(const char (&k)[N], bool v) { key(k), m_w.boolean(v); }
     void commit() {
         flush();
-        if (m_file.error() != QFileDevice::NoError || !platform::CommitWhole(m_file)) fail();
+        int cause = 0;
+        if (m_file.error() != QFileDevice::NoError || !platform::CommitWhole(m_file, &cause)) fail(cause);
     }
 
 private:
@@ -56,12 +59,15 @@ private:
     CborWriter m_w;
     void flush() {
         const QByteArrayView bytes = m_w.view();
-        if (!bytes.isEmpty() && m_file.write(bytes.data(), bytes.size()) != bytes.size()) fail();
+        errno = 0;
+        if (!bytes.isEmpty() && m_file.write(bytes.data(), bytes.size()) != bytes.size()) fail(errno);
         m_w.clear();
     }
-    [[noreturn]] void fail() {
+    // `cause`: the system's error number of the step that failed, read right after it.
+    [[noreturn]] void fail(int cause) {
         qWarning("%s: %s", qUtf8Printable(m_path), qUtf8Printable(m_file.errorString()));
-        throw HostError(u"无法写入“%1”"_s.arg(m_path));
+        const QString why = platform::WriteFailureCause(cause);
+        throw HostError(why.isEmpty() ? u"无法写入“%1”"_s.arg(m_path) : u"无法写入“%1”：%2"_s.arg(m_path, why));
     }
 };
 

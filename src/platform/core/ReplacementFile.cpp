@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
 
 namespace qv::platform {
@@ -37,15 +38,44 @@ bool ReplacementFile::commit() {
     return true;
 }
 
-bool CommitWhole(QSaveFile& file) {
-    if (!file.isOpen())
+bool CommitWhole(QSaveFile& file, int* error) {
+    // errno is read right after the call that failed: removing the temporary file may
+    // set it again.
+    const auto failed = [error](int cause) {
+        if (error)
+            *error = cause;
         return false;
+    };
+    if (!file.isOpen())
+        return failed(0);
+    errno = 0;
     if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const int cause = errno;
         file.cancelWriting();
         file.commit(); // ends the writing; the temporary file goes away
-        return false;
+        return failed(cause);
     }
-    return file.commit();
+    errno = 0;
+    if (!file.commit())
+        return failed(errno);
+    return true;
+}
+
+QString WriteFailureCause(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间不足");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入权限");
+    case EROFS:
+        return QStringLiteral("磁盘为只读");
+    case EFBIG:
+        return QStringLiteral("文件超出系统允许的大小");
+    default:
+        return {};
+    }
 }
 
 } // namespace qv::platform

@@ -32,7 +32,15 @@ private:
 
 // Commits a QSaveFile only when everything written reached the file: QSaveFile::commit
 // alone answers true when its buffer's last flush fails (a full disk), and the old file
-// would then be replaced by a cut one. False, and the old file untouched, otherwise.
-bool CommitWhole(QSaveFile& file);
+// would then be replaced by a cut one. False, and the old file untouched, otherwise; then
+// `error`, when given, holds the system's error number of the step that failed (0 when
+// the system gave none).
+bool CommitWhole(QSaveFile& file, int* error = nullptr);
+
+// The cause of a failed write as the system gave it (an errno value), in the user's
+// words: a full disk, a missing permission, a read-only disk or a file beyond the size
+// the system allows. "" for any other cause: Qt's own text for those ("Unknown error"
+// after a failed flush) tells the user nothing.
+QString WriteFailureCause(int error);
 
 } // namespace qv::platform
