@@ -11,6 +11,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -354,7 +355,6 @@ void PrintManagement::buildControls() {
     connect(ComboSource, &QComboBox::textActivated, this, &PrintManagement::ComboSource_Change);
     connect(ComboPaper->lineEdit(), &QLineEdit::editingFinished, this, &PrintManagement::ComboPaper_Change);
     connect(ComboSource->lineEdit(), &QLineEdit::editingFinished, this, &PrintManagement::ComboSource_Change);
-    connect(Copys, &QLineEdit::textEdited, this, &PrintManagement::Copys_Change);
     connect(CommandModifyPrn, &QPushButton::clicked, this, &PrintManagement::CommandModifyPrn_Click);
     connect(ApplyPrinterSettingToFiles, &QPushButton::clicked, this, &PrintManagement::ApplyPrinterSettingToFiles_Click);
     connect(Office, &FrameOffice::PagesAcceptedChanged, this, [this](bool accepted) {
@@ -378,6 +378,12 @@ bool PrintManagement::eventFilter(QObject* watched, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusOut && (watched == PaperSizeWidth || watched == PaperSizeHeight)) {
         PaperSize_LostFocus(static_cast<QLineEdit*>(watched));
+    } else if (e->type() == QEvent::FocusOut && watched == Copys) {
+        // Leaving the window, or the box's own menu, does not leave the box: the user comes
+        // back to the text as it was.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+            Copys_Validate();
     }
     return QWidget::eventFilter(watched, e);
 }

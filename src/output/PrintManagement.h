@@ -91,7 +91,12 @@ public:
     void ComboDuplex_Change();
     void ComboPaper_Change();
     void ComboSource_Change();
-    void Copys_Change();
+    // The copies check, run when the box is left and before its value is used (the panel
+    // applied to file rows, "写入驱动"), not while the user types: an empty box counts as
+    // 1; another text that is no whole number of at least 1, or one above the printer's
+    // maximum, is told and corrected, and the use that asked stops (false) so that the user
+    // sees the value before it goes anywhere.
+    bool Copys_Validate();
     void PaperSize_LostFocus(QLineEdit* box);
     void CommandModifyPrn_Click();
     void ApplyPrinterSettingToFiles_Click();

@@ -121,7 +121,7 @@ void PrintManagement::PanelFromFileRow(int row) {
     (vertical ? OptionVertical : OptionHorizon)->setChecked(true);
     ComboBWC->setCurrentText(GridFile->CellText(row, ColColour));
     Copys->setText(GridFile->CellText(row, ColCopies));
-    Copys_Change();
+    Copys_Validate();
     setComboText(ComboPaper, GridFile->CellText(row, ColPaper));
     PaperSizeWidth->setText(GridFile->CellText(row, ColWidth));
     PaperSizeHeight->setText(GridFile->CellText(row, ColHeight));
@@ -207,23 +207,31 @@ void PrintManagement::ComboSource_Change() {
     setComboText(ComboSource, GetPaperSourceName(printer->DevMode().DefaultSource()));
 }
 
-void PrintManagement::Copys_Change() {
+bool PrintManagement::Copys_Validate() {
     if (PanelFilling)
-        return;
+        return true;
+    const QString text = Copys->text();
+    // Read only when the box is left or its value is used: checked at every key, the "1"
+    // the user had just erased came back at once, and typing 5 gave 15.
+    if (text.trimmed().isEmpty()) {
+        Copys->setText(QStringLiteral("1"));
+        return true;
+    }
     const PrinterInfoPtr printer = printerNamed(SelectedPrinter);
     // Read as the print run reads copies: "1e1" is no ten, a full-width "２" is two.
-    const QString text = Copys->text();
     const auto n = WholeNumberInDigits(text);
     if (n && printer && *n > printer->MaxCopys()) {
         platform::ui().MsgBox(QStringLiteral("不可超出打印机可设置份数(%1份)！").arg(printer->MaxCopys()),
                               platform::vbOKOnly);
         Copys->setText(QString::number(printer->MaxCopys()));
-    } else if (!n || *n < 1) {
-        // A box emptied to be typed again is no value of the user's to tell about.
-        if (!text.trimmed().isEmpty())
-            platform::ui().MsgBox(CopiesRefusal(text), platform::vbOKOnly);
-        Copys->setText(QStringLiteral("1"));
+        return false;
     }
+    if (!n || *n < 1) {
+        platform::ui().MsgBox(CopiesRefusal(text), platform::vbOKOnly);
+        Copys->setText(QStringLiteral("1"));
+        return false;
+    }
+    return true;
 }
 
 void PrintManagement::PaperSize_LostFocus(QLineEdit* box) {
@@ -284,13 +292,14 @@ bool PrintManagement::panelToDriver(const QString& orientation) {
 }
 
 void PrintManagement::CommandModifyPrn_Click() {
-    if (SelectedPrinter.isEmpty())
+    if (SelectedPrinter.isEmpty() || !Copys_Validate())
         return;
     panelToDriver(OptionVertical->isChecked() ? QStringLiteral("纵向") : QStringLiteral("横向"));
 }
 
 bool PrintManagement::WritePanelSettingsToDriver() {
-    const bool ok = panelToDriver(OptionHorizon->isChecked() ? QStringLiteral("横向") : QStringLiteral("纵向"));
+    const bool ok = Copys_Validate() && panelToDriver(OptionHorizon->isChecked() ? QStringLiteral("横向")
+                                                                                 : QStringLiteral("纵向"));
     if (!ok)
         platform::ui().MsgBox(QStringLiteral("设置失败！"), platform::vbOKOnly);
     return ok;
@@ -310,6 +319,8 @@ QString PrintManagement::PanelSettingsText() const {
 }
 
 void PrintManagement::ApplyPrinterSettingToFiles_Click() {
+    if (!Copys_Validate())
+        return;
     const auto ranges = GridFile->selectedRanges();
     if (ranges.isEmpty())
         return;

@@ -3,11 +3,13 @@
 // server does not produce on demand.
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
+#include "host/WindowRegistry.h"
 #include "automation/office/OfficeSuite.h"
 #include "output/FrameOffice.h"
 #include "automation/draw/NativeFile.h"
 #include "output/PageCounts.h"
 #include "output/PrintManagement.h"
+#include "output/Registration.h"
 #include "output/RowJobOptions.h"
 #include "output/ShellPrinting.h"
 #include "platform/Spooler.h"
@@ -218,7 +220,7 @@ TEST_F(PrintManagementTest, PanelChecks) {
 
     const auto max = platform::spooler().Capabilities(QStringLiteral("pm_office")).maxCopies;
     // Copies are whole numbers in digits (full-width ones too); anything else is told and
-    // becomes 1, an emptied box quietly.
+    // becomes 1, an empty box quietly.
     const QString tooMany = QStringLiteral("不可超出打印机可设置份数(%1份)！").arg(max);
     struct Case {
         QString typed, shown, told;
@@ -236,12 +238,11 @@ TEST_F(PrintManagementTest, PanelChecks) {
         SCOPED_TRACE(c.typed.toStdString());
         ui->calls.clear();
         w.Copys->setText(c.typed);
-        w.Copys_Change();
+        w.Copys_Validate();
         EXPECT_EQ(w.Copys->text(), c.shown);
         EXPECT_EQ(ui->messages(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
     }
-    // Typed as a Chinese input method gives it (a committed text): the box's own change
-    // runs the check.
+    // Typed as a Chinese input method gives it (a committed text): the digit stands.
     ui->calls.clear();
     w.Copys->selectAll();
     QInputMethodEvent typed;
@@ -286,6 +287,131 @@ TEST_F(PrintManagementTest, PanelChecks) {
     w.ApplyPrinterSettingToFiles_Click();
     EXPECT_EQ(w.GridFile->CellText(2, 2), QStringLiteral("pm_office"));
     EXPECT_EQ(w.GridFile->CellText(1, 6), w.Copys->text());
+}
+
+// The window as icon 20 opens it, shown and active, and driven by the mouse and the keys.
+class PrintManagementByHand : public PrintManagementTest {
+protected:
+    void SetUp() override {
+        PrintManagementTest::SetUp();
+        if (IsSkipped())
+            return;
+        ClearFormRegistry();
+        RegisterOutputTools();
+        w = qobject_cast<PrintManagement*>(OpenForm(QString::fromUtf16(PrintManagement::FormName)));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->Loaded());
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    void TearDown() override {
+        UnloadForm(QString::fromUtf16(PrintManagement::FormName));
+        ClearFormRegistry();
+        PrintManagementTest::TearDown();
+    }
+    void clickCell(FlexGrid* grid, int row, int col) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(row, col).center());
+    }
+    // A printer row clicked: the panel shows that printer's settings.
+    void clickPrinter(const QString& name) { clickCell(w->GridPrinter, rowOfPrinter(*w, name), 1); }
+    // A click at the right end of the copies box puts the cursor after its text; Backspace
+    // erases the "1" the printer gave, and the keys are typed.
+    void retypeCopies(const QString& keys) {
+        ASSERT_EQ(w->Copys->text(), QStringLiteral("1"));
+        QTest::mouseClick(w->Copys, Qt::LeftButton, {}, QPoint(w->Copys->width() - 3, w->Copys->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), w->Copys);
+        QTest::keyClick(w->Copys, Qt::Key_Backspace);
+        QTest::keyClicks(w->Copys, keys);
+    }
+
+    PrintManagement* w = nullptr;
+};
+
+// Nothing is read while the user types; the box is read when it is left (Tab, Enter, a
+// click elsewhere) or its value is used, an empty box then counting as 1.
+TEST_F(PrintManagementByHand, CopiesTypedKeyByKeyAreReadWhenTheBoxIsLeft) {
+    const auto max = platform::spooler().Capabilities(QStringLiteral("pm_office")).maxCopies;
+    const QString tooMany = QStringLiteral("不可超出打印机可设置份数(%1份)！").arg(max);
+    enum Leave { Stay, Tab, Enter };
+    struct Case {
+        QString keys;
+        Leave leave;
+        QString shown, told;
+    } cases[] = {
+        {QStringLiteral("5"), Stay, QStringLiteral("5"), QString()},
+        {QStringLiteral("5"), Tab, QStringLiteral("5"), QString()},
+        {QStringLiteral("10"), Enter, QStringLiteral("10"), QString()},
+        {QString(), Stay, QString(), QString()},
+        {QString(), Tab, QStringLiteral("1"), QString()},
+        {QString(), Enter, QStringLiteral("1"), QString()},
+        {QStringLiteral("1e1"), Tab, QStringLiteral("1"), CopiesRefusal(QStringLiteral("1e1"))},
+        {QStringLiteral("+2"), Enter, QStringLiteral("1"), CopiesRefusal(QStringLiteral("+2"))},
+        {QStringLiteral("0"), Tab, QStringLiteral("1"), CopiesRefusal(QStringLiteral("0"))},
+        {QString::number(max + 1), Tab, QString::number(max), tooMany},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.toStdString() + " " + std::to_string(c.leave));
+        // Each case from the printer's own settings: another printer, then this one again.
+        clickPrinter(QStringLiteral("pm_mono"));
+        clickPrinter(QStringLiteral("pm_office"));
+        ui->calls.clear();
+        retypeCopies(c.keys);
+        // As typed, and nothing said, until the box is left.
+        EXPECT_EQ(w->Copys->text(), c.keys);
+        EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+        if (c.leave == Tab)
+            QTest::keyClick(w->Copys, Qt::Key_Tab);
+        else if (c.leave == Enter)
+            QTest::keyClick(w->Copys, Qt::Key_Return);
+        if (c.leave != Stay) {
+            EXPECT_NE(QApplication::focusWidget(), w->Copys);
+        }
+        EXPECT_EQ(w->Copys->text(), c.shown);
+        EXPECT_EQ(ui->messages(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+    }
+
+    // The panel applied to file rows by its button: the typed number, or 1 for an empty box.
+    w->AddDroppedFiles({pdf});
+    for (const auto& [keys, copies] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("3"), QStringLiteral("3")}, {QString(), QStringLiteral("1")}}) {
+        SCOPED_TRACE(keys.toStdString());
+        clickCell(w->GridFile, 1, 1);
+        clickPrinter(QStringLiteral("pm_mono"));
+        clickPrinter(QStringLiteral("pm_office"));
+        ui->calls.clear();
+        retypeCopies(keys);
+        QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
+        EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColPrinter), QStringLiteral("pm_office"));
+        EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColCopies), copies);
+        EXPECT_EQ(w->Copys->text(), copies);
+        EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    }
+
+    // A text that is no number, left in the box as the window closes, is not told.
+    clickPrinter(QStringLiteral("pm_mono"));
+    clickPrinter(QStringLiteral("pm_office"));
+    ui->calls.clear();
+    retypeCopies(QStringLiteral("1e"));
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+}
+
+// The copies a user types into the box, key by key, are the copies of the job the server
+// receives: Backspace on "1" and "2" print 2 copies, not 12.
+TEST_F(PrintManagementByHand, CopiesTypedKeyByKeyReachTheJob) {
+    CupsTestServer::Shared().Pause(QStringLiteral("pm_office"));
+    w->AddDroppedFiles({pdf});
+    clickCell(w->GridFile, 1, 1);
+    clickPrinter(QStringLiteral("pm_office"));
+    retypeCopies(QStringLiteral("2"));
+    QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
+    QTest::mouseClick(w->CommandPrint, Qt::LeftButton);
+    ASSERT_TRUE(waitForRunEnd(*w));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    const auto jobs = platform::spooler().Jobs(QStringLiteral("pm_office"));
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs.front().options.value(QStringLiteral("copies")), QStringLiteral("2"));
 }
 
 TEST_F(PrintManagementTest, SheetSummaryAndPrices) {
@@ -555,7 +681,7 @@ TEST_F(PrintManagementTest, WriteToDriverTakesWholeCopiesAndSizesWithTheirFracti
     EXPECT_EQ(platform::spooler().UserOptions(office), stored);
 
     for (const QString& copies : {QStringLiteral("2.5"), QStringLiteral("0"), QStringLiteral("-3"),
-                                  QStringLiteral("two"), QStringLiteral("1e1"), QStringLiteral("+2"), QString()}) {
+                                  QStringLiteral("two"), QStringLiteral("1e1"), QStringLiteral("+2")}) {
         SCOPED_TRACE(copies.toStdString());
         ui->calls.clear();
         w.Copys->setText(copies);
@@ -609,6 +735,13 @@ TEST_F(PrintManagementTest, WriteToDriverTakesWholeCopiesAndSizesWithTheirFracti
     EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
     EXPECT_EQ(platform::spooler().UserOptions(QStringLiteral("pm_mono")).value().value(QStringLiteral("copies")),
               QStringLiteral("4"));
+    // An empty box counts as one, quietly.
+    w.Copys->clear();
+    w.CommandModifyPrn_Click();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(w.Copys->text(), QStringLiteral("1"));
+    EXPECT_EQ(platform::spooler().UserOptions(QStringLiteral("pm_mono")).value().value(QStringLiteral("copies")),
+              QStringLiteral("1"));
 }
 
 TEST_F(PrintManagementTest, ClosingTheWindowDuringARunPrintsNoFurtherFile) {
