@@ -1,5 +1,6 @@
 #include "host/OpenForms.h"
 
+#include "platform/OnTopLayer.h"
 #include "platform/WindowFrame.h"
 
 #include <algorithm>
@@ -172,12 +173,6 @@ void SetFormTopMost(QWidget* Form, bool Center) {
         } else {
             Form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
         }
-    } else if (!Form->isVisible()) {
-        // A window minimised while hidden comes back without its on-top state under X11
-        // window managers, although it keeps the flag. Set anew on the hidden window (no
-        // re-map), the flag is stated to the window manager again when the window is shown.
-        Form->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-        Form->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     if (Center) {
         const QScreen* screen = Form->screen() ? Form->screen() : QGuiApplication::primaryScreen();
@@ -188,8 +183,13 @@ void SetFormTopMost(QWidget* Form, bool Center) {
                        area.y() + std::max((area.height() - size.height()) / 2, 0));
         }
     }
-    if (Form->isVisible())
+    if (Form->isVisible()) {
         Form->raise();
+        // Asked every time, as the flag alone does not keep it: the window manager may
+        // have taken the window without its on-top state (shown again after hot key 0 or
+        // the tray hid and minimised it), or the user may have taken it out of the layer.
+        platform::RequestOnTopLayer(Form);
+    }
 }
 
 void KeepInsideScreen(QWidget* Form) {

@@ -32,8 +32,9 @@ void ShowHideOpenForms(bool Hide);
 // resident windows in the list.
 void CloseAllOpenForms();
 
-// Keeps Form above other windows at its own place and raises it when shown; with Center,
-// moves it to the middle of the screen. A shown window stays mapped.
+// Keeps Form above other windows at its own place and raises it when shown, asking the
+// window manager for the top layer again each time; with Center, moves it to the middle
+// of the screen. A shown window stays mapped.
 void SetFormTopMost(QWidget* Form, bool Center);
 
 // The icon bar keeps itself on top of every window: from this call on, a click in a

@@ -85,9 +85,6 @@ void toggleEverything() {
         ShowHideOpenForms(true);
     } else {
         if (main) {
-            // Made topmost while still hidden too: it was minimised hidden, and would come
-            // back without its on-top state.
-            SetFormTopMost(main, false);
             main->setWindowState(main->windowState() & ~Qt::WindowMinimized);
             main->showNormal();
             if (hooks().placeTopMost)

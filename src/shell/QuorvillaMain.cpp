@@ -84,11 +84,15 @@ QuorvillaMain::QuorvillaMain(QWidget* parent) : QWidget(parent) {
     m_iconInfo->hide();
 
     m_menuHolder->onMove = [this] { StripMouseMove(); };
-    m_menuHolder->onDown = [this] { StripMouseDown(); };
+    m_menuHolder->onDown = [this] {
+        BackgroundMouseDown();
+        StripMouseDown();
+    };
     m_menuHolder->onUp = [this] { StripMouseUp(); };
     m_menuHolder->onDoubleClick = [this] { StripDoubleClick(); };
     m_menuHolder->onResize = [this] { LayoutIcons(); };
     m_picInfo->onMove = [this] { InfoMouseMove(); };
+    m_picInfo->onDown = [this] { BackgroundMouseDown(); };
     m_picInfo->onDoubleClick = [this] { StripDoubleClick(); };
 
     m_sysMenu = new QMenu(QStringLiteral("系统"), this);
@@ -258,6 +262,8 @@ void QuorvillaMain::StripMouseDown() {
     m_imageIntro->setPixmap(IntroductionPicture(m_picInfo->size()));
     m_imageIntro->show();
 }
+
+void QuorvillaMain::BackgroundMouseDown() { SetFormTopMost(this, false); }
 
 void QuorvillaMain::StripMouseUp() { m_imageIntro->hide(); }
 

@@ -43,6 +43,9 @@ public:
     void StripMouseMove();
     void InfoMouseMove();
     void StripMouseDown();
+    // A press on the bare icon strip or on the info strip: the window is made topmost
+    // again, as every window of the program is when its background is clicked.
+    void BackgroundMouseDown();
     void StripMouseUp();
     void StripDoubleClick();
     void IconClick(int Index);

@@ -77,6 +77,10 @@ void InfoStrip::mouseMoveEvent(QMouseEvent*) {
     if (onMove)
         onMove();
 }
+void InfoStrip::mousePressEvent(QMouseEvent*) {
+    if (onDown)
+        onDown();
+}
 void InfoStrip::mouseDoubleClickEvent(QMouseEvent*) {
     if (onDoubleClick)
         onDoubleClick();

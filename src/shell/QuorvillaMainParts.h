@@ -41,11 +41,12 @@ class InfoStrip : public QWidget {
 public:
     explicit InfoStrip(QWidget* parent);
     QString text;
-    std::function<void()> onMove, onDoubleClick;
+    std::function<void()> onMove, onDown, onDoubleClick;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 

@@ -1,8 +1,9 @@
 // The program's own binary on a desktop (Xvfb with a window manager): the icon bar stays
 // on top of the drawing host, yet a tool window that the user clicks comes in front of
-// it, a modal dialog comes in front of every window of the program, and hot key 0 hides
-// and shows the icon bar with its on-top state kept. Stacking order and window states are
-// read from the X server, as the window manager keeps them.
+// it, a modal dialog comes in front of every window of the program, hot key 0 hides and
+// shows the icon bar with its on-top state kept every time, and a click on the bar's
+// background puts it on top again. Stacking order and window states are read from the X
+// server, as the window manager keeps them.
 #include "XDisplay.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,25 @@ protected:
 
     QString order() { return x.stackingNames().join(QStringLiteral(" < ")); }
 
+    void hotKeyZero() { x.keys({0xffe3 /*Control_L*/, 0xffe9 /*Alt_L*/, 0x0071 /*q*/}); }
+
+    template <class Condition>
+    bool waitUntil(Condition done, int ms) {
+        for (int waited = 0; !done(); waited += 100) {
+            if (waited >= ms)
+                return false;
+            Pause(100);
+        }
+        return true;
+    }
+
+    // The grey desk of the host's drawing area, left of the page: a click there changes
+    // nothing in the document.
+    QPoint onHost() {
+        const QRect area = x.geometry(host);
+        return area.topLeft() + QPoint(60, area.height() / 2);
+    }
+
     // One connection for the whole run: the X server resets when its last client leaves,
     // and a test starting meanwhile could not connect.
     static XDisplay& display() {
@@ -136,21 +156,84 @@ TEST_F(ProgramOnDesktop, AClickedToolWindowAndAModalDialogComeInFrontOfTheIconBa
     Pause(500);
 }
 
-TEST_F(ProgramOnDesktop, HotKeyZeroTwiceKeepsTheIconBarOnTop) {
+// From a fresh start, Ctrl+Alt+Q again and again: after every show the icon bar holds its
+// on-top state and lies above the drawing host, and a click on the host (between the
+// shows, as a user works on) does not cover it.
+TEST_F(ProgramOnDesktop, HotKeyZeroKeepsTheIconBarOnTopAtEveryShow) {
     ASSERT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE"));
-    const auto hotKeyZero = [&] { x.keys({0xffe3 /*Control_L*/, 0xffe9 /*Alt_L*/, 0x0071 /*q*/}); };
+    for (int cycle = 1; cycle <= 6; ++cycle) {
+        SCOPED_TRACE(testing::Message() << "show " << cycle);
+        hotKeyZero();
+        ASSERT_TRUE(waitUntil([&] { return x.find(kMain) == 0; }, 5000))
+            << "Ctrl+Alt+Q did not hide the main window";
+        hotKeyZero();
+        main = x.waitFor(kMain, 10000);
+        ASSERT_NE(main, 0u) << "Ctrl+Alt+Q did not show the main window again";
+        waitUntil([&] { return x.hasState(main, "_NET_WM_STATE_ABOVE") && level(main) > level(host); }, 3000);
+        Pause(300);
+        EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
+        EXPECT_GT(level(main), level(host)) << order().toStdString();
+
+        x.click(onHost());
+        Pause(700);
+        SaveShot(x, QStringLiteral("stacking-hot-key-0-show-%1").arg(cycle));
+        EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
+        EXPECT_GT(level(main), level(host)) << "the host covers the icon bar: " << order().toStdString();
+        if (HasFailure())
+            return;
+    }
+}
+
+// The close box only minimises the icon bar (there is no tray to hide it to here); hot key
+// 0 brings it back on top of the host.
+TEST_F(ProgramOnDesktop, HotKeyZeroAfterTheCloseBoxBringsTheIconBarBackOnTop) {
+    x.requestClose(main);
+    ASSERT_TRUE(waitUntil([&] { return x.hasState(main, "_NET_WM_STATE_HIDDEN"); }, 5000))
+        << "the close box did not minimise the icon bar";
+    x.click(onHost());
+    Pause(500);
     hotKeyZero();
-    for (int i = 0; i < 50 && x.find(kMain); ++i)
-        Pause(100);
-    ASSERT_EQ(x.find(kMain), 0u) << "Ctrl+Alt+Q did not hide the main window";
-    hotKeyZero();
-    main = x.waitFor(kMain, 10000);
-    ASSERT_NE(main, 0u) << "Ctrl+Alt+Q did not show the main window again";
-    for (int i = 0; i < 30 && !x.hasState(main, "_NET_WM_STATE_ABOVE"); ++i)
-        Pause(100);
-    SaveShot(x, QStringLiteral("stacking-after-hot-key-0"));
-    EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE"));
+    waitUntil([&] { return !x.hasState(main, "_NET_WM_STATE_HIDDEN") && level(main) > level(host); }, 5000);
+    EXPECT_FALSE(x.hasState(main, "_NET_WM_STATE_HIDDEN")) << "Ctrl+Alt+Q did not show the icon bar again";
+    x.click(onHost());
+    Pause(700);
+    EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
     EXPECT_GT(level(main), level(host)) << order().toStdString();
+}
+
+// The user took the icon bar out of the top layer (the window menu's layer entries) and
+// the drawing host covered it: a click on the bar's background, in the icon strip between
+// the icons or in the information strip, puts it on top again.
+TEST_F(ProgramOnDesktop, AClickOnTheIconBarsBackgroundPutsItOnTopAgain) {
+    const QRect bar = x.geometry(main);
+    ASSERT_GT(bar.right() - 8, x.geometry(host).right()) << "the icon bar's right end lies under the host";
+    const struct {
+        const char* where;
+        QPoint at;
+    } spots[] = {
+        // Right of the first row's last icon (19 icons of 20 pixels every 520 twips).
+        {"icon strip", bar.topLeft() + QPoint(bar.width() - 8, 11)},
+        {"information strip", bar.bottomRight() - QPoint(8, 8)},
+    };
+    for (const auto& spot : spots) {
+        SCOPED_TRACE(spot.where);
+        x.changeState(main, false, "_NET_WM_STATE_ABOVE");
+        ASSERT_TRUE(waitUntil([&] { return !x.hasState(main, "_NET_WM_STATE_ABOVE"); }, 3000));
+        x.click(onHost());
+        ASSERT_TRUE(waitUntil([&] { return level(host) > level(main); }, 3000))
+            << "the host did not come in front: " << order().toStdString();
+
+        x.click(spot.at);
+        waitUntil([&] { return x.hasState(main, "_NET_WM_STATE_ABOVE") && level(main) > level(host); }, 3000);
+        SaveShot(x, QStringLiteral("stacking-bar-background-clicked"));
+        EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
+        EXPECT_GT(level(main), level(host)) << order().toStdString();
+
+        // And it stays there when the user goes back to the host.
+        x.click(onHost());
+        Pause(700);
+        EXPECT_GT(level(main), level(host)) << order().toStdString();
+    }
 }
 
 } // namespace

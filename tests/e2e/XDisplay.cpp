@@ -163,6 +163,32 @@ void XDisplay::activate(xcb_window_t w) {
     xcb_flush(m_c);
 }
 
+void XDisplay::changeState(xcb_window_t w, bool add, const char* state) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom("_NET_WM_STATE");
+    event.data.data32[0] = add ? 1 : 0;
+    event.data.data32[1] = atom(state);
+    event.data.data32[3] = 2; // from a pager or the user's own action
+    xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(m_c);
+}
+
+void XDisplay::requestClose(xcb_window_t w) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom("_NET_CLOSE_WINDOW");
+    event.data.data32[1] = 2; // from a pager or the user's own action
+    xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(m_c);
+}
+
 void XDisplay::keys(std::initializer_list<xcb_keysym_t> syms) {
     std::vector<xcb_keycode_t> codes;
     for (xcb_keysym_t s : syms) {

@@ -45,6 +45,11 @@ public:
     void click(const QPoint& global);
     // Asks the window manager to activate the window, as a task bar does on a click.
     void activate(xcb_window_t w);
+    // Asks the window manager to add or remove a state of the window, as the user does
+    // through the window menu (openbox's "Layer" entries) or a pager.
+    void changeState(xcb_window_t w, bool add, const char* state);
+    // Asks the window manager to close the window, as its close box does.
+    void requestClose(xcb_window_t w);
     // Presses the keys in order and lets them go in reverse.
     void keys(std::initializer_list<xcb_keysym_t> syms);
 
