@@ -24,6 +24,8 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -32,6 +34,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -93,6 +96,85 @@ private:
     QProcess m_process;
 };
 
+// A user who has used LibreOffice but does not run it now: a home of the test's own, where
+// the office's profile is set up without its first greeting. The program starts the office
+// detached, for the user to keep; its launcher here notes the process, so that the test
+// ends the office with the test.
+class UsersOffice {
+public:
+    explicit UsersOffice(const QString& folder) : m_folder(folder) {}
+    ~UsersOffice() {
+        QFile pids(m_folder + QStringLiteral("/office.pid"));
+        if (pids.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : pids.readAll().split('\n')) {
+                const pid_t pid = pid_t(line.trimmed().toInt());
+                if (pid <= 0)
+                    continue;
+                // The office runs in a session of its own: end its whole group.
+                const pid_t group = ::getpgid(pid);
+                const pid_t target = group > 0 && group != ::getpgrp() ? -group : pid;
+                ::kill(target, SIGTERM);
+                for (int i = 0; i < 50 && ::kill(pid, 0) == 0; ++i)
+                    QThread::msleep(100);
+                ::kill(target, SIGKILL);
+            }
+        }
+        for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it)
+            it.value().isNull() ? qunsetenv(it.key().constData()) : qputenv(it.key().constData(), it.value());
+    }
+
+    // "" or what is missing.
+    QString Prepare() {
+        const QString launcher = officeProgram(QStringLiteral("soffice"));
+        if (!QFileInfo(launcher).isExecutable())
+            return QStringLiteral("LibreOffice is missing (dev.sh installs it)");
+        const QString home = m_folder + QStringLiteral("/home");
+        QDir().mkpath(home);
+        setEnv("HOME", home);
+        setEnv("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
+        setEnv("SAL_USE_VCLPLUGIN", QStringLiteral("gen"));
+        {
+            OwnOffice first;
+            if (!first.start(launcher, {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init")}) ||
+                !first.finished(180000))
+                return QStringLiteral("the office did not set up its profile");
+        }
+        QFile script(Launcher());
+        if (!script.open(QIODevice::WriteOnly))
+            return QStringLiteral("cannot write the launcher");
+        script.write(QStringLiteral("#!/bin/sh\necho $$ >> '%1/office.pid'\nexec '%2' \"$@\"\n")
+                         .arg(m_folder, launcher)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return {};
+    }
+    QString Profile() const { return m_folder + QStringLiteral("/home/.config/libreoffice/4"); }
+    QString Launcher() const { return m_folder + QStringLiteral("/soffice"); }
+
+private:
+    void setEnv(const char* name, const QString& value) {
+        if (!m_saved.contains(name))
+            m_saved.insert(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+        qputenv(name, value.toLocal8Bit());
+    }
+
+    QString m_folder;
+    QHash<QByteArray, QByteArray> m_saved;
+};
+
+// The top-level windows whose caption names the office, once one shows (or `ms` passed).
+QStringList officeWindows(e2e::XDisplay& x, int ms) {
+    QDeadlineTimer deadline(ms);
+    QStringList found;
+    do {
+        found = x.stackingNames().filter(QStringLiteral("LibreOffice"));
+        if (found.isEmpty())
+            e2e::Pause(200);
+    } while (found.isEmpty() && !deadline.hasExpired());
+    return found;
+}
+
 // Acts in the modal window of type T once it is shown (the batch waits in its exec).
 template <class T>
 void whenModal(std::function<void(T&)> act, bool& done) {
@@ -152,7 +234,7 @@ protected:
                                                QStringLiteral("-env:UserInstallation=") + profile}));
             ASSERT_TRUE(first.finished(180000)) << "the office did not set up its profile";
         }
-        noTipOfTheDay();
+        noTipOfTheDay(officeDir.filePath(QStringLiteral("profile")));
         ASSERT_TRUE(office.start(program, {QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe),
                                            QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                                            QStringLiteral("-env:UserInstallation=") + profile, workbook}));
@@ -160,12 +242,19 @@ protected:
             << "the workbook's window did not appear: " << x.stackingNames().join(" | ").toStdString();
     }
 
-    // The first start with windows would greet the user with a dialog.
-    void noTipOfTheDay() {
-        QFile file(officeDir.filePath(QStringLiteral("profile/user/registrymodifications.xcu")));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        QByteArray xcu = file.readAll();
-        file.close();
+    // The first start with windows would greet the user with a dialog. A profile set up
+    // in the office's default place keeps no settings file yet: it starts with this one.
+    static void noTipOfTheDay(const QString& profile) {
+        QFile file(profile + QStringLiteral("/user/registrymodifications.xcu"));
+        QByteArray xcu = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<oor:items "
+                         "xmlns:oor=\"http://openoffice.org/2001/registry\" "
+                         "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+                         "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n</oor:items>\n";
+        if (file.exists()) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            xcu = file.readAll();
+            file.close();
+        }
         const QByteArray item = "<item oor:path=\"/org.openoffice.Office.Common/Misc\"><prop oor:name=\"ShowTipOfTheDay\" "
                                 "oor:op=\"fuse\"><value>false</value></prop></item>\n";
         const qsizetype end = xcu.lastIndexOf("</oor:items>");
@@ -242,6 +331,70 @@ TEST_F(MainJob, AWorkbookOpenInTheOfficeIsLinkedAndTheBatchMakesOneCopyPerRecord
     EXPECT_EQ(takeNotices(), QStringList({QStringLiteral("可变数据排版结束！")}));
     QTest::qWait(300);
     e2e::SaveShot(x, QStringLiteral("mainjob-after-batch"));
+}
+
+TEST_F(MainJob, WithNoOfficeRunningRefreshStartsOneTheUserSeesAndOpensTheWorkbookIn) {
+    ASSERT_TRUE(x.ok());
+    UsersOffice users(officeDir.path());
+    ASSERT_EQ(users.Prepare().toStdString(), "");
+    noTipOfTheDay(users.Profile());
+    ASSERT_TRUE(officeWindows(x, 0).isEmpty()) << "an office is on the screen already";
+    // The program's own way to the office (the user's profile, with windows), on a pipe of
+    // the test's own that nothing listens on.
+    office::LibreOfficeOptions options;
+    options.pipeName = pipe;
+    options.sofficePath = users.Launcher();
+    office::SetSuite(std::make_unique<office::LibreOfficeSuite>(options));
+
+    auto* w = qobject_cast<vardata::EasyCopy*>(OpenForm(QStringLiteral("EasyCopy")));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const draw::Shape label = text(QStringLiteral("Label"), QStringLiteral("XXX"), 0, 0);
+    saveDoc();
+    select({label});
+    w->LoadFromSelection->trigger();
+
+    QStringList firstListed, shown, listed;
+    bool linked = false;
+    OwnOffice opener;
+    whenModal<vardata::ExcelConfig>(
+        [&](vardata::ExcelConfig& source) {
+            QTest::mouseClick(source.CommandRefreshExcel, Qt::LeftButton);
+            for (int i = 0; i < source.ExcelFileList->count(); ++i)
+                firstListed << source.ExcelFileList->item(i)->text();
+            shown = officeWindows(x, 60000);
+            e2e::SaveShot(x, QStringLiteral("mainjob-office-started"));
+            if (shown.isEmpty()) {
+                QTest::mouseClick(source.CommandOK, Qt::LeftButton);
+                return;
+            }
+            // The user opens the workbook in that office (a file manager runs its launcher
+            // with the file, which hands it to the running office), then presses 刷新 again.
+            opener.start(officeProgram(QStringLiteral("soffice")), {workbook});
+            x.waitFor(QStringLiteral("records.xlsx - LibreOffice Calc"), 120000);
+            QTest::mouseClick(source.CommandRefreshExcel, Qt::LeftButton);
+            for (int i = 0; i < source.ExcelFileList->count(); ++i)
+                listed << source.ExcelFileList->item(i)->text();
+            const QList<QListWidgetItem*> found =
+                source.ExcelFileList->findItems(QStringLiteral("records.xlsx"), Qt::MatchExactly);
+            if (!found.isEmpty()) {
+                QWidget* rows = source.ExcelFileList->viewport();
+                QTest::mouseClick(rows, Qt::LeftButton, {}, source.ExcelFileList->visualItemRect(found[0]).center());
+                source.ExcelSheetlist->setCurrentIndex(0);
+            }
+            QTest::mouseClick(source.CommandOK, Qt::LeftButton);
+        },
+        linked);
+    w->CommandLoadExcelData->trigger();
+    ASSERT_TRUE(linked) << "the data-source window did not open";
+    EXPECT_TRUE(firstListed.isEmpty()) << firstListed.join(" | ").toStdString();
+    ASSERT_FALSE(shown.isEmpty()) << "刷新 started an office that shows no window; on the screen: "
+                                  << x.stackingNames().join(" | ").toStdString()
+                                  << "; told: " << ui->messages().join(" | ").toStdString();
+    EXPECT_EQ(listed, QStringList{QStringLiteral("records.xlsx")})
+        << "told: " << ui->messages().join(" | ").toStdString();
+    EXPECT_TRUE(w->EasyCopySequence->isEnabled()) << "the batch stays disabled after linking";
+    office::SetSuite(nullptr);
 }
 
 } // namespace

@@ -245,9 +245,11 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
         if (soffice.isEmpty())
             throw OfficeError(NoOfficeSuiteText());
         QStringList args{QStringLiteral("--accept=pipe,name=%1;urp;").arg(m_options.pipeName),
-                         QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
+                         QStringLiteral("--norestore"), QStringLiteral("--nologo")};
+        // An office started for the user opens its start centre: with no window of its own
+        // the user would have nowhere to open the workbook the tools are waiting for.
         if (m_options.headless)
-            args << QStringLiteral("--headless") << QStringLiteral("--invisible");
+            args << QStringLiteral("--nodefault") << QStringLiteral("--headless") << QStringLiteral("--invisible");
         if (!m_options.profileDir.isEmpty()) {
             QDir().mkpath(m_options.profileDir);
             args << QStringLiteral("-env:UserInstallation=") +

@@ -3,7 +3,8 @@
 // that listens on the project's named pipe (a local socket: nothing leaves the machine).
 // When none answers, `soffice --accept` is started: a LibreOffice that the user already
 // runs with the same profile takes the request over and starts listening, else a new one
-// starts, with its windows so that the user sees it.
+// starts with its windows and its start centre, so that the user sees it and can open a
+// document in it.
 //
 // Documents are closed only when the system asks for that document; a shared office is
 // never ended. Only an office this suite started with a private profile may be shut down.
