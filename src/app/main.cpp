@@ -1,5 +1,6 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
 #include "app/ProgramParts.h"
+#include "common/ShippedSettings.h"
 #include "host/A_CheckAppRun.h"
 #include "host/BuiltInDrawHost.h"
 #include "host/CorelDrawVersionList.h"
@@ -22,6 +23,10 @@ int main(int argc, char** argv) {
     qv::platform::GuardedApplication app(argc, argv);
     qv::platform::InstallQtTranslations();
     app.setApplicationName(QStringLiteral("Quorvilla"));
+    // What the user keeps lives in the user's data folder, made from the database the build
+    // lays out beside the program and brought up to date with a newer one.
+    if (const qv::ShippedSettingsResult prepared = qv::PrepareUserDataFolder(); !prepared.ok)
+        std::fprintf(stderr, "%s\n", prepared.problem.toUtf8().constData());
     // Hiding the main window to the tray must not end the program.
     app.setQuitOnLastWindowClosed(false);
     // Print-size artwork is far larger than Qt's default 128 MB picture limit.

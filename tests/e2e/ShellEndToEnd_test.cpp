@@ -1,13 +1,13 @@
 // The program's own binary on a real X server: it starts, shows its main window, and a
 // real key press of Ctrl+Shift+Alt+W (through XTest) shows the farewell window, which
 // counts down and closes itself, and then the program leaves.
+#include "ProgramCopy.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -71,20 +71,13 @@ void fakeKey(xcb_connection_t* c, xcb_key_symbols_t* syms, xcb_window_t root, xc
 
 TEST(ShellEndToEnd, StartsShowsMainWindowAndLeavesOnHotKeyThreeAfterTheFarewell) {
     ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString exe = dir.filePath("Quorvilla");
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_PROGRAM_PATH), exe));
-    QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QV_PROGRAM_DB), dir.filePath("Quorvilla.db")));
-    QFile::setPermissions(dir.filePath("Quorvilla.db"), QFile::ReadOwner | QFile::WriteOwner);
+    qv::e2e::ProgramCopy copy;
+    ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(copy.Environment());
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(exe, {});
+    program.start(copy.Program(), {});
     ASSERT_TRUE(program.waitForStarted(10000));
 
     int screenNo = 0;
@@ -140,7 +133,7 @@ TEST(ShellEndToEnd, StartsShowsMainWindowAndLeavesOnHotKeyThreeAfterTheFarewell)
     // Leaving ran its whole road: the window's place was stored.
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "e2e");
-        db.setDatabaseName(dir.filePath("Quorvilla.db"));
+        db.setDatabaseName(copy.UserDatabase());
         ASSERT_TRUE(db.open());
         QSqlQuery q(db);
         ASSERT_TRUE(q.exec("select ConfigValue from Config where Description='MainFormSizePosition'"));

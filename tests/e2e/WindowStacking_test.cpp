@@ -4,12 +4,11 @@
 // shows the icon bar with its on-top state kept every time, and a click on the bar's
 // background puts it on top again. Stacking order and window states are read from the X
 // server, as the window manager keeps them.
+#include "ProgramCopy.h"
 #include "XDisplay.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -36,24 +35,17 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
         ASSERT_TRUE(x.ok());
-        ASSERT_TRUE(dir.isValid());
         wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(wm.waitForStarted(10000)) << "openbox is missing (dev.sh installs it)";
-        const QString exe = dir.filePath("Quorvilla");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_PROGRAM_PATH), exe));
-        QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(QFile::copy(QStringLiteral(QV_PROGRAM_DB), dir.filePath("Quorvilla.db")));
-        QFile::setPermissions(dir.filePath("Quorvilla.db"), QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
         for (int i = 0; i < 100 && !x.managed(); ++i)
             Pause(100);
         ASSERT_TRUE(x.managed()) << "openbox did not take the screen";
 
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        program.setProcessEnvironment(env);
+        program.setProcessEnvironment(copy.Environment());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(exe, {});
+        program.start(copy.Program(), {});
         ASSERT_TRUE(program.waitForStarted(10000));
         ASSERT_NE(x.waitFor(kMain, 30000), 0u) << "the main window did not appear";
         host = waitForHost();
@@ -116,7 +108,7 @@ protected:
         return d;
     }
     XDisplay& x = display();
-    QTemporaryDir dir;
+    ProgramCopy copy;
     QProcess wm;
     QProcess program;
     xcb_window_t main = 0;

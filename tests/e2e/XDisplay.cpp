@@ -150,6 +150,26 @@ void XDisplay::click(const QPoint& global) {
     xcb_flush(m_c);
 }
 
+void XDisplay::drag(const QPoint& from, const QPoint& to) {
+    const auto moveTo = [this](const QPoint& p) {
+        xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(p.x()), qint16(p.y()), 0);
+        xcb_flush(m_c);
+    };
+    moveTo(from);
+    Pause(150);
+    xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    xcb_flush(m_c);
+    Pause(100);
+    const int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        moveTo(from + (to - from) * i / steps);
+        Pause(40);
+    }
+    Pause(150);
+    xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    xcb_flush(m_c);
+}
+
 void XDisplay::activate(xcb_window_t w) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

@@ -43,6 +43,8 @@ public:
     QRect geometry(xcb_window_t w);
 
     void click(const QPoint& global);
+    // Presses the left button at `from`, moves to `to` in steps, and lets go there.
+    void drag(const QPoint& from, const QPoint& to);
     // Asks the window manager to activate the window, as a task bar does on a click.
     void activate(xcb_window_t w);
     // Asks the window manager to add or remove a state of the window, as the user does

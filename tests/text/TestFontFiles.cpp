@@ -171,6 +171,7 @@ QProcessEnvironment FontSetEnvironment::ChildEnvironment(const QString& Marker) 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FONTCONFIG_FILE"), dir.filePath(QStringLiteral("fonts.conf")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("QV_TEST_OWN_DATA_HOME"), QStringLiteral("1"));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
     env.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
     for (const char* name : {"FC_LANG", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LANGUAGE"})

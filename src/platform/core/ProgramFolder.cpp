@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace qv::platform {
 
@@ -15,9 +16,10 @@ QString& folderOverride() {
 QString ProgramFolder() {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+    if (QCoreApplication::instance() && !QCoreApplication::applicationName().isEmpty())
+        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Never the shared data folder itself: the work folders would land among other programs'.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quorvilla");
 }
 
 void SetProgramFolder(const QString& folder) {
@@ -26,6 +28,14 @@ void SetProgramFolder(const QString& folder) {
         f.chop(1);
     folderOverride() = f;
 }
+
+QString ShippedFolder() {
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString ShippedSettingsFilePath() { return ShippedFolder() + QStringLiteral("/Quorvilla.db"); }
 
 QString SettingsFilePath() { return ProgramFolder() + QStringLiteral("/Quorvilla.db"); }
 

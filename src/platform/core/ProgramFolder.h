@@ -1,14 +1,23 @@
 #pragma once
-// The program folder: where the settings database and the work folders live.
-// In the program it is the executable's folder; tests point it at a temporary one.
+// The program folder: where the settings database the program reads and writes and the
+// work folders live. It is the user's own data folder ($XDG_DATA_HOME/Quorvilla, else
+// ~/.local/share/Quorvilla), so that what the user keeps survives a new build or install;
+// tests point it at a temporary one. What the build lays out beside the executable (the
+// shipped settings database) is only read, to make and update the user's copy.
 #include <QString>
 
 namespace qv::platform {
 
-// The program folder without a trailing separator.
+// The program folder without a trailing separator. It may not exist yet: the start-up
+// makes it (PrepareUserDataFolder).
 QString ProgramFolder();
-// Replaces the program folder (tests, or an installed layout).
+// Replaces the program folder (tests, benchmarks).
 void SetProgramFolder(const QString& folder);
+
+// The executable's folder, where the build lays out the shipped settings database.
+QString ShippedFolder();
+// The shipped settings database: the rows and tables every user's copy starts from.
+QString ShippedSettingsFilePath();
 
 // Work folder names, one constant each: Linux tells "PS" from "ps".
 namespace WorkFolder {
@@ -25,7 +34,7 @@ inline constexpr const char16_t* EasyCopyTemplates = u"Easycopy模板";
 inline constexpr const char16_t* Order = u"Order";
 } // namespace WorkFolder
 
-// The settings database file in the program folder.
+// The settings database file in the program folder: the user's copy.
 QString SettingsFilePath();
 
 // ProgramFolder() + "/" + name.

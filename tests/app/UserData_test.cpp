@@ -1,0 +1,196 @@
+// What the user keeps across a new build: the program started as main() starts it, on a
+// user's data folder of the test's own, a plan and a favourite added and a shipped
+// favourites category deleted through the windows, the icon bar moved; then the build
+// makes a later shipped database (a new table, setting, category and plan column) and the
+// program starts again.
+#include "ProgramFixture.h"
+#include "common/FlexGrid.h"
+#include "common/ShippedSettings.h"
+#include "images/Favorites.h"
+#include "output/CalendarPlan.h"
+#include "output/CalendarPlanInfo.h"
+#include "platform/core/ProgramFolder.h"
+#include "support/FakeHotKeys.h"
+#include "support/ShippedDatabase.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace qv;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kLaterBuild = uR"(
+create table Later (Name text);
+insert into Later (Name) values ('随新版本');
+insert into Config (Description, ConfigValue) values ('LaterSetting', '1');
+insert into FavoritesClass (Class, DesCription) values ('工具', '工具网址');
+alter table Plan add column Priority integer not null default 0;
+)"_s;
+
+void settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class UserData : public test::ProgramFixture {
+protected:
+    void SetUp() override {
+        DrawDocumentFixture::SetUp();
+        // The messages the windows give on the way ("计划添加成功！") are answered with OK.
+        ui->autoOk = true;
+        ASSERT_TRUE(home.isValid());
+        oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", home.filePath(u"data"_s).toLocal8Bit());
+        // No test folder of the fixture's: the program folder is the user's data folder.
+        platform::SetProgramFolder(QString());
+        shipped = home.filePath(u"bin/Quorvilla.db"_s);
+        ASSERT_EQ(test::MakeShippedDatabase(shipped).toStdString(), "");
+    }
+    void TearDown() override {
+        stopProgram();
+        takeNotices();
+        qputenv("XDG_DATA_HOME", oldDataHome);
+        DrawDocumentFixture::TearDown();
+    }
+
+    void start() {
+        const ShippedSettingsResult prepared = PrepareUserDataFolder(shipped);
+        ASSERT_TRUE(prepared.ok) << prepared.problem.toStdString();
+        auto backend = std::make_unique<test::FakeHotKeys>();
+        keys = backend.get();
+        platform::SetHotKeyBackend(std::move(backend));
+        startProgram();
+        settle();
+    }
+
+    template <class T> T* openByHotKey(int id, const QString& name) {
+        keys->press(id);
+        settle();
+        auto* w = qobject_cast<T*>(LoadedForm(name));
+        EXPECT_TRUE(w && w->isVisible()) << "hot key " << id << " opened no " << name.toStdString();
+        return w;
+    }
+
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+    void type(QLineEdit* edit, const QString& text) {
+        click(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        // Key by key, Chinese characters too (as an input method hands them over).
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    // Chooses an item of a closed combo box with the arrow keys, as the keyboard does.
+    void choose(QComboBox* box, const QString& text) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < box->count() && box->currentText() != text; ++i)
+            QTest::keyClick(box, Qt::Key_Down);
+        ASSERT_EQ(box->currentText(), text);
+    }
+    int rowWith(FlexGrid* grid, int col, const QString& text) {
+        for (int r = 1; r < grid->Rows(); ++r)
+            if (grid->CellText(r, col) == text)
+                return r;
+        return -1;
+    }
+    QStringList column(FlexGrid* grid, int col) {
+        QStringList out;
+        for (int r = 1; r < grid->Rows(); ++r)
+            out << grid->CellText(r, col);
+        return out;
+    }
+    QString userValue(const QString& sql) {
+        QString v;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"userdata_test"_s);
+            db.setDatabaseName(platform::SettingsFilePath());
+            if (db.open()) {
+                QSqlQuery q(db);
+                v = q.exec(sql) && q.next() ? q.value(0).toString() : u"<none>"_s;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(u"userdata_test"_s);
+        return v;
+    }
+
+    QTemporaryDir home;
+    QByteArray oldDataHome;
+    QString shipped;
+    test::FakeHotKeys* keys = nullptr;
+};
+
+TEST_F(UserData, PlansFavouritesAndPlacesOutliveALaterBuildAndItsAdditionsComeIn) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(platform::ProgramFolder(), home.filePath(u"data/"_s) + QCoreApplication::applicationName());
+    const QString shippedDigest = test::FileDigest(shipped);
+
+    auto* calendar = openByHotKey<CalendarPlan>(15, u"CalendarPlan"_s);
+    ASSERT_NE(calendar, nullptr);
+    type(calendar->PlanInfo, u"交付名片"_s);
+    click(calendar->CommandAddPlan);
+    EXPECT_TRUE(ui->messages().contains(u"计划添加成功！"_s)) << ui->messages().join(u" | "_s).toStdString();
+
+    auto* favourites = openByHotKey<Favorites>(20, u"Favorites"_s);
+    ASSERT_NE(favourites, nullptr);
+    click(favourites->OptionAddType[1]);
+    type(favourites->TextClass, u"设计"_s);
+    type(favourites->TextDesCription, u"设计网站"_s);
+    click(favourites->CommandAdd);
+    click(favourites->OptionAddType[0]);
+    ASSERT_NO_FATAL_FAILURE(choose(favourites->ComboClass, u"设计"_s));
+    type(favourites->TextDesCription, u"站酷"_s);
+    type(favourites->TextUrl, u"https://www.zcool.com.cn"_s);
+    click(favourites->CommandAdd);
+    // The shipped category, deleted by the user.
+    click(favourites->OptionAddType[1]);
+    const int other = rowWith(favourites->GridAll, 1, u"其它"_s);
+    ASSERT_GT(other, 0);
+    QTest::mouseClick(favourites->GridAll->viewport(), Qt::LeftButton, {},
+                      favourites->GridAll->CellRect(other, 1).center());
+    click(favourites->CommandDelete);
+    EXPECT_EQ(rowWith(favourites->GridAll, 1, u"其它"_s), -1);
+
+    main->move(main->pos() - QPoint(120, 90));
+    const QRect moved = main->geometry();
+    stopProgram();
+
+    ASSERT_EQ(test::MakeShippedDatabase(shipped, {kLaterBuild}).toStdString(), "");
+    const QString laterDigest = test::FileDigest(shipped);
+    ASSERT_NE(laterDigest, shippedDigest);
+    ASSERT_NO_FATAL_FAILURE(start());
+
+    EXPECT_EQ(main->geometry(), moved) << "the icon bar's place was kept";
+    auto* plans = qobject_cast<CalendarPlanInfo*>(LoadedForm(QString::fromUtf16(CalendarPlanInfo::FormName)));
+    ASSERT_NE(plans, nullptr);
+    EXPECT_EQ(column(plans->Grid1, 1), QStringList{u"交付名片"_s});
+
+    favourites = openByHotKey<Favorites>(20, u"Favorites"_s);
+    ASSERT_NE(favourites, nullptr);
+    click(favourites->OptionAddType[0]);
+    EXPECT_NE(rowWith(favourites->GridAll, 3, u"https://www.zcool.com.cn"_s), -1);
+    click(favourites->OptionAddType[1]);
+    QStringList categories = column(favourites->GridAll, 1);
+    categories.sort();
+    EXPECT_EQ(categories, (QStringList{u"工具"_s, u"设计"_s}))
+        << "the deleted shipped category stays deleted";
+
+    EXPECT_EQ(userValue(u"select Name from Later"_s), u"随新版本"_s);
+    EXPECT_EQ(userValue(u"select ConfigValue from Config where Description = 'LaterSetting'"_s), u"1"_s);
+    EXPECT_EQ(userValue(u"select PlanInfo || '|' || Priority from Plan"_s), u"交付名片|0"_s);
+    stopProgram();
+    EXPECT_EQ(test::FileDigest(shipped), laterDigest) << "the program never writes the shipped database";
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+#include "ProgramCopy.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace qv::e2e {
+
+QString ProgramCopy::Lay(const QString& program, const QString& shippedDatabase) {
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary folder");
+    for (const char* folder : {"bin", "home", "data"})
+        QDir().mkpath(m_dir.filePath(QString::fromLatin1(folder)));
+    if (!QFile::copy(program, Program()))
+        return QStringLiteral("cannot copy ") + program;
+    QFile::setPermissions(Program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!QFile::copy(shippedDatabase, ShippedDatabase()))
+        return QStringLiteral("cannot copy ") + shippedDatabase;
+    QFile::setPermissions(ShippedDatabase(), QFile::ReadOwner | QFile::WriteOwner);
+    return {};
+}
+
+QProcessEnvironment ProgramCopy::Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
+    // The rest of the user's folders follow the home.
+    env.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    env.remove(QStringLiteral("XDG_CACHE_HOME"));
+    return env;
+}
+
+} // namespace qv::e2e

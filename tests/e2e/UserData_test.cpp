@@ -1,0 +1,140 @@
+// The program's own binary on a desktop (Xvfb with a window manager), laid out as the build
+// lays it out: started, its icon bar dragged elsewhere by its title bar, left through its
+// hot key; then the build makes a later shipped database beside it and the program starts
+// again. The user's place and rows are kept in the user's data folder, the later build's
+// additions come in, and the shipped database the tests read is never written.
+#include "ProgramCopy.h"
+#include "XDisplay.h"
+#include "support/ShippedDatabase.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace qv::e2e;
+
+namespace {
+
+const QString kMain = QStringLiteral("TrelvanQuorvilla");
+const QString kFarewell = QStringLiteral("感谢您对Trelvan软件的支持！");
+
+void stop(QProcess& p) {
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+std::string valueIn(const QString& path, const QString& sql) {
+    QString v = QStringLiteral("<none>");
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e_userdata"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next())
+                v = q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("e2e_userdata"));
+    return v.toStdString();
+}
+
+class UserDataOnDesktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+        ASSERT_TRUE(x.ok());
+        ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
+        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(wm.waitForStarted(10000)) << "openbox is missing (dev.sh installs it)";
+        for (int i = 0; i < 100 && !x.managed(); ++i)
+            Pause(100);
+        ASSERT_TRUE(x.managed()) << "openbox did not take the screen";
+    }
+    void TearDown() override {
+        stop(program);
+        stop(wm);
+    }
+
+    // Starts the program and waits until its icon bar is up and its hot keys are grabbed.
+    void start() {
+        program.setProcessEnvironment(copy.Environment());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(copy.Program(), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_NE(x.waitFor(kMain, 30000), 0u) << "the main window did not appear";
+        Pause(1500);
+        main = x.find(kMain);
+        ASSERT_NE(main, 0u) << "the main window went away";
+    }
+
+    // Leaves as the user does, with Ctrl+Shift+Alt+W and the farewell window.
+    void leave() {
+        bool farewell = false;
+        for (int attempt = 0; attempt < 10 && !farewell && program.state() == QProcess::Running; ++attempt) {
+            x.keys({0xffe3 /*Control_L*/, 0xffe1 /*Shift_L*/, 0xffe9 /*Alt_L*/, 0x0077 /*w*/});
+            farewell = x.waitFor(kFarewell, 1500) != 0;
+        }
+        EXPECT_TRUE(farewell) << "the farewell window did not appear";
+        ASSERT_TRUE(program.waitForFinished(20000)) << "Ctrl+Shift+Alt+W did not end the program";
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    XDisplay x;
+    ProgramCopy copy;
+    QProcess wm;
+    QProcess program;
+    xcb_window_t main = 0;
+};
+
+TEST_F(UserDataOnDesktop, TheMovedIconBarOutlivesALaterBuildWhoseAdditionsComeIn) {
+    const std::string firstBuild = qv::test::FileDigest(copy.ShippedDatabase()).toStdString();
+    ASSERT_NO_FATAL_FAILURE(start());
+    const QRect first = x.geometry(main);
+    // By its title bar, just above the client area.
+    const QPoint grip(first.center().x(), first.top() - 8);
+    x.drag(grip, grip - QPoint(260, 180));
+    Pause(500);
+    const QRect moved = x.geometry(main);
+    ASSERT_NE(moved.topLeft(), first.topLeft()) << "the drag did not move the icon bar";
+    ASSERT_NO_FATAL_FAILURE(leave());
+
+    EXPECT_EQ(qv::test::FileDigest(copy.ShippedDatabase()).toStdString(), firstBuild)
+        << "the program wrote the shipped database";
+    const std::string place =
+        valueIn(copy.UserDatabase(), QStringLiteral("select ConfigValue from Config where "
+                                                    "Description = 'MainFormSizePosition'"));
+    EXPECT_EQ(std::count(place.begin(), place.end(), '|'), 3)
+        << "the icon bar's place was not kept for the user: " << place;
+
+    ASSERT_EQ(
+        qv::test::MakeShippedDatabase(
+            copy.ShippedDatabase(),
+            {QStringLiteral("create table Later (Name text);"
+                            "insert into Later (Name) values ('随新版本');"
+                            "insert into Config (Description, ConfigValue) values ('LaterSetting', '1');")})
+            .toStdString(),
+        "");
+    const std::string laterBuild = qv::test::FileDigest(copy.ShippedDatabase()).toStdString();
+    ASSERT_NO_FATAL_FAILURE(start());
+    EXPECT_EQ(x.geometry(main), moved) << "the icon bar did not come back where the user left it";
+    ASSERT_NO_FATAL_FAILURE(leave());
+
+    EXPECT_EQ(valueIn(copy.UserDatabase(), QStringLiteral("select Name from Later")), "随新版本");
+    EXPECT_EQ(valueIn(copy.UserDatabase(), QStringLiteral("select ConfigValue from Config where "
+                                                          "Description = 'LaterSetting'")),
+              "1");
+    EXPECT_EQ(qv::test::FileDigest(copy.ShippedDatabase()).toStdString(), laterBuild);
+}
+
+} // namespace
