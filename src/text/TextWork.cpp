@@ -271,6 +271,8 @@ QWidget* TextWork::CommandCDRTextShape_Click() {
 }
 
 bool TextWork::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == GridSubMatch)
+        SizeSubMatchColumns();
     if (event->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (watched == TextFont) {

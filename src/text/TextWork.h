@@ -182,6 +182,9 @@ private:
     void CreateLoadFrame();
     void CreateFontFrame(QFrame* frame);
     void LayoutSubMatchGrid();
+    // The width a heading of the group grid needs to read whole, margins included.
+    int SubMatchHeadingWidth(int Col) const;
+    void SizeSubMatchColumns();
     // Places the right-hand frames, the load frame and "生成cdr文本" for the window's size.
     void LayOutRightSide();
     // A whole number ≥ 1 of a box, else the box falls back to its default text.
@@ -195,6 +198,9 @@ private:
     QSize LeftColumnNeed(QWidget* left);
     int narrowWidth() const;
     int wideWidth() const;
+
+    // The group grid's width that its columns leave to its frame and scroll bar.
+    static constexpr int kSubMatchGridAllowance = 20;
 
     QPointer<QWidget> m_panel;
     bool m_tickRewriting = false;

@@ -9,6 +9,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,6 +39,8 @@ constexpr Snippet kSnippets[] = {
     {u"空符", u"\\s"}, {u"非空", u"\\S"}, {u"回车", u"\\r"}, {u"换行", u"\\n"}, {u"句首", u"^"},
     {u"单段", u"\\s*\\S+\\s+"}, {u"0-∞", u"*"}, {u"1-∞", u"+"}, {u"n-m", u"{n,m}"}, {u"句末", u"$"},
 };
+
+constexpr const char16_t* kSubMatchHeadings[] = {u"分组编号", u"表达式范围", u"选择"};
 
 constexpr const char16_t* kMethodNames[] = {u"提取", u"替换", u"前插", u"后插", u"字体设置", u"编号"};
 
@@ -119,7 +123,13 @@ QWidget* TextWork::CreateRegExpFrame() {
     v->addWidget(Frame1);
     GridSubMatch = new FlexGrid(FrameRegExp);
     GridSubMatch->setObjectName(u"GridSubMatch"_s);
-    GridSubMatch->setMinimumHeight(90);
+    // The grid takes the snippets' place at their height, and no more than its headings'
+    // width: it neither grows into the room the action settings need nor gives it up to
+    // them, so the action options below stay put, and the headings read whole.
+    GridSubMatch->setFixedHeight(std::max(90, Frame1->sizeHint().height()));
+    GridSubMatch->setMinimumWidth(SubMatchHeadingWidth(1) + SubMatchHeadingWidth(2) +
+                                  SubMatchHeadingWidth(3) + kSubMatchGridAllowance);
+    GridSubMatch->installEventFilter(this);
     v->addWidget(GridSubMatch);
     connect(GridSubMatch, &FlexGrid::CellChange, this, [this](int r, int c) { GridSubMatch_CellChange(r, c); });
 
@@ -141,6 +151,10 @@ QWidget* TextWork::CreateRegExpFrame() {
         FrameRegActionPara[f]->hide();
         v->addWidget(FrameRegActionPara[f]);
     }
+    // The room the action settings leave free lies below them: shared out over the
+    // frame, it moved the error line, the match modes and the snippets up whenever an
+    // action with settings was chosen, and the user's next click took another control.
+    v->addStretch(1);
     auto* hint = new QVBoxLayout(FrameRegActionPara[0]);
     auto* whereTo = new QLabel(kExtractHint, FrameRegActionPara[0]);
     whereTo->setObjectName(u"LabelExtractHint"_s);
@@ -200,17 +214,35 @@ void TextWork::LayoutSubMatchGrid() {
     FlexGrid* g = GridSubMatch;
     g->SetRows(1);
     g->SetCols(4);
-    g->SetCellText(0, 1, u"分组编号"_s);
-    g->SetCellText(0, 2, u"表达式范围"_s);
-    g->SetCellText(0, 3, u"选择"_s);
+    for (int c = 1; c <= 3; ++c)
+        g->SetCellText(0, c, QString::fromUtf16(kSubMatchHeadings[c - 1]));
     g->SetColumnKind(3, FlexGrid::CellKind::CheckBox);
     g->SetColumnLocked(1, true);
     g->SetColumnLocked(2, true);
     g->SetColWidth(0, 0);
-    const int share = std::max(g->width() - 20, 50) / 5;
-    g->SetColWidth(1, share);
-    g->SetColWidth(2, share * 3);
-    g->SetColWidth(3, share);
+    SizeSubMatchColumns();
+}
+
+int TextWork::SubMatchHeadingWidth(int Col) const {
+    const FlexGrid* g = GridSubMatch;
+    const int margin = g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+    const int gridLine = g->showGrid() ? 1 : 0;
+    const QString heading = QString::fromUtf16(kSubMatchHeadings[Col - 1]);
+    return QFontMetrics(g->font()).horizontalAdvance(heading) + 2 * margin + gridLine;
+}
+
+void TextWork::SizeSubMatchColumns() {
+    // The columns share the grid's width less room for its scroll bar, 1 : 3 : 1, each at
+    // least as wide as its heading, whenever the grid's width changes: sized once before
+    // the grid had its place, they came out 16, 48 and 16 pixels and showed "表达…" only.
+    // The middle column takes what the narrow ones leave.
+    FlexGrid* g = GridSubMatch;
+    const int room = std::max(g->width() - kSubMatchGridAllowance, 50);
+    const int first = std::max(room / 5, SubMatchHeadingWidth(1));
+    const int last = std::max(room / 5, SubMatchHeadingWidth(3));
+    g->SetColWidth(1, first);
+    g->SetColWidth(2, std::max(room - first - last, SubMatchHeadingWidth(2)));
+    g->SetColWidth(3, last);
 }
 
 QString TextWork::GetMethod() const {
