@@ -18,7 +18,8 @@
 //
 // BM_PutIn/n, BM_DeleteBlankPages/n, BM_MoveOut/n: the page tools' "置入" of n shapes,
 // "删空白页" over n pages (every other one blank) and "提取到主页面" over n pages of 5
-// shapes. Goal: time(10,000) / time(1,000) <= 15 each.
+// shapes. Goal: time(10,000) / time(1,000) <= 15 each. BM_FirstPutIn: "置入" of 1,000 and
+// of 10,000 shapes, each the first command of its own fresh process; the same goal.
 #include "automation/draw/Bitmap.h"
 #include "automation/draw/Curve.h"
 #include "automation/draw/DrawHost.h"
@@ -37,7 +38,9 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
+#include <string>
 
 using namespace qv;
 using namespace qv::draw;
@@ -232,16 +235,22 @@ PageManagement& pageWindow() {
     return *w;
 }
 
+// A fresh document of n selected squares in rows of 100, for "置入".
+Document selectedSquares(int n) {
+    Document doc = freshDocument();
+    const Layer layer = doc.ActiveLayer();
+    ShapeRange shapes;
+    for (int i = 0; i < n; ++i) shapes.Add(layer.CreateRectangle((i % 100) * 3, (i / 100) * 3 + 2, (i % 100) * 3 + 2, (i / 100) * 3));
+    shapes.CreateSelection();
+    return doc;
+}
+
 void BM_PutIn(benchmark::State& state) {
     const int n = int(state.range(0));
     pageWindow(); // built once, outside every timed run
     for (auto _ : state) {
         state.PauseTiming();
-        Document doc = freshDocument();
-        const Layer layer = doc.ActiveLayer();
-        ShapeRange shapes;
-        for (int i = 0; i < n; ++i) shapes.Add(layer.CreateRectangle((i % 100) * 3, (i / 100) * 3 + 2, (i % 100) * 3 + 2, (i / 100) * 3));
-        shapes.CreateSelection();
+        Document doc = selectedSquares(n);
         state.ResumeTiming();
         pageWindow().MoveShapeInPage_Click();
         state.PauseTiming();
@@ -249,6 +258,30 @@ void BM_PutIn(benchmark::State& state) {
         doc.Close();
         state.ResumeTiming();
     }
+}
+
+// "置入" as a user meets it: each size the first command of its own fresh process (window
+// and shapes made before timing), then a later run in the same process.
+void freshPutIn(qv::bench::FreshRecorder& rec, int n) {
+    pageWindow();
+    const std::string size = std::to_string(n);
+    for (const char* when : {"_first", "", "_later"}) {
+        Document doc = selectedSquares(n);
+        if (*when) rec.Measure("put_in_" + size + when, [] { pageWindow().MoveShapeInPage_Click(); });
+        else pageWindow().MoveShapeInPage_Click(); // not measured: warms the later run
+        if (doc.PageCount() != n + 1) std::exit(1);
+        doc.Close();
+    }
+}
+QV_FRESH_CASE(PutIn1000) { freshPutIn(rec, 1000); }
+QV_FRESH_CASE(PutIn10000) { freshPutIn(rec, 10000); }
+
+// Goal: put_in_10000_first / put_in_1000_first <= 15 in every round.
+void BM_FirstPutIn(benchmark::State& state) {
+    qv::bench::ReportFreshSideBySide(state, {"PutIn1000", "PutIn10000"}, 5, "put_in_10000_first",
+                                     {{"put_in_10000_first", "put_in_1000_first"},
+                                      {"put_in_10000_later", "put_in_1000_later"},
+                                      {"put_in_10000_first", "put_in_10000_later"}});
 }
 
 // n pages; pages with content hold `shapes` squares each, every other page when
@@ -303,6 +336,7 @@ BENCHMARK(BM_OffsetBoundary)->Arg(4)->Arg(0)->Arg(2)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_PathStroker)->Arg(4)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Trace)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PutIn)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstPutIn)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteBlankPages)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MoveOut)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

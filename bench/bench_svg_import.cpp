@@ -3,6 +3,8 @@
 // 10,000 paths styled by 200 style-sheet classes with arcs and gradients, 10,000 shapes
 // sharing one gradient of 257 stops (as cairo writes them), 10,000 shapes with shared
 // gradients and clip paths, and a photo embedded once and shown 200 times by <use>.
+// BM_FirstImport…: the import of the last two as the first job of a fresh process beside
+// Qt's first load of the same bytes in another (goal: within 1.3 times, in each round).
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/formats/SvgImport.h"
 #include "automation/draw/formats/svg/SvgDom.h"
@@ -210,6 +212,63 @@ void BM_QtSvgRendererLoadSharedGradient10000ShapesWarm(benchmark::State& state) 
     qtLoadEach(state, sharedGradient());
 }
 BENCHMARK(BM_QtSvgRendererLoadSharedGradient10000ShapesWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// First runs as a user meets them: the import and Qt's load, each the first of its own
+// fresh process, so that neither builds in memory the other faulted in and freed, nor finds
+// what the other set up lazily. The import's process starts the host it belongs to (and
+// its heap settings) before anything is timed; Qt's loads as any Qt program does, with the
+// C library's defaults. Each makes the file first, and after its first run measures a
+// later one in the same process. ReportFreshSideBySide pairs one process of each into a
+// round (the one that goes first taking turns) and gives the ratios within each round.
+void freshImport(qv::bench::FreshRecorder& rec, const QByteArray& svg) {
+    Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
+    // A run into a new document (made and closed outside the measure); unmeasured without a label.
+    const auto run = [&](const char* label) {
+        Document doc = app.CreateDocument();
+        const Layer layer = doc.ActiveLayer();
+        const auto import = [&] { benchmark::DoNotOptimize(ImportSvgData(layer, svg)); };
+        if (label) rec.Measure(label, import);
+        else import();
+        doc.Close();
+    };
+    run("import_first");
+    run(nullptr);
+    run("import_later");
+    app.Quit();
+}
+
+void freshQtLoad(qv::bench::FreshRecorder& rec, const QByteArray& svg) {
+    const auto run = [&](const char* label) {
+        QSvgRenderer renderer;
+        const auto load = [&] { benchmark::DoNotOptimize(renderer.load(svg)); };
+        if (label) rec.Measure(label, load);
+        else load();
+    };
+    run("qt_first");
+    run(nullptr);
+    run("qt_later");
+}
+
+QV_FRESH_CASE(ImportSharedGradient) { freshImport(rec, sharedGradient()); }
+QV_FRESH_CASE(QtLoadSharedGradient) { freshQtLoad(rec, sharedGradient()); }
+QV_FRESH_CASE(ImportGradientsAndClips) { freshImport(rec, gradientsAndClips()); }
+QV_FRESH_CASE(QtLoadGradientsAndClips) { freshQtLoad(rec, gradientsAndClips()); }
+
+const std::vector<std::pair<std::string, std::string>> kFreshRatios = {
+    {"import_first", "qt_first"}, {"import_later", "qt_later"}, {"import_first", "import_later"}};
+
+// Goal: the first import within 1.3 times Qt's first load.
+void BM_FirstImportSharedGradient10000Shapes(benchmark::State& state) {
+    qv::bench::ReportFreshSideBySide(state, {"ImportSharedGradient", "QtLoadSharedGradient"}, 5, "import_first",
+                                     kFreshRatios);
+}
+BENCHMARK(BM_FirstImportSharedGradient10000Shapes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstImportGradientsAndClips10000Shapes(benchmark::State& state) {
+    qv::bench::ReportFreshSideBySide(state, {"ImportGradientsAndClips", "QtLoadGradientsAndClips"}, 5,
+                                     "import_first", kFreshRatios);
+}
+BENCHMARK(BM_FirstImportGradientsAndClips10000Shapes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

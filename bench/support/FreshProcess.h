@@ -16,6 +16,8 @@
 //       qv::bench::ReportFresh(state, "SvgImport", 5, "import_first", {{"import_first", "import_warm"}});
 //   }
 //   BENCHMARK(BM_SvgImportFresh)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+// Cases that must not share a process (the job and its reference, each met first; one job
+// at two sizes) run side by side, a fresh process each, with ReportFreshSideBySide.
 // The program's main calls RunFreshCaseIfAsked before the benchmarks (RunOffscreen does, and
 // QV_BENCHMARK_MAIN for programs without a Qt application).
 #include <benchmark/benchmark.h>
@@ -158,6 +160,44 @@ inline void spread(benchmark::State& state, const std::string& key, const std::v
     state.counters[key + "_med"] = median(v);
     state.counters[key + "_max"] = *std::max_element(v.begin(), v.end());
 }
+
+// The figures of `runs` (one map a process, or a round of processes) as ReportFresh gives them.
+inline void report(benchmark::State& state, const std::vector<std::map<std::string, RunFigures>>& runs,
+                   const std::vector<std::pair<std::string, std::string>>& ratios, double load) {
+    state.counters["load"] = load;
+    std::map<std::string, std::vector<RunFigures>> byLabel;
+    for (const auto& r : runs)
+        for (const auto& [label, f] : r)
+            byLabel[label].push_back(f);
+    for (const auto& [label, fs] : byLabel) {
+        std::vector<double> cpu, peak, faults;
+        for (const RunFigures& f : fs) {
+            cpu.push_back(f.cpu * 1e3);
+            peak.push_back(f.peakMB);
+            faults.push_back(f.faults);
+        }
+        spread(state, label + "_ms", cpu);
+        spread(state, label + "_MB", peak);
+        spread(state, label + "_faults", faults);
+    }
+    for (const auto& [a, b] : ratios) {
+        std::vector<double> v;
+        for (const auto& r : runs) {
+            const auto ia = r.find(a), ib = r.find(b);
+            if (ia != r.end() && ib != r.end() && ib->second.cpu > 0)
+                v.push_back(ia->second.cpu / ib->second.cpu);
+        }
+        spread(state, a + "/" + b, v);
+    }
+}
+
+inline double timedMedian(const std::vector<std::map<std::string, RunFigures>>& runs, const std::string& timed) {
+    std::vector<double> t;
+    for (const auto& r : runs)
+        if (auto it = r.find(timed); it != r.end())
+            t.push_back(it->second.cpu);
+    return t.empty() ? 0 : median(t);
+}
 } // namespace fresh_detail
 
 // Runs `name` in `processes` fresh processes and reports: the benchmark's time, the median
@@ -177,37 +217,38 @@ inline void ReportFresh(benchmark::State& state, const std::string& name, int pr
             state.SkipWithError(error.c_str());
             return;
         }
-        std::vector<double> t;
-        for (const auto& r : runs)
-            if (auto it = r.find(timed); it != r.end())
-                t.push_back(it->second.cpu);
-        state.SetIterationTime(t.empty() ? 0 : fresh_detail::median(t));
+        state.SetIterationTime(fresh_detail::timedMedian(runs, timed));
     }
-    state.counters["load"] = load[0];
-    std::map<std::string, std::vector<RunFigures>> byLabel;
-    for (const auto& r : runs)
-        for (const auto& [label, f] : r)
-            byLabel[label].push_back(f);
-    for (const auto& [label, fs] : byLabel) {
-        std::vector<double> cpu, peak, faults;
-        for (const RunFigures& f : fs) {
-            cpu.push_back(f.cpu * 1e3);
-            peak.push_back(f.peakMB);
-            faults.push_back(f.faults);
-        }
-        fresh_detail::spread(state, label + "_ms", cpu);
-        fresh_detail::spread(state, label + "_MB", peak);
-        fresh_detail::spread(state, label + "_faults", faults);
+    fresh_detail::report(state, runs, ratios, load[0]);
+}
+
+// Cases that must not share a process (two ways of doing one job, each met first; one job
+// at two sizes, each run alone): `processes` rounds, each one fresh process of every case
+// in `names`, one after another, the case that starts a round moving on by one each round
+// so that none always follows the same one. Reports as ReportFresh with a round taken as
+// one process: the ratio (a, b) is a's CPU time to b's within a round, a and b the labels
+// of different cases (or of one). REQUIRES: the cases write different labels.
+inline void ReportFreshSideBySide(benchmark::State& state, const std::vector<std::string>& names, int processes,
+                                  const std::string& timed,
+                                  const std::vector<std::pair<std::string, std::string>>& ratios = {}) {
+    double load[1] = {0};
+    getloadavg(load, 1);
+    std::vector<std::map<std::string, RunFigures>> rounds;
+    for (auto _ : state) {
+        rounds.assign(size_t(processes), {});
+        for (int p = 0; p < processes; ++p)
+            for (size_t k = 0; k < names.size(); ++k) {
+                std::string error;
+                const auto one = RunFresh(names[(size_t(p) + k) % names.size()], 1, error);
+                if (one.empty()) {
+                    state.SkipWithError(error.c_str());
+                    return;
+                }
+                rounds[size_t(p)].insert(one.front().begin(), one.front().end());
+            }
+        state.SetIterationTime(fresh_detail::timedMedian(rounds, timed));
     }
-    for (const auto& [a, b] : ratios) {
-        std::vector<double> v;
-        for (const auto& r : runs) {
-            const auto ia = r.find(a), ib = r.find(b);
-            if (ia != r.end() && ib != r.end() && ib->second.cpu > 0)
-                v.push_back(ia->second.cpu / ib->second.cpu);
-        }
-        fresh_detail::spread(state, a + "/" + b, v);
-    }
+    fresh_detail::report(state, rounds, ratios, load[0]);
 }
 
 } // namespace qv::bench
