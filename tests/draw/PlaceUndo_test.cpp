@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
+#include <malloc.h>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -187,6 +189,33 @@ TEST_F(PlaceUndo, ThousandsOfShapesMovedInOneStepComeBackExactly) {
     many.Shapes(1300).SetName(u"middle"_s);
     many.SetPositionEx(9, 7.7, 3.3);
     doc.EndCommandGroup();
+    const QByteArray after = snapshot();
+    doc.Undo();
+    EXPECT_EQ(snapshot(), before);
+    doc.Redo();
+    EXPECT_EQ(snapshot(), after);
+}
+
+TEST_F(PlaceUndo, ShapesMovedOneByOneBetweenOtherChangesKeepLittleForUndoAndComeBack) {
+    // Each shape onto another layer and then placed there, one after another in one step (a
+    // tool putting each shape onto a page of its own): every place starts a run of its own.
+    std::vector<Shape> many;
+    for (int i = 0; i < 2000; ++i) many.push_back(layer.CreateRectangle(i % 50, i / 50 + 1, i % 50 + 0.5, i / 50));
+    const QByteArray before = snapshot();
+    const auto heapInUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return double(m.uordblks + m.hblkhd);
+    };
+    const double heapBefore = heapInUse();
+    doc.BeginCommandGroup(u"put in"_s);
+    for (size_t i = 0; i < many.size(); ++i) {
+        many[i].MoveToLayer(i % 2 ? upper : onPage2);
+        many[i].SetPositionEx(9, double(i % 7), double(i % 5));
+    }
+    doc.EndCommandGroup();
+    // Kept for undo, a shape: where it stood in its layer, where it came, where it lay; the
+    // place alone took 1.5 KB when each run began with room for 16.
+    EXPECT_LT((heapInUse() - heapBefore) / double(many.size()), 1000);
     const QByteArray after = snapshot();
     doc.Undo();
     EXPECT_EQ(snapshot(), before);

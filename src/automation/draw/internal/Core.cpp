@@ -297,9 +297,11 @@ struct PlaceRun {
         }
         if (blocks.empty() || blocks.back().size() == kBlock) {
             blocks.emplace_back();
-            blocks.back().reserve(blocks.size() == 1 ? 16 : kBlock);
+            blocks.back().reserve(blocks.size() == 1 ? 1 : kBlock);
         } else if (blocks.size() == 1 && blocks.back().size() == blocks.back().capacity()) {
-            // The first block grows from a few entries, as most runs are a move or two.
+            // The first block grows from one entry: most runs are a move or two, and a tool
+            // that moves each shape between other changes (onto a page of its own) starts a
+            // run for every shape, where room for 16 took 1.5 KB a shape of fresh memory.
             blocks.back().reserve(std::min(kBlock, 2 * blocks.back().capacity()));
         }
         blocks.back().push_back({node->shared_from_this(), node->d.xf});
