@@ -1,4 +1,5 @@
 #include "automation/draw/internal/Core.h"
+#include "automation/draw/internal/HeapRetention.h"
 #include "automation/draw/internal/LookRows.h"
 
 #include "automation/draw/HostError.h"
@@ -194,6 +195,8 @@ double fromMm(const DocNode* doc, double mm) { return doc ? mm / MillimetresPerU
 
 namespace {
 void openStep(DocNode* doc, const QString& name) {
+    // What the last steps took from the system comes to the next ones in huge pages.
+    HugePagesForHeapGrowth();
     UndoState& u = doc->undo;
     u.stepOpen = true;
     u.current = UndoStep{name, {}};

@@ -1,8 +1,38 @@
 #include "automation/draw/internal/HeapRetention.h"
 
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace qv::draw::internal {
+
+namespace {
+
+constexpr int kMmapThreshold = 32 << 20, kTopPad = 16 << 20;
+
+// The heap's end as far as it was asked for in huge pages; 0 before the host's start.
+std::atomic<std::uintptr_t> g_hugeTo{0};
+
+std::uintptr_t heapEnd() { return reinterpret_cast<std::uintptr_t>(sbrk(0)); }
+
+void askHugePages(std::uintptr_t from, std::uintptr_t to) {
+#ifdef MADV_HUGEPAGE
+    const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    from = (from + page - 1) & ~(page - 1);
+    to &= ~(page - 1);
+    // Whole 2 MB stretches of the range come as huge pages when first touched; the system
+    // may refuse (no huge pages configured): the heap then stays as it was.
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)from;
+    (void)to;
+#endif
+}
+
+} // namespace
 
 bool KeepFreedHeapMemory() {
     static const bool kept = [] {
@@ -11,13 +41,32 @@ bool KeepFreedHeapMemory() {
         // the heap and go back into it; larger ones (pictures) are still mapped apart.
         // The heap grows 16 MB at a time and keeps up to 64 MB free at its top before any
         // of it goes back to the system. (A sanitizer's stand-in answers 0 to each.)
-        return mallopt(M_MMAP_THRESHOLD, 32 << 20) == 1 && mallopt(M_TOP_PAD, 16 << 20) == 1 &&
-               mallopt(M_TRIM_THRESHOLD, 64 << 20) == 1;
+        if (mallopt(M_MMAP_THRESHOLD, kMmapThreshold) != 1 || mallopt(M_TOP_PAD, kTopPad) != 1 ||
+            mallopt(M_TRIM_THRESHOLD, 64 << 20) != 1)
+            return false;
+        // Room for the first commands: a block just below the mapping threshold grows the
+        // heap by it and the top pad, some 47 MB, and freed it stays at the top (below the
+        // trim threshold), where the next pieces are cut from. Only its ends are written.
+        void* volatile room = std::malloc(std::size_t(kMmapThreshold - (1 << 20)));
+        const std::uintptr_t end = heapEnd();
+        askHugePages(end - mallinfo2().arena, end); // the heap from its start
+        g_hugeTo = end;
+        std::free(room);
+        return true;
 #else
         return false;
 #endif
     }();
     return kept;
+}
+
+void HugePagesForHeapGrowth() {
+    const std::uintptr_t asked = g_hugeTo.load(std::memory_order_relaxed);
+    if (asked == 0) return; // not the C library's heap, or the host never started
+    const std::uintptr_t end = heapEnd();
+    if (end > asked) askHugePages(asked, end);
+    // A heap that gave its top back asks again from where it ends now when it grows.
+    if (end != asked) g_hugeTo.store(end, std::memory_order_relaxed);
 }
 
 } // namespace qv::draw::internal
