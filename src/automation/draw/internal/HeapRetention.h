@@ -7,7 +7,7 @@
 //
 // And how the heap's memory comes from the system the first time: a page of 4 KB at a time,
 // each with a fault of its own, is what made the first command after a start (an import,
-// "置入" onto 10,000 pages) take two to five times as long as the same command again. The
+// "置入" onto 10,000 pages) take two to ten times as long as the same command again. The
 // host asks for the heap's memory in huge pages of 2 MB where the system gives them (one
 // fault, and one mapping on a virtual machine, for 512 small pages).
 namespace qv::draw::internal {
