@@ -1,11 +1,14 @@
 #include "automation/draw/internal/HeapRetention.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
+
+extern "C" char end; // the end of the program's data, where its heap may begin (end(3))
 
 namespace qv::draw::internal {
 
@@ -48,9 +51,11 @@ bool KeepFreedHeapMemory() {
         // heap by it and the top pad, some 47 MB, and freed it stays at the top (below the
         // trim threshold), where the next pieces are cut from. Only its ends are written.
         void* volatile room = std::malloc(std::size_t(kMmapThreshold - (1 << 20)));
-        const std::uintptr_t end = heapEnd();
-        askHugePages(end - mallinfo2().arena, end); // the heap from its start
-        g_hugeTo = end;
+        const std::uintptr_t top = heapEnd();
+        // The heap from its start: what the library took by growing it, and never below the
+        // program's own data (a heap the system would not grow lies in mappings apart).
+        askHugePages(std::max(top - mallinfo2().arena, reinterpret_cast<std::uintptr_t>(&::end)), top);
+        g_hugeTo = top;
         std::free(room);
         return true;
 #else
@@ -63,10 +68,10 @@ bool KeepFreedHeapMemory() {
 void HugePagesForHeapGrowth() {
     const std::uintptr_t asked = g_hugeTo.load(std::memory_order_relaxed);
     if (asked == 0) return; // not the C library's heap, or the host never started
-    const std::uintptr_t end = heapEnd();
-    if (end > asked) askHugePages(asked, end);
+    const std::uintptr_t top = heapEnd();
+    if (top > asked) askHugePages(asked, top);
     // A heap that gave its top back asks again from where it ends now when it grows.
-    if (end != asked) g_hugeTo.store(end, std::memory_order_relaxed);
+    if (top != asked) g_hugeTo.store(top, std::memory_order_relaxed);
 }
 
 } // namespace qv::draw::internal
