@@ -220,6 +220,23 @@ protected:
         TemplateFixture::TearDown();
     }
 
+    // The program's way to the office on `pipe` (starting `soffice` when nothing listens),
+    // and the variable-data window open on a saved document with one text, "Label",
+    // taken as the template.
+    void openWindowOnLabel(const QString& soffice, vardata::EasyCopy*& w) {
+        office::LibreOfficeOptions options;
+        options.pipeName = pipe;
+        options.sofficePath = soffice;
+        office::SetSuite(std::make_unique<office::LibreOfficeSuite>(options));
+        w = qobject_cast<vardata::EasyCopy*>(OpenForm(QStringLiteral("EasyCopy")));
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        const draw::Shape label = text(QStringLiteral("Label"), QStringLiteral("XXX"), 0, 0);
+        saveDoc();
+        select({label});
+        w->LoadFromSelection->trigger();
+    }
+
     // The office with its windows and the workbook open, listening on `pipe`.
     void startOffice() {
         const QString launcher = officeProgram(QStringLiteral("soffice"));
@@ -281,18 +298,8 @@ TEST_F(MainJob, AWorkbookOpenInTheOfficeIsLinkedAndTheBatchMakesOneCopyPerRecord
     ASSERT_TRUE(x.ok());
     ASSERT_NO_FATAL_FAILURE(startOffice());
     // The program attaches as it does to the user's office; it never starts one here.
-    office::LibreOfficeOptions options;
-    options.pipeName = pipe;
-    options.sofficePath = QStringLiteral("/nonexistent/soffice");
-    office::SetSuite(std::make_unique<office::LibreOfficeSuite>(options));
-
-    auto* w = qobject_cast<vardata::EasyCopy*>(OpenForm(QStringLiteral("EasyCopy")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    const draw::Shape label = text(QStringLiteral("Label"), QStringLiteral("XXX"), 0, 0);
-    saveDoc();
-    select({label});
-    w->LoadFromSelection->trigger();
+    vardata::EasyCopy* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWindowOnLabel(QStringLiteral("/nonexistent/soffice"), w));
     w->Modl->SetActionRows({{QStringLiteral("Label"), QStringLiteral("可变文本,XXX,A | 0,0,0")}});
     doc.Save();
 
@@ -341,18 +348,8 @@ TEST_F(MainJob, WithNoOfficeRunningRefreshStartsOneTheUserSeesAndOpensTheWorkboo
     ASSERT_TRUE(officeWindows(x, 0).isEmpty()) << "an office is on the screen already";
     // The program's own way to the office (the user's profile, with windows), on a pipe of
     // the test's own that nothing listens on.
-    office::LibreOfficeOptions options;
-    options.pipeName = pipe;
-    options.sofficePath = users.Launcher();
-    office::SetSuite(std::make_unique<office::LibreOfficeSuite>(options));
-
-    auto* w = qobject_cast<vardata::EasyCopy*>(OpenForm(QStringLiteral("EasyCopy")));
-    ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    const draw::Shape label = text(QStringLiteral("Label"), QStringLiteral("XXX"), 0, 0);
-    saveDoc();
-    select({label});
-    w->LoadFromSelection->trigger();
+    vardata::EasyCopy* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWindowOnLabel(users.Launcher(), w));
 
     QStringList firstListed, shown, listed;
     bool linked = false;

@@ -2,6 +2,7 @@
 // The program's binary laid out in a temporary folder as the build lays it out (the
 // program and the shipped settings database beside it), started with a home and a data
 // folder of the test's own: the user's data folder it makes there is never the machine's.
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
@@ -23,5 +24,16 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Ends a started program: asked first, killed when it does not end within 3 seconds.
+inline void StopProgram(QProcess& p) {
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
 
 } // namespace qv::e2e

@@ -21,16 +21,6 @@ namespace {
 const QString kMain = QStringLiteral("TrelvanQuorvilla");
 const QString kFarewell = QStringLiteral("感谢您对Trelvan软件的支持！");
 
-void stop(QProcess& p) {
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
-}
-
 std::string valueIn(const QString& path, const QString& sql) {
     QString v = QStringLiteral("<none>");
     {
@@ -62,8 +52,8 @@ protected:
         ASSERT_TRUE(x.managed()) << "openbox did not take the screen";
     }
     void TearDown() override {
-        stop(program);
-        stop(wm);
+        StopProgram(program);
+        StopProgram(wm);
     }
 
     // Starts the program and waits until its icon bar is up and its hot keys are grabbed.

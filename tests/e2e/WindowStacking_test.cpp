@@ -20,16 +20,6 @@ const QString kMain = QStringLiteral("TrelvanQuorvilla");
 const QString kCutOut = QStringLiteral("抠图-Trelvan");
 const QString kImport = QStringLiteral("导入");
 
-void stop(QProcess& p) {
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(3000)) {
-        p.kill();
-        p.waitForFinished(3000);
-    }
-}
-
 class ProgramOnDesktop : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -57,8 +47,8 @@ protected:
         ASSERT_NE(main, 0u) << "the main window went away";
     }
     void TearDown() override {
-        stop(program);
-        stop(wm);
+        StopProgram(program);
+        StopProgram(wm);
     }
 
     xcb_window_t waitForHost() {

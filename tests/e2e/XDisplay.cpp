@@ -170,44 +170,27 @@ void XDisplay::drag(const QPoint& from, const QPoint& to) {
     xcb_flush(m_c);
 }
 
-void XDisplay::activate(xcb_window_t w) {
+void XDisplay::askWindowManager(xcb_window_t w, const char* type, std::array<uint32_t, 5> data) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = w;
-    event.type = atom("_NET_ACTIVE_WINDOW");
-    event.data.data32[0] = 2; // from a pager or task bar
-    event.data.data32[1] = XCB_CURRENT_TIME;
+    event.type = atom(type);
+    for (size_t i = 0; i < data.size(); ++i)
+        event.data.data32[i] = data[i];
     xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&event));
     xcb_flush(m_c);
 }
+
+// The source 2 in each: a pager, a task bar or the user's own action.
+void XDisplay::activate(xcb_window_t w) { askWindowManager(w, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0}); }
 
 void XDisplay::changeState(xcb_window_t w, bool add, const char* state) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = atom("_NET_WM_STATE");
-    event.data.data32[0] = add ? 1 : 0;
-    event.data.data32[1] = atom(state);
-    event.data.data32[3] = 2; // from a pager or the user's own action
-    xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(m_c);
+    askWindowManager(w, "_NET_WM_STATE", {add ? 1u : 0u, atom(state), 0, 2, 0});
 }
 
-void XDisplay::requestClose(xcb_window_t w) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = atom("_NET_CLOSE_WINDOW");
-    event.data.data32[1] = 2; // from a pager or the user's own action
-    xcb_send_event(m_c, 0, m_root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-    xcb_flush(m_c);
-}
+void XDisplay::requestClose(xcb_window_t w) { askWindowManager(w, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0}); }
 
 void XDisplay::keys(std::initializer_list<xcb_keysym_t> syms) {
     std::vector<xcb_keycode_t> codes;

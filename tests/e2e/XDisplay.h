@@ -2,6 +2,7 @@
 // The X server as the end-to-end tests read and drive it: the window manager's list of
 // client windows in stacking order, their captions, states and places, real input
 // through XTest, and a picture of the screen.
+#include <array>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -59,6 +60,8 @@ public:
 
 private:
     QString text(xcb_window_t w, xcb_atom_t property);
+    // A request to the window manager: a client message of `type` about `w` sent to the root.
+    void askWindowManager(xcb_window_t w, const char* type, std::array<uint32_t, 5> data);
 
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_root = 0;
