@@ -10,6 +10,10 @@
 // BM_Duplicate20Shapes1000Times: the template's 20 loose shapes duplicated 1,000 times.
 // BM_ReadSheetLibreOffice: a 1,000 x 10 sheet read from LibreOffice, one call per column
 //   (reported, no goal).
+// BM_FirstBatch: the batch as a user meets it, the first after the program starts, in fresh
+//   processes beside the next batch in the same process (records, QR action 1 or 0). Goals
+//   at 10,000 records: the first batch within 1.5x the next (batch_first/batch_warm), with
+//   codes or without; the peak memory with codes within 2x the peak without.
 //
 // Each run is undone after it, outside the timing, and the undone step let go there too:
 // otherwise the next run's first change frees the last run's shapes inside its timing.
@@ -31,7 +35,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include "support/GuiBenchMain.h"
 
 using namespace qv;
@@ -139,31 +145,49 @@ Fixture& fixture() {
     return f;
 }
 
-void BM_Run(benchmark::State& state) {
-    Fixture& f = fixture();
-    const int records = int(state.range(0));
-    const bool withQR = state.range(1) != 0;
+// The template's action rows: the variable text and the size action, and the QR code or not.
+void SetRows(Fixture& f, bool withQR) {
     QList<QPair<QString, QString>> rows = {{QStringLiteral("Label"), QStringLiteral("可变文本,XXX,A | 30,0,0")},
                                            {QStringLiteral("R3"), QStringLiteral("改变尺寸,0,9,C,0,,9,,9,0.5")}};
     if (withQR)
         rows.insert(1, {QStringLiteral("Code"), QStringLiteral("二维码,B,,0,2,0,UTF-8")});
     f.modl->SetActionRows(rows);
-    const office::WorkbookPtr& book = records == 1000 ? f.book1000 : f.book10000;
+}
+
+const office::WorkbookPtr& Book(Fixture& f, int records) {
+    return records == 1000 ? f.book1000 : f.book10000;
+}
+
+// One batch over the book; false when it did not complete.
+bool RunBatch(Fixture& f, int records) {
+    const office::WorkbookPtr& book = Book(f, records);
+    EasyCopyRunSettings s;
+    s.ExcelApp = f.excel;
+    s.ExcelFileList = book->Name();
+    s.ExcelSheetlist = book->ActiveSheet()->Name();
+    const EasyCopyRunReport rep = RunEasyCopySequence(*f.modl, s);
+    return rep.Completed && rep.RecordsDone == records;
+}
+
+// The batch undone and the template back as the next batch finds it, with new texts.
+void NextRound(Fixture& f, int records, int round) {
+    f.doc.Undo(1);
+    LetGoOfUndone(f.doc);
+    // A template saved already, as a user's is: the run saves a changed one first.
+    f.doc.Save();
+    FillSheet(Book(f, records), records, round);
+}
+
+void BM_Run(benchmark::State& state) {
+    Fixture& f = fixture();
+    const int records = int(state.range(0));
+    SetRows(f, state.range(1) != 0);
     int round = 0;
     for (auto _ : state) {
-        EasyCopyRunSettings s;
-        s.ExcelApp = f.excel;
-        s.ExcelFileList = book->Name();
-        s.ExcelSheetlist = book->ActiveSheet()->Name();
-        const EasyCopyRunReport rep = RunEasyCopySequence(*f.modl, s);
-        if (!rep.Completed || rep.RecordsDone != records)
+        if (!RunBatch(f, records))
             state.SkipWithError("the run did not complete");
         state.PauseTiming();
-        f.doc.Undo(1);
-        LetGoOfUndone(f.doc);
-        // A template saved already, as a user's is: the run saves a changed one first.
-        f.doc.Save();
-        FillSheet(book, records, ++round);
+        NextRound(f, records, ++round);
         state.ResumeTiming();
     }
     state.counters["records"] = records;
@@ -238,6 +262,42 @@ void BM_Duplicate20Shapes1000Times(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Duplicate20Shapes1000Times)->Unit(benchmark::kMillisecond);
+
+// The first batch of a process and the next one, as a user meets them: the program started,
+// the template and the sheet ready (not measured), then one batch, undone, and the next.
+void FirstAndNextBatch(bench::FreshRecorder& rec, int records, bool withQR) {
+    Fixture& f = fixture();
+    SetRows(f, withQR);
+    bool done = true;
+    rec.Measure("batch_first", [&] { done = RunBatch(f, records) && done; });
+    NextRound(f, records, 1);
+    rec.Measure("batch_warm", [&] { done = RunBatch(f, records) && done; });
+    if (!done)
+        std::exit(1);
+}
+
+QV_FRESH_CASE(Batch10000Codes) { FirstAndNextBatch(rec, 10000, true); }
+QV_FRESH_CASE(Batch10000NoCodes) { FirstAndNextBatch(rec, 10000, false); }
+QV_FRESH_CASE(Batch1000Codes) { FirstAndNextBatch(rec, 1000, true); }
+QV_FRESH_CASE(Batch1000NoCodes) { FirstAndNextBatch(rec, 1000, false); }
+
+void BM_FirstBatch(benchmark::State& state) {
+    const int records = int(state.range(0));
+    const bool withQR = state.range(1) != 0;
+    const std::string name =
+        "Batch" + std::to_string(records) + (withQR ? "Codes" : "NoCodes");
+    bench::ReportFresh(state, name, 5, "batch_first", {{"batch_first", "batch_warm"}});
+    state.counters["records"] = records;
+}
+BENCHMARK(BM_FirstBatch)
+    ->ArgNames({"records", "qr"})
+    ->Args({10000, 1})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({1000, 0})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef QV_HAVE_LIBREOFFICE
 // A 1,000 × 10 sheet read from LibreOffice as the run reads it: one call per column.
