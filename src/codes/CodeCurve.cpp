@@ -48,6 +48,7 @@ draw::Shape CodeCurveBuilder::Place(const draw::Color& fill, double width, doubl
 draw::Shape PlaceCodeCurve(const std::vector<CodeQuad>& quads, const draw::Color& fill, double width,
                            double height) {
     CodeCurveBuilder curve;
+    curve.Reserve(quads.size());
     for (const CodeQuad& q : quads) curve.Add(q.x1, q.y1, q.x2, q.y2);
     return curve.Place(fill, width, height);
 }

@@ -23,6 +23,8 @@ draw::Color CodeColour(const QString& colourText);
 class CodeCurveBuilder {
 public:
     CodeCurveBuilder();
+    // Room for that many quads: a symbol knows its dark modules before it draws them.
+    void Reserve(size_t quads) { m_quads.reserve(quads); }
     void Add(double x1, double y1, double x2, double y2) { m_quads.push_back({x1, y1, x2, y2}); }
     draw::Shape Place(const draw::Color& fill, double width, double height);
 

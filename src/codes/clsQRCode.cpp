@@ -35,9 +35,12 @@ draw::Shape clsQRCode::GeneralQR(const QString& text, const QString& ANUC, float
     // Row by row, the dark modules' columns gathered without a branch per module (the data
     // half of a symbol is dark at random), then one closed square each, straight into the
     // curve.
+    size_t dark = 0;
+    for (size_t i = 0; i < size_t(m_size) * size_t(m_size); ++i) dark += m_matrix[i] & 1;
     auto place = [&](double percent, const draw::Color& fill) {
         const double d = (1.0 - percent / 100.0) / 2.0;
         CodeCurveBuilder curve;
+        curve.Reserve(dark);
         std::vector<qint32>& columns = m_darkColumns;
         columns.resize(size_t(m_size));
         for (qint32 r = 0; r < m_size; ++r) {

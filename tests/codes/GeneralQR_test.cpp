@@ -1,12 +1,16 @@
 // GeneralQR drawn into the host and read back with zbar.
 #include "CodeDecoding.h"
 #include "automation/draw/DrawHost.h"
+#include "automation/draw/internal/HeapRetention.h"
 #include "codes/clsQRCode.h"
 #include "common/Cp936.h"
 #include "host/A_CheckAppRun.h"
 #include "support/DrawDocumentFixture.h"
 
 #include <QImage>
+
+#include <malloc.h>
+#include <vector>
 
 using namespace qv;
 using draw::Shape;
@@ -168,6 +172,60 @@ TEST_F(GeneralQRTest, SizeAndColour) {
         draw(QStringLiteral("1"), QStringLiteral("UTF-8"), 3, 2, 0, 0, 100, QStringLiteral("no colour")).Fill().UniformColor();
     EXPECT_TRUE(fallback.IsCMYK());
     EXPECT_EQ(fallback.CMYKBlack(), 100);
+}
+
+// The native file keeps a symbol's curves as they were drawn: every module's corners, the
+// sizes and the colours, and the symbol read from the opened file decodes.
+TEST_F(GeneralQRTest, SavedAndOpenedTheSymbolIsTheSame) {
+    const QString text = QStringLiteral("QV-10000-79190000");
+    const Shape dark = draw(text, QStringLiteral("UTF-8"), 0, 2, QRMaskAutomatic, 50, 100, {}, 12, 12);
+    const Shape white = doc.ActivePage().Shapes().Item(1);
+    ASSERT_NE(white.StaticID(), dark.StaticID());
+    const QList<draw::CurveElement> darkInfo = dark.Curve().GetCurveInfo();
+    const QList<draw::CurveElement> whiteInfo = white.Curve().GetCurveInfo();
+    ASSERT_EQ(darkInfo.size(), 5 * dark.Curve().SubPathCount()); // a start, three lines and the closing one
+
+    const QString file = pathOf(QStringLiteral("symbol.qvd"));
+    doc.SaveAs(file);
+    draw::Document again = app.OpenDocument(file);
+    const draw::ShapeRange back = again.ActivePage().Shapes().All();
+    ASSERT_EQ(back.Count(), 2);
+    auto same = [](const QList<draw::CurveElement>& a, const QList<draw::CurveElement>& b) {
+        if (a.size() != b.size()) return false;
+        for (qsizetype i = 0; i < a.size(); ++i)
+            if (a[i].PositionX != b[i].PositionX || a[i].PositionY != b[i].PositionY ||
+                a[i].ElementType != b[i].ElementType || a[i].NodeType != b[i].NodeType ||
+                a[i].Flags != b[i].Flags)
+                return false;
+        return true;
+    };
+    const Shape darkBack = back.Item(2), whiteBack = back.Item(1);
+    EXPECT_TRUE(same(darkBack.Curve().GetCurveInfo(), darkInfo));
+    EXPECT_TRUE(same(whiteBack.Curve().GetCurveInfo(), whiteInfo));
+    EXPECT_DOUBLE_EQ(darkBack.SizeWidth(), 12);
+    EXPECT_DOUBLE_EQ(whiteBack.SizeHeight(), 12);
+    EXPECT_TRUE(darkBack.Fill().UniformColor().IsSame(dark.Fill().UniformColor()));
+    EXPECT_EQ(darkBack.Outline().Type(), 0);
+    whiteBack.Delete();
+    EXPECT_EQ(decode(darkBack), text.toUtf8());
+}
+
+// A batch keeps a symbol a record: the modules of a symbol's curve cost their corners,
+// not a list of their own each (which took some 270 bytes a module).
+TEST_F(GeneralQRTest, AModuleCostsItsCorners) {
+    if (!draw::internal::KeepFreedHeapMemory()) GTEST_SKIP() << "the allocator is not the C library's here";
+    const QString text = QStringLiteral("1234567890").repeated(20);
+    std::vector<Shape> kept;
+    const size_t before = mallinfo2().uordblks;
+    int modules = 0;
+    for (int i = 0; i < 20; ++i) {
+        kept.push_back(draw(text + QString::number(i), QStringLiteral("UTF-8"), 10, 2, 0));
+        modules += kept.back().Curve().SubPathCount();
+    }
+    const double perModule = double(mallinfo2().uordblks - before) / modules;
+    EXPECT_GT(modules, 20 * 1000);
+    // Two corners of two coordinates each, and where they lie in the curve.
+    EXPECT_LT(perModule, 64) << "bytes a module";
 }
 
 TEST_F(GeneralQRTest, DataThatDoesNotFitFailsBeforeDrawing) {

@@ -16,7 +16,7 @@ namespace {
 
 QPainterPath pathOf(const SubPathData& sp) {
     CurveData curve;
-    curve.subPaths.push_back(sp);
+    curve.append(sp);
     return curvePath(curve);
 }
 

@@ -1,8 +1,14 @@
 // A curve's node list as element records: element order, node kinds, flags, units.
 #include "DrawTestSupport.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
 #include <algorithm>
 #include <tuple>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace qv::draw::test {
 namespace {
@@ -102,6 +108,68 @@ TEST_F(CurveInfo, NodeKindFromTheHandlesEitherSide) {
         ASSERT_NE(node, info.end()) << k.what;
         EXPECT_EQ(node->NodeType, k.node) << k.what;
     }
+}
+
+// Segments added to a sub-path after later ones were started stay in it, lines and
+// Béziers alike, in any order of the calls; the native file gives the curve back as it
+// was, with the later sub-paths' handles where they were.
+TEST_F(CurveInfo, SegmentsAddedToEarlierSubPathsStayInThem) {
+    Curve late = doc.CreateCurve(), inOrder = doc.CreateCurve();
+    SubPath a = late.CreateSubPath(0, 0), b = late.CreateSubPath(20, 0), c = late.CreateSubPath(40, 0);
+    c.AppendCurveSegment(50, 0, 42, 5, 48, 5);
+    a.AppendLineSegment(10, 0);                // the first gets a line, then its first Bézier
+    b.AppendCurveSegment(30, 0, 22, 3, 28, 3); // the middle one its first Bézier
+    a.AppendCurveSegment(10, 10, 14, 2, 12, 8);
+    c.AppendLineSegment(50, 10);
+    b.AppendLineSegment(30, 10);
+    a.SetClosed(true);
+    SubPath x = inOrder.CreateSubPath(0, 0);
+    x.AppendLineSegment(10, 0);
+    x.AppendCurveSegment(10, 10, 14, 2, 12, 8);
+    x.SetClosed(true);
+    SubPath y = inOrder.CreateSubPath(20, 0);
+    y.AppendCurveSegment(30, 0, 22, 3, 28, 3);
+    y.AppendLineSegment(30, 10);
+    SubPath z = inOrder.CreateSubPath(40, 0);
+    z.AppendCurveSegment(50, 0, 42, 5, 48, 5);
+    z.AppendLineSegment(50, 10);
+
+    const std::vector<Row> expected = rows(inOrder.GetCurveInfo());
+    ASSERT_EQ(expected.size(), 16u);
+    EXPECT_EQ(rows(late.GetCurveInfo()), expected);
+    EXPECT_EQ(late.NodeCount(), 9);
+    EXPECT_EQ(late.SubPaths().Item(2).NodeCount(), 3);
+    EXPECT_DOUBLE_EQ(late.SubPaths().Item(3).StartX(), 40);
+
+    layer.CreateCurve(late);
+    const QString file =
+        QDir::temp().filePath(u"qv_curve_info%1.qvd"_s.arg(QCoreApplication::applicationPid()));
+    doc.SaveAs(file);
+    Document again = app.OpenDocument(file);
+    QFile::remove(file);
+    EXPECT_EQ(rows(again.ActivePage().Shapes().Item(1).Curve().GetCurveInfo()), expected);
+}
+
+// Quads put in at once are sub-paths like any other: segments added to them, and opened.
+TEST_F(CurveInfo, QuadsTakeSegmentsAndOpenAsAnySubPath) {
+    Curve quads = doc.CreateCurve(), calls = doc.CreateCurve();
+    quads.AppendQuads({{0, 0, 10, -5}, {20, 0, 30, -5}, {40, 0, 50, -5}});
+    for (double x : {0, 20, 40}) {
+        SubPath sp = calls.CreateSubPath(x, 0);
+        sp.AppendLineSegment(x + 10, 0);
+        sp.AppendLineSegment(x + 10, -5);
+        sp.AppendLineSegment(x, -5);
+        sp.SetClosed(true);
+    }
+    for (Curve* c : {&quads, &calls}) {
+        c->SubPaths().Item(1).AppendLineSegment(5, 5);
+        c->SubPaths().Item(2).AppendCurveSegment(25, 5, 20, 2, 22, 5);
+        c->SubPaths().Item(3).SetClosed(false);
+    }
+    EXPECT_EQ(rows(quads.GetCurveInfo()), rows(calls.GetCurveInfo()));
+    EXPECT_EQ(quads.NodeCount(), 14);
+    EXPECT_FALSE(quads.Closed());
+    EXPECT_EQ(layer.CreateCurve(quads).Curve().NodeCount(), 14);
 }
 
 TEST_F(CurveInfo, PositionsInTheDocumentUnit) {

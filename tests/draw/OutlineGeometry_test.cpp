@@ -152,7 +152,8 @@ TEST_F(OutlineGeometry, WeldInPairsGivesTheChainsUnionWithTheLastShapesLook) {
     EXPECT_EQ(stack.IndexOf(welded) + 1, stack.IndexOf(last)); // right in front of the last
     for (const Shape& s : all.items()) EXPECT_TRUE(s.IsAlive());
     bool open = false;
-    for (const internal::SubPathData& sp : welded.node()->d.curve.get().subPaths) open = open || !sp.closed;
+    for (const internal::SubPathView sp : welded.node()->d.curve.get().subPaths())
+        open = open || !sp.closed();
     EXPECT_TRUE(open);
 
     // A large weld used again keeps the sub-path of its ring that no union touches as it
@@ -161,9 +162,9 @@ TEST_F(OutlineGeometry, WeldInPairsGivesTheChainsUnionWithTheLastShapesLook) {
     for (int i = 0; i < 8; ++i) row << layer.CreateEllipse(i * 4.0, 203, i * 4.0 + 6, 197);
     const Shape chain = ShapeRange(row).WeldInPairs();
     ASSERT_EQ(chain.Curve().SubPathCount(), 1);
-    const internal::SubPathData before = chain.node()->d.curve.get().subPaths.front();
+    const internal::SubPathData before = chain.node()->d.curve.get().subPaths().front().data();
     const Shape again = ShapeRange({chain, rect(u"far"_s, 100, 190, 110, 200)}).WeldInPairs();
-    const internal::SubPathData& kept = again.node()->d.curve.get().subPaths.front();
+    const internal::SubPathData kept = again.node()->d.curve.get().subPaths().front().data();
     ASSERT_EQ(kept.elements.size(), before.elements.size());
     for (size_t i = 0; i < kept.elements.size(); ++i) EXPECT_EQ(kept.elements[i].p, before.elements[i].p);
 
@@ -173,9 +174,9 @@ TEST_F(OutlineGeometry, WeldInPairsGivesTheChainsUnionWithTheLastShapesLook) {
 // Lines and cubic segments of a shape's curve.
 std::pair<int, int> linesAndCubics(const Shape& s) {
     int lines = 0, cubics = 0;
-    for (const internal::SubPathData& sp : s.node()->d.curve.get().subPaths) {
-        for (size_t i = 1; i < sp.elements.size(); ++i) ++(sp.elements[i].cubic ? cubics : lines);
-        if (sp.closed && sp.elements.back().p != sp.elements.front().p) ++lines; // the line back
+    for (const internal::SubPathView sp : s.node()->d.curve.get().subPaths()) {
+        for (size_t i = 1; i < sp.size(); ++i) ++(sp.cubic(i) ? cubics : lines);
+        if (sp.closed() && sp.back().p != sp.front().p) ++lines; // the line back
     }
     return {lines, cubics};
 }

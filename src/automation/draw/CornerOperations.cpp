@@ -137,17 +137,18 @@ bool isCusp(const QPointF& in, const QPointF& out) {
     return turn > 1e-6 && turn < M_PI - 1e-6;
 }
 
-// Cuts the cusps of one sub-path (document space). True when anything changed.
-bool cutSubPath(SubPathData& sp, const QTransform& toDoc, Corner kind, double d1, double d2) {
-    if (sp.elements.size() < 2) return false;
+// Cuts the cusps of one sub-path (document space) into `cutOut`. True when anything changed.
+bool cutSubPath(const SubPathView& sp, const QTransform& toDoc, Corner kind, double d1, double d2,
+                SubPathData& cutOut) {
+    if (sp.size() < 2) return false;
     std::vector<Seg> segs;
-    for (size_t i = 1; i < sp.elements.size(); ++i) {
-        const PathElement& e = sp.elements[i];
-        const QPointF p0 = toDoc.map(sp.elements[i - 1].p), p1 = toDoc.map(e.p);
+    for (size_t i = 1; i < sp.size(); ++i) {
+        const PathElement e = sp[i];
+        const QPointF p0 = toDoc.map(sp.point(i - 1)), p1 = toDoc.map(e.p);
         if (e.cubic) segs.push_back({p0, toDoc.map(e.c1), toDoc.map(e.c2), p1, true});
         else segs.push_back({p0, p0, p1, p1, false});
     }
-    const bool closed = sp.closed;
+    const bool closed = sp.closed();
     if (closed && len(segs.back().p1 - segs.front().p0) > 1e-9)
         segs.push_back({segs.back().p1, segs.back().p1, segs.front().p0, segs.front().p0, false});
     // Segments of no length make no corners of their own.
@@ -196,7 +197,7 @@ bool cutSubPath(SubPathData& sp, const QTransform& toDoc, Corner kind, double d1
         if (s.cubic) result.elements.push_back({back.map(s.c1), back.map(s.c2), back.map(s.p1), true});
         else result.elements.push_back({{}, {}, back.map(s.p1), false});
     }
-    sp = std::move(result);
+    cutOut = std::move(result);
     return true;
 }
 
@@ -231,8 +232,19 @@ void cutCorners(DocNode* doc, const ShapePtr& node, Corner kind, double d1, doub
     }
     if (!toDoc.isInvertible()) return;
     bool changed = false;
-    for (SubPathData& sp : curve.subPaths) changed = cutSubPath(sp, toDoc, kind, d1, d2) || changed;
+    CurveData cut;
+    cut.nonZero = curve.nonZero;
+    for (const SubPathView sp : curve.subPaths()) {
+        SubPathData piece;
+        if (cutSubPath(sp, toDoc, kind, d1, d2, piece)) {
+            cut.append(piece);
+            changed = true;
+        } else {
+            cut.append(sp);
+        }
+    }
     if (!changed) return;
+    curve = std::move(cut);
     if (n.d.type != TypeCurve) convertToCurves(doc, &n);
     saveShape(doc, &n);
     n.d.curve = Cow<CurveData>(std::move(curve));

@@ -27,10 +27,12 @@ Rect rectOf(const std::shared_ptr<CurveSlot>& s, const QRectF& b) {
     return Rect(u(s, b.left()), u(s, b.top()), u(s, b.width()), u(s, b.height()));
 }
 
-const SubPathData& subPathAt(const CurveData& c, int index) {
-    if (index < 0 || index >= int(c.subPaths.size())) throw HostError(u"子路径不存在"_s);
-    return c.subPaths[size_t(index)];
+SubPathView subPathAt(const CurveData& c, int index) {
+    if (index < 0 || index >= int(c.subPaths().size())) throw HostError(u"子路径不存在"_s);
+    return c.subPaths()[size_t(index)];
 }
+
+void needSubPath(const CurveData& c, int index) { subPathAt(c, index); }
 
 double pathLength(const QPainterPath& p) { return p.length(); }
 } // namespace
@@ -38,29 +40,15 @@ double pathLength(const QPainterPath& p) { return p.length(); }
 SubPath Curve::CreateSubPath(double x, double y) {
     const QPointF start(mm(need(m_slot), x), mm(m_slot, y));
     int index = 0;
-    m_slot->edit([&](CurveData& c) {
-        SubPathData sp;
-        sp.elements.reserve(4); // most sub-paths have a few nodes: no growing one by one
-        sp.elements.push_back({{}, {}, start, false});
-        c.subPaths.push_back(std::move(sp));
-        index = int(c.subPaths.size()) - 1;
-    });
+    m_slot->edit([&](CurveData& c) { index = int(c.startSubPath(start)); });
     return SubPath(m_slot, index);
 }
 
 void Curve::AppendQuads(const std::vector<CurveQuad>& quads) {
     need(m_slot)->edit([&](CurveData& c) {
-        c.subPaths.reserve(c.subPaths.size() + quads.size());
-        for (const CurveQuad& q : quads) {
-            const double x1 = mm(m_slot, q.x1), y1 = mm(m_slot, q.y1), x2 = mm(m_slot, q.x2), y2 = mm(m_slot, q.y2);
-            SubPathData sp;
-            sp.elements = {{{}, {}, QPointF(x1, y1), false},
-                           {{}, {}, QPointF(x2, y1), false},
-                           {{}, {}, QPointF(x2, y2), false},
-                           {{}, {}, QPointF(x1, y2), false}};
-            sp.closed = true;
-            c.subPaths.push_back(std::move(sp));
-        }
+        c.reserve(quads.size(), 2 * quads.size());
+        for (const CurveQuad& q : quads)
+            c.appendQuad(mm(m_slot, q.x1), mm(m_slot, q.y1), mm(m_slot, q.x2), mm(m_slot, q.y2));
     });
 }
 
@@ -73,31 +61,33 @@ Collection<SubPath> Curve::SubPaths() const {
 
 int Curve::SubPathCount() const {
     int n = 0;
-    need(m_slot)->read([&](const CurveData& c) { n = int(c.subPaths.size()); });
+    need(m_slot)->read([&](const CurveData& c) { n = int(c.subPaths().size()); });
     return n;
 }
 
 Collection<CurveNode> Curve::Nodes() const {
     QList<CurveNode> out;
-    for (const auto& sp : need(m_slot)->get().subPaths)
-        for (const auto& e : sp.elements) out << CurveNode{u(m_slot, e.p.x()), u(m_slot, e.p.y()), e.cubic};
+    need(m_slot)->read([&](const CurveData& c) {
+        for (const SubPathView sp : c.subPaths())
+            for (size_t i = 0; i < sp.size(); ++i)
+                out << CurveNode{u(m_slot, sp.point(i).x()), u(m_slot, sp.point(i).y()), sp.cubic(i)};
+    });
     return Collection<CurveNode>(out);
 }
 
 int Curve::NodeCount() const {
     int n = 0;
-    need(m_slot)->read([&](const CurveData& c) {
-        for (const auto& sp : c.subPaths) n += int(sp.elements.size());
-    });
+    need(m_slot)->read([&](const CurveData& c) { n = int(c.nodeCount()); });
     return n;
 }
 
 bool Curve::Closed() const {
-    const CurveData c = need(m_slot)->get();
-    if (c.subPaths.empty()) return false;
-    for (const auto& sp : c.subPaths)
-        if (!sp.closed) return false;
-    return true;
+    bool closed = false;
+    need(m_slot)->read([&](const CurveData& c) {
+        closed = !c.subPaths().empty();
+        for (const SubPathView sp : c.subPaths()) closed = closed && sp.closed();
+    });
+    return closed;
 }
 
 Rect Curve::BoundingBox() const { return rectOf(m_slot, curvePath(need(m_slot)->get()).boundingRect()); }
@@ -105,7 +95,7 @@ double Curve::Length() const { return u(m_slot, pathLength(curvePath(need(m_slot
 
 void Curve::AppendCurve(const Curve& other) {
     const CurveData o = need(other.m_slot)->get();
-    need(m_slot)->edit([&](CurveData& c) { c.subPaths.insert(c.subPaths.end(), o.subPaths.begin(), o.subPaths.end()); });
+    need(m_slot)->edit([&](CurveData& c) { c.append(o); });
 }
 
 Curve Curve::WeldWith(const Curve& other) const {
@@ -114,14 +104,15 @@ Curve Curve::WeldWith(const Curve& other) const {
     CurveData closedA, closedB, open;
     need(m_slot), need(other.m_slot);
     const CurveData a = m_slot->get(), b = other.m_slot->get();
-    for (const auto& sp : a.subPaths) (sp.closed ? closedA : open).subPaths.push_back(sp);
-    for (const auto& sp : b.subPaths) (sp.closed ? closedB : open).subPaths.push_back(sp);
+    for (const SubPathView sp : a.subPaths()) (sp.closed() ? closedA : open).append(sp);
+    for (const SubPathView sp : b.subPaths()) (sp.closed() ? closedB : open).append(sp);
     QPainterPath pa = curvePath(closedA), pb = curvePath(closedB);
     pa.setFillRule(Qt::WindingFill);
     pb.setFillRule(Qt::WindingFill);
     CurveData result;
-    if (!closedA.subPaths.empty() || !closedB.subPaths.empty()) result = curveFromPath(pa.united(pb).simplified());
-    result.subPaths.insert(result.subPaths.end(), open.subPaths.begin(), open.subPaths.end());
+    if (!closedA.subPaths().empty() || !closedB.subPaths().empty())
+        result = curveFromPath(pa.united(pb).simplified());
+    result.append(open);
     auto out = std::make_shared<FreeCurveSlot>();
     if (DocNode* d = m_slot->document()) out->doc = d->shared_from_this();
     out->value = Cow<CurveData>(std::move(result));
@@ -133,8 +124,8 @@ QPainterPath Curve::path() const { return curvePath(need(m_slot)->get()); }
 void SubPath::AppendLineSegment(double x, double y) {
     const QPointF p(mm(need(m_slot), x), mm(m_slot, y));
     m_slot->edit([&](CurveData& c) {
-        subPathAt(c, m_index);
-        c.subPaths[size_t(m_index)].elements.push_back({{}, {}, p, false});
+        needSubPath(c, m_index);
+        c.appendNode(size_t(m_index), {{}, {}, p, false});
     });
 }
 
@@ -142,34 +133,34 @@ void SubPath::AppendCurveSegment(double x, double y, double c1x, double c1y, dou
     const QPointF c1(mm(need(m_slot), c1x), mm(m_slot, c1y)), c2(mm(m_slot, c2x), mm(m_slot, c2y)),
         p(mm(m_slot, x), mm(m_slot, y));
     m_slot->edit([&](CurveData& c) {
-        subPathAt(c, m_index);
-        c.subPaths[size_t(m_index)].elements.push_back({c1, c2, p, true});
+        needSubPath(c, m_index);
+        c.appendNode(size_t(m_index), {c1, c2, p, true});
     });
 }
 
 bool SubPath::Closed() const {
     bool closed = false;
-    need(m_slot)->read([&](const CurveData& c) { closed = subPathAt(c, m_index).closed; });
+    need(m_slot)->read([&](const CurveData& c) { closed = subPathAt(c, m_index).closed(); });
     return closed;
 }
 
 void SubPath::SetClosed(bool closed) {
     need(m_slot)->edit([&](CurveData& c) {
-        subPathAt(c, m_index);
-        c.subPaths[size_t(m_index)].closed = closed;
+        needSubPath(c, m_index);
+        c.setClosed(size_t(m_index), closed);
     });
 }
 
 int SubPath::NodeCount() const {
     int n = 0;
-    need(m_slot)->read([&](const CurveData& c) { n = int(subPathAt(c, m_index).elements.size()); });
+    need(m_slot)->read([&](const CurveData& c) { n = int(subPathAt(c, m_index).size()); });
     return n;
 }
 
 namespace {
 QPainterPath onePath(const std::shared_ptr<CurveSlot>& s, int index) {
     CurveData one;
-    need(s)->read([&](const CurveData& c) { one.subPaths.push_back(subPathAt(c, index)); });
+    need(s)->read([&](const CurveData& c) { one.append(subPathAt(c, index)); });
     return curvePath(one);
 }
 
@@ -177,8 +168,8 @@ QPainterPath onePath(const std::shared_ptr<CurveSlot>& s, int index) {
 QPointF startOf(const std::shared_ptr<CurveSlot>& s, int index) {
     QPointF p;
     need(s)->read([&](const CurveData& c) {
-        const auto& sp = subPathAt(c, index);
-        if (!sp.elements.empty()) p = sp.elements.front().p;
+        const SubPathView sp = subPathAt(c, index);
+        if (!sp.empty()) p = sp.point(0);
     });
     return p;
 }
@@ -211,15 +202,14 @@ bool alongStraight(const std::shared_ptr<CurveSlot>& s, int index, double offset
                    QPointF& dir) {
     bool straight = true;
     need(s)->read([&](const CurveData& c) {
-        const SubPathData& sp = subPathAt(c, index);
-        const auto& e = sp.elements;
-        for (const auto& x : e) straight = straight && !x.cubic;
-        if (!straight || e.size() < 2) {
+        const SubPathView sp = subPathAt(c, index);
+        for (size_t i = 0; i < sp.size(); ++i) straight = straight && !sp.cubic(i);
+        if (!straight || sp.size() < 2) {
             straight = false;
             return;
         }
-        const size_t n = e.size() + (sp.closed ? 1 : 0); // points, the closing one repeated
-        auto point = [&](size_t i) { return i < e.size() ? e[i].p : e[0].p; };
+        const size_t n = sp.size() + (sp.closed() ? 1 : 0); // points, the closing one repeated
+        auto point = [&](size_t i) { return i < sp.size() ? sp.point(i) : sp.point(0); };
         double total = 0;
         for (size_t i = 1; i < n; ++i) total += QLineF(point(i - 1), point(i)).length();
         double along = relative ? offset * total : mm(s, offset);
@@ -234,7 +224,7 @@ bool alongStraight(const std::shared_ptr<CurveSlot>& s, int index, double offset
             if (along <= l) return;
             along -= l;
         }
-        if (total <= 0) at = e[0].p, dir = QPointF(1, 0);
+        if (total <= 0) at = sp.point(0), dir = QPointF(1, 0);
     });
     return straight;
 }

@@ -42,16 +42,16 @@ int nodeTypeOf(const QPointF& in, bool inCubic, const QPointF& out, bool outCubi
 QPointF arriving(const Segment& s, const QPointF& from) { return s.end - (s.cubic ? s.c2 : from); }
 QPointF leaving(const Segment& s, const QPointF& from) { return (s.cubic ? s.c1 : s.end) - from; }
 
-void appendSubPath(QList<CurveElement>& out, const SubPathData& sp, DocNode* doc) {
-    if (sp.elements.empty()) return;
-    const QPointF start = sp.elements.front().p;
+void appendSubPath(QList<CurveElement>& out, const SubPathView& sp, DocNode* doc) {
+    if (sp.empty()) return;
+    const QPointF start = sp.point(0);
     std::vector<Segment> segs;
-    segs.reserve(sp.elements.size());
-    for (size_t i = 1; i < sp.elements.size(); ++i) {
-        const PathElement& e = sp.elements[i];
+    segs.reserve(sp.size());
+    for (size_t i = 1; i < sp.size(); ++i) {
+        const PathElement e = sp[i];
         segs.push_back({e.c1, e.c2, e.p, e.cubic});
     }
-    if (sp.closed && !segs.empty() && segs.back().end != start) segs.push_back({{}, {}, start, false});
+    if (sp.closed() && !segs.empty() && segs.back().end != start) segs.push_back({{}, {}, start, false});
 
     const size_t n = segs.size();
     // from[i]: where segment i starts.
@@ -63,7 +63,7 @@ void appendSubPath(QList<CurveElement>& out, const SubPathData& sp, DocNode* doc
     for (size_t i = 0; i + 1 < n; ++i)
         types[i] = nodeTypeOf(arriving(segs[i], from[i]), segs[i].cubic, leaving(segs[i + 1], from[i + 1]),
                               segs[i + 1].cubic);
-    const bool closed = sp.closed && n > 0;
+    const bool closed = sp.closed() && n > 0;
     int startType = NodeCusp;
     if (closed) {
         startType = nodeTypeOf(arriving(segs[n - 1], from[n - 1]), segs[n - 1].cubic, leaving(segs[0], from[0]),
@@ -93,7 +93,7 @@ QList<CurveElement> Curve::GetCurveInfo() const {
     if (!m_slot) throw HostError(u"曲线为空"_s);
     const CurveData c = m_slot->get();
     QList<CurveElement> out;
-    for (const auto& sp : c.subPaths) appendSubPath(out, sp, m_slot->document());
+    for (const SubPathView sp : c.subPaths()) appendSubPath(out, sp, m_slot->document());
     return out;
 }
 

@@ -253,9 +253,8 @@ Shape Layer::CreateLineSegment(double x1, double y1, double x2, double y2) const
     ChangeScope scope(doc, u"Create Line"_s);
     auto n = newShape(doc, TypeCurve);
     CurveData c;
-    c.subPaths.push_back(SubPathData{{{{}, {}, QPointF(toMm(doc, x1), toMm(doc, y1)), false},
-                                      {{}, {}, QPointF(toMm(doc, x2), toMm(doc, y2)), false}},
-                                     false});
+    const size_t line = c.startSubPath(QPointF(toMm(doc, x1), toMm(doc, y1)));
+    c.appendNode(line, {{}, {}, QPointF(toMm(doc, x2), toMm(doc, y2)), false});
     n->d.curve = Cow<CurveData>(c);
     n->d.outline = defaultOutline();
     return place(l, n);

@@ -189,9 +189,9 @@ ShapeRange TraceSettings::Finish() {
     for (const MaskRegion& region : maskRegions(fg, w, h)) {
         if (std::abs(ClipperLib::Area(region.outer)) < minArea) continue;
         CurveData curve;
-        curve.subPaths.push_back(ringOf(region.outer));
+        curve.append(ringOf(region.outer));
         for (const ClipperLib::Path& hole : region.holes)
-            if (std::abs(ClipperLib::Area(hole)) >= minArea) curve.subPaths.push_back(ringOf(hole));
+            if (std::abs(ClipperLib::Area(hole)) >= minArea) curve.append(ringOf(hole));
         regions.push_back(std::move(curve));
     }
     if (regions.empty() && !m_deleteOriginal) return out;

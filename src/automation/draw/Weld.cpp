@@ -21,11 +21,12 @@ using namespace internal;
 namespace {
 
 // Open sub-paths of a curve shape in document space, as they are (the weld keeps lines).
-std::vector<SubPathData> openSubPaths(const ShapeNode& n) {
-    std::vector<SubPathData> out;
+CurveData openSubPaths(const ShapeNode& n) {
+    CurveData out;
     if (n.d.type != TypeCurve) return out;
-    for (SubPathData& sp : curveFromPath(docPath(n)).subPaths)
-        if (!sp.closed) out.push_back(std::move(sp));
+    const CurveData all = curveFromPath(docPath(n));
+    for (const SubPathView sp : all.subPaths())
+        if (!sp.closed()) out.append(sp);
     return out;
 }
 
@@ -41,23 +42,22 @@ void placeInFrontOf(DocNode* doc, const ShapePtr& made, ShapeNode* reference) {
 // as a chain of welds leaves them: each weld's target's after its rings, then its source's.
 std::pair<Area, CurveData> weldedCurve(const std::vector<const ShapeNode*>& nodes) {
     auto united = uniteInPairs(nodes);
-    std::vector<std::vector<SubPathData>> open;
+    std::vector<CurveData> open;
     open.reserve(nodes.size());
     for (const ShapeNode* n : nodes) open.push_back(openSubPaths(*n));
     while (open.size() > 1) {
-        std::vector<std::vector<SubPathData>> next;
+        std::vector<CurveData> next;
         next.reserve(open.size() / 2 + 1);
         for (size_t i = 0; i + 1 < open.size(); i += 2) {
-            std::vector<SubPathData>& joined = next.emplace_back(std::move(open[i + 1]));
-            joined.insert(joined.end(), std::make_move_iterator(open[i].begin()), std::make_move_iterator(open[i].end()));
+            CurveData& joined = next.emplace_back(std::move(open[i + 1]));
+            joined.append(open[i]);
         }
         if (open.size() % 2 == 1) next.push_back(std::move(open.back()));
         open = std::move(next);
     }
     CurveData& curve = united.second;
-    if (!open.empty())
-        for (SubPathData& sp : open.front()) curve.subPaths.push_back(std::move(sp));
-    if (curve.subPaths.empty()) throw HostError(u"合并后什么也没有留下"_s);
+    if (!open.empty()) curve.append(open.front());
+    if (curve.subPaths().empty()) throw HostError(u"合并后什么也没有留下"_s);
     return united;
 }
 

@@ -50,11 +50,11 @@ ShapeList textPieces(DocNode* doc, const ShapeNode& node) {
 ShapeList curvePieces(DocNode* doc, const ShapeNode& node) {
     const CurveData& curve = node.d.curve.get();
     ShapeList out;
-    if (curve.subPaths.size() <= 1) return out;
-    for (const SubPathData& sp : curve.subPaths) {
+    if (curve.subPaths().size() <= 1) return out;
+    for (const SubPathView sp : curve.subPaths()) {
         ShapePtr piece = cloneShape(doc, node);
         CurveData one;
-        one.subPaths.push_back(sp);
+        one.append(sp);
         piece->d.curve = Cow<CurveData>(std::move(one));
         out.push_back(std::move(piece));
     }
@@ -70,7 +70,7 @@ CurveData pathThrough(std::initializer_list<QPointF> points, bool closed) {
     }
     sp.closed = closed;
     CurveData c;
-    c.subPaths.push_back(std::move(sp));
+    c.append(sp);
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include <QLineF>
 #include <QScopeGuard>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace qv::draw::internal {
@@ -13,47 +14,61 @@ namespace qv::draw::internal {
 QPainterPath curvePath(const CurveData& curve) {
     QPainterPath path;
     path.setFillRule(curve.nonZero ? Qt::WindingFill : Qt::OddEvenFill);
-    for (const auto& sp : curve.subPaths) {
-        if (sp.elements.empty()) continue;
-        path.moveTo(sp.elements[0].p);
-        for (size_t i = 1; i < sp.elements.size(); ++i) {
-            const auto& e = sp.elements[i];
-            if (e.cubic) path.cubicTo(e.c1, e.c2, e.p);
-            else path.lineTo(e.p);
+    path.reserve(int(std::min<size_t>(curve.nodeCount() + curve.subPaths().size(), INT_MAX)));
+    for (const SubPathView sp : curve.subPaths()) {
+        if (sp.empty()) continue;
+        path.moveTo(sp.point(0));
+        for (size_t i = 1; i < sp.size(); ++i) {
+            if (sp.cubic(i)) {
+                const PathElement e = sp[i];
+                path.cubicTo(e.c1, e.c2, e.p);
+            } else {
+                path.lineTo(sp.point(i));
+            }
         }
-        if (sp.closed) path.closeSubpath();
+        if (sp.closed()) path.closeSubpath();
     }
     return path;
 }
 
 CurveData curveFromPath(const QPainterPath& path) {
     CurveData out;
-    SubPathData* cur = nullptr;
+    // One sub-path at a time, its buffer kept for the next.
+    SubPathData cur;
+    bool started = false;
     // A sub-path back at its start is closed. A closing line is implicit in the model and
     // dropped; a closing Bézier (glyph outlines end so) is a real segment and stays.
     auto finish = [&] {
-        if (!cur || cur->elements.size() < 2 || cur->elements.front().p != cur->elements.back().p) return;
-        cur->closed = true;
-        if (!cur->elements.back().cubic) cur->elements.pop_back();
+        if (!started) return;
+        auto& els = cur.elements;
+        if (els.size() >= 2 && els.front().p == els.back().p) {
+            cur.closed = true;
+            if (!els.back().cubic) els.pop_back();
+        }
+        out.append(cur);
+        els.clear();
+        cur.closed = false;
+        started = false;
     };
+    int nodes = 0; // a Bézier is three elements, one node
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        nodes += e.isMoveTo() || e.isLineTo() || e.isCurveTo();
+    }
+    out.reserve(0, size_t(nodes));
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo()) {
             finish();
-            out.subPaths.emplace_back();
-            cur = &out.subPaths.back();
-            int nodes = 1; // up to the next move-to: a Bézier is three elements, one node
-            for (int j = i + 1; j < path.elementCount() && !path.elementAt(j).isMoveTo(); ++j)
-                nodes += path.elementAt(j).isCurveTo() || path.elementAt(j).isLineTo();
-            cur->elements.reserve(size_t(nodes));
-            cur->elements.push_back({{}, {}, QPointF(e.x, e.y), false});
+            started = true;
+            cur.elements.push_back({{}, {}, QPointF(e.x, e.y), false});
         } else if (e.isLineTo()) {
-            if (!cur) continue;
-            cur->elements.push_back({{}, {}, QPointF(e.x, e.y), false});
+            if (!started) continue;
+            cur.elements.push_back({{}, {}, QPointF(e.x, e.y), false});
         } else if (e.isCurveTo()) {
-            if (!cur || i + 2 >= path.elementCount()) continue;
+            if (!started || i + 2 >= path.elementCount()) continue;
             const QPainterPath::Element c2 = path.elementAt(i + 1), p = path.elementAt(i + 2);
-            cur->elements.push_back({QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(p.x, p.y), true});
+            cur.elements.push_back({QPointF(e.x, e.y), QPointF(c2.x, c2.y), QPointF(p.x, p.y), true});
             i += 2;
         }
     }
@@ -240,19 +255,20 @@ bool lineCurveBox(const ShapeNode& node, QRectF& box) {
     const CurveData& c = d.curve.get();
     // A painter path replaces a lone start point by the next sub-path's start: such a
     // point counts only when it ends the curve.
-    size_t last = c.subPaths.size();
-    while (last > 0 && c.subPaths[last - 1].elements.empty())
+    const auto subPaths = c.subPaths();
+    size_t last = subPaths.size();
+    while (last > 0 && subPaths[last - 1].empty())
         --last;
     double l = 0, t = 0, r = 0, btm = 0;
     bool any = false;
     for (size_t k = 0; k < last; ++k) {
-        const auto& els = c.subPaths[k].elements;
-        if (els.empty() || (els.size() == 1 && k + 1 != last))
+        const SubPathView sp = subPaths[k];
+        if (sp.empty() || (sp.size() == 1 && k + 1 != last))
             continue;
-        for (const PathElement& e : els) {
-            if (e.cubic)
+        for (size_t i = 0; i < sp.size(); ++i) {
+            if (sp.cubic(i))
                 return false;
-            const QPointF p = d.xf.map(e.p);
+            const QPointF p = d.xf.map(sp.point(i));
             if (!any) {
                 l = r = p.x();
                 t = btm = p.y();

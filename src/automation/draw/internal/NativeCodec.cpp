@@ -246,7 +246,7 @@ ShapePtr decodeShape(const CborItem& item, DecodeContext& ctx) {
                 i += 2;
                 sp.elements.push_back(e);
             }
-            c.subPaths.push_back(sp);
+            c.append(sp);
         }
     }
     if (const CborItem tvItem = v[K("text")]; tvItem.isMap()) {

@@ -133,14 +133,14 @@ void writeTable(CborWriter& w, const TableData& t) {
 }
 
 void writeCurve(CborWriter& w, const CurveData& c) {
-    w.array(c.subPaths.size());
-    for (const auto& sp : c.subPaths) {
+    w.array(c.subPaths().size());
+    for (const SubPathView sp : c.subPaths()) {
         w.array(2);
-        w.boolean(sp.closed);
+        w.boolean(sp.closed());
         quint64 n = 0;
-        for (const auto& e : sp.elements) n += e.cubic ? 7 : 3;
+        for (size_t i = 0; i < sp.size(); ++i) n += sp.cubic(i) ? 7 : 3;
         w.array(n);
-        for (const auto& e : sp.elements) {
+        for (const PathElement e : sp) {
             if (e.cubic) {
                 w.integer(1);
                 w.real(e.c1.x()), w.real(e.c1.y()), w.real(e.c2.x()), w.real(e.c2.y());

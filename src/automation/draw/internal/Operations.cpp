@@ -405,7 +405,7 @@ ShapePtr combineShapes(DocNode* doc, const ShapeList& nodes) {
         if (n->d.type != TypeCurve) convertToCurves(doc, n.get(), true);
         if (n->d.type != TypeCurve) continue;
         const CurveData c = curveFromPath(n->d.xf.map(curvePath(n->d.curve.get())));
-        all.subPaths.insert(all.subPaths.end(), c.subPaths.begin(), c.subPaths.end());
+        all.append(c);
         consumed.push_back(n);
         if (!look) look = n.get();
     }

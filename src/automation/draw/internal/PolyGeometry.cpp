@@ -458,7 +458,7 @@ CurveData curveOfArea(const Area& area) {
     c.nonZero = true;
     for (const Path& ring : area) {
         if (ring.size() < 3) continue;
-        c.subPaths.push_back(fitSubPath(fromGrid(ring), true));
+        c.append(fitSubPath(fromGrid(ring), true));
     }
     return c;
 }

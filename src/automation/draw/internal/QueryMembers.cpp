@@ -326,20 +326,18 @@ const Member kCounter[] = {
 const Member kCurve[] = {
     {"closed", tBool,
      [](const Value& v, const EvalCtx&) {
-         const auto& sps = S(v).d.curve->subPaths;
+         const auto sps = S(v).d.curve->subPaths();
          bool all = !sps.empty();
-         for (const auto& sp : sps) all &= sp.closed;
+         for (const SubPathView sp : sps) all &= sp.closed();
          return B(all);
      }},
     {"nodes", obj(ClsCounter),
      [](const Value& v, const EvalCtx&) {
-         int n = 0;
-         for (const auto& sp : S(v).d.curve->subPaths) n += int(sp.elements.size());
-         return O(ClsCounter, v.shape, nullptr, n);
+         return O(ClsCounter, v.shape, nullptr, int(S(v).d.curve->nodeCount()));
      }},
     {"subpaths", obj(ClsCounter),
      [](const Value& v, const EvalCtx&) {
-         return O(ClsCounter, v.shape, nullptr, int(S(v).d.curve->subPaths.size()));
+         return O(ClsCounter, v.shape, nullptr, int(S(v).d.curve->subPaths().size()));
      }},
     {"length", tNum, [](const Value& v, const EvalCtx& c) { return N(du(c, docPath(S(v)).length())); }},
 };

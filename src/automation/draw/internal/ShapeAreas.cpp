@@ -122,7 +122,8 @@ std::pair<Area, CurveData> uniteInPairs(const std::vector<const ShapeNode*>& nod
         TreePart& part = level.emplace_back();
         if (const Remembered* r = remembered().get(*nodes[i])) {
             part.area = r->area;
-            if (r->xf.isIdentity() && r->curve->subPaths.size() == r->area.size()) fitted[i] = &r->curve.get();
+            if (r->xf.isIdentity() && r->curve->subPaths().size() == r->area.size())
+                fitted[i] = &r->curve.get();
         } else {
             part.area = fillArea(*nodes[i]);
         }
@@ -141,11 +142,11 @@ std::pair<Area, CurveData> uniteInPairs(const std::vector<const ShapeNode*>& nod
     TreePart& all = level.front();
     CurveData curve;
     curve.nonZero = true;
-    curve.subPaths.reserve(all.area.size());
+    curve.reserve(all.area.size(), 0);
     for (size_t i = 0; i < all.area.size(); ++i) {
         const RingOrigin& o = all.from[i];
-        if (o.leaf >= 0) curve.subPaths.push_back(fitted[size_t(o.leaf)]->subPaths[o.ring]);
-        else if (all.area[i].size() >= 3) curve.subPaths.push_back(fitSubPath(fromGrid(all.area[i]), true));
+        if (o.leaf >= 0) curve.append(fitted[size_t(o.leaf)]->subPaths()[o.ring]);
+        else if (all.area[i].size() >= 3) curve.append(fitSubPath(fromGrid(all.area[i]), true));
     }
     return {std::move(all.area), std::move(curve)};
 }

@@ -2,6 +2,7 @@
 // The attributes of a shape as plain values. A shape's ShapeData is what one undo
 // snapshot copies, so the large or rare parts are shared copy-on-write (Cow).
 #include "automation/draw/ColorValue.h"
+#include "automation/draw/internal/CurveData.h"
 
 #include <QImage>
 #include <QMap>
@@ -272,23 +273,6 @@ struct BitmapData {
     QByteArray jpegSource;
     qint64 jpegSourceKey = 0;
     bool HasJpegSource() const { return !jpegSource.isEmpty() && jpegSourceKey == image.cacheKey(); }
-};
-
-struct PathElement {
-    QPointF c1, c2, p; // control points used when cubic
-    bool cubic = false;
-};
-
-struct SubPathData {
-    std::vector<PathElement> elements; // first element: the start point
-    bool closed = false;
-};
-
-struct CurveData {
-    std::vector<SubPathData> subPaths;
-    // Filled by the non-zero winding rule (overlaps running the same way round stay
-    // filled), as SVG and PDF drawings often are; else even-odd, the host's own rule.
-    bool nonZero = false;
 };
 
 struct RectangleData {

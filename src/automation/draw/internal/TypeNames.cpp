@@ -43,8 +43,8 @@ bool canHaveFill(const ShapeNode& node) {
         return true;
     case TypeEllipse: return node.d.extras->ellipse.type != 1;
     case TypeCurve:
-        for (const auto& sp : node.d.curve->subPaths)
-            if (sp.closed) return true;
+        for (const SubPathView sp : node.d.curve->subPaths())
+            if (sp.closed()) return true;
         return false;
     default: return false;
     }
