@@ -27,12 +27,14 @@ Rect rectOf(const std::shared_ptr<CurveSlot>& s, const QRectF& b) {
     return Rect(u(s, b.left()), u(s, b.top()), u(s, b.width()), u(s, b.height()));
 }
 
-SubPathView subPathAt(const CurveData& c, int index) {
+void needSubPath(const CurveData& c, int index) {
     if (index < 0 || index >= int(c.subPaths().size())) throw HostError(u"子路径不存在"_s);
-    return c.subPaths()[size_t(index)];
 }
 
-void needSubPath(const CurveData& c, int index) { subPathAt(c, index); }
+SubPathView subPathAt(const CurveData& c, int index) {
+    needSubPath(c, index);
+    return c.subPaths()[size_t(index)];
+}
 
 double pathLength(const QPainterPath& p) { return p.length(); }
 } // namespace

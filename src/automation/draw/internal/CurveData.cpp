@@ -135,6 +135,15 @@ void CurveData::addControls(std::size_t index) {
 }
 
 void CurveData::appendNode(std::size_t index, const PathElement& e) {
+    Span& last = m_spans[index];
+    if (index + 1 == m_spans.size() && !last.box && (!e.cubic || last.controls != kNone)) {
+        // The last sub-path, as a curve is drawn: its points and controls end the arrays.
+        m_points.push_back(e.p);
+        if (last.controls != kNone) m_controls.push_back({e.c1, e.c2, e.cubic});
+        ++last.count;
+        ++m_nodes;
+        return;
+    }
     unbox(index);
     if (e.cubic && m_spans[index].controls == kNone) addControls(index);
     Span& s = m_spans[index];
