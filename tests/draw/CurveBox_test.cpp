@@ -29,6 +29,13 @@ TEST_F(DrawDocumentFixture, StraightCurveBoxesFollowMovesScalesAndRotations) {
     EXPECT_NEAR(s.SizeHeight(), 5, 1e-9);
     s.Move(5, 7);
     EXPECT_NEAR(s.CenterX(), 20, 1e-9);
+    // Mirrored both ways about its centre: the same box.
+    const double left = s.LeftX(), bottom = s.BottomY();
+    s.Flip(3);
+    EXPECT_DOUBLE_EQ(s.LeftX(), left);
+    EXPECT_DOUBLE_EQ(s.BottomY(), bottom);
+    EXPECT_NEAR(s.SizeWidth(), 60, 1e-9);
+    EXPECT_NEAR(s.SizeHeight(), 5, 1e-9);
 
     // A rotated square: the box of its corners.
     draw::Curve sq = doc.CreateCurve();

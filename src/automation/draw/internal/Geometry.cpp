@@ -259,6 +259,9 @@ bool lineCurveBox(const ShapeNode& node, QRectF& box) {
     size_t last = subPaths.size();
     while (last > 0 && subPaths[last - 1].empty())
         --last;
+    // A move or a scaling keeps the axes apart and each in its order: the box of the mapped
+    // nodes is that of the nodes with its corners mapped, two maps instead of one a node.
+    const bool upright = d.xf.type() <= QTransform::TxScale;
     double l = 0, t = 0, r = 0, btm = 0;
     bool any = false;
     for (size_t k = 0; k < last; ++k) {
@@ -268,7 +271,7 @@ bool lineCurveBox(const ShapeNode& node, QRectF& box) {
         for (size_t i = 0; i < sp.size(); ++i) {
             if (sp.cubic(i))
                 return false;
-            const QPointF p = d.xf.map(sp.point(i));
+            const QPointF p = upright ? sp.point(i) : d.xf.map(sp.point(i));
             if (!any) {
                 l = r = p.x();
                 t = btm = p.y();
@@ -278,6 +281,11 @@ bool lineCurveBox(const ShapeNode& node, QRectF& box) {
                 t = std::min(t, p.y()), btm = std::max(btm, p.y());
             }
         }
+    }
+    if (any && upright) {
+        const QPointF a = d.xf.map(QPointF(l, t)), z = d.xf.map(QPointF(r, btm));
+        l = std::min(a.x(), z.x()), r = std::max(a.x(), z.x());
+        t = std::min(a.y(), z.y()), btm = std::max(a.y(), z.y());
     }
     box = any ? QRectF(l, t, r - l, btm - t) : QRectF();
     return true;
