@@ -57,20 +57,24 @@ bool hugePagesOnRequest() {
 // In a process started afresh (a heap as a program's start leaves it): whether the memory
 // of a block taken after the host's start, and of a block taken once the heap grew past
 // its room (before and after the next change of a document), would come in huge pages.
-// Exits 0 when they are as they should be.
+// The heap grows in the middle of one command group, as in a batch that keeps what it
+// makes: the change after the growth is no new undo step. Exits 0 when they are as they
+// should be.
 [[noreturn]] void checkHugePages(bool grow) {
     qv::draw::Application app = qv::draw::Application::Start(QStringLiteral("CorelDRAW 2021"));
     void* first = std::malloc(1 << 20);
     std::memset(first, 1, 1 << 20);
     if (!grow) std::_Exit(hugePagesAt(first).value_or(false) ? 0 : 1);
+    qv::draw::Document doc = app.CreateDocument();
+    doc.BeginCommandGroup(QStringLiteral("batch"));
+    doc.ActiveLayer().CreateRectangle(0, 10, 10, 0);
     // Blocks kept until the heap took more from the system than the room it had.
     const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0));
     std::vector<void*> blocks;
     while (reinterpret_cast<std::uintptr_t>(sbrk(0)) <= end + (4 << 20)) blocks.push_back(std::malloc(1 << 20));
     void* beyond = std::malloc(1 << 20);
     const bool before = hugePagesAt(beyond).value_or(true);
-    qv::draw::Document doc = app.CreateDocument();
-    doc.ActiveLayer().CreateRectangle(0, 10, 10, 0);
+    doc.ActiveLayer().CreateRectangle(0, 20, 10, 10);
     std::_Exit(!before && hugePagesAt(beyond).value_or(false) ? 0 : 1);
 }
 

@@ -195,8 +195,6 @@ double fromMm(const DocNode* doc, double mm) { return doc ? mm / MillimetresPerU
 
 namespace {
 void openStep(DocNode* doc, const QString& name) {
-    // What the last steps took from the system comes to the next ones in huge pages.
-    HugePagesForHeapGrowth();
     UndoState& u = doc->undo;
     u.stepOpen = true;
     u.current = UndoStep{name, {}};
@@ -220,6 +218,9 @@ void closeStep(DocNode* doc) {
 ChangeScope::ChangeScope(DocNode* doc, const QString& name) : m_doc(doc), m_generation(doc->generation) {
     if (ChangeProbe) [[unlikely]]
         ChangeProbe(name);
+    // What the heap took from the system since the last change comes in huge pages: at every
+    // change, not only at a new undo step, because a batch keeps all it makes in one step.
+    HugePagesForHeapGrowth();
     UndoState& u = doc->undo;
     if (u.changeDepth++ == 0 && u.groupDepth == 0 && !u.stepOpen) openStep(doc, name);
 }

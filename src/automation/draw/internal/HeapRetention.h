@@ -19,7 +19,8 @@ namespace qv::draw::internal {
 bool KeepFreedHeapMemory();
 
 // Asks for what the heap took from the system since the last call in huge pages too. The
-// host calls it as each change begins (a heap that did not grow costs a comparison).
+// host calls it as each change of a document begins (a heap that did not grow costs a
+// comparison: the C library answers the heap's end without asking the system).
 void HugePagesForHeapGrowth();
 
 } // namespace qv::draw::internal
