@@ -1,8 +1,10 @@
 // The calendar's heavy roads, each beside its reference in the same run:
 // - the lunar date of every day of the table range, beside ICU's Chinese calendar
 //   converting the same days (goal ≤ 1×);
-// - ReDrawCalendar with six weeks per row and every box ticked, beside filling the same
-//   43 × 3 cells of a FlexGrid with the same texts directly (goal ≤ 2×);
+// - ReDrawCalendar with six weeks per row and every box ticked, in alternating turns with
+//   filling the same 43 × 3 cells of a FlexGrid with the same texts through ResetShape
+//   (goal ≤ 2×; CPU time, support/Interleaved.h), and its first month change in a fresh
+//   process beside the first fill in another;
 // - the reminder tick over 5,000 unfinished plans, none due, beside a loop comparing
 //   5,000 date-times with now (goal ≤ 3×).
 #include "common/B_StrFunctions.h"
@@ -13,6 +15,7 @@
 #include "output/clsDate.h"
 #include "platform/core/ProgramFolder.h"
 #include "support/GuiBenchMain.h"
+#include "support/Interleaved.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -64,44 +67,6 @@ void BM_IcuChinese_WholeRange_Reference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (kFirst.daysTo(kLast) + 1));
 }
 
-void BM_ReDrawCalendar_SixWeeks(benchmark::State& state) {
-    qv::CalendarPlan window;
-    window.RowWeeks->setCurrentIndex(5);
-    window.ReDrawCalendar();
-    for (auto _ : state)
-        window.ReDrawCalendar();
-}
-
-// The same redraw for another month each time (two months in turn): nothing of the month
-// before is kept, every day is worked out again, the header takes a new text.
-void BM_ReDrawCalendar_SixWeeks_MonthByMonth(benchmark::State& state) {
-    qv::CalendarPlan window;
-    window.RowWeeks->setCurrentIndex(5);
-    window.ReDrawCalendar();
-    int step = 0;
-    for (auto _ : state) {
-        window.CurMonth = static_cast<qint16>(step++ % 2 == 0 ? 7 : 8);
-        window.ReDrawCalendar();
-    }
-}
-
-// The same month change with the layout pass the redraw leaves to the event loop, where
-// the header is measured for its new text: the window shown (offscreen) and its posted
-// layout requests handled after each redraw. Painting stays out, as for the grid's cells,
-// whose texts are laid out only when painted.
-void BM_ReDrawCalendar_SixWeeks_MonthByMonth_WithLayout(benchmark::State& state) {
-    qv::CalendarPlan window;
-    window.RowWeeks->setCurrentIndex(5);
-    window.show();
-    QCoreApplication::processEvents();
-    int step = 0;
-    for (auto _ : state) {
-        window.CurMonth = static_cast<qint16>(step++ % 2 == 0 ? 7 : 8);
-        window.ReDrawCalendar();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-}
-
 // The texts of the 3 × 43 cells the six-week calendar shows.
 QStringList sixWeekTexts() {
     qv::CalendarPlan window;
@@ -133,17 +98,78 @@ void BM_FlexGridFill_SameTexts_Reference(benchmark::State& state) {
 // The same fill through ResetShape, which the calendar redraws with: its grid keeps its
 // rows and columns when the shape holds. Beside the reference above (the grid emptied to
 // one cell and made again), this shows the calendar's own share of a redraw.
-void BM_FlexGridFill_SameTexts_ResetShape(benchmark::State& state) {
+void fillResetShape(qv::FlexGrid& grid, const QStringList& texts) {
+    grid.SetAutoRedraw(false);
+    grid.ResetShape(3, 43);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 43; ++c)
+            grid.SetCellText(r, c, texts[r * 43 + c]);
+    grid.SetAutoRedraw(true);
+}
+
+enum Redraw { SameMonth = 0, MonthByMonth = 1, MonthByMonthWithLayout = 2 };
+
+// ReDrawCalendar with six weeks per row and every box ticked. SameMonth: the month shown
+// again. MonthByMonth: another month each time (July and August in turn): nothing of the
+// month before is kept, every day is worked out again, the header takes a new text.
+// MonthByMonthWithLayout: the same with the layout pass the redraw leaves to the event
+// loop, where the header is measured for its new text (the window shown offscreen, its
+// posted layout requests handled after each redraw). Painting stays out, as for the
+// grid's cells, whose texts are laid out only when painted.
+class Redrawer {
+public:
+    explicit Redrawer(int kind) : kind_(kind) {
+        window_.RowWeeks->setCurrentIndex(5);
+        if (kind_ == MonthByMonthWithLayout) {
+            window_.show();
+            QCoreApplication::processEvents();
+        } else {
+            window_.ReDrawCalendar();
+        }
+    }
+    void operator()() {
+        if (kind_ != SameMonth) window_.CurMonth = static_cast<qint16>(step_++ % 2 == 0 ? 7 : 8);
+        window_.ReDrawCalendar();
+        if (kind_ == MonthByMonthWithLayout)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+
+private:
+    qv::CalendarPlan window_;
+    int kind_;
+    int step_ = 0;
+};
+
+// The redraw in turns with the fill through ResetShape, 1,000 of each a turn (goal ≤ 2×);
+// the microseconds printed are those of one redraw or fill.
+void BM_ReDrawCalendarRatio(benchmark::State& state) {
+    Redrawer redraw(int(state.range(0)));
     const QStringList texts = sixWeekTexts();
     qv::FlexGrid grid;
-    for (auto _ : state) {
-        grid.SetAutoRedraw(false);
-        grid.ResetShape(3, 43);
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 43; ++c)
-                grid.SetCellText(r, c, texts[r * 43 + c]);
-        grid.SetAutoRedraw(true);
-    }
+    qv::bench::ReportInterleaved(state, 9, redraw, [&] { fillResetShape(grid, texts); },
+                                 {.runs = 1000, .microseconds = true});
+}
+
+// The first month change of a window just opened, in a fresh process, beside the first
+// fill of a new grid in another; each then once more unmeasured and a later run measured.
+QV_FRESH_CASE(MonthChangeFirst) {
+    Redrawer redraw(MonthByMonth);
+    rec.Measure("redraw_first", redraw);
+    redraw();
+    rec.Measure("redraw_later", redraw);
+}
+QV_FRESH_CASE(GridFillFirst) {
+    const QStringList texts = sixWeekTexts();
+    qv::FlexGrid grid;
+    rec.Measure("fill_first", [&] { fillResetShape(grid, texts); });
+    fillResetShape(grid, texts);
+    rec.Measure("fill_later", [&] { fillResetShape(grid, texts); });
+}
+void BM_FirstMonthChange(benchmark::State& state) {
+    qv::bench::ReportFreshSideBySide(state, {"MonthChangeFirst", "GridFillFirst"}, 5, "redraw_first",
+                                     {{"redraw_first", "fill_first"},
+                                      {"redraw_later", "fill_later"},
+                                      {"redraw_first", "redraw_later"}});
 }
 
 constexpr int Plans = 5000;
@@ -219,11 +245,16 @@ void BM_Compare5000DateTimes_Reference(benchmark::State& state) {
 
 BENCHMARK(BM_clsDate_sInitDate_WholeRange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IcuChinese_WholeRange_Reference)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReDrawCalendar_SixWeeks)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReDrawCalendar_SixWeeks_MonthByMonth)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReDrawCalendar_SixWeeks_MonthByMonth_WithLayout)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReDrawCalendarRatio)
+    ->ArgName("kind")
+    ->Arg(SameMonth)
+    ->Arg(MonthByMonth)
+    ->Arg(MonthByMonthWithLayout)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstMonthChange)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FlexGridFill_SameTexts_Reference)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FlexGridFill_SameTexts_ResetShape)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReminderTick_5000Plans)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Compare5000DateTimes_Reference)->Unit(benchmark::kMicrosecond);
 QV_WIDGETS_BENCHMARK_MAIN();

@@ -1,12 +1,15 @@
 // ReplaceColor on a page of 100,000 simple shapes (1,000 carrying the find colour in
 // their fill and outline), 100 texts, 10 tables and a PowerClip, beside the physical
 // limit: a loop that reads every shape's fill and outline colour (model and channels)
-// once into plain arrays and compares them there (goal: ReplaceColor within 3×). Also
+// once into plain arrays and compares them there (goal: ReplaceColor within 3×), in
+// alternating turns of one benchmark and as the first run of fresh processes. Also
 // GetColorAtPoint on that page.
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/internal/Nodes.h"
 #include "colour/C_ColorReplacer.h"
 #include "host/A_CheckAppRun.h"
+#include "support/FreshProcess.h"
+#include "support/Interleaved.h"
 #include "support/PlainColourLoop.h"
 
 #include <benchmark/benchmark.h>
@@ -69,39 +72,77 @@ Fixture& fixture() {
     return f;
 }
 
-// Each pass turns red into blue or back, so every pass has the same work.
-void BM_ReplaceColor(benchmark::State& state) {
-    Fixture& f = fixture();
-    const ShapeRange page = f.doc.ActivePage().Shapes().All();
-    bool toBlue = true;
-    for (auto _ : state) {
-        const Color find(toBlue ? kRed : kBlue), replacement(toBlue ? kBlue : kRed);
-        f.doc.BeginCommandGroup(QStringLiteral("replace"));
-        benchmark::DoNotOptimize(ReplaceColor(page, find, replacement, false, false, true, true, true, true));
-        f.doc.EndCommandGroup();
-        toBlue = !toBlue;
+// Each pass turns red into blue or back, so every pass has the same work; the page is left
+// red for the benchmarks after this one.
+class Replacer {
+public:
+    explicit Replacer(Fixture& f) : f_(f), page_(f.doc.ActivePage().Shapes().All()) {}
+    ~Replacer() {
+        if (!toBlue_) ReplaceColor(page_, Color(kBlue), Color(kRed), false, false, true, true, true, true);
     }
-    // Leave the page red for the benchmarks after this one.
-    if (!toBlue) ReplaceColor(page, Color(kBlue), Color(kRed), false, false, true, true, true, true);
-    state.SetItemsProcessed(state.iterations() * kShapes);
-}
-BENCHMARK(BM_ReplaceColor)->Unit(benchmark::kMillisecond);
+    void operator()() {
+        const Color find(toBlue_ ? kRed : kBlue), replacement(toBlue_ ? kBlue : kRed);
+        f_.doc.BeginCommandGroup(QStringLiteral("replace"));
+        benchmark::DoNotOptimize(
+            ReplaceColor(page_, find, replacement, false, false, true, true, true, true));
+        f_.doc.EndCommandGroup();
+        toBlue_ = !toBlue_;
+    }
+
+private:
+    Fixture& f_;
+    ShapeRange page_;
+    bool toBlue_ = true;
+};
 
 // The physical limit: every simple shape's fill and outline colour read once from the
 // model into plain arrays, then compared there.
-void BM_ReadIntoArraysAndCompare(benchmark::State& state) {
-    Fixture& f = fixture();
-    std::vector<bench::PlainColours> plain;
-    std::vector<int> hits;
-    hits.reserve(2 * f.simple.size() / kEvery);
-    for (auto _ : state) {
-        bench::ReadIntoArraysAndCompare(f.simple, kRed, plain, hits);
+class PlainRead {
+public:
+    explicit PlainRead(Fixture& f) : f_(f) { hits.reserve(2 * f.simple.size() / kEvery); }
+    void operator()() {
+        bench::ReadIntoArraysAndCompare(f_.simple, kRed, plain_, hits);
         benchmark::DoNotOptimize(hits.data());
     }
-    state.counters["found"] = double(hits.size());
-    state.SetItemsProcessed(state.iterations() * kShapes);
+    std::vector<int> hits;
+
+private:
+    Fixture& f_;
+    std::vector<bench::PlainColours> plain_;
+};
+
+// ReplaceColor in turns with the plain read (goal: within 3×).
+void BM_ReplaceColorRatio(benchmark::State& state) {
+    Fixture& f = fixture();
+    Replacer replace(f);
+    PlainRead read(f);
+    bench::ReportInterleaved(state, 9, replace, read);
+    state.counters["found"] = double(read.hits.size());
 }
-BENCHMARK(BM_ReadIntoArraysAndCompare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceColorRatio)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The replacement as a user meets it, the first of its process after the page was made,
+// beside the plain read the first of another (support/FreshProcess.h); each then once more
+// unmeasured and a later run measured.
+QV_FRESH_CASE(ReplaceColorFirst) {
+    Replacer replace(fixture());
+    rec.Measure("replace_first", replace);
+    replace();
+    rec.Measure("replace_later", replace);
+}
+QV_FRESH_CASE(PlainReadFirst) {
+    PlainRead read(fixture());
+    rec.Measure("read_first", read);
+    read();
+    rec.Measure("read_later", read);
+}
+void BM_FirstReplaceColor(benchmark::State& state) {
+    bench::ReportFreshSideBySide(state, {"ReplaceColorFirst", "PlainReadFirst"}, 5, "replace_first",
+                                 {{"replace_first", "read_first"},
+                                  {"replace_later", "read_later"},
+                                  {"replace_first", "replace_later"}});
+}
+BENCHMARK(BM_FirstReplaceColor)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // As the eyedropper asks: one box query narrows the page to the shapes under the point,
 // then only those hits are walked.
@@ -131,4 +172,4 @@ BENCHMARK(BM_GetColorAtPointOnTheWholePage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -1,6 +1,8 @@
 // Saving and opening a native document of 100,000 shapes (rectangles with fills and
 // outlines, a few names), beside writing and reading the same bytes plainly with
-// QSaveFile / QFile (goal: within 3×).
+// QSaveFile / QFile (goal: within 3×): in alternating turns of one benchmark
+// (BM_SaveRatio, BM_OpenRatio: CPU and wall time, support/Interleaved.h) and as the first
+// job of fresh processes (BM_FirstSave, BM_FirstOpen: support/FreshProcess.h).
 //
 // Counters: heldMB is what the document holds in memory (resident size grown while it was
 // built); peakAboveMB is how far the resident size rose above where it stood while one
@@ -11,11 +13,14 @@
 // shape can take.
 #include "automation/draw/DrawHost.h"
 #include "automation/draw/internal/Nodes.h"
+#include "support/FreshProcess.h"
+#include "support/Interleaved.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <fstream>
 #include <malloc.h>
 #include <string>
@@ -46,7 +51,8 @@ struct Fixture {
     QString path = dir.filePath(QStringLiteral("big") + QString::fromUtf16(NativeExtension));
     QString plain = dir.filePath(QStringLiteral("plain.bin"));
     double heldMB = 0;
-    Fixture() {
+    // `save`: the document saved to `path` once made.
+    explicit Fixture(bool save = true) {
         const double before = statusMB("VmRSS");
         doc = app.CreateDocument();
         Layer layer = doc.ActiveLayer();
@@ -60,7 +66,7 @@ struct Fixture {
         }
         doc.EndCommandGroup();
         heldMB = statusMB("VmRSS") - before;
-        doc.SaveAs(path);
+        if (save) doc.SaveAs(path);
     }
 };
 
@@ -88,21 +94,6 @@ void BM_SaveNative100k(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveNative100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
-// The same bytes through QSaveFile.
-void BM_WriteSameBytes(benchmark::State& state) {
-    Fixture& f = fixture();
-    QFile in(f.path);
-    in.open(QIODevice::ReadOnly);
-    const QByteArray bytes = in.readAll();
-    for (auto _ : state) {
-        QSaveFile out(f.plain);
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        benchmark::DoNotOptimize(out.commit());
-    }
-}
-BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
-
 void BM_OpenNative100k(benchmark::State& state) {
     Fixture& f = fixture();
     double peak = 0;
@@ -124,16 +115,125 @@ void BM_OpenNative100k(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenNative100k)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 
-// The same bytes through QFile.
-void BM_ReadSameBytes(benchmark::State& state) {
+// The same bytes through QSaveFile, as the reference of a save.
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+    benchmark::DoNotOptimize(out.commit());
+}
+
+// The same bytes through QFile, from the system's cache, as the reference of an open.
+void readBytes(const QString& path) {
+    QFile in(path);
+    in.open(QIODevice::ReadOnly);
+    benchmark::DoNotOptimize(in.readAll().size());
+}
+
+QByteArray bytesOf(const QString& path) {
+    QFile in(path);
+    in.open(QIODevice::ReadOnly);
+    return in.readAll();
+}
+
+// The save in turns with writing its bytes: CPU time and wall time (the file is synced to
+// the disk in both).
+void BM_SaveRatio(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state) {
-        QFile in(f.path);
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.readAll().size());
+    const QByteArray bytes = bytesOf(f.path);
+    qv::bench::ReportInterleaved(
+        state, 9, [&] { f.doc.SaveAs(f.path); }, [&] { writeBytes(f.plain, bytes); },
+        {.clocks = qv::bench::Clocks::CpuAndWall});
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_SaveRatio)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The open (and the close of what it opened, outside the timing) in turns with reading
+// the file's bytes.
+void BM_OpenRatio(benchmark::State& state) {
+    Fixture& f = fixture();
+    qv::bench::ReportInterleaved(
+        state, 9,
+        [&](qv::bench::Turn& turn) {
+            Document d = f.app.OpenDocument(f.path);
+            benchmark::DoNotOptimize(d.PageCount());
+            turn.Pause();
+            d.Close();
+            turn.Resume();
+        },
+        [&] { readBytes(f.path); }, {.clocks = qv::bench::Clocks::CpuAndWall});
+}
+BENCHMARK(BM_OpenRatio)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// First runs as a user meets them (support/FreshProcess.h). The open: the host started,
+// then the file the benchmark saved opened as the process's first job, beside reading its
+// bytes as the first job of another process; each then once more unmeasured and a later
+// run measured. The save: the host started and the document made, then its first save,
+// beside the first write of the same bytes in another process.
+const char* const kFileVariable = "QV_BENCH_NATIVE_FILE";
+
+QString fileToOpen() {
+    const char* path = std::getenv(kFileVariable);
+    if (!path) std::exit(2);
+    return QString::fromLocal8Bit(path);
+}
+
+QV_FRESH_CASE(OpenFirst) {
+    const QString path = fileToOpen();
+    Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
+    for (const char* label : {"open_first", "", "open_later"}) {
+        Document d;
+        const auto open = [&] {
+            d = app.OpenDocument(path);
+            benchmark::DoNotOptimize(d.PageCount());
+        };
+        if (*label) rec.Measure(label, open);
+        else open();
+        d.Close();
+    }
+    app.Quit();
+}
+QV_FRESH_CASE(ReadFirst) {
+    const QString path = fileToOpen();
+    for (const char* label : {"read_first", "", "read_later"}) {
+        if (*label) rec.Measure(label, [&] { readBytes(path); });
+        else readBytes(path);
     }
 }
-BENCHMARK(BM_ReadSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+QV_FRESH_CASE(SaveFirst) {
+    Fixture f(false); // the host started and the document made, in a folder of its own
+    rec.Measure("save_first", [&] { f.doc.SaveAs(f.path); });
+    f.doc.SaveAs(f.path);
+    rec.Measure("save_later", [&] { f.doc.SaveAs(f.path); });
+}
+QV_FRESH_CASE(WriteFirst) {
+    QTemporaryDir dir;
+    const QByteArray bytes = bytesOf(fileToOpen());
+    const QString path = dir.filePath(QStringLiteral("plain.bin"));
+    rec.Measure("write_first", [&] { writeBytes(path, bytes); });
+    writeBytes(path, bytes);
+    rec.Measure("write_later", [&] { writeBytes(path, bytes); });
+}
+
+void BM_FirstOpen(benchmark::State& state) {
+    setenv(kFileVariable, fixture().path.toLocal8Bit().constData(), 1);
+    qv::bench::ReportFreshSideBySide(state, {"OpenFirst", "ReadFirst"}, 5, "open_first",
+                                     {{"open_first", "read_first"},
+                                      {"open_later", "read_later"},
+                                      {"open_first", "open_later"}},
+                                     qv::bench::Clocks::CpuAndWall);
+}
+BENCHMARK(BM_FirstOpen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FirstSave(benchmark::State& state) {
+    setenv(kFileVariable, fixture().path.toLocal8Bit().constData(), 1);
+    qv::bench::ReportFreshSideBySide(state, {"SaveFirst", "WriteFirst"}, 5, "save_first",
+                                     {{"save_first", "write_first"},
+                                      {"save_later", "write_later"},
+                                      {"save_first", "save_later"}},
+                                     qv::bench::Clocks::CpuAndWall);
+}
+BENCHMARK(BM_FirstSave)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The floor of an open with one node a shape: 100,000 shape nodes of today's size made
 // and given what a rectangle of the file holds (kind, box, fill, outline, id), nothing
@@ -181,4 +281,4 @@ BENCHMARK(BM_MakeNodesOnly100k)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -1,14 +1,15 @@
 // Box queries over 100,000 shapes (a quarter of them match), on the page and on a range of
 // all of them, beside the references the goal is set against (within 3× of the first):
 //
-// BM_PlainArrayBoxLoop: the boxes read once into plain arrays (left, right, top, bottom),
-// the same test over them, hits collected into a std::vector. The limit.
-// BM_HandleBoxLoop: the same test through the shapes' handles, hits added to a ShapeRange.
-//
-// The mixed query tests the box and the fill colour; its plain loop tests both over arrays
-// read once. The tolerance query is the engines' edge form with arithmetic, .abs and a
-// doubled minus.
+// BM_BoxQueryRatio: the page's box query in turns with the limit, a plain loop over the
+// boxes read once into plain arrays (left, right, top, bottom) doing the same test, hits
+// collected into a std::vector; CPU time, the ratio per turn (support/Interleaved.h).
+// BM_MixedQueryRatio: the query of the box and the fill colour beside the plain loop that
+// tests both over arrays read once.
+// BM_HandleBoxLoop: the same box test through the shapes' handles, hits added to a ShapeRange.
+// The tolerance query is the engines' edge form with arithmetic, .abs and a doubled minus.
 #include "automation/draw/DrawHost.h"
+#include "support/Interleaved.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>
@@ -55,21 +56,44 @@ Fixture& fixture() {
     return f;
 }
 
-
 bool inBox(double l, double r, double t, double b) { return b - 0 >= 0 && t - 625 <= 0 && r - 1000 <= 0 && l - 0 >= 0; }
 
-void BM_FindShapesBoxQuery(benchmark::State& state) {
-    Fixture& f = fixture();
-    const Shapes shapes = f.doc.ActivePage().Shapes();
-    int found = 0;
-    for (auto _ : state) {
-        found = shapes.FindShapes({.Recursive = false, .Query = kQuery}).Count();
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["found"] = found;
-    state.SetItemsProcessed(state.iterations() * kShapes);
+int boxQuery(Fixture& f, const QString& query) {
+    return f.doc.ActivePage().Shapes().FindShapes({.Recursive = false, .Query = query}).Count();
 }
-BENCHMARK(BM_FindShapesBoxQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// The plain loop over the arrays read once; `red` adds the colour test.
+size_t plainLoop(const Fixture& f, bool red) {
+    std::vector<int> hits;
+    for (int i = 0; i < kShapes; ++i)
+        if (inBox(f.left[i], f.right[i], f.top[i], f.bottom[i]) && (!red || f.red[i])) hits.push_back(i);
+    benchmark::DoNotOptimize(hits.data());
+    return hits.size();
+}
+
+// The page's box query beside the plain loop, in alternating turns (goal: within 3×).
+void BM_BoxQueryRatio(benchmark::State& state) {
+    Fixture& f = fixture();
+    int found = 0;
+    size_t plain = 0;
+    qv::bench::ReportInterleaved(
+        state, 9, [&] { found = boxQuery(f, kQuery); }, [&] { plain = plainLoop(f, false); }, {.runs = 20});
+    if (size_t(found) != plain) state.SkipWithError("the query and the loop found different shapes");
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_BoxQueryRatio)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The box and the fill colour, beside the loop testing both.
+void BM_MixedQueryRatio(benchmark::State& state) {
+    Fixture& f = fixture();
+    int found = 0;
+    size_t plain = 0;
+    qv::bench::ReportInterleaved(
+        state, 9, [&] { found = boxQuery(f, f.mixed); }, [&] { plain = plainLoop(f, true); }, {.runs = 20});
+    if (size_t(found) != plain) state.SkipWithError("the query and the loop found different shapes");
+    state.counters["found"] = found;
+}
+BENCHMARK(BM_MixedQueryRatio)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_RangeFindShapesBoxQuery(benchmark::State& state) {
     Fixture& f = fixture();
@@ -82,21 +106,6 @@ void BM_RangeFindShapesBoxQuery(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kShapes);
 }
 BENCHMARK(BM_RangeFindShapesBoxQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-void BM_PlainArrayBoxLoop(benchmark::State& state) {
-    Fixture& f = fixture();
-    size_t found = 0;
-    for (auto _ : state) {
-        std::vector<int> hits;
-        for (int i = 0; i < kShapes; ++i)
-            if (inBox(f.left[i], f.right[i], f.top[i], f.bottom[i])) hits.push_back(i);
-        found = hits.size();
-        benchmark::DoNotOptimize(hits.data());
-    }
-    state.counters["found"] = double(found);
-    state.SetItemsProcessed(state.iterations() * kShapes);
-}
-BENCHMARK(BM_PlainArrayBoxLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_HandleBoxLoop(benchmark::State& state) {
     Fixture& f = fixture();
@@ -113,34 +122,6 @@ void BM_HandleBoxLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kShapes);
 }
 BENCHMARK(BM_HandleBoxLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-void BM_FindShapesMixedQuery(benchmark::State& state) {
-    Fixture& f = fixture();
-    const Shapes shapes = f.doc.ActivePage().Shapes();
-    int found = 0;
-    for (auto _ : state) {
-        found = shapes.FindShapes({.Recursive = false, .Query = f.mixed}).Count();
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["found"] = found;
-    state.SetItemsProcessed(state.iterations() * kShapes);
-}
-BENCHMARK(BM_FindShapesMixedQuery)->Unit(benchmark::kMillisecond)->Repetitions(5);
-
-void BM_PlainArrayMixedLoop(benchmark::State& state) {
-    Fixture& f = fixture();
-    size_t found = 0;
-    for (auto _ : state) {
-        std::vector<int> hits;
-        for (int i = 0; i < kShapes; ++i)
-            if (inBox(f.left[i], f.right[i], f.top[i], f.bottom[i]) && f.red[i]) hits.push_back(i);
-        found = hits.size();
-        benchmark::DoNotOptimize(hits.data());
-    }
-    state.counters["found"] = double(found);
-    state.SetItemsProcessed(state.iterations() * kShapes);
-}
-BENCHMARK(BM_PlainArrayMixedLoop)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_FindShapesToleranceQuery(benchmark::State& state) {
     Fixture& f = fixture();

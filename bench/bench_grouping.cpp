@@ -1,13 +1,16 @@
 // The shape-range engines at scale, on the built-in drawing host.
 //
-// BM_Grouping: chain, union and containment grouping over a page of n loose shapes, inside
-// one command group as the group command runs them. Layouts: business cards of four shapes
-// (background, name, logo, footer) in rows of 10, cards on a square sheet, and random
-// overlapping shapes. Goal: time(10,000) / time(1,000) <= 15 for the same engine and layout.
+// BM_GroupingGrowth: chain, union and containment grouping over a page of n loose shapes,
+// inside one command group as the group command runs them, 10,000 shapes in alternating
+// turns with 1,000 (CPU time, the ratio per turn; support/Interleaved.h). Layouts: business
+// cards of four shapes (background, name, logo, footer) in rows of 10, cards on a square
+// sheet, and random overlapping shapes. Goal: time(10,000) / time(1,000) <= 15 for the same
+// engine and layout. BM_FirstUnionGrouping: union grouping of random shapes as the first
+// command of fresh processes, each size in its own, then a later run in each.
 //
-// BM_ReadingOrderDrain: GetFirstShapeInOrder(order 1) asked until the range is empty, the
-// way every caller reads a whole range. Args: n, layout, range order (0: the page's order,
-// front to back; 1: creation order). Goal as above.
+// BM_ReadingOrderGrowth: GetFirstShapeInOrder(order 1) asked until the range is empty, the
+// way every caller reads a whole range, 10,000 shapes in turns with 1,000. Args: layout,
+// range order (0: the page's order, front to back; 1: creation order). Goal as above.
 //
 // BM_SortByArea: SortShapesByArea over n rectangles of ascending, descending and random
 // areas. Goal: time(20,000) / time(2,000) <= 15 for each.
@@ -20,6 +23,8 @@
 #include "automation/draw/DrawHost.h"
 #include "common/B_GroupFunctions.h"
 #include "common/B_SortShapeRange.h"
+#include "support/FreshProcess.h"
+#include "support/Interleaved.h"
 
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
@@ -27,6 +32,10 @@
 
 using namespace qv;
 using namespace qv::draw;
+using qv::bench::FreshRecorder;
+using qv::bench::ReportFreshSideBySide;
+using qv::bench::ReportInterleaved;
+using qv::bench::Turn;
 
 namespace {
 
@@ -76,54 +85,110 @@ Document layoutPage(int shapes, int layout, QList<Shape>* created = nullptr) {
     return doc;
 }
 
-void BM_Grouping(benchmark::State& state) {
-    const int n = int(state.range(0)), layout = int(state.range(1)), engine = int(state.range(2));
-    qint64 groups = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Document doc = layoutPage(n, layout);
-        ShapeRange shapes = doc.ActivePage().Shapes().All();
-        state.ResumeTiming();
-        host().SetOptimization(true);
-        doc.BeginCommandGroup(QStringLiteral("群组"));
-        const auto result = engine == Chain   ? GroupByChainIntersection(shapes, 0, 0, 0, 0, false)
-                            : engine == Union ? GroupByUnionIntersection(shapes, 0, 0, 0, 0, false)
-                                              : GroupByContainment(shapes, 0, 0, 0, 0, false);
-        doc.EndCommandGroup();
-        host().SetOptimization(false);
-        state.PauseTiming();
-        groups = result ? result->Count() : 0;
-        doc.Close();
-        state.ResumeTiming();
-    }
-    state.counters["groups"] = double(groups);
+// One grouping run over a new page of n shapes, the page made and closed outside the turn's
+// timing; answers the number of groups.
+qint64 groupOnce(Turn& turn, int n, int layout, int engine) {
+    turn.Pause();
+    Document doc = layoutPage(n, layout);
+    ShapeRange shapes = doc.ActivePage().Shapes().All();
+    turn.Resume();
+    host().SetOptimization(true);
+    doc.BeginCommandGroup(QStringLiteral("群组"));
+    const auto result = engine == Chain   ? GroupByChainIntersection(shapes, 0, 0, 0, 0, false)
+                        : engine == Union ? GroupByUnionIntersection(shapes, 0, 0, 0, 0, false)
+                                          : GroupByContainment(shapes, 0, 0, 0, 0, false);
+    doc.EndCommandGroup();
+    host().SetOptimization(false);
+    turn.Pause();
+    const qint64 groups = result ? result->Count() : 0;
+    doc.Close();
+    turn.Resume();
+    return groups;
+}
+
+// The growth: 10,000 shapes in turns with 1,000 of the same layout and engine.
+void BM_GroupingGrowth(benchmark::State& state) {
+    const int layout = int(state.range(0)), engine = int(state.range(1));
+    qint64 large = 0, small = 0;
+    ReportInterleaved(
+        state, 7, [&](Turn& t) { large = groupOnce(t, 10000, layout, engine); },
+        [&](Turn& t) { small = groupOnce(t, 1000, layout, engine); });
+    state.counters["groups"] = double(large);
+    state.counters["groups_1000"] = double(small);
 }
 void groupingArgs(benchmark::internal::Benchmark* b) {
     for (int engine : {Chain, Union, Containment})
-        for (int layout : {CardsInRows, CardsOnSquareSheet, RandomOverlapping})
-            for (int n : {1000, 10000}) b->Args({n, layout, engine});
+        for (int layout : {CardsInRows, CardsOnSquareSheet, RandomOverlapping}) b->Args({layout, engine});
 }
-BENCHMARK(BM_Grouping)->Apply(groupingArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_GroupingGrowth)
+    ->Apply(groupingArgs)
+    ->ArgNames({"layout", "engine"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-void BM_ReadingOrderDrain(benchmark::State& state) {
-    const int n = int(state.range(0)), layout = int(state.range(1));
-    const bool creationOrder = state.range(2) != 0;
-    QList<Shape> created;
-    Document doc = layoutPage(n, layout, &created);
-    const ShapeRange page = creationOrder ? ShapeRange(created) : doc.ActivePage().Shapes().All();
-    for (auto _ : state) {
-        ShapeRange r = page.Clone();
-        while (r.Count() > 0) r.RemoveRange(ShapeRange({GetFirstShapeInOrder(r, 1, 0)}));
+// Union grouping of random shapes as a user meets it: each size the first command of its
+// own fresh process (the page made before), then a later run in the same process.
+void freshGrouping(FreshRecorder& rec, int n) {
+    const std::string size = std::to_string(n);
+    for (const char* when : {"_first", "", "_later"}) {
+        Document doc = layoutPage(n, RandomOverlapping);
+        ShapeRange shapes = doc.ActivePage().Shapes().All();
+        const auto group = [&] {
+            host().SetOptimization(true);
+            doc.BeginCommandGroup(QStringLiteral("群组"));
+            benchmark::DoNotOptimize(GroupByUnionIntersection(shapes, 0, 0, 0, 0, false));
+            doc.EndCommandGroup();
+            host().SetOptimization(false);
+        };
+        if (*when) rec.Measure("group_" + size + when, group);
+        else group(); // not measured: warms the later run
+        doc.Close();
     }
-    doc.Close();
-    state.SetItemsProcessed(state.iterations() * n);
+}
+QV_FRESH_CASE(UnionGrouping1000) { freshGrouping(rec, 1000); }
+QV_FRESH_CASE(UnionGrouping10000) { freshGrouping(rec, 10000); }
+
+void BM_FirstUnionGrouping(benchmark::State& state) {
+    ReportFreshSideBySide(state, {"UnionGrouping1000", "UnionGrouping10000"}, 5, "group_10000_first",
+                          {{"group_10000_first", "group_1000_first"},
+                           {"group_10000_later", "group_1000_later"},
+                           {"group_10000_first", "group_10000_later"}});
+}
+BENCHMARK(BM_FirstUnionGrouping)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The whole range read in reading order, as many times as the turn asks.
+void drainOnce(const ShapeRange& page) {
+    ShapeRange r = page.Clone();
+    while (r.Count() > 0) r.RemoveRange(ShapeRange({GetFirstShapeInOrder(r, 1, 0)}));
+}
+
+// The growth of the drain: a range of 10,000 shapes in turns with one of 1,000, each page
+// made once and read again in every turn.
+void BM_ReadingOrderGrowth(benchmark::State& state) {
+    const int layout = int(state.range(0));
+    const bool creationOrder = state.range(1) != 0;
+    QList<Shape> createdLarge, createdSmall;
+    Document large = layoutPage(10000, layout, &createdLarge);
+    Document small = layoutPage(1000, layout, &createdSmall);
+    const ShapeRange largeRange =
+        creationOrder ? ShapeRange(createdLarge) : large.ActivePage().Shapes().All();
+    const ShapeRange smallRange =
+        creationOrder ? ShapeRange(createdSmall) : small.ActivePage().Shapes().All();
+    ReportInterleaved(state, 9, [&] { drainOnce(largeRange); }, [&] { drainOnce(smallRange); });
+    large.Close();
+    small.Close();
 }
 void drainArgs(benchmark::internal::Benchmark* b) {
     for (int layout : {CardsInRows, CardsOnSquareSheet, RandomOverlapping})
-        for (int order : {0, 1})
-            for (int n : {1000, 10000}) b->Args({n, layout, order});
+        for (int order : {0, 1}) b->Args({layout, order});
 }
-BENCHMARK(BM_ReadingOrderDrain)->Apply(drainArgs)->Unit(benchmark::kMillisecond)->MinTime(0.3)->Repetitions(5);
+BENCHMARK(BM_ReadingOrderGrowth)
+    ->Apply(drainArgs)
+    ->ArgNames({"layout", "creation_order"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 enum AreaOrder { Ascending = 0, Descending = 1, Random = 2 };
 
@@ -220,4 +285,4 @@ BENCHMARK(BM_LayerEdit)
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -2,7 +2,7 @@
 // 1 MB and 10 MB (500,000 and 5,000,000 UTF-16 characters, a number about every ten
 // characters), each beside PCRE2-16 with its JIT called directly on the same text with
 // the same translated pattern (the reference, which does only the engine's work and the
-// result's own building):
+// result's own building), each pair in alternating turns of one benchmark:
 // - extract: ExtractRegExpMatches beside a loop collecting each match as a QString, with
 //   the dense pattern and with a sparse one (a word, then a number of three digits or
 //   more: a match every 2,000 characters or so, most of the text skipped by the engine's
@@ -15,10 +15,12 @@
 // characters, on 250 nested groups and on 100,000 (refused; it runs on every keystroke).
 #include "text/B_RegExp.h"
 #include "text/RegExpDialect.h"
+#include "support/Interleaved.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
+#include <functional>
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
@@ -109,103 +111,104 @@ private:
 };
 
 void sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1)->Arg(10)->ArgName("MB")->Unit(benchmark::kMillisecond);
+    b->Arg(1)->Arg(10)->ArgName("MB")->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
-void extractDialect(benchmark::State& state, const QString& pattern) {
-    const QString& text = textOf(state.range(0));
-    qsizetype count = 0;
-    for (auto _ : state) {
-        QStringList results;
-        ExtractRegExpMatches(text, pattern, QString(), results);
-        count = results.size();
-        benchmark::DoNotOptimize(results);
-    }
-    state.counters["matches"] = double(count);
+// Each pair runs in alternating turns of one benchmark (support/Interleaved.h): the
+// dialect's action as the subject, PCRE2's loop as the reference, CPU time, the ratio per
+// turn. A turn runs each side `runs` times, so that the shortest are timed at all.
+void ratio(benchmark::State& state, int runs, const std::function<qsizetype()>& dialect,
+           const std::function<qsizetype()>& pcre2) {
+    qsizetype ours = 0, theirs = 0;
+    qv::bench::ReportInterleaved(
+        state, 9, [&] { ours = dialect(); }, [&] { theirs = pcre2(); }, {.runs = runs});
+    if (ours != theirs) state.SkipWithError("the dialect and PCRE2 found different matches");
+    state.counters["matches"] = double(ours);
 }
 
-void extractPcre2(benchmark::State& state, const QString& pattern) {
+qsizetype extractDialect(const QString& text, const QString& pattern) {
+    QStringList results;
+    ExtractRegExpMatches(text, pattern, QString(), results);
+    benchmark::DoNotOptimize(results);
+    return results.size();
+}
+
+qsizetype extractPcre2(const QString& text, const Pcre2& re) {
+    QStringList results;
+    re.each(text, [&](qsizetype s, qsizetype e) { results << text.mid(s, e - s); });
+    benchmark::DoNotOptimize(results);
+    return results.size();
+}
+
+void extractRatio(benchmark::State& state, const QString& pattern, int runs) {
     const QString& text = textOf(state.range(0));
     const Pcre2 re(pattern);
-    qsizetype count = 0;
-    for (auto _ : state) {
-        QStringList results;
-        re.each(text, [&](qsizetype s, qsizetype e) { results << text.mid(s, e - s); });
-        count = results.size();
-        benchmark::DoNotOptimize(results);
-    }
-    state.counters["matches"] = double(count);
+    ratio(state, runs, [&] { return extractDialect(text, pattern); }, [&] { return extractPcre2(text, re); });
 }
 
-void BM_Extract_Dialect(benchmark::State& state) { extractDialect(state, kNumber); }
-BENCHMARK(BM_Extract_Dialect)->Apply(sizes);
+// ExtractRegExpMatches, the dense pattern.
+void BM_ExtractRatio(benchmark::State& state) { extractRatio(state, kNumber, state.range(0) == 1 ? 5 : 1); }
+BENCHMARK(BM_ExtractRatio)->Apply(sizes);
 
-void BM_Extract_Pcre2Jit(benchmark::State& state) { extractPcre2(state, kNumber); }
-BENCHMARK(BM_Extract_Pcre2Jit)->Apply(sizes);
-
-void BM_ExtractSparse_Dialect(benchmark::State& state) { extractDialect(state, kSparse); }
-BENCHMARK(BM_ExtractSparse_Dialect)->Apply(sizes);
-
-void BM_ExtractSparse_Pcre2Jit(benchmark::State& state) { extractPcre2(state, kSparse); }
-BENCHMARK(BM_ExtractSparse_Pcre2Jit)->Apply(sizes);
-
-void BM_Replace_Dialect(benchmark::State& state) {
-    const QString& text = textOf(state.range(0));
-    for (auto _ : state) {
-        const QString out = RegExpReplaceInText(text, kNumber, QStringLiteral("#"), 0, QStringLiteral("替换"));
-        benchmark::DoNotOptimize(out);
-    }
+// ExtractRegExpMatches, the sparse pattern (a match every 2,000 characters or so).
+void BM_ExtractSparseRatio(benchmark::State& state) {
+    extractRatio(state, kSparse, state.range(0) == 1 ? 200 : 20);
 }
-BENCHMARK(BM_Replace_Dialect)->Apply(sizes);
+BENCHMARK(BM_ExtractSparseRatio)->Apply(sizes);
 
-void BM_Replace_Pcre2Jit(benchmark::State& state) {
+// RegExpReplaceInText (whole match) beside a loop writing the text with "#" for each match;
+// the counts are the lengths of the results.
+void BM_ReplaceRatio(benchmark::State& state) {
     const QString& text = textOf(state.range(0));
     const Pcre2 re(kNumber);
-    for (auto _ : state) {
-        QString out;
-        qsizetype done = 0;
-        bool any = false;
-        re.each(text, [&](qsizetype s, qsizetype e) {
-            if (!any) {
-                out.reserve(text.size() + text.size() / 4);
-                any = true;
-            }
-            out += QStringView(text).mid(done, s - done);
-            out += u'#';
-            done = e;
+    ratio(
+        state, state.range(0) == 1 ? 5 : 1,
+        [&] {
+            const QString out =
+                RegExpReplaceInText(text, kNumber, QStringLiteral("#"), 0, QStringLiteral("替换"));
+            benchmark::DoNotOptimize(out);
+            return out.size();
+        },
+        [&] {
+            QString out;
+            qsizetype done = 0;
+            bool any = false;
+            re.each(text, [&](qsizetype s, qsizetype e) {
+                if (!any) {
+                    out.reserve(text.size() + text.size() / 4);
+                    any = true;
+                }
+                out += QStringView(text).mid(done, s - done);
+                out += u'#';
+                done = e;
+            });
+            out += QStringView(text).mid(done);
+            benchmark::DoNotOptimize(out);
+            return out.size();
         });
-        out += QStringView(text).mid(done);
-        benchmark::DoNotOptimize(out);
-    }
 }
-BENCHMARK(BM_Replace_Pcre2Jit)->Apply(sizes);
+BENCHMARK(BM_ReplaceRatio)->Apply(sizes);
 
-void BM_Count_Dialect(benchmark::State& state) {
+// The dialect's MatchIterator beside a loop counting PCRE2's matches.
+void BM_CountRatio(benchmark::State& state) {
     const QString& text = textOf(state.range(0));
-    const qv::regexp::Regex re = qv::regexp::CompilePattern(kNumber);
-    qsizetype count = 0;
-    for (auto _ : state) {
-        count = 0;
-        for (qv::regexp::MatchIterator it(re, text); it.Next();)
-            ++count;
-        benchmark::DoNotOptimize(count);
-    }
-    state.counters["matches"] = double(count);
-}
-BENCHMARK(BM_Count_Dialect)->Apply(sizes);
-
-void BM_Count_Pcre2Jit(benchmark::State& state) {
-    const QString& text = textOf(state.range(0));
+    const qv::regexp::Regex dialect = qv::regexp::CompilePattern(kNumber);
     const Pcre2 re(kNumber);
-    qsizetype count = 0;
-    for (auto _ : state) {
-        count = 0;
-        re.each(text, [&](qsizetype, qsizetype) { ++count; });
-        benchmark::DoNotOptimize(count);
-    }
-    state.counters["matches"] = double(count);
+    ratio(
+        state, state.range(0) == 1 ? 5 : 1,
+        [&] {
+            qsizetype count = 0;
+            for (qv::regexp::MatchIterator it(dialect, text); it.Next();)
+                ++count;
+            return count;
+        },
+        [&] {
+            qsizetype count = 0;
+            re.each(text, [&](qsizetype, qsizetype) { ++count; });
+            return count;
+        });
 }
-BENCHMARK(BM_Count_Pcre2Jit)->Apply(sizes);
+BENCHMARK(BM_CountRatio)->Apply(sizes);
 
 // Qt's own class on the same text, as the dialect ran on it before.
 void BM_Extract_QtGlobalMatch(benchmark::State& state) {

@@ -4,8 +4,10 @@
 //   loop of StretchEx on the same shapes (goal: within 1.5×);
 // - 随机颜色 as a whole run over the same page, beside a loop of CMYKAssign and
 //   ApplyUniformFill (goal: within 1.5×);
-// - 顺序编号 as a whole run over 2,000 shapes in a 40 × 50 grid, beside the same
-//   GetFirstShapeInOrder loop with nothing created (goal: within 1.5×);
+// - 顺序编号 as a whole run over 2,000 shapes in a 40 × 50 grid (in clear rows, and with
+//   the rows uneven), in alternating turns with the same GetFirstShapeInOrder loop with
+//   nothing created (goal: within 1.5×; CPU time, support/Interleaved.h), and as the first
+//   command of a fresh process beside the loop the first job of another;
 // - ReplaceShapes along 100 closed paths of 500 mm every 2 mm (25,000 copies), beside a
 //   loop that duplicates and places as many copies at points worked out beforehand
 //   (goal: within 2×); the grouping of the copies, which the hand loop has not, alone.
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <vector>
 #include "support/GuiBenchMain.h"
+#include "support/Interleaved.h"
 
 using namespace qv;
 using namespace qv::draw;
@@ -168,47 +171,81 @@ void BM_CmykAssignLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kRectangles);
 }
 
-Page& gridPage() {
-    static Page p = fixture().page([](Layer& layer) {
+// 2,000 rectangles in a 40 × 50 grid; `uneven`: the tops of a row a little apart (0, 0.4
+// and 0.8 mm in turn), so that the rows are no clear bands and the reading order is read
+// one call a shape.
+Page& gridPage(bool uneven = false) {
+    const auto fill = [uneven](Layer& layer) {
         for (int r = 0; r < 50; ++r)
-            for (int c = 0; c < 40; ++c)
-                layer.CreateRectangle(c * 15.0, 800 - r * 15.0, c * 15.0 + 10, 790 - r * 15.0);
-    });
+            for (int c = 0; c < 40; ++c) {
+                const double dy = uneven ? (c % 3) * 0.4 : 0;
+                layer.CreateRectangle(c * 15.0, 800 - r * 15.0 - dy, c * 15.0 + 10, 790 - r * 15.0 - dy);
+            }
+    };
+    if (uneven) {
+        static Page p = fixture().page(fill);
+        return p;
+    }
+    static Page p = fixture().page(fill);
     return p;
 }
 
-void BM_NumberingRun(benchmark::State& state) {
-    Page& p = gridPage();
-    p.Activate();
-    const ShapeRange grid = layerShapes(p);
-    // Timed: the run itself, not the selection it starts from nor the undo after it.
-    const auto run = [&](benchmark::State* timed) {
-        if (timed) timed->PauseTiming();
-        grid.CreateSelection();
-        if (timed) timed->ResumeTiming();
-        runOperation(QStringLiteral("顺序编号"), [](ActionPrameters& d) { d.CommandFinish_Click(); });
-        undoStep(timed);
-    };
-    // The first run of an opening loads the dialog and finds the font: once, untimed.
-    static const bool warm = (run(nullptr), true);
-    (void)warm;
-    for (auto _ : state)
-        run(&state);
-    state.SetItemsProcessed(state.iterations() * grid.Count());
+// One numbering run over the grid: the selection it starts from and the undo after it
+// left out of the timing when `turn` is given.
+void numberingRun(const ShapeRange& grid, bench::Turn* turn) {
+    if (turn) turn->Pause();
+    grid.CreateSelection();
+    if (turn) turn->Resume();
+    runOperation(QStringLiteral("顺序编号"), [](ActionPrameters& d) { d.CommandFinish_Click(); });
+    if (turn) turn->Pause();
+    undoStep(nullptr);
+    if (turn) turn->Resume();
 }
 
-void BM_ReadingOrderLoop(benchmark::State& state) {
+void readingOrderLoop(const ShapeRange& grid) {
+    ShapeRange work = grid.Clone();
+    while (work.Count() > 0) {
+        const Shape s = GetFirstShapeInOrder(work, 1, 0);
+        work.Remove(work.IndexOf(s));
+    }
+}
+
+// The numbering in turns with the same GetFirstShapeInOrder loop with nothing created
+// (goal: within 1.5×). Arg 0: the grid in clear rows; 1: the rows uneven. The first run
+// of an opening loads the dialog and finds the font: it is the untimed turn.
+void BM_NumberingRatio(benchmark::State& state) {
+    Page& p = gridPage(state.range(0) != 0);
+    p.Activate();
+    const ShapeRange grid = layerShapes(p);
+    bench::ReportInterleaved(
+        state, 9, [&](bench::Turn& t) { numberingRun(grid, &t); }, [&] { readingOrderLoop(grid); });
+    state.counters["shapes"] = grid.Count();
+}
+
+// As a user meets it: the numbering the first command of a fresh process (the window open
+// and the grid made), dialog and font included, beside the reading-order loop the first
+// job of another; each then once more unmeasured and a later run measured.
+QV_FRESH_CASE(NumberingFirst) {
     Page& p = gridPage();
     p.Activate();
     const ShapeRange grid = layerShapes(p);
-    for (auto _ : state) {
-        ShapeRange work = grid.Clone();
-        while (work.Count() > 0) {
-            const Shape s = GetFirstShapeInOrder(work, 1, 0);
-            work.Remove(work.IndexOf(s));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * grid.Count());
+    rec.Measure("numbering_first", [&] { numberingRun(grid, nullptr); });
+    numberingRun(grid, nullptr);
+    rec.Measure("numbering_later", [&] { numberingRun(grid, nullptr); });
+}
+QV_FRESH_CASE(ReadingOrderFirst) {
+    Page& p = gridPage();
+    p.Activate();
+    const ShapeRange grid = layerShapes(p);
+    rec.Measure("order_first", [&] { readingOrderLoop(grid); });
+    readingOrderLoop(grid);
+    rec.Measure("order_later", [&] { readingOrderLoop(grid); });
+}
+void BM_FirstNumbering(benchmark::State& state) {
+    bench::ReportFreshSideBySide(state, {"NumberingFirst", "ReadingOrderFirst"}, 5, "numbering_first",
+                                 {{"numbering_first", "order_first"},
+                                  {"numbering_later", "order_later"},
+                                  {"numbering_first", "numbering_later"}});
 }
 
 // What the numbering adds to the reading order: the same 2,000 texts made and placed at
@@ -348,8 +385,8 @@ QV_BATCH_BENCH(BM_UniformSizeRun, 4);
 QV_BATCH_BENCH(BM_StretchExLoop, 4);
 QV_BATCH_BENCH(BM_RandomColourRun, 4);
 QV_BATCH_BENCH(BM_CmykAssignLoop, 4);
-QV_BATCH_BENCH(BM_NumberingRun, 2);
-QV_BATCH_BENCH(BM_ReadingOrderLoop, 2);
+BENCHMARK(BM_NumberingRatio)->Arg(0)->Arg(1)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstNumbering)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 QV_BATCH_BENCH(BM_TextsAlone, 2);
 QV_BATCH_BENCH(BM_ReplaceAlongPaths, 1);
 QV_BATCH_BENCH(BM_DuplicateAndPlaceLoop, 1);

@@ -1,8 +1,9 @@
 // The text window's document sources at scale, each beside its plain reference in the
 // same run:
-// - DoRegExpOpInExcel "替换" over 10,000 cells of 5 matches each (in-memory office) beside
-//   writing the same final values into the same cells one by one through the spreadsheet
-//   interface; the same pair on the tests' LibreOffice over 1,000 cells;
+// - DoRegExpOpInExcel "替换" over 10,000 cells of 5 matches each (in-memory office) in
+//   alternating turns with writing the same final values into the same cells one by one
+//   through the spreadsheet interface (CPU time, support/Interleaved.h); the same pair on
+//   the tests' LibreOffice over 1,000 cells;
 // - DoTextOpInWord "数字自变" over a document of 100,000 numbers (in-memory office) beside
 //   DoTextOpOnString of the same text and one write of the whole text;
 // - DoRegExpOpInCDR "编号" over 1,000 drawing texts of 50 matches beside a hand loop
@@ -18,6 +19,7 @@
 #include <benchmark/benchmark.h>
 #include <vector>
 #include "support/GuiBenchMain.h"
+#include "support/Interleaved.h"
 
 using namespace qv;
 
@@ -47,54 +49,55 @@ office::WorksheetPtr sheetOfMatches(int cells) {
     return sheet;
 }
 
-void sheetReplace(benchmark::State& state) {
-    const int cells = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        sheetOfMatches(cells);
-        state.ResumeTiming();
-        DoRegExpOpInExcel(QStringLiteral("\\d"), {}, QStringLiteral("替换"), QStringLiteral("N"), {}, {}, false);
-    }
+// One replacement over a new sheet of `cells` cells, the sheet made outside the timing.
+void sheetReplace(bench::Turn& turn, int cells) {
+    turn.Pause();
+    sheetOfMatches(cells);
+    turn.Resume();
+    DoRegExpOpInExcel(QStringLiteral("\\d"), {}, QStringLiteral("替换"), QStringLiteral("N"), {}, {}, false);
 }
 // The reference writes each cell's own final value, made before the timing (a text of
 // its own per cell, as the run makes one per cell), not one shared text into every cell.
-void sheetWriteValues(benchmark::State& state) {
+void sheetWriteValues(bench::Turn& turn, int cells) {
+    turn.Pause();
+    const office::WorksheetPtr sheet = sheetOfMatches(cells);
+    std::vector<QString> finals;
+    finals.reserve(size_t(cells));
+    for (int r = 1; r <= cells; ++r)
+        finals.push_back(QString(kCellAfter.constData(), kCellAfter.size()));
+    turn.Resume();
+    for (int r = 1; r <= cells; ++r)
+        sheet->Cells(r, 1)->SetValue(finals[size_t(r - 1)]);
+}
+void sheetRatio(benchmark::State& state, int turns, bench::Clocks clocks) {
     const int cells = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const office::WorksheetPtr sheet = sheetOfMatches(cells);
-        std::vector<QString> finals;
-        finals.reserve(size_t(cells));
-        for (int r = 1; r <= cells; ++r)
-            finals.push_back(QString(kCellAfter.constData(), kCellAfter.size()));
-        state.ResumeTiming();
-        for (int r = 1; r <= cells; ++r)
-            sheet->Cells(r, 1)->SetValue(finals[size_t(r - 1)]);
-    }
+    bench::ReportInterleaved(
+        state, turns, [&](bench::Turn& t) { sheetReplace(t, cells); },
+        [&](bench::Turn& t) { sheetWriteValues(t, cells); }, {.clocks = clocks});
 }
 
-void BM_SheetRegExpReplace_Memory(benchmark::State& state) {
+// The replacement in turns with the writes. On LibreOffice the office's own process does
+// most of the work, which this process's CPU time leaves out: the wall time too.
+void BM_SheetRegExpReplaceRatio_Memory(benchmark::State& state) {
     useMemoryOffice();
-    sheetReplace(state);
+    sheetRatio(state, 9, bench::Clocks::Cpu);
 }
-BENCHMARK(BM_SheetRegExpReplace_Memory)->Arg(10000)->Unit(benchmark::kMillisecond);
-void BM_SheetWriteValues_Memory(benchmark::State& state) {
-    useMemoryOffice();
-    sheetWriteValues(state);
-}
-BENCHMARK(BM_SheetWriteValues_Memory)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetRegExpReplaceRatio_Memory)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 #ifdef QV_HAVE_LIBREOFFICE
-void BM_SheetRegExpReplace_LibreOffice(benchmark::State& state) {
+void BM_SheetRegExpReplaceRatio_LibreOffice(benchmark::State& state) {
     useLibreOffice();
-    sheetReplace(state);
+    sheetRatio(state, 3, bench::Clocks::CpuAndWall);
 }
-BENCHMARK(BM_SheetRegExpReplace_LibreOffice)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
-void BM_SheetWriteValues_LibreOffice(benchmark::State& state) {
-    useLibreOffice();
-    sheetWriteValues(state);
-}
-BENCHMARK(BM_SheetWriteValues_LibreOffice)->Arg(1000)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetRegExpReplaceRatio_LibreOffice)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 constexpr int kNumbers = 100000;

@@ -20,6 +20,8 @@
 // at two sizes) run side by side, a fresh process each, with ReportFreshSideBySide.
 // The program's main calls RunFreshCaseIfAsked before the benchmarks (RunOffscreen does, and
 // QV_BENCHMARK_MAIN for programs without a Qt application).
+#include "Clocks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -163,31 +165,37 @@ inline void spread(benchmark::State& state, const std::string& key, const std::v
 
 // The figures of `runs` (one map a process, or a round of processes) as ReportFresh gives them.
 inline void report(benchmark::State& state, const std::vector<std::map<std::string, RunFigures>>& runs,
-                   const std::vector<std::pair<std::string, std::string>>& ratios, double load) {
+                   const std::vector<std::pair<std::string, std::string>>& ratios, double load,
+                   Clocks clocks) {
     state.counters["load"] = load;
+    const bool wall = clocks == Clocks::CpuAndWall;
     std::map<std::string, std::vector<RunFigures>> byLabel;
     for (const auto& r : runs)
         for (const auto& [label, f] : r)
             byLabel[label].push_back(f);
     for (const auto& [label, fs] : byLabel) {
-        std::vector<double> cpu, peak, faults;
+        std::vector<double> cpu, wallMs, peak, faults;
         for (const RunFigures& f : fs) {
             cpu.push_back(f.cpu * 1e3);
+            wallMs.push_back(f.wall * 1e3);
             peak.push_back(f.peakMB);
             faults.push_back(f.faults);
         }
         spread(state, label + "_ms", cpu);
+        if (wall) spread(state, label + "_wall_ms", wallMs);
         spread(state, label + "_MB", peak);
         spread(state, label + "_faults", faults);
     }
     for (const auto& [a, b] : ratios) {
-        std::vector<double> v;
+        std::vector<double> v, w;
         for (const auto& r : runs) {
             const auto ia = r.find(a), ib = r.find(b);
-            if (ia != r.end() && ib != r.end() && ib->second.cpu > 0)
-                v.push_back(ia->second.cpu / ib->second.cpu);
+            if (ia == r.end() || ib == r.end()) continue;
+            if (ib->second.cpu > 0) v.push_back(ia->second.cpu / ib->second.cpu);
+            if (ib->second.wall > 0) w.push_back(ia->second.wall / ib->second.wall);
         }
         spread(state, a + "/" + b, v);
+        if (wall) spread(state, a + "/" + b + "_wall", w);
     }
 }
 
@@ -204,9 +212,11 @@ inline double timedMedian(const std::vector<std::map<std::string, RunFigures>>& 
 // CPU time of label `timed` (register with UseManualTime and Iterations(1)); for every label
 // its CPU milliseconds, peak MB and page faults as min / median / max; for every pair
 // (a, b) the ratio of a's CPU time to b's, taken in each process, as min / median / max;
-// and `load`, the one-minute load average when the processes started.
+// and `load`, the one-minute load average when the processes started. With
+// Clocks::CpuAndWall, each label's wall milliseconds and each ratio on the wall clock too.
 inline void ReportFresh(benchmark::State& state, const std::string& name, int processes, const std::string& timed,
-                        const std::vector<std::pair<std::string, std::string>>& ratios = {}) {
+                        const std::vector<std::pair<std::string, std::string>>& ratios = {},
+                        Clocks clocks = Clocks::Cpu) {
     double load[1] = {0};
     getloadavg(load, 1);
     std::vector<std::map<std::string, RunFigures>> runs;
@@ -219,7 +229,7 @@ inline void ReportFresh(benchmark::State& state, const std::string& name, int pr
         }
         state.SetIterationTime(fresh_detail::timedMedian(runs, timed));
     }
-    fresh_detail::report(state, runs, ratios, load[0]);
+    fresh_detail::report(state, runs, ratios, load[0], clocks);
 }
 
 // Cases that must not share a process (two ways of doing one job, each met first; one job
@@ -230,7 +240,8 @@ inline void ReportFresh(benchmark::State& state, const std::string& name, int pr
 // of different cases (or of one). REQUIRES: the cases write different labels.
 inline void ReportFreshSideBySide(benchmark::State& state, const std::vector<std::string>& names, int processes,
                                   const std::string& timed,
-                                  const std::vector<std::pair<std::string, std::string>>& ratios = {}) {
+                                  const std::vector<std::pair<std::string, std::string>>& ratios = {},
+                                  Clocks clocks = Clocks::Cpu) {
     double load[1] = {0};
     getloadavg(load, 1);
     std::vector<std::map<std::string, RunFigures>> rounds;
@@ -248,7 +259,7 @@ inline void ReportFreshSideBySide(benchmark::State& state, const std::vector<std
             }
         state.SetIterationTime(fresh_detail::timedMedian(rounds, timed));
     }
-    fresh_detail::report(state, rounds, ratios, load[0]);
+    fresh_detail::report(state, rounds, ratios, load[0], clocks);
 }
 
 } // namespace qv::bench

@@ -12,11 +12,24 @@
 //
 // It prints the subject's and the reference's CPU milliseconds and their ratio, each as
 // min / median / max over the turns (the ratio taken turn by turn), and the load average;
-// the benchmark's own time is the subject's median.
+// the benchmark's own time is the subject's median. A growth is such a ratio too: the
+// job at the larger size as the subject, at the smaller as the reference.
+//
+// A subject or reference that takes a `qv::bench::Turn&` may leave its set-up and
+// clean-up out of the timing with Pause() and Resume(), as a benchmark's PauseTiming does.
+// Options: {.clocks = Clocks::CpuAndWall} adds the same figures on the monotonic clock
+// (wall_ms, ref_wall_ms, wall_ratio), for jobs that wait on the system (a file synced to
+// the disk); {.runs = k} runs each side k times in a turn, for jobs too short to be timed
+// alone, and prints the milliseconds of one run; {.microseconds = true} prints
+// microseconds instead (us, ref_us, ...).
+#include "Clocks.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <type_traits>
 #include <vector>
 
 #include <time.h>
@@ -24,60 +37,103 @@
 namespace qv::bench {
 
 namespace interleaved_detail {
-inline double cpuNow() {
+inline double now(clockid_t id) {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(id, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-template <class F>
-double timed(F& f) {
-    const double t0 = cpuNow();
-    f();
-    return cpuNow() - t0;
 }
 inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t m = v.size() / 2;
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
-inline void spread(benchmark::State& state, const char* key, const std::vector<double>& v) {
-    const std::string k(key);
-    state.counters[k + "_min"] = *std::min_element(v.begin(), v.end());
-    state.counters[k + "_med"] = median(v);
-    state.counters[k + "_max"] = *std::max_element(v.begin(), v.end());
+inline void spread(benchmark::State& state, const std::string& key, const std::vector<double>& v,
+                   double scale = 1) {
+    state.counters[key + "_min"] = *std::min_element(v.begin(), v.end()) * scale;
+    state.counters[key + "_med"] = median(v) * scale;
+    state.counters[key + "_max"] = *std::max_element(v.begin(), v.end()) * scale;
 }
 } // namespace interleaved_detail
+
+// The clocks of one turn; time between Pause() and Resume() is left out.
+class Turn {
+public:
+    void Pause() {
+        cpu_ += interleaved_detail::now(CLOCK_PROCESS_CPUTIME_ID) - cpu0_;
+        wall_ += interleaved_detail::now(CLOCK_MONOTONIC) - wall0_;
+    }
+    void Resume() {
+        cpu0_ = interleaved_detail::now(CLOCK_PROCESS_CPUTIME_ID);
+        wall0_ = interleaved_detail::now(CLOCK_MONOTONIC);
+    }
+    double cpu() const { return cpu_; }
+    double wall() const { return wall_; }
+
+    // Runs `f` `runs` times as one turn: with this turn when it takes one.
+    template <class F>
+    void Run(F& f, int runs = 1) {
+        Resume();
+        for (int k = 0; k < runs; ++k) {
+            if constexpr (std::is_invocable_v<F&, Turn&>) f(*this);
+            else f();
+        }
+        Pause();
+    }
+
+private:
+    double cpu_ = 0, wall_ = 0, cpu0_ = 0, wall0_ = 0;
+};
+
+struct InterleavedOptions {
+    Clocks clocks = Clocks::Cpu;
+    int runs = 1; // of each side in a turn
+    bool microseconds = false;
+};
 
 // Runs `subject` and `reference` in `turns` alternating turns after one untimed turn of
 // each (first runs are measured in fresh processes, FreshProcess.h), and reports as above.
 template <class Subject, class Reference>
-void ReportInterleaved(benchmark::State& state, int turns, Subject&& subject, Reference&& reference) {
+void ReportInterleaved(benchmark::State& state, int turns, Subject&& subject, Reference&& reference,
+                       InterleavedOptions options = {}) {
     using namespace interleaved_detail;
     double load[1] = {0};
     getloadavg(load, 1);
-    std::vector<double> s, r, ratio;
+    std::vector<double> s, r, ratio, sWall, rWall, wallRatio;
+    const int k = std::max(options.runs, 1);
     for (auto _ : state) {
-        subject();
-        reference();
+        Turn untimed;
+        untimed.Run(subject, k);
+        untimed.Run(reference, k);
         for (int i = 0; i < turns; ++i) {
             // The order within a turn alternates too: neither always runs right after the other.
-            double a = 0, b = 0;
+            Turn a, b;
             if (i % 2 == 0) {
-                a = timed(subject);
-                b = timed(reference);
+                a.Run(subject, k);
+                b.Run(reference, k);
             } else {
-                b = timed(reference);
-                a = timed(subject);
+                b.Run(reference, k);
+                a.Run(subject, k);
             }
-            s.push_back(a * 1e3);
-            r.push_back(b * 1e3);
-            ratio.push_back(b > 0 ? a / b : 0);
+            s.push_back(a.cpu() * 1e3 / k);
+            r.push_back(b.cpu() * 1e3 / k);
+            ratio.push_back(b.cpu() > 0 ? a.cpu() / b.cpu() : 0);
+            sWall.push_back(a.wall() * 1e3 / k);
+            rWall.push_back(b.wall() * 1e3 / k);
+            wallRatio.push_back(b.wall() > 0 ? a.wall() / b.wall() : 0);
         }
         state.SetIterationTime(median(s) / 1e3);
     }
-    spread(state, "ms", s);
-    spread(state, "ref_ms", r);
+    const std::string unit = options.microseconds ? "us" : "ms";
+    const double scale = options.microseconds ? 1e3 : 1;
+    spread(state, unit, s, scale);
+    spread(state, "ref_" + unit, r, scale);
     spread(state, "ratio", ratio);
+    if (options.clocks == Clocks::CpuAndWall) {
+        spread(state, "wall_" + unit, sWall, scale);
+        spread(state, "ref_wall_" + unit, rWall, scale);
+        spread(state, "wall_ratio", wallRatio);
+    }
+    if (k > 1) state.counters["runs"] = k;
     state.counters["load"] = load[0];
 }
 
