@@ -65,7 +65,7 @@ void BM_MoveThenQuery(benchmark::State& state) {
     range.FindShapes({.Query = touchQuery(0, 10, 10, 0)}); // the index exists before the loop
     int step = 0, found = 0;
     for (auto _ : state) {
-        const Shape& s = all[(step * 7919) % n];
+        const Shape& s = all[int(qint64(step) * 7919 % n)];
         const double dx = step % 2 ? 0.5 : -0.5;
         s.Move(dx, 0);
         const double x = s.LeftX(), y = s.BottomY();

@@ -241,7 +241,7 @@ void BM_GroupFour(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         // Four neighbours somewhere in the middle of the layer's order.
-        const int at = (n / 2 + step * 7919) % (n - 4);
+        const int at = int((n / 2 + qint64(step) * 7919) % (n - 4));
         ShapeRange four({created[at], created[at + 1], created[at + 2], created[at + 3]});
         benchmark::DoNotOptimize(four.Group());
         state.PauseTiming();
@@ -263,7 +263,7 @@ void BM_LayerEdit(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         // Somewhere in the layer's order, away from both ends.
-        const int at = (n / 2 + step * 7919) % (n - 2) + 1;
+        const int at = int((n / 2 + qint64(step) * 7919) % (n - 2)) + 1;
         const Shape& s = created[at];
         switch (edit) {
         case Delete: s.Delete(); break;
