@@ -2,10 +2,11 @@
 // size action, "NXM排列" 5 per row, against the in-memory office, at 1,000 and 10,000
 // records, beside what the same document work costs written by hand:
 //
-// BM_Run: the batch (records, QR action 1 or 0).
-// BM_HandLoop: the template as one group duplicated, its text set and the copy moved to
-//   its place, record by record (goal: the run without codes within 2x of it; with codes
-//   within 2x of it plus BM_QRCodes; time(10,000) / time(1,000) of the run at most 12).
+// BM_RunRatio: the batch (records, QR action 1 or 0) in alternating turns with the hand
+//   loop: the template as one group duplicated, its text set and the copy moved to its
+//   place, record by record, and with codes the codes made apart (BM_QRCodes's work);
+//   CPU time, the ratio per turn (support/Interleaved.h). Goal: within 2x.
+// BM_RunGrowth: the batch at 10,000 records in turns with 1,000 (goal: at most 12).
 // BM_QRCodes: the QR part alone, the symbols encoded and drawn at the element's size.
 // BM_Duplicate20Shapes1000Times: the template's 20 loose shapes duplicated 1,000 times.
 // BM_ReadSheetLibreOffice: a 1,000 x 10 sheet read from LibreOffice, one call per column
@@ -39,6 +40,7 @@
 #include <memory>
 #include <string>
 #include "support/GuiBenchMain.h"
+#include "support/Interleaved.h"
 
 using namespace qv;
 using namespace qv::draw;
@@ -71,23 +73,28 @@ ShapeRange TemplateShapes(const Layer& layer) {
     return shapes;
 }
 
-// The label's number for record r of a round: new ones every round, as a batch meets texts
-// it has never laid out (the host keeps the measures of texts it has seen). The runs take
-// the even rounds, the hand loop the odd ones.
-int Number(int r, int round, int records) {
-    return r + round * records;
+// The label's numbers: every round of a run or of the hand loop takes a round of its own
+// in the process, at any size, so that a batch meets texts it has never laid out (the host
+// keeps the measures of texts it has seen).
+int NewRound() {
+    static int round = 0;
+    return ++round;
+}
+int Number(int r, int round) {
+    return r + round * 10000;
 }
 
-void FillSheet(const office::WorkbookPtr& book, int records, int round) {
+void FillSheet(const office::WorkbookPtr& book, int records) {
+    const int round = NewRound();
     office::CellRows rows;
     for (int r = 1; r <= records; ++r)
-        rows.push_back({QVariant(double(Number(r, 2 * round, records))), QVariant(Value(r)), QVariant(double(1 + r % 5))});
+        rows.push_back({QVariant(double(Number(r, round))), QVariant(Value(r)), QVariant(double(1 + r % 5))});
     book->ActiveSheet()->Range(1, 1, records, 3)->SetValues(rows);
 }
 
 office::WorkbookPtr Sheet(const office::ExcelAppPtr& excel, int records) {
     office::WorkbookPtr book = excel->AddWorkbook();
-    FillSheet(book, records, 0);
+    FillSheet(book, records);
     return book;
 }
 
@@ -170,82 +177,123 @@ bool RunBatch(Fixture& f, int records) {
 }
 
 // The batch undone and the template back as the next batch finds it, with new texts.
-void NextRound(Fixture& f, int records, int round) {
+void NextRound(Fixture& f, int records) {
     f.doc.Undo(1);
     LetGoOfUndone(f.doc);
     // A template saved already, as a user's is: the run saves a changed one first.
     f.doc.Save();
-    FillSheet(Book(f, records), records, round);
+    FillSheet(Book(f, records), records);
 }
 
-void BM_Run(benchmark::State& state) {
+// One batch over the book, then (outside the turn's timing) undone and the next round's
+// texts put in the sheet.
+void RunRound(bench::Turn& turn, Fixture& f, int records, bool& done) {
+    done = RunBatch(f, records) && done;
+    turn.Pause();
+    NextRound(f, records);
+    turn.Resume();
+}
+
+// The reference: the grouped template duplicated, its label's text set (to what the run's
+// variable text makes of it: "No. " and the number of column A) and the copy moved to the
+// record's place in rows of five, in one command group.
+void HandLoop(bench::Turn& turn, Fixture& f, int records) {
+    const double w = f.handGroup.SizeWidth(), h = f.handGroup.SizeHeight();
+    const int round = NewRound();
+    f.handDoc.BeginCommandGroup(QStringLiteral("hand"));
+    for (int r = 1; r <= records; ++r) {
+        const Shape copy = f.handGroup.Duplicate();
+        copy.Shapes().Item(f.handLabel).Text().Story().SetText(
+            QStringLiteral("No. ") + QString::number(Number(r, round)));
+        copy.SetPositionEx(9, ((r - 1) % kPerRow) * (w + kGap), -((r - 1) / kPerRow) * (h + kGap));
+    }
+    f.handDoc.EndCommandGroup();
+    turn.Pause();
+    f.handDoc.Undo(1);
+    LetGoOfUndone(f.handDoc);
+    turn.Resume();
+}
+
+// The QR part alone: the symbols encoded and drawn at the element's size.
+void QRCodes(bench::Turn* turn, Fixture& f, int records) {
+    clsQRCode qr;
+    f.doc.BeginCommandGroup(QStringLiteral("qr"));
+    for (int r = 1; r <= records; ++r)
+        benchmark::DoNotOptimize(qr.GeneralQR(Value(r), QStringLiteral("UTF-8"), 0, 100, 0, 2,
+                                              QRMaskFromChoice(0), QString(), 12, 12));
+    f.doc.EndCommandGroup();
+    if (turn) turn->Pause();
+    f.doc.Undo(1);
+    LetGoOfUndone(f.doc);
+    if (turn) turn->Resume();
+}
+
+// The batch in turns with the hand loop and, with codes, the codes made apart (records, QR
+// action 1 or 0). Later batches of a process; the first is BM_FirstBatch's.
+void BM_RunRatio(benchmark::State& state) {
     Fixture& f = fixture();
     const int records = int(state.range(0));
-    SetRows(f, state.range(1) != 0);
-    int round = 0;
-    for (auto _ : state) {
-        if (!RunBatch(f, records))
-            state.SkipWithError("the run did not complete");
-        state.PauseTiming();
-        NextRound(f, records, ++round);
-        state.ResumeTiming();
-    }
+    const bool withQR = state.range(1) != 0;
+    SetRows(f, withQR);
+    bool done = true;
+    bench::ReportInterleaved(
+        state, records == 1000 ? 9 : 5, [&](bench::Turn& t) { RunRound(t, f, records, done); },
+        [&](bench::Turn& t) {
+            HandLoop(t, f, records);
+            if (withQR)
+                QRCodes(&t, f, records);
+        });
+    if (!done)
+        state.SkipWithError("the run did not complete");
     state.counters["records"] = records;
 }
-BENCHMARK(BM_Run)
+BENCHMARK(BM_RunRatio)
     ->ArgNames({"records", "qr"})
     ->Args({1000, 0})
     ->Args({1000, 1})
     ->Args({10000, 0})
     ->Args({10000, 1})
+    ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-// The reference: the grouped template duplicated, its label's text set (to what the run's
-// variable text makes of it: "No. " and the number of column A) and the copy moved to the
-// record's place in rows of five, in one command group.
-void BM_HandLoop(benchmark::State& state) {
+// The batch's growth: 10,000 records in turns with 1,000 (QR action 1 or 0; goal ≤ 12).
+void BM_RunGrowth(benchmark::State& state) {
     Fixture& f = fixture();
-    const int records = int(state.range(0));
-    const double w = f.handGroup.SizeWidth(), h = f.handGroup.SizeHeight();
-    int round = 0;
-    for (auto _ : state) {
-        f.handDoc.BeginCommandGroup(QStringLiteral("hand"));
-        ++round;
-        for (int r = 1; r <= records; ++r) {
-            const Shape copy = f.handGroup.Duplicate();
-            copy.Shapes().Item(f.handLabel).Text().Story().SetText(
-                QStringLiteral("No. ") + QString::number(Number(r, 2 * round + 1, records)));
-            copy.SetPositionEx(9, ((r - 1) % kPerRow) * (w + kGap), -((r - 1) / kPerRow) * (h + kGap));
-        }
-        f.handDoc.EndCommandGroup();
-        state.PauseTiming();
-        f.handDoc.Undo(1);
-        LetGoOfUndone(f.handDoc);
-        state.ResumeTiming();
-    }
-    state.counters["records"] = records;
+    SetRows(f, state.range(0) != 0);
+    bool done = true;
+    bench::ReportInterleaved(
+        state, 5, [&](bench::Turn& t) { RunRound(t, f, 10000, done); },
+        [&](bench::Turn& t) { RunRound(t, f, 1000, done); });
+    if (!done)
+        state.SkipWithError("the run did not complete");
 }
-BENCHMARK(BM_HandLoop)->ArgName("records")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunGrowth)
+    ->ArgName("qr")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
-// The QR part measured apart: the symbols encoded and drawn at the element's size.
+// The QR part measured apart.
 void BM_QRCodes(benchmark::State& state) {
     Fixture& f = fixture();
     const int records = int(state.range(0));
-    clsQRCode qr;
     for (auto _ : state) {
-        f.doc.BeginCommandGroup(QStringLiteral("qr"));
-        for (int r = 1; r <= records; ++r)
-            benchmark::DoNotOptimize(qr.GeneralQR(Value(r), QStringLiteral("UTF-8"), 0, 100, 0, 2,
-                                                  QRMaskFromChoice(0), QString(), 12, 12));
-        f.doc.EndCommandGroup();
-        state.PauseTiming();
-        f.doc.Undo(1);
-        LetGoOfUndone(f.doc);
-        state.ResumeTiming();
+        bench::Turn turn;
+        turn.Resume();
+        QRCodes(&turn, f, records);
+        state.SetIterationTime(turn.cpu());
     }
     state.counters["records"] = records;
 }
-BENCHMARK(BM_QRCodes)->ArgName("records")->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QRCodes)
+    ->ArgName("records")
+    ->Arg(1000)
+    ->Arg(10000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The template's 20 loose shapes duplicated 1,000 times.
 void BM_Duplicate20Shapes1000Times(benchmark::State& state) {
@@ -270,7 +318,7 @@ void FirstAndNextBatch(bench::FreshRecorder& rec, int records, bool withQR) {
     SetRows(f, withQR);
     bool done = true;
     rec.Measure("batch_first", [&] { done = RunBatch(f, records) && done; });
-    NextRound(f, records, 1);
+    NextRound(f, records);
     rec.Measure("batch_warm", [&] { done = RunBatch(f, records) && done; });
     if (!done)
         std::exit(1);
