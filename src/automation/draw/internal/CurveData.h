@@ -36,6 +36,25 @@ struct NodeControls {
 
 class CurveData;
 
+// A forward iterator over a sequence read by index (`seq[i]`); it holds a copy of the
+// sequence, which is a small view.
+template <class Seq>
+class IndexIterator {
+public:
+    IndexIterator(const Seq& seq, std::size_t i) : m_seq(seq), m_i(i) {}
+    auto operator*() const { return m_seq[m_i]; }
+    IndexIterator& operator++() {
+        ++m_i;
+        return *this;
+    }
+    bool operator!=(const IndexIterator& o) const { return m_i != o.m_i; }
+    bool operator==(const IndexIterator& o) const { return m_i == o.m_i; }
+
+private:
+    Seq m_seq;
+    std::size_t m_i;
+};
+
 // One sub-path of a curve, read where it lies; valid until the curve changes.
 class SubPathView {
 public:
@@ -53,23 +72,9 @@ public:
     // A copy to change.
     SubPathData data() const;
 
-    class iterator {
-    public:
-        iterator(const SubPathView* view, std::size_t i) : m_view(view), m_i(i) {}
-        PathElement operator*() const { return (*m_view)[m_i]; }
-        iterator& operator++() {
-            ++m_i;
-            return *this;
-        }
-        bool operator!=(const iterator& o) const { return m_i != o.m_i; }
-        bool operator==(const iterator& o) const { return m_i == o.m_i; }
-
-    private:
-        const SubPathView* m_view;
-        std::size_t m_i;
-    };
-    iterator begin() const { return iterator(this, 0); }
-    iterator end() const { return iterator(this, m_count); }
+    using iterator = IndexIterator<SubPathView>;
+    iterator begin() const { return iterator(*this, 0); }
+    iterator end() const { return iterator(*this, m_count); }
 
 private:
     friend class CurveData;
@@ -96,23 +101,9 @@ public:
         SubPathView front() const { return (*this)[0]; }
         SubPathView back() const { return (*this)[size() - 1]; }
 
-        class iterator {
-        public:
-            iterator(const CurveData* c, std::size_t i) : m_c(c), m_i(i) {}
-            SubPathView operator*() const { return SubPathView(*m_c, m_i); }
-            iterator& operator++() {
-                ++m_i;
-                return *this;
-            }
-            bool operator!=(const iterator& o) const { return m_i != o.m_i; }
-            bool operator==(const iterator& o) const { return m_i == o.m_i; }
-
-        private:
-            const CurveData* m_c;
-            std::size_t m_i;
-        };
-        iterator begin() const { return iterator(m_c, 0); }
-        iterator end() const { return iterator(m_c, size()); }
+        using iterator = IndexIterator<SubPaths>;
+        iterator begin() const { return iterator(*this, 0); }
+        iterator end() const { return iterator(*this, size()); }
 
     private:
         const CurveData* m_c;
