@@ -1,9 +1,9 @@
 #include "common/B_ADODB.h"
 #include "platform/core/ReplacementFile.h"
 
+#include "platform/SqliteConnection.h"
 #include "platform/core/ProgramFolder.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,11 +18,6 @@ namespace qv {
 
 namespace {
 const QString kRowIdColumn = QStringLiteral("qv__rowid");
-
-QString nextConnectionName() {
-    static QAtomicInt counter;
-    return QStringLiteral("qv_settings_%1").arg(counter.fetchAndAddRelaxed(1));
-}
 
 bool bindAll(QSqlQuery& q, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i)
@@ -40,6 +35,7 @@ int columnIndex(const QSqlRecord& r, const QString& column) {
 
 QString SettingsDatabasePath() { return platform::SettingsFilePath(); }
 
+Connection::Connection() = default;
 Connection::~Connection() { Close(); }
 
 bool Connection::Open() {
@@ -47,45 +43,23 @@ bool Connection::Open() {
     const QString path = SettingsDatabasePath();
     if (!QFileInfo(path).isFile())
         return false;
-    const QString name = nextConnectionName();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        bool ok = db.open();
-        if (ok) {
-            // A file that is not a database opens but fails its first statement.
-            QSqlQuery probe(db);
-            ok = probe.exec(QStringLiteral("select count(*) from sqlite_master"));
-        }
-        if (!ok) {
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name);
-            return false;
-        }
-    }
-    m_name = name;
+    auto db = std::make_unique<platform::SqliteConnection>("settings", path,
+                                                           QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
+    if (!db->open())
+        return false;
+    m_db = std::move(db);
     m_null = false;
     return true;
 }
 
-void Connection::Close() {
-    if (m_name.isEmpty())
-        return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        if (db.isValid())
-            db.close();
-    }
-    QSqlDatabase::removeDatabase(m_name);
-    m_name.clear();
-}
+void Connection::Close() { m_db.reset(); }
+
+QString Connection::connectionName() const { return m_db ? m_db->name() : QString(); }
 
 bool Connection::Execute(const QString& sql, const QVariantList& values) {
-    if (m_name.isEmpty())
+    if (!m_db)
         return false;
-    QSqlQuery q(QSqlDatabase::database(m_name, false));
+    QSqlQuery q(m_db->get());
     if (!q.prepare(sql))
         return false;
     bindAll(q, values);
@@ -277,7 +251,7 @@ bool ConnectDataBase(Connection& Conn, Recordset& Rs) {
         return false;
     }
     Rs.Close();
-    Rs.m_connection = Conn.m_name;
+    Rs.m_connection = Conn.connectionName();
     Rs.m_null = false;
     return true;
 }

@@ -9,8 +9,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 namespace qv {
+
+namespace platform {
+class SqliteConnection;
+}
 
 // Cursor and lock kinds, as the callers name them.
 enum CursorType { adOpenForwardOnly = 0, adOpenKeyset = 1 };
@@ -22,7 +27,7 @@ QString SettingsDatabasePath();
 
 class Connection {
 public:
-    Connection() = default;
+    Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
@@ -30,19 +35,19 @@ public:
     // Opens the settings database; false when the file is missing or not a database.
     bool Open();
     void Close();
-    int State() const { return m_name.isEmpty() ? adStateClosed : adStateOpen; }
+    int State() const { return m_db ? adStateOpen : adStateClosed; }
     bool IsNull() const { return m_null; }
 
     // Runs a statement that changes rows (insert, update, delete) with bound values.
     // Answers false when it fails.
     bool Execute(const QString& sql, const QVariantList& values = {});
 
-    QString connectionName() const { return m_name; }
+    QString connectionName() const;
 
 private:
     friend bool ConnectDataBase(Connection&, class Recordset&);
     friend void CloseDataBase(Connection&, class Recordset&);
-    QString m_name;
+    std::unique_ptr<platform::SqliteConnection> m_db;
     bool m_null = true;
 };
 

@@ -1,8 +1,8 @@
 #include "common/ShippedSettings.h"
 
+#include "platform/SqliteConnection.h"
 #include "platform/core/ProgramFolder.h"
 
-#include <QAtomicInt>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -348,49 +348,6 @@ void bringInRows(QSqlDatabase& user, const QVector<ShippedTable>& tables) {
     }
 }
 
-QString nextName(const char* kind) {
-    static QAtomicInt counter;
-    return QStringLiteral("qv_%1_%2").arg(QLatin1String(kind)).arg(counter.fetchAndAddRelaxed(1));
-}
-
-// A database connection that is closed and removed when it goes.
-class Db {
-public:
-    Db(const char* kind, const QString& path, const QString& options) : m_name(nextName(kind)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(options);
-        m_open = db.open();
-        if (m_open) {
-            // A file that is not a database opens but fails its first statement.
-            QSqlQuery probe(db);
-            m_open = probe.exec(QStringLiteral("select count(*) from sqlite_master"));
-            m_error = probe.lastError().text();
-        } else {
-            m_error = db.lastError().text();
-        }
-    }
-    ~Db() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            if (db.isValid())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    Db(const Db&) = delete;
-    Db& operator=(const Db&) = delete;
-
-    bool open() const { return m_open; }
-    const QString& error() const { return m_error; }
-    QSqlDatabase get() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    bool m_open = false;
-    QString m_error;
-};
-
 QString storedStamp(QSqlDatabase& user) {
     QSqlQuery q(user);
     if (q.exec(QStringLiteral("select Stamp from %1").arg(kStampTable)) && q.next())
@@ -403,7 +360,7 @@ ShippedSettingsResult failed(QString text) {
 }
 
 ShippedSettingsResult bringIn(const QString& shipped, const QString& user, const QString& stamp) {
-    Db userDb("user", user, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    platform::SqliteConnection userDb("user", user, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!userDb.open())
         return failed(
             QStringLiteral("无法打开设置数据库“%1”：%2").arg(QDir::toNativeSeparators(user), userDb.error()));
@@ -411,7 +368,7 @@ ShippedSettingsResult bringIn(const QString& shipped, const QString& user, const
     if (storedStamp(db) == stamp)
         return {true, {}};
 
-    Db shippedDb("shipped", shipped, QStringLiteral("QSQLITE_OPEN_READONLY"));
+    platform::SqliteConnection shippedDb("shipped", shipped, QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!shippedDb.open())
         return failed(QStringLiteral("无法读取程序自带的设置数据库“%1”：%2")
                           .arg(QDir::toNativeSeparators(shipped), shippedDb.error()));

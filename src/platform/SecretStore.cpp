@@ -1,13 +1,14 @@
 #include "platform/SecretStore.h"
 
+#include "platform/SqliteConnection.h"
 #include "platform/core/ProgramFolder.h"
 
-#include <QAtomicInt>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <optional>
 
 // GLib's headers name a member "signals", which Qt defines as a macro.
 #pragma push_macro("signals")
@@ -86,29 +87,16 @@ bool keyringClear(const QString& service, const QString& account) {
 class SettingsTable {
 public:
     SettingsTable() {
-        static QAtomicInt counter;
-        m_name = QStringLiteral("qv_secret_%1").arg(counter.fetchAndAddRelaxed(1));
         const QString path = SettingsFilePath();
         if (!QFileInfo(path).isFile())
             return;
         ProtectSettingsFile();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
-        m_open = db.open();
-    }
-    ~SettingsTable() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            if (db.isValid())
-                db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
+        m_db.emplace("secret", path, QStringLiteral("QSQLITE_BUSY_TIMEOUT=2000"));
     }
     bool exec(const QString& sql, const QVariantList& values, QVariant* first = nullptr) {
-        if (!m_open)
+        if (!m_db || !m_db->open())
             return false;
-        QSqlQuery q(QSqlDatabase::database(m_name, false));
+        QSqlQuery q(m_db->get());
         if (!q.prepare(sql))
             return false;
         for (int i = 0; i < values.size(); ++i)
@@ -121,8 +109,7 @@ public:
     }
 
 private:
-    QString m_name;
-    bool m_open = false;
+    std::optional<SqliteConnection> m_db;
 };
 
 bool fileStore(const QString& service, const QString& account, const QString& secret) {

@@ -85,10 +85,7 @@ int Curve::NodeCount() const {
 
 bool Curve::Closed() const {
     bool closed = false;
-    need(m_slot)->read([&](const CurveData& c) {
-        closed = !c.subPaths().empty();
-        for (const SubPathView sp : c.subPaths()) closed = closed && sp.closed();
-    });
+    need(m_slot)->read([&](const CurveData& c) { closed = c.allClosed(); });
     return closed;
 }
 

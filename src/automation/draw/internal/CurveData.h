@@ -111,6 +111,8 @@ public:
     SubPaths subPaths() const { return SubPaths(*this); }
     // Nodes of all sub-paths.
     std::size_t nodeCount() const { return m_nodes; }
+    // True when the curve has sub-paths and every one is closed.
+    bool allClosed() const;
 
     // Room for that many more sub-paths and points (two for an upright rectangle's).
     void reserve(std::size_t subPaths, std::size_t points);
@@ -176,5 +178,11 @@ inline PathElement SubPathView::operator[](std::size_t i) const {
 }
 
 inline std::size_t CurveData::SubPaths::size() const { return m_c->m_spans.size(); }
+
+inline bool CurveData::allClosed() const {
+    for (const Span& s : m_spans)
+        if (!s.closed) return false;
+    return !m_spans.empty();
+}
 
 } // namespace qv::draw::internal

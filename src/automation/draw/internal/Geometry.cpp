@@ -50,12 +50,13 @@ CurveData curveFromPath(const QPainterPath& path) {
         cur.closed = false;
         started = false;
     };
-    int nodes = 0; // a Bézier is three elements, one node
+    size_t subPaths = 0, nodes = 0; // a Bézier is three elements, one node
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
+        subPaths += e.isMoveTo();
         nodes += e.isMoveTo() || e.isLineTo() || e.isCurveTo();
     }
-    out.reserve(0, size_t(nodes));
+    out.reserve(subPaths, nodes);
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element e = path.elementAt(i);
         if (e.isMoveTo()) {

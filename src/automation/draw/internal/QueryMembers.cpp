@@ -326,10 +326,7 @@ const Member kCounter[] = {
 const Member kCurve[] = {
     {"closed", tBool,
      [](const Value& v, const EvalCtx&) {
-         const auto sps = S(v).d.curve->subPaths();
-         bool all = !sps.empty();
-         for (const SubPathView sp : sps) all &= sp.closed();
-         return B(all);
+         return B(S(v).d.curve->allClosed());
      }},
     {"nodes", obj(ClsCounter),
      [](const Value& v, const EvalCtx&) {
