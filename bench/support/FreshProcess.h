@@ -15,16 +15,18 @@
 //   void BM_SvgImportFresh(benchmark::State& state) {
 //       qv::bench::ReportFresh(state, "SvgImport", 5, "import_first", {{"import_first", "import_warm"}});
 //   }
+// A job met first, then again later, is measured with rec.FirstAndLater, and its ratios to
+// a reference measured so are FirstAndLaterRatios.
 //   BENCHMARK(BM_SvgImportFresh)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 // Cases that must not share a process (the job and its reference, each met first; one job
 // at two sizes) run side by side, a fresh process each, with ReportFreshSideBySide.
 // The program's main calls RunFreshCaseIfAsked before the benchmarks (RunOffscreen does, and
 // QV_BENCHMARK_MAIN for programs without a Qt application).
 #include "Clocks.h"
+#include "Spread.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -32,11 +34,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace qv::bench {
@@ -56,9 +58,9 @@ public:
     void Measure(const std::string& label, F&& run) {
         rusage before{};
         getrusage(RUSAGE_SELF, &before);
-        const double c0 = clock(CLOCK_PROCESS_CPUTIME_ID), w0 = clock(CLOCK_MONOTONIC);
+        const double c0 = Seconds(CLOCK_PROCESS_CPUTIME_ID), w0 = Seconds(CLOCK_MONOTONIC);
         run();
-        const double c1 = clock(CLOCK_PROCESS_CPUTIME_ID), w1 = clock(CLOCK_MONOTONIC);
+        const double c1 = Seconds(CLOCK_PROCESS_CPUTIME_ID), w1 = Seconds(CLOCK_MONOTONIC);
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
         std::printf("qv_fresh %s %.9f %.9f %.3f %ld\n", label.c_str(), c1 - c0, w1 - w0,
@@ -66,13 +68,32 @@ public:
         std::fflush(stdout);
     }
 
-private:
-    static double clock(clockid_t id) {
-        timespec t{};
-        clock_gettime(id, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    // A job as a user meets it: its first run measured as `<name>_first`, one more run not
+    // measured, and a later run measured as `<name>_later`. `job` is either the run itself
+    // or takes a `measure` callable: it then makes what a run needs, hands the run to
+    // `measure` and cleans up after, each of the three times.
+    template <class F>
+    void FirstAndLater(const std::string& name, F&& job) {
+        for (const char* when : {"_first", "", "_later"}) {
+            const auto measure = [&](auto&& run) {
+                if (*when) Measure(name + when, run);
+                else run(); // warms the later run
+            };
+            if constexpr (std::is_invocable_v<F&>) measure(job);
+            else job(measure);
+        }
     }
 };
+
+// The ratios of `job` to `reference`, both measured with FirstAndLater (each in processes
+// of its own, ReportFreshSideBySide): the first runs, the later runs, and the job's first
+// run to its later one.
+inline std::vector<std::pair<std::string, std::string>> FirstAndLaterRatios(const std::string& job,
+                                                                           const std::string& reference) {
+    return {{job + "_first", reference + "_first"},
+            {job + "_later", reference + "_later"},
+            {job + "_first", job + "_later"}};
+}
 
 using FreshCase = std::function<void(FreshRecorder&)>;
 
@@ -111,11 +132,9 @@ inline bool RunFreshCaseIfAsked(int argc, char** argv, int& rc) {
     return false;
 }
 
-// Runs the case `name` in `processes` fresh processes of this program, one after another:
-// each process's figures by label. Empty, with `error` set, when a process failed.
-inline std::vector<std::map<std::string, RunFigures>> RunFresh(const std::string& name, int processes,
-                                                                std::string& error) {
-    std::vector<std::map<std::string, RunFigures>> all;
+// Runs the case `name` in a fresh process of this program: its figures by label. Empty,
+// with `error` set, when the process failed.
+inline std::map<std::string, RunFigures> RunFresh(const std::string& name, std::string& error) {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) {
@@ -123,47 +142,31 @@ inline std::vector<std::map<std::string, RunFigures>> RunFresh(const std::string
         return {};
     }
     const std::string command = "'" + std::string(self, size_t(n)) + "' --qv_fresh=" + name;
-    for (int p = 0; p < processes; ++p) {
-        FILE* out = popen(command.c_str(), "r");
-        if (!out) {
-            error = "cannot start " + command;
-            return {};
-        }
-        std::map<std::string, RunFigures> figures;
-        char line[512];
-        while (std::fgets(line, sizeof line, out)) {
-            char label[256];
-            RunFigures f;
-            long faults = 0;
-            if (std::sscanf(line, "qv_fresh %255s %lf %lf %lf %ld", label, &f.cpu, &f.wall, &f.peakMB, &faults) == 5) {
-                f.faults = double(faults);
-                figures[label] = f;
-            }
-        }
-        if (pclose(out) != 0 || figures.empty()) {
-            error = "the fresh process of " + name + " failed";
-            return {};
-        }
-        all.push_back(std::move(figures));
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) {
+        error = "cannot start " + command;
+        return {};
     }
-    return all;
+    std::map<std::string, RunFigures> figures;
+    char line[512];
+    while (std::fgets(line, sizeof line, out)) {
+        char label[256];
+        RunFigures f;
+        long faults = 0;
+        if (std::sscanf(line, "qv_fresh %255s %lf %lf %lf %ld", label, &f.cpu, &f.wall, &f.peakMB, &faults) == 5) {
+            f.faults = double(faults);
+            figures[label] = f;
+        }
+    }
+    if (pclose(out) != 0 || figures.empty()) {
+        error = "the fresh process of " + name + " failed";
+        return {};
+    }
+    return figures;
 }
 
 namespace fresh_detail {
-inline double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-inline void spread(benchmark::State& state, const std::string& key, const std::vector<double>& v) {
-    if (v.empty())
-        return;
-    state.counters[key + "_min"] = *std::min_element(v.begin(), v.end());
-    state.counters[key + "_med"] = median(v);
-    state.counters[key + "_max"] = *std::max_element(v.begin(), v.end());
-}
-
-// The figures of `runs` (one map a process, or a round of processes) as ReportFresh gives them.
+// The figures of `runs` (one map a round of processes) as ReportFresh gives them.
 inline void report(benchmark::State& state, const std::vector<std::map<std::string, RunFigures>>& runs,
                    const std::vector<std::pair<std::string, std::string>>& ratios, double load,
                    Clocks clocks) {
@@ -181,10 +184,10 @@ inline void report(benchmark::State& state, const std::vector<std::map<std::stri
             peak.push_back(f.peakMB);
             faults.push_back(f.faults);
         }
-        spread(state, label + "_ms", cpu);
-        if (wall) spread(state, label + "_wall_ms", wallMs);
-        spread(state, label + "_MB", peak);
-        spread(state, label + "_faults", faults);
+        Spread(state, label + "_ms", cpu);
+        if (wall) Spread(state, label + "_wall_ms", wallMs);
+        Spread(state, label + "_MB", peak);
+        Spread(state, label + "_faults", faults);
     }
     for (const auto& [a, b] : ratios) {
         std::vector<double> v, w;
@@ -194,8 +197,8 @@ inline void report(benchmark::State& state, const std::vector<std::map<std::stri
             if (ib->second.cpu > 0) v.push_back(ia->second.cpu / ib->second.cpu);
             if (ib->second.wall > 0) w.push_back(ia->second.wall / ib->second.wall);
         }
-        spread(state, a + "/" + b, v);
-        if (wall) spread(state, a + "/" + b + "_wall", w);
+        Spread(state, a + "/" + b, v);
+        if (wall) Spread(state, a + "/" + b + "_wall", w);
     }
 }
 
@@ -204,40 +207,16 @@ inline double timedMedian(const std::vector<std::map<std::string, RunFigures>>& 
     for (const auto& r : runs)
         if (auto it = r.find(timed); it != r.end())
             t.push_back(it->second.cpu);
-    return t.empty() ? 0 : median(t);
+    return t.empty() ? 0 : Median(t);
 }
 } // namespace fresh_detail
-
-// Runs `name` in `processes` fresh processes and reports: the benchmark's time, the median
-// CPU time of label `timed` (register with UseManualTime and Iterations(1)); for every label
-// its CPU milliseconds, peak MB and page faults as min / median / max; for every pair
-// (a, b) the ratio of a's CPU time to b's, taken in each process, as min / median / max;
-// and `load`, the one-minute load average when the processes started. With
-// Clocks::CpuAndWall, each label's wall milliseconds and each ratio on the wall clock too.
-inline void ReportFresh(benchmark::State& state, const std::string& name, int processes, const std::string& timed,
-                        const std::vector<std::pair<std::string, std::string>>& ratios = {},
-                        Clocks clocks = Clocks::Cpu) {
-    double load[1] = {0};
-    getloadavg(load, 1);
-    std::vector<std::map<std::string, RunFigures>> runs;
-    for (auto _ : state) {
-        std::string error;
-        runs = RunFresh(name, processes, error);
-        if (runs.empty()) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        state.SetIterationTime(fresh_detail::timedMedian(runs, timed));
-    }
-    fresh_detail::report(state, runs, ratios, load[0], clocks);
-}
 
 // Cases that must not share a process (two ways of doing one job, each met first; one job
 // at two sizes, each run alone): `processes` rounds, each one fresh process of every case
 // in `names`, one after another, the case that starts a round moving on by one each round
-// so that none always follows the same one. Reports as ReportFresh with a round taken as
-// one process: the ratio (a, b) is a's CPU time to b's within a round, a and b the labels
-// of different cases (or of one). REQUIRES: the cases write different labels.
+// so that none always follows the same one. Reports as ReportFresh below with a round
+// taken as one process: the ratio (a, b) is a's CPU time to b's within a round, a and b
+// the labels of different cases (or of one). REQUIRES: the cases write different labels.
 inline void ReportFreshSideBySide(benchmark::State& state, const std::vector<std::string>& names, int processes,
                                   const std::string& timed,
                                   const std::vector<std::pair<std::string, std::string>>& ratios = {},
@@ -250,16 +229,30 @@ inline void ReportFreshSideBySide(benchmark::State& state, const std::vector<std
         for (int p = 0; p < processes; ++p)
             for (size_t k = 0; k < names.size(); ++k) {
                 std::string error;
-                const auto one = RunFresh(names[(size_t(p) + k) % names.size()], 1, error);
+                const auto one = RunFresh(names[(size_t(p) + k) % names.size()], error);
                 if (one.empty()) {
                     state.SkipWithError(error.c_str());
                     return;
                 }
-                rounds[size_t(p)].insert(one.front().begin(), one.front().end());
+                rounds[size_t(p)].insert(one.begin(), one.end());
             }
         state.SetIterationTime(fresh_detail::timedMedian(rounds, timed));
     }
     fresh_detail::report(state, rounds, ratios, load[0], clocks);
+}
+
+// Runs `name` in `processes` fresh processes, one after another, and reports: the
+// benchmark's time, the median CPU time of label `timed` (register with UseManualTime and
+// Iterations(1)); for every label its CPU milliseconds, peak MB and page faults as
+// min / median / max; for every pair (a, b) the ratio of a's CPU time to b's, taken in
+// each process, as min / median / max; and `load`, the one-minute load average when the
+// processes started. With Clocks::CpuAndWall, each label's wall milliseconds and each
+// ratio on the wall clock too.
+inline void ReportFresh(benchmark::State& state, const std::string& name, int processes, const std::string& timed,
+                        const std::vector<std::pair<std::string, std::string>>& ratios = {},
+                        Clocks clocks = Clocks::Cpu) {
+    // A round of one case is one process of it.
+    ReportFreshSideBySide(state, {name}, processes, timed, ratios, clocks);
 }
 
 } // namespace qv::bench

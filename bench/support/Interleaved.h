@@ -23,6 +23,7 @@
 // alone, and prints the milliseconds of one run; {.microseconds = true} prints
 // microseconds instead (us, ref_us, ...).
 #include "Clocks.h"
+#include "Spread.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,39 +33,18 @@
 #include <type_traits>
 #include <vector>
 
-#include <time.h>
-
 namespace qv::bench {
-
-namespace interleaved_detail {
-inline double now(clockid_t id) {
-    timespec t{};
-    clock_gettime(id, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-inline double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-inline void spread(benchmark::State& state, const std::string& key, const std::vector<double>& v,
-                   double scale = 1) {
-    state.counters[key + "_min"] = *std::min_element(v.begin(), v.end()) * scale;
-    state.counters[key + "_med"] = median(v) * scale;
-    state.counters[key + "_max"] = *std::max_element(v.begin(), v.end()) * scale;
-}
-} // namespace interleaved_detail
 
 // The clocks of one turn; time between Pause() and Resume() is left out.
 class Turn {
 public:
     void Pause() {
-        cpu_ += interleaved_detail::now(CLOCK_PROCESS_CPUTIME_ID) - cpu0_;
-        wall_ += interleaved_detail::now(CLOCK_MONOTONIC) - wall0_;
+        cpu_ += Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0_;
+        wall_ += Seconds(CLOCK_MONOTONIC) - wall0_;
     }
     void Resume() {
-        cpu0_ = interleaved_detail::now(CLOCK_PROCESS_CPUTIME_ID);
-        wall0_ = interleaved_detail::now(CLOCK_MONOTONIC);
+        cpu0_ = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        wall0_ = Seconds(CLOCK_MONOTONIC);
     }
     double cpu() const { return cpu_; }
     double wall() const { return wall_; }
@@ -95,7 +75,6 @@ struct InterleavedOptions {
 template <class Subject, class Reference>
 void ReportInterleaved(benchmark::State& state, int turns, Subject&& subject, Reference&& reference,
                        InterleavedOptions options = {}) {
-    using namespace interleaved_detail;
     double load[1] = {0};
     getloadavg(load, 1);
     std::vector<double> s, r, ratio, sWall, rWall, wallRatio;
@@ -121,17 +100,17 @@ void ReportInterleaved(benchmark::State& state, int turns, Subject&& subject, Re
             rWall.push_back(b.wall() * 1e3 / k);
             wallRatio.push_back(b.wall() > 0 ? a.wall() / b.wall() : 0);
         }
-        state.SetIterationTime(median(s) / 1e3);
+        state.SetIterationTime(Median(s) / 1e3);
     }
     const std::string unit = options.microseconds ? "us" : "ms";
     const double scale = options.microseconds ? 1e3 : 1;
-    spread(state, unit, s, scale);
-    spread(state, "ref_" + unit, r, scale);
-    spread(state, "ratio", ratio);
+    Spread(state, unit, s, scale);
+    Spread(state, "ref_" + unit, r, scale);
+    Spread(state, "ratio", ratio);
     if (options.clocks == Clocks::CpuAndWall) {
-        spread(state, "wall_" + unit, sWall, scale);
-        spread(state, "ref_wall_" + unit, rWall, scale);
-        spread(state, "wall_ratio", wallRatio);
+        Spread(state, "wall_" + unit, sWall, scale);
+        Spread(state, "ref_wall_" + unit, rWall, scale);
+        Spread(state, "wall_ratio", wallRatio);
     }
     if (k > 1) state.counters["runs"] = k;
     state.counters["load"] = load[0];
