@@ -264,14 +264,12 @@ void BM_PutIn(benchmark::State& state) {
 // and shapes made before timing), then a later run in the same process.
 void freshPutIn(qv::bench::FreshRecorder& rec, int n) {
     pageWindow();
-    const std::string size = std::to_string(n);
-    for (const char* when : {"_first", "", "_later"}) {
+    rec.FirstAndLater("put_in_" + std::to_string(n), [&](auto measure) {
         Document doc = selectedSquares(n);
-        if (*when) rec.Measure("put_in_" + size + when, [] { pageWindow().MoveShapeInPage_Click(); });
-        else pageWindow().MoveShapeInPage_Click(); // not measured: warms the later run
+        measure([] { pageWindow().MoveShapeInPage_Click(); });
         if (doc.PageCount() != n + 1) std::exit(1);
         doc.Close();
-    }
+    });
 }
 QV_FRESH_CASE(PutIn1000) { freshPutIn(rec, 1000); }
 QV_FRESH_CASE(PutIn10000) { freshPutIn(rec, 10000); }
@@ -279,9 +277,7 @@ QV_FRESH_CASE(PutIn10000) { freshPutIn(rec, 10000); }
 // Goal: put_in_10000_first / put_in_1000_first <= 15 in every round.
 void BM_FirstPutIn(benchmark::State& state) {
     qv::bench::ReportFreshSideBySide(state, {"PutIn1000", "PutIn10000"}, 5, "put_in_10000_first",
-                                     {{"put_in_10000_first", "put_in_1000_first"},
-                                      {"put_in_10000_later", "put_in_1000_later"},
-                                      {"put_in_10000_first", "put_in_10000_later"}});
+                                     qv::bench::FirstAndLaterRatios("put_in_10000", "put_in_1000"));
 }
 
 // n pages; pages with content hold `shapes` squares each, every other page when

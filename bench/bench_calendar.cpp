@@ -154,22 +154,16 @@ void BM_ReDrawCalendarRatio(benchmark::State& state) {
 // fill of a new grid in another; each then once more unmeasured and a later run measured.
 QV_FRESH_CASE(MonthChangeFirst) {
     Redrawer redraw(MonthByMonth);
-    rec.Measure("redraw_first", redraw);
-    redraw();
-    rec.Measure("redraw_later", redraw);
+    rec.FirstAndLater("redraw", redraw);
 }
 QV_FRESH_CASE(GridFillFirst) {
     const QStringList texts = sixWeekTexts();
     qv::FlexGrid grid;
-    rec.Measure("fill_first", [&] { fillResetShape(grid, texts); });
-    fillResetShape(grid, texts);
-    rec.Measure("fill_later", [&] { fillResetShape(grid, texts); });
+    rec.FirstAndLater("fill", [&] { fillResetShape(grid, texts); });
 }
 void BM_FirstMonthChange(benchmark::State& state) {
     qv::bench::ReportFreshSideBySide(state, {"MonthChangeFirst", "GridFillFirst"}, 5, "redraw_first",
-                                     {{"redraw_first", "fill_first"},
-                                      {"redraw_later", "fill_later"},
-                                      {"redraw_first", "redraw_later"}});
+                                     qv::bench::FirstAndLaterRatios("redraw", "fill"));
 }
 
 constexpr int Plans = 5000;

@@ -126,21 +126,15 @@ BENCHMARK(BM_ReplaceColorRatio)->UseManualTime()->Iterations(1)->Unit(benchmark:
 // unmeasured and a later run measured.
 QV_FRESH_CASE(ReplaceColorFirst) {
     Replacer replace(fixture());
-    rec.Measure("replace_first", replace);
-    replace();
-    rec.Measure("replace_later", replace);
+    rec.FirstAndLater("replace", replace);
 }
 QV_FRESH_CASE(PlainReadFirst) {
     PlainRead read(fixture());
-    rec.Measure("read_first", read);
-    read();
-    rec.Measure("read_later", read);
+    rec.FirstAndLater("read", read);
 }
 void BM_FirstReplaceColor(benchmark::State& state) {
     bench::ReportFreshSideBySide(state, {"ReplaceColorFirst", "PlainReadFirst"}, 5, "replace_first",
-                                 {{"replace_first", "read_first"},
-                                  {"replace_later", "read_later"},
-                                  {"replace_first", "replace_later"}});
+                                 bench::FirstAndLaterRatios("replace", "read"));
 }
 BENCHMARK(BM_FirstReplaceColor)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

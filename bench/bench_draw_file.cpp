@@ -123,17 +123,20 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     benchmark::DoNotOptimize(out.commit());
 }
 
-// The same bytes through QFile, from the system's cache, as the reference of an open.
-void readBytes(const QString& path) {
-    QFile in(path);
-    in.open(QIODevice::ReadOnly);
-    benchmark::DoNotOptimize(in.readAll().size());
-}
-
 QByteArray bytesOf(const QString& path) {
     QFile in(path);
     in.open(QIODevice::ReadOnly);
     return in.readAll();
+}
+
+// The same bytes through QFile, from the system's cache, as the reference of an open.
+void readBytes(const QString& path) { benchmark::DoNotOptimize(bytesOf(path).size()); }
+
+// An open of the native file, as the subject of the open's figures.
+Document openNative(Application& app, const QString& path) {
+    Document d = app.OpenDocument(path);
+    benchmark::DoNotOptimize(d.PageCount());
+    return d;
 }
 
 // The save in turns with writing its bytes: CPU time and wall time (the file is synced to
@@ -155,8 +158,7 @@ void BM_OpenRatio(benchmark::State& state) {
     qv::bench::ReportInterleaved(
         state, 9,
         [&](qv::bench::Turn& turn) {
-            Document d = f.app.OpenDocument(f.path);
-            benchmark::DoNotOptimize(d.PageCount());
+            Document d = openNative(f.app, f.path);
             turn.Pause();
             d.Close();
             turn.Resume();
@@ -181,46 +183,32 @@ QString fileToOpen() {
 QV_FRESH_CASE(OpenFirst) {
     const QString path = fileToOpen();
     Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
-    for (const char* label : {"open_first", "", "open_later"}) {
+    rec.FirstAndLater("open", [&](auto measure) {
         Document d;
-        const auto open = [&] {
-            d = app.OpenDocument(path);
-            benchmark::DoNotOptimize(d.PageCount());
-        };
-        if (*label) rec.Measure(label, open);
-        else open();
+        measure([&] { d = openNative(app, path); });
         d.Close();
-    }
+    });
     app.Quit();
 }
 QV_FRESH_CASE(ReadFirst) {
     const QString path = fileToOpen();
-    for (const char* label : {"read_first", "", "read_later"}) {
-        if (*label) rec.Measure(label, [&] { readBytes(path); });
-        else readBytes(path);
-    }
+    rec.FirstAndLater("read", [&] { readBytes(path); });
 }
 QV_FRESH_CASE(SaveFirst) {
     Fixture f(false); // the host started and the document made, in a folder of its own
-    rec.Measure("save_first", [&] { f.doc.SaveAs(f.path); });
-    f.doc.SaveAs(f.path);
-    rec.Measure("save_later", [&] { f.doc.SaveAs(f.path); });
+    rec.FirstAndLater("save", [&] { f.doc.SaveAs(f.path); });
 }
 QV_FRESH_CASE(WriteFirst) {
     QTemporaryDir dir;
     const QByteArray bytes = bytesOf(fileToOpen());
     const QString path = dir.filePath(QStringLiteral("plain.bin"));
-    rec.Measure("write_first", [&] { writeBytes(path, bytes); });
-    writeBytes(path, bytes);
-    rec.Measure("write_later", [&] { writeBytes(path, bytes); });
+    rec.FirstAndLater("write", [&] { writeBytes(path, bytes); });
 }
 
 void BM_FirstOpen(benchmark::State& state) {
     setenv(kFileVariable, fixture().path.toLocal8Bit().constData(), 1);
     qv::bench::ReportFreshSideBySide(state, {"OpenFirst", "ReadFirst"}, 5, "open_first",
-                                     {{"open_first", "read_first"},
-                                      {"open_later", "read_later"},
-                                      {"open_first", "open_later"}},
+                                     qv::bench::FirstAndLaterRatios("open", "read"),
                                      qv::bench::Clocks::CpuAndWall);
 }
 BENCHMARK(BM_FirstOpen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -228,9 +216,7 @@ BENCHMARK(BM_FirstOpen)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillis
 void BM_FirstSave(benchmark::State& state) {
     setenv(kFileVariable, fixture().path.toLocal8Bit().constData(), 1);
     qv::bench::ReportFreshSideBySide(state, {"SaveFirst", "WriteFirst"}, 5, "save_first",
-                                     {{"save_first", "write_first"},
-                                      {"save_later", "write_later"},
-                                      {"save_first", "save_later"}},
+                                     qv::bench::FirstAndLaterRatios("save", "write"),
                                      qv::bench::Clocks::CpuAndWall);
 }
 BENCHMARK(BM_FirstSave)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

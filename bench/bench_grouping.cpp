@@ -29,9 +29,12 @@
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <optional>
+#include <string>
 
 using namespace qv;
 using namespace qv::draw;
+using qv::bench::FirstAndLaterRatios;
 using qv::bench::FreshRecorder;
 using qv::bench::ReportFreshSideBySide;
 using qv::bench::ReportInterleaved;
@@ -85,6 +88,19 @@ Document layoutPage(int shapes, int layout, QList<Shape>* created = nullptr) {
     return doc;
 }
 
+// The grouping as the group command runs it: `engine` over `shapes` of `doc`, inside one
+// command group.
+std::optional<ShapeRange> group(const Document& doc, ShapeRange& shapes, int engine) {
+    host().SetOptimization(true);
+    doc.BeginCommandGroup(QStringLiteral("群组"));
+    auto result = engine == Chain   ? GroupByChainIntersection(shapes, 0, 0, 0, 0, false)
+                  : engine == Union ? GroupByUnionIntersection(shapes, 0, 0, 0, 0, false)
+                                    : GroupByContainment(shapes, 0, 0, 0, 0, false);
+    doc.EndCommandGroup();
+    host().SetOptimization(false);
+    return result;
+}
+
 // One grouping run over a new page of n shapes, the page made and closed outside the turn's
 // timing; answers the number of groups.
 qint64 groupOnce(Turn& turn, int n, int layout, int engine) {
@@ -92,13 +108,7 @@ qint64 groupOnce(Turn& turn, int n, int layout, int engine) {
     Document doc = layoutPage(n, layout);
     ShapeRange shapes = doc.ActivePage().Shapes().All();
     turn.Resume();
-    host().SetOptimization(true);
-    doc.BeginCommandGroup(QStringLiteral("群组"));
-    const auto result = engine == Chain   ? GroupByChainIntersection(shapes, 0, 0, 0, 0, false)
-                        : engine == Union ? GroupByUnionIntersection(shapes, 0, 0, 0, 0, false)
-                                          : GroupByContainment(shapes, 0, 0, 0, 0, false);
-    doc.EndCommandGroup();
-    host().SetOptimization(false);
+    const auto result = group(doc, shapes, engine);
     turn.Pause();
     const qint64 groups = result ? result->Count() : 0;
     doc.Close();
@@ -130,30 +140,19 @@ BENCHMARK(BM_GroupingGrowth)
 // Union grouping of random shapes as a user meets it: each size the first command of its
 // own fresh process (the page made before), then a later run in the same process.
 void freshGrouping(FreshRecorder& rec, int n) {
-    const std::string size = std::to_string(n);
-    for (const char* when : {"_first", "", "_later"}) {
+    rec.FirstAndLater("group_" + std::to_string(n), [&](auto measure) {
         Document doc = layoutPage(n, RandomOverlapping);
         ShapeRange shapes = doc.ActivePage().Shapes().All();
-        const auto group = [&] {
-            host().SetOptimization(true);
-            doc.BeginCommandGroup(QStringLiteral("群组"));
-            benchmark::DoNotOptimize(GroupByUnionIntersection(shapes, 0, 0, 0, 0, false));
-            doc.EndCommandGroup();
-            host().SetOptimization(false);
-        };
-        if (*when) rec.Measure("group_" + size + when, group);
-        else group(); // not measured: warms the later run
+        measure([&] { benchmark::DoNotOptimize(group(doc, shapes, Union)); });
         doc.Close();
-    }
+    });
 }
 QV_FRESH_CASE(UnionGrouping1000) { freshGrouping(rec, 1000); }
 QV_FRESH_CASE(UnionGrouping10000) { freshGrouping(rec, 10000); }
 
 void BM_FirstUnionGrouping(benchmark::State& state) {
     ReportFreshSideBySide(state, {"UnionGrouping1000", "UnionGrouping10000"}, 5, "group_10000_first",
-                          {{"group_10000_first", "group_1000_first"},
-                           {"group_10000_later", "group_1000_later"},
-                           {"group_10000_first", "group_10000_later"}});
+                          FirstAndLaterRatios("group_10000", "group_1000"));
 }
 BENCHMARK(BM_FirstUnionGrouping)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -174,26 +174,20 @@ void BM_ReadGridGrowth(benchmark::State& state) {
 QV_FRESH_CASE(ReadGridFirst) {
     Host host;
     const draw::ShapeRange texts = looseTexts(10000);
-    for (const char* label : {"read_first", "", "read_later"}) {
+    rec.FirstAndLater("read", [&](auto measure) {
         bool read = false;
-        if (*label) rec.Measure(label, [&] { read = readGrid(texts, 10000); });
-        else read = readGrid(texts, 10000);
+        measure([&] { read = readGrid(texts, 10000); });
         if (!read) std::exit(1);
-    }
+    });
 }
 QV_FRESH_CASE(PlainLoopFirst) {
     Host host;
     const QList<draw::Shape> shapes = looseTexts(10000).items();
-    for (const char* label : {"loop_first", "", "loop_later"}) {
-        if (*label) rec.Measure(label, [&] { plainLoop(shapes); });
-        else plainLoop(shapes);
-    }
+    rec.FirstAndLater("loop", [&] { plainLoop(shapes); });
 }
 void BM_FirstReadGrid(benchmark::State& state) {
     bench::ReportFreshSideBySide(state, {"ReadGridFirst", "PlainLoopFirst"}, 5, "read_first",
-                                 {{"read_first", "loop_first"},
-                                  {"read_later", "loop_later"},
-                                  {"read_first", "read_later"}});
+                                 bench::FirstAndLaterRatios("read", "loop"));
 }
 
 } // namespace

@@ -229,23 +229,17 @@ QV_FRESH_CASE(NumberingFirst) {
     Page& p = gridPage();
     p.Activate();
     const ShapeRange grid = layerShapes(p);
-    rec.Measure("numbering_first", [&] { numberingRun(grid, nullptr); });
-    numberingRun(grid, nullptr);
-    rec.Measure("numbering_later", [&] { numberingRun(grid, nullptr); });
+    rec.FirstAndLater("numbering", [&] { numberingRun(grid, nullptr); });
 }
 QV_FRESH_CASE(ReadingOrderFirst) {
     Page& p = gridPage();
     p.Activate();
     const ShapeRange grid = layerShapes(p);
-    rec.Measure("order_first", [&] { readingOrderLoop(grid); });
-    readingOrderLoop(grid);
-    rec.Measure("order_later", [&] { readingOrderLoop(grid); });
+    rec.FirstAndLater("order", [&] { readingOrderLoop(grid); });
 }
 void BM_FirstNumbering(benchmark::State& state) {
     bench::ReportFreshSideBySide(state, {"NumberingFirst", "ReadingOrderFirst"}, 5, "numbering_first",
-                                 {{"numbering_first", "order_first"},
-                                  {"numbering_later", "order_later"},
-                                  {"numbering_first", "numbering_later"}});
+                                 bench::FirstAndLaterRatios("numbering", "order"));
 }
 
 // What the numbering adds to the reading order: the same 2,000 texts made and placed at

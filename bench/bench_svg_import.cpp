@@ -222,31 +222,21 @@ BENCHMARK(BM_QtSvgRendererLoadSharedGradient10000ShapesWarm)->Unit(benchmark::kM
 // round (the one that goes first taking turns) and gives the ratios within each round.
 void freshImport(qv::bench::FreshRecorder& rec, const QByteArray& svg) {
     Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
-    // A run into a new document (made and closed outside the measure); unmeasured without a label.
-    const auto run = [&](const char* label) {
+    // Each run into a new document, made and closed outside the measure.
+    rec.FirstAndLater("import", [&](auto measure) {
         Document doc = app.CreateDocument();
         const Layer layer = doc.ActiveLayer();
-        const auto import = [&] { benchmark::DoNotOptimize(ImportSvgData(layer, svg)); };
-        if (label) rec.Measure(label, import);
-        else import();
+        measure([&] { benchmark::DoNotOptimize(ImportSvgData(layer, svg)); });
         doc.Close();
-    };
-    run("import_first");
-    run(nullptr);
-    run("import_later");
+    });
     app.Quit();
 }
 
 void freshQtLoad(qv::bench::FreshRecorder& rec, const QByteArray& svg) {
-    const auto run = [&](const char* label) {
+    rec.FirstAndLater("qt", [&](auto measure) {
         QSvgRenderer renderer;
-        const auto load = [&] { benchmark::DoNotOptimize(renderer.load(svg)); };
-        if (label) rec.Measure(label, load);
-        else load();
-    };
-    run("qt_first");
-    run(nullptr);
-    run("qt_later");
+        measure([&] { benchmark::DoNotOptimize(renderer.load(svg)); });
+    });
 }
 
 QV_FRESH_CASE(ImportSharedGradient) { freshImport(rec, sharedGradient()); }
@@ -254,8 +244,8 @@ QV_FRESH_CASE(QtLoadSharedGradient) { freshQtLoad(rec, sharedGradient()); }
 QV_FRESH_CASE(ImportGradientsAndClips) { freshImport(rec, gradientsAndClips()); }
 QV_FRESH_CASE(QtLoadGradientsAndClips) { freshQtLoad(rec, gradientsAndClips()); }
 
-const std::vector<std::pair<std::string, std::string>> kFreshRatios = {
-    {"import_first", "qt_first"}, {"import_later", "qt_later"}, {"import_first", "import_later"}};
+const std::vector<std::pair<std::string, std::string>> kFreshRatios =
+    qv::bench::FirstAndLaterRatios("import", "qt");
 
 // Goal: the first import within 1.3 times Qt's first load.
 void BM_FirstImportSharedGradient10000Shapes(benchmark::State& state) {
