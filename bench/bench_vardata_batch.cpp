@@ -98,11 +98,21 @@ office::WorkbookPtr Sheet(const office::ExcelAppPtr& excel, int records) {
     return book;
 }
 
-// Forgets the steps Undo took back, as the next change would.
-void LetGoOfUndone(const Document& doc) {
+// The last step undone, and forgotten as the next change would forget it.
+void UndoAndLetGo(const Document& doc) {
+    doc.Undo(1);
     doc.BeginCommandGroup(QStringLiteral("let go"));
     doc.Properties().SetItem(QStringLiteral("bench"), 1, QStringLiteral("x"));
     doc.EndCommandGroup();
+}
+
+// The template's action rows: the variable text and the size action, and the QR code or not.
+void SetRows(EasyCopyTemplate& modl, bool withQR) {
+    QList<QPair<QString, QString>> rows = {{QStringLiteral("Label"), QStringLiteral("可变文本,XXX,A | 30,0,0")},
+                                           {QStringLiteral("R3"), QStringLiteral("改变尺寸,0,9,C,0,,9,,9,0.5")}};
+    if (withQR)
+        rows.insert(1, {QStringLiteral("Code"), QStringLiteral("二维码,B,,0,2,0,UTF-8")});
+    modl.SetActionRows(rows);
 }
 
 struct Fixture {
@@ -135,9 +145,7 @@ struct Fixture {
         shapes.CreateSelection();
         modl = std::make_unique<EasyCopyTemplate>();
         modl->CreateModlElements(true);
-        modl->SetActionRows({{QStringLiteral("Label"), QStringLiteral("可变文本,XXX,A | 30,0,0")},
-                             {QStringLiteral("Code"), QStringLiteral("二维码,B,,0,2,0,UTF-8")},
-                             {QStringLiteral("R3"), QStringLiteral("改变尺寸,0,9,C,0,,9,,9,0.5")}});
+        SetRows(*modl, true);
         doc.Save();
 
         office::SetSuite(std::make_unique<office::MemorySuite>());
@@ -150,15 +158,6 @@ struct Fixture {
 Fixture& fixture() {
     static Fixture f;
     return f;
-}
-
-// The template's action rows: the variable text and the size action, and the QR code or not.
-void SetRows(Fixture& f, bool withQR) {
-    QList<QPair<QString, QString>> rows = {{QStringLiteral("Label"), QStringLiteral("可变文本,XXX,A | 30,0,0")},
-                                           {QStringLiteral("R3"), QStringLiteral("改变尺寸,0,9,C,0,,9,,9,0.5")}};
-    if (withQR)
-        rows.insert(1, {QStringLiteral("Code"), QStringLiteral("二维码,B,,0,2,0,UTF-8")});
-    f.modl->SetActionRows(rows);
 }
 
 const office::WorkbookPtr& Book(Fixture& f, int records) {
@@ -178,8 +177,7 @@ bool RunBatch(Fixture& f, int records) {
 
 // The batch undone and the template back as the next batch finds it, with new texts.
 void NextRound(Fixture& f, int records) {
-    f.doc.Undo(1);
-    LetGoOfUndone(f.doc);
+    UndoAndLetGo(f.doc);
     // A template saved already, as a user's is: the run saves a changed one first.
     f.doc.Save();
     FillSheet(Book(f, records), records);
@@ -209,23 +207,21 @@ void HandLoop(bench::Turn& turn, Fixture& f, int records) {
     }
     f.handDoc.EndCommandGroup();
     turn.Pause();
-    f.handDoc.Undo(1);
-    LetGoOfUndone(f.handDoc);
+    UndoAndLetGo(f.handDoc);
     turn.Resume();
 }
 
 // The QR part alone: the symbols encoded and drawn at the element's size.
-void QRCodes(bench::Turn* turn, Fixture& f, int records) {
+void QRCodes(bench::Turn& turn, Fixture& f, int records) {
     clsQRCode qr;
     f.doc.BeginCommandGroup(QStringLiteral("qr"));
     for (int r = 1; r <= records; ++r)
         benchmark::DoNotOptimize(qr.GeneralQR(Value(r), QStringLiteral("UTF-8"), 0, 100, 0, 2,
                                               QRMaskFromChoice(0), QString(), 12, 12));
     f.doc.EndCommandGroup();
-    if (turn) turn->Pause();
-    f.doc.Undo(1);
-    LetGoOfUndone(f.doc);
-    if (turn) turn->Resume();
+    turn.Pause();
+    UndoAndLetGo(f.doc);
+    turn.Resume();
 }
 
 // The batch in turns with the hand loop and, with codes, the codes made apart (records, QR
@@ -234,14 +230,14 @@ void BM_RunRatio(benchmark::State& state) {
     Fixture& f = fixture();
     const int records = int(state.range(0));
     const bool withQR = state.range(1) != 0;
-    SetRows(f, withQR);
+    SetRows(*f.modl, withQR);
     bool done = true;
     bench::ReportInterleaved(
         state, records == 1000 ? 9 : 5, [&](bench::Turn& t) { RunRound(t, f, records, done); },
         [&](bench::Turn& t) {
             HandLoop(t, f, records);
             if (withQR)
-                QRCodes(&t, f, records);
+                QRCodes(t, f, records);
         });
     if (!done)
         state.SkipWithError("the run did not complete");
@@ -260,7 +256,7 @@ BENCHMARK(BM_RunRatio)
 // The batch's growth: 10,000 records in turns with 1,000 (QR action 1 or 0; goal ≤ 12).
 void BM_RunGrowth(benchmark::State& state) {
     Fixture& f = fixture();
-    SetRows(f, state.range(0) != 0);
+    SetRows(*f.modl, state.range(0) != 0);
     bool done = true;
     bench::ReportInterleaved(
         state, 5, [&](bench::Turn& t) { RunRound(t, f, 10000, done); },
@@ -283,7 +279,7 @@ void BM_QRCodes(benchmark::State& state) {
     for (auto _ : state) {
         bench::Turn turn;
         turn.Resume();
-        QRCodes(&turn, f, records);
+        QRCodes(turn, f, records);
         state.SetIterationTime(turn.cpu());
     }
     state.counters["records"] = records;
@@ -304,8 +300,7 @@ void BM_Duplicate20Shapes1000Times(benchmark::State& state) {
             benchmark::DoNotOptimize(f.shapes.Duplicate().Count());
         f.doc.EndCommandGroup();
         state.PauseTiming();
-        f.doc.Undo(1);
-        LetGoOfUndone(f.doc);
+        UndoAndLetGo(f.doc);
         state.ResumeTiming();
     }
 }
@@ -315,7 +310,7 @@ BENCHMARK(BM_Duplicate20Shapes1000Times)->Unit(benchmark::kMillisecond);
 // the template and the sheet ready (not measured), then one batch, undone, and the next.
 void FirstAndNextBatch(bench::FreshRecorder& rec, int records, bool withQR) {
     Fixture& f = fixture();
-    SetRows(f, withQR);
+    SetRows(*f.modl, withQR);
     bool done = true;
     rec.Measure("batch_first", [&] { done = RunBatch(f, records) && done; });
     NextRound(f, records);
