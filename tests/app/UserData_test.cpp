@@ -12,13 +12,12 @@
 #include "platform/core/ProgramFolder.h"
 #include "support/FakeHotKeys.h"
 #include "support/ShippedDatabase.h"
+#include "support/SqliteFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -111,18 +110,8 @@ protected:
         return out;
     }
     QString userValue(const QString& sql) {
-        QString v;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"userdata_test"_s);
-            db.setDatabaseName(platform::SettingsFilePath());
-            if (db.open()) {
-                QSqlQuery q(db);
-                v = q.exec(sql) && q.next() ? q.value(0).toString() : u"<none>"_s;
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(u"userdata_test"_s);
-        return v;
+        const QVariant v = test::QueryValue(platform::SettingsFilePath(), sql);
+        return v.isValid() ? v.toString() : u"<none>"_s;
     }
 
     QTemporaryDir home;

@@ -3,6 +3,7 @@
 #include "common/ShippedSettings.h"
 #include "platform/core/ProgramFolder.h"
 #include "support/ShippedDatabase.h"
+#include "support/SqliteFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,43 +21,31 @@ namespace {
 
 // Runs `sql` (statements separated by ";") on the database at `path`, made when missing.
 void execAll(const QString& path, const QString& sql) {
-    const QString name = QStringLiteral("shipped_test_exec");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open());
+    const bool opened = test::WithSqliteFile(path, [&](QSqlDatabase& db) {
         for (const QString& statement : sql.split(u';', Qt::SkipEmptyParts)) {
             if (statement.trimmed().isEmpty())
                 continue;
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(statement)) << statement.toStdString();
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
+    ASSERT_TRUE(opened) << path.toStdString();
 }
 
 // Every row of a query, each row's values joined by "|", rows joined by "; ".
 QString rowsOf(const QString& path, const QString& sql) {
-    const QString name = QStringLiteral("shipped_test_read");
     QStringList rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (!q.exec(sql))
-                rows << QStringLiteral("<") + sql + QStringLiteral(" failed>");
-            while (q.next()) {
-                QStringList values;
-                for (int i = 0; i < q.record().count(); ++i)
-                    values << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-                rows << values.join(u'|');
-            }
+    test::WithSqliteFile(path, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (!q.exec(sql))
+            rows << QStringLiteral("<") + sql + QStringLiteral(" failed>");
+        while (q.next()) {
+            QStringList values;
+            for (int i = 0; i < q.record().count(); ++i)
+                values << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            rows << values.join(u'|');
         }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    });
     return rows.join(QStringLiteral("; "));
 }
 

@@ -6,11 +6,10 @@
 #include "ProgramCopy.h"
 #include "XDisplay.h"
 #include "support/ShippedDatabase.h"
+#include "support/SqliteFile.h"
 
 #include <QCoreApplication>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -22,20 +21,8 @@ const QString kMain = QStringLiteral("TrelvanQuorvilla");
 const QString kFarewell = QStringLiteral("感谢您对Trelvan软件的支持！");
 
 std::string valueIn(const QString& path, const QString& sql) {
-    QString v = QStringLiteral("<none>");
-    {
-        QSqlDatabase db =
-            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("e2e_userdata"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                v = q.value(0).toString();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("e2e_userdata"));
-    return v.toStdString();
+    const QVariant v = qv::test::QueryValue(path, sql);
+    return v.isValid() ? v.toString().toStdString() : "<none>";
 }
 
 class UserDataOnDesktop : public ::testing::Test {

@@ -2,10 +2,9 @@
 
 #include "platform/Ui.h"
 #include "platform/core/ProgramFolder.h"
+#include "support/SqliteFile.h"
 
 #include <QFile>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace qv::test {
 
@@ -38,44 +37,12 @@ void ProgramFolderFixture::removeDatabase() {
     QFile::remove(pathOf(QStringLiteral("Quorvilla.db")));
 }
 
-namespace {
-template <typename F>
-void withDb(const QString& path, F f) {
-    const QString name = QStringLiteral("qv_fixture");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        if (db.open())
-            f(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-} // namespace
-
 void ProgramFolderFixture::execSql(const QString& sql, const QVariantList& values) {
-    bool ok = false;
-    withDb(pathOf(QStringLiteral("Quorvilla.db")), [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        ok = q.exec();
-    });
-    ASSERT_TRUE(ok) << sql.toStdString();
+    ASSERT_TRUE(ExecSql(pathOf(QStringLiteral("Quorvilla.db")), sql, values)) << sql.toStdString();
 }
 
 QVariant ProgramFolderFixture::queryValue(const QString& sql, const QVariantList& values) {
-    QVariant v;
-    withDb(pathOf(QStringLiteral("Quorvilla.db")), [&](QSqlDatabase& db) {
-        QSqlQuery q(db);
-        q.prepare(sql);
-        for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (q.exec() && q.next())
-            v = q.value(0);
-    });
-    return v;
+    return QueryValue(pathOf(QStringLiteral("Quorvilla.db")), sql, values);
 }
 
 } // namespace qv::test
