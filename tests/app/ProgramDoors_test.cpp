@@ -111,12 +111,6 @@ QHash<qint32, Entry> openFormEntries() {
     return entries;
 }
 
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
-
 class ProgramDoors : public test::ProgramFixture {
 protected:
     void SetUp() override {

@@ -32,6 +32,12 @@ protected:
         main->show();
         main->Load();
     }
+    // Lets what the windows posted run, the deletions they asked for too.
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
     // Ends the program as its exit does, then forgets its windows and hot keys.
     void stopProgram() {
         if (main) {
@@ -39,9 +45,7 @@ protected:
             main->ExitQuorvillaManagementSystem();
             main.reset();
         }
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
+        settle();
         UnRegisterHotKeys(nullptr);
         platform::SetHotKeyBackend(nullptr);
         ClearFormRegistry();

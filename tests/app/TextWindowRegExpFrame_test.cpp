@@ -86,17 +86,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Where a click on a radio button or a tool button takes, on the screen.
-    static QPoint aimAt(QAbstractButton* button) {
-        if (auto* radio = qobject_cast<QRadioButton*>(button)) {
-            QStyleOptionButton option;
-            option.initFrom(radio);
-            option.text = radio->text();
-            return radio->mapToGlobal(
-                radio->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, radio).center());
-        }
-        return button->mapToGlobal(button->rect().center());
-    }
+    // Where a click on a button takes, on the screen.
+    static QPoint aimAt(QAbstractButton* button) { return button->mapToGlobal(test::userClickPoint(button)); }
 
     QToolButton* snippet(int i) {
         return w->Frame1->findChild<QToolButton*>(u"CommandInputRegexp_%1"_s.arg(i));

@@ -13,6 +13,7 @@
 #include "support/FakeHotKeys.h"
 #include "support/ShippedDatabase.h"
 #include "support/SqliteFile.h"
+#include "text/TextWindowUser.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,12 +35,6 @@ insert into Config (Description, ConfigValue) values ('LaterSetting', '1');
 insert into FavoritesClass (Class, DesCription) values ('工具', '工具网址');
 alter table Plan add column Priority integer not null default 0;
 )"_s;
-
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
-}
 
 class UserData : public test::ProgramFixture {
 protected:
@@ -80,9 +75,8 @@ protected:
         return w;
     }
 
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
     void type(QLineEdit* edit, const QString& text) {
-        click(edit);
+        QTest::mouseClick(edit, Qt::LeftButton, {}, edit->rect().center());
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);
         // Key by key, Chinese characters too (as an input method hands them over).
@@ -128,27 +122,27 @@ TEST_F(UserData, PlansFavouritesAndPlacesOutliveALaterBuildAndItsAdditionsComeIn
     auto* calendar = openByHotKey<CalendarPlan>(15, u"CalendarPlan"_s);
     ASSERT_NE(calendar, nullptr);
     type(calendar->PlanInfo, u"交付名片"_s);
-    click(calendar->CommandAddPlan);
+    test::userClick(calendar->CommandAddPlan);
     EXPECT_TRUE(ui->messages().contains(u"计划添加成功！"_s)) << ui->messages().join(u" | "_s).toStdString();
 
     auto* favourites = openByHotKey<Favorites>(20, u"Favorites"_s);
     ASSERT_NE(favourites, nullptr);
-    click(favourites->OptionAddType[1]);
+    test::userClick(favourites->OptionAddType[1]);
     type(favourites->TextClass, u"设计"_s);
     type(favourites->TextDesCription, u"设计网站"_s);
-    click(favourites->CommandAdd);
-    click(favourites->OptionAddType[0]);
+    test::userClick(favourites->CommandAdd);
+    test::userClick(favourites->OptionAddType[0]);
     ASSERT_NO_FATAL_FAILURE(choose(favourites->ComboClass, u"设计"_s));
     type(favourites->TextDesCription, u"站酷"_s);
     type(favourites->TextUrl, u"https://www.zcool.com.cn"_s);
-    click(favourites->CommandAdd);
+    test::userClick(favourites->CommandAdd);
     // The shipped category, deleted by the user.
-    click(favourites->OptionAddType[1]);
+    test::userClick(favourites->OptionAddType[1]);
     const int other = rowWith(favourites->GridAll, 1, u"其它"_s);
     ASSERT_GT(other, 0);
     QTest::mouseClick(favourites->GridAll->viewport(), Qt::LeftButton, {},
                       favourites->GridAll->CellRect(other, 1).center());
-    click(favourites->CommandDelete);
+    test::userClick(favourites->CommandDelete);
     EXPECT_EQ(rowWith(favourites->GridAll, 1, u"其它"_s), -1);
 
     main->move(main->pos() - QPoint(120, 90));
@@ -167,9 +161,9 @@ TEST_F(UserData, PlansFavouritesAndPlacesOutliveALaterBuildAndItsAdditionsComeIn
 
     favourites = openByHotKey<Favorites>(20, u"Favorites"_s);
     ASSERT_NE(favourites, nullptr);
-    click(favourites->OptionAddType[0]);
+    test::userClick(favourites->OptionAddType[0]);
     EXPECT_NE(rowWith(favourites->GridAll, 3, u"https://www.zcool.com.cn"_s), -1);
-    click(favourites->OptionAddType[1]);
+    test::userClick(favourites->OptionAddType[1]);
     QStringList categories = column(favourites->GridAll, 1);
     categories.sort();
     EXPECT_EQ(categories, (QStringList{u"工具"_s, u"设计"_s}))

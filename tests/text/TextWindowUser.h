@@ -12,18 +12,23 @@
 
 namespace qv::test {
 
-// A click on the part of the button that takes it: the indicator and caption of a radio
-// or check box (the widget may be wider than they are), the middle of any other button.
-inline void userClick(QAbstractButton* button) {
-    QPoint at = button->rect().center();
+// Where a click on the button takes it, in the button's own coordinates: the indicator and
+// caption of a radio or check box (the widget may be wider than they are), the middle of
+// any other button.
+inline QPoint userClickPoint(const QAbstractButton* button) {
     QStyleOptionButton option;
     option.initFrom(button);
     option.text = button->text();
-    if (qobject_cast<QRadioButton*>(button))
-        at = button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, button).center();
-    else if (qobject_cast<QCheckBox*>(button))
-        at = button->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, button).center();
-    QTest::mouseClick(button, Qt::LeftButton, {}, at);
+    if (qobject_cast<const QRadioButton*>(button))
+        return button->style()->subElementRect(QStyle::SE_RadioButtonClickRect, &option, button).center();
+    if (qobject_cast<const QCheckBox*>(button))
+        return button->style()->subElementRect(QStyle::SE_CheckBoxClickRect, &option, button).center();
+    return button->rect().center();
+}
+
+// A click there, as the user's hand gives it.
+inline void userClick(QAbstractButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton, {}, userClickPoint(button));
     QCoreApplication::processEvents();
 }
 
