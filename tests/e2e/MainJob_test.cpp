@@ -165,13 +165,13 @@ private:
 
 // The top-level windows whose caption names the office, once one shows (or `ms` passed).
 QStringList officeWindows(e2e::XDisplay& x, int ms) {
-    QDeadlineTimer deadline(ms);
     QStringList found;
-    do {
-        found = x.stackingNames().filter(QStringLiteral("LibreOffice"));
-        if (found.isEmpty())
-            e2e::Pause(200);
-    } while (found.isEmpty() && !deadline.hasExpired());
+    e2e::WaitUntil(
+        [&] {
+            found = x.stackingNames().filter(QStringLiteral("LibreOffice"));
+            return !found.isEmpty();
+        },
+        ms);
     return found;
 }
 

@@ -3,13 +3,11 @@
 // hot key; then the build makes a later shipped database beside it and the program starts
 // again. The user's place and rows are kept in the user's data folder, the later build's
 // additions come in, and the shipped database the tests read is never written.
-#include "ProgramCopy.h"
-#include "XDisplay.h"
+#include "DesktopFixture.h"
 #include "support/ShippedDatabase.h"
 #include "support/SqliteFile.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -17,7 +15,6 @@ using namespace qv::e2e;
 
 namespace {
 
-const QString kMain = QStringLiteral("TrelvanQuorvilla");
 const QString kFarewell = QStringLiteral("感谢您对Trelvan软件的支持！");
 
 std::string valueIn(const QString& path, const QString& sql) {
@@ -25,34 +22,12 @@ std::string valueIn(const QString& path, const QString& sql) {
     return v.isValid() ? v.toString().toStdString() : "<none>";
 }
 
-class UserDataOnDesktop : public ::testing::Test {
+class UserDataOnDesktop : public DesktopFixture {
 protected:
-    void SetUp() override {
-        ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
-        ASSERT_TRUE(x.ok());
-        ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
-        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(wm.waitForStarted(10000)) << "openbox is missing (dev.sh installs it)";
-        for (int i = 0; i < 100 && !x.managed(); ++i)
-            Pause(100);
-        ASSERT_TRUE(x.managed()) << "openbox did not take the screen";
-    }
-    void TearDown() override {
-        StopProgram(program);
-        StopProgram(wm);
-    }
-
     // Starts the program and waits until its icon bar is up and its hot keys are grabbed.
     void start() {
-        program.setProcessEnvironment(copy.Environment());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(copy.Program(), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-        ASSERT_NE(x.waitFor(kMain, 30000), 0u) << "the main window did not appear";
-        Pause(1500);
-        main = x.find(kMain);
-        ASSERT_NE(main, 0u) << "the main window went away";
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(waitForHotKeys());
     }
 
     // Leaves as the user does, with Ctrl+Shift+Alt+W and the farewell window.
@@ -66,12 +41,6 @@ protected:
         ASSERT_TRUE(program.waitForFinished(20000)) << "Ctrl+Shift+Alt+W did not end the program";
         EXPECT_EQ(program.exitCode(), 0);
     }
-
-    XDisplay x;
-    ProgramCopy copy;
-    QProcess wm;
-    QProcess program;
-    xcb_window_t main = 0;
 };
 
 TEST_F(UserDataOnDesktop, TheMovedIconBarOutlivesALaterBuildWhoseAdditionsComeIn) {

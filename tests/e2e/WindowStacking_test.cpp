@@ -4,11 +4,9 @@
 // shows the icon bar with its on-top state kept every time, and a click on the bar's
 // background puts it on top again. Stacking order and window states are read from the X
 // server, as the window manager keeps them.
-#include "ProgramCopy.h"
-#include "XDisplay.h"
+#include "DesktopFixture.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -16,39 +14,19 @@ using namespace qv::e2e;
 
 namespace {
 
-const QString kMain = QStringLiteral("TrelvanQuorvilla");
 const QString kCutOut = QStringLiteral("抠图-Trelvan");
 const QString kImport = QStringLiteral("导入");
 
-class ProgramOnDesktop : public ::testing::Test {
+class ProgramOnDesktop : public DesktopFixture {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
-        ASSERT_TRUE(x.ok());
-        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(wm.waitForStarted(10000)) << "openbox is missing (dev.sh installs it)";
-        ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
-        for (int i = 0; i < 100 && !x.managed(); ++i)
-            Pause(100);
-        ASSERT_TRUE(x.managed()) << "openbox did not take the screen";
-
-        program.setProcessEnvironment(copy.Environment());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(copy.Program(), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-        ASSERT_NE(x.waitFor(kMain, 30000), 0u) << "the main window did not appear";
+        DesktopFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NO_FATAL_FAILURE(startProgram());
         host = waitForHost();
         ASSERT_NE(host, 0u) << "the drawing host's window did not appear";
-        // The program grabs its hot keys as it finishes loading; the main window may have
-        // been mapped anew meanwhile.
-        Pause(1500);
-        main = x.find(kMain);
-        ASSERT_NE(main, 0u) << "the main window went away";
-    }
-    void TearDown() override {
-        StopProgram(program);
-        StopProgram(wm);
+        ASSERT_NO_FATAL_FAILURE(waitForHotKeys());
     }
 
     xcb_window_t waitForHost() {
@@ -74,16 +52,6 @@ protected:
 
     void hotKeyZero() { x.keys({0xffe3 /*Control_L*/, 0xffe9 /*Alt_L*/, 0x0071 /*q*/}); }
 
-    template <class Condition>
-    bool waitUntil(Condition done, int ms) {
-        for (int waited = 0; !done(); waited += 100) {
-            if (waited >= ms)
-                return false;
-            Pause(100);
-        }
-        return true;
-    }
-
     // The grey desk of the host's drawing area, left of the page: a click there changes
     // nothing in the document.
     QPoint onHost() {
@@ -91,17 +59,6 @@ protected:
         return area.topLeft() + QPoint(60, area.height() / 2);
     }
 
-    // One connection for the whole run: the X server resets when its last client leaves,
-    // and a test starting meanwhile could not connect.
-    static XDisplay& display() {
-        static XDisplay d;
-        return d;
-    }
-    XDisplay& x = display();
-    ProgramCopy copy;
-    QProcess wm;
-    QProcess program;
-    xcb_window_t main = 0;
     xcb_window_t host = 0;
 };
 
@@ -146,12 +103,12 @@ TEST_F(ProgramOnDesktop, HotKeyZeroKeepsTheIconBarOnTopAtEveryShow) {
     for (int cycle = 1; cycle <= 6; ++cycle) {
         SCOPED_TRACE(testing::Message() << "show " << cycle);
         hotKeyZero();
-        ASSERT_TRUE(waitUntil([&] { return x.find(kMain) == 0; }, 5000))
+        ASSERT_TRUE(WaitUntil([&] { return x.find(kMain) == 0; }, 5000))
             << "Ctrl+Alt+Q did not hide the main window";
         hotKeyZero();
         main = x.waitFor(kMain, 10000);
         ASSERT_NE(main, 0u) << "Ctrl+Alt+Q did not show the main window again";
-        waitUntil([&] { return x.hasState(main, "_NET_WM_STATE_ABOVE") && level(main) > level(host); }, 3000);
+        WaitUntil([&] { return x.hasState(main, "_NET_WM_STATE_ABOVE") && level(main) > level(host); }, 3000);
         Pause(300);
         EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
         EXPECT_GT(level(main), level(host)) << order().toStdString();
@@ -170,12 +127,12 @@ TEST_F(ProgramOnDesktop, HotKeyZeroKeepsTheIconBarOnTopAtEveryShow) {
 // 0 brings it back on top of the host.
 TEST_F(ProgramOnDesktop, HotKeyZeroAfterTheCloseBoxBringsTheIconBarBackOnTop) {
     x.requestClose(main);
-    ASSERT_TRUE(waitUntil([&] { return x.hasState(main, "_NET_WM_STATE_HIDDEN"); }, 5000))
+    ASSERT_TRUE(WaitUntil([&] { return x.hasState(main, "_NET_WM_STATE_HIDDEN"); }, 5000))
         << "the close box did not minimise the icon bar";
     x.click(onHost());
     Pause(500);
     hotKeyZero();
-    waitUntil([&] { return !x.hasState(main, "_NET_WM_STATE_HIDDEN") && level(main) > level(host); }, 5000);
+    WaitUntil([&] { return !x.hasState(main, "_NET_WM_STATE_HIDDEN") && level(main) > level(host); }, 5000);
     EXPECT_FALSE(x.hasState(main, "_NET_WM_STATE_HIDDEN")) << "Ctrl+Alt+Q did not show the icon bar again";
     x.click(onHost());
     Pause(700);
@@ -200,13 +157,13 @@ TEST_F(ProgramOnDesktop, AClickOnTheIconBarsBackgroundPutsItOnTopAgain) {
     for (const auto& spot : spots) {
         SCOPED_TRACE(spot.where);
         x.changeState(main, false, "_NET_WM_STATE_ABOVE");
-        ASSERT_TRUE(waitUntil([&] { return !x.hasState(main, "_NET_WM_STATE_ABOVE"); }, 3000));
+        ASSERT_TRUE(WaitUntil([&] { return !x.hasState(main, "_NET_WM_STATE_ABOVE"); }, 3000));
         x.click(onHost());
-        ASSERT_TRUE(waitUntil([&] { return level(host) > level(main); }, 3000))
+        ASSERT_TRUE(WaitUntil([&] { return level(host) > level(main); }, 3000))
             << "the host did not come in front: " << order().toStdString();
 
         x.click(spot.at);
-        waitUntil([&] { return x.hasState(main, "_NET_WM_STATE_ABOVE") && level(main) > level(host); }, 3000);
+        WaitUntil([&] { return x.hasState(main, "_NET_WM_STATE_ABOVE") && level(main) > level(host); }, 3000);
         SaveShot(x, QStringLiteral("stacking-bar-background-clicked"));
         EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
         EXPECT_GT(level(main), level(host)) << order().toStdString();

@@ -102,14 +102,9 @@ xcb_window_t XDisplay::find(const QString& caption) {
 }
 
 xcb_window_t XDisplay::waitFor(const QString& caption, int ms) {
-    const QDeadlineTimer deadline(ms);
-    for (;;) {
-        if (const xcb_window_t w = find(caption))
-            return w;
-        if (deadline.hasExpired())
-            return 0;
-        Pause(100);
-    }
+    xcb_window_t w = 0;
+    WaitUntil([&] { return (w = find(caption)) != 0; }, ms);
+    return w;
 }
 
 std::vector<xcb_atom_t> XDisplay::states(xcb_window_t w) {

@@ -3,6 +3,7 @@
 // client windows in stacking order, their captions, states and places, real input
 // through XTest, and a picture of the screen.
 #include <array>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -70,6 +71,20 @@ private:
 
 // Lets the Qt event loop of the calling process run (or sleeps, without one) for `ms`.
 void Pause(int ms);
+
+// Asks `done` every 100 ms, pausing between, until it holds or `ms` have passed; whether it
+// held.
+template <class Condition>
+bool WaitUntil(Condition done, int ms) {
+    const QDeadlineTimer deadline(ms);
+    for (;;) {
+        if (done())
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        Pause(100);
+    }
+}
 
 // Saves the screen as <QV_E2E_SHOTS>/<name>.png when that variable names a folder.
 void SaveShot(XDisplay& x, const QString& name);

@@ -1,0 +1,62 @@
+#pragma once
+// The program's binary laid out as the build lays it out (ProgramCopy), on a desktop: the
+// X server the test runs under, managed by openbox. A test starts the program when it is
+// ready for it; the fixture ends the program and the window manager.
+#include "ProgramCopy.h"
+#include "XDisplay.h"
+
+#include <QProcess>
+#include <QString>
+#include <gtest/gtest.h>
+
+namespace qv::e2e {
+
+// The icon bar's caption.
+inline const QString kMain = QStringLiteral("TrelvanQuorvilla");
+
+class DesktopFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+        ASSERT_TRUE(x.ok());
+        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(wm.waitForStarted(10000)) << "openbox is missing (dev.sh installs it)";
+        ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
+        ASSERT_TRUE(WaitUntil([&] { return x.managed(); }, 10000)) << "openbox did not take the screen";
+    }
+    void TearDown() override {
+        StopProgram(program);
+        StopProgram(wm);
+    }
+
+    // Starts the laid-out program and waits for its icon bar to show.
+    void startProgram() {
+        program.setProcessEnvironment(copy.Environment());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(copy.Program(), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_NE(x.waitFor(kMain, 30000), 0u) << "the main window did not appear";
+    }
+    // The program grabs its hot keys as it finishes loading; the icon bar may have been
+    // mapped anew meanwhile: `main` is the one shown after.
+    void waitForHotKeys() {
+        Pause(1500);
+        main = x.find(kMain);
+        ASSERT_NE(main, 0u) << "the main window went away";
+    }
+
+    // One connection for the whole run: the X server resets when its last client leaves,
+    // and a test starting meanwhile could not connect.
+    static XDisplay& display() {
+        static XDisplay d;
+        return d;
+    }
+    XDisplay& x = display();
+    ProgramCopy copy;
+    QProcess wm;
+    QProcess program;
+    xcb_window_t main = 0;
+};
+
+} // namespace qv::e2e
