@@ -314,6 +314,13 @@ protected:
     }
     // A printer row clicked: the panel shows that printer's settings.
     void clickPrinter(const QString& name) { clickCell(w->GridPrinter, rowOfPrinter(*w, name), 1); }
+    // The office printer's own settings in the panel, got again by clicking another printer
+    // and then it; nothing told so far.
+    void freshOfficeSettings() {
+        clickPrinter(QStringLiteral("pm_mono"));
+        clickPrinter(QStringLiteral("pm_office"));
+        ui->calls.clear();
+    }
     // A click at the right end of the copies box puts the cursor after its text; Backspace
     // erases the "1" the printer gave, and the keys are typed.
     void retypeCopies(const QString& keys) {
@@ -351,10 +358,7 @@ TEST_F(PrintManagementByHand, CopiesTypedKeyByKeyAreReadWhenTheBoxIsLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.toStdString() + " " + std::to_string(c.leave));
-        // Each case from the printer's own settings: another printer, then this one again.
-        clickPrinter(QStringLiteral("pm_mono"));
-        clickPrinter(QStringLiteral("pm_office"));
-        ui->calls.clear();
+        freshOfficeSettings();
         retypeCopies(c.keys);
         // As typed, and nothing said, until the box is left.
         EXPECT_EQ(w->Copys->text(), c.keys);
@@ -376,9 +380,7 @@ TEST_F(PrintManagementByHand, CopiesTypedKeyByKeyAreReadWhenTheBoxIsLeft) {
              {QStringLiteral("3"), QStringLiteral("3")}, {QString(), QStringLiteral("1")}}) {
         SCOPED_TRACE(keys.toStdString());
         clickCell(w->GridFile, 1, 1);
-        clickPrinter(QStringLiteral("pm_mono"));
-        clickPrinter(QStringLiteral("pm_office"));
-        ui->calls.clear();
+        freshOfficeSettings();
         retypeCopies(keys);
         QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
         EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColPrinter), QStringLiteral("pm_office"));
@@ -388,9 +390,7 @@ TEST_F(PrintManagementByHand, CopiesTypedKeyByKeyAreReadWhenTheBoxIsLeft) {
     }
 
     // A text that is no number, left in the box as the window closes, is not told.
-    clickPrinter(QStringLiteral("pm_mono"));
-    clickPrinter(QStringLiteral("pm_office"));
-    ui->calls.clear();
+    freshOfficeSettings();
     retypeCopies(QStringLiteral("1e"));
     w->close();
     QCoreApplication::processEvents();

@@ -287,16 +287,16 @@ TEST_F(AlignDistributeWindow, RearrangeWithTheFreeCountEmptiedByKeysRaisesIt) {
     const struct {
         QRadioButton* EasyAlignDistribute::*order;
         QLineEdit* EasyAlignDistribute::*emptied;
-        QString emptiedReads, otherReads;
         double s1left, s1top, s4left, s4top;
     } cases[] = {
         // rows first: two columns fixed, three rows
-        {&EasyAlignDistribute::AccordingRow, &EasyAlignDistribute::RowNum, u"0"_s, u"2"_s, 30, 10, 0, -50},
+        {&EasyAlignDistribute::AccordingRow, &EasyAlignDistribute::RowNum, 30, 10, 0, -50},
         // columns first: two rows fixed, three columns
-        {&EasyAlignDistribute::AccordingCol, &EasyAlignDistribute::ColNum, u"0"_s, u"2"_s, 0, -20, 60, 10},
+        {&EasyAlignDistribute::AccordingCol, &EasyAlignDistribute::ColNum, 0, -20, 60, 10},
     };
     form->show();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.emptied == &EasyAlignDistribute::RowNum ? "rows first" : "columns first");
         pageShapes().Delete();
         QTest::mouseClick(form->*c.order, Qt::LeftButton);
         // The counts as the user set them before choosing the shapes.
@@ -310,8 +310,8 @@ TEST_F(AlignDistributeWindow, RearrangeWithTheFreeCountEmptiedByKeysRaisesIt) {
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClick(box, Qt::Key_Backspace);
-        ASSERT_EQ(box->text(), c.emptiedReads);
-        ASSERT_EQ(other->text(), c.otherReads);
+        ASSERT_EQ(box->text(), u"0"_s);
+        ASSERT_EQ(other->text(), u"2"_s);
         const int steps = undoSteps();
         QTest::mouseClick(form->CmdReMatrix, Qt::LeftButton);
         EXPECT_EQ(undoSteps(), steps + 1);
