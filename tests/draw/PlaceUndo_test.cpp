@@ -7,6 +7,7 @@
 #include "automation/draw/NativeFile.h"
 #include "automation/draw/internal/Core.h"
 #include "automation/draw/internal/EffectGroups.h"
+#include "automation/draw/internal/HeapRetention.h"
 #include "automation/draw/internal/NativeCodec.h"
 
 #include <QCborArray>
@@ -214,8 +215,11 @@ TEST_F(PlaceUndo, ShapesMovedOneByOneBetweenOtherChangesKeepLittleForUndoAndCome
     }
     doc.EndCommandGroup();
     // Kept for undo, a shape: where it stood in its layer, where it came, where it lay; the
-    // place alone took 1.5 KB when each run began with room for 16.
-    EXPECT_LT((heapInUse() - heapBefore) / double(many.size()), 1000);
+    // place alone took 1.5 KB when each run began with room for 16. (A sanitizer's allocator
+    // keeps its blocks apart from the C library's count, which then stays as it was.)
+    if (internal::KeepFreedHeapMemory()) {
+        EXPECT_LT((heapInUse() - heapBefore) / double(many.size()), 1000);
+    }
     const QByteArray after = snapshot();
     doc.Undo();
     EXPECT_EQ(snapshot(), before);
