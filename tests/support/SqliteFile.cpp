@@ -1,5 +1,7 @@
 #include "support/SqliteFile.h"
 
+#include "platform/SqliteConnection.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -17,18 +19,12 @@ bool run(QSqlQuery& q, const QString& sql, const QVariantList& values) {
 } // namespace
 
 bool WithSqliteFile(const QString& path, const std::function<void(QSqlDatabase&)>& f) {
-    const QString name = QStringLiteral("qv_test_sqlite_file");
-    bool opened = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(path);
-        opened = db.open();
-        if (opened)
-            f(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return opened;
+    const platform::SqliteConnection connection("test_sqlite_file", path, QString());
+    if (!connection.open())
+        return false;
+    QSqlDatabase db = connection.get();
+    f(db);
+    return true;
 }
 
 bool ExecSql(const QString& path, const QString& sql, const QVariantList& values) {
