@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 #include <optional>
 
 #include <sys/fsuid.h>
@@ -209,8 +211,12 @@ TEST_F(HostWindow, ASaveThatFailsNamesTheCauseAndKeepsTheOldFile) {
         SCOPED_TRACE(int(cause));
         SmallDisk disk;
         ASSERT_TRUE(disk.dir.isValid());
-        if (cause == ReadOnly && !disk.mounted)
-            continue; // no read-only disk without a mount of its own
+        if (cause == ReadOnly && !disk.mounted) {
+            // No read-only disk without a mount of its own: said, so that a run without
+            // root does not pass this case unnoticed.
+            std::fprintf(stderr, "the read-only case was left out: the test may not mount a file system\n");
+            continue;
+        }
         Document doc = window->newDocument();
         doc.ActiveLayer().CreateRectangle(0, 10, 20, 0);
         const QString path = disk.dir.filePath(QStringLiteral("卡片.qvd"));

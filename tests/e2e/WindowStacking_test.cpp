@@ -164,7 +164,8 @@ TEST_F(ProgramOnDesktop, AClickOnTheIconBarsBackgroundPutsItOnTopAgain) {
 
         x.click(spot.at);
         WaitUntil([&] { return x.hasState(main, "_NET_WM_STATE_ABOVE") && level(main) > level(host); }, 3000);
-        SaveShot(x, QStringLiteral("stacking-bar-background-clicked"));
+        SaveShot(x, QStringLiteral("stacking-bar-background-clicked-%1")
+                        .arg(QString::fromLatin1(spot.where).replace(u' ', u'-')));
         EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
         EXPECT_GT(level(main), level(host)) << order().toStdString();
 
