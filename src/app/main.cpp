@@ -47,5 +47,9 @@ int main(int argc, char** argv) {
     };
     mainForm.show();
     mainForm.Load();
-    return app.exec();
+    const int code = app.exec();
+    // The program may be left from inside a command's wait: the windows closed then are
+    // deleted once that command ended, which is now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return code;
 }

@@ -1,6 +1,7 @@
 #include "host/OpenForms.h"
 
 #include "platform/OnTopLayer.h"
+#include "platform/WaitingWindows.h"
 #include "platform/WindowFrame.h"
 
 #include <algorithm>
@@ -84,7 +85,8 @@ qint32 FormHandle(const QWidget* form) {
 }
 
 QWidget* FormFromHandle(qint32 handle) {
-    return handles().value(handle);
+    QWidget* w = handles().value(handle);
+    return platform::IsDisposed(w) ? nullptr : w;
 }
 
 void UpdateOpenFormList(const QString& Name, qint32 hWnd, const QString& State) {
@@ -223,6 +225,13 @@ void RegisterToolWindow(QWidget* form, const QString& name) {
     form->setObjectName(name);
     const qint32 handle = FormHandle(form);
     UpdateOpenFormList(name, handle, QStringLiteral("1"));
+    // A window closed while a command still runs in it is deleted only when that command
+    // ends: it leaves the list at its close, so hot keys 0 and 1 pass it by.
+    if (!platform::OnWindowDisposed)
+        platform::OnWindowDisposed = [](QWidget* w) {
+            if (const QVariant id = w->property(kHandleProperty); id.isValid())
+                UpdateOpenFormList(QString(), id.toInt(), QStringLiteral("-1"));
+        };
     QObject::connect(form, &QObject::destroyed, [name, handle] {
         UpdateOpenFormList(name, handle, QStringLiteral("-1"));
     });

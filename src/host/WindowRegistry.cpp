@@ -1,5 +1,7 @@
 #include "host/WindowRegistry.h"
 
+#include "platform/WaitingWindows.h"
+
 #include <QHash>
 #include <QMetaObject>
 #include <QPointer>
@@ -39,7 +41,14 @@ void ClearFormRegistry() {
 }
 
 QWidget* LoadedForm(const QString& name) {
-    return registry().instances.value(name);
+    QWidget* w = registry().instances.value(name);
+    // Closed for good, its deletion waiting for the command that still runs in it: the
+    // door makes a new one.
+    if (w && platform::IsDisposed(w)) {
+        registry().instances.remove(name);
+        return nullptr;
+    }
+    return w;
 }
 
 QWidget* LoadForm(const QString& name) {
@@ -72,7 +81,8 @@ void UnloadForm(const QString& name) {
     registry().instances.remove(name);
     if (w) {
         w->close();
-        delete w.data();
+        // A command may be waiting in it now: then it goes once that has ended.
+        platform::DeleteWhenIdle(w);
     }
 }
 
@@ -80,6 +90,7 @@ bool InvokeFormMethod(const QString& name, const char* method) {
     QWidget* w = LoadedForm(name);
     if (!w)
         return false;
+    const platform::RunningWindow running(w);
     return QMetaObject::invokeMethod(w, method, Qt::DirectConnection);
 }
 

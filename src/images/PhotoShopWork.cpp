@@ -7,6 +7,7 @@
 #include "host/A_CheckAppRun.h"
 #include "host/OpenForms.h"
 #include "platform/Door.h"
+#include "platform/WaitingWindows.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <QCheckBox>
@@ -124,14 +125,19 @@ std::unique_ptr<imaging::Application> PhotoShopWork::ConnectEditor() {
     if (auto running = connector.Running()) return running;
     if (!connector.Start) return nullptr;
     connector.Start();
-    // The user's windows go on while the editor comes up.
+    // The user's windows go on while the editor comes up; closing this window gives up
+    // the wait (the editor goes on starting, for the user).
+    QEventLoop* current = nullptr;
+    const platform::WaitScope scope([&current] { if (current) current->quit(); }, this);
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < PsEditorStartTimeoutMs) {
+    while (!scope.Cancelled() && waited.elapsed() < PsEditorStartTimeoutMs) {
         if (auto started = connector.Running()) return started;
         QEventLoop loop;
+        current = &loop;
         QTimer::singleShot(250, &loop, &QEventLoop::quit);
         loop.exec();
+        current = nullptr;
     }
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "host/OpenForms.h"
 #include "output/OutputProduct.h"
 #include "output/SQLLoad.h"
+#include "platform/WaitingWindows.h"
 #include "platform/core/ProgramFolder.h"
 
 #include <QCheckBox>
@@ -177,7 +178,12 @@ void OrderFrame::CommandLoginDataBase_Click() {
     ListCustomer->SetColWidth(1, 0);
     PrepareCustomerSearch();
     GridEventsEnabled = true;
-    delete m_picker;
+    // A command of the old picker may still run: it goes once that has ended.
+    if (m_picker) {
+        m_picker->CanClose = true;
+        m_picker->hide();
+        platform::DeleteWhenIdle(m_picker);
+    }
     m_picker = new OutputProduct(window());
     m_picker->setWindowFlag(Qt::Dialog, true);
     m_picker->hide();
@@ -196,7 +202,9 @@ void OrderFrame::Unload() {
     m_customerRecords.clear();
     if (m_picker) {
         m_picker->CanClose = true;
-        delete m_picker;
+        m_picker->hide();
+        platform::DeleteWhenIdle(m_picker);
+        m_picker = nullptr;
     }
     if (SQLConnected || SQLConnectionOpen())
         CloseSqlConnection();

@@ -1,6 +1,7 @@
 #include "platform/GuardedApplication.h"
 
 #include "platform/Door.h"
+#include "platform/WaitingWindows.h"
 
 #include <QThread>
 #include <QWidget>
@@ -10,8 +11,14 @@ namespace qv::platform {
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
+    // Held back: no widget is deleted while a handler runs or waits (WaitingWindows.h).
+    internal::NotifyFrame frame(receiver, event);
+    if (!frame.Deliver())
+        return true;
     try {
-        return QApplication::notify(receiver, event);
+        const bool result = QApplication::notify(receiver, event);
+        frame.Delivered(event);
+        return result;
     } catch (...) {
         // The name is read only on failure: every other event pays nothing for it.
         const QString name = DoorNameOf(receiver);

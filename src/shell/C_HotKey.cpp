@@ -5,6 +5,7 @@
 #include "host/WindowRegistry.h"
 #include "platform/Door.h"
 #include "platform/HotKeys.h"
+#include "platform/WaitingWindows.h"
 
 #include <QDialog>
 #include <QGuiApplication>
@@ -53,6 +54,7 @@ void selectOutputMethod(int index) {
     if (!w)
         return;
     // The window switches its mode on every selection, even of the checked option.
+    const platform::RunningWindow running(w);
     QMetaObject::invokeMethod(w, "SelectOutputMethod", Qt::DirectConnection, Q_ARG(int, index));
     w->raise();
 }

@@ -5,6 +5,7 @@
 #include "host/OpenForms.h"
 #include "host/WindowRegistry.h"
 #include "platform/Ui.h"
+#include "platform/WaitingWindows.h"
 #include "platform/core/ProgramFolder.h"
 #include "shapes/EasyAlign.h"
 #include "text/SmartTextAlign.h"
@@ -337,7 +338,10 @@ void TableDeal::PlacePanel(QWidget* panel, const QString& name) {
 
 void TableDeal::CommandModifyAlign_Click() {
     if (AlignPanel) {
-        delete AlignPanel.data();
+        // A command of the panel may be waiting (a pick in the document): it is deleted
+        // once that has ended.
+        AlignPanel->hide();
+        platform::DeleteWhenIdle(AlignPanel);
         AlignPanel = nullptr;
         CommandModifyAlign->setText(u8("启动文本对齐"));
         return;

@@ -6,6 +6,7 @@
 #include "automation/draw/Shapes.h"
 #include "automation/draw/render/ShapeRenderer.h"
 #include "automation/draw/window/PlainPageRenderer.h"
+#include "platform/WaitingWindows.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -359,7 +360,12 @@ UserInputAnswer DocumentView::waitForUser(const UserInputRequest& request) {
         timer.start(int(qMin(request.timeoutSeconds * 1000.0, 2147483647.0)));
     }
     QPointer<DocumentView> self(this);
-    loop.exec(QEventLoop::DialogExec);
+    // Closing the window whose command asked, or this one's, cancels the click.
+    const platform::WaitScope scope([&wait] { wait.finish(1); }, this);
+    if (scope.Cancelled())
+        wait.answer.status = 1;
+    else
+        loop.exec(QEventLoop::DialogExec);
     if (self) {
         m_wait = nullptr;
         m_pressed = m_dragging = false;

@@ -1,0 +1,279 @@
+#include "platform/WaitingWindows.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+
+namespace qv::platform {
+
+namespace {
+const char* const kDisposedProperty = "qvDisposed";
+
+struct ShownModal {
+    QPointer<QWidget> dialog;
+    std::vector<QPointer<QWidget>> windows;
+};
+
+struct State {
+    // One entry per event being delivered or window method running, innermost last: the
+    // window whose code runs (null where the receiver belongs to no widget).
+    std::vector<QWidget*> running;
+    std::vector<WaitScope*> waits;
+    std::vector<QPointer<QWidget>> held;
+    std::vector<ShownModal> modals;
+};
+
+// Qt delivers the GUI's events on its main thread; worker threads' events pass untouched.
+bool guiThread() {
+    thread_local const bool gui = QCoreApplication::instance() &&
+                                  QThread::currentThread() == QCoreApplication::instance()->thread();
+    return gui;
+}
+
+State& state() {
+    static State s;
+    return s;
+}
+
+QWidget* windowOf(QObject* receiver) {
+    for (QObject* o = receiver; o; o = o->parent())
+        if (o->isWidgetType())
+            return static_cast<QWidget*>(o)->window();
+    return nullptr;
+}
+
+// True when `w` is `closed` or lies in it (a child, or a window whose parent it is).
+bool isInside(const QWidget* w, const QWidget* closed) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (p == closed)
+            return true;
+    return false;
+}
+
+bool insideDisposed(const QWidget* w) {
+    for (const QWidget* p = w; p; p = p->parentWidget())
+        if (IsDisposed(p))
+            return true;
+    return false;
+}
+
+// The windows whose code runs now, each once.
+std::vector<QPointer<QWidget>> runningWindows(const QWidget* except = nullptr) {
+    std::vector<QPointer<QWidget>> out;
+    for (QWidget* w : state().running) {
+        if (!w || w == except)
+            continue;
+        if (std::none_of(out.begin(), out.end(), [w](const QPointer<QWidget>& p) { return p == w; }))
+            out.emplace_back(w);
+    }
+    return out;
+}
+
+bool anyInside(const std::vector<QPointer<QWidget>>& windows, const QWidget* closed) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [closed](const QPointer<QWidget>& w) { return w && isInside(w, closed); });
+}
+
+bool anyDisposed(const std::vector<QPointer<QWidget>>& windows) {
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QPointer<QWidget>& w) { return w && insideDisposed(w); });
+}
+
+} // namespace
+
+// WaitScope's insides, for the functions above.
+struct WaitRegistry {
+    static bool Windows(const WaitScope& wait, const QWidget* closed) {
+        return !wait.m_cancelled && anyInside(wait.m_windows, closed);
+    }
+    static void Cancel(WaitScope& wait) {
+        wait.m_cancelled = true;
+        if (wait.m_cancel)
+            wait.m_cancel();
+    }
+};
+
+namespace {
+// As the dialog's cancel would leave it; a dialog that refuses its own cancel (one that
+// leaves only through OK) is ended all the same, with its result "rejected".
+void cancelDialog(QWidget* dialog) {
+    if (auto* d = qobject_cast<QDialog*>(dialog))
+        d->done(QDialog::Rejected);
+    else
+        dialog->close();
+}
+
+void endWaitsOf(const QWidget* closed) {
+    State& s = state();
+    // A cancel may end other waits or start new code: walk copies.
+    const std::vector<WaitScope*> waits = s.waits;
+    for (WaitScope* wait : waits) {
+        if (std::find(s.waits.begin(), s.waits.end(), wait) == s.waits.end())
+            continue;
+        if (WaitRegistry::Windows(*wait, closed))
+            WaitRegistry::Cancel(*wait);
+    }
+    std::erase_if(s.modals, [](const ShownModal& m) { return !m.dialog || !m.dialog->isVisible(); });
+    std::vector<QPointer<QWidget>> dialogs;
+    for (const ShownModal& m : s.modals)
+        if (m.dialog != closed && (isInside(m.dialog->parentWidget(), closed) || anyInside(m.windows, closed)))
+            dialogs.push_back(m.dialog);
+    for (const QPointer<QWidget>& d : dialogs)
+        if (d && d->isVisible())
+            cancelDialog(d);
+}
+
+void dispose(QWidget* window) {
+    if (IsDisposed(window))
+        return;
+    window->setProperty(kDisposedProperty, true);
+    // The command that goes on in it may show it again; the user closed it.
+    window->setAttribute(Qt::WA_DontShowOnScreen, true);
+    if (OnWindowDisposed)
+        OnWindowDisposed(window);
+}
+
+void releaseIfIdle() {
+    State& s = state();
+    if (s.held.empty() || DeletionsHeld())
+        return;
+    std::vector<QPointer<QWidget>> held;
+    held.swap(s.held);
+    // Back to the event loop first: the deletion runs from there, with nothing on the stack.
+    for (const QPointer<QWidget>& w : held)
+        if (w)
+            w->deleteLater();
+}
+} // namespace
+
+RunningWindow::RunningWindow(QWidget* window) {
+    if (!guiThread())
+        return;
+    m_entered = true;
+    state().running.push_back(window ? window->window() : nullptr);
+}
+
+RunningWindow::~RunningWindow() {
+    if (!m_entered)
+        return;
+    State& s = state();
+    s.running.pop_back();
+    if (s.running.empty())
+        releaseIfIdle();
+}
+
+WaitScope::WaitScope(std::function<void()> cancel, QWidget* owner) : m_cancel(std::move(cancel)) {
+    if (!guiThread())
+        return;
+    m_windows = runningWindows();
+    if (owner)
+        m_windows.emplace_back(owner->window());
+    m_cancelled = anyDisposed(m_windows);
+    state().waits.push_back(this);
+}
+
+WaitScope::~WaitScope() {
+    if (!guiThread())
+        return;
+    State& s = state();
+    std::erase(s.waits, this);
+    if (s.running.empty())
+        releaseIfIdle();
+}
+
+bool IsDisposed(const QWidget* window) {
+    return window && window->property(kDisposedProperty).toBool();
+}
+
+bool DeletionsHeld() {
+    const State& s = state();
+    return !s.running.empty() || !s.waits.empty() || QApplication::activeModalWidget();
+}
+
+void DeleteWhenIdle(QWidget* widget) {
+    if (!widget)
+        return;
+    if (DeletionsHeld())
+        widget->deleteLater();
+    else
+        delete widget;
+}
+
+namespace internal {
+
+NotifyFrame::NotifyFrame(QObject* receiver, QEvent* event) {
+    if (!guiThread())
+        return;
+    State& s = state();
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DeferredDelete && receiver->isWidgetType() && DeletionsHeld()) {
+        auto* widget = static_cast<QWidget*>(receiver);
+        m_deliver = false;
+        if (std::none_of(s.held.begin(), s.held.end(),
+                         [widget](const QPointer<QWidget>& p) { return p == widget; }))
+            s.held.emplace_back(widget);
+        if (widget->isWindow() && !IsDisposed(widget)) {
+            dispose(widget);
+            endWaitsOf(widget);
+        }
+        return;
+    }
+    if ((type == QEvent::Close || type == QEvent::Show) && receiver->isWidgetType() &&
+        static_cast<QWidget*>(receiver)->isWindow()) {
+        m_window = static_cast<QWidget*>(receiver);
+        m_deleteOnClose = m_window->testAttribute(Qt::WA_DeleteOnClose);
+    }
+    m_entered = true;
+    s.running.push_back(windowOf(receiver));
+}
+
+NotifyFrame::~NotifyFrame() {
+    if (!m_entered)
+        return;
+    State& s = state();
+    s.running.pop_back();
+    if (s.running.empty())
+        releaseIfIdle();
+}
+
+void NotifyFrame::Delivered(QEvent* event) {
+    if (!m_window)
+        return;
+    QWidget* widget = m_window;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Close) {
+        if (!event->isAccepted())
+            return;
+        if (m_deleteOnClose)
+            dispose(widget);
+        endWaitsOf(widget);
+        return;
+    }
+    if (!widget->isModal())
+        return;
+    State& s = state();
+    std::erase_if(s.modals, [](const ShownModal& m) { return !m.dialog || !m.dialog->isVisible(); });
+    ShownModal shown{widget, runningWindows(widget)};
+    // Asked by a command whose window is already closed: answered as cancelled, once its
+    // own loop runs.
+    const bool late = anyDisposed(shown.windows) || insideDisposed(widget->parentWidget());
+    s.modals.push_back(std::move(shown));
+    if (late) {
+        QPointer<QWidget> dialog(widget);
+        QMetaObject::invokeMethod(
+            widget,
+            [dialog] {
+                if (dialog && dialog->isVisible())
+                    cancelDialog(dialog);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace internal
+
+} // namespace qv::platform
