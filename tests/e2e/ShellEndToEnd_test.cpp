@@ -144,6 +144,20 @@ TEST(ShellEndToEnd, StartsShowsMainWindowAndLeavesOnHotKeyThreeAfterTheFarewell)
     QSqlDatabase::removeDatabase("e2e");
 }
 
+// Whether this build's allocator is a sanitizer's, which keeps its blocks apart from the C
+// library's heap (the program's is built alike).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerHeap = true;
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+
 // A process's environment as it was started (/proc/<pid>/environ), its entries separated
 // by NULs. The C library's loader cuts GLIBC_TUNABLES there at each ':' in place, so each of
 // its settings reads as an entry of its own.
@@ -209,8 +223,8 @@ TEST(ShellEndToEnd, RunsWithTheHeapInHugePagesAndTheUsersOwnLibrarySettings) {
         << "the C library's switch was not set when the program started";
     EXPECT_TRUE(entries.contains("GLIBC_TUNABLES=glibc.malloc.tcache_count=7")) << "the user's own setting was lost";
     QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (mode.open(QIODevice::ReadOnly) && mode.readAll().contains("[madvise]"))
-        EXPECT_TRUE(heapTakesHugePages(program.processId()));
+    if (!kSanitizerHeap && mode.open(QIODevice::ReadOnly) && mode.readAll().contains("[madvise]"))
+        EXPECT_TRUE(heapTakesHugePages(program.processId())) << "a stretch of the heap is left in small pages";
     program.terminate();
     if (!program.waitForFinished(5000)) {
         program.kill();

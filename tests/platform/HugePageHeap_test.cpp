@@ -20,6 +20,21 @@ namespace {
 
 constexpr char kUsers[] = "QV_USERS_GLIBC_TUNABLES";
 
+// Whether this build's allocator is a sanitizer's, which keeps its blocks apart from the C
+// library's heap.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerHeap = true;
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+
+
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "<unset>";
@@ -98,7 +113,7 @@ TEST(HugePageHeapStartedAgain, DISABLED_RunsWithTheSwitchAndHandsOnTheUsersEnvir
     EXPECT_EQ(env("GLIBC_TUNABLES"), "glibc.malloc.tcache_count=7");
     EXPECT_EQ(env(kUsers), "<unset>");
     // A block the library maps apart comes in huge pages: the library took the switch.
-    if (hugePagesOnRequest()) {
+    if (!kSanitizerHeap && hugePagesOnRequest()) {
         void* mapped = std::malloc(8 << 20);
         EXPECT_TRUE(hugePagesAt(mapped));
         std::free(mapped);
