@@ -19,7 +19,7 @@ bool KeepFreedHeapMemory() {
         // the stretch the heap grew to in smaller steps while the program started (some 3 MB)
         // stayed in small pages, and a first command's small blocks, cut from the free
         // pieces there, came a 4 KB fault at a time (the first union grouping of 10,000
-        // shapes: 15-240 faults against 15-18). After it the whole heap lies in memory asked
+        // shapes: 16-241 faults against 14-18). After it the whole heap lies in memory asked
         // for in huge pages (/proc/self/smaps). Only the block's ends are written.
         void* volatile room = std::malloc(std::size_t(kMmapThreshold - (1 << 20)));
         std::free(room);
