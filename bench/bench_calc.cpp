@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstring>
 #include <cmath>
+#include "support/FreshProcess.h"
 
 using namespace qv;
 
@@ -300,4 +301,4 @@ BENCHMARK(BM_Calc_PlainRecursiveDescent)->Apply(kinds);
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -4,6 +4,7 @@
 // Without a display it reports that the grab cannot run. The reference beside it is a
 // plain copy of a picture of the same size, the least any grab costs once it has the pixels.
 #include "platform/ScreenGrab.h"
+#include "platform/core/HugePageHeap.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
@@ -37,6 +38,7 @@ BENCHMARK(Reference_CopyOfAScreenPicture)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    qv::platform::StartWithHugePageHeap(argv);
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

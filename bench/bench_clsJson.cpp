@@ -3,6 +3,7 @@
 
 #include <QJsonDocument>
 #include <benchmark/benchmark.h>
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -56,4 +57,4 @@ BENCHMARK(BM_QJsonDocument_FromJson)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <vector>
+#include "support/FreshProcess.h"
 
 using namespace qv::draw;
 
@@ -134,4 +135,4 @@ BENCHMARK(BM_FindShapesToleranceQuery)->Unit(benchmark::kMillisecond)->Repetitio
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -17,6 +17,7 @@
 #include "common/B_GroupFunctions.h"
 
 #include <benchmark/benchmark.h>
+#include "support/FreshProcess.h"
 
 using namespace qv::draw;
 
@@ -143,4 +144,4 @@ BENCHMARK(BM_DuplicateGroup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 } // namespace
 
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

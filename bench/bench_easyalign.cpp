@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
+#include "support/FreshProcess.h"
 
 using namespace qv;
 using namespace qv::draw;
@@ -105,4 +106,4 @@ BENCHMARK(BM_PlainCellLookup)->Args({20, 10})->Args({40, 50})->Unit(benchmark::k
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
+#include "support/FreshProcess.h"
 
 using namespace qv;
 using namespace qv::draw;
@@ -156,4 +157,4 @@ BENCHMARK(BM_SortAndPlace)
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

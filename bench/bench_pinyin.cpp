@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -82,4 +83,4 @@ BENCHMARK(BM_PinYinByTable_SameAnswers)->Iterations(1)->Unit(benchmark::kMillise
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

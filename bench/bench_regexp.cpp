@@ -24,6 +24,7 @@
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
+#include "support/FreshProcess.h"
 
 using namespace qv::B_RegExp;
 
@@ -292,4 +293,4 @@ BENCHMARK(BM_AnalyseRegExp_Nested)->Arg(250)->Arg(100000)->Unit(benchmark::kMicr
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -396,6 +396,8 @@ void printLoad(const char* when) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Started again first (as RunOffscreen would), so that the load is printed once.
+    qv::platform::StartWithHugePageHeap(argv);
     printLoad("before");
     return qv::bench::RunOffscreen<QApplication>(argc, argv, nullptr, [] { printLoad("after"); });
 }

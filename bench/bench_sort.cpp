@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <vector>
+#include "support/FreshProcess.h"
 
 namespace {
 
@@ -92,4 +93,4 @@ BENCHMARK(BM_StdSort)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -11,6 +11,7 @@
 #include "text/C_StringWork_Shapes.h"
 
 #include <benchmark/benchmark.h>
+#include "support/FreshProcess.h"
 
 using namespace qv;
 using namespace qv::draw;
@@ -76,4 +77,4 @@ BENCHMARK(BM_GetTableFromCDRShapes)->Arg(200)->Arg(2000)->Unit(benchmark::kMilli
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <benchmark/benchmark.h>
+#include "support/FreshProcess.h"
 
 using namespace qv;
 
@@ -95,4 +96,4 @@ BENCHMARK(BM_ToChinese_RegexReplace)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -14,6 +14,7 @@
 
 #include <string>
 #include <vector>
+#include "support/FreshProcess.h"
 
 using namespace qv;
 
@@ -66,4 +67,4 @@ void BM_WriteXlsxWorkbook(benchmark::State& state) {
 BENCHMARK(BM_LibXlsxWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXlsxWorkbook)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+QV_BENCHMARK_MAIN()

@@ -21,8 +21,11 @@
 // Cases that must not share a process (the job and its reference, each met first; one job
 // at two sizes) run side by side, a fresh process each, with ReportFreshSideBySide.
 // The program's main calls RunFreshCaseIfAsked before the benchmarks (RunOffscreen does, and
-// QV_BENCHMARK_MAIN for programs without a Qt application).
+// QV_BENCHMARK_MAIN for programs without a Qt application). Both first start the benchmark
+// program again with the C library's heap in huge pages, as the program starts itself
+// (platform/core/HugePageHeap.h): a fresh process runs as the program runs.
 #include "Clocks.h"
+#include "platform/core/HugePageHeap.h"
 #include "Spread.h"
 
 #include <benchmark/benchmark.h>
@@ -260,6 +263,7 @@ inline void ReportFresh(benchmark::State& state, const std::string& name, int pr
 // The main of benchmarks without a Qt application that measure fresh processes.
 #define QV_BENCHMARK_MAIN()                                                       \
     int main(int argc, char** argv) {                                             \
+        qv::platform::StartWithHugePageHeap(argv);                                \
         if (int rc = 0; qv::bench::RunFreshCaseIfAsked(argc, argv, rc)) return rc; \
         benchmark::Initialize(&argc, argv);                                       \
         if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;         \

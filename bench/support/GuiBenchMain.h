@@ -14,6 +14,7 @@ namespace qv::bench {
 // shared).
 template <class App>
 int RunOffscreen(int argc, char** argv, void (*beforeApp)() = nullptr, void (*done)() = nullptr) {
+    platform::StartWithHugePageHeap(argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (beforeApp) beforeApp();
     App app(argc, argv);

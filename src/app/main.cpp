@@ -8,6 +8,7 @@
 #include "shell/ShellSession.h"
 
 #include "platform/DisplayCheck.h"
+#include "platform/core/HugePageHeap.h"
 #include "platform/GuardedApplication.h"
 #include "platform/Translations.h"
 
@@ -15,6 +16,9 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Before anything else: the program may start itself again here, with the C library's
+    // heap in huge pages.
+    qv::platform::StartWithHugePageHeap(argv);
     if (const QString problem = qv::platform::DisplayProblem(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
         return 1;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -141,6 +142,94 @@ TEST(ShellEndToEnd, StartsShowsMainWindowAndLeavesOnHotKeyThreeAfterTheFarewell)
         EXPECT_EQ(q.value(0).toString().count('|'), 3);
     }
     QSqlDatabase::removeDatabase("e2e");
+}
+
+// Whether this build's allocator is a sanitizer's, which keeps its blocks apart from the C
+// library's heap (the program's is built alike).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerHeap = true;
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+#else
+constexpr bool kSanitizerHeap = false;
+#endif
+
+// A process's environment as it was started (/proc/<pid>/environ), its entries separated
+// by NULs. The C library's loader cuts GLIBC_TUNABLES there at each ':' in place, so each of
+// its settings reads as an entry of its own.
+QByteArray startedWith(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/environ").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Whether the system gives the process's heap huge pages when touched: the THPeligible of
+// every [heap] mapping in /proc/<pid>/smaps.
+bool heapTakesHugePages(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    bool inHeap = false, seen = false;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (line.split(' ').value(0).contains('-')) { // a mapping's first line: "from-to perms ..."
+            inHeap = line.endsWith("[heap]");
+        } else if (inHeap && line.startsWith("THPeligible:")) {
+            if (!line.endsWith('1'))
+                return false;
+            seen = true;
+        }
+    }
+    return seen;
+}
+
+// The program runs with the C library's heap in huge pages, whoever starts it, and keeps
+// the C library settings the user gave it.
+TEST(ShellEndToEnd, RunsWithTheHeapInHugePagesAndTheUsersOwnLibrarySettings) {
+    ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+    qv::e2e::ProgramCopy copy;
+    ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
+    QProcessEnvironment env = copy.Environment();
+    env.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=7"));
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(copy.Program(), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    int screenNo = 0;
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNo);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int i = 0; i < screenNo; ++i)
+        xcb_screen_next(&it);
+    QElapsedTimer t;
+    t.start();
+    bool shown = false;
+    while (!shown && t.elapsed() < 20000 && program.state() == QProcess::Running) {
+        shown = findWindow(c, it.data->root, "TrelvanQuorvilla");
+        if (!shown)
+            QThread::msleep(100);
+    }
+    xcb_disconnect(c);
+    ASSERT_TRUE(shown) << "main window with caption TrelvanQuorvilla did not appear";
+
+    const QByteArray started = startedWith(program.processId());
+    const QList<QByteArray> entries = started.split('\0');
+    EXPECT_TRUE(entries.contains("glibc.malloc.hugetlb=1") || entries.contains("GLIBC_TUNABLES=glibc.malloc.hugetlb=1"))
+        << "the C library's switch was not set when the program started";
+    EXPECT_TRUE(entries.contains("GLIBC_TUNABLES=glibc.malloc.tcache_count=7")) << "the user's own setting was lost";
+    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!kSanitizerHeap && mode.open(QIODevice::ReadOnly) && mode.readAll().contains("[madvise]"))
+        EXPECT_TRUE(heapTakesHugePages(program.processId())) << "a stretch of the heap is left in small pages";
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished(3000);
+    }
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "automation/draw/internal/Core.h"
-#include "automation/draw/internal/HeapRetention.h"
 #include "automation/draw/internal/LookRows.h"
 
 #include "automation/draw/HostError.h"
@@ -218,9 +217,6 @@ void closeStep(DocNode* doc) {
 ChangeScope::ChangeScope(DocNode* doc, const QString& name) : m_doc(doc), m_generation(doc->generation) {
     if (ChangeProbe) [[unlikely]]
         ChangeProbe(name);
-    // What the heap took from the system since the last change comes in huge pages: at every
-    // change, not only at a new undo step, because a batch keeps all it makes in one step.
-    HugePagesForHeapGrowth();
     UndoState& u = doc->undo;
     if (u.changeDepth++ == 0 && u.groupDepth == 0 && !u.stepOpen) openStep(doc, name);
 }
