@@ -70,7 +70,8 @@ void SplitRangeAddress(QString& address, QString& firstColumn, QString& lastColu
 }
 
 void ListOpenWorkbooks(QListWidget* list, QStringList& listed, office::ExcelAppPtr& app, bool useWps) {
-    GetExcelApp(app, useWps);
+    // The user is to open the workbook in that office: it must show a window to do so.
+    GetExcelAppForUser(app, useWps);
     if (!app) {
         platform::ui().MsgBox(OfficeAttachError(), platform::vbOKOnly);
         return;

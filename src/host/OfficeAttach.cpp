@@ -18,15 +18,6 @@ QString& lastError() {
     return text;
 }
 
-office::OfficeSuite* suite() {
-    if (!office::CurrentSuite()) {
-#ifdef QV_HAVE_LIBREOFFICE
-        office::SetSuite(std::make_unique<office::LibreOfficeSuite>());
-#endif
-    }
-    return office::CurrentSuite();
-}
-
 // Runs one attach; any failure leaves `app` null and its text in lastError().
 template <class Ptr, class Attach>
 void attach(Ptr& app, Attach&& call) {
@@ -34,7 +25,7 @@ void attach(Ptr& app, Attach&& call) {
     app = nullptr;
     lastError().clear();
     try {
-        office::OfficeSuite* s = suite();
+        office::OfficeSuite* s = ToolsOfficeSuite();
         if (!s)
             throw office::OfficeError(office::NoOfficeSuiteText());
         app = call(*s);
@@ -43,17 +34,35 @@ void attach(Ptr& app, Attach&& call) {
     }
 }
 
+void makeVisible(const office::ExcelAppPtr& app) {
+    if (!app)
+        return;
+    try {
+        app->SetVisible(true);
+    } catch (const std::exception&) {
+        // Not being able to show it does not make the application unusable.
+    }
+}
+
 } // namespace
+
+office::OfficeSuite* ToolsOfficeSuite() {
+    if (!office::CurrentSuite()) {
+#ifdef QV_HAVE_LIBREOFFICE
+        office::SetSuite(std::make_unique<office::LibreOfficeSuite>());
+#endif
+    }
+    return office::CurrentSuite();
+}
 
 void GetExcelApp(office::ExcelAppPtr& App, bool UseWps) {
     attach(App, [](office::OfficeSuite& s) { return s.AttachExcel(); });
-    if (App) {
-        try {
-            App->SetVisible(true);
-        } catch (const std::exception&) {
-            // Not being able to show it does not make the application unusable.
-        }
-    }
+    makeVisible(App);
+}
+
+void GetExcelAppForUser(office::ExcelAppPtr& App, bool UseWps) {
+    attach(App, [](office::OfficeSuite& s) { return s.AttachExcelForUser(); });
+    makeVisible(App);
 }
 
 void GetWordApp(office::WordAppPtr& App, bool UseWps) {

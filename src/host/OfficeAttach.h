@@ -3,6 +3,7 @@
 // tools drive. Both come from the installed office suite (LibreOffice unless a test
 // installed another); the WPS choice reaches the same suite, since WPS has no automation
 // on Linux, and only picks the callers' texts.
+#include "automation/office/OfficeSuite.h"
 #include "automation/office/Spreadsheet.h"
 #include "automation/office/WordProcessor.h"
 
@@ -10,9 +11,17 @@
 
 namespace qv {
 
+// The office suite every tool drives: the installed one, else LibreOffice, installed on
+// first use (null when the program was built without it). Attaches nothing.
+office::OfficeSuite* ToolsOfficeSuite();
+
 // App := the running spreadsheet program, else a new one, made visible; null when none
 // can be had (nothing is said: the caller decides, OfficeAttachError has the reason).
+// For the program's own jobs: an office started for them shows no window of its own.
 void GetExcelApp(office::ExcelAppPtr& App, bool UseWps);
+// The same for the user, who is to open a workbook in it (the data-source window's
+// "刷新"): an office that shows no window shows its start centre.
+void GetExcelAppForUser(office::ExcelAppPtr& App, bool UseWps);
 // App := the running word processor, else a new one (not made visible); null as above.
 void GetWordApp(office::WordAppPtr& App, bool UseWps);
 

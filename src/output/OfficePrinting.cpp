@@ -104,7 +104,7 @@ int PrintPowerPointFile(const QString& path, const QString& printer, const QStri
                         const SpoolerOptions& jobOptions) {
     const RowOptionsScope scope(jobOptions);
     try {
-        office::OfficeSuite* suite = office::CurrentSuite();
+        office::OfficeSuite* suite = ToolsOfficeSuite();
         const PrintCopy copy(path);
         if (!suite || copy.path().isEmpty())
             return 0;

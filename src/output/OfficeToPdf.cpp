@@ -2,13 +2,14 @@
 
 #include "automation/office/OfficeError.h"
 #include "automation/office/OfficeSuite.h"
+#include "host/OfficeAttach.h"
 
 #include <QFileInfo>
 
 namespace qv {
 
 bool OfficeFileToPdf(const QString& path, const QString& pdf) {
-    office::OfficeSuite* suite = office::CurrentSuite();
+    office::OfficeSuite* suite = ToolsOfficeSuite();
     if (!suite || !QFileInfo(path).isFile())
         return false;
     try {

@@ -109,8 +109,7 @@ PrintManagement::PrintManagement(QWidget* parent) : QWidget(parent) {
         GridPrinter->SetRowHeight(r, 30);
     }
     GridPrinter->EndLoad();
-    GridPrinter->SetActiveCell(1, 1);
-    SelectPrinterRow(1);
+    ChoosePrinterRow(1);
     PanelFilling = true;
     Timer2->start(1000);
     m_loaded = true;
@@ -342,12 +341,19 @@ void PrintManagement::buildControls() {
         if (row > 0)
             SelectPrinterRow(row);
     });
+    connect(GridPrinter, &FlexGrid::cellClicked, this, [this](int row, int) { GridPrinter_Click(row); });
     connect(GridPrinter, &FlexGrid::CellChange, this, &PrintManagement::GridPrinter_CellChange);
     connect(GridPrinter, &FlexGrid::FilesDroppedOnRow, this, &PrintManagement::GridPrinter_FilesDropped);
     connect(GridFile, &FlexGrid::FilesDropped, this, [this](const QStringList& files) { AddDroppedFiles(files); });
     connect(GridFile, &FlexGrid::CellSelected, this, [this](int row, int) {
         if (row > 0)
             PanelFromFileRow(row);
+    });
+    connect(GridFile, &FlexGrid::cellClicked, this, [this](int row, int) { GridFile_Click(row); });
+    // A row edited by hand is no longer what the panel shows.
+    connect(GridFile, &FlexGrid::CellChange, this, [this](int row, int) {
+        if (row == m_panelFileRow)
+            m_panelFileRow = 0;
     });
     connect(GridJob, &FlexGrid::RightClick, this, [this](int, int) { JobCtrl->popup(QCursor::pos()); });
     connect(ComboDuplex, &QComboBox::currentTextChanged, this, &PrintManagement::ComboDuplex_Change);

@@ -83,7 +83,18 @@ public:
     bool PanelFilling = false;
 
     // ---- printer list and panel (PrintManagement_Panel.cpp)
+    // The highlighted GridPrinter row is the chosen printer (SelectedPrinter), whose
+    // settings the panel shows unless a file row's values have filled it since.
+    // SelectPrinterRow chooses the row's printer and fills the panel from it; the grid's own
+    // highlight moves by the user (click, keys) and calls it. ChoosePrinterRow moves the
+    // highlight first, for choices made by the window (load, a file row, a drop). A click
+    // on a row of either grid fills the panel from it even when it was highlighted already.
     void SelectPrinterRow(int row);
+    void ChoosePrinterRow(int row);
+    // A click on a printer row; the highlight has moved to it already.
+    void GridPrinter_Click(int row);
+    // A click on a file row; the highlight has moved to it already.
+    void GridFile_Click(int row);
     void ShowPrinterSettings();
     void PanelFromFileRow(int row);
     void GridPrinter_CellChange(int row, int col);
@@ -158,6 +169,8 @@ private:
     void stopRun(const QString& message);
     void finishRow(int pages);
     PrinterInfoPtr printerNamed(const QString& name) const;
+    // The GridPrinter row of that printer; 0 when the list lacks it.
+    int printerRowOf(const QString& name) const;
     void showTab(int index);
     // The panel's settings into the selected printer's stored options, each value checked
     // first (a refusal says which); the writer's answer.
@@ -170,6 +183,9 @@ private:
     bool m_running = false;  // a run is under way (from the click to its end or stop)
     bool m_starting = false; // a row is being started
     int m_tab = 0;
+    // What the panel shows: a printer row's own settings, or a file row's values (0: neither).
+    int m_panelPrinterRow = 0;
+    int m_panelFileRow = 0;
     QString m_rowPrinter, m_rowPath;
     int m_awaitedJob = 0;
     platform::SpoolerOptions m_rowOptions;

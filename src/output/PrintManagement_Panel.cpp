@@ -46,14 +46,51 @@ void PrintManagement::SelectPrinterRow(int row) {
     if (row < 1 || row >= GridPrinter->Rows())
         return;
     SelectedPrinter = GridPrinter->CellText(row, 1);
+    m_panelPrinterRow = 0;
+    m_panelFileRow = 0;
     if (const PrinterInfoPtr printer = printerNamed(SelectedPrinter)) {
         printer->Refresh();
         const bool filling = PanelFilling;
         PanelFilling = true;
         ShowPrinterSettings();
         PanelFilling = filling;
+        m_panelPrinterRow = row;
     }
     FillJobGrid();
+}
+
+void PrintManagement::ChoosePrinterRow(int row) {
+    if (row < 1 || row >= GridPrinter->Rows())
+        return;
+    {
+        // The highlight moves without its own selection handler: the printer is read once.
+        const QSignalBlocker quiet(GridPrinter);
+        GridPrinter->SetActiveCell(row, 1);
+    }
+    SelectPrinterRow(row);
+}
+
+void PrintManagement::GridPrinter_Click(int row) {
+    // A click on the row already highlighted moves nothing, yet the user chose that printer:
+    // when a file row's values fill the panel, the printer's own settings come back.
+    if (row > 0 && row != m_panelPrinterRow)
+        SelectPrinterRow(row);
+}
+
+void PrintManagement::GridFile_Click(int row) {
+    // The same for the file row already highlighted: after a printer was chosen, the row's
+    // own values come back.
+    if (row > 0 && row != m_panelFileRow)
+        PanelFromFileRow(row);
+}
+
+int PrintManagement::printerRowOf(const QString& name) const {
+    if (name.isEmpty())
+        return 0;
+    for (int r = 1; r < GridPrinter->Rows(); ++r)
+        if (GridPrinter->CellText(r, 1) == name)
+            return r;
+    return 0;
 }
 
 void PrintManagement::ShowPrinterSettings() {
@@ -110,12 +147,14 @@ void PrintManagement::ShowPrinterSettings() {
 void PrintManagement::PanelFromFileRow(int row) {
     if (row < 1 || row >= GridFile->Rows())
         return;
-    SelectedPrinter = GridFile->CellText(row, ColPrinter);
-    if (SelectedPrinter.isEmpty())
+    // The highlighted printer row is always the chosen printer. A row without a printer, or
+    // with one the list lacks, leaves the choice and the panel as they are: taking its empty
+    // name made "参数应用到选中文件↓" write no printer while one was highlighted, and a click
+    // on that row could not choose it again, as it moved nothing.
+    const int printerRow = printerRowOf(GridFile->CellText(row, ColPrinter));
+    if (printerRow < 1)
         return;
-    for (int r = 1; r < GridPrinter->Rows(); ++r)
-        if (GridPrinter->CellText(r, 1) == SelectedPrinter)
-            SelectPrinterRow(r);
+    ChoosePrinterRow(printerRow);
     ComboDuplex->setCurrentText(GridFile->CellText(row, ColDuplex));
     const bool vertical = GridFile->CellText(row, ColOrientation) == QStringLiteral("纵向");
     (vertical ? OptionVertical : OptionHorizon)->setChecked(true);
@@ -128,6 +167,8 @@ void PrintManagement::PanelFromFileRow(int row) {
     ComboPaper_Change();
     setComboText(ComboSource, GridFile->CellText(row, ColBin));
     ComboSource_Change();
+    m_panelPrinterRow = 0;
+    m_panelFileRow = row;
 }
 
 void PrintManagement::GridPrinter_CellChange(int row, int col) {
@@ -144,8 +185,7 @@ void PrintManagement::GridPrinter_FilesDropped(const QStringList& files, int row
     // Only a drop on a printer row adds files: they take that printer's settings.
     if (row < 1 || row >= GridPrinter->Rows())
         return;
-    GridPrinter->SetActiveCell(row, 1);
-    SelectPrinterRow(row);
+    ChoosePrinterRow(row);
     AddDroppedFiles(files, PanelSettingsText());
 }
 

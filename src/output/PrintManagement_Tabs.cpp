@@ -157,6 +157,8 @@ void PrintManagement::CommandJobControl_Click(int index) {
 
 void PrintManagement::CommandSort_Click(int index) {
     if (m_tab == 0) {
+        // Rows move or go: the panel no longer shows the row now at its place.
+        m_panelFileRow = 0;
         const Selection s = selectionOf(GridFile);
         if (index == 2) {
             if (s.top < 1)

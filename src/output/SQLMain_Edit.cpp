@@ -4,6 +4,7 @@
 #include "automation/office/OfficeSuite.h"
 #include "automation/office/OfficeError.h"
 #include "common/FlexGrid.h"
+#include "host/OfficeAttach.h"
 #include "output/SQLEditList.h"
 #include "platform/Ui.h"
 
@@ -55,7 +56,7 @@ void SQLMain::ToEXCELMnu() {
     office::WorksheetPtr sheet;
     office::ExcelAppPtr app;
     try {
-        office::OfficeSuite* suite = office::CurrentSuite();
+        office::OfficeSuite* suite = ToolsOfficeSuite();
         if (suite) {
             app = suite->AttachExcel();
             book = app->AddWorkbook();

@@ -229,7 +229,7 @@ TEST_F(OfficePrinting, FailuresAnswerZeroAndTheUsersDocumentStaysOpen) {
     EXPECT_EQ(test::TestLibreOffice().AttachWord()->Documents().size(), 1u);
 
     // Without an office suite nothing prints.
-    auto none = office::SetSuite(nullptr);
+    auto none = office::SetSuite(std::make_unique<test::AbsentOfficeSuite>());
     EXPECT_EQ(PrintPowerPointFile(nine, Queue, QStringLiteral("幻灯片"), QStringLiteral("彩色")), 0);
     office::SetSuite(std::move(none));
 }

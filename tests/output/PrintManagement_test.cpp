@@ -296,6 +296,9 @@ protected:
         PrintManagementTest::SetUp();
         if (IsSkipped())
             return;
+        openWindow();
+    }
+    void openWindow() {
         ClearFormRegistry();
         RegisterOutputTools();
         w = qobject_cast<PrintManagement*>(OpenForm(QString::fromUtf16(PrintManagement::FormName)));
@@ -412,6 +415,130 @@ TEST_F(PrintManagementByHand, CopiesTypedKeyByKeyReachTheJob) {
     const auto jobs = platform::spooler().Jobs(QStringLiteral("pm_office"));
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs.front().options.value(QStringLiteral("copies")), QStringLiteral("2"));
+}
+
+// The highlighted printer row is the chosen printer, however the user got there: the
+// panel's button writes that printer into the selected file rows. A file row without a
+// printer leaves the choice as it is; a file row of a listed printer moves the highlight
+// to it; a click on the highlighted row of either list, which moves nothing, fills the
+// panel from that row again.
+TEST_F(PrintManagementByHand, TheHighlightedPrinterRowIsTheOneAppliedToFileRows) {
+    const int office = rowOfPrinter(*w, QStringLiteral("pm_office"));
+    const int mono = rowOfPrinter(*w, QStringLiteral("pm_mono"));
+    ASSERT_GT(office, 0);
+    ASSERT_GT(mono, 0);
+    // A neighbour of the office printer's row that the arrow keys reach.
+    const bool below = office + 1 < w->GridPrinter->Rows();
+    const int neighbour = below ? office + 1 : office - 1;
+    const QString neighbourName = w->GridPrinter->CellText(neighbour, 1);
+
+    w->AddDroppedFiles({pdf});
+    const QString monoRow = settings(QStringLiteral("pm_mono"), QStringLiteral("单面"), QStringLiteral("3"),
+                                     QStringLiteral("A4"), QString());
+    w->AddDroppedFiles({png}, monoRow);
+    enum Act { FileWithout, FileOfMono, OfficeRow, ArrowKey };
+    struct Case {
+        const char* name;
+        std::vector<Act> acts;
+        int fileRow;
+        QString printer, copies;
+    } cases[] = {
+        {"a file row without a printer, then the highlighted row", {OfficeRow, FileWithout, OfficeRow}, 1,
+         QStringLiteral("pm_office"), QStringLiteral("1")},
+        {"a file row without a printer alone", {OfficeRow, FileWithout}, 1, QStringLiteral("pm_office"),
+         QStringLiteral("1")},
+        {"the highlighted row clicked twice", {OfficeRow, FileWithout, OfficeRow, OfficeRow}, 1,
+         QStringLiteral("pm_office"), QStringLiteral("1")},
+        {"a file row of another printer alone", {OfficeRow, FileOfMono}, 2, QStringLiteral("pm_mono"),
+         QStringLiteral("3")},
+        {"a file row of another printer, then the row highlighted before", {OfficeRow, FileOfMono, OfficeRow}, 2,
+         QStringLiteral("pm_office"), QStringLiteral("1")},
+        {"the highlighted file row clicked again after a printer", {OfficeRow, FileOfMono, OfficeRow, FileOfMono}, 2,
+         QStringLiteral("pm_mono"), QStringLiteral("3")},
+        {"an arrow key in the printer list", {OfficeRow, FileWithout, OfficeRow, ArrowKey}, 1, neighbourName,
+         QStringLiteral("1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int col = PrintManagement::ColPrinter; col <= PrintManagement::ColBin; ++col)
+            w->GridFile->SetCellText(1, col, QString());
+        const QStringList monoFields = monoRow.split(u'\t');
+        for (int i = 0; i < monoFields.size(); ++i)
+            w->GridFile->SetCellText(2, PrintManagement::ColPrinter + i, monoFields[i]);
+        for (const Act act : c.acts) {
+            switch (act) {
+            case FileWithout:
+                clickCell(w->GridFile, 1, PrintManagement::ColPath);
+                break;
+            case FileOfMono:
+                clickCell(w->GridFile, 2, PrintManagement::ColPath);
+                EXPECT_EQ(w->GridPrinter->currentRow(), mono) << "the row's printer is not highlighted";
+                break;
+            case OfficeRow:
+                clickPrinter(QStringLiteral("pm_office"));
+                break;
+            case ArrowKey:
+                QTest::keyClick(w->GridPrinter, below ? Qt::Key_Down : Qt::Key_Up);
+                break;
+            }
+        }
+        ASSERT_EQ(w->GridFile->selectedRanges().size(), 1);
+        ASSERT_EQ(w->GridFile->selectedRanges().front().topRow(), c.fileRow);
+        const QString highlighted = w->GridPrinter->CellText(w->GridPrinter->currentRow(), 1);
+        EXPECT_EQ(highlighted, c.printer);
+        QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
+        EXPECT_EQ(w->GridFile->CellText(c.fileRow, PrintManagement::ColPrinter), c.printer);
+        EXPECT_EQ(w->GridFile->CellText(c.fileRow, PrintManagement::ColCopies), c.copies);
+        EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+        ui->calls.clear();
+    }
+}
+
+// With a single printer, highlighted from the start, there is no other row to click: a
+// file row clicked, then the printer's row, then the panel's button: the row takes that
+// printer and prints there.
+class PrintManagementOnePrinter : public PrintManagementByHand {
+protected:
+    void SetUp() override {
+        PrintManagementTest::SetUp();
+        if (IsSkipped())
+            return;
+        own = CupsTestServer::StartOwn();
+        ASSERT_NE(own, nullptr) << "a second CUPS server did not start";
+        ASSERT_TRUE(own->AddQueue(QStringLiteral("pm_single"), test::TestPpd(test::MonoPrinterSpec())));
+        // The job waits in the stopped queue, where the server shows it.
+        ASSERT_TRUE(own->Pause(QStringLiteral("pm_single")));
+        openWindow();
+    }
+    void TearDown() override {
+        UnloadForm(QString::fromUtf16(PrintManagement::FormName));
+        if (own)
+            own->CancelAllJobs();
+        own.reset();
+        PrintManagementByHand::TearDown();
+    }
+
+    std::unique_ptr<CupsTestServer> own;
+};
+
+TEST_F(PrintManagementOnePrinter, TheOnlyPrinterClickedAgainIsTheRowsPrinter) {
+    ASSERT_EQ(w->GridPrinter->Rows(), 2);
+    ASSERT_EQ(w->GridPrinter->CellText(1, 1), QStringLiteral("pm_single"));
+    w->AddDroppedFiles({pdf, png});
+    // The printer's row clicked after the file row.
+    clickCell(w->GridFile, 1, PrintManagement::ColPath);
+    clickCell(w->GridPrinter, 1, 1);
+    QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
+    EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColPrinter), QStringLiteral("pm_single"));
+    // The button at once after the file row.
+    clickCell(w->GridFile, 2, PrintManagement::ColPath);
+    QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
+    EXPECT_EQ(w->GridFile->CellText(2, PrintManagement::ColPrinter), QStringLiteral("pm_single"));
+
+    QTest::mouseClick(w->CommandPrint, Qt::LeftButton);
+    ASSERT_TRUE(waitForRunEnd(*w));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+    EXPECT_EQ(platform::spooler().Jobs(QStringLiteral("pm_single")).size(), 2u);
 }
 
 TEST_F(PrintManagementTest, SheetSummaryAndPrices) {

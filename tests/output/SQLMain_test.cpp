@@ -407,7 +407,7 @@ TEST_F(SQLMainTest, ExportWritesTheGridToASheetAndAsksForLargeTables) {
     installed.Remove();
 
     // Without an office suite.
-    auto previous = office::SetSuite(nullptr);
+    auto previous = office::SetSuite(std::make_unique<AbsentOfficeSuite>());
     ui->answer(platform::vbOK);
     ui->answer(platform::vbOK);
     window->ToEXCELMnu();

@@ -182,6 +182,13 @@ CupsTestServer& CupsTestServer::Shared() {
     return *shared();
 }
 
+std::unique_ptr<CupsTestServer> CupsTestServer::StartOwn() {
+    std::unique_ptr<CupsTestServer> server(new CupsTestServer);
+    if (!server->start())
+        return nullptr;
+    return server;
+}
+
 void CupsTestServer::StopShared() {
     delete shared();
     shared() = nullptr;

@@ -49,6 +49,11 @@ public:
     static bool Available();
     // Stops the shared server now (the last test environment does this).
     static void StopShared();
+    // A server of the caller's own beside the shared one, for a test that needs a printer
+    // list of its own (a single printer): CUPS_SERVER, HOME and the spooler are this
+    // server's until it is destroyed, and then the ones before again. Null when it did not
+    // start.
+    static std::unique_ptr<CupsTestServer> StartOwn();
 
     ~CupsTestServer();
 

@@ -19,8 +19,13 @@ public:
     virtual ~OfficeSuite() = default;
 
     // The running spreadsheet application, else a new one. OfficeError (with a text for
-    // the user) when the suite cannot be reached or started.
+    // the user) when the suite cannot be reached or started. An office started for this
+    // shows no window of its own: the program's jobs work in documents it loads itself.
     virtual ExcelAppPtr AttachExcel() = 0;
+    // The same for the user, who is to open a workbook in it: an office that shows no
+    // window (a new one, or one a job started) shows its start centre, where the user opens
+    // the workbook. A suite without windows answers AttachExcel().
+    virtual ExcelAppPtr AttachExcelForUser() { return AttachExcel(); }
     // The running word processor, else a new one; OfficeError as above.
     virtual WordAppPtr AttachWord() = 0;
     // The presentation program. The system asks for a new one each time; one office serves

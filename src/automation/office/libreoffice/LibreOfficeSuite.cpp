@@ -244,12 +244,13 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
         const QString soffice = findSoffice(m_options);
         if (soffice.isEmpty())
             throw OfficeError(NoOfficeSuiteText());
+        // No start centre: most attaches are for jobs the program does in documents of its
+        // own, and a start centre no one asked for would stay on the screen. The user's own
+        // attach shows it (AttachExcelForUser).
         QStringList args{QStringLiteral("--accept=pipe,name=%1;urp;").arg(m_options.pipeName),
-                         QStringLiteral("--norestore"), QStringLiteral("--nologo")};
-        // An office started for the user opens its start centre: with no window of its own
-        // the user would have nowhere to open the workbook the tools are waiting for.
+                         QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
         if (m_options.headless)
-            args << QStringLiteral("--nodefault") << QStringLiteral("--headless") << QStringLiteral("--invisible");
+            args << QStringLiteral("--headless") << QStringLiteral("--invisible");
         if (!m_options.profileDir.isEmpty()) {
             QDir().mkpath(m_options.profileDir);
             args << QStringLiteral("-env:UserInstallation=") +
@@ -311,6 +312,12 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
 }
 
 ExcelAppPtr LibreOfficeSuite::AttachExcel() { return MakeExcelApp(session()); }
+
+ExcelAppPtr LibreOfficeSuite::AttachExcelForUser() {
+    const auto s = session();
+    ShowStartCentre(*s);
+    return MakeExcelApp(s);
+}
 
 WordAppPtr LibreOfficeSuite::AttachWord() { return MakeWordApp(session()); }
 

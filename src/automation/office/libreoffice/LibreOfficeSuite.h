@@ -3,8 +3,10 @@
 // that listens on the project's named pipe (a local socket: nothing leaves the machine).
 // When none answers, `soffice --accept` is started: a LibreOffice that the user already
 // runs with the same profile takes the request over and starts listening, else a new one
-// starts with its windows and its start centre, so that the user sees it and can open a
-// document in it.
+// starts with its windows but without its start centre. The attach for the user
+// (AttachExcelForUser) shows the start centre when the office shows no window, so that the
+// user sees it and can open a document in it; the attaches for jobs leave nothing behind on
+// the screen.
 //
 // Documents are closed only when the system asks for that document; a shared office is
 // never ended. Only an office this suite started with a private profile may be shut down.
@@ -36,6 +38,7 @@ public:
     ~LibreOfficeSuite() override;
 
     ExcelAppPtr AttachExcel() override;
+    ExcelAppPtr AttachExcelForUser() override;
     WordAppPtr AttachWord() override;
     PowerPointAppPtr AttachPowerPoint() override;
     bool HoldsFile(const QString& path) const override;

@@ -3,7 +3,9 @@
 #include <com/sun/star/awt/XWindow.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/frame/DispatchHelper.hpp>
 #include <com/sun/star/frame/XComponentLoader.hpp>
+#include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
@@ -268,6 +270,20 @@ void ShowDocument(Session& session, const Reference<css::frame::XModel>& model, 
         if (frame.is() && frame->getContainerWindow().is())
             frame->getContainerWindow()->setVisible(visible);
     });
+}
+
+void ShowStartCentre(Session& session) {
+    if (session.headless)
+        return;
+    try {
+        // The office's own command: it makes a start centre only when no window of the
+        // office is visible and none is shown already, so it never doubles one.
+        Reference<css::frame::XDispatchProvider> desktop(session.desktop, UNO_QUERY_THROW);
+        css::frame::DispatchHelper::create(session.context)
+            ->executeDispatch(desktop, OUString(".uno:ShowStartModule"), OUString("_default"), 0, {});
+    } catch (const css::uno::Exception& e) {
+        qWarning("UNO: %s", qUtf8Printable(toQ(e.Message)));
+    }
 }
 
 } // namespace qv::office::lo

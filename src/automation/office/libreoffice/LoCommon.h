@@ -120,6 +120,11 @@ void SetPaintLocked(Session& session, const char* service, bool& flag,
 void CheckOpen(const Reference<css::frame::XModel>& model);
 // Shows or hides the document's windows (nothing headless).
 void ShowDocument(Session& session, const Reference<css::frame::XModel>& model, bool visible);
+// Opens the office's start centre when the office shows no window at all (hidden documents
+// do not count), as LibreOffice itself does when its last window closes; an office with a
+// window, or its start centre, on the screen is left as it is. Never throws: an office that
+// refuses leaves the user where they were.
+void ShowStartCentre(Session& session);
 
 css::beans::PropertyValue Property(const char* name, const css::uno::Any& value);
 
