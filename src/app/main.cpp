@@ -8,6 +8,7 @@
 #include "shell/ShellSession.h"
 
 #include "platform/DisplayCheck.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/GuardedApplication.h"
 #include "platform/Translations.h"
 
@@ -15,6 +16,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // A save past the file-size limit fails and says so instead of ending the program.
+    qv::platform::IgnoreFileSizeSignal();
     if (const QString problem = qv::platform::DisplayProblem(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
         return 1;
