@@ -1,6 +1,7 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
 #include "app/ProgramParts.h"
 #include "common/ShippedSettings.h"
+#include "common/UserDataNotice.h"
 #include "host/A_CheckAppRun.h"
 #include "host/BuiltInDrawHost.h"
 #include "host/CorelDrawVersionList.h"
@@ -28,8 +29,7 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("Quorvilla"));
     // What the user keeps lives in the user's data folder, made from the database the build
     // lays out beside the program and brought up to date with a newer one.
-    if (const qv::ShippedSettingsResult prepared = qv::PrepareUserDataFolder(); !prepared.ok)
-        std::fprintf(stderr, "%s\n", prepared.problem.toUtf8().constData());
+    const qv::ShippedSettingsResult prepared = qv::PrepareUserDataFolder();
     // Hiding the main window to the tray must not end the program.
     app.setQuitOnLastWindowClosed(false);
     // Print-size artwork is far larger than Qt's default 128 MB picture limit.
@@ -50,5 +50,7 @@ int main(int argc, char** argv) {
     };
     mainForm.show();
     mainForm.Load();
+    // Once the icon bar is up, so that the message lies in front of it.
+    qv::TellUserDataProblem(prepared);
     return app.exec();
 }

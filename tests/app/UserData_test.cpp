@@ -6,6 +6,7 @@
 #include "ProgramFixture.h"
 #include "common/FlexGrid.h"
 #include "common/ShippedSettings.h"
+#include "common/UserDataNotice.h"
 #include "images/Favorites.h"
 #include "output/CalendarPlan.h"
 #include "output/CalendarPlanInfo.h"
@@ -13,6 +14,7 @@
 #include "support/FakeHotKeys.h"
 #include "support/ShippedDatabase.h"
 #include "support/SqliteFile.h"
+#include "support/WithoutWriteAccess.h"
 #include "text/TextWindowUser.h"
 
 #include <QComboBox>
@@ -22,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace qv;
 using namespace Qt::StringLiterals;
@@ -57,14 +61,26 @@ protected:
         DrawDocumentFixture::TearDown();
     }
 
-    void start() {
-        const ShippedSettingsResult prepared = PrepareUserDataFolder(shipped);
-        ASSERT_TRUE(prepared.ok) << prepared.problem.toStdString();
+    // As main() starts: the user's data prepared (with the data folder `locked` without its
+    // write permission for that step), the shell up, and what went wrong told once the
+    // event loop runs.
+    void startAsMainDoes(bool locked = false) {
+        {
+            std::optional<test::WithoutWriteAccess> readOnly;
+            if (locked)
+                readOnly.emplace(home.path(), QStringList{platform::ProgramFolder()});
+            prepared = PrepareUserDataFolder(shipped);
+        }
         auto backend = std::make_unique<test::FakeHotKeys>();
         keys = backend.get();
         platform::SetHotKeyBackend(std::move(backend));
         startProgram();
+        TellUserDataProblem(prepared);
+    }
+    void start() {
+        startAsMainDoes();
         settle();
+        ASSERT_TRUE(prepared.ok()) << prepared.problem.toStdString();
     }
 
     template <class T> T* openByHotKey(int id, const QString& name) {
@@ -111,6 +127,7 @@ protected:
     QTemporaryDir home;
     QByteArray oldDataHome;
     QString shipped;
+    ShippedSettingsResult prepared;
     test::FakeHotKeys* keys = nullptr;
 };
 
@@ -174,6 +191,56 @@ TEST_F(UserData, PlansFavouritesAndPlacesOutliveALaterBuildAndItsAdditionsComeIn
     EXPECT_EQ(userValue(u"select PlanInfo || '|' || Priority from Plan"_s), u"交付名片|0"_s);
     stopProgram();
     EXPECT_EQ(test::FileDigest(shipped), laterDigest) << "the program never writes the shipped database";
+}
+
+TEST_F(UserData, AStartOnAReadOnlyDataFolderTellsOnceWhatIsKeptAndWhatIsNot) {
+    const QString folder = home.filePath(u"data/"_s) + QCoreApplication::applicationName();
+    const QString copy = folder + u"/Quorvilla.db"_s;
+    const struct {
+        const char* name;
+        bool madeBefore; // a start with the folder writable came first, and left a plan
+        QString told;
+    } cases[] = {
+        {"the folder made by an earlier start, the copy in it", true,
+         u"设置数据库“%1”不能写入：所在文件夹没有写入权限。\r\n\r\n"
+         "已有的设置照常使用，热键、计划和收藏都在；但本次运行中的更改（新建的计划、收藏和模板，"
+         "修改的设置，图标栏的位置）都不会保存。"_s.arg(copy)},
+        {"the folder there, empty, at the first start", false,
+         u"无法创建设置数据库“%1”：没有写入权限。\r\n\r\n"
+         "本次运行没有可用的设置数据库：热键不能使用，各项设置用默认值；新建的计划、收藏和模板，"
+         "以及修改的设置，都不会保存。"_s.arg(copy)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        if (c.madeBefore) {
+            ASSERT_NO_FATAL_FAILURE(start());
+            auto* calendar = openByHotKey<CalendarPlan>(15, u"CalendarPlan"_s);
+            ASSERT_NE(calendar, nullptr);
+            type(calendar->PlanInfo, u"交付名片"_s);
+            test::userClick(calendar->CommandAddPlan);
+            stopProgram();
+        }
+        ui->calls.clear();
+
+        startAsMainDoes(true);
+        EXPECT_TRUE(ui->messages().isEmpty()) << "told before the event loop runs";
+        settle();
+        EXPECT_EQ(ui->messages(), QStringList{c.told});
+        settle();
+        EXPECT_EQ(ui->messages().size(), 1) << "told once";
+        if (c.madeBefore) {
+            // What the user had is there: the plan list shows the plan, hot key 15 opens
+            // the calendar.
+            auto* plans =
+                qobject_cast<CalendarPlanInfo*>(LoadedForm(QString::fromUtf16(CalendarPlanInfo::FormName)));
+            ASSERT_NE(plans, nullptr);
+            EXPECT_EQ(column(plans->Grid1, 1), QStringList{u"交付名片"_s});
+            EXPECT_NE(openByHotKey<CalendarPlan>(15, u"CalendarPlan"_s), nullptr);
+        }
+        stopProgram();
+    }
 }
 
 } // namespace
