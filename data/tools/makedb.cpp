@@ -6,7 +6,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdio>
-#include <sys/stat.h>
 
 namespace {
 // Splits a script at ";" outside quotes and "--" comments.
@@ -46,9 +45,6 @@ int main(int argc, char** argv) {
     }
     const QString tmp = args[1] + QStringLiteral(".tmp");
     QFile::remove(tmp);
-    // The file may hold secrets (table Secret, the OCR account): readable by its owner
-    // only from the start, its journal included.
-    ::umask(077);
     int rc = 0;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("make"));
@@ -83,6 +79,14 @@ int main(int argc, char** argv) {
     if (rc != 0) {
         QFile::remove(tmp);
         return rc;
+    }
+    // It holds no secret (the user's copy does, and is its owner's alone): every user of an
+    // installed program makes a copy from it.
+    if (!QFile::setPermissions(tmp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser |
+                                        QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther)) {
+        std::fprintf(stderr, "cannot make %s readable by every user\n", qPrintable(tmp));
+        QFile::remove(tmp);
+        return 1;
     }
     QFile::remove(args[1]);
     return QFile::rename(tmp, args[1]) ? 0 : 1;

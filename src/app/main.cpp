@@ -1,6 +1,7 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
 #include "app/ProgramParts.h"
 #include "common/ShippedSettings.h"
+#include "common/UserDataNotice.h"
 #include "host/A_CheckAppRun.h"
 #include "host/BuiltInDrawHost.h"
 #include "host/CorelDrawVersionList.h"
@@ -8,6 +9,7 @@
 #include "shell/ShellSession.h"
 
 #include "platform/DisplayCheck.h"
+#include "platform/FileSizeSignal.h"
 #include "platform/core/HugePageHeap.h"
 #include "platform/GuardedApplication.h"
 #include "platform/Translations.h"
@@ -19,6 +21,8 @@ int main(int argc, char** argv) {
     // Before anything else: the program may start itself again here, with the C library's
     // heap in huge pages.
     qv::platform::StartWithHugePageHeap(argv);
+    // A save past the file-size limit fails and says so instead of ending the program.
+    qv::platform::IgnoreFileSizeSignal();
     if (const QString problem = qv::platform::DisplayProblem(); !problem.isEmpty()) {
         std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
         return 1;
@@ -29,8 +33,7 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("Quorvilla"));
     // What the user keeps lives in the user's data folder, made from the database the build
     // lays out beside the program and brought up to date with a newer one.
-    if (const qv::ShippedSettingsResult prepared = qv::PrepareUserDataFolder(); !prepared.ok)
-        std::fprintf(stderr, "%s\n", prepared.problem.toUtf8().constData());
+    const qv::ShippedSettingsResult prepared = qv::PrepareUserDataFolder();
     // Hiding the main window to the tray must not end the program.
     app.setQuitOnLastWindowClosed(false);
     // Print-size artwork is far larger than Qt's default 128 MB picture limit.
@@ -51,6 +54,8 @@ int main(int argc, char** argv) {
     };
     mainForm.show();
     mainForm.Load();
+    // Once the icon bar is up, so that the message lies in front of it.
+    qv::TellUserDataProblem(prepared);
     const int code = app.exec();
     // The program may be left from inside a command's wait: the windows closed then are
     // deleted once that command ended, which is now.

@@ -20,14 +20,14 @@ SqliteConnection::SqliteConnection(const char* kind, const QString& path, const 
     db.setConnectOptions(options);
     m_open = db.open();
     if (!m_open) {
-        m_error = db.lastError().text();
+        m_error = db.lastError();
         return;
     }
     // A file that is not a database opens but fails its first statement.
     QSqlQuery probe(db);
     m_open = probe.exec(QStringLiteral("select count(*) from sqlite_master"));
     if (!m_open)
-        m_error = probe.lastError().text();
+        m_error = probe.lastError();
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -3,6 +3,7 @@
 // connections are named and live until removed, so each user takes one under a new name
 // and this removes it again when it goes.
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 namespace qv::platform {
@@ -18,14 +19,16 @@ public:
 
     bool open() const { return m_open; }
     // Why it did not open, in the driver's words.
-    const QString& error() const { return m_error; }
+    QString error() const { return m_error.text(); }
+    // The same with the driver's code (common/DatabaseFailure tells it in the user's words).
+    const QSqlError& sqlError() const { return m_error; }
     const QString& name() const { return m_name; }
     QSqlDatabase get() const { return QSqlDatabase::database(m_name, false); }
 
 private:
     QString m_name;
     bool m_open = false;
-    QString m_error;
+    QSqlError m_error;
 };
 
 } // namespace qv::platform

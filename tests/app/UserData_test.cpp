@@ -6,6 +6,7 @@
 #include "ProgramFixture.h"
 #include "common/FlexGrid.h"
 #include "common/ShippedSettings.h"
+#include "common/UserDataNotice.h"
 #include "images/Favorites.h"
 #include "output/CalendarPlan.h"
 #include "output/CalendarPlanInfo.h"
@@ -13,15 +14,20 @@
 #include "support/FakeHotKeys.h"
 #include "support/ShippedDatabase.h"
 #include "support/SqliteFile.h"
+#include "support/WithoutWriteAccess.h"
 #include "text/TextWindowUser.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace qv;
 using namespace Qt::StringLiterals;
@@ -57,14 +63,26 @@ protected:
         DrawDocumentFixture::TearDown();
     }
 
-    void start() {
-        const ShippedSettingsResult prepared = PrepareUserDataFolder(shipped);
-        ASSERT_TRUE(prepared.ok) << prepared.problem.toStdString();
+    // As main() starts: the user's data prepared (with the data folder `locked` without its
+    // write permission for that step), the shell up, and what went wrong told once the
+    // event loop runs.
+    void startAsMainDoes(bool locked = false) {
+        {
+            std::optional<test::WithoutWriteAccess> readOnly;
+            if (locked)
+                readOnly.emplace(home.path(), QStringList{platform::ProgramFolder()});
+            prepared = PrepareUserDataFolder(shipped);
+        }
         auto backend = std::make_unique<test::FakeHotKeys>();
         keys = backend.get();
         platform::SetHotKeyBackend(std::move(backend));
         startProgram();
+        TellUserDataProblem(prepared);
+    }
+    void start() {
+        startAsMainDoes();
         settle();
+        ASSERT_TRUE(prepared.ok()) << prepared.problem.toStdString();
     }
 
     template <class T> T* openByHotKey(int id, const QString& name) {
@@ -111,6 +129,7 @@ protected:
     QTemporaryDir home;
     QByteArray oldDataHome;
     QString shipped;
+    ShippedSettingsResult prepared;
     test::FakeHotKeys* keys = nullptr;
 };
 
@@ -174,6 +193,81 @@ TEST_F(UserData, PlansFavouritesAndPlacesOutliveALaterBuildAndItsAdditionsComeIn
     EXPECT_EQ(userValue(u"select PlanInfo || '|' || Priority from Plan"_s), u"交付名片|0"_s);
     stopProgram();
     EXPECT_EQ(test::FileDigest(shipped), laterDigest) << "the program never writes the shipped database";
+}
+
+TEST_F(UserData, AStartThatCannotKeepTheDataTellsOnceWhatIsKeptAndWhatIsNot) {
+    const QString folder = home.filePath(u"data/"_s) + QCoreApplication::applicationName();
+    const QString copy = folder + u"/Quorvilla.db"_s;
+    const QString notKept = u"本次运行没有可用的设置数据库：热键不能使用，各项设置用默认值；新建的计划、收藏和模板，"
+                            "以及修改的设置，都不会保存。"_s;
+    enum Setting { ReadOnlyFolder, ReadOnlyFolderAtTheFirstStart, DamagedCopy, LaterBuildRefused };
+    const struct {
+        const char* name;
+        Setting setting;
+        QString told;
+    } cases[] = {
+        {"a read-only data folder", ReadOnlyFolder,
+         u"设置数据库“%1”不能写入：所在文件夹没有写入权限。\r\n\r\n"
+         "已有的设置照常使用，热键、计划和收藏都在；但本次运行中的更改（新建的计划、收藏和模板，"
+         "修改的设置，图标栏的位置）都不会保存。"_s.arg(copy)},
+        {"a read-only data folder at the first start", ReadOnlyFolderAtTheFirstStart,
+         u"无法创建设置数据库“%1”：没有写入权限。\r\n\r\n"_s.arg(copy) + notKept},
+        {"a damaged copy", DamagedCopy,
+         u"无法打开设置数据库“%1”：数据库文件已损坏。\r\n\r\n"_s.arg(copy) + notKept +
+             u"已有的设置数据库文件保持原样，没有被改动。"_s},
+        // A unique index the user's two plans of one text break.
+        {"a later build the copy cannot take", LaterBuildRefused,
+         u"无法把程序自带的新设置并入“%1”：数据库中已有相同的记录，或数据不符合要求。\r\n\r\n"
+         "您已有的设置和数据全部保留，照常使用；新版本增加的设置这次没有并入，程序下次启动时会再试。"_s.arg(copy)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        ASSERT_EQ(test::MakeShippedDatabase(shipped).toStdString(), "");
+        if (c.setting != ReadOnlyFolderAtTheFirstStart) {
+            ASSERT_NO_FATAL_FAILURE(start());
+            auto* calendar = openByHotKey<CalendarPlan>(15, u"CalendarPlan"_s);
+            ASSERT_NE(calendar, nullptr);
+            for (int i = 0; i < 2; ++i) {
+                type(calendar->PlanInfo, u"交付名片"_s);
+                test::userClick(calendar->CommandAddPlan);
+            }
+            stopProgram();
+        }
+        if (c.setting == DamagedCopy) {
+            QFile f(copy);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write("not a database header any more");
+        }
+        if (c.setting == LaterBuildRefused) {
+            ASSERT_EQ(test::MakeShippedDatabase(shipped, {u"create unique index PlanOnce on Plan (PlanInfo);"_s})
+                          .toStdString(),
+                      "");
+        }
+        const QString digest = test::FileDigest(copy);
+        ui->calls.clear();
+
+        startAsMainDoes(c.setting == ReadOnlyFolder || c.setting == ReadOnlyFolderAtTheFirstStart);
+        EXPECT_TRUE(ui->messages().isEmpty()) << "told before the event loop runs";
+        settle();
+        EXPECT_EQ(ui->messages(), QStringList{c.told});
+        settle();
+        EXPECT_EQ(ui->messages().size(), 1) << "told once";
+        if (c.setting == ReadOnlyFolder || c.setting == LaterBuildRefused) {
+            // What the user had is there: the plan list shows the plans, hot key 15 opens
+            // the calendar.
+            auto* plans =
+                qobject_cast<CalendarPlanInfo*>(LoadedForm(QString::fromUtf16(CalendarPlanInfo::FormName)));
+            ASSERT_NE(plans, nullptr);
+            EXPECT_EQ(column(plans->Grid1, 1), (QStringList{u"交付名片"_s, u"交付名片"_s}));
+            EXPECT_NE(openByHotKey<CalendarPlan>(15, u"CalendarPlan"_s), nullptr);
+        }
+        stopProgram();
+        if (c.setting == DamagedCopy) {
+            EXPECT_EQ(test::FileDigest(copy), digest) << "the damaged file is kept as it was";
+        }
+    }
 }
 
 } // namespace

@@ -4,16 +4,24 @@
 #include "platform/core/ProgramFolder.h"
 #include "support/ShippedDatabase.h"
 #include "support/SqliteFile.h"
+#include "support/WithoutWriteAccess.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/stat.h>
 
 using namespace qv;
 
@@ -47,6 +55,40 @@ QString rowsOf(const QString& path, const QString& sql) {
         }
     });
     return rows.join(QStringLiteral("; "));
+}
+
+// The names of the user tables of a database, in order.
+QStringList tablesOf(const QString& path) {
+    return rowsOf(path, QStringLiteral("select name from sqlite_master where type = 'table' and "
+                                       "name not like 'sqlite\\_%' escape '\\' order by name"))
+        .split(QStringLiteral("; "), Qt::SkipEmptyParts);
+}
+
+// Expects every table of `shipped` in `user` with the same rows (their row numbers too) and
+// the same statements.
+void expectSameTables(const QString& shipped, const QString& user) {
+    const QStringList tables = tablesOf(shipped);
+    ASSERT_FALSE(tables.isEmpty());
+    for (const QString& table : tables) {
+        const QString all = QStringLiteral("select rowid, * from \"%1\" order by rowid").arg(table);
+        EXPECT_EQ(rowsOf(user, all), rowsOf(shipped, all)) << table.toStdString();
+        const QString schema =
+            QStringLiteral("select type, name, sql from sqlite_master where tbl_name = '%1' order by name")
+                .arg(table);
+        EXPECT_EQ(rowsOf(user, schema), rowsOf(shipped, schema)) << table.toStdString();
+    }
+}
+
+// A file's or folder's permission bits.
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
+}
+
+// The names in a folder, hidden ones too.
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
 }
 
 // A first build's settings: a table of keyed settings whose numbers the database gives,
@@ -87,7 +129,7 @@ const struct {
     {"select Class, Description from Kind where Class in ('甲', '乙', '丙') order by rowid",
      "甲|一; 丙|自己的"},
     {"select HotKeyID from HotKey where HotKeyID < 2 order by HotKeyID", "0"},
-    {"select rowid, PlanInfo from Plan", "2|p2"},
+    {"select rowid, PlanInfo from Plan where PlanInfo like 'p%'", "2|p2"},
 };
 
 class ShippedSettings : public ::testing::Test {
@@ -111,28 +153,67 @@ protected:
     QString user;
 };
 
-TEST_F(ShippedSettings, TheFirstStartCopiesEveryShippedTableRowAndIndexForItsOwnerOnly) {
-    ASSERT_EQ(test::MakeShippedDatabase(shipped).toStdString(), "");
-    const QString before = test::FileDigest(shipped);
-    const ShippedSettingsResult r = start();
-    ASSERT_TRUE(r.ok) << r.problem.toStdString();
-    EXPECT_EQ(QFileInfo(user).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup), 0)
-        << "the copy may hold secrets";
-    EXPECT_EQ(test::FileDigest(shipped), before) << "the shipped database is only read";
+// What a database kept beside the program before the user's data folder held the user's
+// copy: the user's rows in it, among them rows that share a first value.
+const char* kOldUsersRows = R"(
+insert into FavoritesClass (Class, DesCription) values ('设计', '设计网站');
+insert into Favorites (Class, Url, DesCription, Frequency) values ('设计', 'https://a.example', '甲', 3);
+insert into Favorites (Class, Url, DesCription, Frequency) values ('设计', 'https://b.example', '乙', 0);
+insert into Favorites (Class, Url, DesCription, Frequency) values ('设计', 'https://c.example', '丙', 1);
+insert into Plan (PlanInfo, RemindTime, Status) values ('交付名片', '2024-01-01 08:00:00', '已下单');
+insert into Plan (PlanInfo, RemindTime, Status) values ('交付名片', '2024-01-02 08:00:00', '已下单');
+update Config set ConfigValue = '165|450|9990|1575' where Description = 'MainFormSizePosition';
+delete from HotKey where HotKeyID = 22;
+)";
 
-    const QString tables =
-        rowsOf(shipped, QStringLiteral("select name from sqlite_master where type = 'table' and "
-                                       "name <> 'sqlite_sequence' order by name"));
-    ASSERT_FALSE(tables.isEmpty());
-    for (const QString& table : tables.split(QStringLiteral("; "))) {
-        const QString all = QStringLiteral("select * from \"%1\" order by rowid").arg(table);
-        EXPECT_EQ(rowsOf(user, all), rowsOf(shipped, all)) << table.toStdString();
-        const QString schema =
-            QStringLiteral("select type, name, sql from sqlite_master where tbl_name = '%1' "
-                           "order by name")
-                .arg(table);
-        EXPECT_EQ(rowsOf(user, schema), rowsOf(shipped, schema)) << table.toStdString();
+TEST_F(ShippedSettings, TheFirstStartTakesTheShippedDatabaseWholeForItsOwnerOnly) {
+    for (const bool withUsersRows : {false, true}) {
+        SCOPED_TRACE(withUsersRows ? "a database from before the data folder" : "the build's own");
+        QFile::remove(user);
+        ASSERT_EQ(test::MakeShippedDatabase(
+                      shipped, withUsersRows ? QStringList{QString::fromUtf8(kOldUsersRows)} : QStringList{})
+                      .toStdString(),
+                  "");
+        const QString before = test::FileDigest(shipped);
+        const ShippedSettingsResult r = start();
+        ASSERT_TRUE(r.ok()) << r.problem.toStdString();
+        EXPECT_EQ(modeOf(user), 0600u) << "the copy may hold secrets";
+        EXPECT_EQ(test::FileDigest(shipped), before) << "the shipped database is only read";
+        EXPECT_EQ(filesIn(QFileInfo(user).path()), QStringList{QStringLiteral("Quorvilla.db")})
+            << "nothing left beside the copy";
+        expectSameTables(shipped, user);
+        if (withUsersRows) {
+            EXPECT_EQ(rowsOf(user, QStringLiteral("select DesCription from Favorites where Class = '设计' "
+                                                  "order by rowid")),
+                      "甲; 乙; 丙");
+            EXPECT_EQ(rowsOf(user, QStringLiteral("select RemindTime from Plan where PlanInfo = '交付名片' "
+                                                  "order by rowid")),
+                      "2024-01-01 08:00:00; 2024-01-02 08:00:00");
+        }
+
+        // Its rows were had: the same build again writes nothing, and one that adds a row
+        // brings in that row alone, none of the others again.
+        const QString digest = test::FileDigest(user);
+        ASSERT_TRUE(start().ok());
+        EXPECT_EQ(test::FileDigest(user), digest);
+        execAll(user, QStringLiteral("delete from Favorites; delete from FavoritesClass"));
+        ASSERT_EQ(test::MakeShippedDatabase(
+                      shipped, (withUsersRows ? QStringList{QString::fromUtf8(kOldUsersRows)} : QStringList{})
+                                   << QStringLiteral("insert into Plan (PlanInfo) values ('新计划')"))
+                      .toStdString(),
+                  "");
+        ASSERT_TRUE(start().ok());
+        EXPECT_EQ(rowsOf(user, QStringLiteral("select count(*) from Favorites")), "0");
+        EXPECT_EQ(rowsOf(user, QStringLiteral("select count(*) from FavoritesClass")), "0");
+        EXPECT_EQ(rowsOf(user, QStringLiteral("select count(*) from Plan where PlanInfo = '新计划'")), "1");
     }
+}
+
+TEST_F(ShippedSettings, TheShippedDatabaseIsReadableByEveryUser) {
+    // It holds no secret; a user other than the one who built it makes a copy from it.
+    ASSERT_EQ(test::MakeShippedDatabase(shipped).toStdString(), "");
+    for (const QString& path : {shipped, QStringLiteral(QV_TEST_DB_PATH)})
+        EXPECT_EQ(modeOf(path), 0644u) << path.toStdString();
 }
 
 TEST_F(ShippedSettings, ALaterBuildBringsInWhatItAddsAndLeavesTheUsersRowsAlone) {
@@ -150,11 +231,22 @@ TEST_F(ShippedSettings, ALaterBuildBringsInWhatItAddsAndLeavesTheUsersRowsAlone)
         {"new rows in tables keyed each way",
          "insert into Config (Description, ConfigValue) values ('C', '3');"
          "insert into Kind values ('丁', '四');"
-         "insert into Kind values ('丙', '随程序');"
          "insert into HotKey values (2, 86);",
          {{"select Description, ConfigValue from Config order by ID", "A|mine; B|2; C|3"},
           {"select Class, Description from Kind order by rowid", "甲|一; 丙|自己的; 丁|四"},
           {"select HotKeyID, HOTKEY from HotKey order by HotKeyID", "0|81; 2|86"}}},
+        // A table without a key: every row is its own, whatever its first value; one the
+        // user has already, value for value, is not added beside it.
+        {"rows that share a first value",
+         "insert into Kind values ('丁', '四');"
+         "insert into Kind values ('丁', '五');"
+         "insert into Kind values ('丁', '六');"
+         "insert into Kind values ('丙', '自己的');"
+         "insert into Plan values ('交付', '2024-02-01 08:00:00', '已下单');"
+         "insert into Plan values ('交付', '2024-02-02 08:00:00', '已下单');",
+         {{"select Class, Description from Kind order by rowid", "甲|一; 丙|自己的; 丁|四; 丁|五; 丁|六"},
+          {"select PlanInfo, RemindTime from Plan where PlanInfo = '交付' order by rowid",
+           "交付|2024-02-01 08:00:00; 交付|2024-02-02 08:00:00"}}},
         {"shipped values changed later",
          "update Config set ConfigValue = 'new';"
          "update HotKey set HOTKEY = 90 where HotKeyID = 0;",
@@ -172,12 +264,12 @@ TEST_F(ShippedSettings, ALaterBuildBringsInWhatItAddsAndLeavesTheUsersRowsAlone)
         SCOPED_TRACE(c.name);
         QFile::remove(user);
         build(QString::fromUtf8(kFirstBuild));
-        ASSERT_TRUE(start().ok);
+        ASSERT_TRUE(start().ok());
         execAll(user, QString::fromUtf8(kUsersChanges));
 
         build(QString::fromUtf8(kFirstBuild) + QString::fromUtf8(c.later));
         const ShippedSettingsResult r = start();
-        ASSERT_TRUE(r.ok) << r.problem.toStdString();
+        ASSERT_TRUE(r.ok()) << r.problem.toStdString();
         for (const auto& kept : kUsersRowsKept)
             EXPECT_EQ(rowsOf(user, QString::fromUtf8(kept.sql)), QString::fromUtf8(kept.rows)) << kept.sql;
         for (const auto& [sql, rows] : c.expected)
@@ -187,7 +279,7 @@ TEST_F(ShippedSettings, ALaterBuildBringsInWhatItAddsAndLeavesTheUsersRowsAlone)
         // nothing comes back.
         execAll(user, QStringLiteral("delete from Config where Description = 'B'"));
         const QString digest = test::FileDigest(user);
-        ASSERT_TRUE(start().ok);
+        ASSERT_TRUE(start().ok());
         EXPECT_EQ(test::FileDigest(user), digest) << "a start with the same shipped database writes nothing";
         EXPECT_EQ(rowsOf(user, QStringLiteral("select count(*) from Config where Description = 'B'")), "0");
     }
@@ -195,7 +287,7 @@ TEST_F(ShippedSettings, ALaterBuildBringsInWhatItAddsAndLeavesTheUsersRowsAlone)
 
 TEST_F(ShippedSettings, ABuildTheUsersCopyCannotTakeLeavesItWholeAndIsTriedAgain) {
     build(QString::fromUtf8(kFirstBuild));
-    ASSERT_TRUE(start().ok);
+    ASSERT_TRUE(start().ok());
     execAll(user, QString::fromUtf8(kUsersChanges));
     const QString digest = test::FileDigest(user);
 
@@ -205,8 +297,8 @@ TEST_F(ShippedSettings, ABuildTheUsersCopyCannotTakeLeavesItWholeAndIsTriedAgain
     later += QStringLiteral("insert into Config (Description, ConfigValue) values ('C', '3');");
     build(later);
     ShippedSettingsResult r = start();
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.problem.startsWith(QStringLiteral("无法把程序自带的设置并入"))) << r.problem.toStdString();
+    EXPECT_EQ(r.state, ShippedSettingsResult::NotUpdated);
+    EXPECT_TRUE(r.problem.startsWith(QStringLiteral("无法把程序自带的新设置并入"))) << r.problem.toStdString();
     EXPECT_EQ(test::FileDigest(user), digest) << "all or nothing";
     for (const auto& kept : kUsersRowsKept)
         EXPECT_EQ(rowsOf(user, QString::fromUtf8(kept.sql)), QString::fromUtf8(kept.rows)) << kept.sql;
@@ -215,16 +307,15 @@ TEST_F(ShippedSettings, ABuildTheUsersCopyCannotTakeLeavesItWholeAndIsTriedAgain
     later.replace(QStringLiteral("Owner text not null)"), QStringLiteral("Owner text not null default '')"));
     build(later);
     r = start();
-    ASSERT_TRUE(r.ok) << r.problem.toStdString();
+    ASSERT_TRUE(r.ok()) << r.problem.toStdString();
     EXPECT_EQ(rowsOf(user, QStringLiteral("select ConfigValue from Config where Description = 'C'")), "3");
     EXPECT_EQ(rowsOf(user, QStringLiteral("select PlanInfo, Owner from Plan")), "p2|");
 }
 
 TEST_F(ShippedSettings, WithoutAShippedDatabaseTheUsersCopyIsNeitherMadeNorTouched) {
     ShippedSettingsResult r = start();
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.problem.startsWith(QStringLiteral("找不到程序自带的设置数据库")))
-        << r.problem.toStdString();
+    EXPECT_EQ(r.state, ShippedSettingsResult::NoCopy);
+    EXPECT_EQ(r.problem, QStringLiteral("找不到程序自带的设置数据库“%1”。").arg(shipped));
     EXPECT_FALSE(QFileInfo::exists(user));
 
     QFile junk(shipped);
@@ -232,35 +323,217 @@ TEST_F(ShippedSettings, WithoutAShippedDatabaseTheUsersCopyIsNeitherMadeNorTouch
     junk.write("not a database, only a line of text long enough to fill a page header");
     junk.close();
     r = start();
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(QFileInfo::exists(user)) << "no empty copy left behind";
+    EXPECT_EQ(r.state, ShippedSettingsResult::NoCopy);
+    EXPECT_EQ(r.problem, QStringLiteral("程序自带的设置数据库“%1”不能使用：数据库文件已损坏。").arg(shipped));
+    EXPECT_EQ(filesIn(QFileInfo(user).path()), QStringList()) << "nothing left behind";
 
     build(QString::fromUtf8(kFirstBuild));
-    ASSERT_TRUE(start().ok);
+    ASSERT_TRUE(start().ok());
     execAll(user, QString::fromUtf8(kUsersChanges));
     const QString digest = test::FileDigest(user);
     QFile::remove(shipped);
-    EXPECT_FALSE(start().ok);
+    r = start();
+    EXPECT_EQ(r.state, ShippedSettingsResult::NotUpdated) << "the user's copy is used as it is";
     EXPECT_EQ(test::FileDigest(user), digest);
 }
 
-TEST_F(ShippedSettings, TheProgramFolderIsTheUsersDataFolderMadeAtTheStart) {
+TEST_F(ShippedSettings, KeysAnEarlierBuildGaveByTheFirstValueKeepDeletedRowsDeletedOnce) {
+    // A copy an earlier build kept up: it remembered the rows of a table without a key by
+    // their first value alone.
+    build(QString::fromUtf8(kFirstBuild));
+    ASSERT_TRUE(start().ok());
+    execAll(user, QString::fromUtf8(kUsersChanges));
+    execAll(user, QStringLiteral("delete from ShippedRow where TableName = 'Kind';"
+                                 "insert into ShippedRow values ('Kind', 'T甲');"
+                                 "insert into ShippedRow values ('Kind', 'T乙')"));
+
+    build(QString::fromUtf8(kFirstBuild) + QStringLiteral("insert into Kind values ('戊', '五');"));
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(rowsOf(user, QStringLiteral("select Class, Description from Kind order by rowid")),
+              "甲|一; 丙|自己的; 戊|五")
+        << "the row the user deleted stays deleted";
+    EXPECT_EQ(rowsOf(user, QStringLiteral("select count(*) from ShippedRow where TableName = 'Kind' "
+                                          "and RowKey not like '#%' and RowKey not like '@%'")),
+              "0")
+        << "the earlier keys are put in the whole row's form";
+
+    // From then on a later row with a first value had before comes in.
+    build(QString::fromUtf8(kFirstBuild) +
+          QStringLiteral("insert into Kind values ('戊', '五'); insert into Kind values ('乙', '新');"));
+    ASSERT_TRUE(start().ok());
+    EXPECT_EQ(rowsOf(user, QStringLiteral("select Class, Description from Kind order by rowid")),
+              "甲|一; 丙|自己的; 戊|五; 乙|新");
+}
+
+TEST_F(ShippedSettings, AStartThatCannotReadOrWriteTheCopyKeepsWhatThereIsAndSaysWhy) {
+    enum Setting { NoFolderWrite, CopyAndNoFolderWrite, CopyReadOnly, CopyDamaged };
+    const struct {
+        const char* name;
+        Setting setting;
+        ShippedSettingsResult::State state;
+        QString problem; // %1: the copy
+    } cases[] = {
+        {"a read-only data folder at the first start", NoFolderWrite, ShippedSettingsResult::NoCopy,
+         QStringLiteral("无法创建设置数据库“%1”：没有写入权限。")},
+        {"a read-only data folder with a copy", CopyAndNoFolderWrite, ShippedSettingsResult::ReadOnly,
+         QStringLiteral("设置数据库“%1”不能写入：所在文件夹没有写入权限。")},
+        {"a read-only copy", CopyReadOnly, ShippedSettingsResult::ReadOnly,
+         QStringLiteral("设置数据库“%1”不能写入：没有写入权限。")},
+        {"a damaged copy", CopyDamaged, ShippedSettingsResult::NoCopy,
+         QStringLiteral("无法打开设置数据库“%1”：数据库文件已损坏。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(user);
+        build(QString::fromUtf8(kFirstBuild));
+        if (c.setting != NoFolderWrite) {
+            ASSERT_TRUE(start().ok());
+            execAll(user, QString::fromUtf8(kUsersChanges));
+        }
+        if (c.setting == CopyDamaged) {
+            QFile f(user);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.write("not a database header any more");
+        }
+        const QString digest = test::FileDigest(user);
+        // A later build waits: none of it may reach a copy that cannot take it.
+        build(QString::fromUtf8(kFirstBuild) + QStringLiteral("insert into Kind values ('戊', '五');"));
+        ShippedSettingsResult r;
+        {
+            const QString folder = QFileInfo(user).path();
+            test::WithoutWriteAccess locked(dir.path(), c.setting == CopyReadOnly      ? QStringList{user}
+                                                        : c.setting == CopyDamaged ? QStringList{}
+                                                                                   : QStringList{folder});
+            r = start();
+        }
+        EXPECT_EQ(r.state, c.state);
+        EXPECT_EQ(r.problem, c.problem.arg(user));
+        EXPECT_EQ(test::FileDigest(user), digest) << "the user's file is kept as it was";
+        EXPECT_EQ(filesIn(QFileInfo(user).path()),
+                  c.setting == NoFolderWrite ? QStringList() : QStringList{QStringLiteral("Quorvilla.db")});
+    }
+}
+
+// Runs only as a child of the test below: one start of the program's, on the data folder
+// its parent gave it, when its parent says go.
+TEST(ShippedSettingsChild, StartsWhenTold) {
+    const QString go = qEnvironmentVariable("QV_START_WHEN");
+    if (go.isEmpty())
+        GTEST_SKIP() << "runs as a child of ShippedSettings.TwoStartsAtOnceOnAFreshFolderEndWithOneWholeCopy";
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(go) && waited.elapsed() < 30000)
+        QThread::usleep(200);
+    const ShippedSettingsResult r = PrepareUserDataFolder(qEnvironmentVariable("QV_START_SHIPPED"));
+    EXPECT_TRUE(r.ok()) << r.problem.toStdString();
+}
+
+TEST_F(ShippedSettings, TwoStartsAtOnceOnAFreshFolderEndWithOneWholeCopy) {
+    ASSERT_EQ(test::MakeShippedDatabase(shipped, {QString::fromUtf8(kOldUsersRows)}).toStdString(), "");
+    for (int pair = 0; pair < 20; ++pair) {
+        SCOPED_TRACE(pair);
+        const QString home = dir.filePath(QStringLiteral("pair-%1").arg(pair));
+        const QString go = home + QStringLiteral(".go");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QV_TEST_OWN_DATA_HOME"), QStringLiteral("1"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+        env.insert(QStringLiteral("QV_START_WHEN"), go);
+        env.insert(QStringLiteral("QV_START_SHIPPED"), shipped);
+        std::array<QProcess, 2> starts;
+        for (QProcess& p : starts) {
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ShippedSettingsChild.*")});
+        }
+        // Both up and waiting, then both let go at once.
+        for (QProcess& p : starts) {
+            ASSERT_TRUE(p.waitForStarted(10000));
+            QElapsedTimer waited;
+            waited.start();
+            while (!p.readAllStandardOutput().contains("ready") && waited.elapsed() < 30000)
+                p.waitForReadyRead(100);
+        }
+        ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
+        for (QProcess& p : starts) {
+            ASSERT_TRUE(p.waitForFinished(60000));
+            const QString output = QString::fromUtf8(p.readAll());
+            EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << output.toStdString();
+            EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+        }
+        const QString folder = home + u'/' + QCoreApplication::applicationName();
+        const QString copy = folder + QStringLiteral("/Quorvilla.db");
+        ASSERT_EQ(filesIn(folder), QStringList{QStringLiteral("Quorvilla.db")});
+        expectSameTables(shipped, copy);
+        EXPECT_EQ(rowsOf(copy, QStringLiteral("select Stamp from ShippedStamp")), test::FileDigest(shipped));
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(ShippedSettings, TheProgramFolderIsTheUsersDataFolderMadeAtTheStartForItsOwnerOnly) {
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("home-data")).toLocal8Bit());
+    const QByteArray oldHome = qgetenv("HOME");
     platform::SetProgramFolder(QString());
     build(QString::fromUtf8(kFirstBuild));
+    const QString app = QCoreApplication::applicationName();
+    const QString home = dir.filePath(QStringLiteral("home"));
+    qputenv("HOME", home.toLocal8Bit());
 
-    const QString folder = dir.filePath(QStringLiteral("home-data/")) + QCoreApplication::applicationName();
-    EXPECT_EQ(platform::ProgramFolder(), folder);
-    EXPECT_EQ(platform::SettingsFilePath(), folder + QStringLiteral("/Quorvilla.db"));
+    const struct {
+        const char* name;
+        QByteArray dataHome;
+        QString folder;
+        QStringList made; // the folders the start makes, each its owner's only
+    } cases[] = {
+        {"XDG_DATA_HOME", dir.filePath(QStringLiteral("home-data")).toLocal8Bit(),
+         dir.filePath(QStringLiteral("home-data/")) + app,
+         {dir.filePath(QStringLiteral("home-data")), dir.filePath(QStringLiteral("home-data/")) + app}},
+        // The XDG base-directory rules: a relative path is no path, and is ignored.
+        {"a relative XDG_DATA_HOME", "relative/data", home + QStringLiteral("/.local/share/") + app,
+         {home + QStringLiteral("/.local"), home + QStringLiteral("/.local/share/") + app}},
+        {"none", QByteArray(), home + QStringLiteral("/.local/share/") + app,
+         {home + QStringLiteral("/.local/share/") + app}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(home).removeRecursively();
+        QDir().mkpath(home);
+        if (c.dataHome.isNull())
+            qunsetenv("XDG_DATA_HOME");
+        else
+            qputenv("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(platform::ProgramFolder(), c.folder);
+        EXPECT_EQ(platform::SettingsFilePath(), c.folder + QStringLiteral("/Quorvilla.db"));
+        const ShippedSettingsResult r = PrepareUserDataFolder(shipped);
+        EXPECT_TRUE(r.ok()) << r.problem.toStdString();
+        EXPECT_EQ(rowsOf(platform::SettingsFilePath(),
+                         QStringLiteral("select HotKeyID from HotKey order by HotKeyID")),
+                  "0; 1");
+        for (const QString& folder : c.made)
+            EXPECT_EQ(modeOf(folder), 0700u) << folder.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("relative"))));
+
+    // A data folder an earlier build made with the umask's permissions becomes its owner's;
+    // a file in its place is said.
+    ::chmod(QFile::encodeName(platform::ProgramFolder()).constData(), 0755);
+    EXPECT_TRUE(PrepareUserDataFolder(shipped).ok());
+    EXPECT_EQ(modeOf(platform::ProgramFolder()), 0700u);
+    QDir(platform::ProgramFolder()).removeRecursively();
+    QFile blocker(platform::ProgramFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     const ShippedSettingsResult r = PrepareUserDataFolder(shipped);
-    EXPECT_TRUE(r.ok) << r.problem.toStdString();
-    EXPECT_EQ(
-        rowsOf(platform::SettingsFilePath(), QStringLiteral("select HotKeyID from HotKey order by HotKeyID")),
-        "0; 1");
+    EXPECT_EQ(r.state, ShippedSettingsResult::NoCopy);
+    EXPECT_EQ(r.problem, QStringLiteral("无法创建用户数据文件夹“%1”：该位置已有同名的文件。").arg(platform::ProgramFolder()));
+
     EXPECT_EQ(platform::ShippedSettingsFilePath(),
               QCoreApplication::applicationDirPath() + QStringLiteral("/Quorvilla.db"));
     qputenv("XDG_DATA_HOME", oldData);
+    qputenv("HOME", oldHome);
 }
 
 } // namespace

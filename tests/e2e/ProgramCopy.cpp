@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace qv::e2e {
 
@@ -15,7 +16,7 @@ QString ProgramCopy::Lay(const QString& program, const QString& shippedDatabase)
     QFile::setPermissions(Program(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!QFile::copy(shippedDatabase, ShippedDatabase()))
         return QStringLiteral("cannot copy ") + shippedDatabase;
-    QFile::setPermissions(ShippedDatabase(), QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(ShippedDatabase(), QFileInfo(shippedDatabase).permissions());
     return {};
 }
 

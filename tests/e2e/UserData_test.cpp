@@ -8,14 +8,23 @@
 #include "support/SqliteFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace qv::e2e;
 
 namespace {
 
 const QString kFarewell = QStringLiteral("感谢您对Trelvan软件的支持！");
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
+}
 
 std::string valueIn(const QString& path, const QString& sql) {
     const QVariant v = qv::test::QueryValue(path, sql);
@@ -57,6 +66,9 @@ TEST_F(UserDataOnDesktop, TheMovedIconBarOutlivesALaterBuildWhoseAdditionsComeIn
 
     EXPECT_EQ(qv::test::FileDigest(copy.ShippedDatabase()).toStdString(), firstBuild)
         << "the program wrote the shipped database";
+    // The data folder and the copy are the user's alone: the copy may hold secrets.
+    EXPECT_EQ(modeOf(QFileInfo(copy.UserDatabase()).path()), 0700u);
+    EXPECT_EQ(modeOf(copy.UserDatabase()), 0600u);
     const std::string place =
         valueIn(copy.UserDatabase(), QStringLiteral("select ConfigValue from Config where "
                                                     "Description = 'MainFormSizePosition'"));

@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QStandardPaths>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qv::platform {
 
@@ -11,15 +16,54 @@ QString& folderOverride() {
     static QString folder;
     return folder;
 }
+
+// QStandardPaths takes a relative XDG_DATA_HOME as it is, relative to whatever folder the
+// program was started in.
+QString dataHome() {
+    const QString set = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!set.isEmpty() && QDir::isAbsolutePath(set))
+        return QDir::cleanPath(set);
+    return QDir::homePath() + QStringLiteral("/.local/share");
+}
 } // namespace
 
 QString ProgramFolder() {
     if (!folderOverride().isEmpty())
         return folderOverride();
-    if (QCoreApplication::instance() && !QCoreApplication::applicationName().isEmpty())
-        return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // Never the shared data folder itself: the work folders would land among other programs'.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quorvilla");
+    QString name = QStringLiteral("Quorvilla");
+    if (QCoreApplication::instance() && !QCoreApplication::applicationName().isEmpty()) {
+        name = QCoreApplication::applicationName();
+        if (!QCoreApplication::organizationName().isEmpty())
+            name = QCoreApplication::organizationName() + u'/' + name;
+    }
+    return dataHome() + u'/' + name;
+}
+
+int MakeProgramFolder() {
+    const QString folder = ProgramFolder();
+    // The missing folders, from the top down.
+    QStringList missing;
+    for (QString f = folder; !f.isEmpty() && !QFileInfo::exists(f); f = QFileInfo(f).path()) {
+        missing.prepend(f);
+        if (f == QFileInfo(f).path())
+            break;
+    }
+    for (const QString& f : missing) {
+        if (::mkdir(QFile::encodeName(f).constData(), 0700) != 0 && errno != EEXIST)
+            return errno;
+    }
+    const QByteArray path = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0)
+        return errno;
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    // A folder an earlier build made with the umask's permissions; one the user does not
+    // own is left as it is.
+    if (st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+        ::chmod(path.constData(), st.st_mode & 0700);
+    return 0;
 }
 
 void SetProgramFolder(const QString& folder) {

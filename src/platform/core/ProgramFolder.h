@@ -1,7 +1,8 @@
 #pragma once
 // The program folder: where the settings database the program reads and writes and the
 // work folders live. It is the user's own data folder ($XDG_DATA_HOME/Quorvilla, else
-// ~/.local/share/Quorvilla), so that what the user keeps survives a new build or install;
+// ~/.local/share/Quorvilla; a relative XDG_DATA_HOME is no path, as the XDG base-directory
+// rules say, and is ignored), so that what the user keeps survives a new build or install;
 // tests point it at a temporary one. What the build lays out beside the executable (the
 // shipped settings database) is only read, to make and update the user's copy.
 #include <QString>
@@ -13,6 +14,12 @@ namespace qv::platform {
 QString ProgramFolder();
 // Replaces the program folder (tests, benchmarks).
 void SetProgramFolder(const QString& folder);
+// Makes the program folder when missing, and every missing folder above it, readable by
+// their owner only (the XDG base-directory rule); an existing program folder is made its
+// owner's only too, as it holds the settings file where the user's secrets may be kept.
+// 0, or the system's error number of the step that failed (ENOTDIR or EEXIST: a file in
+// the place of a folder).
+int MakeProgramFolder();
 
 // The executable's folder, where the build lays out the shipped settings database.
 QString ShippedFolder();
