@@ -1,5 +1,7 @@
 #include "host/WindowRegistry.h"
 
+#include "host/OpenForms.h"
+
 #include <QHash>
 #include <QMetaObject>
 #include <QPointer>
@@ -62,8 +64,7 @@ QWidget* OpenForm(const QString& name) {
         w->showNormal();
     else
         w->show();
-    w->raise();
-    w->activateWindow();
+    BringFormToTop(w);
     return w;
 }
 
