@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QScreen>
 #include <QStringList>
+#include <QTimer>
 #include <QWindow>
 
 namespace qv {
@@ -35,6 +36,53 @@ bool isRegistered(const QWidget* form) {
     return false;
 }
 
+// The modal dialogs shown, in the order they were shown: the last one lies in front.
+QList<QPointer<QWidget>>& shownModals() {
+    static QList<QPointer<QWidget>> dialogs;
+    return dialogs;
+}
+
+bool isModalDialog(const QWidget* w) {
+    return w->isWindow() && w->isModal();
+}
+
+// A shown modal dialog, or a window of its own (its parent chain reaches one), which the
+// dialog does not block.
+bool belongsToModalDialog(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (isModalDialog(w) && w->isVisible())
+            return true;
+    return false;
+}
+
+// A window a modal dialog is put back in front of when it shows: one the window manager
+// stacks with the others (not a popup or a tooltip) and that asks for the keyboard. A
+// notice that only tells (shown without activating, closing itself) may lie over the
+// dialog for its few seconds.
+bool coversModalDialogs(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && type != Qt::Popup && type != Qt::ToolTip && type != Qt::SplashScreen &&
+           type != Qt::Desktop && !w->testAttribute(Qt::WA_ShowWithoutActivating) && !belongsToModalDialog(w);
+}
+
+// A modal dialog blocks every window of the program, so it is told to the window manager
+// as a dialog of the whole program (transient for the program's group) rather than of the
+// window that opened it. A window manager keeps a dialog above the windows it belongs to;
+// one belonging to a single window it raises only together with that window, so a dialog
+// of the drawing host's window (not topmost) stayed under the icon bar and the tool
+// windows whenever those were raised or shown again. A dialog shown over another modal
+// dialog stays that dialog's own. Told before the native window is shown: the window
+// manager reads it when it takes the window.
+void belongToTheProgram(QWidget* dialog) {
+    QWindow* native = dialog->windowHandle();
+    if (!native)
+        return;
+    const QWindow* owner = native->transientParent();
+    if (owner && owner->isVisible() && owner->modality() != Qt::NonModal)
+        return;
+    native->setTransientParent(nullptr);
+}
+
 // See KeepWindowsInFront.
 class InFrontFilter final : public QObject {
 public:
@@ -43,19 +91,41 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::Show)
+        if (type != QEvent::MouseButtonPress && type != QEvent::Show && type != QEvent::Hide)
             return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             return false;
-        if (type == QEvent::Show) {
-            if (widget->isWindow() && widget->isModal())
+        if (type == QEvent::MouseButtonPress) {
+            if (QWidget* form = widget->window(); form && isRegistered(form))
+                SetFormTopMost(form, false);
+        } else if (isModalDialog(widget)) {
+            shownModals().removeAll(widget);
+            if (type == QEvent::Show) {
+                shownModals().append(widget);
+                belongToTheProgram(widget);
                 SetFormTopMost(widget, false);
-        } else if (QWidget* form = widget->window(); form && isRegistered(form)) {
-            SetFormTopMost(form, false);
+            }
+        } else if (type == QEvent::Show && coversModalDialogs(widget)) {
+            // A window shown while a modal dialog is up is mapped on top of its layer once
+            // this event is over: the dialogs are raised again after it.
+            keepModalDialogsInFrontLater();
         }
         return false;
     }
+
+private:
+    void keepModalDialogsInFrontLater() {
+        if (m_queued || shownModals().isEmpty())
+            return;
+        m_queued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_queued = false;
+            KeepModalDialogsInFront();
+        });
+    }
+
+    bool m_queued = false;
 };
 
 bool isResident(const QString& name) {
@@ -191,7 +261,32 @@ void SetFormTopMost(QWidget* Form, bool Center) {
         // have taken the window without its on-top state (shown again after hot key 0 or
         // the tray hid and minimised it), or the user may have taken it out of the layer.
         platform::RequestOnTopLayer(Form);
+        if (!belongsToModalDialog(Form))
+            KeepModalDialogsInFront();
     }
+}
+
+bool KeepModalDialogsInFront() {
+    QList<QPointer<QWidget>>& dialogs = shownModals();
+    dialogs.removeIf([](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+    // Copied: a raise delivers no event, but the list must not change under the loop.
+    const QList<QPointer<QWidget>> inOrder = dialogs;
+    for (const QPointer<QWidget>& dialog : inOrder) {
+        dialog->raise();
+        platform::RequestOnTopLayer(dialog);
+    }
+    return !inOrder.isEmpty();
+}
+
+void BringFormToTop(QWidget* Form) {
+    if (!Form || !Form->isVisible())
+        return;
+    Form->raise();
+    // A window that a modal dialog blocks cannot take the keyboard: asking for it would
+    // only take it from the dialog.
+    if (!belongsToModalDialog(Form) && KeepModalDialogsInFront())
+        return;
+    Form->activateWindow();
 }
 
 void KeepInsideScreen(QWidget* Form) {

@@ -33,16 +33,30 @@ void ShowHideOpenForms(bool Hide);
 void CloseAllOpenForms();
 
 // Keeps Form above other windows at its own place and raises it when shown, asking the
-// window manager for the top layer again each time; with Center, moves it to the middle
-// of the screen. A shown window stays mapped.
+// window manager for the top layer again each time (the shown modal dialogs that block it
+// staying in front of it); with Center, moves it to the middle of the screen. A shown
+// window stays mapped.
 void SetFormTopMost(QWidget* Form, bool Center);
 
 // The icon bar keeps itself on top of every window: from this call on, a click in a
 // registered tool window makes that window topmost (in front of the icon bar and of the
 // other topmost windows, the window manager raising it on the click), and every modal
-// dialog is made topmost as it is shown, so that it lies in front of every window of the
-// program. Installed once, by the shell; later calls do nothing.
+// dialog is made topmost as it is shown, and a dialog of the whole program rather than of
+// the window that opened it (one shown over another modal dialog stays that dialog's), so
+// that it lies in front of every window of the program. It stays there: the window
+// manager raises it with the program's windows, and the program raises the modal dialogs
+// again after it showed a window while they are up and after SetFormTopMost and
+// BringFormToTop raised one. Installed once, by the shell; later calls do nothing.
 void KeepWindowsInFront();
+
+// Raises the shown modal dialogs again, in the order they were shown, so that they lie in
+// front of the windows of the program raised before; answers whether any is shown. Only
+// the dialogs shown since KeepWindowsInFront count.
+bool KeepModalDialogsInFront();
+
+// Brings a shown window in front of the others of its layer and gives it the keyboard;
+// while a modal dialog blocks it, the dialogs stay in front of it and keep the keyboard.
+void BringFormToTop(QWidget* Form);
 
 // The size of the window with its frame; before the window manager has framed it, the
 // client size grown by the room a frame may take (platform::FrameAllowance).

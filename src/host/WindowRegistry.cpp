@@ -1,5 +1,6 @@
 #include "host/WindowRegistry.h"
 
+#include "host/OpenForms.h"
 #include "platform/WaitingWindows.h"
 
 #include <QHash>
@@ -71,8 +72,7 @@ QWidget* OpenForm(const QString& name) {
         w->showNormal();
     else
         w->show();
-    w->raise();
-    w->activateWindow();
+    BringFormToTop(w);
     return w;
 }
 

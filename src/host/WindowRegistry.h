@@ -22,7 +22,8 @@ void ClearFormRegistry();
 QWidget* LoadedForm(const QString& name);
 // The instance, made (not shown) when not loaded; null when no factory exists.
 QWidget* LoadForm(const QString& name);
-// Shows the instance without waiting and brings it to the top; null when no factory.
+// Shows the instance without waiting and brings it to the top (BringFormToTop: a modal
+// dialog that blocks it stays in front); null when no factory.
 QWidget* OpenForm(const QString& name);
 // Destroys the loaded instance, if any (its unload handling runs).
 void UnloadForm(const QString& name);

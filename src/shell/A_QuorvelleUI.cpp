@@ -85,7 +85,7 @@ void TrayLeftClick() {
         form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
         form->showNormal();
         SetFormTopMost(form, false);
-        form->activateWindow();
+        BringFormToTop(form);
     } else {
         form->showMinimized();
         if (TrayIconAvailable())

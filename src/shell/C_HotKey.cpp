@@ -36,11 +36,6 @@ int flag(const QVariant& v) {
     return ok ? n : 0;
 }
 
-void openAndRaise(const QString& name) {
-    if (QWidget* w = OpenForm(name))
-        w->raise();
-}
-
 void showSelectSame(const char* method) {
     QWidget* w = OpenForm(QStringLiteral("SelectSame"));
     if (!w)
@@ -56,7 +51,7 @@ void selectOutputMethod(int index) {
     // The window switches its mode on every selection, even of the checked option.
     const platform::RunningWindow running(w);
     QMetaObject::invokeMethod(w, "SelectOutputMethod", Qt::DirectConnection, Q_ARG(int, index));
-    w->raise();
+    BringFormToTop(w);
 }
 
 void leaveProgram() {
@@ -183,20 +178,20 @@ void DoHotKeyCommand(qint32 Id) {
         break;
     case 6: selectOutputMethod(0); break;
     case 7: selectOutputMethod(1); break;
-    case 8: openAndRaise(QStringLiteral("TextWork")); break;
-    case 9: openAndRaise(QStringLiteral("FontManagement")); break;
-    case 10: openAndRaise(QStringLiteral("BaiduAPI")); break;
-    case 11: openAndRaise(QStringLiteral("ColorReplacer")); break;
+    case 8: OpenForm(QStringLiteral("TextWork")); break;
+    case 9: OpenForm(QStringLiteral("FontManagement")); break;
+    case 10: OpenForm(QStringLiteral("BaiduAPI")); break;
+    case 11: OpenForm(QStringLiteral("ColorReplacer")); break;
     case 12: showSelectSame("EnhancedSelection_Click"); break;
     case 13: showSelectSame("DoRepeat_Click"); break;
-    case 14: openAndRaise(QStringLiteral("ColorManagement")); break;
-    case 15: openAndRaise(QStringLiteral("CalendarPlan")); break;
-    case 16: openAndRaise(QStringLiteral("EasyAlign")); break;
-    case 17: openAndRaise(QStringLiteral("EasyBounding")); break;
-    case 18: openAndRaise(QStringLiteral("TableDeal")); break;
-    case 19: openAndRaise(QStringLiteral("EasySort")); break;
-    case 20: openAndRaise(QStringLiteral("Favorites")); break;
-    case 21: openAndRaise(QStringLiteral("EasyCopy")); break;
+    case 14: OpenForm(QStringLiteral("ColorManagement")); break;
+    case 15: OpenForm(QStringLiteral("CalendarPlan")); break;
+    case 16: OpenForm(QStringLiteral("EasyAlign")); break;
+    case 17: OpenForm(QStringLiteral("EasyBounding")); break;
+    case 18: OpenForm(QStringLiteral("TableDeal")); break;
+    case 19: OpenForm(QStringLiteral("EasySort")); break;
+    case 20: OpenForm(QStringLiteral("Favorites")); break;
+    case 21: OpenForm(QStringLiteral("EasyCopy")); break;
     case 22: RunDoorCommand(QStringLiteral("RunGroupCommand:相交群组")); break;
     case 23: RunDoorCommand(QStringLiteral("RunGroupCommand:框选群组")); break;
     case 24:

@@ -277,10 +277,8 @@ void QuorvillaMain::IconClick(int Index) {
         switch (Index) {
         case 0: leave(true); break;
         case 2:
-            if (QWidget* w = OpenForm(QStringLiteral("FontManagement"))) {
+            if (QWidget* w = OpenForm(QStringLiteral("FontManagement")))
                 UpdateOpenFormList(QStringLiteral("FontManagement"), FormHandle(w), QStringLiteral("1"));
-                w->raise();
-            }
             break;
         case 16: RunDoorCommand(QStringLiteral("ConvertTextToCurves")); break;
         case 21:
@@ -296,8 +294,7 @@ void QuorvillaMain::IconClick(int Index) {
             break;
         }
         default:
-            if (QWidget* w = OpenForm(QVIconWindow(Index)))
-                w->raise();
+            OpenForm(QVIconWindow(Index));
             break;
         }
     });

@@ -4,11 +4,10 @@
 // shows the icon bar with its on-top state kept every time, and a click on the bar's
 // background puts it on top again. Stacking order and window states are read from the X
 // server, as the window manager keeps them.
-#include "DesktopFixture.h"
+#include "ProgramOnDesktop.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
-#include <memory>
 
 using namespace qv::e2e;
 
@@ -17,58 +16,11 @@ namespace {
 const QString kCutOut = QStringLiteral("抠图-Trelvan");
 const QString kImport = QStringLiteral("导入");
 
-class ProgramOnDesktop : public DesktopFixture {
-protected:
-    void SetUp() override {
-        DesktopFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        host = waitForHost();
-        ASSERT_NE(host, 0u) << "the drawing host's window did not appear";
-        ASSERT_NO_FATAL_FAILURE(waitForHotKeys());
-    }
-
-    xcb_window_t waitForHost() {
-        for (int i = 0; i < 300; ++i) {
-            for (xcb_window_t w : x.stacking())
-                if (x.name(w).contains(QStringLiteral(" - ")))
-                    return w;
-            Pause(100);
-        }
-        return 0;
-    }
-
-    // Position of the window in the stacking order, bottom 0; -1 when not managed.
-    qsizetype level(xcb_window_t w) {
-        const std::vector<xcb_window_t> all = x.stacking();
-        for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i] == w)
-                return qsizetype(i);
-        return -1;
-    }
-
-    QString order() { return x.stackingNames().join(QStringLiteral(" < ")); }
-
-    void hotKeyZero() { x.keys({0xffe3 /*Control_L*/, 0xffe9 /*Alt_L*/, 0x0071 /*q*/}); }
-
-    // The grey desk of the host's drawing area, left of the page: a click there changes
-    // nothing in the document.
-    QPoint onHost() {
-        const QRect area = x.geometry(host);
-        return area.topLeft() + QPoint(60, area.height() / 2);
-    }
-
-    xcb_window_t host = 0;
-};
-
 TEST_F(ProgramOnDesktop, AClickedToolWindowAndAModalDialogComeInFrontOfTheIconBar) {
     EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE"));
     EXPECT_GT(level(main), level(host)) << order().toStdString();
 
-    // Icon 12 of the icon bar (first row, 20 pixels a side every 520 twips).
-    const QRect bar = x.geometry(main);
-    x.click(bar.topLeft() + QPoint((12 * 520 + 20) / 15 + 10, 11));
+    x.click(onIcon(12));
     const xcb_window_t cutOut = x.waitFor(kCutOut, 20000);
     ASSERT_NE(cutOut, 0u) << "icon 12 did not open the cut-out editor: " << order().toStdString();
     Pause(500);

@@ -133,6 +133,22 @@ QRect XDisplay::geometry(xcb_window_t w) {
     return QRect(t.r->dst_x, t.r->dst_y, g.r->width, g.r->height);
 }
 
+xcb_window_t XDisplay::active() {
+    Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, m_root, atom("_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
+    if (!r.r || xcb_get_property_value_length(r.r) < 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.r));
+}
+
+xcb_window_t XDisplay::transientFor(xcb_window_t w) {
+    Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr)};
+    if (!r.r || xcb_get_property_value_length(r.r) < 4)
+        return 0;
+    return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.r));
+}
+
 void XDisplay::click(const QPoint& global) {
     xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()), qint16(global.y()),
                         0);
@@ -143,6 +159,16 @@ void XDisplay::click(const QPoint& global) {
     Pause(50);
     xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
     xcb_flush(m_c);
+}
+
+void XDisplay::doubleClick(const QPoint& global) {
+    click(global);
+    Pause(80);
+    for (uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
+        xcb_test_fake_input(m_c, type, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_flush(m_c);
+        Pause(50);
+    }
 }
 
 void XDisplay::drag(const QPoint& from, const QPoint& to) {
@@ -199,6 +225,14 @@ void XDisplay::keys(std::initializer_list<xcb_keysym_t> syms) {
     for (auto it = codes.rbegin(); it != codes.rend(); ++it)
         xcb_test_fake_input(m_c, XCB_KEY_RELEASE, *it, XCB_CURRENT_TIME, m_root, 0, 0, 0);
     xcb_flush(m_c);
+}
+
+void XDisplay::type(const QString& text) {
+    for (QChar c : text) {
+        // Latin-1 letters and digits are their own keysyms.
+        keys({xcb_keysym_t(c.unicode())});
+        Pause(60);
+    }
 }
 
 QImage XDisplay::screenshot() {

@@ -43,8 +43,14 @@ public:
     bool hasState(xcb_window_t w, const char* state);
     // The client area in root coordinates.
     QRect geometry(xcb_window_t w);
+    // The window the window manager has given the keyboard (_NET_ACTIVE_WINDOW), 0 for none.
+    xcb_window_t active();
+    // The window `w` is a dialog of (WM_TRANSIENT_FOR), 0 for none.
+    xcb_window_t transientFor(xcb_window_t w);
 
     void click(const QPoint& global);
+    // Two clicks at `global`, well inside a double-click's time.
+    void doubleClick(const QPoint& global);
     // Presses the left button at `from`, moves to `to` in steps, and lets go there.
     void drag(const QPoint& from, const QPoint& to);
     // Asks the window manager to activate the window, as a task bar does on a click.
@@ -56,6 +62,8 @@ public:
     void requestClose(xcb_window_t w);
     // Presses the keys in order and lets them go in reverse.
     void keys(std::initializer_list<xcb_keysym_t> syms);
+    // Types lower-case letters and digits, one key at a time.
+    void type(const QString& text);
 
     QImage screenshot();
 
