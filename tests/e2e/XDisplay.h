@@ -41,10 +41,17 @@ public:
     // The atoms of the window's _NET_WM_STATE.
     std::vector<xcb_atom_t> states(xcb_window_t w);
     bool hasState(xcb_window_t w, const char* state);
+    // The window the window manager has made active (_NET_ACTIVE_WINDOW), 0 when none.
+    xcb_window_t active();
     // The client area in root coordinates.
     QRect geometry(xcb_window_t w);
+    // The process that made the window, as it says in _NET_WM_PID; 0 when it does not say.
+    uint32_t pid(xcb_window_t w);
+    // The window's WM_CLASS as "instance/class".
+    QString windowClass(xcb_window_t w);
 
     void click(const QPoint& global);
+    void doubleClick(const QPoint& global);
     // Presses the left button at `from`, moves to `to` in steps, and lets go there.
     void drag(const QPoint& from, const QPoint& to);
     // Asks the window manager to activate the window, as a task bar does on a click.
@@ -54,13 +61,22 @@ public:
     void changeState(xcb_window_t w, bool add, const char* state);
     // Asks the window manager to close the window, as its close box does.
     void requestClose(xcb_window_t w);
+    // Sends WM_DELETE_WINDOW to the window itself: what a window manager sends when its
+    // close box is clicked.
+    void deleteWindow(xcb_window_t w);
     // Presses the keys in order and lets them go in reverse.
     void keys(std::initializer_list<xcb_keysym_t> syms);
+    void keys(const std::vector<xcb_keysym_t>& syms);
+    // Types the text key by key. A character the keyboard map has no key for (Chinese, a
+    // full-width sign) is put on a spare key code for its keystroke, as on-screen keyboards
+    // do, and the key code is made spare again after the text.
+    void type(const QString& text);
 
     QImage screenshot();
 
 private:
     QString text(xcb_window_t w, xcb_atom_t property);
+    void sync();
     // A request to the window manager: a client message of `type` about `w` sent to the root.
     void askWindowManager(xcb_window_t w, const char* type, std::array<uint32_t, 5> data);
 
