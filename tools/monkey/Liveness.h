@@ -1,34 +1,29 @@
 #pragma once
-// Whether the program still answers: the window manager's ping (_NET_WM_PING) sent to one
-// of its windows every few seconds. A program whose event loop runs (a modal dialog's
-// included) answers at once; one that hangs does not answer at all.
+// Whether the program still answers: how long ago its main thread was last seen waiting in
+// its event loop (in poll, as Qt's loop and a modal dialog's do). One that runs without
+// end or waits on a lock is never seen there.
+//
+// The window manager's ping (_NET_WM_PING) cannot serve from outside: the answer goes to
+// the root window with the substructure-redirect mask, which the X server hands to the
+// window manager alone.
 #include <QElapsedTimer>
-#include <xcb/xcb.h>
+#include <sys/types.h>
 
 namespace qv::monkey {
 
 class Liveness {
 public:
-    Liveness();
-    ~Liveness();
-    Liveness(const Liveness&) = delete;
-    Liveness& operator=(const Liveness&) = delete;
+    Liveness() { Reset(); }
 
-    // Starts counting afresh (a new start of the program, or no window to ask).
-    void Reset();
-    // Pings `w` unless a ping went out less than a few seconds ago, and reads the answers.
-    void Ping(xcb_window_t w);
-    // How long the program has not answered, in ms.
-    qint64 SilentMs() const { return m_lastAnswer.elapsed(); }
+    // Starts counting afresh (a new start of the program).
+    void Reset() { m_lastSeen.start(); }
+    // Looks at the main thread of `pid` now.
+    void Sample(pid_t pid);
+    // How long the main thread has not been seen in its event loop, in ms.
+    qint64 SilentMs() const { return m_lastSeen.elapsed(); }
 
 private:
-    void readAnswers();
-
-    xcb_connection_t* m_c = nullptr;
-    xcb_window_t m_root = 0;
-    xcb_atom_t m_protocols = 0, m_ping = 0;
-    uint32_t m_stamp = 0;
-    QElapsedTimer m_lastAnswer, m_lastPing;
+    QElapsedTimer m_lastSeen;
 };
 
 } // namespace qv::monkey

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -198,6 +199,7 @@ int main(int argc, char** argv) {
     const qint64 hangMs = o.sanitizer ? 300000 : 180000;
     int exitStatus = 0, starts = 0;
     bool hostShown = false;
+    QElapsedTimer windowless;
     qint64 runMs = qint64(o.minutes * 60000), nextProgress = 60000;
     const QProcessEnvironment env = programEnvironment(runFolder);
 
@@ -270,13 +272,26 @@ int main(int argc, char** argv) {
             if (hostShown && !host && AskForSampleDocument(database))
                 log.Event(QStringLiteral("the drawing host's window is gone: its next start opens the sample document"), false);
             hostShown = host;
-            if (shown.empty())
-                liveness.Reset();
-            else
-                liveness.Ping(shown.back().id);
+            // After its farewell the program ends; one left without a window, and without
+            // the hot keys that could bring one back, is a process the user cannot reach.
+            if (actions.FarewellShown() && shown.empty()) {
+                if (!windowless.isValid())
+                    windowless.start();
+            } else {
+                windowless.invalidate();
+            }
+            if (windowless.isValid() && windowless.elapsed() > 60000) {
+                log.Event(QStringLiteral("no window for 60 s after the farewell, yet running: taking its backtrace"));
+                program.Interrupt(QStringLiteral("did not end after its farewell (no window left for 60 s)"));
+                qv::e2e::WaitUntil([&] { return program.Check().kind != Ending::Running; }, 60000);
+                reportDeath(log, o, runFolder, program.Check());
+                exitStatus = 1;
+                break;
+            }
+            liveness.Sample(program.Pid());
             if (liveness.SilentMs() > hangMs) {
-                log.Event(QStringLiteral("no answer for %1 s: taking its backtrace").arg(liveness.SilentMs() / 1000));
-                program.Interrupt(QStringLiteral("hang (no answer to the window manager's ping for %1 s)")
+                log.Event(QStringLiteral("not in its event loop for %1 s: taking its backtrace").arg(liveness.SilentMs() / 1000));
+                program.Interrupt(QStringLiteral("hang (the main thread not seen in its event loop for %1 s)")
                                       .arg(liveness.SilentMs() / 1000));
                 qv::e2e::WaitUntil([&] { return program.Check().kind != Ending::Running; }, 60000);
                 reportDeath(log, o, runFolder, program.Check());
