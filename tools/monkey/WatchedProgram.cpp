@@ -109,25 +109,31 @@ QString WatchedProgram::sinceStart(const QString& file, qint64 from) const {
     return QString::fromUtf8(f.readAll());
 }
 
-Ending WatchedProgram::Check() {
-    Ending e;
-    const QString err = sinceStart(QStringLiteral("program.err"), m_errFrom);
+qsizetype WatchedProgram::reportStart(const QString& err) const {
     qsizetype reportAt = -1;
     for (const char* mark : kReportMarks) {
         const qsizetype at = err.indexOf(QString::fromLatin1(mark));
         if (at >= 0 && (reportAt < 0 || at < reportAt))
             reportAt = at;
     }
+    return reportAt;
+}
+
+Ending WatchedProgram::Check() {
+    Ending e;
     if (m_process.state() != QProcess::NotRunning) {
-        if (reportAt < 0)
+        if (reportStart(sinceStart(QStringLiteral("program.err"), m_errFrom)) < 0)
             return e;
-        // A report the program survived (a sanitizer told to go on) still ends the run:
-        // give it a moment to finish writing, then take its backtrace.
-        if (!m_process.waitForFinished(10000))
+        // The report is being written (its stack symbolised line by line), or the program
+        // survived it (a sanitizer told to go on): either way the run ends here. Give it
+        // time to finish and abort, else take its backtrace.
+        if (!m_process.waitForFinished(60000))
             Interrupt(QStringLiteral("sanitizer report"));
         if (!m_process.waitForFinished(60000))
             Stop();
     }
+    const QString err = sinceStart(QStringLiteral("program.err"), m_errFrom);
+    const qsizetype reportAt = reportStart(err);
     if (m_stopping) {
         e.kind = Ending::Left;
         e.cause = QStringLiteral("ended by the run");

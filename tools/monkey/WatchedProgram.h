@@ -47,6 +47,8 @@ public:
 
 private:
     QString sinceStart(const QString& file, qint64 from) const;
+    // Where a sanitizer's report begins in the error output, -1 when none.
+    qsizetype reportStart(const QString& err) const;
 
     QString m_program;
     QString m_folder;
