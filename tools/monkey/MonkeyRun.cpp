@@ -187,9 +187,14 @@ void MonkeyRun::died(const Ending& e) {
 
 void MonkeyRun::finish() {
     m_program.Stop();
+    // The office and the image editor the program started go while their X server is
+    // still there: without it they die reporting lost connections.
+    const std::vector<pid_t> owned{pid_t(m_program.WatcherPid()), pid_t(m_desktop.ServerPid()),
+                                   pid_t(m_desktop.WindowManagerPid())};
+    EndDescendants(3000, owned, {pid_t(m_desktop.ServerPid()), pid_t(m_desktop.WindowManagerPid())});
     m_desktop.Stop();
     test::CupsTestServer::StopShared();
-    const QStringList left = EndDescendants(3000, {pid_t(m_program.WatcherPid())});
+    const QStringList left = EndDescendants(3000, owned);
     QStringList counts;
     if (m_actions)
         for (auto it = m_actions->Counts().begin(); it != m_actions->Counts().end(); ++it)

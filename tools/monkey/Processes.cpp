@@ -56,12 +56,13 @@ bool contains(const std::vector<pid_t>& list, pid_t pid) { return std::find(list
 
 void BecomeSubreaper() { ::prctl(PR_SET_CHILD_SUBREAPER, 1); }
 
-std::vector<pid_t> Descendants() {
+std::vector<pid_t> Descendants(const std::vector<pid_t>& spared) {
     const QHash<pid_t, ProcessRow> table = processTable();
     std::vector<pid_t> found{::getpid()};
     for (std::size_t i = 0; i < found.size(); ++i)
         for (auto it = table.begin(); it != table.end(); ++it)
-            if (it.value().parent == found[i] && it.value().state != 'Z' && !contains(found, it.key()))
+            if (it.value().parent == found[i] && it.value().state != 'Z' && !contains(found, it.key()) &&
+                !contains(spared, it.key()))
                 found.push_back(it.key());
     found.erase(found.begin());
     return found;
@@ -83,24 +84,24 @@ void ReapOrphans(const std::vector<pid_t>& owned) {
             ::waitpid(it.key(), nullptr, WNOHANG);
 }
 
-QStringList EndDescendants(int graceMs, const std::vector<pid_t>& owned) {
-    for (pid_t pid : Descendants())
+QStringList EndDescendants(int graceMs, const std::vector<pid_t>& owned, const std::vector<pid_t>& spared) {
+    for (pid_t pid : Descendants(spared))
         ::kill(pid, SIGTERM);
     const QDeadlineTimer deadline(graceMs);
-    while (!Descendants().empty() && !deadline.hasExpired()) {
+    while (!Descendants(spared).empty() && !deadline.hasExpired()) {
         ReapOrphans(owned);
         QThread::msleep(50);
     }
-    for (pid_t pid : Descendants())
+    for (pid_t pid : Descendants(spared))
         ::kill(pid, SIGKILL);
     const QDeadlineTimer killed(5000);
-    while (!Descendants().empty() && !killed.hasExpired()) {
+    while (!Descendants(spared).empty() && !killed.hasExpired()) {
         ReapOrphans(owned);
         QThread::msleep(50);
     }
     ReapOrphans(owned);
     QStringList left;
-    for (pid_t pid : Descendants())
+    for (pid_t pid : Descendants(spared))
         left << QStringLiteral("%1 %2").arg(pid).arg(CommandLine(pid));
     return left;
 }

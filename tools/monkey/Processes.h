@@ -12,8 +12,8 @@ namespace qv::monkey {
 // process namespace is one already).
 void BecomeSubreaper();
 
-// Every living process descended from this one.
-std::vector<pid_t> Descendants();
+// Every living process descended from this one, but those in `spared` and theirs.
+std::vector<pid_t> Descendants(const std::vector<pid_t>& spared = {});
 
 // The children of `parent`.
 std::vector<pid_t> ChildrenOf(pid_t parent);
@@ -22,9 +22,10 @@ std::vector<pid_t> ChildrenOf(pid_t parent);
 // handed to the run). `owned` are the children a QProcess waits for: left alone.
 void ReapOrphans(const std::vector<pid_t>& owned);
 
-// Ends every descendant: SIGTERM, then SIGKILL to those left after `graceMs`; the ones
-// still there after that are answered as "pid command line" lines.
-QStringList EndDescendants(int graceMs, const std::vector<pid_t>& owned);
+// Ends every descendant but those in `spared` (and their own descendants): SIGTERM, then
+// SIGKILL to those left after `graceMs`; the ones still there after that are answered as
+// "pid command line" lines.
+QStringList EndDescendants(int graceMs, const std::vector<pid_t>& owned, const std::vector<pid_t>& spared = {});
 
 // The command line of the process, its arguments joined by spaces.
 QString CommandLine(pid_t pid);
