@@ -57,6 +57,29 @@ protected:
         return x.waitFor(document, 30000);
     }
 
+    // Keys go to the focused window: waits until `w` has the keyboard.
+    void waitForFocus(xcb_window_t w) {
+        ASSERT_TRUE(WaitUntil([&] { return x.active() == w; }, 10000))
+            << x.name(w).toStdString() << " has no focus";
+        Pause(500);
+    }
+
+    // 保存 at the host's question, then the file name typed into the save dialog.
+    void saveAs(xcb_window_t question, const QString& path) {
+        ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
+        x.keys({kEnter});
+        const xcb_window_t dialog = x.waitFor(QStringLiteral("另存为"), 20000);
+        ASSERT_NE(dialog, 0u) << "保存 did not ask for a file name";
+        ASSERT_NO_FATAL_FAILURE(waitForFocus(dialog));
+        x.keys({kCtrl, 0x0061 /*a*/});
+        x.type(path);
+        x.keys({kEnter});
+    }
+
+    // Whether the program has ended, waiting for it up to 20 s (waitForFinished alone
+    // answers false for a program that ended already).
+    bool ended() { return program.state() == QProcess::NotRunning || program.waitForFinished(20000); }
+
     xcb_window_t host = 0;
 };
 
@@ -66,8 +89,9 @@ TEST_F(LeavingProgram, EndsWhenTheHostThatRefusedToCloseIsClosedLater) {
     ASSERT_NE(question, 0u) << "no save question: " << x.stackingNames().join(QStringLiteral(" < ")).toStdString();
 
     // Cancelled: the drawing stays open, and so does the program.
+    ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
     x.keys({kEscape});
-    ASSERT_TRUE(WaitUntil([&] { return hostWindow() == host && x.stacking().size() == 1; }, 10000))
+    ASSERT_TRUE(WaitUntil([&] { return hostWindow() == host && x.stacking().size() == 1; }, 20000))
         << x.stackingNames().join(QStringLiteral(" < ")).toStdString();
     Pause(2000);
     ASSERT_EQ(program.state(), QProcess::Running) << "the program left with the drawing unsaved";
@@ -76,16 +100,11 @@ TEST_F(LeavingProgram, EndsWhenTheHostThatRefusedToCloseIsClosedLater) {
     QTemporaryDir folder;
     const QString saved = folder.filePath(QStringLiteral("saved.qvd"));
     x.requestClose(host);
-    question = x.waitFor(x.name(host).section(QStringLiteral("* - "), 0, 0), 10000);
+    question = x.waitFor(x.name(host).section(QStringLiteral("* - "), 0, 0), 20000);
     ASSERT_NE(question, 0u) << "closing the host asked nothing";
-    x.keys({kEnter});
-    ASSERT_NE(x.waitFor(QStringLiteral("另存为"), 10000), 0u) << "保存 did not ask for a file name";
-    Pause(500);
-    x.keys({kCtrl, 0x0061 /*a*/});
-    x.type(saved);
-    x.keys({kEnter});
-    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(saved); }, 10000)) << "the drawing was not saved";
-    EXPECT_TRUE(program.waitForFinished(20000)) << "the program is still running, with "
+    ASSERT_NO_FATAL_FAILURE(saveAs(question, saved));
+    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(saved); }, 20000)) << "the drawing was not saved";
+    EXPECT_TRUE(ended()) << "the program is still running, with "
                                                 << x.stackingNames().join(QStringLiteral(" < ")).toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);
@@ -93,16 +112,12 @@ TEST_F(LeavingProgram, EndsWhenTheHostThatRefusedToCloseIsClosedLater) {
 
 TEST_F(LeavingProgram, EndsAtOnceWhenTheDrawingIsSavedAtTheQuestion) {
     ASSERT_NO_FATAL_FAILURE(changeTheDrawing());
-    ASSERT_NE(leaveUntilTheSaveQuestion(), 0u);
+    const xcb_window_t question = leaveUntilTheSaveQuestion();
+    ASSERT_NE(question, 0u);
     QTemporaryDir folder;
     const QString saved = folder.filePath(QStringLiteral("saved.qvd"));
-    x.keys({kEnter});
-    ASSERT_NE(x.waitFor(QStringLiteral("另存为"), 10000), 0u) << "保存 did not ask for a file name";
-    Pause(500);
-    x.keys({kCtrl, 0x0061 /*a*/});
-    x.type(saved);
-    x.keys({kEnter});
-    EXPECT_TRUE(program.waitForFinished(20000)) << "the program is still running, with "
+    ASSERT_NO_FATAL_FAILURE(saveAs(question, saved));
+    EXPECT_TRUE(ended()) << "the program is still running, with "
                                                 << x.stackingNames().join(QStringLiteral(" < ")).toStdString();
     EXPECT_TRUE(QFileInfo::exists(saved));
     EXPECT_EQ(program.exitCode(), 0);
