@@ -8,6 +8,11 @@
 #                   build-asan/), run the tests and each fuzz target once over its seeds
 #   ./dev.sh fuzz [target] [seconds]   build the libFuzzer targets (clang, build-asan/) and
 #                   run one (or each) for that many seconds (60), from seeds the writers make
+#   ./dev.sh monkey [minutes] [seed]   random input (hot keys, clicks, keys, texts, closes,
+#                   drags) for the program on a private desktop (Xvfb + openbox) for that many
+#                   minutes (5), from the seed (a new one, printed), until it dies; the log and
+#                   a death's backtrace go to build/monkey/<time>-seed<seed>/ (docs/monkey.md).
+#                   QV_MONKEY_ASAN=1 runs the program of the ASan/UBSan build (build-asan/).
 # QV_JOBS sets the number of build jobs (all cores by default).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -32,6 +37,8 @@ PACKAGES=(
   qt6-translations-l10n gnome-keyring dbus-daemon
   # the window manager under which the end-to-end tests read the windows' stacking
   openbox
+  # the random-input run's backtraces
+  gdb
   unixodbc odbc-postgresql tdsodbc libqt6sql6-odbc postgresql
 )
 
@@ -157,6 +164,32 @@ fuzz_run() {
   done
 }
 
+# monkey_run [minutes] [seed]: the random-input run (tools/monkey, docs/monkey.md).
+monkey_run() {
+  build --target qv_monkey Quorvilla qv_database
+  local program=$BUILD/bin/Quorvilla sanitizer=()
+  if [[ ${QV_MONKEY_ASAN:-0} == 1 ]]; then
+    sanitizer_build
+    build --target Quorvilla qv_database
+    program=$ROOT/build-asan/bin/Quorvilla
+    sanitizer=(--sanitizer)
+    # LeakSanitizer cannot work in a process gdb traces; leaks are the asan tests' business.
+    export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:halt_on_error=1"
+  fi
+  mkdir -p "$BUILD/monkey"
+  local run=("$BUILD/bin/qv_monkey" --program "$program" --runs "$BUILD/monkey" "${sanitizer[@]}" "$@")
+  # The run's walls: namespaces of its own (a read-only file system but the runs' folder,
+  # a private /tmp, network and process table), as root or through a user namespace.
+  local walls=(unshare --mount --net --pid --fork --kill-child)
+  [[ $(id -u) -ne 0 ]] && walls+=(--map-root-user)
+  if "${walls[@]}" true 2>/dev/null; then
+    "${walls[@]}" "${run[@]}"
+  else
+    echo "No namespaces on this machine: the run goes without its walls." >&2
+    "${run[@]}"
+  fi
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -191,6 +224,11 @@ case "${1:-}" in
     shift
     build "$@"
     ;;
+  monkey)
+    install_packages
+    shift
+    monkey_run "$@"
+    ;;
   bench)
     install_packages
     build
@@ -199,7 +237,7 @@ case "${1:-}" in
     done
     ;;
   *)
-    echo "usage: $0 run|test|bench|build|asan|fuzz" >&2
+    echo "usage: $0 run|test|bench|build|asan|fuzz|monkey" >&2
     exit 2
     ;;
 esac

@@ -14,6 +14,7 @@
 #include "platform/GuardedApplication.h"
 #include "platform/Translations.h"
 
+#include <QGuiApplication>
 #include <QImageReader>
 #include <cstdio>
 
@@ -41,7 +42,13 @@ int main(int argc, char** argv) {
 
     qv::ShellVersionName = [] { return qv::CDRVersionName; };
     qv::ShellSetVersionName = [](const QString& v) { qv::CDRVersionName = v; };
-    qv::ShellLeaveHook = [] { QCoreApplication::quit(); };
+    // Leaving asks every window to close, and a window may refuse (the host's save question
+    // cancelled): the user asked to leave, so the program ends with its last window then,
+    // and does not stay behind without a window and without its hot keys.
+    qv::ShellLeaveHook = [] {
+        QGuiApplication::setQuitOnLastWindowClosed(true);
+        QCoreApplication::quit();
+    };
     qv::RegisterProgramParts();
 
     // The drawing host the program drives runs beside the shell, as the user's own would.

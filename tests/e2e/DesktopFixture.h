@@ -35,7 +35,7 @@ protected:
         program.setProcessEnvironment(copy.Environment());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(copy.Program(), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
         ASSERT_NE(x.waitFor(kMain, 30000), 0u) << "the main window did not appear";
     }
     // The program grabs its hot keys as it finishes loading; the icon bar may have been

@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <xcb/xtest.h>
 
@@ -149,6 +150,22 @@ xcb_window_t XDisplay::transientFor(xcb_window_t w) {
     return *static_cast<const xcb_window_t*>(xcb_get_property_value(r.r));
 }
 
+uint32_t XDisplay::pid(xcb_window_t w) {
+    Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 0, 1), nullptr)};
+    if (!r.r || xcb_get_property_value_length(r.r) < 4)
+        return 0;
+    return *static_cast<const uint32_t*>(xcb_get_property_value(r.r));
+}
+
+QString XDisplay::windowClass(xcb_window_t w) {
+    // Two texts, each ending in NUL: the instance, then the class.
+    QString both = text(w, XCB_ATOM_WM_CLASS);
+    if (both.endsWith(QChar(0)))
+        both.chop(1);
+    return both.replace(QChar(0), u'/');
+}
+
 void XDisplay::click(const QPoint& global) {
     xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()), qint16(global.y()),
                         0);
@@ -162,12 +179,17 @@ void XDisplay::click(const QPoint& global) {
 }
 
 void XDisplay::doubleClick(const QPoint& global) {
-    click(global);
-    Pause(80);
-    for (uint8_t type : {XCB_BUTTON_PRESS, XCB_BUTTON_RELEASE}) {
-        xcb_test_fake_input(m_c, type, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()), qint16(global.y()),
+                        0);
+    xcb_flush(m_c);
+    Pause(150);
+    for (int i = 0; i < 2; ++i) {
+        xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
         xcb_flush(m_c);
-        Pause(50);
+        Pause(30);
+        xcb_test_fake_input(m_c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_flush(m_c);
+        Pause(60);
     }
 }
 
@@ -213,7 +235,21 @@ void XDisplay::changeState(xcb_window_t w, bool add, const char* state) {
 
 void XDisplay::requestClose(xcb_window_t w) { askWindowManager(w, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0}); }
 
-void XDisplay::keys(std::initializer_list<xcb_keysym_t> syms) {
+void XDisplay::deleteWindow(xcb_window_t w) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(m_c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(m_c);
+}
+
+void XDisplay::keys(std::initializer_list<xcb_keysym_t> syms) { keys(std::vector<xcb_keysym_t>(syms)); }
+
+void XDisplay::keys(const std::vector<xcb_keysym_t>& syms) {
     std::vector<xcb_keycode_t> codes;
     for (xcb_keysym_t s : syms) {
         xcb_keycode_t* c = xcb_key_symbols_get_keycode(m_syms, s);
@@ -227,12 +263,73 @@ void XDisplay::keys(std::initializer_list<xcb_keysym_t> syms) {
     xcb_flush(m_c);
 }
 
+void XDisplay::sync() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+
 void XDisplay::type(const QString& text) {
-    for (QChar c : text) {
-        // Latin-1 letters and digits are their own keysyms.
-        keys({xcb_keysym_t(c.unicode())});
-        Pause(60);
+    const xcb_setup_t* setup = xcb_get_setup(m_c);
+    const xcb_keycode_t first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    Freed<xcb_get_keyboard_mapping_reply_t> map{
+        xcb_get_keyboard_mapping_reply(m_c, xcb_get_keyboard_mapping(m_c, first, uint8_t(count)), nullptr)};
+    if (!map.r)
+        return;
+    const int per = map.r->keysyms_per_keycode;
+    const xcb_keysym_t* table = xcb_get_keyboard_mapping_keysyms(map.r);
+    // Where a keysym sits: its key code and whether Shift reaches it.
+    const auto find = [&](xcb_keysym_t sym, bool& shifted) -> xcb_keycode_t {
+        for (int i = 0; i < count; ++i)
+            for (int col = 0; col < std::min(per, 2); ++col)
+                if (table[i * per + col] == sym) {
+                    shifted = col == 1;
+                    return xcb_keycode_t(first + i);
+                }
+        return 0;
+    };
+    std::vector<xcb_keycode_t> spare;
+    for (int i = 0; i < count; ++i) {
+        bool empty = true;
+        for (int col = 0; col < per && empty; ++col)
+            empty = table[i * per + col] == 0;
+        if (empty)
+            spare.push_back(xcb_keycode_t(first + i));
     }
+    bool unused = false;
+    const xcb_keycode_t shift = find(0xffe1 /*Shift_L*/, unused);
+    std::vector<xcb_keycode_t> remapped;
+    const auto stroke = [&](xcb_keycode_t code, bool shifted) {
+        if (shifted)
+            xcb_test_fake_input(m_c, XCB_KEY_PRESS, shift, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_test_fake_input(m_c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_test_fake_input(m_c, XCB_KEY_RELEASE, code, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        if (shifted)
+            xcb_test_fake_input(m_c, XCB_KEY_RELEASE, shift, XCB_CURRENT_TIME, m_root, 0, 0, 0);
+        xcb_flush(m_c);
+        Pause(25);
+    };
+    for (const char32_t ch : text.toUcs4()) {
+        // Latin-1 characters are their own keysyms; every other one is 0x01000000 + its code.
+        const bool latin1 = (ch >= 0x20 && ch < 0x7f) || (ch >= 0xa0 && ch <= 0xff);
+        const xcb_keysym_t sym = latin1 ? xcb_keysym_t(ch) : xcb_keysym_t(0x01000000u | ch);
+        bool shifted = false;
+        if (const xcb_keycode_t code = find(sym, shifted)) {
+            stroke(code, shifted);
+            continue;
+        }
+        if (spare.empty())
+            continue;
+        const xcb_keycode_t code = spare[remapped.size() % spare.size()];
+        const std::vector<xcb_keysym_t> row(std::size_t(per), sym);
+        xcb_change_keyboard_mapping(m_c, 1, code, uint8_t(per), row.data());
+        remapped.push_back(code);
+        sync();
+        // The clients read the new map on the notify the change sends; give them a moment.
+        Pause(40);
+        stroke(code, false);
+    }
+    const std::vector<xcb_keysym_t> none(std::size_t(per), 0);
+    for (xcb_keycode_t code : remapped)
+        xcb_change_keyboard_mapping(m_c, 1, code, uint8_t(per), none.data());
+    sync();
 }
 
 QImage XDisplay::screenshot() {

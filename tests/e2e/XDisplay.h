@@ -41,15 +41,19 @@ public:
     // The atoms of the window's _NET_WM_STATE.
     std::vector<xcb_atom_t> states(xcb_window_t w);
     bool hasState(xcb_window_t w, const char* state);
+    // The window the window manager has made active (_NET_ACTIVE_WINDOW), 0 when none.
+    xcb_window_t active();
     // The client area in root coordinates.
     QRect geometry(xcb_window_t w);
-    // The window the window manager has given the keyboard (_NET_ACTIVE_WINDOW), 0 for none.
-    xcb_window_t active();
+    // The process that made the window, as it says in _NET_WM_PID; 0 when it does not say.
+    uint32_t pid(xcb_window_t w);
+    // The window's WM_CLASS as "instance/class".
+    QString windowClass(xcb_window_t w);
+
     // The window `w` is a dialog of (WM_TRANSIENT_FOR), 0 for none.
     xcb_window_t transientFor(xcb_window_t w);
 
     void click(const QPoint& global);
-    // Two clicks at `global`, well inside a double-click's time.
     void doubleClick(const QPoint& global);
     // Presses the left button at `from`, moves to `to` in steps, and lets go there.
     void drag(const QPoint& from, const QPoint& to);
@@ -60,15 +64,22 @@ public:
     void changeState(xcb_window_t w, bool add, const char* state);
     // Asks the window manager to close the window, as its close box does.
     void requestClose(xcb_window_t w);
+    // Sends WM_DELETE_WINDOW to the window itself: what a window manager sends when its
+    // close box is clicked.
+    void deleteWindow(xcb_window_t w);
     // Presses the keys in order and lets them go in reverse.
     void keys(std::initializer_list<xcb_keysym_t> syms);
-    // Types lower-case letters and digits, one key at a time.
+    void keys(const std::vector<xcb_keysym_t>& syms);
+    // Types the text key by key. A character the keyboard map has no key for (Chinese, a
+    // full-width sign) is put on a spare key code for its keystroke, as on-screen keyboards
+    // do, and the key code is made spare again after the text.
     void type(const QString& text);
 
     QImage screenshot();
 
 private:
     QString text(xcb_window_t w, xcb_atom_t property);
+    void sync();
     // A request to the window manager: a client message of `type` about `w` sent to the root.
     void askWindowManager(xcb_window_t w, const char* type, std::array<uint32_t, 5> data);
 
