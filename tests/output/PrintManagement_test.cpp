@@ -415,6 +415,8 @@ TEST_F(PrintManagementByHand, ARefusedCopiesCountStopsTheButtonClickThatLeftTheB
         return cells;
     };
     test::RealMessageBoxes real;
+    // Before 写入驱动 the panel is turned to landscape, so that a write would change what is
+    // stored.
     struct Case {
         QString keys;
         QPushButton* button;
@@ -435,6 +437,8 @@ TEST_F(PrintManagementByHand, ARefusedCopiesCountStopsTheButtonClickThatLeftTheB
         const QStringList rowBefore = rowText();
         const auto storedBefore = platform::spooler().UserOptions(office);
         real.texts.clear();
+        if (c.button == w->CommandModifyPrn)
+            QTest::mouseClick(w->OptionHorizon, Qt::LeftButton);
         retypeCopies(c.keys);
         QTest::mouseClick(c.button, Qt::LeftButton);
         EXPECT_EQ(real.texts, QStringList{c.told});
