@@ -355,7 +355,9 @@ void PrintManagement::buildControls() {
             PanelFromFileRow(row);
     });
     connect(GridJob, &FlexGrid::RightClick, this, [this](int, int) { JobCtrl->popup(QCursor::pos()); });
-    connect(ComboDuplex, &QComboBox::currentTextChanged, this, &PrintManagement::ComboDuplex_Change);
+    // Typed by hand, the duplex words are checked when the box is left or read: checked at
+    // every key, the first character typed already became "单面".
+    SetBoxRule(ComboDuplex, Quietly([this] { ComboDuplex_Change(); }));
     connect(ComboPaper, &QComboBox::textActivated, this, &PrintManagement::ComboPaper_Change);
     connect(ComboSource, &QComboBox::textActivated, this, &PrintManagement::ComboSource_Change);
     connect(ComboPaper->lineEdit(), &QLineEdit::editingFinished, this, &PrintManagement::ComboPaper_Change);

@@ -17,6 +17,7 @@
 #include "support/DrawDocumentFixture.h"
 #include "support/OfficeBackends.h"
 #include "support/RealMessageBoxes.h"
+#include "support/TypedBoxes.h"
 #include "support/ScriptedUi.h"
 #include "support/TestZip.h"
 #include "support/TestPdf.h"
@@ -451,6 +452,39 @@ TEST_F(PrintManagementByHand, ARefusedCopiesCountStopsTheButtonClickThatLeftTheB
     QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
     EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColPrinter), office);
     EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColCopies), QStringLiteral("1"));
+}
+
+// The duplex words typed by hand stay as typed (the list's own completion aside) until the
+// box is left; then a text that begins with 双面 and is neither word becomes 双面_左右翻,
+// any other 单面.
+TEST_F(PrintManagementByHand, DuplexTypedByHandIsCheckedWhenTheBoxIsLeft) {
+    freshOfficeSettings();
+    ASSERT_TRUE(w->ComboDuplex->isEnabled());
+    struct Case {
+        QString keys, left;
+    } cases[] = {
+        {QStringLiteral("双面_上下翻"), QStringLiteral("双面_上下翻")},
+        {QStringLiteral("双面x"), QStringLiteral("双面_左右翻")},
+        {QStringLiteral("x"), QStringLiteral("单面")},
+        {QString(), QStringLiteral("单面")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        test::TypeInto(w->ComboDuplex->lineEdit(), {0, true, c.keys});
+        if (c.keys.isEmpty())
+            QTest::keyClick(w->ComboDuplex->lineEdit(), Qt::Key_Backspace);
+        EXPECT_EQ(w->ComboDuplex->currentText(), c.keys);
+        test::LeaveBox(w->ComboDuplex->lineEdit(), test::Leave::Tab);
+        EXPECT_EQ(w->ComboDuplex->currentText(), c.left);
+    }
+    // The button that applies the panel reads the words by their rule.
+    w->AddDroppedFiles({pdf});
+    clickCell(w->GridFile, 1, 1);
+    freshOfficeSettings();
+    test::TypeInto(w->ComboDuplex->lineEdit(), {0, true, QStringLiteral("双面x")});
+    QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
+    EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColDuplex), QStringLiteral("双面_左右翻"));
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
 }
 
 // The copies a user types into the box, key by key, are the copies of the job the server

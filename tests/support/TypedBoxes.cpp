@@ -19,8 +19,14 @@ void TypeInto(QLineEdit* box, const Typing& typing) {
         QTest::keyClick(box, Qt::Key_Backspace);
     if (typing.selectAll)
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (!typing.keys.isEmpty())
-        QTest::keyClicks(box, typing.keys);
+    // One key a character; a character no key of the keyboard gives (a Chinese one) comes
+    // as the key event carrying its text.
+    for (const QChar ch : typing.keys) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(box, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
 }
 
 void LeaveBox(QLineEdit* box, Leave how, QWidget* clicked) {

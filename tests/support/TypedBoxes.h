@@ -15,7 +15,7 @@ namespace qv::test {
 struct Typing {
     int backspaces = 0;     // Backspace pressed this many times
     bool selectAll = false; // Ctrl+A, so that the keys replace the whole text
-    QString keys;           // then typed, one key a character
+    QString keys;           // then typed, one key a character (Chinese ones too)
 };
 
 // How the user is done with the box.
