@@ -2,6 +2,7 @@
 
 #include "codes/clsBarCode.h"
 #include "codes/clsQRCode.h"
+#include "common/BoxRule.h"
 #include "common/DoubleText.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
@@ -95,8 +96,8 @@ QRCodeCreater::QRCodeCreater(QWidget* parent) : QWidget(parent) {
     door(OptionQRNormal, &QRCodeCreater::OptionQRNormal_Click);
     door(OptionBCard, &QRCodeCreater::OptionBCard_Click);
     door(Command1, &QRCodeCreater::Command1_Click);
-    connect(BKAreaPercent, &QLineEdit::textChanged, this, [this] { BKAreaPercent_Change(); });
-    connect(WAreaPercent, &QLineEdit::textChanged, this, [this] { WAreaPercent_Change(); });
+    SetBoxRule(BKAreaPercent, Quietly([this] { BKAreaPercent_Change(); }));
+    SetBoxRule(WAreaPercent, Quietly([this] { WAreaPercent_Change(); }));
 
     QRSetCombo[0]->setCurrentIndex(0);
     QRSetCombo[1]->setCurrentIndex(0);
@@ -230,6 +231,8 @@ bool QRCodeCreater::DrawQR(const QString& text) {
 }
 
 void QRCodeCreater::Command1_Click() {
+    if (!ApplyBoxRules({BKAreaPercent, WAreaPercent}))
+        return;
     if (!CheckAppRun(true))
         return;
     // A failure skips the rest; the group closes and what was drawn stays.

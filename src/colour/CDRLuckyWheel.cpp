@@ -6,6 +6,7 @@
 #include "common/B_ADODB.h"
 #include "common/B_ColorFunctions.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/B_StrFunctions.h"
 #include "common/FlexGrid.h"
 #include "common/clsFile.h"
@@ -232,15 +233,20 @@ void CDRLuckyWheel::ConnectHandlers() {
     door(CommandRandomColor, &CDRLuckyWheel::CommandRandomColor_Click);
     door(CommandRandomPosition, &CDRLuckyWheel::CommandRandomPosition_Click);
     door(SavePic, &CDRLuckyWheel::SavePic_Click);
-    door(CreateWheel, &CDRLuckyWheel::CreateWheel_Click);
+    // The wheel is drawn at the diameter the box's rule leaves.
+    connect(CreateWheel, &QAbstractButton::clicked, this, [this] {
+        if (ApplyBoxRules({PieChartWidth}))
+            platform::RunDoor(CreateWheel->text(), [this] { CreateWheel_Click(); });
+    });
     door(StartWheelSort, &CDRLuckyWheel::StartWheelSort_Click);
     door(LoadFromCDR, &CDRLuckyWheel::LoadFromCDR_Click);
     door(LoadSectorString, &CDRLuckyWheel::LoadSectorString_Click);
     connect(UserPieChartData, &FlexGrid::CellChange, this, [this](int row, int col) {
         platform::RunDoor(QStringLiteral("UserPieChartData"), [&] { UserPieChartData_CellChange(row, col); });
     });
-    connect(PieChartWidth, &QLineEdit::textChanged, this,
-            [this] { platform::RunDoor(QStringLiteral("直径(mm)"), [this] { PieChartWidth_Change(); }); });
+    SetBoxRule(PieChartWidth, Quietly([this] {
+        platform::RunDoor(QStringLiteral("直径(mm)"), [this] { PieChartWidth_Change(); });
+    }));
     ChartPic->Released = [this](QPointF p) { ChartPic_MouseUp(p); };
     ChartPic->Clicked = [this] {
         platform::RunDoor(QStringLiteral("ChartPic"), [this] { ChartPic_Click(); });

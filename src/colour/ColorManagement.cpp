@@ -5,6 +5,7 @@
 #include "colour/ColorManagementPictures.h"
 #include "colour/ColourLibrary.h"
 #include "colour/ToolWindowDoors.h"
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "common/clsFile.h"
 #include "host/OpenForms.h"
@@ -324,7 +325,9 @@ void ColorManagement::ConnectControls() {
              [this, i] { CommandSave_Click(i); });
     door(Command1, &QPushButton::clicked, u"批量取渐变"_s, [this] { Command1_Click(); });
     for (int i = 0; i < 6; ++i)
-        door(CreateFountain[size_t(i)], &QToolButton::clicked, u"CreateFountain"_s, [this, i] { CreateFountain_Click(i); });
+        door(CreateFountain[size_t(i)], &QToolButton::clicked, u"CreateFountain"_s, [this, i] {
+            if (ApplyBoxRules({FountainAngle})) CreateFountain_Click(i);
+        });
     door(CommandCreateFountain, &QPushButton::clicked, u"提取渐变"_s, [this] { CommandCreateFountain_Click(); });
     door(CommandApplyFountain, &QPushButton::clicked, u"应用渐变"_s, [this] { CommandApplyFountain_Click(); });
     door(CommandReverseColor, &QPushButton::clicked, u"渐变色倒序"_s, [this] { CommandReverseColor_Click(); });
@@ -338,6 +341,7 @@ void ColorManagement::ConnectControls() {
     door(CommandColorMatch, &QPushButton::clicked, u"目标色→采样色"_s, [this] { CommandColorMatch_Click(); });
     door(FountainType, &QComboBox::activated, u"FountainType"_s, [this] { FountainType_Click(); });
     door(FountainAngle, &QLineEdit::textChanged, u"FountainAngle"_s, [this] { FountainAngle_Change(); });
+    SetBoxRule(FountainAngle, Quietly([this] { FountainAngle_Leave(); }));
     PictureAngle->MouseDown = [this] { PictureAngle_MouseDown(); };
     PictureAngle->MouseMove = [this](double x, double y) { PictureAngle_MouseMove(x, y); };
     PictureAngle->MouseUp = [this](double x, double y) { PictureAngle_MouseUp(x, y); };

@@ -78,6 +78,8 @@ public:
     void PictureAngle_MouseMove(double x, double y);
     void PictureAngle_MouseUp(double x, double y);
     void FountainAngle_Change();
+    // The angle box's rule, run when it is left or a command reads it (BoxRule.h).
+    void FountainAngle_Leave();
     void FountainType_Click();
     void CommandReverseColor_Click();
     void CommandDistribute_Click();

@@ -194,21 +194,38 @@ void ColorManagement::PictureAngle_MouseUp(double x, double y) {
     FountainAngle_Change();
 }
 
+namespace {
+// What the angle box shows for `text`: the filtered number, at most 360.
+QString shownAngle(const QString& text, double& angle) {
+    const QString filtered = FilterNumberText(text, false, true);
+    angle = std::min(filtered.toDouble(), kMostAngle);
+    return angle == kMostAngle ? FountainNumberText(angle) : filtered;
+}
+} // namespace
+
 void ColorManagement::FountainAngle_Change() {
     if (AngleDragging || m_filteringAngle) return;
     double angle = 0;
+    const QString shown = shownAngle(FountainAngle->text(), angle);
+    // A text the user is typing that the box would show otherwise ("", "400") waits for the
+    // box to be left (FountainAngle_Leave); each complete number turns the fountains at once.
+    if (FountainAngle->isModified() && FountainAngle->text() != shown) return;
     {
         // The box shows the filtered number; its own change is not a second command.
         m_filteringAngle = true;
         const auto done = qScopeGuard([this] { m_filteringAngle = false; });
-        const QString filtered = FilterNumberText(FountainAngle->text(), false, true);
-        angle = std::min(filtered.toDouble(), kMostAngle);
-        const QString shown = angle == kMostAngle ? FountainNumberText(angle) : filtered;
         if (FountainAngle->text() != shown) FountainAngle->setText(shown);
         DrawAngleDial(angle);
     }
     if (FountainType->currentText() != u"线性"_s) return;
     ApplyAngleToSelection(angle);
+}
+
+void ColorManagement::FountainAngle_Leave() {
+    double angle = 0;
+    if (shownAngle(FountainAngle->text(), angle) == FountainAngle->text()) return;
+    FountainAngle->setModified(false);
+    FountainAngle_Change();
 }
 
 void ColorManagement::ApplyAngleToSelection(double Angle) {

@@ -6,6 +6,7 @@
 #include "automation/draw/Page.h"
 #include "common/B_Internet.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/clsFile.h"
 #include "host/A_CheckAppRun.h"
 #include "host/OpenForms.h"
@@ -167,12 +168,16 @@ void CDRKonckOut::CreateControls() {
     connect(CreateMask, &QPushButton::clicked, this, door(&CDRKonckOut::CreateMask_Click));
     connect(InvertMask, &QPushButton::clicked, this, door(&CDRKonckOut::InvertMask_Click));
     connect(FeatherMask, &QPushButton::clicked, this, door(&CDRKonckOut::FeatherMask_Click));
-    connect(EdgeFeather, &QPushButton::clicked, this, door(&CDRKonckOut::EdgeFeather_Click));
+    // The cut-out reads the two limit boxes as their rules leave them.
+    connect(EdgeFeather, &QPushButton::clicked, this, [this, run = door(&CDRKonckOut::EdgeFeather_Click)] {
+        if (ApplyBoxRules({MinTrans, MaxTrans}))
+            run();
+    });
     for (int i = 0; i < 2; ++i)
         connect(CorAssign[size_t(i)], &QPushButton::clicked, this,
                 [this, i] { platform::RunDoor(u"蒙版抠图"_s, [&] { CorAssign_Click(i); }); });
-    connect(MinTrans, &QLineEdit::textChanged, this, door(&CDRKonckOut::MinTrans_Change));
-    connect(MaxTrans, &QLineEdit::textChanged, this, door(&CDRKonckOut::MaxTrans_Change));
+    SetBoxRule(MinTrans, Quietly(door(&CDRKonckOut::MinTrans_Change)));
+    SetBoxRule(MaxTrans, Quietly(door(&CDRKonckOut::MaxTrans_Change)));
     connect(FeatherValue, &QScrollBar::valueChanged, this, door(&CDRKonckOut::FeatherValue_Change));
     connect(Timer1, &QTimer::timeout, this, door(&CDRKonckOut::RefreshState));
     // A click on the frame reaches mousePressEvent too (a frame leaves its clicks to its

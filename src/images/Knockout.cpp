@@ -2,6 +2,7 @@
 
 #include "common/A_user32.h"
 #include "common/B_ColorFunctions.h"
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 #include "images/ClsFloodFill.h"
@@ -132,10 +133,10 @@ Knockout::Knockout(QWidget* parent) : QWidget(parent) {
     };
     for (int i = 0; i < 5; ++i)
         connect(PickColor[i], &QPushButton::clicked, this, [this, i] { PickColor_Click(i); });
-    connect(RealTimeCFN, &QLineEdit::textChanged, this, &Knockout::RealTimeCFN_Change);
-    connect(RealTimeCFF, &QLineEdit::textChanged, this, &Knockout::RealTimeCFF_Change);
-    connect(MinTrans, &QLineEdit::textChanged, this, &Knockout::MinTrans_Change);
-    connect(MaxTrans, &QLineEdit::textChanged, this, &Knockout::MaxTrans_Change);
+    SetBoxRule(RealTimeCFN, Quietly([this] { RealTimeCFN_Change(); }));
+    SetBoxRule(RealTimeCFF, Quietly([this] { RealTimeCFF_Change(); }));
+    SetBoxRule(MinTrans, Quietly([this] { MinTrans_Change(); }));
+    SetBoxRule(MaxTrans, Quietly([this] { MaxTrans_Change(); }));
     connect(RealTimeAreaType, &QComboBox::currentIndexChanged, this, &Knockout::RealTimeAreaType_Click);
     connect(ColorDiffSel, &QComboBox::currentIndexChanged, this, &Knockout::ColorDiffSel_Click);
     connect(LoadFromCDR, &QPushButton::clicked, this, door("CDR载入", &Knockout::LoadFromCDR_Click));

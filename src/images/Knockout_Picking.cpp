@@ -290,8 +290,8 @@ void Knockout::UpdateTolerances() {
 void Knockout::RealTimeCFN_Change() {
     double v;
     if (!BoxNumber(RealTimeCFN, v)) {
-        RealTimeCFN->setText(QStringLiteral("0")); // its Change runs again
-        return;
+        RealTimeCFN->setText(QStringLiteral("0"));
+        v = 0;
     }
     m.NearTolerance = float(v);
     if (m.NearTolerance > m.FarTolerance) {
@@ -303,8 +303,10 @@ void Knockout::RealTimeCFN_Change() {
 void Knockout::RealTimeCFF_Change() {
     double v;
     if (!BoxNumber(RealTimeCFF, v)) {
-        RealTimeCFF->setText(PlainText(m.NearTolerance + 0.001f)); // its Change runs again
-        return;
+        // The value in force is the one the box now shows.
+        RealTimeCFF->setText(PlainText(m.NearTolerance + 0.001f));
+        if (!BoxNumber(RealTimeCFF, v))
+            return;
     }
     m.FarTolerance = float(v);
     // A far tolerance typed below the near one stays in the box; the one in force is
@@ -328,25 +330,22 @@ void Knockout::MinTrans_Change() {
 }
 
 void Knockout::MaxTrans_Change() {
-    // Each correction runs this again once; the depth bound keeps limits typed outside
-    // every rule (a minimum above 255) from bouncing between two texts.
-    static int depth = 0;
-    if (depth > 3)
-        return;
-    ++depth;
-    const struct Leave {
-        ~Leave() { --depth; }
-    } leave;
-    double v;
-    if (!BoxNumber(MaxTrans, v)) {
-        MaxTrans->setText(QStringLiteral("255"));
-        return;
+    // A correction is checked again, a few times at most: limits typed outside every rule
+    // (a minimum above 255) would otherwise bounce between two texts.
+    for (int pass = 0; pass < 4; ++pass) {
+        const QString shown = MaxTrans->text();
+        QString ruled = shown;
+        double v, minimum;
+        if (!BoxNumber(MaxTrans, v))
+            ruled = QStringLiteral("255");
+        else if (BoxNumber(MinTrans, minimum) && WholeNumber(v) < WholeNumber(minimum))
+            ruled = MinTrans->text();
+        else if (WholeNumber(v) >= 256)
+            ruled = QStringLiteral("255");
+        if (ruled == shown)
+            return;
+        MaxTrans->setText(ruled);
     }
-    double minimum;
-    if (BoxNumber(MinTrans, minimum) && WholeNumber(v) < WholeNumber(minimum))
-        MaxTrans->setText(MinTrans->text());
-    else if (WholeNumber(v) >= 256)
-        MaxTrans->setText(QStringLiteral("255"));
 }
 
 // ---- Lists ----

@@ -1,6 +1,7 @@
 #include "output/CalendarPlan.h"
 
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/B_StrFunctions.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
@@ -625,6 +626,7 @@ void CalendarPlan::Command2_Click() {
 }
 
 void CalendarPlan::CommandAddPlan_Click() {
+    ApplyBoxRules({RemindGap});
     AddCalendarPlan(PlanInfo->text(), RemindGap->text(), ComboUnit->currentText());
 }
 

@@ -1,6 +1,7 @@
 #include "output/CalendarPlanRemind.h"
 
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/B_StrFunctions.h"
 #include "output/PlanTable.h"
 #include "platform/Ui.h"
@@ -15,13 +16,7 @@
 namespace qv {
 
 void KeepWholeNumber(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& text) {
-        const QString filtered = FilterNumberText(text, false, false);
-        if (filtered != text) {
-            const QSignalBlocker block(box);
-            box->setText(filtered);
-        }
-    });
+    SetBoxRule(box, RewriteRule(box, [](const QString& text) { return FilterNumberText(text, false, false); }));
 }
 
 CalendarPlanRemind::CalendarPlanRemind(QWidget* parent)
@@ -65,6 +60,7 @@ CalendarPlanRemind::CalendarPlanRemind(QWidget* parent)
 }
 
 void CalendarPlanRemind::CommandOK_Click() {
+    ApplyBoxRules({RemindGap});
     // The next time is the dialog's answer whether or not the row is still in the table,
     // so a reminded row never falls back to an old time and comes again at once.
     const qint64 gap = FilterNumberText(RemindGap->text(), false, false).toLongLong();

@@ -34,8 +34,9 @@ public slots:
     void CommandOK_Click();
 };
 
-// Keeps a number box to whole non-negative numbers as the user types (FilterNumberText
-// without minus and point): the remind gap of the dialog and of the calendar.
+// Keeps a number box to whole non-negative numbers (FilterNumberText without minus and
+// point) when it is left or read (BoxRule.h): the remind gap of the dialog and of the
+// calendar.
 void KeepWholeNumber(QLineEdit* box);
 
 } // namespace qv

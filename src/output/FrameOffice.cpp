@@ -1,5 +1,6 @@
 #include "output/FrameOffice.h"
 
+#include "common/BoxRule.h"
 #include "output/PageCounts.h"
 #include "platform/Twips.h"
 
@@ -90,7 +91,13 @@ FrameOffice::FrameOffice(QWidget* parent) : QGroupBox(QStringLiteral("Word-Excel
     connect(WordAdv, &QCheckBox::clicked, this, &FrameOffice::WordAdv_Click);
     connect(PPTAdv, &QCheckBox::clicked, this, &FrameOffice::PPTAdv_Click);
     connect(ExcelAdv, &QCheckBox::clicked, this, &FrameOffice::ExcelAdv_Click);
+    // What is typed is judged at every key (the label and the print button say whether the
+    // pages can be printed) and cleaned when the box is left or the print reads it.
     connect(WordPages, &QLineEdit::textChanged, this, &FrameOffice::WordPages_Change);
+    SetBoxRule(WordPages, RewriteRule(WordPages, [](const QString& text) {
+        bool accepted = true;
+        return FilterPageRanges(text, accepted);
+    }));
 }
 
 void FrameOffice::WordAdv_Click() {
@@ -111,12 +118,7 @@ void FrameOffice::ExcelAdv_Click() {
 void FrameOffice::WordPages_Change() {
     paintLabel(LabelWordPages, true);
     bool accepted = true;
-    const QString cleaned = FilterPageRanges(WordPages->text(), accepted);
-    if (cleaned != WordPages->text()) {
-        // Runs this handler again on the cleaned text, which the filter leaves as it is.
-        WordPages->setText(cleaned);
-        return;
-    }
+    FilterPageRanges(WordPages->text(), accepted);
     m_accepted = accepted;
     if (!accepted)
         paintLabel(LabelWordPages, false);

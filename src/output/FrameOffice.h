@@ -3,9 +3,10 @@
 // PowerPoint content and colour, Excel black and white and the sheets' own print areas.
 // The print manager places the frame and reads its controls when it prints an Office file.
 //
-// Every change of `WordPages` runs the page-range filter: the text is cleaned in place,
-// and a text that cannot be printed turns the "页码:" label red and is announced through
-// PagesAcceptedChanged, so that the print manager disables its print button.
+// Every change of `WordPages` is judged by the page-range filter: a text that cannot be
+// printed turns the "页码:" label red and is announced through PagesAcceptedChanged, so
+// that the print manager disables its print button. The text is cleaned in place when the
+// box is left or the print reads it (BoxRule.h), not while the user types.
 #include <QGroupBox>
 
 class QCheckBox;

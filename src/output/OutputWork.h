@@ -53,6 +53,7 @@ public:
     void OutputFile_Click();
     void CommandGetName_Click();
     void TextMateria_Click(const QString& material);
+    // The scale box's rule, run when the box is left or the export reads it (BoxRule.h).
     void TextScalePara_Change();
     void CommandSetPath_Click(int index);
     void CommandSaveMaterialToDataBase_Click(int index);
@@ -108,7 +109,6 @@ private:
     std::unique_ptr<PreviewList> m_preview;
     QButtonGroup* m_methodGroup = nullptr;
     bool m_unloaded = false;
-    bool m_filtering = false;
     // PicName's selection when it last lost the focus (a click elsewhere clears the
     // selection before the click's handler runs; the caret stays).
     int m_picSelStart = -1, m_picSelLength = 0;

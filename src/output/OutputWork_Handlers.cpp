@@ -6,6 +6,7 @@
 #include "common/A_advapi32.h"
 #include "common/B_FileFunctions.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
@@ -43,7 +44,7 @@ void OutputWork::connectControls() {
     connect(CommandGetName, &QPushButton::clicked, this, [this] { CommandGetName_Click(); });
     connect(TextMateria, &QComboBox::activated, this,
             [this](int index) { TextMateria_Click(TextMateria->itemText(index)); });
-    connect(TextScalePara, &QLineEdit::textChanged, this, [this] { TextScalePara_Change(); });
+    SetBoxRule(TextScalePara, Quietly([this] { TextScalePara_Change(); }));
     for (size_t i = 0; i < CommandSetPath.size(); ++i)
         connect(CommandSetPath[i], &QPushButton::clicked, this, [this, i] { CommandSetPath_Click(int(i)); });
     for (size_t i = 0; i < CommandSaveMaterialToDataBase.size(); ++i)
@@ -104,6 +105,7 @@ ExportProgress OutputWork::Progress() {
 }
 
 void OutputWork::OutputFile_Click() {
+    if (!ApplyBoxRules({TextScalePara})) return;
     const ExportRunRequest request = RunRequest();
     if (OutputMethod() == 0) {
         RunPreviewExport(request, *m_preview, Progress());
@@ -131,13 +133,9 @@ void OutputWork::CommandGetName_Click() {
 void OutputWork::TextMateria_Click(const QString& material) { insertIntoPicName(material); }
 
 void OutputWork::TextScalePara_Change() {
-    if (m_filtering) return;
     QString text = FilterNumberText(TextScalePara->text(), false, true);
     if (text == u"0"_s) text = u"1"_s;
-    if (text == TextScalePara->text()) return;
-    m_filtering = true;
-    TextScalePara->setText(text);
-    m_filtering = false;
+    if (text != TextScalePara->text()) TextScalePara->setText(text);
 }
 
 // ---- stored lists --------------------------------------------------------------------

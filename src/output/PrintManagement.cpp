@@ -1,6 +1,7 @@
 #include "output/PrintManagement.h"
 
 #include "automation/draw/NativeFile.h"
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 #include "output/FrameOffice.h"
@@ -272,7 +273,11 @@ void PrintManagement::buildControls() {
         CommandPrint = new QPushButton(QStringLiteral("打印"), FrameFileJob);
         CommandPrint->setObjectName(QStringLiteral("CommandPrint"));
         CommandPrint->setGeometry(230, 28, 100, 28);
-        connect(CommandPrint, &QPushButton::clicked, this, &PrintManagement::CommandPrint_Click);
+        // The run reads the Word pages box as its rule leaves it.
+        connect(CommandPrint, &QPushButton::clicked, this, [this] {
+            if (ApplyBoxRulesIn(Office))
+                CommandPrint_Click();
+        });
     }
 
     const char16_t* fileHeads[] = {u"P数", u"路径", u"打印机", u"单双", u"方向", u"颜色",
@@ -356,7 +361,9 @@ void PrintManagement::buildControls() {
             m_panelFileRow = 0;
     });
     connect(GridJob, &FlexGrid::RightClick, this, [this](int, int) { JobCtrl->popup(QCursor::pos()); });
-    connect(ComboDuplex, &QComboBox::currentTextChanged, this, &PrintManagement::ComboDuplex_Change);
+    // Typed by hand, the duplex words are checked when the box is left or read: checked at
+    // every key, the first character typed already became "单面".
+    SetBoxRule(ComboDuplex, Quietly([this] { ComboDuplex_Change(); }));
     connect(ComboPaper, &QComboBox::textActivated, this, &PrintManagement::ComboPaper_Change);
     connect(ComboSource, &QComboBox::textActivated, this, &PrintManagement::ComboSource_Change);
     connect(ComboPaper->lineEdit(), &QLineEdit::editingFinished, this, &PrintManagement::ComboPaper_Change);
@@ -369,6 +376,10 @@ void PrintManagement::buildControls() {
     });
     for (QLineEdit* box : {Copys, PaperSizeWidth, PaperSizeHeight})
         box->installEventFilter(this);
+    // Read when the box is left or its value used, not at every key; a refusal stops the
+    // click that left the box, so that the button clicked does not apply the corrected 1.
+    // What the panel writes is checked where it writes it.
+    SetBoxRule(Copys, [this] { return Copys_Validate(); }, ProgramText::Kept);
 }
 
 bool PrintManagement::eventFilter(QObject* watched, QEvent* e) {
@@ -384,12 +395,6 @@ bool PrintManagement::eventFilter(QObject* watched, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusOut && (watched == PaperSizeWidth || watched == PaperSizeHeight)) {
         PaperSize_LostFocus(static_cast<QLineEdit*>(watched));
-    } else if (e->type() == QEvent::FocusOut && watched == Copys) {
-        // Leaving the window, or the box's own menu, does not leave the box: the user comes
-        // back to the text as it was.
-        const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
-            Copys_Validate();
     }
     return QWidget::eventFilter(watched, e);
 }

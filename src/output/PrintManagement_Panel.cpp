@@ -3,6 +3,7 @@
 // printer offers.
 #include "output/PrintManagement.h"
 
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "output/PaperAndBinNames.h"
 #include "output/RowJobOptions.h"
@@ -300,7 +301,7 @@ void PrintManagement::PaperSize_LostFocus(QLineEdit* box) {
 
 bool PrintManagement::panelToDriver(const QString& orientation) {
     const PrinterInfoPtr printer = printerNamed(SelectedPrinter);
-    if (!printer)
+    if (!printer || !ApplyBoxRules({ComboDuplex}))
         return false;
     // The values the run would refuse are refused here with the same words, before
     // anything is written: a copies text such as "2.5" must never reach the stored
@@ -359,7 +360,7 @@ QString PrintManagement::PanelSettingsText() const {
 }
 
 void PrintManagement::ApplyPrinterSettingToFiles_Click() {
-    if (!Copys_Validate())
+    if (!Copys_Validate() || !ApplyBoxRules({ComboDuplex}))
         return;
     const auto ranges = GridFile->selectedRanges();
     if (ranges.isEmpty())

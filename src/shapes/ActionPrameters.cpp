@@ -5,6 +5,7 @@
 #include "automation/draw/Document.h"
 #include "automation/draw/ShapeRange.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/DoubleText.h"
 #include "host/A_CheckAppRun.h"
 #include "host/OpenForms.h"
@@ -59,7 +60,7 @@ void ActionPrameters::ConnectHandlers() {
     };
     const auto digits = [](const QString& t) { return FilterNumberText(t, false, false); };
     auto watch = [this](QLineEdit* box, std::function<QString(const QString&)> rule) {
-        connect(box, &QLineEdit::textChanged, this, [this, box, rule] { Filter(box, rule); });
+        SetBoxRule(box, Quietly([this, box, rule] { Filter(box, rule); }));
     };
     watch(Angle, decimal);
     watch(TextGap, decimal);
@@ -113,6 +114,8 @@ bool ActionPrameters::ShowModal() {
 }
 
 void ActionPrameters::CommandFinish_Click() {
+    if (!ApplyBoxRulesIn(this))
+        return;
     const QString m = Method;
     if (m == u"转换位图" || m == u"转换裁剪框内部位图") {
         FrameConvertBMP->hide();

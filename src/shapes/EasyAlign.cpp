@@ -1,6 +1,7 @@
 #include "shapes/EasyAlign.h"
 
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "host/OpenForms.h"
 
 #include <QCheckBox>
@@ -151,9 +152,9 @@ void EasyAlign::CreateControls() {
     layout->addStretch(1);
 
     connect(CheckLayout, &QCheckBox::clicked, this, [this] { CheckLayout_Click(); });
-    connect(Num, &QLineEdit::textChanged, this, [this] { Num_Change(); });
-    connect(Gap[0], &QLineEdit::textChanged, this, [this] { Gap_Change(0); });
-    connect(Gap[1], &QLineEdit::textChanged, this, [this] { Gap_Change(1); });
+    SetBoxRule(Num, Quietly([this] { Num_Change(); }));
+    SetBoxRule(Gap[0], Quietly([this] { Gap_Change(0); }));
+    SetBoxRule(Gap[1], Quietly([this] { Gap_Change(1); }));
 }
 
 void EasyAlign::CMDAlign_MouseMove(int Index) {
@@ -164,6 +165,8 @@ void EasyAlign::CMDAlign_MouseMove(int Index) {
 }
 
 void EasyAlign::CMDAlign_Click(int Index) {
+    if (!ApplyBoxRulesIn(this))
+        return;
     switch (Index) {
     case 0: AutoCenterSelection(); break;
     case 1: CenterInPickedBox(QStringLiteral("GetUserArea")); break;

@@ -1,5 +1,6 @@
 #include "shapes/EasyAlignDistribute.h"
 
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 
@@ -132,8 +133,8 @@ QWidget* EasyAlignDistribute::CreateMatrixFrame() {
     CmdReMatrix = new QPushButton(QStringLiteral("排列"), ReMatrixFrame);
     grid->addWidget(CmdReMatrix, 1, 4);
 
-    connect(RowNum, &QLineEdit::textChanged, this, [this] { RowNum_Change(); });
-    connect(ColNum, &QLineEdit::textChanged, this, [this] { ColNum_Change(); });
+    SetBoxRule(RowNum, Quietly([this] { RowNum_Change(); }));
+    SetBoxRule(ColNum, Quietly([this] { ColNum_Change(); }));
     connect(AccordingRow, &QRadioButton::clicked, this, [this] { AccordingRow_Click(); });
     connect(AccordingCol, &QRadioButton::clicked, this, [this] { AccordingCol_Click(); });
     connect(CmdReMatrix, &QPushButton::clicked, this, [this] { CmdReMatrix_Click(); });
@@ -207,6 +208,8 @@ QWidget* EasyAlignDistribute::CreateAlignFrames() {
     connect(OptionRecognizeAsTable, &QRadioButton::clicked, this, [this] { OptionRecognizeAsTable_Click(); });
     connect(RowSetValue, &QLineEdit::textChanged, this, [this] { RowSetValue_Change(); });
     connect(ColSetValue, &QLineEdit::textChanged, this, [this] { ColSetValue_Change(); });
+    SetBoxRule(RowSetValue, Quietly([this] { FilterValue(RowSetValue); }));
+    SetBoxRule(ColSetValue, Quietly([this] { FilterValue(ColSetValue); }));
     connect(GridAlign, &FlexGrid::CellSelected, this, [this](int row, int col) { GridAlign_SelChange(row, col); });
     connect(GridAlign, &FlexGrid::cellClicked, this, [this](int, int) { GridAlign_Click(); });
     return area;

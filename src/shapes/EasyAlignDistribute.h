@@ -130,6 +130,8 @@ private:
     void PaintColumn(int Col, const QColor& Color);
     void CountsChanged();
     void ValueChanged(QLineEdit* Box);
+    // The value boxes' rule, run when the box is left or a command reads it (BoxRule.h).
+    void FilterValue(QLineEdit* Box);
     bool m_busy = false;
 };
 

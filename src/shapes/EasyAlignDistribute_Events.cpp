@@ -3,6 +3,7 @@
 
 #include "automation/draw/Document.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/B_SortShapeRange.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
@@ -79,12 +80,16 @@ void EasyAlignDistribute::AccordingCol_Click() {
     m_busy = false;
 }
 
+void EasyAlignDistribute::FilterValue(QLineEdit* Box) {
+    if (!m_busy)
+        SetTextIfChanged(Box, FilterNumberText(Box->text(), false, true));
+}
+
 void EasyAlignDistribute::ValueChanged(QLineEdit* Box) {
-    if (m_busy)
+    // Real time follows each value the box holds as a number; the text the user is typing
+    // is filtered when the box is left, and the filtered text comes back here.
+    if (m_busy || FilterNumberText(Box->text(), false, true) != Box->text())
         return;
-    m_busy = true;
-    SetTextIfChanged(Box, FilterNumberText(Box->text(), false, true));
-    m_busy = false;
     if (RTime->isChecked())
         RunAlignDistribute(false, false);
 }
@@ -204,9 +209,24 @@ void EasyAlignDistribute::RunMatrixRearrange() {
     });
 }
 
-void EasyAlignDistribute::CmdReMatrix_Click() { RunMatrixRearrange(); }
-void EasyAlignDistribute::CommandSmartAlign_Click() { RunAlignDistribute(false, false); }
-void EasyAlignDistribute::CommandOneRow_Click() { RunAlignDistribute(true, true); }
-void EasyAlignDistribute::CommandOneCol_Click() { RunAlignDistribute(true, false); }
+void EasyAlignDistribute::CmdReMatrix_Click() {
+    if (ApplyBoxRulesIn(this))
+        RunMatrixRearrange();
+}
+
+void EasyAlignDistribute::CommandSmartAlign_Click() {
+    if (ApplyBoxRulesIn(this))
+        RunAlignDistribute(false, false);
+}
+
+void EasyAlignDistribute::CommandOneRow_Click() {
+    if (ApplyBoxRulesIn(this))
+        RunAlignDistribute(true, true);
+}
+
+void EasyAlignDistribute::CommandOneCol_Click() {
+    if (ApplyBoxRulesIn(this))
+        RunAlignDistribute(true, false);
+}
 
 } // namespace qv

@@ -3,6 +3,7 @@
 #include "automation/draw/Application.h"
 #include "automation/draw/Document.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
 #include "host/OpenForms.h"
@@ -110,7 +111,7 @@ void EasyBounding::CreateControls() {
     layout->addWidget(GetBounding);
     layout->addStretch(1);
 
-    connect(OutLineWidthLimit, &QLineEdit::textChanged, this, [this] { OutLineWidthLimit_Change(); });
+    SetBoxRule(OutLineWidthLimit, Quietly([this] { OutLineWidthLimit_Change(); }));
     connect(GetBounding, &QPushButton::clicked, this, [this] { GetBounding_Click(); });
 }
 
@@ -152,6 +153,7 @@ void EasyBounding::OutLineWidthLimit_Change() {
 }
 
 void EasyBounding::GetBounding_Click() {
+    if (!ApplyBoxRules({OutLineWidthLimit})) return;
     if (!CheckAppRun(true)) return;
     draw::ShapeRange userSelection;
     try {

@@ -1,6 +1,7 @@
 #include "shapes/EasyGroup.h"
 
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "host/OpenForms.h"
 #include "platform/Ui.h"
 
@@ -135,12 +136,19 @@ void EasyGroup::CreateControls() {
 
     const std::array<QLineEdit*, 4> boxes = Tolerances();
     for (int i = 0; i < 4; ++i)
-        connect(boxes[size_t(i)], &QLineEdit::textChanged, this, [this, i] { GRPRC_Change(i); });
+        SetBoxRule(boxes[size_t(i)], Quietly([this, i] { GRPRC_Change(i); }));
     connect(ExcludeMasterPage, &QCheckBox::toggled, this, [this] { ExcludeMasterPage_Click(); });
     connect(Multiple, &QCheckBox::toggled, this, [this] { Multiple_Click(); });
     connect(GroupByDrawRectCMD, &QPushButton::clicked, this, [this] { GroupByDrawRectCMD_Click(); });
-    connect(GroupIntersectCMD, &QPushButton::clicked, this, [this] { GroupIntersectCMD_Click(); });
-    connect(GroupIncludeCMD, &QPushButton::clicked, this, [this] { GroupIncludeCMD_Click(); });
+    // The two page commands read the tolerance boxes.
+    connect(GroupIntersectCMD, &QPushButton::clicked, this, [this] {
+        if (ApplyBoxRulesIn(this))
+            GroupIntersectCMD_Click();
+    });
+    connect(GroupIncludeCMD, &QPushButton::clicked, this, [this] {
+        if (ApplyBoxRulesIn(this))
+            GroupIncludeCMD_Click();
+    });
 }
 
 void EasyGroup::GRPRC_Change(int Index) {

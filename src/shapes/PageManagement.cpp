@@ -6,6 +6,7 @@
 #include "automation/draw/Page.h"
 #include "automation/draw/Shapes.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/B_SortShapeRange.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
@@ -85,7 +86,7 @@ void PageManagement::CreateControls() {
         box->setEnabled(false);
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 30);
         ComboPage[size_t(i)] = box;
-        connect(box, &QComboBox::editTextChanged, this, [this, i] { ComboPage_Change(i); });
+        SetBoxRule(box, Quietly([this, i] { ComboPage_Change(i); }));
     }
     range->addWidget(ComboPage[0]);
     range->addWidget(new QLabel(QStringLiteral("至"), this));
@@ -156,6 +157,7 @@ std::pair<int, int> PageManagement::PageRange(int PageCount) const {
 }
 
 void PageManagement::CommandDeleteWhitepage_Click() {
+    if (!ApplyBoxRules({ComboPage[0], ComboPage[1]})) return;
     if (!CheckAppRun(true)) return;
     try {
         CDRCommandGroup group(QStringLiteral("删空白页"));
@@ -172,6 +174,7 @@ void PageManagement::CommandDeleteWhitepage_Click() {
 }
 
 void PageManagement::CommandAddRect_Click() {
+    if (!ApplyBoxRules({ComboPage[0], ComboPage[1]})) return;
     if (!CheckAppRun(true)) return;
     try {
         CDRCommandGroup group(QStringLiteral("页面加框"));
@@ -191,6 +194,7 @@ void PageManagement::CommandAddRect_Click() {
 }
 
 void PageManagement::MoveShapeOutPage_Click() {
+    if (!ApplyBoxRules({ComboPage[0], ComboPage[1]})) return;
     if (!CheckAppRun(true)) return;
     try {
         CDRCommandGroup group(QStringLiteral("移到主页面"));

@@ -1,6 +1,7 @@
 #include "tables/TableDeal.h"
 
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 #include "host/WindowRegistry.h"
@@ -242,6 +243,8 @@ void TableDeal::ClearAllRowCol_Click() {
 }
 
 void TableDeal::CommandCreateFlexcell_Click() {
+    if (!ApplyBoxRules({Rows, Cols}))
+        return;
     if (!tableSizeAllowed(Rows->text().toInt(), Cols->text().toInt()))
         return;
     FlexTable->SetRows(Rows->text().toInt() + 1);

@@ -8,6 +8,7 @@
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Table.h"
 #include "common/B_GroupFunctions.h"
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
@@ -67,6 +68,8 @@ void TableDeal::ConnectBeautify() {
 }
 
 void TableDeal::CommandXYSpace_Click() {
+    if (!ApplyBoxRules({XSpace, YSpace}))
+        return;
     if (!CheckAppRun(true))
         return;
     CDRCommandGroup group(u"TableXYSpace"_s);
@@ -96,6 +99,8 @@ void TableDeal::AlternatinRectOrLineTable(const draw::ShapeRange& ShpRng, bool F
 }
 
 void TableDeal::CommandApplyFill_Click() {
+    if (!ApplyBoxRules({TableLineW}))
+        return;
     if (!CheckAppRun(true))
         return;
     const draw::ShapeRange selection = CDRActiveDoc.SelectionRange();
@@ -150,6 +155,8 @@ void TableDeal::CommandCellColor_Click(int Index) {
 }
 
 void TableDeal::CommandParaSpace_Click() {
+    if (!ApplyBoxRules({LParaMargin, TParaMargin, RParaMargin, BParaMargin}))
+        return;
     if (!CheckAppRun(true))
         return;
     CDRCommandGroup group(u"TableXYSpace"_s);

@@ -8,6 +8,7 @@
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Table.h"
 #include "common/B_ColorFunctions.h"
+#include "common/BoxRule.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
 #include "platform/Door.h"
@@ -52,6 +53,8 @@ void TableDeal::Set3dOutlines(const draw::Shape& MyTable, bool usec1, double wid
 }
 
 void TableDeal::CommandApplyOutline_Click() {
+    if (!ApplyBoxRules({LineWidth2DInside, LineWidth2DBorder, LineWidth3DTL, LineWidth3DBR, XSpace, YSpace}))
+        return;
     if (!CheckAppRun(true))
         return;
     const draw::ShapeRange selection = CDRActiveDoc.SelectionRange();

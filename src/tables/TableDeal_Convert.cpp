@@ -5,6 +5,7 @@
 #include "automation/draw/Document.h"
 #include "automation/draw/ShapeRange.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/B_StrFunctions.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
@@ -71,6 +72,8 @@ void TableDeal::ShowWideView() {
 }
 
 void TableDeal::CommandTxtToTable_Click() {
+    if (!ApplyBoxRules({MatrixRC[0], MatrixRC[1], MatrixRC[2], MatrixRC[3]}))
+        return;
     if (!CheckAppRun(true))
         return;
     const std::array<double, 4> tol = Tolerances();
@@ -93,6 +96,8 @@ void TableDeal::CommandTxtToTable_Click() {
 }
 
 void TableDeal::CDRShapeToCDRTable_Click() {
+    if (!ApplyBoxRules({MatrixRC[0], MatrixRC[1], MatrixRC[2], MatrixRC[3]}))
+        return;
     if (!CheckAppRun(true))
         return;
     const std::array<double, 4> tol = Tolerances();

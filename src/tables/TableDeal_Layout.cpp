@@ -1,3 +1,4 @@
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "tables/TableDeal.h"
 
@@ -152,7 +153,7 @@ QWidget* TableDeal::CreateCreateView() {
     auto* fc = new QGridLayout(FrameFromCDR);
     for (int i = 0; i < 4; ++i) {
         MatrixRC[size_t(i)] = numberBox(FrameFromCDR, 40);
-        connect(MatrixRC[size_t(i)], &QLineEdit::textChanged, this, [this, i] { MatrixRC_Change(i); });
+        SetBoxRule(MatrixRC[size_t(i)], Quietly([this, i] { MatrixRC_Change(i); }));
     }
     CommandZero = new QPushButton(QStringLiteral("0"), FrameFromCDR);
     CommandZero->setFixedWidth(28);
@@ -261,8 +262,8 @@ QWidget* TableDeal::CreateRightArea() {
     g->addWidget(FlexcellToCDR, 2, 1);
     g->addWidget(ClearAllRowCol, 2, 2);
     g->addWidget(CommandSaveAsExcel, 2, 3);
-    connect(Rows, &QLineEdit::textChanged, this, [this] { Rows_Change(); });
-    connect(Cols, &QLineEdit::textChanged, this, [this] { Cols_Change(); });
+    SetBoxRule(Rows, Quietly([this] { Rows_Change(); }));
+    SetBoxRule(Cols, Quietly([this] { Cols_Change(); }));
     connect(AddRow, &QPushButton::clicked, this, [this] { AddRow_Click(); });
     connect(AddCol, &QPushButton::clicked, this, [this] { AddCol_Click(); });
     connect(DelRow, &QPushButton::clicked, this, [this] { DelRow_Click(); });

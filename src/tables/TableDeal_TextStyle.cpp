@@ -10,6 +10,7 @@
 #include "automation/draw/Text.h"
 #include "common/B_CDRFucntions.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
 #include "platform/Door.h"
@@ -46,11 +47,13 @@ void TableDeal::ConnectTextStyle() {
         platform::RunDoor(CheckFontName->text(), [this] { CommandFont_Click(); });
     }));
     const std::array<QLineEdit*, 4> gaps{LParaMargin, TParaMargin, RParaMargin, BParaMargin};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         connect(gaps[i], &QLineEdit::textChanged, this, [this, i] { ParaMargin_Change(i); });
+        SetBoxRule(gaps[i], Quietly([this, box = gaps[i]] { FilterNumberBox(box); }));
+    }
     for (QLineEdit* box :
          {TableLineW, TextFontSize, LineWidth2DInside, LineWidth2DBorder, LineWidth3DTL, LineWidth3DBR, XSpace, YSpace})
-        connect(box, &QLineEdit::textChanged, this, [this, box] { FilterNumberBox(box); });
+        SetBoxRule(box, Quietly([this, box] { FilterNumberBox(box); }));
     // A width that is no number when the box is left falls back to the thinnest line.
     connect(LineWidth3DTL, &QLineEdit::editingFinished, this, [this] {
         bool ok = false;
@@ -69,19 +72,19 @@ void TableDeal::ConnectTextStyle() {
 void TableDeal::FilterNumberBox(QLineEdit* Box) {
     if (Busy)
         return;
-    Busy = true;
+    // Not busy while the filtered text is written: a margin's filtered text goes to the
+    // other margins too.
     const QString filtered = FilterNumberText(Box->text(), false, true);
     if (filtered != Box->text())
         Box->setText(filtered);
-    Box->setCursorPosition(int(filtered.size()));
-    Busy = false;
 }
 
 void TableDeal::ParaMargin_Change(int Index) {
     if (Busy)
         return;
+    // The other boxes follow what is typed; the number rule comes when the box is left, and
+    // its result follows too.
     const std::array<QLineEdit*, 4> gaps{LParaMargin, TParaMargin, RParaMargin, BParaMargin};
-    FilterNumberBox(gaps[Index]);
     if (!MarginChangeSame->isChecked())
         return;
     Busy = true;
@@ -133,6 +136,8 @@ void TableDeal::SetPickedFontSize(bool SetSize, const QString& SizeText) {
 }
 
 void TableDeal::CommandTextColor_Click() {
+    if (!ApplyBoxRules({TextFontSize}))
+        return;
     if (!CheckAppRun(true))
         return;
     CDRCommandGroup group(u"TableTextColorChange"_s);

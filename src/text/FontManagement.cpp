@@ -2,6 +2,7 @@
 
 #include "common/B_CDRFucntions.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 #include "platform/Door.h"
@@ -91,7 +92,7 @@ FontManagement::FontManagement(QWidget* parent) : QWidget(parent) {
             door(CommandInstallFont->text(), &FontManagement::CommandInstallFont_Click));
     connect(CheckSetFontSize, &QCheckBox::toggled, this,
             door(CheckSetFontSize->text(), &FontManagement::CheckSetFontSize_Click));
-    connect(TextFontSize, &QLineEdit::textChanged, this, &FontManagement::TextFontSize_Change);
+    SetBoxRule(TextFontSize, Quietly([this] { TextFontSize_Change(); }));
     SearchFonts->installEventFilter(this);
     Grid1->viewport()->installEventFilter(this);
     Grid2->viewport()->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include "automation/draw/Document.h"
 #include "automation/draw/ShapeRange.h"
 #include "automation/draw/Text.h"
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
 #include "host/A_PublicFunction.h"
@@ -29,7 +30,7 @@ double sizeOf(const QString& text) {
 
 void FontManagement::Grid1_DblClick(const QPoint& ViewportPos) {
     const FlexGrid::Hit hit = Grid1->HitTest(ViewportPos);
-    if (!hit.valid())
+    if (!hit.valid() || !ApplyBoxRules({TextFontSize}))
         return;
     CurSelectFont = Grid1->CellText(hit.row, ColName);
     if (!ParentForm.isEmpty()) {

@@ -8,6 +8,7 @@
 #include "common/B_CDRFucntions.h"
 #include "common/B_ColorFunctions.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/DoubleText.h"
 #include "host/A_CheckAppRun.h"
 #include "platform/Door.h"
@@ -57,12 +58,11 @@ void TextWork::CreateFontFrame(QFrame* frame) {
     TextFontSize->hide();
     LabelPt->hide();
     connect(CheckFontSize, &QCheckBox::clicked, this, [this] { CheckFontSize_Click(); });
-    connect(TextFontSize, &QLineEdit::textChanged, this, [this](const QString& t) {
+    SetBoxRule(TextFontSize, RewriteRule(TextFontSize, [](const QString& t) {
         bool ok = false;
         t.toDouble(&ok);
-        if (!ok)
-            TextFontSize->setText(u"10"_s);
-    });
+        return ok ? t : u"10"_s;
+    }));
     CheckFontBold = new QCheckBox(u"加粗"_s, frame);
     CheckFontItalic = new QCheckBox(u"斜体"_s, frame);
     CheckFontUnderline = new QCheckBox(u"下划线"_s, frame);

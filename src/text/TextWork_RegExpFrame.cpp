@@ -4,6 +4,7 @@
 #include "text/TextWork.h"
 
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/FlexGrid.h"
 #include "text/B_RegExp.h"
 
@@ -172,11 +173,7 @@ QWidget* TextWork::CreateRegExpFrame() {
 
     auto* numbering = new QGridLayout(FrameRegActionPara[5]);
     StartNum = new QLineEdit(u"1"_s, FrameRegActionPara[5]);
-    connect(StartNum, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const QString kept = FilterNumberText(t, false, true);
-        if (kept != t)
-            StartNum->setText(kept);
-    });
+    SetBoxRule(StartNum, RewriteRule(StartNum, [](const QString& t) { return FilterNumberText(t, false, true); }));
     ComboNumType = new QComboBox(FrameRegActionPara[5]);
     TextQianZ = new QLineEdit(FrameRegActionPara[5]);
     TextHouZ = new QLineEdit(FrameRegActionPara[5]);
@@ -205,7 +202,11 @@ QWidget* TextWork::CreateRegExpFrame() {
     actions->addWidget(EditRegExp, 0, Qt::AlignBottom);
     actions->addStretch(1);
     actions->addLayout(run);
-    connect(CommandDoRegExp, &QToolButton::clicked, this, [this] { CommandDoRegExp_Click(); });
+    // 执行 reads the numbering's start and the font size as their rules leave them.
+    connect(CommandDoRegExp, &QToolButton::clicked, this, [this] {
+        if (ApplyBoxRulesIn(this))
+            CommandDoRegExp_Click();
+    });
     v->addLayout(actions);
     return FrameRegExp;
 }

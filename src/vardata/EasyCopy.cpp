@@ -1,5 +1,6 @@
 #include "vardata/EasyCopy.h"
 
+#include "common/BoxRule.h"
 #include "common/DoubleText.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
@@ -82,10 +83,10 @@ void EasyCopy::ConnectControls() {
     door(CommandLoadWPSData, [this] { LinkDataSource(true); });
     door(EasyCopySequence, [this] { EasyCopySequence_Click(); });
 
-    connect(HNums, &QLineEdit::textChanged, this, [this] { HNums_Change(); });
-    connect(VNums, &QLineEdit::textChanged, this, [this] { VNums_Change(); });
+    SetBoxRule(HNums, Quietly([this] { HNums_Change(); }));
+    SetBoxRule(VNums, Quietly([this] { VNums_Change(); }));
     for (int i = 0; i < 2; ++i)
-        connect(Gap[i], &QLineEdit::textChanged, this, [this, i] { Gap_Change(i); });
+        SetBoxRule(Gap[i], Quietly([this, i] { Gap_Change(i); }));
     connect(ComboDataAction, &QComboBox::activated, this,
             [this] { platform::RunDoor(windowTitle(), [this] { ComboDataAction_Click(); }); });
 
@@ -257,6 +258,8 @@ void EasyCopy::LinkDataSource(bool IsWPS) {
 }
 
 void EasyCopy::EasyCopySequence_Click() {
+    if (!ApplyBoxRules({HNums, VNums, Gap[0], Gap[1]}))
+        return;
     EasyCopyRunSettings s;
     s.ComboDataAction = ComboDataAction->currentText();
     s.HNums = HNums->text();

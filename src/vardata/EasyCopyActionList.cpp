@@ -1,6 +1,7 @@
 #include "vardata/EasyCopyActionList.h"
 
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/DoubleText.h"
 #include "common/FlexGrid.h"
 #include "platform/Door.h"
@@ -75,7 +76,7 @@ void EasyCopyActionList::ConnectControls() {
     door(CommandDelTxt, [this] { CommandDelTxt_Click(); });
     for (int i = 0; i < 2; ++i) {
         door(CheckSizeLimit[i], [this, i] { CheckSizeLimit_Click(i); });
-        connect(SizeWH[i], &QLineEdit::textChanged, this, [this, i] { SizeWH_Change(i); });
+        SetBoxRule(SizeWH[i], Quietly([this, i] { SizeWH_Change(i); }));
         door(CommandSizeRef[i], [this, i] { CommandSizeRef_Click(i); });
     }
     door(CommandGetColor, [this] { CommandGetColor_Click(); });
@@ -304,6 +305,8 @@ void EasyCopyActionList::SizeWH_Change(int index) {
 // ---- OK ----
 
 void EasyCopyActionList::CommandOK_Click() {
+    if (!ApplyBoxRules({SizeWH[0], SizeWH[1]}))
+        return;
     if (ActionType() == 1) {
         accept();
         return;

@@ -2,6 +2,7 @@
 
 #include "common/B_Excel.h"
 #include "common/B_Math.h"
+#include "common/BoxRule.h"
 #include "common/DoubleText.h"
 #include "host/OpenForms.h"
 #include "platform/Ui.h"
@@ -210,7 +211,7 @@ void ExcelConfig::BuildLayout() {
     connect(FolderSel, &QPushButton::clicked, this, [this] { FolderSel_Click(); });
     connect(CommandCollapse, &QPushButton::clicked, this, [this] { CommandCollapse_Click(); });
     connect(TextColNum, &QLineEdit::editingFinished, this, [this] { TextColNum_Validate(); });
-    connect(ScalePara, &QLineEdit::textEdited, this, [this] { ScalePara_Change(); });
+    SetBoxRule(ScalePara, Quietly([this] { ScalePara_Change(); }));
 }
 
 void ExcelConfig::ShowPage(int page) {

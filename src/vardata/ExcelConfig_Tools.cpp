@@ -6,6 +6,7 @@
 #include "automation/office/CellAddress.h"
 #include "common/B_Excel.h"
 #include "common/B_FileFunctions.h"
+#include "common/BoxRule.h"
 #include "common/DoubleText.h"
 #include "common/clsFile.h"
 #include "host/A_CheckAppRun.h"
@@ -86,6 +87,8 @@ void ExcelConfig::CommandCDRToExcel_Click() {
 }
 
 void ExcelConfig::CommandExportJPG_Click() {
+    if (!ApplyBoxRules({ScalePara}))
+        return;
     const QString folder = BrowseForFolderPath(this, QStringLiteral("打开图片文件"), QStringLiteral("C:\\"));
     if (!ExcelApp)
         return;

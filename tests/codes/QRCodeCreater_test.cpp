@@ -10,6 +10,7 @@
 #include "host/OpenForms.h"
 #include "host/WindowRegistry.h"
 #include "support/DrawDocumentFixture.h"
+#include "support/TypedBoxes.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -128,6 +129,50 @@ TEST_F(QRWindowTest, PercentBoxes) {
     w->TextCommon->setText("QV");
     w->Command1_Click();
     EXPECT_EQ(shapeCount(), 2);
+}
+
+// The dot boxes key by key: what is typed stays until the box is left, then a text that
+// is no number falls back (dark "100", white "0") and a negative number loses its sign.
+TEST_F(QRWindowTest, DotBoxesTypedKeyByKeyAreReadWhenLeft) {
+    ASSERT_TRUE(test::ShowActive(w.get()));
+    using test::Leave;
+    struct Case {
+        QLineEdit* box;
+        test::Typing typing;
+        Leave leave;
+        QString typed, left;
+    } cases[] = {
+        {w->BKAreaPercent, {3, false, "80"}, Leave::Stay, "80", "80"},
+        {w->BKAreaPercent, {3, false, "80"}, Leave::Tab, "80", "80"},
+        {w->BKAreaPercent, {3, false, {}}, Leave::Tab, "", "100"},
+        {w->BKAreaPercent, {0, true, "-50"}, Leave::Click, "-50", "50"},
+        {w->WAreaPercent, {1, false, "20"}, Leave::Stay, "20", "20"},
+        {w->WAreaPercent, {1, false, {}}, Leave::Click, "", "0"},
+        {w->WAreaPercent, {0, true, "-12.5"}, Leave::Tab, "-12.5", "12.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " " + c.typed.toStdString());
+        c.box->setText(c.box == w->BKAreaPercent ? "100" : "0");
+        test::TypeInto(c.box, c.typing);
+        EXPECT_EQ(c.box->text(), c.typed);
+        test::LeaveBox(c.box, c.leave, c.box == w->BKAreaPercent ? w->WAreaPercent : w->BKAreaPercent);
+        EXPECT_EQ(c.box->text(), c.left);
+    }
+}
+
+// The code is drawn with the dark dots the user typed: "100" emptied and 80, then 生成,
+// makes squares of 0.8 mm, so the 25 modules of 1 mm span 24.8 mm.
+TEST_F(QRWindowTest, TheCodeIsDrawnWithTheTypedDotSize) {
+    ASSERT_TRUE(test::ShowActive(w.get()));
+    w->TextCommon->setText(QStringLiteral("Quorvilla 二维码"));
+    test::TypeInto(w->BKAreaPercent, {3, false, "80"});
+    test::ClickOn(w->Command1);
+    EXPECT_EQ(w->BKAreaPercent->text(), "80");
+    ASSERT_EQ(shapeCount(), 1);
+    double x = 0, y = 0, width = 0, height = 0;
+    doc.ActivePage().Shapes().Item(1).GetBoundingBox(x, y, width, height);
+    EXPECT_NEAR(width, 24.8, 1e-6);
+    EXPECT_NEAR(x, 0.1, 1e-6);
 }
 
 TEST_F(QRWindowTest, BarCodeOfTheTextWhateverFrameShows) {

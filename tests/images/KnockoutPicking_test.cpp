@@ -4,6 +4,7 @@
 #include "images/Knockout.h"
 #include "images/KnockoutPreviewBox.h"
 #include "images/KnockoutWindowFixture.h"
+#include "support/TypedBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace qv;
 
@@ -260,6 +262,42 @@ TEST_F(KnockoutPickingTest, ToleranceAndLimitBoxes) {
         c.box->setText(q(c.typed));
         EXPECT_EQ(c.box->text(), q(c.shown)) << c.box->objectName().toStdString() << " " << c.typed;
     }
+}
+
+// Typed key by key: the box keeps what is typed, and the rule and the value in force
+// come when the box is left (Tab here; a stroke on the picture takes the focus too).
+TEST_F(KnockoutPickingTest, ToleranceAndLimitBoxesTypedKeyByKey) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->OptionButton(KnockoutOption::ColorDif)->click();
+    struct Case {
+        QLineEdit* box;
+        QString start;
+        test::Typing typing;
+        QString typed, left;
+    } cases[] = {
+        {w->RealTimeCFN, q("0"), {1, false, q("0.5")}, q("0.5"), q("0.5")},
+        {w->RealTimeCFN, q("0"), {1, false, {}}, QString(), q("0")},
+        {w->MaxTrans, q("255"), {3, false, q("90")}, q("90"), q("90")},
+        {w->MaxTrans, q("255"), {3, false, {}}, QString(), q("255")},
+        {w->MinTrans, q("0"), {1, false, q("7")}, q("7"), q("7")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " " + c.typed.toStdString());
+        ASSERT_TRUE(c.box->isVisible());
+        c.box->setText(c.start);
+        test::TypeInto(c.box, c.typing);
+        EXPECT_EQ(c.box->text(), c.typed);
+        test::LeaveBox(c.box, test::Leave::Tab);
+        EXPECT_EQ(c.box->text(), c.left);
+    }
+    // The near tolerance typed is the one in force once the box is left.
+    w->RealTimeCFN->setText(q("0"));
+    test::TypeInto(w->RealTimeCFN, {1, false, q("2.5")});
+    EXPECT_EQ(w->m.NearTolerance, 0.0f) << "not while typing";
+    test::LeaveBox(w->RealTimeCFN, test::Leave::Tab);
+    EXPECT_EQ(w->m.NearTolerance, 2.5f);
 }
 
 // The area type and the formula recompute both tolerances from the swatches.

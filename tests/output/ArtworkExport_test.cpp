@@ -17,6 +17,7 @@
 #include "output/PreviewList.h"
 #include "platform/Keyboard.h"
 #include "support/DrawDocumentFixture.h"
+#include "support/TypedBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,6 +135,26 @@ TEST_F(ExportRun, PreviewNamesKindsAndRows) {
     ASSERT_EQ(grid()->Rows(), 2) << "the list starts anew";
     EXPECT_EQ(grid()->CellText(1, 3), u"90"_s);
     EXPECT_EQ(grid()->CellText(1, 4), u"54"_s);
+}
+
+// The scale the user types is the scale the export runs at: select-all and 0.5, then a
+// click on 导出 (which leaves the box) writes the card at half size; an emptied box left
+// by that click exports at 1.
+TEST_F(ExportRun, TheTypedScaleIsTheExportsScale) {
+    rect(u"card"_s, 10, 10, 100, 64); // 90 × 54 mm
+    ASSERT_TRUE(test::ShowActive(w.get()));
+    test::TypeInto(w->TextScalePara, {0, true, u"0.5"_s});
+    test::ClickOn(w->OutputFile);
+    EXPECT_EQ(w->TextScalePara->text(), u"0.5"_s);
+    EXPECT_EQ(files(), QStringList{u"A4.5×2.7cm.jpg"_s});
+    EXPECT_NEAR(readJpeg(folder() + u"/A4.5×2.7cm.jpg"_s).width, 531 / 2, 1);
+
+    test::TypeInto(w->TextScalePara, {3, false, {}});
+    ASSERT_EQ(w->TextScalePara->text(), QString());
+    test::ClickOn(w->OutputFile);
+    EXPECT_EQ(w->TextScalePara->text(), u"1"_s);
+    EXPECT_TRUE(files().contains(u"A9.0×5.4cm.jpg"_s)) << files().join(u", "_s).toStdString();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u"|"_s).toStdString();
 }
 
 TEST_F(ExportRun, EveryTypeIsWrittenAsItsKind) {

@@ -1,5 +1,5 @@
 // The advanced Office options frame: its state at load, the enabling clicks, and the
-// page-range filter as the user types.
+// page-range filter as the user types and leaves the box.
 #include "output/FrameOffice.h"
 
 #include <QApplication>
@@ -90,17 +90,22 @@ TEST(FrameOffice, EachOptionEnablesItsOwnControls) {
     EXPECT_TRUE(frame.ExcelBW->isEnabled());
 }
 
-TEST(FrameOffice, TypedRangesAreCleanedAndJudged) {
+// Each key is judged (the label and the print button follow it) but nothing typed is
+// rewritten: the range is cleaned when the box is left.
+TEST(FrameOffice, TypedRangesAreJudgedAtEachKeyAndCleanedWhenLeft) {
     FrameOffice frame;
     frame.WordAdv->setChecked(true);
     frame.WordAdv_Click();
+    frame.show();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     QSignalSpy spy(&frame, &FrameOffice::PagesAcceptedChanged);
     const QColor normal = labelBack(frame);
     EXPECT_NE(normal, QColor(255, 0, 0));
 
     const struct {
         const char16_t* typed;
-        const char16_t* shown;
+        const char16_t* cleaned;
         bool accepted;
     } cases[] = {{u"1-3，5_8", u"1-3,5-8", true},
                  {u"5-2", u"5-2", false},
@@ -109,18 +114,21 @@ TEST(FrameOffice, TypedRangesAreCleanedAndJudged) {
                  {u"1-3,5-8,10a", u"1-3,5-8,10", true},
                  {u"", u"", true}};
     for (const auto& c : cases) {
-        spy.clear();
         frame.WordPages->clear();
+        frame.WordPages->setFocus();
         spy.clear();
         type(frame.WordPages, QString::fromUtf16(c.typed));
         const std::string typed = QString::fromUtf16(c.typed).toStdString();
-        EXPECT_EQ(frame.WordPages->text(), QString::fromUtf16(c.shown)) << typed;
+        EXPECT_EQ(frame.WordPages->text(), QString::fromUtf16(c.typed)) << typed;
         EXPECT_EQ(frame.PagesAccepted(), c.accepted) << typed;
         EXPECT_EQ(labelBack(frame), c.accepted ? normal : QColor(255, 0, 0)) << typed;
         if (!spy.isEmpty())
             EXPECT_EQ(spy.last().at(0).toBool(), c.accepted) << typed;
         else
             EXPECT_TRUE(QString::fromUtf16(c.typed).isEmpty());
+        QTest::keyClick(frame.WordPages, Qt::Key_Tab);
+        EXPECT_EQ(frame.WordPages->text(), QString::fromUtf16(c.cleaned)) << typed;
+        EXPECT_EQ(frame.PagesAccepted(), c.accepted) << typed;
     }
 
     // A pasted text is filtered whole, and a later good text makes the label normal again.

@@ -19,6 +19,7 @@
 #include "shell/C_HotKey.h"
 #include "support/DrawDocumentFixture.h"
 #include "support/TestPdf.h"
+#include "support/TypedBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -176,6 +177,36 @@ TEST_F(Window, PrefixAndScaleBoxes) {
     w->PicName->setCursorPosition(0);
     w->TextMateria_Click(u"铜版纸"_s);
     EXPECT_EQ(w->PicName->text(), u"铜版纸abc.CDR"_s);
+}
+
+// The scale box key by key: what is typed stays until the box is left; then the filter
+// (digits and one point) and 0 as 1. A click on another control leaves it as Tab does.
+TEST_F(Window, ScaleTypedKeyByKeyIsReadWhenTheBoxIsLeft) {
+    open();
+    ASSERT_TRUE(test::ShowActive(w.get()));
+    using test::Leave;
+    struct Case {
+        test::Typing typing;
+        Leave leave;
+        QString typed, left;
+    } cases[] = {
+        {{1, false, u"2"_s}, Leave::Stay, u"2"_s, u"2"_s},
+        {{0, true, u"0.5"_s}, Leave::Tab, u"0.5"_s, u"0.5"_s},
+        {{0, true, u"0.5"_s}, Leave::Click, u"0.5"_s, u"0.5"_s},
+        {{1, false, {}}, Leave::Tab, QString(), u"1"_s},
+        {{0, true, u"0"_s}, Leave::Click, u"0"_s, u"1"_s},
+        {{0, true, u"-2"_s}, Leave::Tab, u"-2"_s, u"2"_s},
+        {{0, true, u"1.2.5"_s}, Leave::Tab, u"1.2.5"_s, u"1.25"_s},
+        {{0, true, u"."_s}, Leave::Tab, u"."_s, u"0."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        w->TextScalePara->setText(u"1"_s);
+        test::TypeInto(w->TextScalePara, c.typing);
+        EXPECT_EQ(w->TextScalePara->text(), c.typed);
+        test::LeaveBox(w->TextScalePara, c.leave, w->PicName);
+        EXPECT_EQ(w->TextScalePara->text(), c.leave == Leave::Stay ? c.typed : c.left);
+    }
 }
 
 TEST_F(Window, ConfigListEditsOverTheDatabase) {

@@ -16,6 +16,8 @@
 #include "support/CupsTestServer.h"
 #include "support/DrawDocumentFixture.h"
 #include "support/OfficeBackends.h"
+#include "support/RealMessageBoxes.h"
+#include "support/TypedBoxes.h"
 #include "support/ScriptedUi.h"
 #include "support/TestZip.h"
 #include "support/TestPdf.h"
@@ -397,6 +399,94 @@ TEST_F(PrintManagementByHand, CopiesTypedKeyByKeyAreReadWhenTheBoxIsLeft) {
     retypeCopies(QStringLiteral("1e"));
     w->close();
     QCoreApplication::processEvents();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+}
+
+// With the program's own message box, which waits in a loop of its own until the user
+// clicks it: a refused copies count, left by a click on a button that uses the box, is
+// told, the box shows what the refusal put there, and that click does nothing. The next
+// click is the user's own and uses the value now shown.
+TEST_F(PrintManagementByHand, ARefusedCopiesCountStopsTheButtonClickThatLeftTheBox) {
+    const QString office = QStringLiteral("pm_office");
+    const auto max = platform::spooler().Capabilities(office).maxCopies;
+    const QString tooMany = QStringLiteral("不可超出打印机可设置份数(%1份)！").arg(max);
+    ASSERT_TRUE(platform::spooler().SetUserOptions(office, {{QStringLiteral("copies"), QStringLiteral("1")}}));
+    w->AddDroppedFiles({pdf});
+    const auto rowText = [this] {
+        QStringList cells;
+        for (int c = PrintManagement::ColPrinter; c < w->GridFile->Cols(); ++c)
+            cells << w->GridFile->CellText(1, c);
+        return cells;
+    };
+    test::RealMessageBoxes real;
+    // Before 写入驱动 the panel is turned to landscape, so that a write would change what is
+    // stored.
+    struct Case {
+        QString keys;
+        QPushButton* button;
+        QString told, shown;
+    } cases[] = {
+        {QStringLiteral("0"), w->ApplyPrinterSettingToFiles, CopiesRefusal(QStringLiteral("0")), QStringLiteral("1")},
+        {QString::number(max + 1), w->ApplyPrinterSettingToFiles, tooMany, QString::number(max)},
+        {QStringLiteral("1e1"), w->ApplyPrinterSettingToFiles, CopiesRefusal(QStringLiteral("1e1")), QStringLiteral("1")},
+        {QStringLiteral("0"), w->CommandModifyPrn, CopiesRefusal(QStringLiteral("0")), QStringLiteral("1")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.keys + u' ' + c.button->text()).toStdString());
+        // The window active again after the last case's message box.
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        clickCell(w->GridFile, 1, 1);
+        freshOfficeSettings();
+        const QStringList rowBefore = rowText();
+        const auto storedBefore = platform::spooler().UserOptions(office);
+        real.texts.clear();
+        if (c.button == w->CommandModifyPrn)
+            QTest::mouseClick(w->OptionHorizon, Qt::LeftButton);
+        retypeCopies(c.keys);
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_EQ(real.texts, QStringList{c.told});
+        EXPECT_EQ(w->Copys->text(), c.shown);
+        EXPECT_EQ(rowText(), rowBefore) << "the file row is left as it was";
+        EXPECT_EQ(platform::spooler().UserOptions(office), storedBefore) << "nothing written to the driver";
+    }
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
+    EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColPrinter), office);
+    EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColCopies), QStringLiteral("1"));
+}
+
+// The duplex words typed by hand stay as typed (the list's own completion aside) until the
+// box is left; then a text that begins with 双面 and is neither word becomes 双面_左右翻,
+// any other 单面.
+TEST_F(PrintManagementByHand, DuplexTypedByHandIsCheckedWhenTheBoxIsLeft) {
+    freshOfficeSettings();
+    ASSERT_TRUE(w->ComboDuplex->isEnabled());
+    struct Case {
+        QString keys, left;
+    } cases[] = {
+        {QStringLiteral("双面_上下翻"), QStringLiteral("双面_上下翻")},
+        {QStringLiteral("双面x"), QStringLiteral("双面_左右翻")},
+        {QStringLiteral("x"), QStringLiteral("单面")},
+        {QString(), QStringLiteral("单面")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        test::TypeInto(w->ComboDuplex->lineEdit(), {0, true, c.keys});
+        if (c.keys.isEmpty())
+            QTest::keyClick(w->ComboDuplex->lineEdit(), Qt::Key_Backspace);
+        EXPECT_EQ(w->ComboDuplex->currentText(), c.keys);
+        test::LeaveBox(w->ComboDuplex->lineEdit(), test::Leave::Tab);
+        EXPECT_EQ(w->ComboDuplex->currentText(), c.left);
+    }
+    // The button that applies the panel reads the words by their rule.
+    w->AddDroppedFiles({pdf});
+    clickCell(w->GridFile, 1, 1);
+    freshOfficeSettings();
+    test::TypeInto(w->ComboDuplex->lineEdit(), {0, true, QStringLiteral("双面x")});
+    QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
+    EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColDuplex), QStringLiteral("双面_左右翻"));
     EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
 }
 

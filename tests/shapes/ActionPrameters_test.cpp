@@ -1,6 +1,7 @@
 // The parameters dialog of the batch page: what each operation's preparation shows, the
 // OK rules, the text filters and option clicks, and how long its settings live.
 #include "SelectSameFixture.h"
+#include "support/TypedBoxes.h"
 
 #include "automation/draw/Document.h"
 #include "shapes/ActionPrameters.h"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <functional>
 
 using namespace qv;
 using namespace qv::test;
@@ -264,6 +266,48 @@ TEST_F(Parameters, TextFilters) {
         c.box->setText(c.typed);
         EXPECT_EQ(c.box->text(), c.shown) << c.box->objectName().toStdString() << ' ' << c.typed.toStdString();
     }
+}
+
+// Typed key by key in the shown dialog: the box keeps what is typed, its rule runs when the
+// box is left, and OK (here Enter in the angle box) reads the boxes by their rules.
+TEST_F(Parameters, NumberBoxesTypedKeyByKeyAreRuledWhenLeftOrRead) {
+    rect(u"r"_s, 0, 0, 10, 10).CreateSelection();
+    const struct {
+        const char16_t* method;
+        std::function<QLineEdit*(ActionPrameters&)> box;
+        Typing typing;
+        QString typed, left;
+    } cases[] = {
+        {u"统一尺寸", [](ActionPrameters& p) { return p.TWidth; }, {0, true, u"0"_s}, u"0"_s, u"1"_s},
+        {u"统一尺寸", [](ActionPrameters& p) { return p.TWidth; }, {0, true, u"12.5"_s}, u"12.5"_s, u"12.5"_s},
+        {u"随机颜色", [](ActionPrameters& p) { return p.CorRC; }, {0, true, u"0"_s}, u"0"_s, u"10"_s},
+        {u"随机颜色", [](ActionPrameters& p) { return p.TextCor[0]; }, {0, true, u"150"_s}, u"150"_s, u"100"_s},
+        {u"设置矩形角半径", [](ActionPrameters& p) { return p.CornerRound; }, {0, true, u"250"_s}, u"250"_s,
+         u"100"_s},
+        {u"设置角度", [](ActionPrameters& p) { return p.Angle; }, {0, true, u"4.5.1"_s}, u"4.5.1"_s, u"4.51"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.method).toStdString() + " " + c.typed.toStdString());
+        QString typed, left;
+        EXPECT_TRUE(prepare(QString::fromUtf16(c.method), nullptr, [&](ActionPrameters& p) {
+            ASSERT_TRUE(ShowActive(&p));
+            QLineEdit* box = c.box(p);
+            TypeInto(box, c.typing);
+            typed = box->text();
+            LeaveBox(box, Leave::Tab);
+            left = box->text();
+            ClickOn(p.CommandFinish);
+        }));
+        EXPECT_EQ(typed, c.typed);
+        EXPECT_EQ(left, c.left);
+    }
+    // Enter in the angle box finishes the dialog with the angle its rule leaves.
+    EXPECT_TRUE(prepare(u"设置角度"_s, nullptr, [&](ActionPrameters& p) {
+        ASSERT_TRUE(ShowActive(&p));
+        TypeInto(p.Angle, {0, true, u"-30"_s});
+        QTest::keyClick(p.Angle, Qt::Key_Return);
+    }));
+    EXPECT_EQ(dialog()->Angle->text(), u"30"_s);
 }
 
 TEST_F(Parameters, OptionClicks) {

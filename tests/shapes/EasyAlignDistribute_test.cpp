@@ -282,8 +282,9 @@ TEST_F(AlignDistributeWindow, RearrangeWithAZeroCountMovesNothingAndClosesTheGro
 
 TEST_F(AlignDistributeWindow, RearrangeWithTheFreeCountEmptiedByKeysRaisesIt) {
     // Five squares 20 mm apart; the gaps are the window's own "20". The count box the order
-    // leaves free is emptied with the keyboard (it then reads 0) and "排列" clicked: the
-    // free count grows to hold the shapes, as any grid too small does.
+    // leaves free is emptied with the keyboard (it stays empty while the user is in it, and
+    // "排列" reads it as 0) and "排列" clicked: the free count grows to hold the shapes, as
+    // any grid too small does.
     const struct {
         QRadioButton* EasyAlignDistribute::*order;
         QLineEdit* EasyAlignDistribute::*emptied;
@@ -310,10 +311,11 @@ TEST_F(AlignDistributeWindow, RearrangeWithTheFreeCountEmptiedByKeysRaisesIt) {
         QTest::mouseClick(box, Qt::LeftButton);
         QTest::keyClick(box, Qt::Key_End);
         QTest::keyClick(box, Qt::Key_Backspace);
-        ASSERT_EQ(box->text(), u"0"_s);
+        ASSERT_EQ(box->text(), QString());
         ASSERT_EQ(other->text(), u"2"_s);
         const int steps = undoSteps();
         QTest::mouseClick(form->CmdReMatrix, Qt::LeftButton);
+        EXPECT_EQ(box->text(), u"0"_s);
         EXPECT_EQ(undoSteps(), steps + 1);
         EXPECT_EQ(doc.CommandGroupDepth(), 0);
         EXPECT_NEAR(five.FindShape(u"s1"_s).LeftX(), c.s1left, 1e-9);

@@ -11,6 +11,7 @@
 #include "platform/core/ProgramFolder.h"
 #include "shapes/EasyAlign.h"
 #include "support/DrawDocumentFixture.h"
+#include "support/TypedBoxes.h"
 #include "tables/Registration.h"
 #include "text/SmartTextAlign.h"
 
@@ -283,6 +284,97 @@ TEST_F(TableWindow, GridBoxesAndButtons) {
     EXPECT_EQ(form->width(), form->FrameCreateTable->width() + 180 / 15);
     EXPECT_TRUE(form->TextJson->isVisible());
     EXPECT_FALSE(form->FlexTable->isVisible());
+}
+
+// The grid's row and column boxes key by key: what is typed stays until the box is left,
+// then a whole number above 0 (halves to even) or 1. 生成 makes the grid the user typed.
+TEST_F(TableWindow, RowsAndColumnsTypedKeyByKeyMakeTheTypedGrid) {
+    open();
+    ASSERT_TRUE(ShowActive(form));
+    form->ShowBeautifyTable->trigger();
+    form->ShowCreateTable->trigger();
+    ASSERT_TRUE(form->Rows->isVisible());
+    struct Case {
+        Typing typing;
+        Leave leave;
+        QString typed, left;
+    } cases[] = {
+        {{1, false, u"5"_s}, Leave::Stay, u"5"_s, u"5"_s},
+        {{1, false, u"5"_s}, Leave::Tab, u"5"_s, u"5"_s},
+        {{1, false, {}}, Leave::Tab, QString(), u"1"_s},
+        {{1, false, {}}, Leave::Stay, QString(), QString()},
+        {{0, true, u"0"_s}, Leave::Click, u"0"_s, u"1"_s},
+        {{0, true, u"2.5"_s}, Leave::Tab, u"2.5"_s, u"2"_s},
+        {{0, true, u"12"_s}, Leave::Click, u"12"_s, u"12"_s},
+        {{0, true, u"abc"_s}, Leave::Tab, u"abc"_s, u"1"_s},
+    };
+    for (QLineEdit* box : {form->Rows, form->Cols}) {
+        QLineEdit* other = box == form->Rows ? form->Cols : form->Rows;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + c.typed.toStdString());
+            box->setText(u"2"_s);
+            TypeInto(box, c.typing);
+            EXPECT_EQ(box->text(), c.typed);
+            LeaveBox(box, c.leave, other);
+            EXPECT_EQ(box->text(), c.left);
+        }
+    }
+    // Backspace on "2" and 7 rows, select-all and 3 columns, then the click on 生成.
+    form->Rows->setText(u"2"_s);
+    form->Cols->setText(u"2"_s);
+    TypeInto(form->Rows, {1, false, u"7"_s});
+    TypeInto(form->Cols, {0, true, u"3"_s});
+    ClickOn(form->CommandCreateFlexcell);
+    EXPECT_EQ(form->FlexTable->Rows(), 8);
+    EXPECT_EQ(form->FlexTable->Cols(), 4);
+    // An emptied box left by that click makes one row.
+    TypeInto(form->Rows, {1, false, {}});
+    ClickOn(form->CommandCreateFlexcell);
+    EXPECT_EQ(form->Rows->text(), u"1"_s);
+    EXPECT_EQ(form->FlexTable->Rows(), 2);
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
+}
+
+// The window's other number boxes (tolerances, spacing, line limit, margins) keep what is
+// typed and are filtered when left: digits and one point (a minus sign too for the
+// tolerances), an emptied box "0". The margins follow each other when 四边相同 is ticked.
+TEST_F(TableWindow, OtherNumberBoxesTypedKeyByKeyAreFilteredWhenLeft) {
+    open();
+    ASSERT_TRUE(ShowActive(form));
+    struct Case {
+        const char* box;
+        Typing typing;
+        QString typed, left;
+    };
+    const auto check = [&](QLineEdit* box, const std::vector<Case>& cases) {
+        ASSERT_TRUE(box->isVisible()) << cases.front().box;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.box) + " " + c.typed.toStdString());
+            box->setText(u"2"_s);
+            TypeInto(box, c.typing);
+            EXPECT_EQ(box->text(), c.typed);
+            LeaveBox(box, Leave::Tab);
+            EXPECT_EQ(box->text(), c.left);
+        }
+    };
+    form->ShowBeautifyTable->trigger();
+    form->ShowCreateTable->trigger();
+    check(form->MatrixRC[0], {{"MatrixRC", {1, false, u"5"_s}, u"5"_s, u"5"_s},
+                              {"MatrixRC", {1, false, {}}, QString(), u"0"_s},
+                              {"MatrixRC", {0, true, u"-"_s}, u"-"_s, u"-0"_s},
+                              {"MatrixRC", {0, true, u"1.2.3"_s}, u"1.2.3"_s, u"1.23"_s}});
+    form->ShowBeautifyTable->trigger();
+    form->OptionLine[1]->click(); // 3D borders show the spacing
+    for (QLineEdit* box : {form->XSpace, form->TableLineW})
+        check(box, {{"spacing or limit", {1, false, u"5"_s}, u"5"_s, u"5"_s},
+                    {"spacing or limit", {1, false, {}}, QString(), u"0"_s},
+                    {"spacing or limit", {0, true, u"-1.5"_s}, u"-1.5"_s, u"1.5"_s}});
+    form->MarginChangeSame->setChecked(true);
+    check(form->LParaMargin, {{"LParaMargin", {1, false, u"7"_s}, u"7"_s, u"7"_s},
+                              {"LParaMargin", {1, false, {}}, QString(), u"0"_s}});
+    TypeInto(form->LParaMargin, {1, false, u"4"_s});
+    EXPECT_EQ(form->TParaMargin->text(), u"4"_s) << "the other margins follow what is typed";
+    EXPECT_EQ(form->BParaMargin->text(), u"4"_s);
 }
 
 TEST_F(TableWindow, HeaderClicksSortAlternatelyAndPastesFillCells) {

@@ -1,6 +1,7 @@
 // The action editor: the round trip of every type word through the variable-data window's
 // EditActionRow, and the editor's own commands on a host document.
 #include "WindowFixture.h"
+#include "support/TypedBoxes.h"
 
 #include "automation/draw/Color.h"
 #include "automation/draw/Fill.h"
@@ -260,6 +261,39 @@ TEST_F(EditorFixture, TextRangesLimitsAndTheRowCheck) {
     }
     editor->CheckSizeLimit[0]->click();
     EXPECT_TRUE(editor->CheckSizeLimit[2]->isHidden());
+}
+
+// The limit boxes key by key: what is typed stays until the box is left, then no minus,
+// one point, and 0 or less as 10. OK reads the limit the box's rule leaves.
+TEST_F(EditorFixture, LimitsTypedKeyByKeyAreFilteredWhenLeft) {
+    ASSERT_TRUE(ShowActive(editor.get()));
+    editor->CheckSizeLimit[0]->click();
+    struct Case {
+        Typing typing;
+        Leave leave;
+        QString typed, left;
+    } cases[] = {
+        {{0, true, "25"}, Leave::Stay, "25", "25"},
+        {{2, false, "6"}, Leave::Tab, "6", "6"},
+        {{0, true, "-25"}, Leave::Tab, "-25", "25"},
+        {{0, true, "0"}, Leave::Tab, "0", "10"},
+        {{0, true, "0.5"}, Leave::Tab, "0.5", "0.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        editor->SizeWH[0]->setText("20");
+        TypeInto(editor->SizeWH[0], c.typing);
+        EXPECT_EQ(editor->SizeWH[0]->text(), c.typed);
+        LeaveBox(editor->SizeWH[0], c.leave);
+        EXPECT_EQ(editor->SizeWH[0]->text(), c.left);
+    }
+    // OK pressed without leaving the box (Enter's default button) reads the limit by its
+    // rule: an emptied box is 10.
+    editor->OptionActionType[1]->click();
+    TypeInto(editor->SizeWH[0], {4, false, {}});
+    editor->CommandOK_Click();
+    EXPECT_EQ(editor->SizeWH[0]->text(), "10");
+    EXPECT_EQ(editor->Choices().SizeWH[0], "10");
 }
 
 TEST_F(EditorFixture, OkChecksOfPicturesCodesAndObjects) {

@@ -11,6 +11,8 @@
 #include "vardata/ExcelConfig.h"
 #include "vardata/ModalDialogs.h"
 #include "support/OfficeBackends.h"
+#include "support/TypedBoxes.h"
+#include "automation/draw/ShapeRange.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -95,6 +97,46 @@ TEST_P(SourceFixture, AWorkbookAndASheetEnableTheBatchWhichRunsWithTheWindowsSta
             groups << s.Name();
     groups.sort();
     EXPECT_EQ(groups, QStringList({"QV_Group_1", "QV_Group_2", "QV_Group_3"}));
+    EXPECT_EQ(takeNotices(), QStringList({"可变数据排版结束！"}));
+}
+
+// The batch lays out the N × M the user typed: N emptied and 2, M selected and 3 (the
+// mode menu leaves the box without the box being left: the batch reads it by its rule).
+TEST_P(SourceFixture, TheBatchLaysOutTheTypedNTimesM) {
+    if (GetParam() != OfficeBackend::Memory)
+        GTEST_SKIP() << "the layout is the same on every backend";
+    const office::ExcelAppPtr excel = suite->AttachExcel();
+    const office::WorkbookPtr book = excel->AddWorkbook();
+    office::CellRows records;
+    for (int r = 1; r <= 6; ++r)
+        records.push_back({QString::number(r)});
+    book->ActiveSheet()->Range(QStringLiteral("A1:A6"))->SetValues(records);
+    draw::Shape box = rect("Box", 0, 0, 20, 10);
+    draw::Shape label = text("Label", "XXX", 2, 2);
+    makeTemplate({box, label});
+    m().SetActionRows({{"Label", "可变文本,XXX,A | 0,0,0"}});
+    doc.Save();
+    const double width = draw::ShapeRange({box, label}).SizeWidth();
+    const double height = draw::ShapeRange({box, label}).SizeHeight();
+    ModalHook = [](QDialog& d) {
+        auto& source = dynamic_cast<ExcelConfig&>(d);
+        source.ExcelFileList->setCurrentRow(0);
+        source.ExcelFileList_Click();
+        source.ExcelSheetlist->setCurrentIndex(0);
+        source.CommandOK->click();
+    };
+    w->LinkDataSource(false);
+    ASSERT_TRUE(w->EasyCopySequence->isEnabled());
+
+    ASSERT_TRUE(ShowActive(w.get()));
+    TypeInto(w->HNums, {1, false, "2"});
+    TypeInto(w->VNums, {0, true, "3"});
+    w->EasyCopySequence->trigger();
+    EXPECT_EQ(w->HNums->text(), "2");
+    EXPECT_EQ(w->VNums->text(), "3");
+    const draw::Page page = doc.ActivePage();
+    EXPECT_NEAR(page.SizeWidth(), 2 * width + 1 * 5, 1e-4) << "two across, 5 mm apart";
+    EXPECT_NEAR(page.SizeHeight(), 3 * height + 2 * 5, 1e-4) << "three down";
     EXPECT_EQ(takeNotices(), QStringList({"可变数据排版结束！"}));
 }
 

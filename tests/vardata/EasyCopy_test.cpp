@@ -1,6 +1,7 @@
 // The variable-data window offscreen on host fixtures: its load state, boxes, frames and
 // the commands of its two grids.
 #include "WindowFixture.h"
+#include "support/TypedBoxes.h"
 
 #include "automation/draw/Layer.h"
 #include "automation/draw/Page.h"
@@ -96,6 +97,38 @@ TEST_F(WindowFixture, NumberBoxesFallBackWhenNotANumber) {
     for (const Case& c : cases) {
         c.box->setText(c.typed);
         EXPECT_EQ(c.box->text(), c.expected) << c.box->objectName().toStdString() << " " << c.typed.toStdString();
+    }
+}
+
+// N, M and the gaps key by key: what is typed stays until the box is left, then a text
+// that is no number falls back (N "3", M "100", a gap "5").
+TEST_F(WindowFixture, NumberBoxesTypedKeyByKeyFallBackWhenLeft) {
+    ASSERT_TRUE(ShowActive(w.get()));
+    struct Case {
+        QLineEdit* box;
+        Typing typing;
+        Leave leave;
+        QString typed, left;
+    } cases[] = {
+        {w->HNums, {1, false, "4"}, Leave::Stay, "4", "4"},
+        {w->HNums, {1, false, "4"}, Leave::Tab, "4", "4"},
+        {w->HNums, {1, false, {}}, Leave::Tab, "", "3"},
+        {w->HNums, {0, true, "x"}, Leave::Click, "x", "3"},
+        {w->VNums, {2, false, "20"}, Leave::Stay, "20", "20"},
+        {w->VNums, {2, false, {}}, Leave::Click, "", "100"},
+        {w->VNums, {0, true, "1.5"}, Leave::Tab, "1.5", "1.5"},
+        {w->Gap[0], {1, false, "3"}, Leave::Tab, "3", "3"},
+        {w->Gap[0], {1, false, {}}, Leave::Tab, "", "5"},
+        {w->Gap[1], {0, true, "-2"}, Leave::Tab, "-2", "-2"},
+        {w->Gap[1], {0, true, "mm"}, Leave::Click, "mm", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " " + c.typed.toStdString());
+        c.box->setText(c.box == w->VNums ? "10" : "2");
+        TypeInto(c.box, c.typing);
+        EXPECT_EQ(c.box->text(), c.typed);
+        LeaveBox(c.box, c.leave, c.box == w->HNums ? w->VNums : w->HNums);
+        EXPECT_EQ(c.box->text(), c.left);
     }
 }
 

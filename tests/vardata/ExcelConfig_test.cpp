@@ -1,6 +1,7 @@
 // The data-source window and its sheet tools, against the in-memory office and LibreOffice.
 #include "support/DrawDocumentFixture.h"
 #include "support/OfficeBackends.h"
+#include "support/TypedBoxes.h"
 
 #include "automation/draw/Layer.h"
 #include "automation/office/OfficeSuite.h"
@@ -19,6 +20,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 using namespace qv;
 using namespace qv::test;
@@ -272,6 +274,54 @@ TEST_P(ExcelConfigTest, ExportWritesPicturesNamedFromTheirRow) {
     ui->answer(out);
     cfg->CommandExportJPG_Click();
     EXPECT_EQ(ui->messages(), QStringList({"共成功导出图片数量:0个"}));
+}
+
+// The picture export's scale key by key: what is typed stays until the box is left, then
+// digits and one point, 0 as 5; the export then scales by the typed 0.5.
+TEST_P(ExcelConfigTest, ExportScaleTypedKeyByKey) {
+    if (GetParam() != OfficeBackend::Memory)
+        GTEST_SKIP() << "the box is the same on every backend";
+    link();
+    cfg->TableDataDeal->trigger();
+    ASSERT_TRUE(ShowActive(cfg.get()));
+    ASSERT_TRUE(cfg->ScalePara->isVisible());
+    struct Case {
+        Typing typing;
+        Leave leave;
+        QString typed, left;
+    } cases[] = {
+        {{0, true, "0.5"}, Leave::Stay, "0.5", "0.5"},
+        {{0, true, "0.5"}, Leave::Tab, "0.5", "0.5"},
+        {{1, false, "3"}, Leave::Tab, "3", "3"},
+        {{1, false, {}}, Leave::Tab, "", "5"},
+        {{0, true, "0"}, Leave::Tab, "0", "5"},
+        {{0, true, "-1.5.2x"}, Leave::Tab, "-1.5.2x", "1.52"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        cfg->ScalePara->setText("5");
+        TypeInto(cfg->ScalePara, c.typing);
+        EXPECT_EQ(cfg->ScalePara->text(), c.typed);
+        LeaveBox(cfg->ScalePara, c.leave);
+        EXPECT_EQ(cfg->ScalePara->text(), c.left);
+    }
+
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    const QString png = pathOf("green.png");
+    ASSERT_TRUE(img.save(png));
+    sheet->AddPicture(png, 2, 1, 30, 15);
+    sheet->Cells(2, 2)->SetValue(QStringLiteral("half"));
+    const QString out = pathOf("out");
+    QDir().mkpath(out);
+    cfg->ExportPicCol->setCurrentText("A");
+    cfg->NameCol->setCurrentText("B");
+    ui->answer(out);
+    cfg->ScalePara->setText("5");
+    TypeInto(cfg->ScalePara, {0, true, "0.5"});
+    ClickOn(cfg->CommandExportJPG);
+    EXPECT_EQ(ui->messages(), QStringList({"共成功导出图片数量:1个"}));
+    EXPECT_EQ(QImage(out + "/half.jpg").size(), QSize(20, 10)); // 30 x 15 pt at 96 dpi, halved
 }
 
 TEST_P(ExcelConfigTest, CollapseFoldsTheSelectedColumn) {
