@@ -348,7 +348,7 @@ protected:
         poll.start();
         guard.start(15000);
         start();
-        closedToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+        const qint64 closedToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
         poll.stop();
         // Steps of this command the user never got to must not act in the next one.
         for (const auto& step : steps)
@@ -357,6 +357,10 @@ protected:
         guard.stop();
         EXPECT_TRUE(closed) << "the command never waited";
         EXPECT_FALSE(forced || guardRan) << "the wait went on after its window was closed";
+        // Not at the wait's own time-out (10 s for most picks in the document).
+        if (closed) {
+            EXPECT_LT(closedToEndMs, 5000) << "the wait went on after its window was closed";
+        }
         settle();
         EXPECT_FALSE(window) << form.toStdString() << " is still there after the command ended";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog is left open";
@@ -466,8 +470,6 @@ protected:
 
     // Done once from inside the wait before the close (a second hot key), and right after it.
     std::function<void()> beforeClose, afterClose;
-    // How long the command took to end after its window was closed.
-    qint64 closedToEndMs = -1;
     std::vector<std::unique_ptr<QTimer>> steps;
 
     test::FakeHotKeys* keys = nullptr;
@@ -720,8 +722,6 @@ TEST_F(WaitingWindows, ThePsWindowGivesUpWaitingForTheImageEditorWhenItCloses) {
         const int starts = gimp.starts;
         closeDuringWait(u"PhotoShopWork"_s, closer, icon(22), hotKey(5), [&] { return gimp.starts > starts; });
         afterClose = nullptr;
-        EXPECT_GE(closedToEndMs, 0);
-        EXPECT_LT(closedToEndMs, 3000) << "the wait went on towards its time-out of " << PsEditorStartTimeoutMs << " ms";
         QTest::qWait(1000);
         EXPECT_TRUE(editor.isListening());
         EXPECT_FALSE(editor.hasPendingConnections()) << "the closed window's command still asked for the editor";
@@ -768,8 +768,6 @@ TEST_F(WaitingWindows, HotKeyFiveTwiceWhileTheEditorComesUpEndsWithTheWindow) {
                         [&] { return gimp.starts > starts + (again ? 1 : 0); });
         beforeClose = nullptr;
         EXPECT_EQ(gimp.starts, starts + 2) << "the second hot key did not start the command again";
-        EXPECT_GE(closedToEndMs, 0);
-        EXPECT_LT(closedToEndMs, 3000);
     }
 }
 
