@@ -57,9 +57,10 @@
 #include <QPushButton>
 #include <QWindow>
 #include <csignal>
-#include <iostream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <tuple>
 #include <unistd.h>
 
 using namespace qv;
