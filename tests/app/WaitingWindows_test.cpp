@@ -783,10 +783,11 @@ TEST_F(WaitingWindows, DISABLED_SelectSamesWaitsEndWhenItCloses) {
         const char* name;
         std::function<void()> start;
         std::function<bool()> waiting;
-        int second; // 0: none
+        int second; // a hot key pressed during the wait, 0 for none
+        bool modal; // under a modal dialog the window's close box cannot be reached
     };
     const Case cases[] = {
-        {"the settings", [this] {
+        {"the settings", [] {
              auto* w = shownAs<SelectSame>(u"SelectSame"_s);
              if (!w)
                  return;
@@ -795,22 +796,20 @@ TEST_F(WaitingWindows, DISABLED_SelectSamesWaitsEndWhenItCloses) {
                                list->visualRect(list->model()->index(replacementRow(), 1)).center());
              click(w->CommandDoAction);
          },
-         dialogShown("qv::ActionPrameters"), 0},
-        {"the pick", [this] { startReplacement(); }, pickWaits(), 0},
-        {"the pick, then hot key 12", [this] { startReplacement(); }, pickWaits(), 12},
-        {"the pick, then hot key 13", [this] { startReplacement(); }, pickWaits(), 13},
+         dialogShown("qv::ActionPrameters"), 0, true},
+        {"the pick", [this] { startReplacement(); }, pickWaits(), 0, false},
+        {"the pick, then hot key 12", [this] { startReplacement(); }, pickWaits(), 12, false},
+        {"the pick, then hot key 13", [this] { startReplacement(); }, pickWaits(), 13, false},
         {"the message", [this] {
              whenReady(pickWaits(), [this] { dragOverNothing(); });
              startReplacement();
          },
-         boxShown(u"没有框选任何对象!"_s), 0},
+         boxShown(u"没有框选任何对象!"_s), 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Under a modal dialog the window's close box cannot be reached.
-        const bool modal = c.name == std::string("the settings") || c.name == std::string("the message");
         for (Closer closer : {Closer::HotKeyOne, Closer::CloseBox}) {
-            if (modal && closer == Closer::CloseBox)
+            if (c.modal && closer == Closer::CloseBox)
                 continue;
             doc.ActivePage().Shapes().All().CreateSelection();
             beforeClose = nullptr;
