@@ -6,9 +6,20 @@
 // window's wait for the mouse. When the wait has ended the command has returned, its window
 // is gone, nothing waits any more, and the window's door opens a new one that works.
 #include "ProgramFixture.h"
+#include "colour/CDRLuckyWheel.h"
 #include "colour/ColorReplacer.h"
+#include "common/B_ADODB.h"
+#include "common/FlexGrid.h"
+#include "host/BuiltInDrawHost.h"
+#include "images/CDRKonckOut.h"
+#include "images/PhotoShopWork.h"
+#include "shapes/ActionPrameters.h"
 #include "shapes/EasyAlign.h"
 #include "shapes/EasyGroup.h"
+#include "shapes/EasySort.h"
+#include "shapes/SelectSame.h"
+#include "tables/TableDeal.h"
+#include "text/BaiduAPI.h"
 #include "text/TextWork.h"
 #include "vardata/EasyCopy.h"
 #include "automation/draw/window/DocumentView.h"
@@ -18,25 +29,39 @@
 #include "platform/Ui.h"
 #include "platform/WaitingWindows.h"
 #include "support/FakeHotKeys.h"
+#include "support/GimpTestServer.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/OfficeBackends.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QPushButton>
 #include <QWindow>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <tuple>
+#include <unistd.h>
 
 using namespace qv;
 using namespace Qt::StringLiterals;
@@ -76,6 +101,129 @@ QMessageBox* messageBox(const QString& text) {
     return nullptr;
 }
 
+// The shown window `name` as its class, for a step of the user's in it.
+template <class W>
+W* shownAs(const QString& name) {
+    auto* w = qobject_cast<W*>(shownWindow(name));
+    if (!w)
+        ADD_FAILURE() << name.toStdString() << " is not shown";
+    return w;
+}
+
+// A click on a control, as the user gives it: on its middle, or on the box of a check box
+// or option (their middle may lie beside the box and the caption).
+void click(QWidget* control, Qt::MouseButton button = Qt::LeftButton) {
+    ASSERT_NE(control, nullptr);
+    ASSERT_TRUE(control->isVisible()) << control->metaObject()->className() << " "
+                                      << control->objectName().toStdString() << " cannot be reached";
+    QPoint at = control->rect().center();
+    const bool check = qobject_cast<QCheckBox*>(control), option = qobject_cast<QRadioButton*>(control);
+    if (check || option) {
+        QStyleOptionButton box;
+        box.initFrom(control);
+        at = control->style()
+                 ->subElementRect(check ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &box, control)
+                 .center();
+    }
+    QTest::mouseClick(control, button, {}, at);
+}
+
+// The table window on its page of colours (its menu's 美化表格).
+TableDeal* beautifyPage() {
+    auto* w = shownAs<TableDeal>(u"TableDeal"_s);
+    if (w)
+        QTest::mouseClick(w->MenuBar, Qt::LeftButton, {}, w->MenuBar->actionGeometry(w->ShowBeautifyTable).center());
+    return w;
+}
+
+// The text window's regular expressions with the font and colour as their action.
+TextWork* fontAction() {
+    auto* w = shownAs<TextWork>(u"TextWork"_s);
+    if (w) {
+        click(w->OptionRegExp);
+        click(w->OptionMethod[4]);
+    }
+    return w;
+}
+
+quint16 freePort() {
+    QTcpServer s;
+    s.listen(QHostAddress::LocalHost, 0);
+    return s.serverPort();
+}
+
+// The program's own GIMP connection (UseGimpEditor) for one test, on ports where nothing
+// answers until the test says so. The "gimp" the program starts finds no display, so it
+// cannot come up; whatever it left is ended, with its process group, when the test ends.
+class ProgramGimpOnFreePorts {
+public:
+    ProgramGimpOnFreePorts() : m_saved(imaging::EditorConnector()), m_savedPort(imaging::GimpScriptFuPort) {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "GIMP2_DIRECTORY"})
+            m_env.emplace_back(name, qEnvironmentVariableIsSet(name), qgetenv(name));
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
+        // Never the user's own profile, should one come up after all.
+        qputenv("GIMP2_DIRECTORY", QFile::encodeName(m_profile.path()));
+        imaging::UseGimpEditor();
+        const std::function<void()> start = imaging::EditorConnector().Start;
+        imaging::EditorConnector().Start = [this, start] {
+            ++starts;
+            start();
+        };
+    }
+    ~ProgramGimpOnFreePorts() {
+        imaging::EditorConnector() = m_saved;
+        imaging::GimpScriptFuPort = m_savedPort;
+        for (const auto& [name, set, value] : m_env)
+            set ? qputenv(name, value) : qunsetenv(name);
+        endStartedGimps();
+    }
+    ProgramGimpOnFreePorts(const ProgramGimpOnFreePorts&) = delete;
+    ProgramGimpOnFreePorts& operator=(const ProgramGimpOnFreePorts&) = delete;
+
+    // A new port where nothing answers, the program's from now on.
+    quint16 newPort() {
+        const quint16 port = freePort();
+        m_ports << port;
+        imaging::GimpScriptFuPort = port;
+        return port;
+    }
+    // How often the program started the editor.
+    int starts = 0;
+
+private:
+    // The program starts GIMP detached, in a session of its own: its processes are found
+    // by the Script-Fu port on their command line.
+    void endStartedGimps() const {
+        for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            bool isPid = false;
+            const pid_t pid = pid_t(entry.toInt(&isPid));
+            if (!isPid)
+                continue;
+            QFile cmdline(u"/proc/%1/cmdline"_s.arg(entry));
+            if (!cmdline.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray command = cmdline.readAll().replace('\0', ' ');
+            if (!command.contains("plug-in-script-fu-server"))
+                continue;
+            for (const quint16 port : m_ports) {
+                if (!command.contains(" " + QByteArray::number(port) + " "))
+                    continue;
+                const pid_t group = ::getpgid(pid);
+                if (group > 0 && group != ::getpgrp())
+                    ::kill(-group, SIGKILL);
+                ::kill(pid, SIGKILL);
+            }
+        }
+    }
+
+    imaging::Connector m_saved;
+    quint16 m_savedPort;
+    std::vector<std::tuple<const char*, bool, QByteArray>> m_env;
+    QTemporaryDir m_profile;
+    QList<quint16> m_ports;
+};
+
 class WaitingWindows : public test::ProgramFixture {
 protected:
     void SetUp() override {
@@ -101,6 +249,9 @@ protected:
     }
     void TearDown() override {
         endEveryWait();
+        for (const auto& step : steps)
+            step->stop();
+        draw::SetColorDialog({});
         platform::SetUi(std::move(scripted));
         if (!left)
             stopProgram();
@@ -112,6 +263,7 @@ protected:
         host.reset();
         settle();
         takeNotices();
+        steps.clear();
         office.Remove();
         DrawDocumentFixture::TearDown();
     }
@@ -167,14 +319,25 @@ protected:
         settle();
         QPointer<QWidget> window = shownWindow(form);
         ASSERT_TRUE(window) << "its door did not open " << form.toStdString();
-        bool closed = false, forced = false;
+        bool closed = false, forced = false, before = false;
+        QElapsedTimer sinceClose;
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (closed || !waiting())
                 return;
+            if (beforeClose && !before) {
+                // From the event loop, as the window system delivers a key: not from
+                // inside this poll, which does not run again until it returns.
+                before = true;
+                QTimer::singleShot(0, beforeClose);
+                return;
+            }
             closed = true;
+            sinceClose.start();
             close(form, closer, door);
+            if (afterClose)
+                afterClose();
         });
         // A wait that outlives its window's close is ended by force, and the test fails.
         QTimer guard;
@@ -186,11 +349,19 @@ protected:
         poll.start();
         guard.start(15000);
         start();
+        const qint64 closedToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
         poll.stop();
+        // Steps of this command the user never got to must not act in the next one.
+        for (const auto& step : steps)
+            step->stop();
         const bool guardRan = !guard.isActive();
         guard.stop();
         EXPECT_TRUE(closed) << "the command never waited";
         EXPECT_FALSE(forced || guardRan) << "the wait went on after its window was closed";
+        // Not at the wait's own time-out (10 s for most picks in the document).
+        if (closed) {
+            EXPECT_LT(closedToEndMs, 5000) << "the wait went on after its window was closed";
+        }
         settle();
         EXPECT_FALSE(window) << form.toStdString() << " is still there after the command ended";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog is left open";
@@ -213,6 +384,34 @@ protected:
     std::function<void()> hotKey(int id) {
         return [this, id] { keys->press(id); };
     }
+    // The icon's door: a click on the main window's icon.
+    std::function<void()> icon(int index) {
+        return [this, index] { QTest::mouseClick(main->findChild<QWidget*>(u"QVIcon%1"_s.arg(index)), Qt::LeftButton); };
+    }
+    // `act` once, from the event loop, as soon as `ready` holds: the user's next step
+    // inside a wait of the command (a dialog's OK, a drag in the document).
+    void whenReady(std::function<bool()> ready, std::function<void()> act) {
+        auto& step = steps.emplace_back(std::make_unique<QTimer>());
+        QTimer* timer = step.get();
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, ready = std::move(ready), act = std::move(act)] {
+            if (!ready())
+                return;
+            timer->stop();
+            act();
+        });
+        timer->start();
+    }
+    // A drag of the mouse over an empty part of the page in the document window.
+    void dragOverNothing() {
+        const QPoint from = view->pageToWidget().map(QPointF(150, 150)).toPoint();
+        const QPoint to = view->pageToWidget().map(QPointF(180, 120)).toPoint();
+        ASSERT_TRUE(view->rect().contains(from) && view->rect().contains(to)) << "the empty part is not in view";
+        ASSERT_TRUE(view->shapeAt(QPointF(165, 135)).IsNull());
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, to);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+    }
     std::function<bool()> pickWaits() {
         return [this] { return view->isWaitingForUser(); };
     }
@@ -226,11 +425,60 @@ protected:
         return [text] { return messageBox(text) != nullptr; };
     }
 
+    // The OCR service on loopback: a token, then two lines with their places.
+    void serveOcr() {
+        if (!ocr) {
+            ocr = std::make_unique<test::LoopbackHttpServer>();
+            ASSERT_TRUE(ocr->isListening());
+            execSql(u"insert into OCR (BaiduApiKey, SecretKey) values (?, ?)"_s, {u"key"_s, u"secret"_s});
+            ASSERT_TRUE(SetConfigValue(u"BaiduOcrHost"_s, ocr->baseUrl()));
+            ocr->setHandler([](const test::HttpExchange& ex) {
+                return ex.path == "/oauth/2.0/token"
+                           ? test::HttpAnswer::Json(R"({"expires_in":2592000,"access_token":"24.tok.1"})")
+                           : test::HttpAnswer::Json(
+                                 R"({"words_result_num":2,"words_result":[)"
+                                 R"({"words":"第一行","location":{"top":1,"left":2,"width":30,"height":4}},)"
+                                 R"({"words":"second","location":{"top":9,"left":2,"width":30,"height":4}}]})");
+            });
+        }
+    }
+    // The row of 替换对象 in select-same's list of batch operations.
+    static int replacementRow() {
+        auto* w = qobject_cast<SelectSame*>(shownWindow(u"SelectSame"_s));
+        if (!w)
+            return -1;
+        int row = 1;
+        while (row < w->Grid2->Rows() && w->Grid2->CellText(row, 1) != u"替换对象")
+            ++row;
+        return row;
+    }
+    // 替换对象 on select-same's batch page, as the user starts it: its row chosen, 执行,
+    // the settings dialog left by OK; the command then waits for the replacements' box.
+    void startReplacement() {
+        auto* w = shownAs<SelectSame>(u"SelectSame"_s);
+        if (!w)
+            return;
+        FlexGrid* list = w->Grid2;
+        const int row = replacementRow();
+        ASSERT_LT(row, list->Rows());
+        whenReady(dialogShown("qv::ActionPrameters"), [] {
+            if (auto* settings = qobject_cast<ActionPrameters*>(QApplication::activeModalWidget()))
+                click(settings->CommandFinish);
+        });
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 1)).center());
+        click(w->CommandDoAction);
+    }
+
+    // Done once from inside the wait before the close (a second hot key), and right after it.
+    std::function<void()> beforeClose, afterClose;
+    std::vector<std::unique_ptr<QTimer>> steps;
+
     test::FakeHotKeys* keys = nullptr;
     std::unique_ptr<draw::HostMainWindow> host;
     QPointer<draw::DocumentView> view;
     std::unique_ptr<platform::Ui> scripted;
     test::InstalledOfficeBackend office;
+    std::unique_ptr<test::LoopbackHttpServer> ocr;
     bool left = false;
 };
 
@@ -274,33 +522,303 @@ TEST_F(WaitingWindows, TheTextWindowsMessageBoxEndsWhenTheWindowCloses) {
 TEST_F(WaitingWindows, APickInTheDocumentEndsWhenItsWindowCloses) {
     struct Case {
         QString form;
-        int hotKey;
+        std::function<void()> door;
         std::function<void()> start;
     };
     const Case cases[] = {
-        {u"EasyGroup"_s, 24, [] {
-             auto* w = qobject_cast<EasyGroup*>(shownWindow(u"EasyGroup"_s));
-             ASSERT_NE(w, nullptr);
-             QTest::mouseClick(w->GroupByDrawRectCMD, Qt::LeftButton);
+        {u"EasyGroup"_s, hotKey(24), [] {
+             if (auto* w = shownAs<EasyGroup>(u"EasyGroup"_s))
+                 click(w->GroupByDrawRectCMD);
          }},
         // 选中对象在点击对象内居中
-        {u"EasyAlign"_s, 16, [] {
-             auto* w = qobject_cast<EasyAlign*>(shownWindow(u"EasyAlign"_s));
-             ASSERT_NE(w, nullptr);
-             QTest::mouseClick(w->CMDAlign[2], Qt::LeftButton);
+        {u"EasyAlign"_s, hotKey(16), [] {
+             if (auto* w = shownAs<EasyAlign>(u"EasyAlign"_s))
+                 click(w->CMDAlign[2]);
          }},
-        {u"ColorReplacer"_s, 11, [] {
-             auto* w = qobject_cast<ColorReplacer*>(shownWindow(u"ColorReplacer"_s));
-             ASSERT_NE(w, nullptr);
-             QTest::mouseClick(w->fEyedropper, Qt::LeftButton);
+        {u"ColorReplacer"_s, hotKey(11), [] {
+             if (auto* w = shownAs<ColorReplacer>(u"ColorReplacer"_s))
+                 click(w->fEyedropper);
+         }},
+        // The table window's colour swatches and colour lists: a left press picks from
+        // the document, the window hidden meanwhile.
+        {u"TableDeal"_s, hotKey(18), [] {
+             if (auto* w = beautifyPage())
+                 click(w->Picture3);
+         }},
+        // The text colour's swatch, shown once 文字颜色 is ticked.
+        {u"TableDeal"_s, icon(7), [] {
+             if (auto* w = beautifyPage()) {
+                 click(w->CheckFontColor);
+                 click(w->Picture2);
+             }
+         }},
+        {u"TableDeal"_s, hotKey(18), [] {
+             auto* w = beautifyPage();
+             if (!w)
+                 return;
+             FlexGrid* list = w->GridBody;
+             ASSERT_TRUE(list->isVisible());
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               QPoint(list->CellLeft(1) + 3, list->CellTop(1) + 3));
+         }},
+        // The text window's colour, with the drawing as the source.
+        {u"TextWork"_s, hotKey(8), [] {
+             if (auto* w = fontAction())
+                 click(w->CommandPickColor);
+         }},
+        // The cut-out window's white point, picked on the mask it took from the selection.
+        {u"CDRKonckOut"_s, icon(13), [this] {
+             auto* w = shownAs<CDRKonckOut>(u"CDRKonckOut"_s);
+             if (!w)
+                 return;
+             QImage picture(100, 100, QImage::Format_ARGB32);
+             picture.fill(qRgb(220, 30, 40));
+             layer.CreateBitmap(picture, 70, 30, 90, 10).CreateSelection();
+             click(w->GetOriBmp);
+             picture.fill(Qt::white);
+             layer.CreateBitmap(picture, 80, 30, 100, 10).CreateSelection();
+             click(w->CreateMask);
+             click(w->CorAssign[0]);
+         }},
+        // The chart window's reordering by clicks on its pies.
+        {u"CDRLuckyWheel"_s, icon(6), [] {
+             auto* w = shownAs<CDRLuckyWheel>(u"CDRLuckyWheel"_s);
+             if (!w)
+                 return;
+             click(w->AddSector);
+             click(w->AddSector);
+             click(w->CreateWheel);
+             click(w->StartWheelSort);
+         }},
+        // The super sort's key area.
+        {u"EasySort"_s, hotKey(19), [] {
+             if (auto* w = shownAs<EasySort>(u"EasySort"_s))
+                 click(w->CommandGetRefShape);
+         }},
+        // The OCR window places the lines it read, with their positions, in a box drawn
+        // in the document.
+        {u"BaiduAPI"_s, hotKey(10), [this] {
+             auto* w = shownAs<BaiduAPI>(u"BaiduAPI"_s);
+             if (!w)
+                 return;
+             serveOcr();
+             QImage picture(64, 48, QImage::Format_RGB32);
+             picture.fill(Qt::white);
+             QGuiApplication::clipboard()->setImage(picture);
+             click(w->CheckPosition);
+             click(w->CommandOCR[1]);
+             click(w->OCRPosToCDR);
          }},
     };
     for (const Case& c : cases) {
         for (Closer closer : {Closer::CloseBox, Closer::HotKeyOne}) {
             doc.ActivePage().Shapes().All().CreateSelection();
-            closeDuringWait(c.form, closer, hotKey(c.hotKey), c.start, pickWaits());
+            closeDuringWait(c.form, closer, c.door, c.start, pickWaits());
         }
     }
+}
+
+// The host's colour dialog, which a right press on a colour swatch opens while the window
+// hides itself; the dialog is modal, so the window's close box cannot be reached.
+TEST_F(WaitingWindows, TheColourDialogOfAWindowsCommandEndsWhenTheWindowCloses) {
+    // As the program sets it up at its start.
+    UsePlatformColorDialog();
+    struct Case {
+        QString form;
+        std::function<void()> door;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {u"TableDeal"_s, hotKey(18), [] {
+             if (auto* w = beautifyPage())
+                 click(w->Picture3, Qt::RightButton);
+         }},
+        {u"TextWork"_s, hotKey(8), [] {
+             if (auto* w = fontAction())
+                 click(w->CommandPickColor, Qt::RightButton);
+         }},
+    };
+    for (const Case& c : cases)
+        closeDuringWait(c.form, Closer::HotKeyOne, c.door, c.start, dialogShown("QColorDialog"));
+}
+
+// A second hot key of the open window while its command waits: the first wait goes on
+// until the window is closed, and then ends as before.
+TEST_F(WaitingWindows, ASecondHotKeyDuringAWaitLeavesItToEndWithTheWindow) {
+    struct Case {
+        QString form;
+        int hotKey;
+        std::function<void()> start;
+        int second;
+    };
+    const Case cases[] = {
+        {u"EasyGroup"_s, 24, [] {
+             if (auto* w = shownAs<EasyGroup>(u"EasyGroup"_s))
+                 click(w->GroupByDrawRectCMD);
+         },
+         24},
+        // The table window hid itself for the pick: its hot key brings it back.
+        {u"TableDeal"_s, 18, [] {
+             if (auto* w = beautifyPage())
+                 click(w->Picture3);
+         },
+         18},
+        {u"ColorReplacer"_s, 11, [] {
+             if (auto* w = shownAs<ColorReplacer>(u"ColorReplacer"_s))
+                 click(w->fEyedropper);
+         },
+         11},
+    };
+    for (const Case& c : cases) {
+        for (Closer closer : {Closer::HotKeyOne, Closer::CloseBox}) {
+            SCOPED_TRACE("then hot key " + std::to_string(c.second));
+            doc.ActivePage().Shapes().All().CreateSelection();
+            bool stillWaited = false;
+            beforeClose = [&] {
+                keys->press(c.second);
+                stillWaited = view->isWaitingForUser();
+            };
+            closeDuringWait(c.form, closer, hotKey(c.hotKey), c.start, pickWaits());
+            EXPECT_TRUE(stillWaited) << "the second hot key ended the pick";
+        }
+    }
+    beforeClose = nullptr;
+}
+
+// Leaving the program while a window's command waits for a click: the chart window hid
+// itself for it and shows itself again once the pick ends, which it must no longer do.
+TEST_F(WaitingWindows, LeavingTheProgramDuringAPickEndsIt) {
+    closeDuringWait(
+        u"CDRLuckyWheel"_s, Closer::Leave, icon(6),
+        [] {
+            auto* w = shownAs<CDRLuckyWheel>(u"CDRLuckyWheel"_s);
+            if (!w)
+                return;
+            click(w->AddSector);
+            click(w->AddSector);
+            click(w->CreateWheel);
+            click(w->StartWheelSort);
+        },
+        pickWaits());
+    EXPECT_EQ(shownWindow(u"CDRLuckyWheel"_s), nullptr);
+}
+
+// PS操作 (hot key 5) waits for the image editor to come up, polling its port: closing the
+// window gives the wait up at once, not at its time-out, and the editor that answers later
+// is asked nothing for the closed window. A new window's command then reaches the editor.
+TEST_F(WaitingWindows, ThePsWindowGivesUpWaitingForTheImageEditorWhenItCloses) {
+    ProgramGimpOnFreePorts gimp;
+    const int startsAtFirst = gimp.starts;
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(qRgb(255, 0, 0));
+    layer.CreateBitmap(red, 70, 14, 74, 10);
+    for (Closer closer : {Closer::HotKeyOne, Closer::CloseBox}) {
+        doc.ActivePage().Shapes().All().CreateSelection();
+        const quint16 port = gimp.newPort();
+        // The editor answers a little after the close.
+        QTcpServer editor;
+        afterClose = [&] {
+            QTimer::singleShot(300, &editor, [&editor, port] { editor.listen(QHostAddress::LocalHost, port); });
+        };
+        const int starts = gimp.starts;
+        closeDuringWait(u"PhotoShopWork"_s, closer, icon(22), hotKey(5), [&] { return gimp.starts > starts; });
+        afterClose = nullptr;
+        QTest::qWait(1000);
+        EXPECT_TRUE(editor.isListening());
+        EXPECT_FALSE(editor.hasPendingConnections()) << "the closed window's command still asked for the editor";
+    }
+    EXPECT_EQ(gimp.starts, startsAtFirst + 2);
+
+    // The editor up: a new window's command sends the selection to it.
+    if (!test::GimpTestServer::Available()) {
+        std::cout << "[  NOTE    ] gimp-console is not installed: the command against a running editor is left out\n";
+        return;
+    }
+    test::GimpTestServer running;
+    ASSERT_TRUE(running.Ready()) << running.Log().toStdString();
+    imaging::GimpScriptFuPort = running.Port();
+    doc.ActivePage().Shapes().All().CreateSelection();
+    keys->press(5);
+    settle();
+    auto* w = shownAs<PhotoShopWork>(u"PhotoShopWork"_s);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->FileState->text().endsWith(u"状态：PS编辑中"_s)) << w->FileState->text().toStdString();
+    EXPECT_TRUE(w->Timer1->isActive());
+    EXPECT_EQ(gimp.starts, startsAtFirst + 2) << "a running editor is not started again";
+    QPointer<QWidget> sent = w;
+    keys->press(1);
+    settle();
+    EXPECT_FALSE(sent);
+}
+
+// Hot key 5 again while PS操作 waits for the editor: the window's command starts over inside
+// the first wait; closing the window ends both waits at once.
+TEST_F(WaitingWindows, HotKeyFiveTwiceWhileTheEditorComesUpEndsWithTheWindow) {
+    ProgramGimpOnFreePorts gimp;
+    for (Closer closer : {Closer::HotKeyOne, Closer::CloseBox}) {
+        doc.ActivePage().Shapes().All().CreateSelection();
+        gimp.newPort();
+        const int starts = gimp.starts;
+        bool again = false;
+        beforeClose = [&] {
+            again = true;
+            keys->press(5);
+        };
+        // The window is closed once the second start waits too.
+        closeDuringWait(u"PhotoShopWork"_s, closer, icon(22), hotKey(5),
+                        [&] { return gimp.starts > starts + (again ? 1 : 0); });
+        beforeClose = nullptr;
+        EXPECT_EQ(gimp.starts, starts + 2) << "the second hot key did not start the command again";
+    }
+}
+
+// Select-same's waits: the settings of 替换对象, the pick of the replacements (with its
+// attribute page, hot key 12, or its batch page again, hot key 13, asked for meanwhile),
+// and its message after a box drawn over nothing, a box whose parent is the window.
+// Select-same still keeps itself open while a run is on (its close event is refused), so
+// none of these waits can end with a close yet: the test is off until the window lets its
+// close end the run.
+TEST_F(WaitingWindows, DISABLED_SelectSamesWaitsEndWhenItCloses) {
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::function<bool()> waiting;
+        int second; // a hot key pressed during the wait, 0 for none
+        bool modal; // under a modal dialog the window's close box cannot be reached
+    };
+    const Case cases[] = {
+        {"the settings", [] {
+             auto* w = shownAs<SelectSame>(u"SelectSame"_s);
+             if (!w)
+                 return;
+             FlexGrid* list = w->Grid2;
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                               list->visualRect(list->model()->index(replacementRow(), 1)).center());
+             click(w->CommandDoAction);
+         },
+         dialogShown("qv::ActionPrameters"), 0, true},
+        {"the pick", [this] { startReplacement(); }, pickWaits(), 0, false},
+        {"the pick, then hot key 12", [this] { startReplacement(); }, pickWaits(), 12, false},
+        {"the pick, then hot key 13", [this] { startReplacement(); }, pickWaits(), 13, false},
+        {"the message", [this] {
+             whenReady(pickWaits(), [this] { dragOverNothing(); });
+             startReplacement();
+         },
+         boxShown(u"没有框选任何对象!"_s), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Closer closer : {Closer::HotKeyOne, Closer::CloseBox}) {
+            if (c.modal && closer == Closer::CloseBox)
+                continue;
+            doc.ActivePage().Shapes().All().CreateSelection();
+            beforeClose = nullptr;
+            if (c.second)
+                beforeClose = [this, &c] { keys->press(c.second); };
+            closeDuringWait(u"SelectSame"_s, closer, hotKey(13), c.start, c.waiting);
+        }
+    }
+    beforeClose = nullptr;
 }
 
 } // namespace
