@@ -139,14 +139,6 @@ void SelectSame::Form_Click() {
     SetFormTopMost(this, false);
 }
 
-void SelectSame::closeEvent(QCloseEvent* event) {
-    if (m_running) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}
-
 void SelectSame::mousePressEvent(QMouseEvent* event) {
     Form_Click();
     QWidget::mousePressEvent(event);

@@ -179,8 +179,6 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    // A window in the middle of a run (waiting for the replacement pick) stays open.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls(); // SelectSame_Layout.cpp
@@ -197,7 +195,6 @@ private:
     void ShowRunProgress(qint32 Done, double Total);
 
     ActionPrameters* m_parameters = nullptr;
-    bool m_running = false;
 };
 
 } // namespace qv

@@ -27,7 +27,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <exception>
@@ -130,8 +129,6 @@ void SelectSame::Grid2_DblClick(int Row, int Col) {
 void SelectSame::StartRun(const QString& Name) {
     if (Name.isEmpty() || !CheckAppRun(true))
         return;
-    m_running = true;
-    const auto running = qScopeGuard([this] { m_running = false; });
     try {
         const qint32 current = CDRActiveDoc.ActivePage().Index();
         qint32 last = current, first = current;

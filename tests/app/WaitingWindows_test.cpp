@@ -775,10 +775,7 @@ TEST_F(WaitingWindows, HotKeyFiveTwiceWhileTheEditorComesUpEndsWithTheWindow) {
 // Select-same's waits: the settings of 替换对象, the pick of the replacements (with its
 // attribute page, hot key 12, or its batch page again, hot key 13, asked for meanwhile),
 // and its message after a box drawn over nothing, a box whose parent is the window.
-// Select-same still keeps itself open while a run is on (its close event is refused), so
-// none of these waits can end with a close yet: the test is off until the window lets its
-// close end the run.
-TEST_F(WaitingWindows, DISABLED_SelectSamesWaitsEndWhenItCloses) {
+TEST_F(WaitingWindows, SelectSamesWaitsEndWhenItCloses) {
     struct Case {
         const char* name;
         std::function<void()> start;
