@@ -148,6 +148,14 @@ void releaseIfIdle() {
         if (w)
             w->deleteLater();
 }
+
+// The end of a handler's or a method's run: the deletions held for it go once nothing runs.
+void leaveRunning() {
+    State& s = state();
+    s.running.pop_back();
+    if (s.running.empty())
+        releaseIfIdle();
+}
 } // namespace
 
 RunningWindow::RunningWindow(QWidget* window) {
@@ -158,12 +166,8 @@ RunningWindow::RunningWindow(QWidget* window) {
 }
 
 RunningWindow::~RunningWindow() {
-    if (!m_entered)
-        return;
-    State& s = state();
-    s.running.pop_back();
-    if (s.running.empty())
-        releaseIfIdle();
+    if (m_entered)
+        leaveRunning();
 }
 
 WaitScope::WaitScope(std::function<void()> cancel, QWidget* owner) : m_cancel(std::move(cancel)) {
@@ -232,12 +236,8 @@ NotifyFrame::NotifyFrame(QObject* receiver, QEvent* event) {
 }
 
 NotifyFrame::~NotifyFrame() {
-    if (!m_entered)
-        return;
-    State& s = state();
-    s.running.pop_back();
-    if (s.running.empty())
-        releaseIfIdle();
+    if (m_entered)
+        leaveRunning();
 }
 
 void NotifyFrame::Delivered(QEvent* event) {

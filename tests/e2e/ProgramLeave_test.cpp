@@ -3,7 +3,7 @@
 // and the program with it, until the user closes the host; then the program ends, as the
 // user asked. It must not stay behind without a window and without the hot keys that
 // could bring one back.
-#include "DesktopFixture.h"
+#include "ProgramOnDesktop.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -17,24 +17,8 @@ namespace {
 constexpr xcb_keysym_t kCtrl = 0xffe3, kShift = 0xffe1, kAlt = 0xffe9, kEscape = 0xff1b, kEnter = 0xff0d,
                        kRight = 0xff53;
 
-class LeavingProgram : public DesktopFixture {
+class LeavingProgram : public ProgramOnDesktop {
 protected:
-    void SetUp() override {
-        DesktopFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        ASSERT_TRUE(WaitUntil([&] { return (host = hostWindow()) != 0; }, 30000)) << "the host's window did not appear";
-        ASSERT_NO_FATAL_FAILURE(waitForHotKeys());
-    }
-
-    xcb_window_t hostWindow() {
-        for (xcb_window_t w : x.stacking())
-            if (x.name(w).contains(QStringLiteral(" - ")))
-                return w;
-        return 0;
-    }
-
     // The sample document changed as a user changes it: every shape selected and moved.
     void changeTheDrawing() {
         x.activate(host);
@@ -79,8 +63,6 @@ protected:
     // Whether the program has ended, waiting for it up to 20 s (waitForFinished alone
     // answers false for a program that ended already).
     bool ended() { return program.state() == QProcess::NotRunning || program.waitForFinished(20000); }
-
-    xcb_window_t host = 0;
 };
 
 TEST_F(LeavingProgram, EndsWhenTheHostThatRefusedToCloseIsClosedLater) {

@@ -20,11 +20,18 @@ protected:
         ASSERT_NO_FATAL_FAILURE(waitForHotKeys());
     }
 
+    // The drawing host's window (its title holds the document's name), 0 while none is up.
+    xcb_window_t hostWindow() {
+        for (xcb_window_t w : x.stacking())
+            if (x.name(w).contains(QStringLiteral(" - ")))
+                return w;
+        return 0;
+    }
+
     xcb_window_t waitForHost() {
         for (int i = 0; i < 300; ++i) {
-            for (xcb_window_t w : x.stacking())
-                if (x.name(w).contains(QStringLiteral(" - ")))
-                    return w;
+            if (xcb_window_t w = hostWindow())
+                return w;
             Pause(100);
         }
         return 0;

@@ -1,6 +1,7 @@
 // The program's own binary on a real X server: it starts, shows its main window, and a
 // real key press of Ctrl+Shift+Alt+W (through XTest) shows the farewell window, which
 // counts down and closes itself, and then the program leaves.
+#include "support/SanitizerBuild.h"
 #include "ProgramCopy.h"
 
 #include <QCoreApplication>
@@ -144,19 +145,7 @@ TEST(ShellEndToEnd, StartsShowsMainWindowAndLeavesOnHotKeyThreeAfterTheFarewell)
     QSqlDatabase::removeDatabase("e2e");
 }
 
-// Whether this build's allocator is a sanitizer's, which keeps its blocks apart from the C
-// library's heap (the program's is built alike).
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizerHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizerHeap = true;
-#else
-constexpr bool kSanitizerHeap = false;
-#endif
-#else
-constexpr bool kSanitizerHeap = false;
-#endif
+using qv::test::kSanitizerHeap;
 
 // A process's environment as it was started (/proc/<pid>/environ), its entries separated
 // by NULs. The C library's loader cuts GLIBC_TUNABLES there at each ':' in place, so each of

@@ -1,5 +1,6 @@
 // The program starts itself again once with the C library's huge-page switch, keeps the
 // user's own tunables, and gives what it starts the user's environment back.
+#include "support/SanitizerBuild.h"
 #include "platform/core/HugePageHeap.h"
 
 #include <gtest/gtest.h>
@@ -20,20 +21,7 @@ namespace {
 
 constexpr char kUsers[] = "QV_USERS_GLIBC_TUNABLES";
 
-// Whether this build's allocator is a sanitizer's, which keeps its blocks apart from the C
-// library's heap.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitizerHeap = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitizerHeap = true;
-#else
-constexpr bool kSanitizerHeap = false;
-#endif
-#else
-constexpr bool kSanitizerHeap = false;
-#endif
-
+using qv::test::kSanitizerHeap;
 
 std::string env(const char* name) {
     const char* v = std::getenv(name);
