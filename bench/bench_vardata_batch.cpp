@@ -15,6 +15,8 @@
 //   processes beside the next batch in the same process (records, QR action 1 or 0). Goals
 //   at 10,000 records: the first batch within 1.5x the next (batch_first/batch_warm), with
 //   codes or without; the peak memory with codes within 2x the peak without.
+// BM_FreshMemory: the limit under the first batch's extra time, new memory up to its peak
+//   written once and then again, in fresh processes (memory_first, memory_later).
 //
 // Each run is undone after it, outside the timing, and the undone step let go there too:
 // otherwise the next run's first change frees the last run's shapes inside its timing.
@@ -36,9 +38,14 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 #include "support/GuiBenchMain.h"
 #include "support/Interleaved.h"
 
@@ -338,6 +345,60 @@ BENCHMARK(BM_FirstBatch)
     ->Args({10000, 0})
     ->Args({1000, 1})
     ->Args({1000, 0})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The process's resident memory in MB.
+double ResidentMB() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the first batch cannot help: the system backing new memory. After the same set-up,
+// the heap grows in 64 KB blocks, each written once, until the process holds as much as the
+// first batch's peak (`memory_first`); then the same blocks written again (`memory_later`),
+// as the next batch reuses what the undone one freed. A first batch costs at least its
+// next one plus memory_first - memory_later.
+void FreshMemory(bench::FreshRecorder& rec, double peakMB, bool withQR) {
+    Fixture& f = fixture();
+    SetRows(*f.modl, withQR);
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::vector<char*> blocks;
+    blocks.reserve(std::size_t(peakMB) * 16);
+    rec.Measure("memory_first", [&] {
+        while (ResidentMB() < peakMB)
+            for (int i = 0; i < 256; ++i) {
+                char* b = static_cast<char*>(std::malloc(kBlock));
+                std::memset(b, 1, kBlock);
+                blocks.push_back(b);
+            }
+    });
+    rec.Measure("memory_later", [&] {
+        for (char* b : blocks)
+            std::memset(b, 2, kBlock);
+    });
+    for (char* b : blocks)
+        std::free(b);
+}
+
+// The first batches' peaks at 10,000 records (BM_FirstBatch's batch_first_MB).
+QV_FRESH_CASE(Memory10000Codes) { FreshMemory(rec, 375, true); }
+QV_FRESH_CASE(Memory10000NoCodes) { FreshMemory(rec, 256, false); }
+
+void BM_FreshMemory(benchmark::State& state) {
+    const bool withQR = state.range(0) != 0;
+    bench::ReportFresh(state, withQR ? "Memory10000Codes" : "Memory10000NoCodes", 5, "memory_first");
+}
+BENCHMARK(BM_FreshMemory)
+    ->ArgName("qr")
+    ->Arg(1)
+    ->Arg(0)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
