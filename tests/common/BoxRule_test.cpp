@@ -154,6 +154,15 @@ TEST_F(BoxRuleTest, AWindowDestroyedWithTypedTextRunsNoRule) {
     w->box = nullptr;
     w.reset();
     EXPECT_TRUE(messages->texts.isEmpty()) << messages->texts.join(u'|').toStdString();
+
+    // The window itself destroyed with the typed box in it.
+    w = std::make_unique<CountWindow>();
+    ASSERT_TRUE(ShowActive(w.get()));
+    TypeInto(w->box, {1, false, QStringLiteral("0")});
+    ASSERT_EQ(QApplication::focusWidget(), w->box);
+    messages->texts.clear();
+    w.reset();
+    EXPECT_TRUE(messages->texts.isEmpty()) << messages->texts.join(u'|').toStdString();
 }
 
 // What the program writes follows the rule at once; a text the rule has seen is not ruled

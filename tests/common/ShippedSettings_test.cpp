@@ -453,8 +453,12 @@ TEST_F(ShippedSettings, TwoStartsAtOnceOnAFreshFolderEndWithOneWholeCopy) {
             ASSERT_TRUE(p.waitForStarted(10000));
             QElapsedTimer waited;
             waited.start();
-            while (!p.readAllStandardOutput().contains("ready") && waited.elapsed() < 30000)
+            bool ready = p.readAllStandardOutput().contains("ready");
+            while (!ready && waited.elapsed() < 30000) {
                 p.waitForReadyRead(100);
+                ready = p.readAllStandardOutput().contains("ready");
+            }
+            ASSERT_TRUE(ready) << "a start did not come up to the point of copying";
         }
         ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
         for (QProcess& p : starts) {

@@ -2,6 +2,7 @@
 // to the system (and being faulted in again a page at a time).
 #include "automation/draw/Application.h"
 #include "automation/draw/internal/HeapRetention.h"
+#include "support/SanitizerBuild.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ long minorFaults() {
 // Exits 0 when the next command's blocks were not faulted in again.
 [[noreturn]] void nextCommandFindsTheBlocks() {
     qv::draw::Application::Start(QStringLiteral("CorelDRAW 2021"));
-    if (!qv::draw::internal::KeepFreedHeapMemory()) std::_Exit(0); // not the C library's allocator
+    if (!qv::draw::internal::KeepFreedHeapMemory()) std::_Exit(2); // the C library's allocator refused
     constexpr size_t kBlock = 4 << 20, kBlocks = 16;
     const auto command = [] {
         std::vector<char*> blocks;
@@ -47,6 +48,8 @@ long minorFaults() {
 } // namespace
 
 TEST(HeapRetention, BlocksACommandFreedAreTheNextCommandsWithoutFaults) {
+    if (qv::test::kSanitizerHeap)
+        GTEST_SKIP() << "the allocator is a sanitizer's";
     // In a process of its own: this one's heap has long been used.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(nextCommandFindsTheBlocks(), ::testing::ExitedWithCode(0), "")

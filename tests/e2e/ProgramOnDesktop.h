@@ -29,12 +29,9 @@ protected:
     }
 
     xcb_window_t waitForHost() {
-        for (int i = 0; i < 300; ++i) {
-            if (xcb_window_t w = hostWindow())
-                return w;
-            Pause(100);
-        }
-        return 0;
+        xcb_window_t w = 0;
+        WaitUntil([&] { return (w = hostWindow()) != 0; }, 30000);
+        return w;
     }
 
     // Position of the window in the stacking order, bottom 0; -1 when not managed.

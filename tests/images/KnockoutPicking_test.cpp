@@ -267,9 +267,7 @@ TEST_F(KnockoutPickingTest, ToleranceAndLimitBoxes) {
 // Typed key by key: the box keeps what is typed, and the rule and the value in force
 // come when the box is left (Tab here; a stroke on the picture takes the focus too).
 TEST_F(KnockoutPickingTest, ToleranceAndLimitBoxesTypedKeyByKey) {
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(test::ShowActive(w));
     w->OptionButton(KnockoutOption::ColorDif)->click();
     struct Case {
         QLineEdit* box;

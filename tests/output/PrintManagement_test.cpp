@@ -306,8 +306,7 @@ protected:
         w = qobject_cast<PrintManagement*>(OpenForm(QString::fromUtf16(PrintManagement::FormName)));
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(w->Loaded());
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(test::ShowActive(w));
     }
     void TearDown() override {
         UnloadForm(QString::fromUtf16(PrintManagement::FormName));
@@ -434,8 +433,7 @@ TEST_F(PrintManagementByHand, ARefusedCopiesCountStopsTheButtonClickThatLeftTheB
     for (const Case& c : cases) {
         SCOPED_TRACE((c.keys + u' ' + c.button->text()).toStdString());
         // The window active again after the last case's message box.
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        ASSERT_TRUE(test::ShowActive(w));
         clickCell(w->GridFile, 1, 1);
         freshOfficeSettings();
         const QStringList rowBefore = rowText();
@@ -450,8 +448,7 @@ TEST_F(PrintManagementByHand, ARefusedCopiesCountStopsTheButtonClickThatLeftTheB
         EXPECT_EQ(rowText(), rowBefore) << "the file row is left as it was";
         EXPECT_EQ(platform::spooler().UserOptions(office), storedBefore) << "nothing written to the driver";
     }
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    ASSERT_TRUE(test::ShowActive(w));
     QTest::mouseClick(w->ApplyPrinterSettingToFiles, Qt::LeftButton);
     EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColPrinter), office);
     EXPECT_EQ(w->GridFile->CellText(1, PrintManagement::ColCopies), QStringLiteral("1"));
