@@ -3,10 +3,8 @@
 #include "common/DatabaseFailure.h"
 
 #include <QCryptographicHash>
-#include <QMap>
 #include <QRegularExpression>
 #include <QSqlError>
-#include <QSqlRecord>
 
 namespace qv::shipped {
 

@@ -149,9 +149,11 @@ void PrintManagement::CommandJobControl_Click(int index) {
         printer->ControlResume();
     else if (index == 2 && m_tab == 1 && printer)
         printer->ControlPurge();
-    else if (index == 2 && m_tab == 0)
+    else if (index == 2 && m_tab == 0) {
         for (int r = GridFile->Rows() - 1; r >= 1; --r)
             GridFile->RemoveItem(r);
+        m_panelFileRow = 0;
+    }
     FillJobGrid();
 }
 

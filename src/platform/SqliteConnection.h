@@ -18,9 +18,8 @@ public:
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
     bool open() const { return m_open; }
-    // Why it did not open, in the driver's words.
-    QString error() const { return m_error.text(); }
-    // The same with the driver's code (common/DatabaseFailure tells it in the user's words).
+    // Why it did not open, with the driver's code (common/DatabaseFailure tells it in the
+    // user's words).
     const QSqlError& sqlError() const { return m_error; }
     const QString& name() const { return m_name; }
     QSqlDatabase get() const { return QSqlDatabase::database(m_name, false); }

@@ -39,6 +39,11 @@ State& state() {
     return s;
 }
 
+// Dialogs closed or gone since they were shown wait for nothing any more.
+void pruneModals() {
+    std::erase_if(state().modals, [](const ShownModal& m) { return !m.dialog || !m.dialog->isVisible(); });
+}
+
 QWidget* windowOf(QObject* receiver) {
     for (QObject* o = receiver; o; o = o->parent())
         if (o->isWidgetType())
@@ -117,7 +122,7 @@ void endWaitsOf(const QWidget* closed) {
         if (WaitRegistry::Windows(*wait, closed))
             WaitRegistry::Cancel(*wait);
     }
-    std::erase_if(s.modals, [](const ShownModal& m) { return !m.dialog || !m.dialog->isVisible(); });
+    pruneModals();
     std::vector<QPointer<QWidget>> dialogs;
     for (const ShownModal& m : s.modals)
         if (m.dialog != closed && (isInside(m.dialog->parentWidget(), closed) || anyInside(m.windows, closed)))
@@ -256,7 +261,7 @@ void NotifyFrame::Delivered(QEvent* event) {
     if (!widget->isModal())
         return;
     State& s = state();
-    std::erase_if(s.modals, [](const ShownModal& m) { return !m.dialog || !m.dialog->isVisible(); });
+    pruneModals();
     ShownModal shown{widget, runningWindows(widget)};
     // Asked by a command whose window is already closed: answered as cancelled, once its
     // own loop runs.

@@ -67,7 +67,8 @@ private:
 bool IsDisposed(const QWidget* window);
 
 // Told, with the window, each time a window is disposed (the open-window list and the window
-// registry forget it). Set once by the program's start; null by default.
+// registry forget it). Set by host/OpenForms when the first tool window registers; null
+// before.
 inline std::function<void(QWidget*)> OnWindowDisposed;
 
 // True while an event handler runs or a wait is on: a deletion now would be held back.

@@ -188,20 +188,12 @@ void filterInto(QLineEdit* box, bool allowMinus) {
 }
 } // namespace
 
-void EasyAlign::Num_Change() {
-    if (m_filtering)
-        return;
-    m_filtering = true;
-    filterInto(Num, false);
-    m_filtering = false;
-}
+void EasyAlign::Num_Change() { filterInto(Num, false); }
 
 void EasyAlign::Gap_Change(int Index) {
-    if (m_filtering || Index < 0 || Index > 1)
+    if (Index < 0 || Index > 1)
         return;
-    m_filtering = true;
     filterInto(Gap[size_t(Index)], true);
-    m_filtering = false;
 }
 
 void EasyAlign::Form_Click() {

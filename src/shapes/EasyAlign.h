@@ -88,7 +88,6 @@ private:
     };
     Options ReadOptions() const;
     void CreateControls();
-    bool m_filtering = false;
 };
 
 } // namespace qv
