@@ -5,6 +5,7 @@
 #include "platform/WindowFrame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QEvent>
@@ -128,6 +129,41 @@ private:
     bool m_queued = false;
 };
 
+// The windows minimised with their owners by hot key 0, to come back with them.
+QList<QPointer<QWidget>>& minimisedWithOwner() {
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+bool ownedBy(const QWidget* w, const QWidget* owner) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p == owner)
+            return true;
+    return false;
+}
+
+void restoreOwnedWindows() {
+    const QList<QPointer<QWidget>> windows = std::exchange(minimisedWithOwner(), {});
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w || !w->isVisible() || platform::IsDisposed(w))
+            continue;
+        // A resident window stays hidden: what it owns comes back with it, at a later show.
+        if (const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+            owner && !owner->isVisible()) {
+            minimisedWithOwner().append(w);
+            continue;
+        }
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->raise();
+        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            platform::RequestOnTopLayer(w);
+    }
+    // The dialog a command waits in is where the user left off: in front, with the keyboard.
+    if (KeepModalDialogsInFront())
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->activateWindow();
+}
+
 bool isResident(const QString& name) {
     return name == u"CalendarPlanInfo" || name == u"FontManagement";
 }
@@ -185,8 +221,10 @@ void ShowHideOpenForms(bool Hide) {
         QWidget* w = FormFromHandle(parts[i + 1].toInt());
         const bool resident = isResident(parts[i]);
         if (Hide && parts[i + 2] == u"1") {
-            if (w)
+            if (w) {
+                MinimiseOwnedWindows(w);
                 w->hide();
+            }
             parts[i + 2] = QStringLiteral("0");
         } else if (!Hide && !resident && parts[i + 2] != u"1") {
             if (w) {
@@ -197,6 +235,22 @@ void ShowHideOpenForms(bool Hide) {
         }
     }
     OpenFormList = parts.join(QChar(0));
+    if (!Hide)
+        restoreOwnedWindows();
+}
+
+void MinimiseOwnedWindows(QWidget* owner) {
+    if (!owner)
+        return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = w->windowType();
+        if (w == owner || !w->isVisible() || w->isMinimized() || !ownedBy(w, owner) ||
+            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
+            continue;
+        w->setWindowState(w->windowState() | Qt::WindowMinimized);
+        if (!minimisedWithOwner().contains(w))
+            minimisedWithOwner().append(w);
+    }
 }
 
 void CloseAllOpenForms() {

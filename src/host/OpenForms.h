@@ -25,8 +25,15 @@ QWidget* FormFromHandle(qint32 handle);
 void UpdateOpenFormList(const QString& Name, qint32 hWnd, const QString& State);
 
 // Hides (Hide) or shows the registered windows; the two resident windows
-// ("CalendarPlanInfo", "FontManagement") are only ever hidden.
+// ("CalendarPlanInfo", "FontManagement") are only ever hidden. The windows a hidden window
+// owns leave the screen with it and come back with the next show (MinimiseOwnedWindows).
 void ShowHideOpenForms(bool Hide);
+
+// The windows `owner` owns (its dialogs, modal or not, and other windows whose parent chain
+// reaches it) leave the screen with it, minimised rather than hidden: hiding a dialog that
+// a command waits in would end that wait as cancelled, and the user only put the program
+// aside. ShowHideOpenForms(false) brings back those still up, the modal ones in front.
+void MinimiseOwnedWindows(QWidget* owner);
 
 // Closes every shown tool window, hides the resident ones, and leaves only the
 // resident windows in the list.

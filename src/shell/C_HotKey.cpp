@@ -75,6 +75,7 @@ void toggleEverything() {
     QWidget* main = mainForm();
     if (MainFormShowState == 1) {
         if (main) {
+            MinimiseOwnedWindows(main);
             main->hide();
             main->setWindowState(main->windowState() | Qt::WindowMinimized);
         }

@@ -21,6 +21,7 @@ namespace {
 const QString kCutOut = QStringLiteral("抠图-Trelvan");
 const QString kImport = QStringLiteral("导入");
 const QString kTextWork = QStringLiteral("文本处理");
+const QString kCutOutMessage = QStringLiteral("提示");
 
 constexpr xcb_keysym_t kControl = 0xffe3, kAlt = 0xffe9, kReturn = 0xff0d, kEscape = 0xff1b;
 constexpr xcb_keysym_t kKeyP = 0x0070, kKeyT = 0x0074, kKeyX = 0x0078;
@@ -188,6 +189,18 @@ protected:
         }
     }
 
+    // The cut-out editor's own message box: "剪贴板载入" with an empty clipboard. The button
+    // heads the file list, the editor's first page, in the tool column at the window's right
+    // (270 pixels wide; the page 4 + 34 pixels in, the button 4 + 4 more).
+    xcb_window_t openCutOutMessageBox() {
+        const QRect editor = cutOutPlace();
+        x.click(editor.topLeft() + QPoint(editor.width() - 270 + 8 + 60, 34 + 4 + 15));
+        return x.waitFor(kCutOutMessage, 10000);
+    }
+
+    // Managed and not minimised.
+    bool onScreen(xcb_window_t w) { return level(w) >= 0 && !x.hasState(w, "_NET_WM_STATE_HIDDEN"); }
+
     // The editor's client area on the screen; empty when it is not shown. Looked up each
     // time: Qt gives the editor a new X window when it becomes topmost.
     QRect cutOutPlace() {
@@ -245,15 +258,7 @@ TEST_F(ModalDialogInFront, TheProgramsMessageBoxesAndItsModalVersionChooser) {
                  20000);
              return box;
          }},
-        {"cut-out-editor-message-box",
-         [&] {
-             // The button heads the file list, the editor's first page, in the tool
-             // column at the window's right (270 pixels wide; the page 4 + 34 pixels in,
-             // the button 4 + 4 more).
-             const QRect editor = cutOutPlace();
-             x.click(editor.topLeft() + QPoint(editor.width() - 270 + 8 + 60, 34 + 4 + 15));
-             return x.waitFor(QStringLiteral("提示"), 10000);
-         }},
+        {"cut-out-editor-message-box", [&] { return openCutOutMessageBox(); }},
         {"version-chooser",
          [&] {
              x.doubleClick(onBar(kIconStrip));
@@ -273,6 +278,37 @@ TEST_F(ModalDialogInFront, TheProgramsMessageBoxesAndItsModalVersionChooser) {
             << "hot key 1 did not close the tool windows: " << order().toStdString();
         ASSERT_NO_FATAL_FAILURE(openCutOut());
     }
+}
+
+// A tool window's dialog belongs to that window: hot key 0 takes it off the screen with the
+// window (it stayed, alone over whatever the user turned to), and the next hot key 0 brings
+// it back in front with the keyboard, still waiting for its answer, which the command then
+// takes.
+TEST_F(ModalDialogInFront, AToolWindowsDialogLeavesTheScreenWithItsWindowAndComesBack) {
+    const xcb_window_t box = openCutOutMessageBox();
+    ASSERT_NE(box, 0u) << "the cut-out editor's message box did not show: " << order().toStdString();
+    expectInFront({box}, QStringLiteral("owned-dialog-shown"));
+
+    hotKeyZero();
+    ASSERT_TRUE(WaitUntil([&] { return findBar() == 0 && x.find(kCutOut) == 0; }, 5000))
+        << "Ctrl+Alt+Q did not hide the icon bar and the editor: " << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !onScreen(x.find(kCutOutMessage)); }, 5000))
+        << "the editor's message box stayed on the screen: " << order().toStdString();
+    SaveShot(x, QStringLiteral("owned-dialog-hidden"));
+
+    hotKeyZero();
+    ASSERT_TRUE(WaitUntil([&] { return (main = findBar()) != 0 && x.find(kCutOut) != 0; }, 10000))
+        << "Ctrl+Alt+Q did not show the icon bar and the editor again: " << order().toStdString();
+    const xcb_window_t back = x.find(kCutOutMessage);
+    ASSERT_NE(back, 0u) << "the message box is gone: " << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return onScreen(back); }, 5000)) << "the message box did not come back";
+    expectInFront({back}, QStringLiteral("owned-dialog-back"));
+
+    // Its wait went on: the answer closes it and the editor takes commands again.
+    x.keys({kEscape});
+    ASSERT_TRUE(WaitUntil([&] { return x.find(kCutOutMessage) == 0; }, 5000)) << "Escape did not close the box";
+    ASSERT_NE(openCutOutMessageBox(), 0u) << "the editor no longer answers: " << order().toStdString();
+    x.keys({kEscape});
 }
 
 } // namespace
