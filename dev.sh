@@ -202,10 +202,18 @@ case "${1:-}" in
     sanitizer_build
     build
     cd "$ROOT/build-asan"
-    ctest --output-on-failure -j"${QV_JOBS:-$(nproc)}" ${QV_CTEST_ARGS:-}
     # The fuzz targets are built and run once over their seeds, so that a reader the tests
-    # do not reach, or a target that no longer builds, is seen here.
-    fuzz_run 0
+    # do not reach, or a target that no longer builds, is seen here: also after a failing
+    # test, and the command fails when either did.
+    set +e
+    ctest --output-on-failure -j"${QV_JOBS:-$(nproc)}" ${QV_CTEST_ARGS:-}
+    tests=$?
+    (set -e; fuzz_run 0)
+    seeds=$?
+    set -e
+    ((tests == 0)) || echo "asan: the tests failed (ctest status $tests)" >&2
+    ((seeds == 0)) || echo "asan: the fuzz targets' seed run failed (status $seeds)" >&2
+    ((tests == 0 && seeds == 0))
     ;;
   fuzz)
     install_packages

@@ -1,9 +1,11 @@
 #include "common/ShippedCopy.h"
 
+#include "common/CopyTempFile.h"
 #include "common/ShippedTables.h"
 #include "platform/SqliteConnection.h"
 #include "platform/core/ReplacementFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -12,61 +14,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv::shipped {
 
 namespace {
-
-// A new file beside `target`, readable by its owner only, removed when it goes unless kept.
-class TempFile {
-public:
-    TempFile(const QString& target, const char* kind) {
-        const QFileInfo info(target);
-        QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + '.' +
-                          kind + "-XXXXXX";
-        m_fd = ::mkostemp(name.data(), O_CLOEXEC);
-        m_error = m_fd < 0 ? errno : 0;
-        if (m_fd >= 0)
-            m_path = name;
-    }
-    ~TempFile() {
-        close();
-        if (!m_path.isEmpty() && !m_kept)
-            ::unlink(m_path.constData());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-
-    // 0 when made, else the system's error number.
-    int error() const { return m_error; }
-    QString path() const { return QFile::decodeName(m_path); }
-    // Writes all of `bytes`; 0 or the system's error number.
-    int write(const QByteArray& bytes) {
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return n < 0 ? errno : EIO;
-            done += n;
-        }
-        return 0;
-    }
-    void close() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
-    // Its name is another's now: nothing is left to remove.
-    void keep() { m_kept = true; }
-
-private:
-    QByteArray m_path;
-    int m_fd = -1;
-    int m_error = 0;
-    bool m_kept = false;
-};
 
 // Gives `temp` the name `target` unless a file has it: 0, or the system's error number
 // (EEXIST when another start's copy has the name).
@@ -129,7 +83,6 @@ WholeCopy MakeWholeCopy(const QByteArray& bytes, const QString& stamp, const QSt
         return {WholeCopy::CannotWrite, FileStepCause(temp.error())};
     if (const int error = temp.write(bytes); error != 0)
         return {WholeCopy::CannotWrite, FileStepCause(error)};
-    temp.close();
     {
         platform::SqliteConnection copy("first", temp.path(), QString());
         if (!copy.open())
@@ -153,6 +106,52 @@ WholeCopy MakeWholeCopy(const QByteArray& bytes, const QString& stamp, const QSt
         return {WholeCopy::CannotWrite, FileStepCause(error)};
     temp.keep();
     return {WholeCopy::Made, {}};
+}
+
+bool IsEmptyFile(const QString& user) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(user).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
+}
+
+EmptyCopy SetAsideEmptyCopy(const QString& user) {
+    const QByteArray path = QFile::encodeName(user);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    EmptyCopy result;
+    struct stat opened {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_size == 0) {
+        // Of two starts at once the second waits here, and then finds the name free or
+        // given to the first one's new copy.
+        ::flock(fd, LOCK_EX);
+        struct stat named {};
+        if (::stat(path.constData(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            named.st_size == 0) {
+            const QString stem = user + QStringLiteral(".empty-") +
+                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+            const auto taken = [](const QString& name) {
+                return QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-journal")) ||
+                       QFileInfo::exists(name + QStringLiteral("-wal"));
+            };
+            QString aside = stem;
+            for (int n = 2; n < 100 && taken(aside); ++n)
+                aside = stem + QStringLiteral("-%1").arg(n);
+            // The journal first: left beside the new copy it would be rolled back into it.
+            int error = 0;
+            for (const char* journal : {"-journal", "-wal"}) {
+                if (error == 0 && QFileInfo::exists(user + QLatin1String(journal)))
+                    error = renameWithoutReplacing(user + QLatin1String(journal), aside + QLatin1String(journal));
+            }
+            if (error == 0)
+                error = renameWithoutReplacing(user, aside);
+            if (error == 0)
+                result = {EmptyCopy::SetAside, aside, {}};
+            else
+                result = {EmptyCopy::Stays, {}, FileStepCause(error)};
+        }
+    }
+    ::close(fd);
+    return result;
 }
 
 QString WriteProblem(const QString& path) {

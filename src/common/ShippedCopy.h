@@ -29,6 +29,31 @@ struct WholeCopy {
 // rename that never replaces a file. The temporary file is gone in every case.
 WholeCopy MakeWholeCopy(const QByteArray& bytes, const QString& stamp, const QString& user);
 
+// The user's copy when the file is empty (0 bytes: a full disk, a copy cut short). SQLite
+// would take it for an empty database, and the start would fill it with the shipped
+// settings as if the user had never had any.
+struct EmptyCopy {
+    enum Outcome {
+        // No empty file has the copy's name (a copy, none, or another start set it aside).
+        NotEmpty,
+        // It has another name now (`aside`), its journal beside it.
+        SetAside,
+        // It could not be given one (`cause` says why): it is where it was.
+        Stays,
+    };
+    Outcome outcome = NotEmpty;
+    QString aside;
+    QString cause;
+};
+
+// Whether the file at `user` is an empty file.
+bool IsEmptyFile(const QString& user);
+
+// Gives an empty copy at `user`, and a journal SQLite left beside it, a name of their own
+// in the same folder, "<name>.empty-<date>-<time>": kept for the user, never removed. Of
+// two starts at once only one does so; the other then finds the name free or the new copy.
+EmptyCopy SetAsideEmptyCopy(const QString& user);
+
 // Why the settings database at `path` could not be written, in the user's words: neither
 // the file nor its folder (where SQLite writes its journal) may refuse a write. "" when both
 // take one. Writes nothing that stays.

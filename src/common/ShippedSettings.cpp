@@ -1,5 +1,6 @@
 #include "common/ShippedSettings.h"
 
+#include "common/CopyTempFile.h"
 #include "common/ShippedCopy.h"
 #include "common/ShippedTables.h"
 #include "platform/SqliteConnection.h"
@@ -182,19 +183,49 @@ ShippedSettingsResult BringInShippedSettings(const QString& shipped, const QStri
     const QString stamp =
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 
+    // What starts killed during their first copy left beside the copy.
+    SweepLeftTempFiles(user);
+
+    // An empty file holds none of the user's settings any more. SQLite would open it as an
+    // empty database, to be filled with the shipped settings without a word: it is set
+    // aside, kept, and said, and the copy made anew.
+    QString setAside;
+    if (IsEmptyFile(user)) {
+        const QString empty =
+            QStringLiteral("设置数据库“%1”是一个空文件（0 字节），其中已没有您的热键、计划、收藏和模板等数据。")
+                .arg(native(user));
+        if (!shippedProblem.isEmpty())
+            return result(ShippedSettingsResult::NoCopy, empty + shippedProblem);
+        const EmptyCopy aside = SetAsideEmptyCopy(user);
+        if (aside.outcome == EmptyCopy::Stays)
+            return result(ShippedSettingsResult::NoCopy,
+                          empty + QStringLiteral("无法把它改名保留：%1。").arg(aside.cause));
+        if (aside.outcome == EmptyCopy::SetAside)
+            setAside = empty +
+                       QStringLiteral("这个空文件已改名为“%1”，保留在同一文件夹中。").arg(native(aside.aside));
+    }
+    // Ready, or Renewed after setting an empty copy aside; what goes wrong after that says
+    // both.
+    const auto done = [&setAside](ShippedSettingsResult::State state, const QString& problem = {}) {
+        if (setAside.isEmpty())
+            return result(state, problem);
+        return result(state == ShippedSettingsResult::Ready ? ShippedSettingsResult::Renewed : state,
+                      setAside + problem);
+    };
+
     if (!QFileInfo::exists(user)) {
         if (!shippedProblem.isEmpty())
             return result(ShippedSettingsResult::NoCopy, shippedProblem);
         const WholeCopy copy = MakeWholeCopy(bytes, stamp, user);
         switch (copy.outcome) {
         case WholeCopy::Made:
-            return result(ShippedSettingsResult::Ready);
+            return done(ShippedSettingsResult::Ready);
         case WholeCopy::CannotWrite:
-            return result(ShippedSettingsResult::NoCopy,
-                          QStringLiteral("无法创建设置数据库“%1”：%2。").arg(native(user), copy.cause));
+            return done(ShippedSettingsResult::NoCopy,
+                        QStringLiteral("无法创建设置数据库“%1”：%2。").arg(native(user), copy.cause));
         case WholeCopy::ShippedDamaged:
-            return result(ShippedSettingsResult::NoCopy, QStringLiteral("程序自带的设置数据库“%1”不能使用：%2。")
-                                                             .arg(native(shipped), copy.cause));
+            return done(ShippedSettingsResult::NoCopy, QStringLiteral("程序自带的设置数据库“%1”不能使用：%2。")
+                                                           .arg(native(shipped), copy.cause));
         case WholeCopy::FoundOne:
             break; // another start's copy, whole: taken as any copy the user has
         }
@@ -202,18 +233,18 @@ ShippedSettingsResult BringInShippedSettings(const QString& shipped, const QStri
 
     platform::SqliteConnection userDb("user", user, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!userDb.open())
-        return result(ShippedSettingsResult::NoCopy,
-                      QStringLiteral("无法打开设置数据库“%1”：%2。")
-                          .arg(native(user), SqlFailure(userDb.sqlError()).cause()));
+        return done(ShippedSettingsResult::NoCopy,
+                    QStringLiteral("无法打开设置数据库“%1”：%2。")
+                        .arg(native(user), SqlFailure(userDb.sqlError()).cause()));
     if (const QString problem = WriteProblem(user); !problem.isEmpty())
-        return result(ShippedSettingsResult::ReadOnly,
-                      QStringLiteral("设置数据库“%1”不能写入：%2。").arg(native(user), problem));
+        return done(ShippedSettingsResult::ReadOnly,
+                    QStringLiteral("设置数据库“%1”不能写入：%2。").arg(native(user), problem));
     if (!shippedProblem.isEmpty())
-        return result(ShippedSettingsResult::NotUpdated, shippedProblem);
+        return done(ShippedSettingsResult::NotUpdated, shippedProblem);
 
     QSqlDatabase db = userDb.get();
     if (StoredStamp(db) == stamp)
-        return result(ShippedSettingsResult::Ready);
+        return done(ShippedSettingsResult::Ready);
     QVector<Table> tables;
     QVector<Index> indexes;
     {
@@ -224,17 +255,17 @@ ShippedSettingsResult BringInShippedSettings(const QString& shipped, const QStri
             QSqlDatabase from = shippedDb.get();
             ReadTables(from, tables, indexes);
         } catch (const SqlFailure& f) {
-            return result(ShippedSettingsResult::NotUpdated,
-                          QStringLiteral("程序自带的设置数据库“%1”不能使用：%2。").arg(native(shipped), f.cause()));
+            return done(ShippedSettingsResult::NotUpdated,
+                        QStringLiteral("程序自带的设置数据库“%1”不能使用：%2。").arg(native(shipped), f.cause()));
         }
     }
     try {
         bringIn(db, tables, indexes, stamp);
     } catch (const SqlFailure& f) {
-        return result(ShippedSettingsResult::NotUpdated,
-                      QStringLiteral("无法把程序自带的新设置并入“%1”：%2。").arg(native(user), f.cause()));
+        return done(ShippedSettingsResult::NotUpdated,
+                    QStringLiteral("无法把程序自带的新设置并入“%1”：%2。").arg(native(user), f.cause()));
     }
-    return result(ShippedSettingsResult::Ready);
+    return done(ShippedSettingsResult::Ready);
 }
 
 ShippedSettingsResult PrepareUserDataFolder() {

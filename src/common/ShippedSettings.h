@@ -10,6 +10,11 @@
 // only whole; of two starts at once, the slower one finds the other's copy and uses it, and
 // no start removes a file another one made.
 //
+// A copy that is an empty file (0 bytes: a full disk, a copy cut short) is set aside under
+// a name of its own, never filled or removed, and a new copy is made as at the first start:
+// the start says so. Temporary files of starts killed during their first copy are removed
+// by the next start; a file a start beside it still writes is not.
+//
 // At each later start what a newer shipped database has and the user's copy has not had
 // yet is brought in:
 // - a table the copy lacks is made as shipped, with its indexes;
@@ -36,6 +41,10 @@ struct ShippedSettingsResult {
     enum State {
         // The user's copy, writable, with what the shipped database has.
         Ready,
+        // A new copy of the shipped database, writable, in place of the user's copy, which
+        // was an empty file (its hot keys, plans and favourites gone before the start): that
+        // file is kept under another name (said in `problem`).
+        Renewed,
         // The user's copy, writable, without what a later shipped database adds: refused
         // by the copy, or the shipped database missing or unreadable.
         NotUpdated,

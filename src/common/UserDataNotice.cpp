@@ -16,6 +16,11 @@ QString UserDataNotice(const ShippedSettingsResult& prepared) {
     switch (prepared.state) {
     case ShippedSettingsResult::Ready:
         return {};
+    case ShippedSettingsResult::Renewed:
+        consequence = QStringLiteral("程序已用自带的设置新建了设置数据库：热键和各项设置恢复为默认值，以前的计划、"
+                                     "收藏和模板不在其中；本次运行中的更改照常保存。如果您有设置数据库的备份，"
+                                     "可以在退出程序后用它替换新建的设置数据库。");
+        break;
     case ShippedSettingsResult::NotUpdated:
         consequence = QStringLiteral("您已有的设置和数据全部保留，照常使用；新版本增加的设置这次没有并入，"
                                      "程序下次启动时会再试。");

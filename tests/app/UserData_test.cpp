@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -268,6 +269,52 @@ TEST_F(UserData, AStartThatCannotKeepTheDataTellsOnceWhatIsKeptAndWhatIsNot) {
             EXPECT_EQ(test::FileDigest(copy), digest) << "the damaged file is kept as it was";
         }
     }
+}
+
+// The user's settings file cut to nothing (a full disk, a copy cut short): the start says
+// so once, keeps the file aside, and the program runs with the shipped settings.
+TEST_F(UserData, AnEmptySettingsFileIsSaidOnceKeptAsideAndTheProgramRunsWithTheShippedSettings) {
+    const QString folder = home.filePath(u"data/"_s) + QCoreApplication::applicationName();
+    const QString copy = folder + u"/Quorvilla.db"_s;
+    ASSERT_NO_FATAL_FAILURE(start());
+    auto* calendar = openByHotKey<CalendarPlan>(15, u"CalendarPlan"_s);
+    ASSERT_NE(calendar, nullptr);
+    type(calendar->PlanInfo, u"交付名片"_s);
+    test::userClick(calendar->CommandAddPlan);
+    stopProgram();
+    ASSERT_TRUE(QFile::resize(copy, 0));
+    ui->calls.clear();
+
+    startAsMainDoes();
+    EXPECT_TRUE(ui->messages().isEmpty()) << "told before the event loop runs";
+    settle();
+    const QStringList aside =
+        QDir(folder).entryList({u"Quorvilla.db.empty-*"_s}, QDir::Files | QDir::Hidden, QDir::Name);
+    ASSERT_EQ(aside.size(), 1);
+    const QString keptAs = folder + u'/' + aside[0];
+    EXPECT_EQ(QFileInfo(keptAs).size(), 0) << "the user's file is kept as it was";
+    EXPECT_EQ(ui->messages(),
+              QStringList{u"设置数据库“%1”是一个空文件（0 字节），其中已没有您的热键、计划、收藏和模板等数据。"
+                          "这个空文件已改名为“%2”，保留在同一文件夹中。\r\n\r\n"
+                          "程序已用自带的设置新建了设置数据库：热键和各项设置恢复为默认值，以前的计划、收藏和模板不在其中；"
+                          "本次运行中的更改照常保存。如果您有设置数据库的备份，可以在退出程序后用它替换新建的设置数据库。"_s
+                              .arg(copy, keptAs)});
+    settle();
+    EXPECT_EQ(ui->messages().size(), 1) << "told once";
+    // The shipped hot keys work, and what the user changes now is kept.
+    calendar = openByHotKey<CalendarPlan>(15, u"CalendarPlan"_s);
+    ASSERT_NE(calendar, nullptr);
+    type(calendar->PlanInfo, u"新的计划"_s);
+    test::userClick(calendar->CommandAddPlan);
+    stopProgram();
+    EXPECT_EQ(userValue(u"select group_concat(PlanInfo, '|') from Plan"_s), u"新的计划"_s);
+
+    // The next start has nothing to say.
+    ui->calls.clear();
+    ASSERT_NO_FATAL_FAILURE(start());
+    settle();
+    EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u" | "_s).toStdString();
+    EXPECT_EQ(QDir(folder).entryList({u"Quorvilla.db.empty-*"_s}, QDir::Files | QDir::Hidden), aside);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,8 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -414,12 +419,87 @@ TEST_F(ShippedSettings, AStartThatCannotReadOrWriteTheCopyKeepsWhatThereIsAndSay
     }
 }
 
-// Runs only as a child of the test below: one start of the program's, on the data folder
+TEST_F(ShippedSettings, AnEmptyCopyIsSetAsideWithItsJournalSaidAndMadeAnewOnce) {
+    enum Setting { Alone, WithJournal, NoFolderWrite, NoShippedDatabase };
+    const QString empty = QStringLiteral("设置数据库“%1”是一个空文件（0 字节），其中已没有您的热键、计划、收藏和模板等数据。");
+    const struct {
+        const char* name;
+        Setting setting;
+        ShippedSettingsResult::State state;
+        QString after; // what the problem says after `empty`; %1: the name it was given
+    } cases[] = {
+        {"an empty copy", Alone, ShippedSettingsResult::Renewed,
+         QStringLiteral("这个空文件已改名为“%1”，保留在同一文件夹中。")},
+        // SQLite would roll a journal left beside it back into the new copy.
+        {"an empty copy with a journal beside it", WithJournal, ShippedSettingsResult::Renewed,
+         QStringLiteral("这个空文件已改名为“%1”，保留在同一文件夹中。")},
+        {"an empty copy in a read-only data folder", NoFolderWrite, ShippedSettingsResult::NoCopy,
+         QStringLiteral("无法把它改名保留：没有写入权限。")},
+        {"an empty copy and no shipped database", NoShippedDatabase, ShippedSettingsResult::NoCopy,
+         QStringLiteral("找不到程序自带的设置数据库“") + shipped + QStringLiteral("”。")},
+    };
+    const QString folder = QFileInfo(user).path();
+    const QByteArray journal("a journal of a write that was under way");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        build(QString::fromUtf8(kFirstBuild));
+        ASSERT_TRUE(start().ok());
+        execAll(user, QString::fromUtf8(kUsersChanges));
+        // Cut to nothing by a full disk or a failed copy.
+        ASSERT_TRUE(QFile::resize(user, 0));
+        if (c.setting == WithJournal) {
+            QFile j(user + QStringLiteral("-journal"));
+            ASSERT_TRUE(j.open(QIODevice::WriteOnly));
+            j.write(journal);
+        }
+        if (c.setting == NoShippedDatabase)
+            QFile::remove(shipped);
+        ShippedSettingsResult r;
+        {
+            test::WithoutWriteAccess locked(dir.path(),
+                                            c.setting == NoFolderWrite ? QStringList{folder} : QStringList{});
+            r = start();
+        }
+        EXPECT_EQ(r.state, c.state);
+        QStringList files = filesIn(folder);
+        const QStringList aside =
+            files.filter(QRegularExpression(QStringLiteral("^Quorvilla\\.db\\.empty-\\d{8}-\\d{6}$")));
+        if (c.state == ShippedSettingsResult::NoCopy) {
+            EXPECT_EQ(r.problem, empty.arg(user) + c.after);
+            EXPECT_EQ(files, QStringList{QStringLiteral("Quorvilla.db")}) << "the empty file stays where it was";
+            EXPECT_EQ(QFileInfo(user).size(), 0);
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1) << files.join(u' ').toStdString();
+        const QString keptAs = folder + u'/' + aside[0];
+        EXPECT_EQ(r.problem, empty.arg(user) + c.after.arg(keptAs));
+        EXPECT_EQ(QFileInfo(keptAs).size(), 0) << "kept as it was";
+        QStringList expected{QStringLiteral("Quorvilla.db"), aside[0]};
+        if (c.setting == WithJournal) {
+            expected << aside[0] + QStringLiteral("-journal");
+            QFile j(keptAs + QStringLiteral("-journal"));
+            ASSERT_TRUE(j.open(QIODevice::ReadOnly));
+            EXPECT_EQ(j.readAll(), journal) << "the journal goes with its database";
+        }
+        expected.sort();
+        EXPECT_EQ(files, expected);
+        // The new copy is the shipped one, whole, and the next start says nothing.
+        expectSameTables(shipped, user);
+        EXPECT_EQ(modeOf(user), 0600u);
+        const ShippedSettingsResult again = start();
+        EXPECT_TRUE(again.ok()) << again.problem.toStdString();
+        EXPECT_EQ(filesIn(folder), expected);
+    }
+}
+
+// Runs only as a child of the tests below: one start of the program's, on the data folder
 // its parent gave it, when its parent says go.
 TEST(ShippedSettingsChild, StartsWhenTold) {
     const QString go = qEnvironmentVariable("QV_START_WHEN");
     if (go.isEmpty())
-        GTEST_SKIP() << "runs as a child of ShippedSettings.TwoStartsAtOnceOnAFreshFolderEndWithOneWholeCopy";
+        GTEST_SKIP() << "runs as a child of the ShippedSettings tests that start the program's starts";
     std::printf("ready\n");
     std::fflush(stdout);
     QElapsedTimer waited;
@@ -427,27 +507,41 @@ TEST(ShippedSettingsChild, StartsWhenTold) {
     while (!QFileInfo::exists(go) && waited.elapsed() < 30000)
         QThread::usleep(200);
     const ShippedSettingsResult r = PrepareUserDataFolder(qEnvironmentVariable("QV_START_SHIPPED"));
-    EXPECT_TRUE(r.ok()) << r.problem.toStdString();
+    // Of two starts on an empty copy, one sets it aside and says so.
+    EXPECT_TRUE(r.ok() || r.state == ShippedSettingsResult::Renewed) << r.problem.toStdString();
+    std::printf("state %d\n", int(r.state));
 }
 
-TEST_F(ShippedSettings, TwoStartsAtOnceOnAFreshFolderEndWithOneWholeCopy) {
+// Starts `p` as one start of the program's (ShippedSettingsChild) on the data folder `home`,
+// going when the file `go` is there.
+void startChild(QProcess& p, const QString& home, const QString& go, const QString& shipped) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QV_TEST_OWN_DATA_HOME"), QStringLiteral("1"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home);
+    env.insert(QStringLiteral("QV_START_WHEN"), go);
+    env.insert(QStringLiteral("QV_START_SHIPPED"), shipped);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ShippedSettingsChild.*")});
+}
+
+TEST_F(ShippedSettings, TwoStartsAtOnceOnAFreshFolderOrAnEmptyCopyEndWithOneWholeCopy) {
     ASSERT_EQ(test::MakeShippedDatabase(shipped, {QString::fromUtf8(kOldUsersRows)}).toStdString(), "");
-    for (int pair = 0; pair < 20; ++pair) {
+    for (int pair = 0; pair < 40; ++pair) {
+        // Every other pair finds the user's copy an empty file.
+        const bool empty = pair % 2 == 1;
+        SCOPED_TRACE(empty ? "an empty copy" : "a fresh folder");
         SCOPED_TRACE(pair);
         const QString home = dir.filePath(QStringLiteral("pair-%1").arg(pair));
         const QString go = home + QStringLiteral(".go");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QV_TEST_OWN_DATA_HOME"), QStringLiteral("1"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home);
-        env.insert(QStringLiteral("QV_START_WHEN"), go);
-        env.insert(QStringLiteral("QV_START_SHIPPED"), shipped);
-        std::array<QProcess, 2> starts;
-        for (QProcess& p : starts) {
-            p.setProcessEnvironment(env);
-            p.setProcessChannelMode(QProcess::MergedChannels);
-            p.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=ShippedSettingsChild.*")});
+        const QString folder = home + u'/' + QCoreApplication::applicationName();
+        if (empty) {
+            QDir().mkpath(folder);
+            ASSERT_TRUE(QFile(folder + QStringLiteral("/Quorvilla.db")).open(QIODevice::WriteOnly));
         }
+        std::array<QProcess, 2> starts;
+        for (QProcess& p : starts)
+            startChild(p, home, go, shipped);
         // Both up and waiting, then both let go at once.
         for (QProcess& p : starts) {
             ASSERT_TRUE(p.waitForStarted(10000));
@@ -461,20 +555,151 @@ TEST_F(ShippedSettings, TwoStartsAtOnceOnAFreshFolderEndWithOneWholeCopy) {
             ASSERT_TRUE(ready) << "a start did not come up to the point of copying";
         }
         ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
+        int renewed = 0;
         for (QProcess& p : starts) {
             ASSERT_TRUE(p.waitForFinished(60000));
             const QString output = QString::fromUtf8(p.readAll());
             EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << output.toStdString();
             EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+            renewed += output.contains(QStringLiteral("state %1\n").arg(int(ShippedSettingsResult::Renewed)));
         }
-        const QString folder = home + u'/' + QCoreApplication::applicationName();
+        EXPECT_EQ(renewed, empty ? 1 : 0) << "the empty copy is said by one start";
         const QString copy = folder + QStringLiteral("/Quorvilla.db");
-        ASSERT_EQ(filesIn(folder), QStringList{QStringLiteral("Quorvilla.db")});
+        QStringList files = filesIn(folder);
+        if (empty) {
+            const QStringList aside = files.filter(QRegularExpression(QStringLiteral("^Quorvilla\\.db\\.empty-")));
+            ASSERT_EQ(aside.size(), 1) << files.join(u' ').toStdString();
+            EXPECT_EQ(QFileInfo(folder + u'/' + aside[0]).size(), 0);
+            files.removeOne(aside[0]);
+        }
+        ASSERT_EQ(files, QStringList{QStringLiteral("Quorvilla.db")});
         expectSameTables(shipped, copy);
         EXPECT_EQ(rowsOf(copy, QStringLiteral("select Stamp from ShippedStamp")), test::FileDigest(shipped));
         if (HasFailure())
             break;
     }
+}
+
+// The files made in the folder an inotify descriptor watches, as they are made.
+class Made {
+public:
+    explicit Made(const QString& folder) : m_fd(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        if (m_fd >= 0)
+            ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_CREATE);
+    }
+    ~Made() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool watching() const { return m_fd >= 0; }
+    // Forgets what was made so far.
+    void clear() { names(); }
+    // Waits until a file whose name matches `pattern` is made while `child` runs; its name,
+    // or "" when the child ended first.
+    QString waitFor(const QRegularExpression& pattern, QProcess& child) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 60000) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                for (const QString& name : names())
+                    if (pattern.match(name).hasMatch())
+                        return name;
+            } else if (child.waitForFinished(0) || child.state() == QProcess::NotRunning) {
+                return {};
+            }
+        }
+        return {};
+    }
+
+private:
+    QStringList names() {
+        QStringList out;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t n; (n = ::read(m_fd, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0)
+                    out << QFile::decodeName(e->name);
+                at += ssize_t(sizeof(inotify_event)) + e->len;
+            }
+        }
+        return out;
+    }
+    int m_fd;
+};
+
+// Starts killed during their first copy leave their temporary files and journals; the next
+// start removes them, but not the file of a start that is still copying.
+TEST_F(ShippedSettings, WhatStartsKilledDuringTheFirstCopyLeftGoesAtTheNextStartButACopyOnItsWayStays) {
+    // Enough rows that a copy is well on its way when the kill comes.
+    build(QString::fromUtf8(kFirstBuild) +
+          QStringLiteral("create table Bulk (Data blob);"
+                         "insert into Bulk (Data) select randomblob(2000) from (with recursive n(i) as "
+                         "(select 1 union all select i + 1 from n where i < 4000) select i from n);"));
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString go = dir.filePath(QStringLiteral("go"));
+    ASSERT_TRUE(QFile(go).open(QIODevice::WriteOnly));
+    const QString folder = home + u'/' + QCoreApplication::applicationName();
+    const QString copy = folder + QStringLiteral("/Quorvilla.db");
+    QDir().mkpath(folder);
+    Made made(folder);
+    ASSERT_TRUE(made.watching());
+    const QRegularExpression temp(QStringLiteral("^\\.Quorvilla\\.db\\.new-[A-Za-z0-9]{6}$"));
+    const QRegularExpression journal(QStringLiteral("^\\.Quorvilla\\.db\\.new-[A-Za-z0-9]{6}-journal$"));
+
+    // A start stopped with its copy on its way: it holds its file's lock.
+    QProcess copying;
+    startChild(copying, home, go, shipped);
+    const QString itsJournal = made.waitFor(journal, copying);
+    ASSERT_FALSE(itsJournal.isEmpty());
+    ::kill(pid_t(copying.processId()), SIGSTOP);
+    const QString itsFile = itsJournal.chopped(int(qstrlen("-journal")));
+
+    // Ten starts killed beside it, each as soon as its temporary file (or, every other one,
+    // that file's journal) is made: each leaves them. A start that finished first is not
+    // counted, and its copy goes.
+    int killed = 0, journals = 0;
+    for (int attempt = 0; killed < 10 && attempt < 40; ++attempt) {
+        made.clear();
+        QProcess start;
+        startChild(start, home, go, shipped);
+        const QString caught = made.waitFor(killed % 2 ? journal : temp, start);
+        ::kill(pid_t(start.processId()), SIGKILL);
+        start.waitForFinished(10000);
+        if (QFile::exists(copy)) {
+            QFile::remove(copy);
+            continue;
+        }
+        const QString left = folder + u'/' + (caught.endsWith(QStringLiteral("-journal"))
+                                                  ? caught.chopped(int(qstrlen("-journal")))
+                                                  : caught);
+        if (!caught.isEmpty() && QFile::exists(left)) {
+            ++killed;
+            journals += QFile::exists(left + QStringLiteral("-journal"));
+        }
+        ASSERT_TRUE(QFile::exists(folder + u'/' + itsFile) && QFile::exists(folder + u'/' + itsJournal))
+            << "a start removed the file of one still copying";
+    }
+    ASSERT_EQ(killed, 10);
+    ASSERT_GT(journals, 0) << "no kill came during a copy's writing";
+
+    // The next start.
+    QProcess next;
+    startChild(next, home, go, shipped);
+    ASSERT_TRUE(next.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(next.readAll()).contains(QStringLiteral("[  PASSED  ] 1 test")));
+    QStringList expected{QStringLiteral("Quorvilla.db"), itsFile, itsJournal};
+    expected.sort();
+    EXPECT_EQ(filesIn(folder).join(u' ').toStdString(), expected.join(u' ').toStdString())
+        << "the killed starts' files stay, or the copying start's file went";
+
+    // The stopped start goes on: it finds the copy made and removes its own file.
+    ::kill(pid_t(copying.processId()), SIGCONT);
+    ASSERT_TRUE(copying.waitForFinished(60000));
+    EXPECT_TRUE(QString::fromUtf8(copying.readAll()).contains(QStringLiteral("[  PASSED  ] 1 test")));
+    EXPECT_EQ(filesIn(folder).join(u' ').toStdString(), "Quorvilla.db");
+    expectSameTables(shipped, copy);
 }
 
 TEST_F(ShippedSettings, TheProgramFolderIsTheUsersDataFolderMadeAtTheStartForItsOwnerOnly) {

@@ -1,6 +1,7 @@
 // The program's own binary on a real X server: it starts, shows its main window, and a
 // real key press of Ctrl+Shift+Alt+W (through XTest) shows the farewell window, which
 // counts down and closes itself, and then the program leaves.
+#include "support/HugePageMode.h"
 #include "support/SanitizerBuild.h"
 #include "ProgramCopy.h"
 
@@ -8,11 +9,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <cstdlib>
+#include <cstring>
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -175,49 +183,125 @@ bool heapTakesHugePages(qint64 pid) {
     return seen;
 }
 
-// The program runs with the C library's heap in huge pages, whoever starts it, and keeps
-// the C library settings the user gave it.
-TEST(ShellEndToEnd, RunsWithTheHeapInHugePagesAndTheUsersOwnLibrarySettings) {
+// The dynamic loader the program names (its PT_INTERP), as a launcher would start it.
+QString loaderOf(const QString& program) {
+    QFile f(program);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray elf = f.readAll();
+    if (elf.size() < qsizetype(sizeof(Elf64_Ehdr)))
+        return {};
+    Elf64_Ehdr header;
+    std::memcpy(&header, elf.constData(), sizeof header);
+    for (int i = 0; i < header.e_phnum; ++i) {
+        Elf64_Phdr ph;
+        const qsizetype at = qsizetype(header.e_phoff) + qsizetype(i) * header.e_phentsize;
+        if (at + qsizetype(sizeof ph) > elf.size())
+            return {};
+        std::memcpy(&ph, elf.constData() + at, sizeof ph);
+        if (ph.p_type == PT_INTERP && qsizetype(ph.p_offset + ph.p_filesz) <= elf.size())
+            return QString::fromLocal8Bit(elf.constData() + ph.p_offset); // NUL-terminated
+    }
+    return {};
+}
+
+// Whether a process of this machine can be given a huge-page mode of its own.
+bool hugePageModesCanBeGiven(const char* modeFile) {
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(qv::test::SeeHugePageMode(modeFile) == 0 ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The program starts itself again with the C library's heap in huge pages, whoever starts
+// it, only where the switch does something (the system gives huge pages on request), and
+// only when it runs as itself: started through the dynamic loader it runs on as it is, and
+// finds the shipped database beside itself. It keeps the C library settings the user gave
+// it.
+TEST(ShellEndToEnd, StartsWithTheHeapInHugePagesWhereTheSwitchActsAndThroughTheLoaderToo) {
     ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
     qv::e2e::ProgramCopy copy;
     ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
-    QProcessEnvironment env = copy.Environment();
-    env.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=7"));
-
-    QProcess program;
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(copy.Program(), {});
-    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString loader = loaderOf(copy.Program());
+    ASSERT_FALSE(loader.isEmpty()) << "the program names no dynamic loader";
+    QTemporaryDir modes;
+    ASSERT_TRUE(modes.isValid());
+    QFile machineMode(QString::fromLatin1(qv::test::kHugePageModeFile));
+    const bool machineOnRequest = machineMode.open(QIODevice::ReadOnly) && machineMode.readAll().contains("[madvise]");
     int screenNo = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNo);
-    ASSERT_EQ(xcb_connection_has_error(c), 0);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    xcb_connection_t* x = xcb_connect(nullptr, &screenNo);
+    ASSERT_EQ(xcb_connection_has_error(x), 0);
+    const auto disconnect = qScopeGuard([x] { xcb_disconnect(x); });
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(x));
     for (int i = 0; i < screenNo; ++i)
         xcb_screen_next(&it);
-    QElapsedTimer t;
-    t.start();
-    bool shown = false;
-    while (!shown && t.elapsed() < 20000 && program.state() == QProcess::Running) {
-        shown = findWindow(c, it.data->root, "TrelvanQuorvilla");
-        if (!shown)
-            QThread::msleep(100);
-    }
-    xcb_disconnect(c);
-    ASSERT_TRUE(shown) << "main window with caption TrelvanQuorvilla did not appear";
+    const xcb_window_t root = it.data->root;
 
-    const QByteArray started = startedWith(program.processId());
-    const QList<QByteArray> entries = started.split('\0');
-    EXPECT_TRUE(entries.contains("glibc.malloc.hugetlb=1") || entries.contains("GLIBC_TUNABLES=glibc.malloc.hugetlb=1"))
-        << "the C library's switch was not set when the program started";
-    EXPECT_TRUE(entries.contains("GLIBC_TUNABLES=glibc.malloc.tcache_count=7")) << "the user's own setting was lost";
-    QFile mode(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
-    if (!kSanitizerHeap && mode.open(QIODevice::ReadOnly) && mode.readAll().contains("[madvise]"))
-        EXPECT_TRUE(heapTakesHugePages(program.processId())) << "a stretch of the heap is left in small pages";
-    program.terminate();
-    if (!program.waitForFinished(5000)) {
-        program.kill();
-        program.waitForFinished(3000);
+    const struct {
+        const char* name;
+        const char* mode; // as the system's file reads
+        bool throughLoader;
+        bool startedAgain;
+    } cases[] = {
+        {"huge pages on request", "always [madvise] never", false, true},
+        {"huge pages always", "[always] madvise never", false, false},
+        {"no huge pages", "always madvise [never]", false, false},
+        {"through the dynamic loader", "always [madvise] never", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString modeFile = modes.filePath(QString::fromLatin1(c.name));
+        {
+            QFile f(modeFile);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(c.mode) + '\n');
+        }
+        const QByteArray modePath = QFile::encodeName(modeFile);
+        if (!hugePageModesCanBeGiven(modePath.constData()))
+            GTEST_SKIP() << "this machine gives no process a mount namespace of its own";
+
+        // Each a first start: the user's copy is made from the database beside the program.
+        QFile::remove(copy.UserDatabase());
+        QProcessEnvironment env = copy.Environment();
+        env.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=7"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.setChildProcessModifier([&modePath] {
+            if (qv::test::SeeHugePageMode(modePath.constData()) != 0)
+                ::_exit(97);
+        });
+        if (c.throughLoader)
+            program.start(loader, {copy.Program()});
+        else
+            program.start(copy.Program(), {});
+        ASSERT_TRUE(program.waitForStarted(10000));
+        QElapsedTimer t;
+        t.start();
+        bool shown = false;
+        while (!shown && t.elapsed() < 20000 && program.state() == QProcess::Running) {
+            shown = findWindow(x, root, "TrelvanQuorvilla");
+            if (!shown)
+                program.waitForFinished(100); // and sees it end
+        }
+        EXPECT_TRUE(shown) << "main window with caption TrelvanQuorvilla did not appear; the program "
+                           << (program.state() == QProcess::Running
+                                   ? std::string("runs")
+                                   : "ended with " + std::to_string(program.exitCode()));
+        if (shown) {
+            EXPECT_TRUE(QFile::exists(copy.UserDatabase())) << "the shipped database beside the program was not found";
+            const QList<QByteArray> entries = startedWith(program.processId()).split('\0');
+            const bool withSwitch =
+                entries.contains("glibc.malloc.hugetlb=1") || entries.contains("GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
+            EXPECT_EQ(withSwitch, c.startedAgain) << "the C library's switch at the program's start";
+            EXPECT_TRUE(entries.contains("GLIBC_TUNABLES=glibc.malloc.tcache_count=7"))
+                << "the user's own setting was lost";
+            // The machine's own mode decides what the heap gets.
+            if (c.startedAgain && !kSanitizerHeap && machineOnRequest)
+                EXPECT_TRUE(heapTakesHugePages(program.processId())) << "a stretch of the heap is left in small pages";
+        }
+        qv::e2e::StopProgram(program);
     }
 }
 

@@ -1,8 +1,10 @@
 // The program starts itself again once with the C library's huge-page switch, keeps the
 // user's own tunables, and gives what it starts the user's environment back.
+#include "support/HugePageMode.h"
 #include "support/SanitizerBuild.h"
 #include "platform/core/HugePageHeap.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +22,9 @@ using qv::platform::TunablesWithHugePages;
 namespace {
 
 constexpr char kUsers[] = "QV_USERS_GLIBC_TUNABLES";
+// Set by the test that starts the test program again: whether the machine itself gives
+// huge pages on request (the process started again sees "madvise" whatever the machine's).
+constexpr char kMachineOnRequest[] = "QV_TEST_MACHINE_HUGE_PAGES_ON_REQUEST";
 
 using qv::test::kSanitizerHeap;
 
@@ -55,11 +60,29 @@ struct StartAgain {
 };
 
 bool hugePagesOnRequest() {
-    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::ifstream mode(qv::test::kHugePageModeFile);
     std::string text;
     std::getline(mode, text);
     return text.find("[madvise]") != std::string::npos;
 }
+
+// A file that reads as the system's mode "madvise", where the C library acts on the switch:
+// the process that calls SeeIt() and what it starts see it in place of the machine's mode.
+struct OnRequest {
+    OnRequest() {
+        std::ofstream(path()) << "always [madvise] never\n";
+    }
+    std::string path() const { return dir.filePath(QStringLiteral("enabled")).toStdString(); }
+    // In the child that will start the program again; ends it (4) when the system refuses.
+    void SeeIt() const {
+        setenv(kMachineOnRequest, hugePagesOnRequest() ? "1" : "0", 1);
+        if (const int error = qv::test::SeeHugePageMode(path().c_str()); error != 0) {
+            std::fprintf(stderr, "no mount namespace for the huge-page mode: %s\n", std::strerror(error));
+            std::_Exit(4);
+        }
+    }
+    QTemporaryDir dir;
+};
 
 } // namespace
 
@@ -101,7 +124,7 @@ TEST(HugePageHeapStartedAgain, DISABLED_RunsWithTheSwitchAndHandsOnTheUsersEnvir
     EXPECT_EQ(env("GLIBC_TUNABLES"), "glibc.malloc.tcache_count=7");
     EXPECT_EQ(env(kUsers), "<unset>");
     // A block the library maps apart comes in huge pages: the library took the switch.
-    if (!kSanitizerHeap && hugePagesOnRequest()) {
+    if (!kSanitizerHeap && env(kMachineOnRequest) == "1") {
         void* mapped = std::malloc(8 << 20);
         EXPECT_TRUE(hugePagesAt(mapped));
         std::free(mapped);
@@ -110,8 +133,10 @@ TEST(HugePageHeapStartedAgain, DISABLED_RunsWithTheSwitchAndHandsOnTheUsersEnvir
 
 TEST(HugePageHeap, StartsItselfAgainOnceWithTheSwitchAndTheUsersOwnTunables) {
     // The test program started again by the call, running only the test above.
+    const OnRequest mode;
     EXPECT_EXIT(
         {
+            mode.SeeIt();
             setenv("GLIBC_TUNABLES", "glibc.malloc.tcache_count=7", 1);
             unsetenv(kUsers);
             StartAgain again;
@@ -148,8 +173,10 @@ TEST(HugePageHeap, TheStartedProcessPutsTheUsersEnvironmentBack) {
 }
 
 TEST(HugePageHeap, AUsersOwnChoiceOfTheSwitchStandsAndNothingStartsTwice) {
+    const OnRequest mode;
     EXPECT_EXIT(
         {
+            mode.SeeIt();
             unsetenv(kUsers);
             setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=0", 1);
             StartAgain again;

@@ -9,14 +9,22 @@
 // another program's on a shared pipe or port, and every process the run started dies
 // with it, even when the run itself is killed.
 #include <QString>
+#include <QStringList>
 
 namespace qv::monkey {
 
 // Whether this process is the first of a process namespace (the way dev.sh starts it).
 bool InNamespaces();
 
-// Makes the walls described above; `writable` must exist. "" or what failed.
+// The folders the program at `program` reads from outside the system's folders: its own
+// (the shipped database beside it) and those of the sanitizer's suppression files.
+QStringList FoldersTheProgramReads(const QString& program);
+
+// Makes the walls described above; `writable` must exist. The folders `readable` and
+// `writable` stay where they are, read-only and writable, also where they lie in the
+// system's temporary folder (a checkout in /tmp), which the private /tmp would hide.
+// "" or what failed.
 // REQUIRES: InNamespaces(), before any other process is started.
-QString EnterSandbox(const QString& writable);
+QString EnterSandbox(const QString& writable, const QStringList& readable);
 
 } // namespace qv::monkey

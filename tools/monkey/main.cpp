@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     }
     // Before any file is open for writing: a mount with such a file cannot be made read-only.
     if (InNamespaces()) {
-        if (const QString problem = EnterSandbox(QDir(o.runs).absolutePath()); !problem.isEmpty()) {
+        const QString problem = EnterSandbox(QDir(o.runs).absolutePath(), FoldersTheProgramReads(o.program));
+        if (!problem.isEmpty()) {
             std::fprintf(stderr, "cannot set the run's walls up: %s\n", problem.toUtf8().constData());
             return 2;
         }

@@ -1,7 +1,10 @@
 #include "platform/core/HugePageHeap.h"
 
+#include "platform/core/StartedProgram.h"
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string_view>
 #include <unistd.h>
 #if defined(__GLIBC__)
@@ -29,6 +32,16 @@ bool libraryHasTheSwitch() {
 #else
     return false;
 #endif
+}
+
+// Whether the system gives huge pages where a program asks for them: the C library (2.36)
+// acts on the switch only then. With "always" the heap has them without it, with "never"
+// nobody gets them; a start again would cost a second load of the program for nothing.
+bool hugePagesOnRequest() {
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string active;
+    std::getline(mode, active);
+    return active.find("[madvise]") != std::string::npos;
 }
 
 void putBack(const std::string& users) {
@@ -70,6 +83,9 @@ void StartWithHugePageHeap(char** argv) {
     const char* user = std::getenv(kTunables);
     const std::optional<std::string> tunables = TunablesWithHugePages(user);
     if (!tunables) return;
+    // Started through the dynamic loader, /proc/self/exe is the loader, which started again
+    // with the program's arguments would find no program to load.
+    if (!hugePagesOnRequest() || !ExecutableIsTheProgram()) return;
     const std::string users = user ? "1" + std::string(user) : std::string("0");
     setenv(kUsersTunables, users.c_str(), 1);
     setenv(kTunables, tunables->c_str(), 1);

@@ -18,9 +18,12 @@ namespace qv::platform {
 // started: puts GLIBC_TUNABLES back as the user had it, so that what the program starts (the
 // office, the image editor, the spooler's tools) meets the user's environment, and returns.
 // Also returns, starting nothing, when the user set glibc.malloc.hugetlb already (their
-// choice stands, "=0" included), when the C library has no such switch, or when starting
-// again failed (the program then runs as it would have without this). A later call in the
-// same process does nothing.
+// choice stands, "=0" included), when the C library has no such switch, when the switch
+// would do nothing (the system gives huge pages other than on request: the active mode in
+// /sys/kernel/mm/transparent_hugepage/enabled is not "madvise"), when /proc/self/exe is not
+// the program (started through the dynamic loader), or when starting again failed (the
+// program then runs as it would have without this). A later call in the same process does
+// nothing.
 void StartWithHugePageHeap(char** argv);
 
 // The GLIBC_TUNABLES to start again with, given the user's (nullptr: not set): theirs with

@@ -1,5 +1,7 @@
 #include "platform/core/ProgramFolder.h"
 
+#include "platform/core/StartedProgram.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -74,6 +76,16 @@ void SetProgramFolder(const QString& folder) {
 }
 
 QString ShippedFolder() {
+    // Started through the dynamic loader, the executable Qt finds is the loader: the
+    // program's own folder is that of the file it was started as, taken at the first call
+    // (the start), before anything changes the current folder.
+    if (!ExecutableIsTheProgram()) {
+        static const QString started = StartedProgramPath()
+                                           ? QFileInfo(QFile::decodeName(StartedProgramPath())).absolutePath()
+                                           : QString();
+        if (!started.isEmpty())
+            return started;
+    }
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     return QDir::currentPath();

@@ -21,7 +21,8 @@ void SetProgramFolder(const QString& folder);
 // the place of a folder).
 int MakeProgramFolder();
 
-// The executable's folder, where the build lays out the shipped settings database.
+// The executable's folder, where the build lays out the shipped settings database: the
+// program's, also when it was started through the dynamic loader.
 QString ShippedFolder();
 // The shipped settings database: the rows and tables every user's copy starts from.
 QString ShippedSettingsFilePath();
