@@ -330,10 +330,13 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
 ExcelAppPtr LibreOfficeSuite::AttachExcel() { return MakeExcelApp(session()); }
 
 ExcelAppPtr LibreOfficeSuite::AttachExcelForUser() {
+    m_shownForUser = 0;
     const auto s = session();
-    ShowStartCentre(*s);
+    m_shownForUser = ShowStartCentre(*s);
     return MakeExcelApp(s);
 }
+
+quint64 LibreOfficeSuite::WindowShownForUser() const { return m_shownForUser; }
 
 WordAppPtr LibreOfficeSuite::AttachWord() { return MakeWordApp(session()); }
 

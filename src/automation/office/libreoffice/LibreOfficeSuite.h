@@ -51,6 +51,7 @@ public:
 
     ExcelAppPtr AttachExcel() override;
     ExcelAppPtr AttachExcelForUser() override;
+    quint64 WindowShownForUser() const override;
     WordAppPtr AttachWord() override;
     PowerPointAppPtr AttachPowerPoint() override;
     bool HoldsFile(const QString& path) const override;
@@ -75,6 +76,7 @@ private:
     LibreOfficeOptions m_options;
     std::shared_ptr<Session> m_session;
     bool m_started = false;
+    quint64 m_shownForUser = 0;
     struct OwnProcess;
     std::unique_ptr<OwnProcess> m_process;
 };
