@@ -1,4 +1,5 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
+#include "app/OutsideRuntimes.h"
 #include "app/ProgramParts.h"
 #include "common/ShippedSettings.h"
 #include "common/UserDataNotice.h"
@@ -67,5 +68,8 @@ int main(int argc, char** argv) {
     // The program may be left from inside a command's wait: the windows closed then are
     // deleted once that command ended, which is now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Every road out ends here: the office, the X connection's grabs and the databases are
+    // let go of while their runtimes still live.
+    qv::LetGoOfOutsideRuntimes();
     return code;
 }

@@ -2,6 +2,7 @@
 
 #include "automation/office/OfficeError.h"
 #include "automation/office/OfficeSuite.h"
+#include "platform/ForeignInFront.h"
 #include "platform/core/FailureText.h"
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
@@ -61,8 +62,16 @@ void GetExcelApp(office::ExcelAppPtr& App, bool UseWps) {
 }
 
 void GetExcelAppForUser(office::ExcelAppPtr& App, bool UseWps) {
-    attach(App, [](office::OfficeSuite& s) { return s.AttachExcelForUser(); });
+    quint64 shown = 0;
+    attach(App, [&shown](office::OfficeSuite& s) {
+        office::ExcelAppPtr app = s.AttachExcelForUser();
+        shown = s.WindowShownForUser();
+        return app;
+    });
     makeVisible(App);
+    // The program's windows keep themselves on top: the office's window, where the user is
+    // to open the workbook, would lie under them.
+    platform::PutInFrontForUser(shown);
 }
 
 void GetWordApp(office::WordAppPtr& App, bool UseWps) {

@@ -20,7 +20,8 @@ office::OfficeSuite* ToolsOfficeSuite();
 // For the program's own jobs: an office started for them shows no window of its own.
 void GetExcelApp(office::ExcelAppPtr& App, bool UseWps);
 // The same for the user, who is to open a workbook in it (the data-source window's
-// "刷新"): an office that shows no window shows its start centre.
+// "刷新"): an office that shows no window shows its start centre, in front of the
+// program's windows and with the keyboard (platform/ForeignInFront).
 void GetExcelAppForUser(office::ExcelAppPtr& App, bool UseWps);
 // App := the running word processor, else a new one (not made visible); null as above.
 void GetWordApp(office::WordAppPtr& App, bool UseWps);

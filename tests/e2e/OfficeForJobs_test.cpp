@@ -8,6 +8,7 @@
 
 #include "app/ProgramParts.h"
 #include "automation/office/OfficeSuite.h"
+#include "automation/office/libreoffice/LibreOfficeSuite.h"
 #include "common/FlexGrid.h"
 #include "host/OpenForms.h"
 #include "host/WindowRegistry.h"
@@ -29,8 +30,6 @@ using test::CupsTestServer;
 namespace {
 
 const QString kQueue = QStringLiteral("office_jobs");
-// The pipe the program's office listens on.
-const QString kPipe = QStringLiteral("quorvilla_office");
 
 class OfficeForJobs : public ::testing::Test {
 protected:
@@ -43,7 +42,6 @@ protected:
         ASSERT_TRUE(x.ok());
         if (!CupsTestServer::Available())
             GTEST_SKIP() << "cupsd, cups-filters and root are needed";
-        ASSERT_TRUE(e2e::OfficesOnPipe(kPipe).isEmpty()) << "an office of the program runs on this desktop already";
         ASSERT_TRUE(folder.isValid());
         auto scripted = std::make_unique<test::ScriptedUi>();
         scripted->autoOk = true;
@@ -53,6 +51,10 @@ protected:
         (void)registered;
         previousSuite = office::SetSuite(nullptr);
         ASSERT_EQ(users.Prepare().toStdString(), "");
+        // The pipe the program's office listens on for this home's user: never the one of a
+        // program the user runs on this desktop.
+        pipe = office::UsersOfficePipe();
+        ASSERT_TRUE(e2e::OfficesOnPipe(pipe).isEmpty()) << "an office listens on this home's pipe already";
         // The job waits in the stopped queue, where the server shows it.
         CupsTestServer::Shared().Pause(kQueue);
     }
@@ -60,7 +62,7 @@ protected:
         UnloadForm(QString::fromUtf16(PrintManagement::FormName));
         // The program lets go of the office before it ends; the office stays, as the user's.
         office::SetSuite(std::move(previousSuite));
-        e2e::EndOfficesOnPipe(kPipe);
+        e2e::EndOfficesOnPipe(pipe);
         if (CupsTestServer::Available()) {
             CupsTestServer::Shared().CancelAllJobs();
             CupsTestServer::Shared().Resume(kQueue);
@@ -72,6 +74,7 @@ protected:
     e2e::XDisplay x;
     QTemporaryDir folder;
     e2e::UsersOffice users{folder.path()};
+    QString pipe;
     test::ScriptedUi* ui = nullptr;
     std::unique_ptr<platform::Ui> previousUi;
     std::unique_ptr<office::OfficeSuite> previousSuite;
@@ -105,7 +108,7 @@ TEST_F(OfficeForJobs, AnOfficeRowPrintedWithNoOfficeRunningLeavesNoOfficeWindow)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !w->Running(); }, 180000)) << "the run did not end";
         EXPECT_TRUE(ui->messages().isEmpty()) << ui->messages().join(u'|').toStdString();
         EXPECT_EQ(platform::spooler().Jobs(kQueue).size(), jobsBefore + 1) << "the printer got no job";
-        EXPECT_FALSE(e2e::OfficesOnPipe(kPipe).isEmpty()) << "the print started no office";
+        EXPECT_FALSE(e2e::OfficesOnPipe(pipe).isEmpty()) << "the print started no office";
 
         // A start centre comes up while the office starts and stays: any window would be
         // there by now, and is given a few seconds more.
@@ -115,7 +118,7 @@ TEST_F(OfficeForJobs, AnOfficeRowPrintedWithNoOfficeRunningLeavesNoOfficeWindow)
 
         UnloadForm(QString::fromUtf16(PrintManagement::FormName));
         office::SetSuite(nullptr);
-        e2e::EndOfficesOnPipe(kPipe);
+        e2e::EndOfficesOnPipe(pipe);
         ui->calls.clear();
     }
 }

@@ -23,7 +23,7 @@ QString ProgramCopy::Lay(const QString& program, const QString& shippedDatabase)
 QProcessEnvironment ProgramCopy::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("home")));
+    env.insert(QStringLiteral("HOME"), Home());
     env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
     // The rest of the user's folders follow the home.
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));

@@ -16,6 +16,8 @@ public:
 
     QString Program() const { return m_dir.filePath(QStringLiteral("bin/Quorvilla")); }
     QString ShippedDatabase() const { return m_dir.filePath(QStringLiteral("bin/Quorvilla.db")); }
+    // The home the program is started with.
+    QString Home() const { return m_dir.filePath(QStringLiteral("home")); }
     // The settings database the program keeps for the user.
     QString UserDatabase() const { return m_dir.filePath(QStringLiteral("data/Quorvilla/Quorvilla.db")); }
     // The system's environment with the copy's home and data folder, on X11.

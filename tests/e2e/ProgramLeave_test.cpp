@@ -3,7 +3,7 @@
 // and the program with it, until the user closes the host; then the program ends, as the
 // user asked. It must not stay behind without a window and without the hot keys that
 // could bring one back.
-#include "ProgramOnDesktop.h"
+#include "LeavingProgram.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -13,57 +13,6 @@
 using namespace qv::e2e;
 
 namespace {
-
-constexpr xcb_keysym_t kCtrl = 0xffe3, kShift = 0xffe1, kAlt = 0xffe9, kEscape = 0xff1b, kEnter = 0xff0d,
-                       kRight = 0xff53;
-
-class LeavingProgram : public ProgramOnDesktop {
-protected:
-    // The sample document changed as a user changes it: every shape selected and moved.
-    void changeTheDrawing() {
-        x.activate(host);
-        Pause(500);
-        const QRect area = x.geometry(host);
-        x.click(area.topLeft() + QPoint(60, area.height() / 2));
-        Pause(300);
-        x.keys({kCtrl, 0x0061 /*a*/});
-        Pause(300);
-        x.keys({kRight});
-        ASSERT_TRUE(WaitUntil([&] { return x.name(host).contains(QStringLiteral("* - ")); }, 5000))
-            << "the drawing did not change: " << x.name(host).toStdString();
-    }
-
-    // Hot key 3, then the farewell counts down and the program leaves: the host asks
-    // whether to save the drawing (a box titled with the document's name).
-    xcb_window_t leaveUntilTheSaveQuestion() {
-        const QString document = x.name(host).section(QStringLiteral("* - "), 0, 0);
-        x.keys({kCtrl, kShift, kAlt, 0x0077 /*w*/});
-        return x.waitFor(document, 30000);
-    }
-
-    // Keys go to the focused window: waits until `w` has the keyboard.
-    void waitForFocus(xcb_window_t w) {
-        ASSERT_TRUE(WaitUntil([&] { return x.active() == w; }, 10000))
-            << x.name(w).toStdString() << " has no focus";
-        Pause(500);
-    }
-
-    // 保存 at the host's question, then the file name typed into the save dialog.
-    void saveAs(xcb_window_t question, const QString& path) {
-        ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
-        x.keys({kEnter});
-        const xcb_window_t dialog = x.waitFor(QStringLiteral("另存为"), 20000);
-        ASSERT_NE(dialog, 0u) << "保存 did not ask for a file name";
-        ASSERT_NO_FATAL_FAILURE(waitForFocus(dialog));
-        x.keys({kCtrl, 0x0061 /*a*/});
-        x.type(path);
-        x.keys({kEnter});
-    }
-
-    // Whether the program has ended, waiting for it up to 20 s (waitForFinished alone
-    // answers false for a program that ended already).
-    bool ended() { return program.state() == QProcess::NotRunning || program.waitForFinished(20000); }
-};
 
 TEST_F(LeavingProgram, EndsWhenTheHostThatRefusedToCloseIsClosedLater) {
     ASSERT_NO_FATAL_FAILURE(changeTheDrawing());

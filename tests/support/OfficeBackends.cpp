@@ -108,6 +108,7 @@ public:
     explicit BorrowedSuite(office::OfficeSuite& suite) : m_suite(suite) {}
     office::ExcelAppPtr AttachExcel() override { return m_suite.AttachExcel(); }
     office::ExcelAppPtr AttachExcelForUser() override { return m_suite.AttachExcelForUser(); }
+    quint64 WindowShownForUser() const override { return m_suite.WindowShownForUser(); }
     office::WordAppPtr AttachWord() override { return m_suite.AttachWord(); }
     office::PowerPointAppPtr AttachPowerPoint() override { return m_suite.AttachPowerPoint(); }
     bool HoldsFile(const QString& path) const override { return m_suite.HoldsFile(path); }

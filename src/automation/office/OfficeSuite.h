@@ -26,6 +26,10 @@ public:
     // window (a new one, or one a job started) shows its start centre, where the user opens
     // the workbook. A suite without windows answers AttachExcel().
     virtual ExcelAppPtr AttachExcelForUser() { return AttachExcel(); }
+    // The window the last AttachExcelForUser showed for the user, as an X11 window id (the
+    // start centre), 0 when it showed none: the caller brings it in front of its own
+    // windows, which keep themselves on top.
+    virtual quint64 WindowShownForUser() const { return 0; }
     // The running word processor, else a new one; OfficeError as above.
     virtual WordAppPtr AttachWord() = 0;
     // The presentation program. The system asks for a new one each time; one office serves

@@ -18,6 +18,7 @@
 #include <cppuhelper/bootstrap.hxx>
 #include <rtl/bootstrap.hxx>
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -141,6 +142,21 @@ bool alive(const std::shared_ptr<Session>& session) {
 }
 
 } // namespace
+
+QString UsersOfficeProfiles() {
+    // As LibreOffice finds the folder: an empty XDG_CONFIG_HOME counts as unset.
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString folder = config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config;
+    return QDir::cleanPath(QFileInfo(folder + QStringLiteral("/libreoffice")).absoluteFilePath());
+}
+
+QString OfficePipeFor(const QString& profiles) {
+    const QByteArray path = QDir::cleanPath(QFileInfo(profiles).absoluteFilePath()).toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(12);
+    return QStringLiteral("quorvilla_office_") + QString::fromLatin1(hash);
+}
+
+QString UsersOfficePipe() { return OfficePipeFor(UsersOfficeProfiles()); }
 
 namespace {
 
@@ -314,10 +330,13 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
 ExcelAppPtr LibreOfficeSuite::AttachExcel() { return MakeExcelApp(session()); }
 
 ExcelAppPtr LibreOfficeSuite::AttachExcelForUser() {
+    m_shownForUser = 0;
     const auto s = session();
-    ShowStartCentre(*s);
+    m_shownForUser = ShowStartCentre(*s);
     return MakeExcelApp(s);
 }
+
+quint64 LibreOfficeSuite::WindowShownForUser() const { return m_shownForUser; }
 
 WordAppPtr LibreOfficeSuite::AttachWord() { return MakeWordApp(session()); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The office suite through LibreOffice's UNO API. "The running instance" is a LibreOffice
-// that listens on the project's named pipe (a local socket: nothing leaves the machine).
+// that listens on the program's named pipe of the user's profile (a local socket: nothing
+// leaves the machine).
 // When none answers, `soffice --accept` is started: a LibreOffice that the user already
 // runs with the same profile takes the request over and starts listening, else a new one
 // starts with its windows but without its start centre. The attach for the user
@@ -17,9 +18,20 @@
 
 namespace qv::office {
 
+// The folder of the user's LibreOffice profiles, where LibreOffice itself looks for them:
+// $XDG_CONFIG_HOME/libreoffice, else ~/.config/libreoffice; an absolute path.
+QString UsersOfficeProfiles();
+// The pipe of the program's office for the LibreOffice profiles in `profiles`: one pipe
+// per profile folder ("quorvilla_office_" and a short hash of the path), so that a program
+// run with a home of its own (a test run's) never meets the office of the user's program,
+// nor the other way round. Short enough for the socket's path (/tmp/OSL_PIPE_<uid>_<name>).
+QString OfficePipeFor(const QString& profiles);
+// The pipe of the program's office for this user: OfficePipeFor(UsersOfficeProfiles()).
+QString UsersOfficePipe();
+
 struct LibreOfficeOptions {
     // The name of the pipe the office listens on.
-    QString pipeName = QStringLiteral("quorvilla_office");
+    QString pipeName = UsersOfficePipe();
     // The office program; "" looks for soffice in LibreOffice's folder, then on PATH.
     QString sofficePath;
     // Without windows (tests, servers). Every document is then loaded hidden: a headless
@@ -39,6 +51,7 @@ public:
 
     ExcelAppPtr AttachExcel() override;
     ExcelAppPtr AttachExcelForUser() override;
+    quint64 WindowShownForUser() const override;
     WordAppPtr AttachWord() override;
     PowerPointAppPtr AttachPowerPoint() override;
     bool HoldsFile(const QString& path) const override;
@@ -63,6 +76,7 @@ private:
     LibreOfficeOptions m_options;
     std::shared_ptr<Session> m_session;
     bool m_started = false;
+    quint64 m_shownForUser = 0;
     struct OwnProcess;
     std::unique_ptr<OwnProcess> m_process;
 };

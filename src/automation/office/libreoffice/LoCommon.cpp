@@ -1,6 +1,10 @@
 #include "automation/office/libreoffice/LoCommon.h"
 
+#include <com/sun/star/awt/SystemDependentXWindow.hpp>
+#include <com/sun/star/awt/XSystemDependentWindowPeer.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
+#include <com/sun/star/awt/XWindow2.hpp>
+#include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/frame/DispatchHelper.hpp>
@@ -8,11 +12,15 @@
 #include <com/sun/star/frame/XDispatchProvider.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XFrame.hpp>
+#include <com/sun/star/frame/XFrames.hpp>
+#include <com/sun/star/frame/XFramesSupplier.hpp>
+#include <com/sun/star/lang/SystemDependent.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
 #include <com/sun/star/frame/XTitle.hpp>
 #include <com/sun/star/lang/XServiceInfo.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XModifiable.hpp>
+#include <rtl/process.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -272,17 +280,45 @@ void ShowDocument(Session& session, const Reference<css::frame::XModel>& model, 
     });
 }
 
-void ShowStartCentre(Session& session) {
+namespace {
+
+// The X11 window of a start centre the office shows (its frame's controller is the start
+// module), 0 when it shows none.
+quint64 shownStartCentre(Session& session) {
+    Reference<css::frame::XFramesSupplier> supplier(session.desktop, UNO_QUERY_THROW);
+    Reference<css::frame::XFrames> frames = supplier->getFrames();
+    for (sal_Int32 i = 0; i < frames->getCount(); ++i) {
+        Reference<css::frame::XFrame> frame(frames->getByIndex(i), UNO_QUERY);
+        if (!frame.is() || !supports(frame->getController(), "com.sun.star.frame.StartModule"))
+            continue;
+        Reference<css::awt::XWindow2> window(frame->getContainerWindow(), UNO_QUERY);
+        Reference<css::awt::XSystemDependentWindowPeer> peer(window, UNO_QUERY);
+        if (!window.is() || !peer.is() || !window->isVisible())
+            continue;
+        css::uno::Sequence<sal_Int8> process(16);
+        rtl_getGlobalProcessId(reinterpret_cast<sal_uInt8*>(process.getArray()));
+        css::awt::SystemDependentXWindow system;
+        if (peer->getWindowHandle(process, css::lang::SystemDependent::SYSTEM_XWINDOW) >>= system)
+            return quint64(system.WindowHandle);
+    }
+    return 0;
+}
+
+} // namespace
+
+quint64 ShowStartCentre(Session& session) {
     if (session.headless)
-        return;
+        return 0;
     try {
         // The office's own command: it makes a start centre only when no window of the
         // office is visible and none is shown already, so it never doubles one.
         Reference<css::frame::XDispatchProvider> desktop(session.desktop, UNO_QUERY_THROW);
         css::frame::DispatchHelper::create(session.context)
             ->executeDispatch(desktop, OUString(".uno:ShowStartModule"), OUString("_default"), 0, {});
+        return shownStartCentre(session);
     } catch (const css::uno::Exception& e) {
         qWarning("UNO: %s", qUtf8Printable(toQ(e.Message)));
+        return 0;
     }
 }
 

@@ -122,9 +122,11 @@ void CheckOpen(const Reference<css::frame::XModel>& model);
 void ShowDocument(Session& session, const Reference<css::frame::XModel>& model, bool visible);
 // Opens the office's start centre when the office shows no window at all (hidden documents
 // do not count), as LibreOffice itself does when its last window closes; an office with a
-// window, or its start centre, on the screen is left as it is. Never throws: an office that
-// refuses leaves the user where they were.
-void ShowStartCentre(Session& session);
+// window, or its start centre, on the screen is left as it is. Answers the X11 window of the
+// start centre then shown (the one just opened, or one the user left open), 0 when none is
+// (an office with other windows, a headless one, one without X11). Never throws: an office
+// that refuses leaves the user where they were.
+quint64 ShowStartCentre(Session& session);
 
 css::beans::PropertyValue Property(const char* name, const css::uno::Any& value);
 

@@ -1,0 +1,21 @@
+#pragma once
+// Another program's window that this program shows for the user (the office's start
+// centre, where the user opens the workbook), in front of this program's windows under
+// X11. The program's tool windows keep themselves in the window manager's top layer
+// (_NET_WM_STATE_ABOVE), where a window of another program never comes by itself.
+
+#include <QtGlobal>
+
+namespace qv::platform {
+
+// Puts the window into the window manager's top layer and activates it, as a task bar does:
+// it lies over every window of this program, the windows it opens for its own (its dialogs)
+// with it, and has the keyboard. It stays there while the user works in it; once the user
+// is back in a window of this program, it is let down from the top layer again, and the
+// program's windows lie over it as over any other window. `window` may lie inside the window
+// the window manager manages; a window not yet taken by it is waited for (up to 10 s,
+// without blocking). A second window put in front lets the first one down. Nothing happens
+// for 0 or without X11.
+void PutInFrontForUser(quint64 window);
+
+} // namespace qv::platform

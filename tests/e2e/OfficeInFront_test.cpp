@@ -1,0 +1,87 @@
+// The office the program shows for the user lies in front of the program's windows. With no
+// office running, 刷新 in the data-source dialog starts the user's office and shows its
+// start centre, where the user opens the workbook; the icon bar, the variable-data window and
+// the data-source dialog keep themselves on top, and the start centre lay under them. It now
+// comes in front of every window of the program with the keyboard, and so do the Open
+// dialog the user opens from it and the workbook opened there; once the user is back in the
+// program, the program's windows lie over the office again. The program's binary runs under openbox on Xvfb; the stacking
+// and the keyboard's window are read from the X server.
+#include "ProgramWithOffice.h"
+#include "support/TestZip.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace qv::e2e;
+
+namespace {
+
+class OfficeInFront : public ProgramWithOffice {
+protected:
+    // Whether `w` lies above every window of the program.
+    bool aboveTheProgram(xcb_window_t w) {
+        const qsizetype mine = level(w);
+        const std::vector<xcb_window_t> program = programWindows();
+        return mine >= 0 && !program.empty() &&
+               std::all_of(program.begin(), program.end(), [&](xcb_window_t p) { return level(p) < mine; });
+    }
+    void SetUp() override {
+        ProgramWithOffice::SetUp();
+        if (HasFatalFailure())
+            return;
+        workbook = QFileInfo(copy.Home()).path() + QStringLiteral("/records.xlsx");
+        ASSERT_TRUE(qv::test::WriteXlsx(workbook, {qv::test::XlsxSheet{}}));
+    }
+    std::string seen() {
+        return (order() + QStringLiteral("; active: ") + x.name(x.active())).toStdString();
+    }
+
+    QString workbook;
+};
+
+TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKeyboardUntilTheUserIsBack) {
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    Pause(500);
+    refresh(dialog);
+    const xcb_window_t centre = waitForOfficeWindow(120000);
+    ASSERT_NE(centre, 0u) << "刷新 showed no office window: " << order().toStdString();
+
+    // In front of the icon bar, the variable-data window, the data-source dialog and the
+    // host, and with the keyboard.
+    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && x.active() == centre; }, 10000)) << seen();
+    SaveShot(x, QStringLiteral("office-in-front-start-centre"));
+
+    // Its Open dialog, where the user looks for the workbook, comes in front with it.
+    x.keys({kCtrl, 0x006f /*o*/});
+    const xcb_window_t open = x.waitFor(QStringLiteral("Open"), 30000);
+    ASSERT_NE(open, 0u) << "Ctrl+O opened no dialog of the start centre: " << seen();
+    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(open) && x.active() == open; }, 10000)) << seen();
+    SaveShot(x, QStringLiteral("office-in-front-open-dialog"));
+
+    // The workbook opened there, as the user opens it, comes up in front as well.
+    x.type(workbook);
+    x.keys({kEnter});
+    const xcb_window_t book = x.waitFor(QStringLiteral("records.xlsx - LibreOffice Calc"), 60000);
+    ASSERT_NE(book, 0u) << "the workbook did not open: " << seen();
+    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(book) && x.active() == book; }, 10000)) << seen();
+    SaveShot(x, QStringLiteral("office-in-front-workbook"));
+
+    // Back in the program (the data-source dialog activated, as from a task bar: the office
+    // covers nearly the whole screen): its windows lie over the office again, which has
+    // left the top layer.
+    x.activate(dialog);
+    EXPECT_TRUE(WaitUntil([&] { return level(dialog) > level(book) && level(main) > level(book); }, 10000))
+        << seen();
+    EXPECT_FALSE(x.hasState(book, "_NET_WM_STATE_ABOVE"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,108 @@
+#pragma once
+// The program's binary on the desktop of ProgramOnDesktop, for a user who has used
+// LibreOffice but does not run it now: the office's profile is set up, without its first
+// greeting, in the program's own home, so that the office the program starts there is the
+// user's. The main job's first step as the user takes it: icon 1 opens the variable-data
+// window, its 数据源---> ▸ 关联Excel数据 the data-source dialog, and 刷新 there makes the
+// program attach the office (starting it) and show its start centre. The offices the
+// program started end with the test.
+#include "LeavingProgram.h"
+#include "OfficeOnDesktop.h"
+
+#include "automation/office/libreoffice/LibreOfficeSuite.h"
+
+#include <QFileInfo>
+#include <memory>
+#include <vector>
+
+namespace qv::e2e {
+
+inline const QString kVariableData = QStringLiteral("可变数据排版");
+inline const QString kDataSource = QStringLiteral("Excel/Wps文件选择");
+
+class ProgramWithOffice : public LeavingProgram {
+protected:
+    void SetUp() override {
+        LeavingProgram::SetUp();
+        if (HasFatalFailure())
+            return;
+        // UsersOffice keeps its home in <folder>/home: the program's own.
+        users = std::make_unique<UsersOffice>(QFileInfo(copy.Home()).path());
+        ASSERT_EQ(users->Prepare().toStdString(), "");
+        pipe = office::OfficePipeFor(copy.Home() + QStringLiteral("/.config/libreoffice"));
+        ASSERT_TRUE(OfficesOnPipe(pipe).isEmpty());
+    }
+    void TearDown() override {
+        LeavingProgram::TearDown();
+        EndOfficesOnPipe(pipe);
+        users.reset();
+    }
+
+    // Icon 1, then 数据源---> ▸ 关联Excel数据 in the variable-data window's menu bar: the
+    // menu bar's first menu opened by a click, the next one by the arrow key, its first
+    // entry by Enter. The data-source dialog, 0 when it did not come.
+    xcb_window_t openDataSource() {
+        x.click(onIcon(1));
+        const xcb_window_t vardata = x.waitFor(kVariableData, 20000);
+        if (!vardata)
+            return 0;
+        Pause(800);
+        const QRect area = x.geometry(vardata);
+        x.click(area.topLeft() + QPoint(24, 10));
+        Pause(500);
+        x.keys({kRight});
+        Pause(300);
+        x.keys({kEnter});
+        return x.waitFor(kDataSource, 20000);
+    }
+
+    // 刷新, the data-source dialog's first button, across it below its menu bar.
+    void refresh(xcb_window_t dialog) {
+        const QRect area = x.geometry(dialog);
+        x.click(QPoint(area.center().x(), area.top() + kRefreshY));
+    }
+    // OK, across the data-source dialog's bottom: the dialog goes away.
+    void clickOk(xcb_window_t dialog) {
+        const QRect area = x.geometry(dialog);
+        x.click(QPoint(area.center().x(), area.bottom() - kOkFromBottom));
+    }
+
+    // The office's windows on the screen: those the X server says a process other than the
+    // program made, with LibreOffice in their caption.
+    std::vector<xcb_window_t> officeWindows() {
+        std::vector<xcb_window_t> found;
+        for (xcb_window_t w : x.stacking())
+            if (x.pid(w) != uint32_t(program.processId()) && x.name(w).contains(QStringLiteral("LibreOffice")))
+                found.push_back(w);
+        return found;
+    }
+    // Waits up to `ms` for the office to show a window; the top-most, 0 when none came.
+    xcb_window_t waitForOfficeWindow(int ms) {
+        xcb_window_t w = 0;
+        WaitUntil(
+            [&] {
+                const std::vector<xcb_window_t> shown = officeWindows();
+                w = shown.empty() ? 0 : shown.back();
+                return w != 0;
+            },
+            ms);
+        return w;
+    }
+
+    // The program's windows on the screen.
+    std::vector<xcb_window_t> programWindows() {
+        std::vector<xcb_window_t> found;
+        for (xcb_window_t w : x.stacking())
+            if (x.pid(w) == uint32_t(program.processId()))
+                found.push_back(w);
+        return found;
+    }
+
+    // Where the buttons lie in the dialog, with the project's fonts.
+    static constexpr int kRefreshY = 60, kOkFromBottom = 24;
+
+    std::unique_ptr<UsersOffice> users;
+    QString pipe;
+};
+
+} // namespace qv::e2e
