@@ -15,7 +15,8 @@ const char* const kDisposedProperty = "qvDisposed";
 
 struct ShownModal {
     QPointer<QWidget> dialog;
-    std::vector<QPointer<QWidget>> windows;
+    // The window whose code showed it; null for code of no window (the event loop's own).
+    QPointer<QWidget> owner;
 };
 
 struct State {
@@ -66,16 +67,17 @@ bool insideDisposed(const QWidget* w) {
     return false;
 }
 
-// The windows whose code runs now, each once.
-std::vector<QPointer<QWidget>> runningWindows(const QWidget* except = nullptr) {
-    std::vector<QPointer<QWidget>> out;
-    for (QWidget* w : state().running) {
-        if (!w || w == except)
-            continue;
-        if (std::none_of(out.begin(), out.end(), [w](const QPointer<QWidget>& p) { return p == w; }))
-            out.emplace_back(w);
-    }
-    return out;
+// The window whose code runs now: the innermost handler's or method's, past those of
+// `except` (a dialog's own show). The windows further out are only suspended in a wait
+// (a tool's click handler waiting for a pick while the user works in the host): what
+// runs now is not their code. Null when the innermost runs in no window (a timer of no
+// window, the event loop's own).
+QWidget* runningWindow(const QWidget* except = nullptr) {
+    const std::vector<QWidget*>& running = state().running;
+    for (auto it = running.rbegin(); it != running.rend(); ++it)
+        if (!except || *it != except)
+            return *it;
+    return nullptr;
 }
 
 bool anyInside(const std::vector<QPointer<QWidget>>& windows, const QWidget* closed) {
@@ -112,6 +114,9 @@ void cancelDialog(QWidget* dialog) {
         dialog->close();
 }
 
+// Ends what `closed` started: the waits its code began (or that wait in it), the dialogs
+// its code showed or whose parent it is, and, as each such dialog is closed in turn, what
+// that dialog's code started.
 void endWaitsOf(const QWidget* closed) {
     State& s = state();
     // A cancel may end other waits or start new code: walk copies.
@@ -125,11 +130,15 @@ void endWaitsOf(const QWidget* closed) {
     pruneModals();
     std::vector<QPointer<QWidget>> dialogs;
     for (const ShownModal& m : s.modals)
-        if (m.dialog != closed && (isInside(m.dialog->parentWidget(), closed) || anyInside(m.windows, closed)))
+        if (m.dialog != closed && (isInside(m.dialog->parentWidget(), closed) || isInside(m.owner, closed)))
             dialogs.push_back(m.dialog);
-    for (const QPointer<QWidget>& d : dialogs)
-        if (d && d->isVisible())
+    for (const QPointer<QWidget>& d : dialogs) {
+        if (d && d->isVisible()) {
             cancelDialog(d);
+            if (d)
+                endWaitsOf(d);
+        }
+    }
 }
 
 void dispose(QWidget* window) {
@@ -178,9 +187,12 @@ RunningWindow::~RunningWindow() {
 WaitScope::WaitScope(std::function<void()> cancel, QWidget* owner) : m_cancel(std::move(cancel)) {
     if (!guiThread())
         return;
-    m_windows = runningWindows();
+    if (QWidget* running = runningWindow())
+        m_windows.emplace_back(running);
+    // The widget itself, not its window: a wait in a part of a window (the document view
+    // in a tab) ends when that part goes, though the window stays.
     if (owner)
-        m_windows.emplace_back(owner->window());
+        m_windows.emplace_back(owner);
     m_cancelled = anyDisposed(m_windows);
     state().waits.push_back(this);
 }
@@ -225,7 +237,10 @@ NotifyFrame::NotifyFrame(QObject* receiver, QEvent* event) {
         if (std::none_of(s.held.begin(), s.held.end(),
                          [widget](const QPointer<QWidget>& p) { return p == widget; }))
             s.held.emplace_back(widget);
-        if (widget->isWindow() && !IsDisposed(widget)) {
+        if (!widget->isWindow()) {
+            // A part of a window taken away (a document's tab closed): the waits in it end.
+            endWaitsOf(widget);
+        } else if (!IsDisposed(widget)) {
             dispose(widget);
             endWaitsOf(widget);
         }
@@ -262,10 +277,10 @@ void NotifyFrame::Delivered(QEvent* event) {
         return;
     State& s = state();
     pruneModals();
-    ShownModal shown{widget, runningWindows(widget)};
+    ShownModal shown{widget, runningWindow(widget)};
     // Asked by a command whose window is already closed: answered as cancelled, once its
     // own loop runs.
-    const bool late = anyDisposed(shown.windows) || insideDisposed(widget->parentWidget());
+    const bool late = insideDisposed(shown.owner) || insideDisposed(widget->parentWidget());
     s.modals.push_back(std::move(shown));
     if (late) {
         QPointer<QWidget> dialog(widget);

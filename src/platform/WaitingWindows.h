@@ -9,11 +9,14 @@
 //   inside the application's notify) or while a wait runs: its deletion (deleteLater, a
 //   close box with Qt::WA_DeleteOnClose) is held back and done once the program is back in
 //   its own event loop with nothing running. A command never reads a deleted window.
-// - Closing a window ends the waits its code started: a dialog shown while its code ran
-//   (or whose parent it is) is left as by its cancel, a click or area asked for in the
-//   document is cancelled, an outside program's start is no longer waited for. A wait its
-//   code starts after the window closed ends at once, so a command that goes on after the
-//   close asks the user nothing more.
+// - Closing a window ends the waits its own code started, and only those: a dialog shown
+//   by its code (the innermost code running when the dialog showed, not a command further
+//   out that waits meanwhile) or whose parent it is, is left as by its cancel, and what
+//   that dialog's code started ends with it; a click or area asked for in the document is
+//   cancelled, an outside program's start is no longer waited for. A wait its code starts
+//   after the window closed ends at once, so a command that goes on after the close asks
+//   the user nothing more. A wait tied to a part of a window (the document view in its
+//   tab) ends as well when that part is taken away, though its deletion is held.
 // - A window closed for good (deleted on close, or deleteLater) is "disposed" at once: it is
 //   never shown again, even by the command that goes on in it, and the window registry and
 //   the open-window list forget it, so its door makes a new one.
@@ -44,9 +47,10 @@ private:
 };
 
 // One wait of a command in a loop of the program's own. `cancel` ends the loop (it is called
-// at most once, from inside the loop, when a window whose code started the wait closes, or
-// `owner`'s window); Cancelled() tells the loop afterwards, and is already true when such a
-// window had closed before the wait began (the loop must then not begin).
+// at most once, from inside the loop, when the window whose code started the wait closes,
+// or `owner`'s window, or `owner` itself is taken away); Cancelled() tells the loop
+// afterwards, and is already true when such a window had closed before the wait began (the
+// loop must then not begin).
 class WaitScope {
 public:
     explicit WaitScope(std::function<void()> cancel, QWidget* owner = nullptr);

@@ -5,6 +5,8 @@
 // in its real loop: the program's message boxes, the dialogs' own exec, the document
 // window's wait for the mouse. When the wait has ended the command has returned, its window
 // is gone, nothing waits any more, and the window's door opens a new one that works.
+// Beside them: a pick whose document the user closes, and the host's own dialogs asked for
+// during a tool's pick, which the tool's close must leave alone.
 #include "ProgramFixture.h"
 #include "colour/CDRLuckyWheel.h"
 #include "colour/ColorReplacer.h"
@@ -23,6 +25,7 @@
 #include "text/TextWork.h"
 #include "vardata/EasyCopy.h"
 #include "automation/draw/window/DocumentView.h"
+#include "automation/draw/window/DocumentWindow.h"
 #include "automation/draw/window/HostMainWindow.h"
 #include "automation/imaging/GimpEditor.h"
 #include "automation/imaging/ImageEditor.h"
@@ -38,8 +41,11 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -49,6 +55,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -222,6 +230,13 @@ private:
     std::vector<std::tuple<const char*, bool, QByteArray>> m_env;
     QTemporaryDir m_profile;
     QList<quint16> m_ports;
+};
+
+// A window's command that asks for a pick in the document.
+struct PickCommand {
+    QString form;
+    std::function<void()> door;
+    std::function<void()> start;
 };
 
 class WaitingWindows : public test::ProgramFixture {
@@ -468,6 +483,134 @@ protected:
         click(w->CommandDoAction);
     }
 
+    // Every command that waits for a pick in the document, as its window starts it: the
+    // window, its door, and the clicks that start the pick.
+    std::vector<PickCommand> pickCommands() {
+        return {
+            {u"EasyGroup"_s, hotKey(24), [] {
+                 if (auto* w = shownAs<EasyGroup>(u"EasyGroup"_s))
+                     click(w->GroupByDrawRectCMD);
+             }},
+            // 选中对象在点击对象内居中
+            {u"EasyAlign"_s, hotKey(16), [] {
+                 if (auto* w = shownAs<EasyAlign>(u"EasyAlign"_s))
+                     click(w->CMDAlign[2]);
+             }},
+            {u"ColorReplacer"_s, hotKey(11), [] {
+                 if (auto* w = shownAs<ColorReplacer>(u"ColorReplacer"_s))
+                     click(w->fEyedropper);
+             }},
+            // The table window's colour swatches and colour lists: a left press picks from
+            // the document, the window hidden meanwhile.
+            {u"TableDeal"_s, hotKey(18), [] {
+                 if (auto* w = beautifyPage())
+                     click(w->Picture3);
+             }},
+            // The text colour's swatch, shown once 文字颜色 is ticked.
+            {u"TableDeal"_s, icon(7), [] {
+                 if (auto* w = beautifyPage()) {
+                     click(w->CheckFontColor);
+                     click(w->Picture2);
+                 }
+             }},
+            {u"TableDeal"_s, hotKey(18), [] {
+                 auto* w = beautifyPage();
+                 if (!w)
+                     return;
+                 FlexGrid* list = w->GridBody;
+                 ASSERT_TRUE(list->isVisible());
+                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                   QPoint(list->CellLeft(1) + 3, list->CellTop(1) + 3));
+             }},
+            // The text window's colour, with the drawing as the source.
+            {u"TextWork"_s, hotKey(8), [] {
+                 if (auto* w = fontAction())
+                     click(w->CommandPickColor);
+             }},
+            // The cut-out window's white point, picked on the mask it took from the selection.
+            {u"CDRKonckOut"_s, icon(13), [this] {
+                 auto* w = shownAs<CDRKonckOut>(u"CDRKonckOut"_s);
+                 if (!w)
+                     return;
+                 QImage picture(100, 100, QImage::Format_ARGB32);
+                 picture.fill(qRgb(220, 30, 40));
+                 layer.CreateBitmap(picture, 70, 30, 90, 10).CreateSelection();
+                 click(w->GetOriBmp);
+                 picture.fill(Qt::white);
+                 layer.CreateBitmap(picture, 80, 30, 100, 10).CreateSelection();
+                 click(w->CreateMask);
+                 click(w->CorAssign[0]);
+             }},
+            // The chart window's reordering by clicks on its pies.
+            {u"CDRLuckyWheel"_s, icon(6), [] {
+                 auto* w = shownAs<CDRLuckyWheel>(u"CDRLuckyWheel"_s);
+                 if (!w)
+                     return;
+                 click(w->AddSector);
+                 click(w->AddSector);
+                 click(w->CreateWheel);
+                 click(w->StartWheelSort);
+             }},
+            // The super sort's key area.
+            {u"EasySort"_s, hotKey(19), [] {
+                 if (auto* w = shownAs<EasySort>(u"EasySort"_s))
+                     click(w->CommandGetRefShape);
+             }},
+            // The OCR window places the lines it read, with their positions, in a box drawn
+            // in the document.
+            {u"BaiduAPI"_s, hotKey(10), [this] {
+                 auto* w = shownAs<BaiduAPI>(u"BaiduAPI"_s);
+                 if (!w)
+                     return;
+                 serveOcr();
+                 QImage picture(64, 48, QImage::Format_RGB32);
+                 picture.fill(Qt::white);
+                 QGuiApplication::clipboard()->setImage(picture);
+                 click(w->CheckPosition);
+                 click(w->CommandOCR[1]);
+                 click(w->OCRPosToCDR);
+             }},
+        };
+    }
+
+    // The × on the tab of `document` in the host's window.
+    QWidget* tabCloseButton(const draw::Document& document) {
+        auto* tabs = host->findChild<QTabWidget*>(u"DocumentTabs"_s);
+        const int index = tabs ? tabs->indexOf(host->windowOf(document)) : -1;
+        if (index < 0)
+            return nullptr;
+        QTabBar* bar = tabs->tabBar();
+        QWidget* button = bar->tabButton(index, QTabBar::RightSide);
+        return button ? button : bar->tabButton(index, QTabBar::LeftSide);
+    }
+    // 文件 ▸ `item` in the host's window, clicked as the user does.
+    void hostFileMenu(const QString& item) {
+        QMenuBar* bar = host->menuBar();
+        QMenu* file = nullptr;
+        for (QAction* a : bar->actions())
+            if (a->text() == u"文件"_s)
+                file = a->menu();
+        ASSERT_NE(file, nullptr);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file->menuAction()).center());
+        ASSERT_TRUE(file->isVisible());
+        QAction* chosen = nullptr;
+        for (QAction* a : file->actions())
+            if (a->text() == item)
+                chosen = a;
+        ASSERT_NE(chosen, nullptr) << item.toStdString();
+        QTest::mouseClick(file, Qt::LeftButton, {}, file->actionGeometry(chosen).center());
+    }
+    // The host's question before a changed document closes, answered by `button`.
+    static void answerSaveQuestion(const QString& button) {
+        QMessageBox* box = messageBox(kSaveQuestion);
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == button)
+                return click(b);
+        ADD_FAILURE() << "the question has no button " << button.toStdString();
+    }
+    static inline const QString kSaveQuestion = u"保存对文档的更改吗？"_s;
+
     // Done once from inside the wait before the close (a second hot key), and right after it.
     std::function<void()> beforeClose, afterClose;
     std::vector<std::unique_ptr<QTimer>> steps;
@@ -517,100 +660,213 @@ TEST_F(WaitingWindows, TheTextWindowsMessageBoxEndsWhenTheWindowCloses) {
 // Picks in the document: the window's command waits in the document window for the
 // user's click or box.
 TEST_F(WaitingWindows, APickInTheDocumentEndsWhenItsWindowCloses) {
-    struct Case {
-        QString form;
-        std::function<void()> door;
-        std::function<void()> start;
-    };
-    const Case cases[] = {
-        {u"EasyGroup"_s, hotKey(24), [] {
-             if (auto* w = shownAs<EasyGroup>(u"EasyGroup"_s))
-                 click(w->GroupByDrawRectCMD);
-         }},
-        // 选中对象在点击对象内居中
-        {u"EasyAlign"_s, hotKey(16), [] {
-             if (auto* w = shownAs<EasyAlign>(u"EasyAlign"_s))
-                 click(w->CMDAlign[2]);
-         }},
-        {u"ColorReplacer"_s, hotKey(11), [] {
-             if (auto* w = shownAs<ColorReplacer>(u"ColorReplacer"_s))
-                 click(w->fEyedropper);
-         }},
-        // The table window's colour swatches and colour lists: a left press picks from
-        // the document, the window hidden meanwhile.
-        {u"TableDeal"_s, hotKey(18), [] {
-             if (auto* w = beautifyPage())
-                 click(w->Picture3);
-         }},
-        // The text colour's swatch, shown once 文字颜色 is ticked.
-        {u"TableDeal"_s, icon(7), [] {
-             if (auto* w = beautifyPage()) {
-                 click(w->CheckFontColor);
-                 click(w->Picture2);
-             }
-         }},
-        {u"TableDeal"_s, hotKey(18), [] {
-             auto* w = beautifyPage();
-             if (!w)
-                 return;
-             FlexGrid* list = w->GridBody;
-             ASSERT_TRUE(list->isVisible());
-             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                               QPoint(list->CellLeft(1) + 3, list->CellTop(1) + 3));
-         }},
-        // The text window's colour, with the drawing as the source.
-        {u"TextWork"_s, hotKey(8), [] {
-             if (auto* w = fontAction())
-                 click(w->CommandPickColor);
-         }},
-        // The cut-out window's white point, picked on the mask it took from the selection.
-        {u"CDRKonckOut"_s, icon(13), [this] {
-             auto* w = shownAs<CDRKonckOut>(u"CDRKonckOut"_s);
-             if (!w)
-                 return;
-             QImage picture(100, 100, QImage::Format_ARGB32);
-             picture.fill(qRgb(220, 30, 40));
-             layer.CreateBitmap(picture, 70, 30, 90, 10).CreateSelection();
-             click(w->GetOriBmp);
-             picture.fill(Qt::white);
-             layer.CreateBitmap(picture, 80, 30, 100, 10).CreateSelection();
-             click(w->CreateMask);
-             click(w->CorAssign[0]);
-         }},
-        // The chart window's reordering by clicks on its pies.
-        {u"CDRLuckyWheel"_s, icon(6), [] {
-             auto* w = shownAs<CDRLuckyWheel>(u"CDRLuckyWheel"_s);
-             if (!w)
-                 return;
-             click(w->AddSector);
-             click(w->AddSector);
-             click(w->CreateWheel);
-             click(w->StartWheelSort);
-         }},
-        // The super sort's key area.
-        {u"EasySort"_s, hotKey(19), [] {
-             if (auto* w = shownAs<EasySort>(u"EasySort"_s))
-                 click(w->CommandGetRefShape);
-         }},
-        // The OCR window places the lines it read, with their positions, in a box drawn
-        // in the document.
-        {u"BaiduAPI"_s, hotKey(10), [this] {
-             auto* w = shownAs<BaiduAPI>(u"BaiduAPI"_s);
-             if (!w)
-                 return;
-             serveOcr();
-             QImage picture(64, 48, QImage::Format_RGB32);
-             picture.fill(Qt::white);
-             QGuiApplication::clipboard()->setImage(picture);
-             click(w->CheckPosition);
-             click(w->CommandOCR[1]);
-             click(w->OCRPosToCDR);
-         }},
-    };
-    for (const Case& c : cases) {
+    for (const PickCommand& c : pickCommands()) {
         for (Closer closer : {Closer::CloseBox, Closer::HotKeyOne}) {
             doc.ActivePage().Shapes().All().CreateSelection();
             closeDuringWait(c.form, closer, c.door, c.start, pickWaits());
+        }
+    }
+}
+
+// The document a pick waits in is closed by the user during the pick, by its tab's × or
+// 文件 ▸ 关闭 (the question about its changes answered 不保存): the pick ends as cancelled
+// at once, though the closed tab's view is only deleted once the command has returned,
+// and the command goes on in its window, which still works.
+TEST_F(WaitingWindows, APickEndsWhenItsDocumentIsClosed) {
+    std::vector<PickCommand> commands = pickCommands();
+    // Select-same's 替换对象, which asks again after each time-out.
+    commands.push_back({u"SelectSame"_s, hotKey(13), [this] { startReplacement(); }});
+    for (const PickCommand& c : commands) {
+        for (const bool byMenu : {false, true}) {
+            SCOPED_TRACE(c.form.toStdString() + (byMenu ? ", 文件 ▸ 关闭" : ", the tab's ×"));
+            if (!doc.IsAlive()) {
+                // The user's next drawing: 文件 ▸ 新建, with something to pick in it.
+                hostFileMenu(u"新建"_s);
+                settle();
+                doc = app.ActiveDocument();
+                ASSERT_FALSE(doc.IsNull());
+                layer = doc.ActiveLayer();
+                rect(u"a"_s, 10, 10, 30, 30);
+                rect(u"b"_s, 40, 10, 60, 30);
+            }
+            view = host->activeView();
+            ASSERT_TRUE(view && view->document() == doc);
+            doc.ActivePage().Shapes().All().CreateSelection();
+            c.door();
+            settle();
+            QPointer<QWidget> window = shownWindow(c.form);
+            ASSERT_TRUE(window) << "its door did not open it";
+            const draw::Document closing = doc;
+            QPointer<draw::DocumentView> picking = view;
+
+            whenReady(boxShown(kSaveQuestion), [] { answerSaveQuestion(u"不保存"_s); });
+            bool closed = false, forced = false;
+            QElapsedTimer sinceClose;
+            QTimer poll;
+            poll.setInterval(10);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (closed) {
+                    // What the command tells once its document has gone (that it has gone)
+                    // is read and acknowledged.
+                    auto* told = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (told && told->text() != kSaveQuestion && !told->buttons().isEmpty())
+                        click(told->defaultButton() ? told->defaultButton() : told->buttons().first());
+                    return;
+                }
+                if (!picking || !picking->isWaitingForUser())
+                    return;
+                closed = true;
+                sinceClose.start();
+                if (byMenu)
+                    hostFileMenu(u"关闭"_s);
+                else
+                    click(tabCloseButton(closing));
+            });
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&guard, &QTimer::timeout, [&] {
+                forced = true;
+                endEveryWait();
+            });
+            poll.start();
+            guard.start(15000);
+            c.start();
+            const qint64 closedToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+            poll.stop();
+            guard.stop();
+            for (const auto& step : steps)
+                step->stop();
+            EXPECT_TRUE(closed) << "the command never waited";
+            EXPECT_FALSE(forced) << "the pick went on after its document was closed";
+            if (closed) {
+                EXPECT_LT(closedToEndMs, 5000) << "the pick went on after its document was closed";
+            }
+            settle();
+            EXPECT_FALSE(closing.IsAlive()) << "the document was not closed";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog is left open";
+            EXPECT_FALSE(picking && picking->isWaitingForUser());
+            // The program answers: hot key 1 closes the window, its door opens a new one.
+            EXPECT_TRUE(window) << "the window went with the document";
+            keys->press(1);
+            settle();
+            EXPECT_FALSE(window);
+            c.door();
+            settle();
+            QPointer<QWidget> again = shownWindow(c.form);
+            EXPECT_TRUE(again) << "its door no longer opens it";
+            keys->press(1);
+            settle();
+            EXPECT_FALSE(again);
+            takeNotices();
+        }
+    }
+}
+
+// The host's own dialogs asked for while a tool window's pick waits: the open dialog
+// (文件 ▸ 打开...) and the question before a changed document's tab closes. The tool window
+// is then closed, by hot key 1 or by its close box (brought back by its door first): the
+// host's dialog is not the tool's, and stays until the user answers it; the answer is
+// carried out. The tool's pick ends with its window.
+TEST_F(WaitingWindows, ClosingAToolWindowLeavesTheHostsDialogToTheUser) {
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString drawing = QDir(files.path()).filePath(u"drawing.qvd"_s);
+    {
+        draw::Document saved = app.CreateDocument();
+        saved.ActiveLayer().CreateRectangle(0, 20, 20, 0);
+        saved.SaveAs(drawing);
+        saved.Close();
+    }
+    const auto openedDrawing = [this, drawing] {
+        for (const draw::Document& d : app.Documents())
+            if (QFileInfo(d.FullFileName()) == QFileInfo(drawing))
+                return d;
+        return draw::Document();
+    };
+    draw::Document other;
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> ask;      // the user's step in the host during the pick
+        std::function<bool()> asked;    // the host's dialog is shown
+        std::function<void()> answer;   // the user's answer
+        std::function<bool()> answered; // and what it does
+    };
+    const Case cases[] = {
+        {"the open dialog",
+         [&] {
+             if (draw::Document opened = openedDrawing(); !opened.IsNull())
+                 opened.Close();
+         },
+         [this] { hostFileMenu(u"打开..."_s); }, dialogShown("QFileDialog"),
+         [drawing] {
+             // The drawing's path pasted into the file name box, then 打开.
+             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+             ASSERT_NE(dialog, nullptr);
+             auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+             auto* buttons = dialog->findChild<QDialogButtonBox*>(u"buttonBox"_s);
+             ASSERT_TRUE(name && buttons);
+             name->setText(drawing);
+             click(buttons->button(QDialogButtonBox::Open));
+         },
+         [&] { return !openedDrawing().IsNull(); }},
+        {"the question before a changed document closes",
+         [&] {
+             // A second drawing with changes, beside the one the pick waits in.
+             other = app.CreateDocument();
+             other.ActiveLayer().CreateRectangle(0, 20, 20, 0);
+             host->syncDocuments();
+             doc.Activate();
+             host->syncDocuments();
+         },
+         [&] { click(tabCloseButton(other)); }, boxShown(kSaveQuestion),
+         [] { answerSaveQuestion(u"不保存"_s); }, [&] { return !other.IsAlive(); }},
+    };
+    const QString form = u"ColorReplacer"_s;
+    for (const Case& c : cases) {
+        for (Closer closer : {Closer::HotKeyOne, Closer::CloseBox}) {
+            SCOPED_TRACE(std::string(c.name) + ", then " + closerName(closer));
+            c.prepare();
+            // The pick is made in the first drawing, brought to the front as the user
+            // would by its tab.
+            doc.Activate();
+            host->syncDocuments();
+            settle();
+            keys->press(11);
+            settle();
+            QPointer<ColorReplacer> tool = shownAs<ColorReplacer>(form);
+            ASSERT_TRUE(tool);
+            bool toolClosed = false, stayed = false, forced = false;
+            whenReady(pickWaits(), c.ask);
+            whenReady(c.asked, [&] {
+                close(form, closer, hotKey(11));
+                toolClosed = true;
+            });
+            whenReady([&] { return toolClosed; }, [&] {
+                stayed = c.asked();
+                if (stayed)
+                    c.answer();
+            });
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&guard, &QTimer::timeout, [&] {
+                forced = true;
+                endEveryWait();
+            });
+            guard.start(15000);
+            click(tool->fEyedropper);
+            guard.stop();
+            for (const auto& step : steps)
+                step->stop();
+            settle();
+            EXPECT_FALSE(forced) << "the pick went on after its window was closed";
+            EXPECT_TRUE(toolClosed) << "the host's dialog never came";
+            EXPECT_TRUE(stayed) << "the host's dialog ended with the tool window";
+            EXPECT_TRUE(c.answered()) << "the user's answer was not carried out";
+            EXPECT_FALSE(tool) << "the tool window is still there";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog is left open";
+            EXPECT_FALSE(view->isWaitingForUser());
+            takeNotices();
         }
     }
 }

@@ -84,6 +84,12 @@ bool DocumentView::optimizing() const {
 
 void DocumentView::documentEvent(const DocumentEvent& event) {
     if (event.kind == DocumentEvent::Closed) {
+        // The pick has nothing left to be made in; the view itself may outlive the
+        // document for a while (its deletion waits for every handler to return).
+        if (m_wait) {
+            m_pressed = m_dragging = false;
+            m_wait->finish(1);
+        }
         invalidate(false);
         return;
     }
@@ -360,7 +366,8 @@ UserInputAnswer DocumentView::waitForUser(const UserInputRequest& request) {
         timer.start(int(qMin(request.timeoutSeconds * 1000.0, 2147483647.0)));
     }
     QPointer<DocumentView> self(this);
-    // Closing the window whose command asked, or this one's, cancels the click.
+    // Closing the window whose command asked, or this view's window, or taking this view
+    // away (its document's tab closed) cancels the click.
     const platform::WaitScope scope([&wait] { wait.finish(1); }, this);
     if (scope.Cancelled())
         wait.answer.status = 1;

@@ -72,7 +72,9 @@ public:
     Shape shapeAt(const QPointF& pageMm) const;
 
     // Waits for the user's click or dragged area, for at most the request's time-out
-    // (0: no limit). Esc cancels; closing the view cancels. Coordinates in page mm.
+    // (0: no limit). Esc cancels; so do closing the document, taking the view away (its
+    // tab closed, even while its deletion is held) and closing the window of the command
+    // that asked. Coordinates in page mm.
     // One request at a time: a second one while the first waits is answered cancelled.
     UserInputAnswer waitForUser(const UserInputRequest& request);
     bool isWaitingForUser() const { return m_wait != nullptr; }
