@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QDoubleSpinBox>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -335,6 +337,44 @@ TEST_F(Workspace, PagesAreInsertedAfterTheActiveOneAndTheLastOneStays) {
     window->deletePage();
     EXPECT_EQ(doc.PageCount(), 1);
     EXPECT_EQ(failures.size(), 1);
+}
+
+// The page tabs' own menu, as the user opens it: a right-click on a tab, then an entry. The
+// page under the pointer is the one deleted; a page is inserted after it.
+TEST_F(Workspace, ThePageTabsMenuInsertsAndDeletesTheClickedPage) {
+    QTabBar* tabs = window->activeDocumentWindow()->pageTabs();
+    const auto choose = [&](int tab, const QString& entry) {
+        QTimer::singleShot(0, [entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr) << "no menu on the tab";
+            for (QAction* action : menu->actions())
+                if (action->text() == entry) {
+                    menu->setActiveAction(action);
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(menu, &enter);
+                    return;
+                }
+            menu->close();
+            FAIL() << "no entry " << entry.toStdString();
+        });
+        const QPoint at = tabs->tabRect(tab).center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, tabs->mapToGlobal(at));
+        QApplication::sendEvent(tabs, &click);
+    };
+    choose(0, u"插入页面"_s);
+    ASSERT_EQ(doc.PageCount(), 2);
+    EXPECT_EQ(tabs->count(), 2);
+    doc.Pages(2).SetName(u"第二页"_s);
+    doc.Pages(1).Activate();
+    choose(0, u"插入页面"_s);
+    ASSERT_EQ(doc.PageCount(), 3);
+    EXPECT_EQ(doc.Pages(3).Name(), u"第二页"_s) << "the page went in after the clicked one";
+    choose(2, u"删除页面"_s);
+    ASSERT_EQ(doc.PageCount(), 2);
+    for (int i = 1; i <= doc.PageCount(); ++i)
+        EXPECT_NE(doc.Pages(i).Name(), u"第二页"_s) << "not the clicked page was deleted";
+    EXPECT_EQ(doc.UndoList().last(), u"删除页面"_s);
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'|').toStdString();
 }
 
 TEST_F(Workspace, SettingsKeepThePlaceRecentFilesAndTheLastDocument) {

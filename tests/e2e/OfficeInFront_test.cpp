@@ -4,8 +4,9 @@
 // the data-source dialog keep themselves on top, and the start centre lay under them. It now
 // comes in front of every window of the program with the keyboard, and so do the Open
 // dialog the user opens from it and the workbook opened there; once the user is back in the
-// program, the program's windows lie over the office again. The program's binary runs under openbox on Xvfb; the stacking
-// and the keyboard's window are read from the X server.
+// program, the program's windows lie over the office again, and hot key 0 takes the
+// data-source dialog off the screen with its window. The program's binary runs under
+// openbox on Xvfb; the stacking and the keyboard's window are read from the X server.
 #include "ProgramWithOffice.h"
 #include "support/TestZip.h"
 
@@ -76,6 +77,24 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
     EXPECT_TRUE(WaitUntil([&] { return level(dialog) > level(book) && level(main) > level(book); }, 10000))
         << seen();
     EXPECT_FALSE(x.hasState(book, "_NET_WM_STATE_ABOVE"));
+
+    // Hot key 0 puts the program aside: the data-source dialog goes with the variable-data
+    // window (it stayed alone over the office), and comes back with it, with the keyboard,
+    // still waiting for the user's choice.
+    const auto onScreen = [&](xcb_window_t w) { return level(w) >= 0 && !x.hasState(w, "_NET_WM_STATE_HIDDEN"); };
+    hotKeyZero();
+    EXPECT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0 && !onScreen(x.find(kDataSource)); }, 5000))
+        << "after Ctrl+Alt+Q: " << seen();
+    SaveShot(x, QStringLiteral("office-in-front-hot-key-0"));
+    hotKeyZero();
+    xcb_window_t back = 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            back = x.find(kDataSource);
+            return x.find(kVariableData) != 0 && onScreen(back) && x.active() == back;
+        },
+        10000))
+        << "after Ctrl+Alt+Q again: " << seen();
 }
 
 } // namespace

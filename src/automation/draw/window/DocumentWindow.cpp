@@ -21,6 +21,9 @@ DocumentWindow::DocumentWindow(const Document& document, QWidget* parent)
     m_pages->setExpanding(false);
     m_pages->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_pages, &QTabBar::customContextMenuRequested, this, [this](const QPoint& at) {
+        // The page under the pointer is the one the entries are about, as on a left click.
+        if (const int index = m_pages->tabAt(at); index >= 0)
+            m_pages->setCurrentIndex(index);
         QMenu menu(this);
         menu.addAction(QStringLiteral("插入页面"), this, &DocumentWindow::insertPageRequested);
         menu.addAction(QStringLiteral("删除页面"), this, &DocumentWindow::deletePageRequested);

@@ -163,6 +163,8 @@ DocumentWindow* HostMainWindow::windowOf(const Document& document) {
             m_tabs->removeTab(index);
     });
     connect(w, &DocumentWindow::documentChanged, this, &HostMainWindow::refresh);
+    connect(w, &DocumentWindow::insertPageRequested, this, [this] { insertPage(); });
+    connect(w, &DocumentWindow::deletePageRequested, this, [this] { deletePage(); });
     connect(w->view(), &DocumentView::pointerMoved, this, [this, w](const QPointF& mm) {
         if (w != activeDocumentWindow())
             return;
