@@ -324,6 +324,28 @@ protected:
         }
     }
 
+    // Runs `start`, which returns once its command has ended, with `poll` running meanwhile.
+    // A wait that outlives its window's (or document's) close is ended by force after 15 s,
+    // and the answer is true: the test fails.
+    bool runGuarded(QTimer& poll, const std::function<void()>& start) {
+        bool forced = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            forced = true;
+            endEveryWait();
+        });
+        poll.start();
+        guard.start(15000);
+        start();
+        poll.stop();
+        guard.stop();
+        // Steps of this command the user never got to must not act in the next one.
+        for (const auto& step : steps)
+            step->stop();
+        return forced;
+    }
+
     // Starts the command by `start`, which returns once the command has ended; once
     // `waiting` holds, `form` is closed by `closer` from inside the wait. Then the wait
     // must have ended by itself, and the window be gone once the command returned.
@@ -354,22 +376,8 @@ protected:
             if (afterClose)
                 afterClose();
         });
-        // A wait that outlives its window's close is ended by force, and the test fails.
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&] {
-            forced = true;
-            endEveryWait();
-        });
-        poll.start();
-        guard.start(15000);
-        start();
+        forced = runGuarded(poll, start);
         const qint64 closedToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
-        poll.stop();
-        // Steps of this command the user never got to must not act in the next one.
-        for (const auto& step : steps)
-            step->stop();
-        guard.stop();
         EXPECT_TRUE(closed) << "the command never waited";
         EXPECT_FALSE(forced) << "the wait went on after its window was closed";
         // Not at the wait's own time-out (10 s for most picks in the document).
@@ -722,20 +730,8 @@ TEST_F(WaitingWindows, APickEndsWhenItsDocumentIsClosed) {
                 else
                     click(tabCloseButton(closing));
             });
-            QTimer guard;
-            guard.setSingleShot(true);
-            QObject::connect(&guard, &QTimer::timeout, [&] {
-                forced = true;
-                endEveryWait();
-            });
-            poll.start();
-            guard.start(15000);
-            c.start();
+            forced = runGuarded(poll, c.start);
             const qint64 closedToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
-            poll.stop();
-            guard.stop();
-            for (const auto& step : steps)
-                step->stop();
             EXPECT_TRUE(closed) << "the command never waited";
             EXPECT_FALSE(forced) << "the pick went on after its document was closed";
             if (closed) {

@@ -65,12 +65,7 @@ TEST_F(LeavingAfterTheOffice, ClosingTheHostAfterACancelledLeaveEndsTheProgramWi
     ASSERT_EQ(program.state(), QProcess::Running) << "the program left with the drawing unsaved";
 
     QTemporaryDir folder;
-    const QString saved = folder.filePath(QStringLiteral("saved.qvd"));
-    x.requestClose(host);
-    question = x.waitFor(x.name(host).section(QStringLiteral("* - "), 0, 0), 20000);
-    ASSERT_NE(question, 0u) << "closing the host asked nothing";
-    ASSERT_NO_FATAL_FAILURE(saveAs(question, saved));
-    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(saved); }, 20000)) << "the drawing was not saved";
+    ASSERT_NO_FATAL_FAILURE(closeTheHostSavingIn(folder.path()));
     expectEndedWithZero();
 }
 

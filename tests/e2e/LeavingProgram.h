@@ -4,6 +4,7 @@
 // question answered, and the end of the program awaited.
 #include "ProgramOnDesktop.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace qv::e2e {
@@ -55,6 +56,17 @@ protected:
         x.keys({kCtrl, 0x0061 /*a*/});
         x.type(path);
         x.keys({kEnter});
+    }
+
+    // The host's close box with the drawing changed: its question answered with 保存 and a
+    // name in `folder`; the drawing must land there.
+    void closeTheHostSavingIn(const QString& folder) {
+        const QString saved = folder + QStringLiteral("/saved.qvd");
+        x.requestClose(host);
+        const xcb_window_t question = x.waitFor(x.name(host).section(QStringLiteral("* - "), 0, 0), 20000);
+        ASSERT_NE(question, 0u) << "closing the host asked nothing";
+        ASSERT_NO_FATAL_FAILURE(saveAs(question, saved));
+        EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(saved); }, 20000)) << "the drawing was not saved";
     }
 
     // Whether the program has ended, waiting for it up to 20 s (waitForFinished alone

@@ -29,12 +29,7 @@ TEST_F(LeavingProgram, EndsWhenTheHostThatRefusedToCloseIsClosedLater) {
 
     // Closed later, the drawing saved under a name of the user's: the program ends.
     QTemporaryDir folder;
-    const QString saved = folder.filePath(QStringLiteral("saved.qvd"));
-    x.requestClose(host);
-    question = x.waitFor(x.name(host).section(QStringLiteral("* - "), 0, 0), 20000);
-    ASSERT_NE(question, 0u) << "closing the host asked nothing";
-    ASSERT_NO_FATAL_FAILURE(saveAs(question, saved));
-    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(saved); }, 20000)) << "the drawing was not saved";
+    ASSERT_NO_FATAL_FAILURE(closeTheHostSavingIn(folder.path()));
     EXPECT_TRUE(ended()) << "the program is still running, with "
                                                 << x.stackingNames().join(QStringLiteral(" < ")).toStdString();
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
