@@ -154,6 +154,18 @@ TextWork* fontAction() {
     return w;
 }
 
+// The chart window's reordering by clicks on its pies: two sectors, the wheel drawn, then
+// the reorder, which waits for the clicks.
+void startChartReorder() {
+    auto* w = shownAs<CDRLuckyWheel>(u"CDRLuckyWheel"_s);
+    if (!w)
+        return;
+    click(w->AddSector);
+    click(w->AddSector);
+    click(w->CreateWheel);
+    click(w->StartWheelSort);
+}
+
 quint16 freePort() {
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
@@ -550,15 +562,7 @@ protected:
                  click(w->CorAssign[0]);
              }},
             // The chart window's reordering by clicks on its pies.
-            {u"CDRLuckyWheel"_s, icon(6), [] {
-                 auto* w = shownAs<CDRLuckyWheel>(u"CDRLuckyWheel"_s);
-                 if (!w)
-                     return;
-                 click(w->AddSector);
-                 click(w->AddSector);
-                 click(w->CreateWheel);
-                 click(w->StartWheelSort);
-             }},
+            {u"CDRLuckyWheel"_s, icon(6), startChartReorder},
             // The super sort's key area.
             {u"EasySort"_s, hotKey(19), [] {
                  if (auto* w = shownAs<EasySort>(u"EasySort"_s))
@@ -939,16 +943,7 @@ TEST_F(WaitingWindows, ASecondHotKeyDuringAWaitLeavesItToEndWithTheWindow) {
 TEST_F(WaitingWindows, LeavingTheProgramDuringAPickEndsIt) {
     closeDuringWait(
         u"CDRLuckyWheel"_s, Closer::Leave, icon(6),
-        [] {
-            auto* w = shownAs<CDRLuckyWheel>(u"CDRLuckyWheel"_s);
-            if (!w)
-                return;
-            click(w->AddSector);
-            click(w->AddSector);
-            click(w->CreateWheel);
-            click(w->StartWheelSort);
-        },
-        pickWaits());
+        startChartReorder, pickWaits());
     EXPECT_EQ(shownWindow(u"CDRLuckyWheel"_s), nullptr);
 }
 
