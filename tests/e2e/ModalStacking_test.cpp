@@ -53,8 +53,9 @@ protected:
             const QRect editor = cutOutPlace();
             return !editor.isEmpty() && editor.right() < x.geometry(main).left();
         };
-        // A drag the window manager missed (the window just shown) is made once more.
-        for (int attempt = 0; attempt < 2 && !clear(); ++attempt) {
+        // A drag the window manager missed (the window just shown, a loaded machine) is made
+        // again.
+        for (int attempt = 0; attempt < 4 && !clear(); ++attempt) {
             const QRect editor = cutOutPlace();
             ASSERT_FALSE(editor.isEmpty()) << "the cut-out editor is not shown: " << order().toStdString();
             const int shift = editor.right() - x.geometry(main).left() + 40;
@@ -62,9 +63,9 @@ protected:
             // the middle.
             const QPoint title(editor.right() - 120, editor.top() - 10);
             x.drag(title, title - QPoint(shift, 0));
-            WaitUntil(clear, 3000);
+            WaitUntil(clear, 5000);
         }
-        ASSERT_TRUE(clear()) << "the cut-out editor still covers the icon bar";
+        ASSERT_TRUE(clear()) << "the cut-out editor still covers the icon bar: " << order().toStdString();
     }
 
     // The host's import dialog (Ctrl+I in the host, activated from the task bar), a file
