@@ -1,16 +1,15 @@
 #include "platform/ForeignInFront.h"
 
+#include "platform/QtX11.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
-#include <xcb/xcb.h>
 
 namespace qv::platform {
 
@@ -22,45 +21,6 @@ constexpr quint32 kFromUser = 2;
 constexpr quint32 kRemove = 0, kAdd = 1;
 constexpr int kWaitForManagerMs = 10000;
 
-xcb_connection_t* connection() {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
-
-xcb_window_t rootOf(xcb_connection_t* c) {
-    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
-// The first 32-bit value of a window's property, 0 when it has none.
-quint32 cardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 1), nullptr);
-    quint32 value = 0;
-    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
-        value = *static_cast<const quint32*>(xcb_get_property_value(r));
-    std::free(r);
-    return value;
-}
-
-std::vector<xcb_window_t> managedWindows(xcb_connection_t* c) {
-    std::vector<xcb_window_t> all;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 65536), nullptr);
-    if (r && r->format == 32) {
-        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-        all.assign(ids, ids + xcb_get_property_value_length(r) / 4);
-    }
-    std::free(r);
-    return all;
-}
-
 bool contains(const std::vector<xcb_window_t>& list, xcb_window_t w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
@@ -68,7 +28,7 @@ bool contains(const std::vector<xcb_window_t>& list, xcb_window_t w) {
 // The window the window manager manages that holds `w` (itself or an ancestor); 0 while the
 // window manager has not taken it, or when it has gone.
 xcb_window_t managedWindowOf(xcb_connection_t* c, xcb_window_t w, const std::vector<xcb_window_t>& managed) {
-    const xcb_window_t root = rootOf(c);
+    const xcb_window_t root = RootWindow(c);
     while (w && w != root) {
         if (contains(managed, w))
             return w;
@@ -79,19 +39,9 @@ xcb_window_t managedWindowOf(xcb_connection_t* c, xcb_window_t w, const std::vec
     return 0;
 }
 
-void askWindowManager(xcb_connection_t* c, xcb_window_t w, const char* type, std::array<quint32, 5> data) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = atom(c, type);
-    std::copy(data.begin(), data.end(), event.data.data32);
-    xcb_send_event(c, 0, rootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
-}
-
 void setAbove(xcb_connection_t* c, xcb_window_t w, bool above) {
-    askWindowManager(c, w, "_NET_WM_STATE", {above ? kAdd : kRemove, atom(c, "_NET_WM_STATE_ABOVE"), 0, kFromUser, 0});
+    AskWindowManager(c, w, InternAtom(c, "_NET_WM_STATE"),
+                     {above ? kAdd : kRemove, InternAtom(c, "_NET_WM_STATE_ABOVE"), 0, kFromUser, 0});
 }
 
 // The window put in front and the windows its program opens while it lies there (the
@@ -131,28 +81,30 @@ public:
 
 private:
     void clientsChanged() {
-        xcb_connection_t* c = connection();
+        xcb_connection_t* c = QtX11Connection();
         if (!c)
             return;
-        const std::vector<xcb_window_t> managed = managedWindows(c);
+        const std::vector<xcb_window_t> managed = ManagedWindows(c);
         std::erase_if(m_lifted, [&](xcb_window_t w) { return !contains(managed, w); });
         if (m_wanted) {
             if (const xcb_window_t shown = managedWindowOf(c, m_wanted, managed)) {
                 m_wanted = 0;
                 m_giveUp.stop();
                 letDown();
-                m_pid = cardinal(c, shown, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+                m_pid = FirstCardinal(c, shown, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
                 m_userLeft = false;
                 lift(c, shown);
                 // As a task bar does: the window manager raises it and gives it the keyboard.
-                askWindowManager(c, shown, "_NET_ACTIVE_WINDOW", {kFromUser, XCB_CURRENT_TIME, 0, 0, 0});
+                AskWindowManager(c, shown, InternAtom(c, "_NET_ACTIVE_WINDOW"),
+                                 {kFromUser, XCB_CURRENT_TIME, 0, 0, 0});
             }
         } else if (!m_lifted.empty()) {
             for (xcb_window_t w : managed)
                 if (!contains(m_seen, w) && ownedByTheLifted(c, w)) {
                     lift(c, w);
                     // Raised within the layer; it takes the keyboard from its own program.
-                    askWindowManager(c, w, "_NET_RESTACK_WINDOW", {kFromUser, 0, XCB_STACK_MODE_ABOVE, 0, 0});
+                    AskWindowManager(c, w, InternAtom(c, "_NET_RESTACK_WINDOW"),
+                                     {kFromUser, 0, XCB_STACK_MODE_ABOVE, 0, 0});
                 }
         }
         m_seen = managed;
@@ -163,9 +115,9 @@ private:
     // A window of the program that showed the lifted one: of its process, or a dialog of a
     // lifted window.
     bool ownedByTheLifted(xcb_connection_t* c, xcb_window_t w) {
-        if (m_pid && cardinal(c, w, atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL) == m_pid)
+        if (m_pid && FirstCardinal(c, w, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL) == m_pid)
             return true;
-        return contains(m_lifted, cardinal(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW));
+        return contains(m_lifted, FirstCardinal(c, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW));
     }
 
     void lift(xcb_connection_t* c, xcb_window_t w) {
@@ -174,7 +126,7 @@ private:
     }
 
     void letDown() {
-        xcb_connection_t* c = connection();
+        xcb_connection_t* c = QtX11Connection();
         if (c) {
             for (xcb_window_t w : m_lifted)
                 setAbove(c, w, false);
@@ -209,9 +161,9 @@ private:
             qGuiApp->removeNativeEventFilter(this);
             return;
         }
-        xcb_connection_t* c = connection();
-        m_root = rootOf(c);
-        m_clientList = atom(c, "_NET_CLIENT_LIST");
+        xcb_connection_t* c = QtX11Connection();
+        m_root = RootWindow(c);
+        m_clientList = InternAtom(c, "_NET_CLIENT_LIST");
         // The root's property changes, added to what the program's connection already takes
         // from it.
         xcb_get_window_attributes_reply_t* attributes =
@@ -239,7 +191,7 @@ private:
 } // namespace
 
 void PutInFrontForUser(quint64 window) {
-    if (!window || !connection())
+    if (!window || !QtX11Connection())
         return;
     static QPointer<InFront> inFront;
     if (!inFront)

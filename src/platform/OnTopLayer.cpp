@@ -1,25 +1,15 @@
 #include "platform/OnTopLayer.h"
 
-#include <QGuiApplication>
+#include "platform/QtX11.h"
+
 #include <QWidget>
 #include <QWindow>
-#include <cstdlib>
-#include <cstring>
-#include <xcb/xcb.h>
 
 namespace qv::platform {
 
 namespace {
 constexpr quint32 kAdd = 1;
 constexpr quint32 kFromApplication = 1;
-
-xcb_atom_t internAtom(xcb_connection_t* c, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
 
 struct StateAtoms {
     xcb_connection_t* connection = nullptr;
@@ -31,9 +21,9 @@ struct StateAtoms {
 const StateAtoms& atomsOf(xcb_connection_t* c) {
     static StateAtoms atoms;
     if (atoms.connection != c) {
-        atoms.state = internAtom(c, "_NET_WM_STATE");
-        atoms.above = internAtom(c, "_NET_WM_STATE_ABOVE");
-        atoms.staysOnTop = internAtom(c, "_NET_WM_STATE_STAYS_ON_TOP");
+        atoms.state = InternAtom(c, "_NET_WM_STATE");
+        atoms.above = InternAtom(c, "_NET_WM_STATE_ABOVE");
+        atoms.staysOnTop = InternAtom(c, "_NET_WM_STATE_STAYS_ON_TOP");
         atoms.connection = c;
     }
     return atoms;
@@ -43,30 +33,16 @@ const StateAtoms& atomsOf(xcb_connection_t* c) {
 void RequestOnTopLayer(QWidget* window) {
     if (!window || !window->isWindow() || !window->isVisible() || !window->windowHandle())
         return;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* c = QtX11Connection();
+    if (!c)
         return;
-    xcb_connection_t* c = x11->connection();
     const StateAtoms& atoms = atomsOf(c);
-    if (atoms.state == XCB_ATOM_NONE || atoms.above == XCB_ATOM_NONE)
+    if (atoms.state == XCB_ATOM_NONE || atoms.above == XCB_ATOM_NONE || !RootWindow(c))
         return;
-    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
-    if (!screens.rem)
-        return;
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
     // The native window's own id: Qt makes a new X window when the on-top flag of a mapped
     // window changes, and QWidget::winId keeps the first one.
-    event.window = xcb_window_t(window->windowHandle()->winId());
-    event.type = atoms.state;
-    event.data.data32[0] = kAdd;
-    event.data.data32[1] = atoms.above;
-    event.data.data32[2] = atoms.staysOnTop;
-    event.data.data32[3] = kFromApplication;
-    xcb_send_event(c, 0, screens.data->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&event));
+    AskWindowManager(c, xcb_window_t(window->windowHandle()->winId()), atoms.state,
+                     {kAdd, atoms.above, atoms.staysOnTop, kFromApplication, 0});
     xcb_flush(c);
 }
 

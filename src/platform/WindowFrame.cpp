@@ -1,8 +1,8 @@
 #include "platform/WindowFrame.h"
 
-#include <QGuiApplication>
+#include "platform/QtX11.h"
+
 #include <QWidget>
-#include <xcb/xcb.h>
 
 namespace qv::platform {
 
@@ -20,21 +20,16 @@ constexpr quint32 kDecorMenu = 1u << 4;
 void SetFixedFrame(QWidget* window, bool closeBox) {
     if (!window || !window->isWindow())
         return;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    xcb_connection_t* c = QtX11Connection();
+    if (!c)
         return;
-    xcb_connection_t* c = x11->connection();
-    const char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof(name) - 1, name), nullptr);
-    if (!atom)
+    const xcb_atom_t atom = InternAtom(c, "_MOTIF_WM_HINTS");
+    if (atom == XCB_ATOM_NONE)
         return;
     const quint32 hints[5] = {kHintsFunctions | kHintsDecorations, kFuncMove | (closeBox ? kFuncClose : 0u),
                               kDecorBorder | kDecorTitle | (closeBox ? kDecorMenu : 0u), 0, 0};
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom->atom, atom->atom, 32, 5,
-                        hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), atom, atom, 32, 5, hints);
     xcb_flush(c);
-    free(atom);
 }
 
 } // namespace qv::platform

@@ -336,10 +336,11 @@ protected:
         }
     }
 
-    // Runs `start`, which returns once its command has ended, with `poll` running meanwhile.
-    // A wait that outlives its window's (or document's) close is ended by force after 15 s,
-    // and the answer is true: the test fails.
-    bool runGuarded(QTimer& poll, const std::function<void()>& start) {
+    // Runs `start`, which returns once its command has ended. A wait that outlives what
+    // should have ended it is ended by force after 15 s: the answer is then true, and the
+    // test fails. Steps of this command the user never got to are stopped afterwards, so
+    // that they do not act in the next one.
+    bool endedByForce(const std::function<void()>& start) {
         bool forced = false;
         QTimer guard;
         guard.setSingleShot(true);
@@ -347,15 +348,30 @@ protected:
             forced = true;
             endEveryWait();
         });
-        poll.start();
         guard.start(15000);
         start();
-        poll.stop();
         guard.stop();
-        // Steps of this command the user never got to must not act in the next one.
         for (const auto& step : steps)
             step->stop();
         return forced;
+    }
+
+    // Runs `start` as endedByForce does, with `poll` running meanwhile; `poll` sets
+    // `closed` and starts `sinceClose` when it closes the window (or document) during the
+    // wait. The wait must then have ended by itself, at once, else the test fails with
+    // `late`.
+    void runGuarded(QTimer& poll, const std::function<void()>& start, const bool& closed,
+                    const QElapsedTimer& sinceClose, const char* late) {
+        poll.start();
+        const bool forced = endedByForce(start);
+        poll.stop();
+        const qint64 closedToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+        EXPECT_TRUE(closed) << "the command never waited";
+        EXPECT_FALSE(forced) << late;
+        // Not at the wait's own time-out (10 s for most picks in the document).
+        if (closed) {
+            EXPECT_LT(closedToEndMs, 5000) << late;
+        }
     }
 
     // Starts the command by `start`, which returns once the command has ended; once
@@ -368,7 +384,7 @@ protected:
         settle();
         QPointer<QWidget> window = shownWindow(form);
         ASSERT_TRUE(window) << "its door did not open " << form.toStdString();
-        bool closed = false, forced = false, before = false;
+        bool closed = false, before = false;
         QElapsedTimer sinceClose;
         QTimer poll;
         poll.setInterval(10);
@@ -388,14 +404,7 @@ protected:
             if (afterClose)
                 afterClose();
         });
-        forced = runGuarded(poll, start);
-        const qint64 closedToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
-        EXPECT_TRUE(closed) << "the command never waited";
-        EXPECT_FALSE(forced) << "the wait went on after its window was closed";
-        // Not at the wait's own time-out (10 s for most picks in the document).
-        if (closed) {
-            EXPECT_LT(closedToEndMs, 5000) << "the wait went on after its window was closed";
-        }
+        runGuarded(poll, start, closed, sinceClose, "the wait went on after its window was closed");
         settle();
         EXPECT_FALSE(window) << form.toStdString() << " is still there after the command ended";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog is left open";
@@ -712,7 +721,7 @@ TEST_F(WaitingWindows, APickEndsWhenItsDocumentIsClosed) {
             QPointer<draw::DocumentView> picking = view;
 
             whenReady(boxShown(kSaveQuestion), [] { answerSaveQuestion(u"不保存"_s); });
-            bool closed = false, forced = false;
+            bool closed = false;
             QElapsedTimer sinceClose;
             QTimer poll;
             poll.setInterval(10);
@@ -734,13 +743,7 @@ TEST_F(WaitingWindows, APickEndsWhenItsDocumentIsClosed) {
                 else
                     click(tabCloseButton(closing));
             });
-            forced = runGuarded(poll, c.start);
-            const qint64 closedToEndMs = sinceClose.isValid() ? sinceClose.elapsed() : -1;
-            EXPECT_TRUE(closed) << "the command never waited";
-            EXPECT_FALSE(forced) << "the pick went on after its document was closed";
-            if (closed) {
-                EXPECT_LT(closedToEndMs, 5000) << "the pick went on after its document was closed";
-            }
+            runGuarded(poll, c.start, closed, sinceClose, "the pick went on after its document was closed");
             settle();
             EXPECT_FALSE(closing.IsAlive()) << "the document was not closed";
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog is left open";
@@ -836,7 +839,7 @@ TEST_F(WaitingWindows, ClosingAToolWindowLeavesTheHostsDialogToTheUser) {
             settle();
             QPointer<ColorReplacer> tool = shownAs<ColorReplacer>(form);
             ASSERT_TRUE(tool);
-            bool toolClosed = false, stayed = false, forced = false;
+            bool toolClosed = false, stayed = false;
             whenReady(pickWaits(), c.ask);
             whenReady(c.asked, [&] {
                 close(form, closer, hotKey(11));
@@ -847,17 +850,7 @@ TEST_F(WaitingWindows, ClosingAToolWindowLeavesTheHostsDialogToTheUser) {
                 if (stayed)
                     c.answer();
             });
-            QTimer guard;
-            guard.setSingleShot(true);
-            QObject::connect(&guard, &QTimer::timeout, [&] {
-                forced = true;
-                endEveryWait();
-            });
-            guard.start(15000);
-            click(tool->fEyedropper);
-            guard.stop();
-            for (const auto& step : steps)
-                step->stop();
+            const bool forced = endedByForce([&] { click(tool->fEyedropper); });
             settle();
             EXPECT_FALSE(forced) << "the pick went on after its window was closed";
             EXPECT_TRUE(toolClosed) << "the host's dialog never came";
