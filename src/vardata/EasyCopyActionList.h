@@ -47,6 +47,11 @@ public:
     // The variable-data window's element grid, where previews of named elements are looked
     // up (may be null).
     const FlexGrid* GridModl = nullptr;
+    // The shape of the element ShpNameStr names on ModlCDRDOC's active page, found as the
+    // element click and the batch find it (ElementShape.h: its StaticID in GridModl
+    // first, its name second); null for a list of several names, without a document, or
+    // when nothing is found. Throws what the host throws.
+    draw::Shape ElementShape() const;
 
     // ---- The codec on the window's controls ----
     QString EncodeStoryRange() const;

@@ -16,6 +16,7 @@
 #include "vardata/ActionLineFields.h"
 #include "vardata/EasyCopyActionList.h"
 #include "vardata/EasyCopyTemplate.h"
+#include "vardata/ElementShape.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -92,6 +93,12 @@ void EasyCopyActionList::CommandGetColor_Click() {
     }
 }
 
+draw::Shape EasyCopyActionList::ElementShape() const {
+    if (ModlCDRDOC.IsNull() || !ModlCDRDOC.IsAlive() || ShpNameStr.isEmpty() || ShpNameStr.contains(u','))
+        return {};
+    return FindElementShape(ModlCDRDOC.ActivePage().Shapes(), ElementIdOf(GridModl, ShpNameStr), ShpNameStr).Shape;
+}
+
 // ---- "圈定所选CDR对象可变数据" ----
 
 void EasyCopyActionList::CommandApplytoShape_Click() {
@@ -101,12 +108,9 @@ void EasyCopyActionList::CommandApplytoShape_Click() {
     if (candidates.Count() == 0)
         return;
     // The element the action belongs to is never one of its own candidates.
-    if (!ShpNameStr.isEmpty()) {
-        const draw::Shape element =
-            ModlCDRDOC.ActivePage().Shapes().FindShape({.Name = ShpNameStr, .Recursive = true});
-        if (!element.IsNull() && candidates.Contains(element))
-            candidates.Remove(candidates.IndexOf(element));
-    }
+    const draw::Shape element = ElementShape();
+    if (!element.IsNull() && candidates.Contains(element))
+        candidates.Remove(candidates.IndexOf(element));
     if (candidates.Count() == 0) {
         Say(QStringLiteral("未选定CDR对象作为可变数据!"));
         return;

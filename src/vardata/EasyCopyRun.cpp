@@ -22,6 +22,7 @@
 #include "vardata/ActionLineFields.h"
 #include "vardata/EasyCopyActions.h"
 #include "vardata/EasyCopyTemplate.h"
+#include "vardata/ElementShape.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -86,36 +87,59 @@ private:
 
     void Body() {
         const QString mode = s.ComboDataAction;
-        m.SaveModlInfoStrToCDRDOC();
+        // The template's document while it is open; the store below would otherwise make
+        // the active document the template's.
+        const bool modlOpen = !m.ModlCDRDOC.IsNull() && m.ModlCDRDOC.IsAlive();
+        // The store is the run's own change: only what the document held before it asks
+        // the user for a save.
+        bool heldChanges = false;
+        m.SaveModlInfoStrToCDRDOC(&heldChanges);
+        const draw::Document stored = m.ModlCDRDOC;
+        const auto usersChanges = [&](const draw::Document& d) { return d == stored ? heldChanges : d.Dirty(); };
         if (!CheckActionRows(m.GridAction))
             return;
         if (!CheckAppRun(false))
             return;
-        if (m.CDRPath.trimmed().isEmpty()) {
+        draw::Document found;
+        if (modlOpen) {
+            // The document the template was made on, under whatever name a save has given
+            // it since (a template made before the first save has no file name yet).
+            found = m.ModlCDRDOC;
+            const QString file = found.FullFileName();
+            if ((m.CDRPath.trimmed().isEmpty() || file.isEmpty()) && usersChanges(found)) {
+                Say(QStringLiteral("请先保存文件！"));
+                stop = Stop::Message;
+                return;
+            }
+            m.CDRPath = file;
+        } else if (m.CDRPath.trimmed().isEmpty()) {
             if (CDRActiveDoc.IsNull() || !CDRActiveDoc.IsAlive()) {
                 if (!CheckAppRun(true))
                     return;
             }
-            if (CDRActiveDoc.Dirty()) {
+            if (usersChanges(CDRActiveDoc)) {
                 Say(QStringLiteral("请先保存文件！"));
                 stop = Stop::Message;
                 return;
             }
             m.CDRPath = CDRActiveDoc.FullFileName();
+            found = CDRActiveDoc;
+        } else {
+            // The template document, by its full file name.
+            for (const draw::Document& d : CDRApp.Documents())
+                if (d.FullFileName() == m.CDRPath) {
+                    found = d;
+                    break;
+                }
         }
-        // The template document, by its full file name.
-        draw::Document found;
-        for (const draw::Document& d : CDRApp.Documents())
-            if (d.FullFileName() == m.CDRPath) {
-                found = d;
-                break;
-            }
         if (found.IsNull())
             return;
         doc = found;
         m.ModlCDRDOC = doc;
         CDRActiveDoc = doc;
-        if (doc.Dirty())
+        // A document never saved has no file to save to: it is laid out as it is, and the
+        // user saves it when they like.
+        if (doc.Dirty() && !doc.FullFileName().isEmpty())
             doc.Save();
         doc.Activate();
         platform::IgnoreErrors([&] { CDRDocHwnd = doc.ActiveWindow().Handle(); });
@@ -364,13 +388,7 @@ private:
         copyRange = draw::ShapeRange();
         const draw::Shapes shapes = doc.ActivePage().Shapes();
         for (const Element& e : elements) {
-            draw::Shape shape;
-            bool ok = false;
-            const qint32 id = e.ID.trimmed().toInt(&ok);
-            if (ok && id != 0)
-                shape = shapes.FindShape(QString(), 0, id, true);
-            if (shape.IsNull() && !e.Name.isEmpty())
-                shape = shapes.FindShape(e.Name, 0, 0, true);
+            const draw::Shape shape = FindElementShape(shapes, e.ID, e.Name).Shape;
             if (shape.IsNull()) {
                 Say(QStringLiteral("模板不存在或部分元素丢失，请重新生成模板！"));
                 return false;

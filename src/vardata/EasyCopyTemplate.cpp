@@ -449,12 +449,16 @@ QString EasyCopyTemplate::RemapModlInfoStr(const QString& info, QString& preview
     return JoinModlSections({s.SN, s.Preview, elements, actions});
 }
 
-int EasyCopyTemplate::SaveModlInfoStrToCDRDOC() {
+int EasyCopyTemplate::SaveModlInfoStrToCDRDOC(bool* heldChanges) {
+    if (heldChanges)
+        *heldChanges = false;
     if (ModlCDRDOC.IsNull() || !ModlCDRDOC.IsAlive()) {
         if (!CheckAppRun(true))
             return 0;
         ModlCDRDOC = CDRActiveDoc;
     }
+    if (heldChanges && !ModlCDRDOC.IsNull() && ModlCDRDOC.IsAlive())
+        *heldChanges = ModlCDRDOC.Dirty();
     if (GridModl->Rows() <= 1)
         return 0;
     const QString name = QStringLiteral("QuorvillaModlInfo");

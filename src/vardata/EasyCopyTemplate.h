@@ -77,7 +77,11 @@ public:
     static QString RefreshActionInfoStr(const QString& oldActionSection, const QString& oldNewIdPairs,
                                         const QString& elementSection);
     static QString RemapModlInfoStr(const QString& info, QString& previewPath, const draw::ShapeRange& shapes);
-    int SaveModlInfoStrToCDRDOC();
+    // Stores the current template into ModlCDRDOC (the active document when there is
+    // none); 1 when it was stored there already. `heldChanges`, when given, receives
+    // whether that document held unsaved changes before this store: the store is a change
+    // of its own, which callers must not take for the user's.
+    int SaveModlInfoStrToCDRDOC(bool* heldChanges = nullptr);
     QString RefreshModlPreview();
     // The double-click on a row of GridMultiModl (the heading row does nothing).
     void SwitchToTemplate(int row);

@@ -15,6 +15,7 @@
 #include "vardata/ActionLineFields.h"
 #include "vardata/EasyCopy.h"
 #include "vardata/EasyCopyActionList.h"
+#include "vardata/ElementShape.h"
 #include "vardata/ModalDialogs.h"
 #include "vardata/ModlInfoStr.h"
 
@@ -139,20 +140,19 @@ void EasyCopy::GridModl_Click(int row) {
     if (id.isEmpty() || doc.IsNull() || !doc.IsAlive())
         return;
     try {
-        const draw::Shapes page = doc.ActivePage().Shapes();
-        const draw::Shape byId = page.FindShape({.StaticID = id.toInt(), .Recursive = true});
-        if (!byId.IsNull()) {
-            byId.CreateSelection();
-            return;
-        }
-        const draw::Shape byName = page.FindShape({.Name = g->CellText(row, kName), .Recursive = true});
-        if (byName.IsNull()) {
+        const ElementShapeFound found =
+            FindElementShape(doc.ActivePage().Shapes(), id, g->CellText(row, kName));
+        if (found.Shape.IsNull()) {
             ShowInfoMessage(QStringLiteral("模板元素丢失！"), 1);
             return;
         }
+        if (!found.ByName) {
+            found.Shape.CreateSelection();
+            return;
+        }
         ShowInfoMessage(QStringLiteral("原始模板元素丢失，已使用当前选中同名元素替代！"), 1);
-        g->SetCellText(row, kID, QString::number(byName.StaticID()));
-        byName.CreateSelection();
+        g->SetCellText(row, kID, QString::number(found.Shape.StaticID()));
+        found.Shape.CreateSelection();
         RefreshCurrentEntry();
     } catch (const draw::HostError&) {
         // The host's failure ends the click without a word.
@@ -222,12 +222,10 @@ void EasyCopy::EditActionRow() {
         editor.ModlCDRDOC = Modl->ModlCDRDOC;
         editor.ShpNameStr = names;
         editor.GridModl = Modl->GridModl;
-        const draw::Document doc = Modl->ModlCDRDOC;
-        if (!doc.IsNull() && doc.IsAlive()) {
-            const draw::Shape s = doc.ActivePage().Shapes().FindShape({.Name = names, .Recursive = true});
-            if (!s.IsNull() && s.Type() == kTextShape)
-                editor.SetStory(s.Text().Story().Text());
-        }
+        // The element's own shape: other shapes may carry its name.
+        const draw::Shape s = editor.ElementShape();
+        if (!s.IsNull() && s.Type() == kTextShape)
+            editor.SetStory(s.Text().Story().Text());
         const QString action = actions->CellText(CurActionRow, kAction);
         QString type, rest;
         SplitStrByFirst(action, QStringLiteral(","), type, rest);
