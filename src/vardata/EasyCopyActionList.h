@@ -10,6 +10,7 @@
 // EasyCopyActionList_Layout.cpp (the controls), EasyCopyActionList_Pickers.cpp (the colour
 // pick, the document objects, the reference pickers and the property lines).
 #include "automation/draw/Document.h"
+#include "automation/draw/Shape.h"
 #include "vardata/ActionLineCodec.h"
 
 #include "vardata/ModalDialogs.h"
