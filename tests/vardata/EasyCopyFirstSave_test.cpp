@@ -15,7 +15,6 @@
 #include "automation/draw/window/HostMainWindow.h"
 #include "automation/draw/window/SampleDocument.h"
 #include "automation/office/OfficeSuite.h"
-#include "automation/office/memory/MemorySuite.h"
 #include "common/FlexGrid.h"
 #include "host/A_CheckAppRun.h"
 #include "vardata/EasyCopyActionList.h"
@@ -46,8 +45,9 @@ class FirstSave : public WindowFixture {
 protected:
     void SetUp() override {
         WindowFixture::SetUp();
-        office::SetSuite(std::make_unique<office::MemorySuite>());
-        excel = office::CurrentSuite()->AttachExcel();
+        office::OfficeSuite* suite = m_backend.Install(backend());
+        ASSERT_NE(suite, nullptr);
+        excel = suite->AttachExcel();
         book = excel->AddWorkbook();
         office::CellRows rows;
         for (const QString& r : kRecords)
@@ -71,8 +71,9 @@ protected:
         book.reset();
         excel.reset();
         WindowFixture::TearDown();
-        office::SetSuite(nullptr);
+        m_backend.Remove();
     }
+    virtual OfficeBackend backend() const { return OfficeBackend::Memory; }
 
     // The name text of the card of `who` (every card names it "姓名").
     draw::Shape nameText(const QString& who) const {
@@ -181,6 +182,15 @@ protected:
     office::ExcelAppPtr excel;
     office::WorkbookPtr book;
     std::unique_ptr<draw::HostMainWindow> host;
+
+private:
+    InstalledOfficeBackend m_backend;
+};
+
+// The main job on every office backend: the in-memory model and LibreOffice headless.
+class FirstSaveOnEveryOffice : public FirstSave, public ::testing::WithParamInterface<OfficeBackend> {
+protected:
+    OfficeBackend backend() const override { return GetParam(); }
 };
 
 QStringList Prefixed(const QString& prefix, const QStringList& texts) {
@@ -194,7 +204,7 @@ QStringList Prefixed(const QString& prefix, const QStringList& texts) {
 
 // The template made before the first save, 另存为, 批量: the copies are made without a
 // word about saving, and one undo takes them all away.
-TEST_F(FirstSave, TheTemplateMadeBeforeTheFirstSaveIsBatchedAfterSaveAs) {
+TEST_P(FirstSaveOnEveryOffice, TheTemplateMadeBeforeTheFirstSaveIsBatchedAfterSaveAs) {
     ASSERT_NO_FATAL_FAILURE(templateOf(QStringLiteral("张明")));
     const QString story = editAction([](EasyCopyActionList& e) { pieceOnColumnA(e, {}); });
     EXPECT_EQ(story, QStringLiteral("张明")) << "the editor showed another card's name";
@@ -326,3 +336,6 @@ TEST_F(FirstSave, TheDocumentObjectsLeaveOutTheElementsOwnShape) {
     });
     EXPECT_EQ(picked, QString::number(other.StaticID()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, FirstSaveOnEveryOffice, ::testing::ValuesIn(qv::test::OfficeBackends()),
+                         qv::test::OfficeBackendName);
