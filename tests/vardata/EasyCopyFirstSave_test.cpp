@@ -22,6 +22,7 @@
 #include "vardata/ModalDialogs.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QComboBox>
@@ -128,7 +129,8 @@ protected:
             editor->CommandOK->click();
         };
         FlexGrid* a = m().GridAction;
-        const QRect cell = a->visualItemRect(a->item(1, kAction));
+        const QRect cell = a->visualRect(a->model()->index(1, kAction));
+        QTest::mouseClick(a->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(a->viewport(), Qt::LeftButton, {}, cell.center());
         ModalHook = nullptr;
         return story;
@@ -254,14 +256,17 @@ TEST_F(FirstSave, TheUsersUnsavedChangeAsksForASaveOnceThenTheBatchRuns) {
             ASSERT_EQ(CDRActiveDoc, doc);
         }
         const QString file = QStringLiteral("case%1").arg(n);
-        if (c.savedBefore)
+        if (c.savedBefore) {
             ASSERT_NO_FATAL_FAILURE(saveAs(file));
+        }
         ASSERT_NO_FATAL_FAILURE(templateOf(QStringLiteral("张明")));
         editAction([](EasyCopyActionList& e) { pieceOnColumnA(e, {}); });
-        if (c.savedBetween)
+        if (c.savedBetween) {
             ASSERT_NO_FATAL_FAILURE(saveAs(file));
-        if (n == 1)
+        }
+        if (n == 1) {
             ASSERT_NO_FATAL_FAILURE(link());
+        }
         // The user's change: 孙浩's card moves.
         nameText(QStringLiteral("孙浩")).Move(1, 0);
         ASSERT_TRUE(doc.Dirty());
@@ -274,14 +279,16 @@ TEST_F(FirstSave, TheUsersUnsavedChangeAsksForASaveOnceThenTheBatchRuns) {
         } else {
             EXPECT_EQ(batch(), QStringList({QStringLiteral("请先保存文件！")}));
             EXPECT_EQ(copies(), QStringList());
-            EXPECT_EQ(takeNotices(), QStringList({QStringLiteral("可变数据排版结束！")}));
+            // A run that ends after a message has no closing notice (docs/vardata-batch.md).
+            EXPECT_EQ(takeNotices(), QStringList());
             // Unsaved still: asked again, once.
             EXPECT_EQ(batch(), QStringList({QStringLiteral("请先保存文件！")}));
             takeNotices();
-            if (c.saveAsAfter)
+            if (c.saveAsAfter) {
                 ASSERT_NO_FATAL_FAILURE(saveAs(file));
-            else
+            } else {
                 ASSERT_NO_FATAL_FAILURE(save());
+            }
             EXPECT_EQ(batch(), QStringList());
             EXPECT_EQ(copies(), kRecords);
         }
