@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
@@ -107,6 +108,7 @@ void PhotoShopWork::mousePressEvent(QMouseEvent* event) {
 }
 
 void PhotoShopWork::OneKeyPsNewStart() {
+    if (m_waitingForEditor) return; // the start under way goes on
     CommandToPS->show();
     Timer1->stop();
     PSApp.reset();
@@ -125,6 +127,8 @@ std::unique_ptr<imaging::Application> PhotoShopWork::ConnectEditor() {
     if (auto running = connector.Running()) return running;
     if (!connector.Start) return nullptr;
     connector.Start();
+    m_waitingForEditor = true;
+    const auto waited = qScopeGuard([this] { m_waitingForEditor = false; });
     // The user's windows go on while the editor comes up; closing this window gives up
     // the wait (the editor goes on starting, for the user).
     QEventLoop* current = nullptr;

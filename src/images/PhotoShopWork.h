@@ -91,6 +91,9 @@ private:
         qint64 size = -1;
     };
     std::optional<Seen> m_pending;
+    // A start waits for the editor it started: another start (hot key 5 again, the send
+    // picture) leaves it to go on, and sends nothing of its own.
+    bool m_waitingForEditor = false;
 };
 
 } // namespace qv

@@ -32,19 +32,23 @@ constexpr const char16_t* kBackgroundLayer = u"Background";
 void PhotoShopWork::WritePsd(const draw::ShapeRange& Selection, const QString& Stamp, int ImageType,
                              int Resolution) {
     const QStringList before = WorkDoc.UndoList();
+    const bool changedBefore = WorkDoc.Dirty();
     BeginDocCommandGroup(WorkDoc, u"导出PSD"_s);
     // The temporary layers and moves are taken back however the export ends; and only
-    // when the group recorded a step, or the user's own last edit would be undone.
+    // when the group recorded a step, or the user's own last edit would be undone. Taken
+    // back, they are no change of the user's: the document's changed mark is as it was.
     struct TakeBack {
         const draw::Document& doc;
         const QStringList& before;
+        bool changedBefore;
         ~TakeBack() {
             EndDocCommandGroup(doc);
             platform::IgnoreErrors([&] {
                 if (doc.UndoList() != before) doc.Undo();
+                if (doc.UndoList() == before && !changedBefore) doc.SetDirty(false);
             });
         }
-    } takeBack{WorkDoc, before};
+    } takeBack{WorkDoc, before, changedBefore};
 
     QString docName = WorkDoc.Name().remove(u'.');
     if (!platform::IsSafePathPart(docName)) docName.clear();
@@ -70,6 +74,7 @@ void PhotoShopWork::WritePsd(const draw::ShapeRange& Selection, const QString& S
 }
 
 void PhotoShopWork::CommandToPS_Click() {
+    if (m_waitingForEditor) return; // the start under way sends the selection
     Timer1->stop();
     const QString stamp = GetTimeString();
     clsFile files;
