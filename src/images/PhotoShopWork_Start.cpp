@@ -74,7 +74,7 @@ void PhotoShopWork::WritePsd(const draw::ShapeRange& Selection, const QString& S
 }
 
 void PhotoShopWork::CommandToPS_Click() {
-    if (m_waitingForEditor) return; // the start under way sends the selection
+    const quint64 start = ++m_starts;
     Timer1->stop();
     const QString stamp = GetTimeString();
     clsFile files;
@@ -84,12 +84,14 @@ void PhotoShopWork::CommandToPS_Click() {
     struct Finally {
         PhotoShopWork* w;
         bool& started;
+        quint64 start;
         ~Finally() {
             EndDocCommandGroup(w->WorkDoc);
-            // A start that sent nothing gives the send picture back, so the user can try again.
-            if (!started) w->CommandToPS->show();
+            // A start that sent nothing gives the send picture back, so the user can try
+            // again; one a newer start superseded leaves the window to that one.
+            if (!started && w->m_starts == start) w->CommandToPS->show();
         }
-    } finally{this, started};
+    } finally{this, started, start};
 
     try {
         if (!CheckAppRun(true)) return;
@@ -106,8 +108,9 @@ void PhotoShopWork::CommandToPS_Click() {
             InPowerClip = true;
             setWindowTitle(u"精确裁剪框PS操作"_s);
         }
-        PSApp = ConnectEditor();
-        if (!PSApp) return;
+        std::unique_ptr<imaging::Application> editor = ConnectEditor(start);
+        if (!editor) return;
+        PSApp = std::move(editor);
         PSWindow = 1;
 
         CommandToPS->hide();

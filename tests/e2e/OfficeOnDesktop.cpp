@@ -22,14 +22,22 @@ namespace qv::e2e {
 
 namespace {
 
-// This user's processes in the process group `group`.
+// This user's processes in the process group `group` that have not ended (an ended one
+// nobody waits for stays a zombie where the system's first process reaps none).
 QList<pid_t> processesOfGroup(pid_t group) {
     QList<pid_t> found;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool number = false;
         const pid_t pid = pid_t(entry.toInt(&number));
-        if (number && pid != ::getpid() && ::getpgid(pid) == group &&
-            QFileInfo(QStringLiteral("/proc/") + entry).ownerId() == ::getuid())
+        if (!number || pid == ::getpid() || QFileInfo(QStringLiteral("/proc/") + entry).ownerId() != ::getuid())
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid pgrp ...": the name may hold anything.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 2 && fields[0] != "Z" && fields[0] != "X" && fields[2].toInt() == group)
             found << pid;
     }
     return found;
