@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTimer>
 #include <gtest/gtest.h>
