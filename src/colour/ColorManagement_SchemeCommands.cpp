@@ -92,16 +92,19 @@ void ColorManagement::CommandGetColorGroup_Click(int Index) {
     }
     // The colours are read and the picture rendered from duplicates in one command group,
     // which is then taken back: the user's shapes, their selection and the undo list stay
-    // as they were.
+    // as they were, and so does the document's changed mark: a step taken back is no change
+    // of the user's.
     QString V;
     qint32 k = 0;
     QString bmp;
     const QStringList undoBefore = CDRActiveDoc.UndoList();
+    const bool changedBefore = CDRActiveDoc.Dirty();
     {
         const auto restore = qScopeGuard([&] {
             platform::IgnoreErrors([&] {
                 const QStringList undoAfter = CDRActiveDoc.UndoList();
                 if (undoAfter.size() == undoBefore.size() + 1 && undoAfter.last() == u"提取颜色"_s) CDRActiveDoc.Undo();
+                if (CDRActiveDoc.UndoList() == undoBefore && !changedBefore) CDRActiveDoc.SetDirty(false);
             });
             platform::IgnoreErrors([&] { selection.CreateSelection(); });
         });

@@ -119,19 +119,22 @@ void PhotoShopWork::OneKeyPsNewStart() {
     SetFormTopMost(this, false);
 }
 
-std::unique_ptr<imaging::Application> PhotoShopWork::ConnectEditor() {
+std::unique_ptr<imaging::Application> PhotoShopWork::ConnectEditor(quint64 Start) {
     imaging::Connector& connector = imaging::EditorConnector();
     if (!connector.Running) return nullptr;
     if (auto running = connector.Running()) return running;
     if (!connector.Start) return nullptr;
     connector.Start();
     // The user's windows go on while the editor comes up; closing this window gives up
-    // the wait (the editor goes on starting, for the user).
+    // the wait (the editor goes on starting, for the user). Hot key 5 pressed meanwhile
+    // starts over from the selection then, inside this wait, and sends it once the editor
+    // answers (the editor asked for once more is the same one coming up): this start,
+    // superseded, sends nothing.
     QEventLoop* current = nullptr;
     const platform::WaitScope scope([&current] { if (current) current->quit(); }, this);
     QElapsedTimer waited;
     waited.start();
-    while (!scope.Cancelled() && waited.elapsed() < PsEditorStartTimeoutMs) {
+    while (!scope.Cancelled() && m_starts == Start && waited.elapsed() < PsEditorStartTimeoutMs) {
         if (auto started = connector.Running()) return started;
         QEventLoop loop;
         current = &loop;

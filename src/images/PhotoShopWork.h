@@ -72,8 +72,9 @@ public slots:
 
 private:
     void CreateControls();
-    // The running editor, else one started and waited for; null when none came.
-    std::unique_ptr<imaging::Application> ConnectEditor();
+    // The running editor, else one started and waited for; null when none came, or when
+    // a newer start than `Start` began during the wait.
+    std::unique_ptr<imaging::Application> ConnectEditor(quint64 Start);
     // Writes the PSD of the selection (ImageType, Resolution) and takes the temporary
     // layers and moves back; throws what the export threw.
     void WritePsd(const draw::ShapeRange& Selection, const QString& Stamp, int ImageType, int Resolution);
@@ -91,6 +92,9 @@ private:
         qint64 size = -1;
     };
     std::optional<Seen> m_pending;
+    // The starts begun so far: a start waiting for the editor that sees a newer one begun
+    // meanwhile (hot key 5 again) leaves the sending to that one.
+    quint64 m_starts = 0;
 };
 
 } // namespace qv

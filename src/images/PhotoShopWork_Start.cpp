@@ -32,19 +32,23 @@ constexpr const char16_t* kBackgroundLayer = u"Background";
 void PhotoShopWork::WritePsd(const draw::ShapeRange& Selection, const QString& Stamp, int ImageType,
                              int Resolution) {
     const QStringList before = WorkDoc.UndoList();
+    const bool changedBefore = WorkDoc.Dirty();
     BeginDocCommandGroup(WorkDoc, u"导出PSD"_s);
     // The temporary layers and moves are taken back however the export ends; and only
-    // when the group recorded a step, or the user's own last edit would be undone.
+    // when the group recorded a step, or the user's own last edit would be undone. Taken
+    // back, they are no change of the user's: the document's changed mark is as it was.
     struct TakeBack {
         const draw::Document& doc;
         const QStringList& before;
+        bool changedBefore;
         ~TakeBack() {
             EndDocCommandGroup(doc);
             platform::IgnoreErrors([&] {
                 if (doc.UndoList() != before) doc.Undo();
+                if (doc.UndoList() == before && !changedBefore) doc.SetDirty(false);
             });
         }
-    } takeBack{WorkDoc, before};
+    } takeBack{WorkDoc, before, changedBefore};
 
     QString docName = WorkDoc.Name().remove(u'.');
     if (!platform::IsSafePathPart(docName)) docName.clear();
@@ -70,6 +74,7 @@ void PhotoShopWork::WritePsd(const draw::ShapeRange& Selection, const QString& S
 }
 
 void PhotoShopWork::CommandToPS_Click() {
+    const quint64 start = ++m_starts;
     Timer1->stop();
     const QString stamp = GetTimeString();
     clsFile files;
@@ -79,12 +84,14 @@ void PhotoShopWork::CommandToPS_Click() {
     struct Finally {
         PhotoShopWork* w;
         bool& started;
+        quint64 start;
         ~Finally() {
             EndDocCommandGroup(w->WorkDoc);
-            // A start that sent nothing gives the send picture back, so the user can try again.
-            if (!started) w->CommandToPS->show();
+            // A start that sent nothing gives the send picture back, so the user can try
+            // again; one a newer start superseded leaves the window to that one.
+            if (!started && w->m_starts == start) w->CommandToPS->show();
         }
-    } finally{this, started};
+    } finally{this, started, start};
 
     try {
         if (!CheckAppRun(true)) return;
@@ -101,8 +108,9 @@ void PhotoShopWork::CommandToPS_Click() {
             InPowerClip = true;
             setWindowTitle(u"精确裁剪框PS操作"_s);
         }
-        PSApp = ConnectEditor();
-        if (!PSApp) return;
+        std::unique_ptr<imaging::Application> editor = ConnectEditor(start);
+        if (!editor) return;
+        PSApp = std::move(editor);
         PSWindow = 1;
 
         CommandToPS->hide();

@@ -55,6 +55,7 @@ TEST_F(ColorManagementSchemes, VectorShapesGiveTheirOwnColoursWithShares) {
     shapes.Add(filled(u"y"_s, 70, 0, 80, 40, colours[2]));
     shapes.Add(filled(u"g"_s, 80, 0, 90, 40, colours[3]));
     shapes.CreateSelection();
+    doc.SetDirty(false); // as just saved
     const QStringList undoBefore = doc.UndoList();
     const int shapesBefore = pageShapes().Count();
 
@@ -72,9 +73,11 @@ TEST_F(ColorManagementSchemes, VectorShapesGiveTheirOwnColoursWithShares) {
     EXPECT_EQ(form->CurrentPara.split(u'*').size(), 4);
     EXPECT_TRUE(form->CurrentPara.startsWith(Color(kRed).ToString() + u"|255,0,0|0."_s));
 
-    // The user's document as it was: shapes ungrouped, undo list, selection.
+    // The user's document as it was: shapes ungrouped, undo list, selection, and no change
+    // to save.
     EXPECT_EQ(pageShapes().Count(), shapesBefore);
     EXPECT_EQ(doc.UndoList(), undoBefore);
+    EXPECT_FALSE(doc.Dirty()) << "the colours taken marked the document changed";
     EXPECT_EQ(doc.SelectionRange().Count(), 4);
     EXPECT_FALSE(form->ExtractColorPicture.isNull());
     EXPECT_EQ(form->ExtractColorPicture.pixelColor(1, 1), QColor(255, 0, 0)) << "the largest bar on top";

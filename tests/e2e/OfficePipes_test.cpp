@@ -7,9 +7,13 @@
 
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -52,6 +56,73 @@ TEST(OfficePipes, ProgramsOfTwoHomesEachStartTheirOwnOffice) {
     ASSERT_EQ(excel->Workbooks().size(), 1u);
     EXPECT_EQ(excel->Workbooks()[0]->Name(), firstName);
     firstBook->Close();
+}
+
+// The socket files of the office pipe `pipe` where the UNO runtime makes them: in /tmp (or
+// /var/tmp), whatever TMPDIR says.
+QStringList pipeFiles(const QString& pipe) {
+    QStringList found;
+    for (const char* folder : {"/tmp", "/var/tmp"}) {
+        const QString path = QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QLatin1String(folder)).arg(::getuid()).arg(pipe);
+        if (QFileInfo(path).exists())
+            found << path;
+    }
+    return found;
+}
+
+// An office a test started leaves nothing in the system's temporary folder when the test
+// ends it, though it is ended by a signal and so never removes its pipe itself: an office of
+// the user's in a test's home (ended on its pipe, or by the home), and an office of the
+// test's own on a pipe the test names.
+TEST(OfficePipes, AnOfficeATestEndsLeavesNoSocketFileOfItsPipe) {
+    ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+    const struct {
+        const char* name;
+        std::function<void(e2e::UsersOffice&, const QString&)> end;
+    } usersOffices[] = {
+        {"the user's office ended on its pipe", [](e2e::UsersOffice&, const QString& pipe) { e2e::EndOfficesOnPipe(pipe); }},
+        {"the user's office ended by the home", [](e2e::UsersOffice& users, const QString&) { users.EndOffices(); }},
+    };
+    for (const auto& c : usersOffices) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        e2e::UsersOffice users(folder.path());
+        ASSERT_EQ(users.Prepare().toStdString(), "");
+        office::LibreOfficeOptions options;
+        options.sofficePath = users.Launcher();
+        {
+            office::LibreOfficeSuite suite(options);
+            suite.AttachExcel();
+        }
+        ASSERT_FALSE(pipeFiles(options.pipeName).isEmpty()) << "the office listens on no pipe of that name";
+        c.end(users, options.pipeName);
+        EXPECT_EQ(pipeFiles(options.pipeName).join(u' ').toStdString(), "");
+    }
+
+    SCOPED_TRACE("the test's own office");
+    QTemporaryDir profile;
+    ASSERT_TRUE(profile.isValid());
+    const QString pipe = QStringLiteral("qv_e2e_pipes_%1").arg(::getpid());
+    const QString installation =
+        QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded);
+    {
+        // The profile is set up first: a new one makes the office start again once.
+        e2e::OwnOffice first;
+        ASSERT_TRUE(first.start(e2e::OfficeProgram(QStringLiteral("soffice")),
+                                {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init"), installation}));
+        ASSERT_TRUE(first.finished(180000)) << "the office did not set up its profile";
+    }
+    {
+        e2e::OwnOffice office;
+        ASSERT_TRUE(office.start(e2e::OfficeProgram(QStringLiteral("soffice")),
+                                 {QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe), QStringLiteral("--headless"),
+                                  QStringLiteral("--norestore"), installation}));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return !pipeFiles(pipe).isEmpty(); }, 180000))
+            << "the office made no pipe of that name";
+        office.stop();
+    }
+    EXPECT_EQ(pipeFiles(pipe).join(u' ').toStdString(), "");
 }
 
 // The pipe's socket lies in /tmp as OSL_PIPE_<uid>_<name>: a path of any length gives a

@@ -214,94 +214,128 @@ bool hugePageModesCanBeGiven(const char* modeFile) {
     return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The program starts itself again with the C library's heap in huge pages, whoever starts
-// it, only where the switch does something (the system gives huge pages on request), and
-// only when it runs as itself: started through the dynamic loader it runs on as it is, and
-// finds the shipped database beside itself. It keeps the C library settings the user gave
-// it.
-TEST(ShellEndToEnd, StartsWithTheHeapInHugePagesWhereTheSwitchActsAndThroughTheLoaderToo) {
-    ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
-    qv::e2e::ProgramCopy copy;
-    ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
-    const QString loader = loaderOf(copy.Program());
-    ASSERT_FALSE(loader.isEmpty()) << "the program names no dynamic loader";
-    QTemporaryDir modes;
-    ASSERT_TRUE(modes.isValid());
-    QFile machineMode(QString::fromLatin1(qv::test::kHugePageModeFile));
-    const bool machineOnRequest = machineMode.open(QIODevice::ReadOnly) && machineMode.readAll().contains("[madvise]");
-    int screenNo = 0;
-    xcb_connection_t* x = xcb_connect(nullptr, &screenNo);
-    ASSERT_EQ(xcb_connection_has_error(x), 0);
-    const auto disconnect = qScopeGuard([x] { xcb_disconnect(x); });
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(x));
-    for (int i = 0; i < screenNo; ++i)
-        xcb_screen_next(&it);
-    const xcb_window_t root = it.data->root;
+// The program's first start (its user's copy made from the database beside the program),
+// with the user's own C library setting, on the test's X server.
+class FirstStarts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+        ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
+        ASSERT_TRUE(modes.isValid());
+        x = xcb_connect(nullptr, &screenNo);
+        ASSERT_EQ(xcb_connection_has_error(x), 0);
+        xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(x));
+        for (int i = 0; i < screenNo; ++i)
+            xcb_screen_next(&it);
+        root = it.data->root;
+    }
+    void TearDown() override {
+        if (x)
+            xcb_disconnect(x);
+    }
 
-    const struct {
-        const char* name;
-        const char* mode; // as the system's file reads
-        bool throughLoader;
-        bool startedAgain;
-    } cases[] = {
-        {"huge pages on request", "always [madvise] never", false, true},
-        {"huge pages always", "[always] madvise never", false, false},
-        {"no huge pages", "always madvise [never]", false, false},
-        {"through the dynamic loader", "always [madvise] never", true, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString modeFile = modes.filePath(QString::fromLatin1(c.name));
-        {
-            QFile f(modeFile);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(QByteArray(c.mode) + '\n');
-        }
-        const QByteArray modePath = QFile::encodeName(modeFile);
-        if (!hugePageModesCanBeGiven(modePath.constData()))
-            GTEST_SKIP() << "this machine gives no process a mount namespace of its own";
+    // A file that reads as the system's huge-page mode `mode`.
+    QByteArray modeFile(const char* name, const char* mode) {
+        const QString path = modes.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(QByteArray(mode) + '\n');
+        return QFile::encodeName(path);
+    }
 
-        // Each a first start: the user's copy is made from the database beside the program.
+    // Starts `program` with `arguments` (the system's huge-page mode read from `modePath`,
+    // or the machine's own when empty), waits for its main window and checks what it was
+    // started with; the program is ended afterwards.
+    void startAndCheck(const QString& program, const QStringList& arguments, const QByteArray& modePath,
+                       bool startedAgain) {
         QFile::remove(copy.UserDatabase());
         QProcessEnvironment env = copy.Environment();
         env.insert(QStringLiteral("GLIBC_TUNABLES"), QStringLiteral("glibc.malloc.tcache_count=7"));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.setChildProcessModifier([&modePath] {
-            if (qv::test::SeeHugePageMode(modePath.constData()) != 0)
-                ::_exit(97);
-        });
-        if (c.throughLoader)
-            program.start(loader, {copy.Program()});
-        else
-            program.start(copy.Program(), {});
-        ASSERT_TRUE(program.waitForStarted(10000));
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (!modePath.isEmpty())
+            p.setChildProcessModifier([&modePath] {
+                if (qv::test::SeeHugePageMode(modePath.constData()) != 0)
+                    ::_exit(97);
+            });
+        p.start(program, arguments);
+        ASSERT_TRUE(p.waitForStarted(10000));
+        const auto stop = qScopeGuard([&p] { qv::e2e::StopProgram(p); });
         QElapsedTimer t;
         t.start();
         bool shown = false;
-        while (!shown && t.elapsed() < 20000 && program.state() == QProcess::Running) {
+        while (!shown && t.elapsed() < 20000 && p.state() == QProcess::Running) {
             shown = findWindow(x, root, "TrelvanQuorvilla");
             if (!shown)
-                program.waitForFinished(100); // and sees it end
+                p.waitForFinished(100); // and sees it end
         }
-        EXPECT_TRUE(shown) << "main window with caption TrelvanQuorvilla did not appear; the program "
-                           << (program.state() == QProcess::Running
-                                   ? std::string("runs")
-                                   : "ended with " + std::to_string(program.exitCode()));
-        if (shown) {
-            EXPECT_TRUE(QFile::exists(copy.UserDatabase())) << "the shipped database beside the program was not found";
-            const QList<QByteArray> entries = startedWith(program.processId()).split('\0');
-            const bool withSwitch =
-                entries.contains("glibc.malloc.hugetlb=1") || entries.contains("GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
-            EXPECT_EQ(withSwitch, c.startedAgain) << "the C library's switch at the program's start";
-            EXPECT_TRUE(entries.contains("GLIBC_TUNABLES=glibc.malloc.tcache_count=7"))
-                << "the user's own setting was lost";
-            // The machine's own mode decides what the heap gets.
-            if (c.startedAgain && !kSanitizerHeap && machineOnRequest)
-                EXPECT_TRUE(heapTakesHugePages(program.processId())) << "a stretch of the heap is left in small pages";
-        }
-        qv::e2e::StopProgram(program);
+        ASSERT_TRUE(shown) << "main window with caption TrelvanQuorvilla did not appear; the program "
+                           << (p.state() == QProcess::Running ? std::string("runs")
+                                                               : "ended with " + std::to_string(p.exitCode()));
+        EXPECT_TRUE(QFile::exists(copy.UserDatabase())) << "the shipped database beside the program was not found";
+        const QList<QByteArray> entries = startedWith(p.processId()).split('\0');
+        const bool withSwitch =
+            entries.contains("glibc.malloc.hugetlb=1") || entries.contains("GLIBC_TUNABLES=glibc.malloc.hugetlb=1");
+        EXPECT_EQ(withSwitch, startedAgain) << "the C library's switch at the program's start";
+        EXPECT_TRUE(entries.contains("GLIBC_TUNABLES=glibc.malloc.tcache_count=7")) << "the user's own setting was lost";
+        // The machine's own mode decides what the heap gets.
+        QFile machineMode(QString::fromLatin1(qv::test::kHugePageModeFile));
+        const bool machineOnRequest = machineMode.open(QIODevice::ReadOnly) && machineMode.readAll().contains("[madvise]");
+        if (startedAgain && !kSanitizerHeap && machineOnRequest)
+            EXPECT_TRUE(heapTakesHugePages(p.processId())) << "a stretch of the heap is left in small pages";
+    }
+
+    qv::e2e::ProgramCopy copy;
+    QTemporaryDir modes;
+    int screenNo = 0;
+    xcb_connection_t* x = nullptr;
+    xcb_window_t root = 0;
+};
+
+// The program starts itself again with the C library's heap in huge pages, whoever starts
+// it, only where the switch does something (the system gives huge pages on request). It
+// keeps the C library settings the user gave it.
+TEST_F(FirstStarts, WithTheHeapInHugePagesWhereTheSwitchActs) {
+    const struct {
+        const char* name;
+        const char* mode; // as the system's file reads
+        bool startedAgain;
+    } cases[] = {
+        {"huge pages on request", "always [madvise] never", true},
+        {"huge pages always", "[always] madvise never", false},
+        {"no huge pages", "always madvise [never]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray modePath = modeFile(c.name, c.mode);
+        ASSERT_FALSE(modePath.isEmpty());
+        if (!hugePageModesCanBeGiven(modePath.constData()))
+            GTEST_SKIP() << "this machine gives no process a mount namespace of its own";
+        startAndCheck(copy.Program(), {}, modePath, c.startedAgain);
+    }
+}
+
+// Started through the dynamic loader, as launchers start it, the program runs on as it is
+// (the loader, started again, would find no program to load) and finds the shipped
+// database beside its own file, also when the launcher names it by a link in another
+// folder. Where the machine gives no process a huge-page mode of its own, the program
+// reads the machine's: it never starts again through the loader whatever the mode.
+TEST_F(FirstStarts, ThroughTheDynamicLoaderDirectlyAndByALink) {
+    const QString loader = loaderOf(copy.Program());
+    ASSERT_FALSE(loader.isEmpty()) << "the program names no dynamic loader";
+    QTemporaryDir launcherFolder;
+    ASSERT_TRUE(launcherFolder.isValid());
+    const QString link = launcherFolder.filePath(QStringLiteral("quorvilla"));
+    ASSERT_TRUE(QFile::link(copy.Program(), link));
+    QByteArray modePath = modeFile("on request", "always [madvise] never");
+    ASSERT_FALSE(modePath.isEmpty());
+    if (!hugePageModesCanBeGiven(modePath.constData()))
+        modePath.clear();
+    for (const QString& program : {copy.Program(), link}) {
+        SCOPED_TRACE(program.toStdString());
+        startAndCheck(loader, {program}, modePath, false);
     }
 }
 

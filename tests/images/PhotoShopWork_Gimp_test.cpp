@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -103,4 +105,25 @@ TEST_F(GimpRoundTrip, TheEditComesBackWithItsTransparencyAndTheUsersBottomShape)
     EXPECT_EQ(qAlpha(img.pixel(70, 20)), 0) << "the gap stays transparent";
     EXPECT_EQ(img.pixelColor(120, 20), QColor(0, 0, 255)) << "the user's bottom shape is shown";
     EXPECT_NEAR(back.CenterX(), 17, 1e-6);
+}
+
+// A round trip in which the user changed nothing (the file sent, the watch ticking, no
+// edit saved) leaves the document's changed mark as it was: the temporary layers of the
+// PSD are taken back, which is no change of the user's. A document with changes of the
+// user's keeps its mark.
+TEST_F(GimpRoundTrip, ARoundTripWithoutAnEditLeavesTheChangedMarkAsItWas) {
+    QImage red(40, 40, QImage::Format_ARGB32);
+    red.fill(qRgb(255, 0, 0));
+    layer.CreateBitmap(red, 10, 14, 14, 10).CreateSelection();
+    w->show();
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "with the user's changes" : "as saved");
+        doc.SetDirty(changed);
+        w->OneKeyPsNewStart(); // as hot key 5 starts again
+        QTest::mouseClick(w->CommandToPS, Qt::LeftButton);
+        ASSERT_TRUE(w->Timer1->isActive()) << "the start sent the file";
+        w->Timer1_Timer();
+        w->Timer1_Timer();
+        EXPECT_EQ(doc.Dirty(), changed);
+    }
 }

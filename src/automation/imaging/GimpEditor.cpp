@@ -1,7 +1,13 @@
 #include "automation/imaging/GimpEditor.h"
 
+#include "automation/imaging/PortOwners.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QHostAddress>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <algorithm>
 
 namespace qv::imaging {
@@ -150,18 +156,81 @@ void GimpEditor::SetVisible(int Layer, bool Visible) {
 
 bool GimpEditor::StillThere() { return m_client.Answers(); }
 
+namespace {
+
+// The GIMP this program started last: its port, its process, and until when its start is
+// waited for.
+struct OwnStart {
+    quint16 port = 0;
+    qint64 pid = 0;
+    QDeadlineTimer until;
+};
+OwnStart& ownStart() {
+    static OwnStart start;
+    return start;
+}
+
+// The process runs: it is there and has not ended (an ended one nobody waited for stays a
+// zombie until its new parent reaps it, which not every system's first process does).
+bool runs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')'); // the name in brackets may hold anything
+    const char state = end >= 0 && end + 2 < text.size() ? text.at(end + 2) : 'X';
+    return state != 'Z' && state != 'X';
+}
+
+// A GIMP this program started is still coming up: its process runs, its server does not
+// listen yet, and the time given to it has not passed.
+bool startUnderWay() {
+    const OwnStart& s = ownStart();
+    return s.pid > 0 && !s.until.hasExpired() && runs(s.pid) && !ListenedOnlyByUser(s.port);
+}
+
+// A loopback port nobody listens on now.
+quint16 freePort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        throw AutomationError(QStringLiteral("没有可供 GIMP 使用的本机端口"));
+    return probe.serverPort();
+}
+
+// The user's server on the port, when one answers there.
+std::unique_ptr<Application> usersServerOn(quint16 port) {
+    if (port == 0 || !ListenedOnlyByUser(port))
+        return nullptr;
+    auto editor = std::make_unique<GimpEditor>(port);
+    if (!editor->Client().Answers())
+        return nullptr;
+    return editor;
+}
+
+} // namespace
+
 void UseGimpEditor() {
     Connector& c = EditorConnector();
     c.Running = []() -> std::unique_ptr<Application> {
-        auto editor = std::make_unique<GimpEditor>(GimpScriptFuPort);
-        if (!editor->Client().Answers())
-            return nullptr;
-        return editor;
+        if (auto own = usersServerOn(ownStart().port))
+            return own;
+        return usersServerOn(GimpScriptFuPort);
     };
     c.Start = [] {
-        QProcess::startDetached(QStringLiteral("gimp"),
-                                {QStringLiteral("-b"),
-                                 QStringLiteral("(plug-in-script-fu-server 1 \"127.0.0.1\" %1 \"\")").arg(GimpScriptFuPort)});
+        // One start at a time: a GIMP asked for again while the last one comes up, or once
+        // it serves, is the same GIMP.
+        if (startUnderWay() || EditorConnector().Running())
+            return;
+        // A port another account (or a server of the user's that does not answer) holds
+        // is left to it: the program's GIMP serves on a free one.
+        const quint16 port = Listened(GimpScriptFuPort) ? freePort() : GimpScriptFuPort;
+        qint64 pid = 0;
+        if (!QProcess::startDetached(GimpProgram,
+                                     {QStringLiteral("-b"),
+                                      QStringLiteral("(plug-in-script-fu-server 1 \"127.0.0.1\" %1 \"\")").arg(port)},
+                                     QString(), &pid))
+            throw AutomationError(QStringLiteral("无法启动 GIMP：") + GimpProgram);
+        ownStart() = OwnStart{port, pid, QDeadlineTimer(GimpStartTimeoutMs)};
     };
 }
 

@@ -41,10 +41,18 @@ private:
     ScriptFuClient m_client;
 };
 
-// The port the program's GIMP serves Script-Fu on.
+// The port the program's GIMP serves Script-Fu on, unless another account listens there.
 inline quint16 GimpScriptFuPort = 10008;
-// Connects EditorConnector to GIMP: the running one is a server answering on the port;
-// starting runs "gimp" with its Script-Fu server on that port, listening on 127.0.0.1.
+// The GIMP the program starts (tests start a GIMP of their own in its place).
+inline QString GimpProgram = QStringLiteral("gimp");
+// How long a GIMP the program started may take to come up before it may be started again.
+inline int GimpStartTimeoutMs = 120000;
+// Connects EditorConnector to GIMP. The running one is a Script-Fu server of the user's own
+// that answers: the one the program started last, else one on GimpScriptFuPort whose
+// listening socket is the user's (any local account may listen on a port). Starting runs
+// GimpProgram with its Script-Fu server on 127.0.0.1, on GimpScriptFuPort when nobody listens
+// there, else on a free port; once at a time: while a started GIMP comes up, starting again
+// does nothing.
 void UseGimpEditor();
 // The integers of a Script-Fu answer such as "(2 #(7 5))", in order.
 std::vector<long long> IntegersOf(const QString& Answer);

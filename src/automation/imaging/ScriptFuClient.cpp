@@ -1,5 +1,6 @@
 #include "automation/imaging/ScriptFuClient.h"
 
+#include "automation/imaging/PortOwners.h"
 #include "platform/core/AutomationError.h"
 
 #include <QHostAddress>
@@ -28,6 +29,10 @@ QString ScriptFuClient::Run(const QString& Script) const {
     s.connectToHost(QHostAddress::LocalHost, m_port);
     if (!s.waitForConnected(m_timeout))
         throw AutomationError(QStringLiteral("图像编辑程序没有在端口%1上响应").arg(m_port));
+    // Any local account may listen on the port: the script (the user's texts and file names)
+    // goes only to a server of the user's own.
+    if (!ServerEndIsTheUsers(s.localPort(), m_port))
+        throw AutomationError(QStringLiteral("端口%1上的 Script-Fu 服务不属于当前用户，没有向它发送操作").arg(m_port));
     QByteArray request;
     request.append('G');
     request.append(char((script.size() >> 8) & 0xFF));

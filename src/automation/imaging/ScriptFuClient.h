@@ -2,7 +2,8 @@
 // A client of GIMP's Script-Fu server: one request per connection. Request: "G", the
 // script's length in two bytes (high byte first), the script in UTF-8. Answer: "G", an
 // error byte (0 = success), the text's length in two bytes, the text. Only the loopback
-// interface is spoken to.
+// interface is spoken to, and only a server of the user's own (another account may listen
+// on the port) is sent a script.
 #include <QString>
 
 namespace qv::imaging {
@@ -11,7 +12,8 @@ class ScriptFuClient {
 public:
     explicit ScriptFuClient(quint16 Port, int TimeoutMs = 10000) : m_port(Port), m_timeout(TimeoutMs) {}
     // Runs Script; answers the server's text. AutomationError when nobody answers, the
-    // answer is malformed or the server reports an error (its text in the message).
+    // server is another account's (nothing is sent), the answer is malformed or the server
+    // reports an error (its text in the message).
     QString Run(const QString& Script) const;
     // A server answers on the port.
     bool Answers() const;

@@ -75,14 +75,23 @@ void SetProgramFolder(const QString& folder) {
     folderOverride() = f;
 }
 
+namespace {
+// The folder of the program's own file. A launcher's link to the program (/usr/bin/quorvilla
+// to the program's folder) is followed to the file it names; a link that no longer leads
+// anywhere (the program moved since) leaves the folder it lies in.
+QString folderOfProgramFile(const char* started) {
+    const QFileInfo file(QFile::decodeName(started));
+    const QString real = file.canonicalFilePath();
+    return QFileInfo(real.isEmpty() ? file.absoluteFilePath() : real).absolutePath();
+}
+} // namespace
+
 QString ShippedFolder() {
     // Started through the dynamic loader, the executable Qt finds is the loader: the
     // program's own folder is that of the file it was started as, taken at the first call
     // (the start), before anything changes the current folder.
     if (!ExecutableIsTheProgram()) {
-        static const QString started = StartedProgramPath()
-                                           ? QFileInfo(QFile::decodeName(StartedProgramPath())).absolutePath()
-                                           : QString();
+        static const QString started = StartedProgramPath() ? folderOfProgramFile(StartedProgramPath()) : QString();
         if (!started.isEmpty())
             return started;
     }

@@ -22,7 +22,8 @@ void SetProgramFolder(const QString& folder);
 int MakeProgramFolder();
 
 // The executable's folder, where the build lays out the shipped settings database: the
-// program's, also when it was started through the dynamic loader.
+// program's, also when it was started through the dynamic loader, and then by a link to it
+// (the folder of the file the link leads to).
 QString ShippedFolder();
 // The shipped settings database: the rows and tables every user's copy starts from.
 QString ShippedSettingsFilePath();

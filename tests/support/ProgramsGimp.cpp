@@ -1,0 +1,110 @@
+#include "support/ProgramsGimp.h"
+
+#include "automation/imaging/GimpEditor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+#include <csignal>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qv::test {
+
+namespace {
+struct Noted {
+    pid_t pid = 0;
+    quint16 port = 0;
+};
+
+// Whether the process runs (not ended, nor a zombie nobody reaped).
+bool runs(pid_t pid) {
+    QFile stat(u"/proc/%1/stat"_s.arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype end = text.lastIndexOf(')');
+    const char state = end >= 0 && end + 2 < text.size() ? text.at(end + 2) : 'X';
+    return state != 'Z' && state != 'X';
+}
+
+// "<pid> <script>" a line: the server's port is the last number of its script.
+QList<Noted> noted(const QString& file) {
+    QList<Noted> out;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const std::vector<long long> numbers = imaging::IntegersOf(QString::fromUtf8(line));
+        if (numbers.size() >= 2)
+            out << Noted{pid_t(numbers.front()), quint16(numbers.back())};
+    }
+    return out;
+}
+} // namespace
+
+ProgramsGimp::ProgramsGimp() : m_previous(imaging::GimpProgram) {
+    const QString console = QStandardPaths::findExecutable(u"gimp-console"_s);
+    if (console.isEmpty() || !m_dir.isValid())
+        return;
+    // The profile the tests' first GIMP to quit cleanly leaves (support/GimpTestServer).
+    const QString profile = QDir::tempPath() + u"/quorvilla-test-gimp-profile-%1"_s.arg(::getuid());
+    QFile script(m_dir.filePath(u"gimp"_s));
+    if (!script.open(QIODevice::WriteOnly))
+        return;
+    // -b and the server's script are the program's arguments.
+    script.write(u"#!/bin/sh\n"
+                 "echo \"$$ $2\" >> '%1/started'\n"
+                 "GIMP2_DIRECTORY='%1/profile-'$$\n"
+                 "export GIMP2_DIRECTORY\n"
+                 "[ -f '%2/pluginrc' ] && cp -R '%2' \"$GIMP2_DIRECTORY\"\n"
+                 "exec '%3' -i -d --no-splash \"$@\" >> '%1/gimp.log' 2>&1 < /dev/null\n"_s.arg(m_dir.path(), profile, console)
+                     .toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    imaging::GimpProgram = script.fileName();
+    m_ready = true;
+}
+
+ProgramsGimp::~ProgramsGimp() {
+    EndAll();
+    imaging::GimpProgram = m_previous;
+}
+
+int ProgramsGimp::Started() const { return int(noted(m_dir.filePath(u"started"_s)).size()); }
+
+QList<quint16> ProgramsGimp::Ports() const {
+    QList<quint16> ports;
+    for (const Noted& n : noted(m_dir.filePath(u"started"_s)))
+        ports << n.port;
+    return ports;
+}
+
+QString ProgramsGimp::Log() const {
+    QFile f(m_dir.filePath(u"gimp.log"_s));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void ProgramsGimp::EndAll() {
+    for (const Noted& n : noted(m_dir.filePath(u"started"_s))) {
+        if (!runs(n.pid))
+            continue;
+        try {
+            // GIMP goes away while it answers: no answer is expected.
+            imaging::ScriptFuClient(n.port, 5000).Run(u"(gimp-quit 0)"_s);
+        } catch (const std::exception&) {
+        }
+        // Its plug-ins (the Script-Fu server among them) outlive it: its whole group goes.
+        const pid_t group = ::getpgid(n.pid);
+        for (int i = 0; i < 100 && runs(n.pid); ++i)
+            QThread::msleep(100);
+        if (group > 0 && group != ::getpgrp())
+            ::kill(-group, SIGKILL);
+        ::kill(n.pid, SIGKILL);
+    }
+    QFile::remove(m_dir.filePath(u"started"_s));
+}
+
+} // namespace qv::test
