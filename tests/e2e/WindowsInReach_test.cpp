@@ -208,18 +208,21 @@ TEST_F(WindowsInReach, EverySequenceOfHotKeysLeavesEveryWindowInReachAndHotKeyTh
     bool first = true;
     for (const auto& sequence : sequences) {
         SCOPED_TRACE(sequence.what);
-        if (!first)
+        if (!first) {
             ASSERT_NO_FATAL_FAILURE(startAgain());
+        }
         first = false;
-        if (sequence.fontMessage)
+        if (sequence.fontMessage) {
             ASSERT_NE(fontListMessage(), 0u) << "安装字体 showed no message: " << describe().toStdString();
+        }
         for (int id : sequence.keys)
             ASSERT_NO_FATAL_FAILURE(hotKey(id));
         SaveShot(x, QStringLiteral("in-reach-%1").arg(QString::fromUtf8(sequence.what).replace(u' ', u'-')));
         // A window on the screen is one hot key 0 takes away, with its dialogs; the icon bar
         // first brought back when the sequence left it hidden.
-        if (!bar() || !onScreen(bar()))
+        if (!bar() || !onScreen(bar())) {
             ASSERT_NO_FATAL_FAILURE(hotKey(0));
+        }
         hotKey(0);
         EXPECT_TRUE(WaitUntil([&] { return programOnScreen().isEmpty(); }, 5000))
             << "hot key 0 left windows on the screen: " << programOnScreen().toStdString();
