@@ -6,6 +6,7 @@
 // what is on the screen is read from the X server. Each sequence runs in a program of its
 // own, started fresh and left by hot key 3.
 #include "LeavingProgram.h"
+#include "TrayHost.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -21,6 +22,15 @@ const QString kFonts = QStringLiteral("字体管理");
 const QString kAlign = QStringLiteral("智能居中");
 
 constexpr xcb_keysym_t kKeyQ = 0x0071, kKeyX = 0x0078, kKeyA = 0x0061, kKeyF = 0x0066;
+// Not a hot key: a left click on the program's icon in the notification area.
+constexpr int kTray = -1;
+
+// What the user does before the hot keys: opens the font list's message box, or nothing.
+struct Sequence {
+    const char* what;
+    bool fontMessage;
+    std::vector<int> keys;
+};
 
 class WindowsInReach : public LeavingProgram {
 protected:
@@ -39,6 +49,7 @@ protected:
         case 3: hotKeyThree(); break;
         case 9: x.keys({kCtrl, kAlt, kKeyF}); break;
         case 16: x.keys({kCtrl, kAlt, kKeyA}); break;
+        case kTray: x.click(tray.Icon()); break;
         default: FAIL() << "no keys for hot key " << id;
         }
         // The window manager's last word on the windows comes after the program's.
@@ -152,12 +163,46 @@ protected:
         EXPECT_EQ(program.exitCode(), 0);
     }
 
+    void runSequences(const std::vector<Sequence>& sequences) {
+        bool first = true;
+        for (const auto& sequence : sequences) {
+            SCOPED_TRACE(sequence.what);
+            if (!first) {
+                ASSERT_NO_FATAL_FAILURE(startAgain());
+            }
+            first = false;
+            if (sequence.fontMessage) {
+                ASSERT_NE(fontListMessage(), 0u) << "安装字体 showed no message: " << describe().toStdString();
+            }
+            for (int id : sequence.keys)
+                ASSERT_NO_FATAL_FAILURE(hotKey(id));
+            SaveShot(x, QStringLiteral("in-reach-%1").arg(QString::fromUtf8(sequence.what).replace(u' ', u'-')));
+            // A window on the screen is one hot key 0 takes away, with its dialogs; the icon bar
+            // first brought back when the sequence left it hidden.
+            if (!bar() || !onScreen(bar())) {
+                ASSERT_NO_FATAL_FAILURE(hotKey(0));
+            }
+            hotKey(0);
+            EXPECT_TRUE(WaitUntil([&] { return programOnScreen().isEmpty(); }, 5000))
+                << "hot key 0 left windows on the screen: " << programOnScreen().toStdString();
+            hotKey(0);
+            expectEveryWindowInReach();
+            expectHotKeyThreeEndsWithZero();
+        }
+    }
+
+    TrayHost tray;
+
     void startAgain() {
         StopProgram(program);
+        const int docked = tray.Docked();
         ASSERT_NO_FATAL_FAILURE(startProgram());
         host = waitForHost();
         ASSERT_NE(host, 0u) << "the drawing host's window did not appear";
         ASSERT_NO_FATAL_FAILURE(waitForHotKeys());
+        if (docked > 0) {
+            ASSERT_TRUE(WaitUntil([&] { return tray.Docked() > docked; }, 10000)) << "no icon in the tray";
+        }
     }
 };
 
@@ -188,11 +233,7 @@ TEST_F(WindowsInReach, AWindowShownAgainByItsHotKeyIsClosedByHotKeyOne) {
 // Hot-key sequences over a tool window (智能居中), the resident font list and the message
 // box it waits in, and the icon bar.
 TEST_F(WindowsInReach, EverySequenceOfHotKeysLeavesEveryWindowInReachAndHotKeyThreeEndsTheProgram) {
-    const struct {
-        const char* what;
-        bool fontMessage;
-        std::vector<int> keys;
-    } sequences[] = {
+    runSequences({
         {"font list's message box; 0, 0", true, {0, 0}},
         {"font list's message box; 0, 0, 0, 0", true, {0, 0, 0, 0}},
         {"font list's message box; 0, the tool's hot key 16", true, {0, 16}},
@@ -204,32 +245,30 @@ TEST_F(WindowsInReach, EverySequenceOfHotKeysLeavesEveryWindowInReachAndHotKeyTh
         {"智能居中; 0, 1, 0", false, {16, 0, 1, 0}},
         {"智能居中; 0, 16, 1", false, {16, 0, 16, 1}},
         {"hot key 9; 0, 0", false, {9, 0, 0}},
-    };
-    bool first = true;
-    for (const auto& sequence : sequences) {
-        SCOPED_TRACE(sequence.what);
-        if (!first) {
-            ASSERT_NO_FATAL_FAILURE(startAgain());
-        }
-        first = false;
-        if (sequence.fontMessage) {
-            ASSERT_NE(fontListMessage(), 0u) << "安装字体 showed no message: " << describe().toStdString();
-        }
-        for (int id : sequence.keys)
-            ASSERT_NO_FATAL_FAILURE(hotKey(id));
-        SaveShot(x, QStringLiteral("in-reach-%1").arg(QString::fromUtf8(sequence.what).replace(u' ', u'-')));
-        // A window on the screen is one hot key 0 takes away, with its dialogs; the icon bar
-        // first brought back when the sequence left it hidden.
-        if (!bar() || !onScreen(bar())) {
-            ASSERT_NO_FATAL_FAILURE(hotKey(0));
-        }
-        hotKey(0);
-        EXPECT_TRUE(WaitUntil([&] { return programOnScreen().isEmpty(); }, 5000))
-            << "hot key 0 left windows on the screen: " << programOnScreen().toStdString();
-        hotKey(0);
-        expectEveryWindowInReach();
-        expectHotKeyThreeEndsWithZero();
+    });
+}
+
+// A desktop with a notification area: the icon bar comes back from the tray alone, and the
+// dialogs it is blocked by come with it; a window shown again by its hot key meanwhile is
+// one the next hot key 0 hides.
+class WindowsInReachWithTray : public WindowsInReach {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(tray.Start()) << "another notification area holds the tray";
+        WindowsInReach::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WaitUntil([&] { return tray.Docked() > 0; }, 10000)) << "the program put no icon in the tray";
     }
+};
+
+TEST_F(WindowsInReachWithTray, EverySequenceWithTheTraysRestoreLeavesEveryWindowInReach) {
+    runSequences({
+        {"font list's message box; 0, the tray's restore", true, {0, kTray}},
+        {"font list's message box; the tray twice, 0, the tray's restore", true, {kTray, kTray, 0, kTray}},
+        {"智能居中; 0, 16, the tray's restore", false, {16, 0, 16, kTray}},
+        {"智能居中; 0, the tray's restore, 16, 1", false, {16, 0, kTray, 16, 1}},
+    });
 }
 
 } // namespace
