@@ -123,8 +123,8 @@ protected:
     }
 
     // Every dialog that waits is on the screen while a window of the program is; each takes
-    // its answer (Enter), and then the icon bar answers a click: icon 4 opens 智能居中, or
-    // brings it up.
+    // its answer (Enter), and then the icon bar answers a click: icon 2 shows the font list,
+    // which hot key 0 leaves hidden.
     void expectEveryWindowInReach() {
         if (!windowsOnScreen().empty()) {
             EXPECT_TRUE(WaitUntil(
@@ -149,8 +149,9 @@ protected:
         }
         if (!HasFailure() && bar() && onScreen(bar())) {
             main = bar();
-            x.click(onIcon(4));
-            EXPECT_TRUE(WaitUntil([&] { return x.find(kAlign) != 0 && onScreen(x.find(kAlign)); }, 10000))
+            ASSERT_EQ(x.find(kFonts), 0u) << "hot key 0 showed the font list: " << describe().toStdString();
+            x.click(onIcon(2));
+            EXPECT_TRUE(WaitUntil([&] { return x.find(kFonts) != 0 && onScreen(x.find(kFonts)); }, 10000))
                 << "the icon bar does not answer: " << describe().toStdString();
         }
     }
