@@ -68,11 +68,13 @@ protected:
                 return w;
         return 0;
     }
-    // The program's dialogs the window manager holds, shown or minimised.
+    // The program's message boxes (the icon bar's caption, over another window) the window
+    // manager holds, shown or minimised. Tool windows are transient for the program too.
+    bool isDialog(xcb_window_t w) { return x.name(w) == kMain && x.transientFor(w) != 0; }
     std::vector<xcb_window_t> dialogs() {
         std::vector<xcb_window_t> found;
         for (xcb_window_t w : x.stacking())
-            if (ours(w) && x.transientFor(w) != 0)
+            if (ours(w) && isDialog(w))
                 found.push_back(w);
         return found;
     }
@@ -80,7 +82,7 @@ protected:
     std::vector<xcb_window_t> windowsOnScreen() {
         std::vector<xcb_window_t> found;
         for (xcb_window_t w : x.stacking())
-            if (ours(w) && x.transientFor(w) == 0 && onScreen(w) && w != host)
+            if (ours(w) && !isDialog(w) && onScreen(w) && w != host)
                 found.push_back(w);
         return found;
     }
@@ -97,7 +99,7 @@ protected:
         QStringList all;
         for (xcb_window_t w : x.stacking())
             if (ours(w))
-                all << x.name(w) + (x.transientFor(w) ? QStringLiteral(" (dialog)") : QString()) +
+                all << x.name(w) + (isDialog(w) ? QStringLiteral(" (message box)") : QString()) +
                            (hidden(w) ? QStringLiteral(" [minimised]") : QString());
         return all.join(QStringLiteral(" < "));
     }
