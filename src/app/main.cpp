@@ -13,6 +13,7 @@
 #include "platform/FileSizeSignal.h"
 #include "platform/core/HugePageHeap.h"
 #include "platform/GuardedApplication.h"
+#include "platform/ProgramLeave.h"
 #include "platform/Translations.h"
 
 #include <QGuiApplication>
@@ -43,13 +44,11 @@ int main(int argc, char** argv) {
 
     qv::ShellVersionName = [] { return qv::CDRVersionName; };
     qv::ShellSetVersionName = [](const QString& v) { qv::CDRVersionName = v; };
-    // Leaving asks every window to close, and a window may refuse (the host's save question
-    // cancelled): the user asked to leave, so the program ends with its last window then,
-    // and does not stay behind without a window and without its hot keys.
-    qv::ShellLeaveHook = [] {
-        QGuiApplication::setQuitOnLastWindowClosed(true);
-        QCoreApplication::quit();
-    };
+    // Leaving asks every window to close, and the host's window may refuse (its save
+    // question cancelled): the user asked to leave, so the program ends with its last window
+    // then, and does not stay behind without a window and without its hot keys; a dialog
+    // that waits ends as cancelled and holds nothing.
+    qv::ShellLeaveHook = [] { qv::platform::LeaveProgram(); };
     qv::RegisterProgramParts();
 
     // The drawing host the program drives runs beside the shell, as the user's own would.

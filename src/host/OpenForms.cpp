@@ -1,5 +1,7 @@
 #include "host/OpenForms.h"
 
+#include "host/OwnedWindows.h"
+
 #include "platform/OnTopLayer.h"
 #include "platform/WaitingWindows.h"
 #include "platform/WindowFrame.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
+#include <QSet>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -129,41 +132,6 @@ private:
     bool m_queued = false;
 };
 
-// The windows minimised with their owners by hot key 0, to come back with them.
-QList<QPointer<QWidget>>& minimisedWithOwner() {
-    static QList<QPointer<QWidget>> windows;
-    return windows;
-}
-
-bool ownedBy(const QWidget* w, const QWidget* owner) {
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-        if (p == owner)
-            return true;
-    return false;
-}
-
-void restoreOwnedWindows() {
-    const QList<QPointer<QWidget>> windows = std::exchange(minimisedWithOwner(), {});
-    for (const QPointer<QWidget>& w : windows) {
-        if (!w || !w->isVisible() || platform::IsDisposed(w))
-            continue;
-        // A resident window stays hidden: what it owns comes back with it, at a later show.
-        if (const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
-            owner && !owner->isVisible()) {
-            minimisedWithOwner().append(w);
-            continue;
-        }
-        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-        w->raise();
-        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            platform::RequestOnTopLayer(w);
-    }
-    // The dialog a command waits in is where the user left off: in front, with the keyboard.
-    if (KeepModalDialogsInFront())
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->activateWindow();
-}
-
 bool isResident(const QString& name) {
     return name == u"CalendarPlanInfo" || name == u"FontManagement";
 }
@@ -172,6 +140,51 @@ QStringList triples() {
     if (OpenFormList.isEmpty())
         return {};
     return OpenFormList.split(QChar(0));
+}
+
+// Sets the state of the listed entries named by handle, in one walk; adds none.
+void setStates(const QHash<QString, QString>& states) {
+    if (states.isEmpty())
+        return;
+    QStringList parts = triples();
+    for (qsizetype i = 0; i + 2 < parts.size(); i += 3)
+        if (const auto it = states.constFind(parts[i + 1]); it != states.constEnd())
+            parts[i + 2] = *it;
+    OpenFormList = parts.join(QChar(0));
+}
+
+// The list follows what the user sees: a listed window that shows, by whatever road (its
+// own icon or hot key, hot key 0, a tool that opens it), is marked shown, and one hidden
+// by itself (not merely with the window it sits in) is marked hidden. So hot key 0 hides
+// every window on the screen, and hot key 1 finds it.
+class ListedWindowWatch final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowStateChange)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !isRegistered(w))
+            return false;
+        const QString key = QString::number(w->property(kHandleProperty).toInt());
+        if (type == QEvent::Show)
+            setStates({{key, QStringLiteral("1")}});
+        else if (type == QEvent::Hide && w->isHidden())
+            setStates({{key, QStringLiteral("0")}});
+        if (type != QEvent::Hide)
+            internal::WindowCameBack(w);
+        return false;
+    }
+};
+
+void watchListedWindow(QWidget* w) {
+    static QPointer<ListedWindowWatch> watch;
+    if (!watch)
+        watch = new ListedWindowWatch(qApp);
+    w->installEventFilter(watch);
 }
 } // namespace
 
@@ -187,6 +200,7 @@ qint32 FormHandle(const QWidget* form) {
     w->setProperty(kHandleProperty, id);
     handles().insert(id, w);
     QObject::connect(w, &QObject::destroyed, [id] { handles().remove(id); });
+    watchListedWindow(w);
     return id;
 }
 
@@ -216,64 +230,62 @@ void UpdateOpenFormList(const QString& Name, qint32 hWnd, const QString& State) 
 }
 
 void ShowHideOpenForms(bool Hide) {
-    QStringList parts = triples();
+    const QStringList parts = triples();
+    QHash<QString, QString> states;
     for (qsizetype i = 0; i + 2 < parts.size(); i += 3) {
         QWidget* w = FormFromHandle(parts[i + 1].toInt());
-        const bool resident = isResident(parts[i]);
-        if (Hide && parts[i + 2] == u"1") {
-            if (w) {
-                MinimiseOwnedWindows(w);
-                w->hide();
+        if (Hide) {
+            // Also the dialogs of a window hidden before (a resident window hidden by hot
+            // key 1, a tool window whose dialog came back alone with the icon bar): they
+            // would stay alone on the screen.
+            MinimiseOwnedWindows(w);
+            if (parts[i + 2] == u"1") {
+                if (w)
+                    w->hide();
+                states.insert(parts[i + 1], QStringLiteral("0"));
             }
-            parts[i + 2] = QStringLiteral("0");
-        } else if (!Hide && !resident && parts[i + 2] != u"1") {
+        } else if (!isResident(parts[i]) && parts[i + 2] != u"1") {
             if (w) {
                 w->showNormal();
                 w->raise();
             }
-            parts[i + 2] = QStringLiteral("1");
+            states.insert(parts[i + 1], QStringLiteral("1"));
         }
     }
-    OpenFormList = parts.join(QChar(0));
+    setStates(states);
     if (!Hide)
-        restoreOwnedWindows();
-}
-
-void MinimiseOwnedWindows(QWidget* owner) {
-    if (!owner)
-        return;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w == owner || !w->isVisible() || w->isMinimized() || !ownedBy(w, owner) ||
-            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
-            continue;
-        w->setWindowState(w->windowState() | Qt::WindowMinimized);
-        if (!minimisedWithOwner().contains(w))
-            minimisedWithOwner().append(w);
-    }
+        BringBackOwnedWindows();
 }
 
 void CloseAllOpenForms() {
     // Each close removes its own entry from the list: walk a copy.
     const QStringList parts = triples();
-    QStringList resident;
+    QSet<QString> refused;
     for (qsizetype i = 0; i + 2 < parts.size(); i += 3) {
         QWidget* w = FormFromHandle(parts[i + 1].toInt());
-        if (isResident(parts[i])) {
-            if (parts[i + 2] == u"1" && w)
-                w->hide();
-        } else if (parts[i + 2] == u"1" && w) {
-            w->close();
-        }
+        if (!w)
+            continue;
+        if (isResident(parts[i]))
+            w->hide();
+        // Hidden ones too: a window left out of the list would stay loaded, out of reach of
+        // every hot key, and a dialog it waits in would block the program.
+        else if (!w->close())
+            refused.insert(parts[i + 1]);
     }
-    // The resident windows stay listed, the plan list first.
+    // The resident windows stay listed, the plan list first, and so does a window that
+    // refused to close.
+    QStringList kept;
     for (const QString& name : {QStringLiteral("CalendarPlanInfo"), QStringLiteral("FontManagement")})
         for (qsizetype i = 0; i + 2 < parts.size(); i += 3)
             if (parts[i] == name) {
-                resident << parts[i] << parts[i + 1] << QStringLiteral("0");
+                kept << parts[i] << parts[i + 1] << QStringLiteral("0");
                 break;
             }
-    OpenFormList = resident.join(QChar(0));
+    const QStringList now = triples();
+    for (qsizetype i = 0; i + 2 < now.size(); i += 3)
+        if (refused.contains(now[i + 1]) && FormFromHandle(now[i + 1].toInt()))
+            kept << now[i] << now[i + 1] << now[i + 2];
+    OpenFormList = kept.join(QChar(0));
 }
 
 QSize FramedSize(const QWidget* Form) {

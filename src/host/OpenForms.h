@@ -12,7 +12,10 @@
 namespace qv {
 
 // The registered windows: name NUL handle NUL state, triples joined by one NUL.
-// State "1" shown, "0" hidden.
+// State "1" shown, "0" hidden. The state follows the window: a listed window that shows,
+// by whatever road, is marked "1", and one hidden by itself is marked "0" (a window
+// minimised by the user stays "1"; a panel hidden with the window it sits in keeps its
+// state).
 inline QString OpenFormList;
 
 // The window's id, made on first use; 0 for null.
@@ -25,18 +28,16 @@ QWidget* FormFromHandle(qint32 handle);
 void UpdateOpenFormList(const QString& Name, qint32 hWnd, const QString& State);
 
 // Hides (Hide) or shows the registered windows; the two resident windows
-// ("CalendarPlanInfo", "FontManagement") are only ever hidden. The windows a hidden window
-// owns leave the screen with it and come back with the next show (MinimiseOwnedWindows).
+// ("CalendarPlanInfo", "FontManagement") are only ever hidden. The windows a listed window
+// owns (shown or hidden, resident or not) leave the screen with the hide
+// (MinimiseOwnedWindows); the show brings back what belongs on the screen again
+// (BringBackOwnedWindows: a modal dialog comes back over the icon bar even when its own
+// window is a resident one that stays hidden).
 void ShowHideOpenForms(bool Hide);
 
-// The windows `owner` owns (its dialogs, modal or not, and other windows whose parent chain
-// reaches it) leave the screen with it, minimised rather than hidden: hiding a dialog that
-// a command waits in would end that wait as cancelled, and the user only put the program
-// aside. ShowHideOpenForms(false) brings back those still up, the modal ones in front.
-void MinimiseOwnedWindows(QWidget* owner);
-
-// Closes every shown tool window, hides the resident ones, and leaves only the
-// resident windows in the list.
+// Closes every tool window of the list, shown or hidden, and hides the resident ones; the
+// list keeps the resident windows (state "0", the plan list first) and any window that
+// refused its close, so that no loaded window is ever out of the hot keys' reach.
 void CloseAllOpenForms();
 
 // Keeps Form above other windows at its own place and raises it when shown, asking the

@@ -2,6 +2,7 @@
 
 #include "common/B_ADODB.h"
 #include "host/OpenForms.h"
+#include "host/OwnedWindows.h"
 #include "host/WindowRegistry.h"
 #include "platform/Door.h"
 #include "platform/HotKeys.h"

@@ -2,6 +2,7 @@
 
 #include "common/B_ADODB.h"
 #include "host/OpenForms.h"
+#include "host/OwnedWindows.h"
 #include "host/WindowRegistry.h"
 #include "platform/Door.h"
 #include "platform/ShellOpen.h"
@@ -130,6 +131,9 @@ void QuorvillaMain::Load() {
                       },
                       [this] { SetFormTopMost(this, false); }});
     RegisterHotKeys(this);
+    // Whatever brings this window back (hot key 0, the tray, a task bar) brings back the
+    // dialogs that block it.
+    SetIconBar(this);
     // This window stays on top: the tool windows and dialogs must be able to come in front.
     KeepWindowsInFront();
 

@@ -142,8 +142,9 @@ protected:
         const auto it = entries.constFind(FormHandle(w));
         ASSERT_NE(it, entries.cend()) << door.toStdString() << ": " << name.toStdString() << " is not in the list";
         EXPECT_EQ(it->name, name) << door.toStdString();
-        // Hot key 9 shows the font list without marking it; icon 2 marks it shown.
-        EXPECT_EQ(it->state, door == u"hot key 9 (FontManagement)"_s ? u"0"_s : u"1"_s) << door.toStdString();
+        // Every door marks its window shown, hot key 9 the font list too: the list follows the
+        // screen, so that hot key 0 takes away every window on it.
+        EXPECT_EQ(it->state, u"1"_s) << door.toStdString();
     }
 
     // Closes the window as its close box does (the window system's close request) and

@@ -30,9 +30,12 @@ protected:
         StopProgram(wm);
     }
 
+    // The program's environment: the laid-out copy's.
+    virtual QProcessEnvironment programEnvironment() { return copy.Environment(); }
+
     // Starts the laid-out program and waits for its icon bar to show.
     void startProgram() {
-        program.setProcessEnvironment(copy.Environment());
+        program.setProcessEnvironment(programEnvironment());
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(copy.Program(), {});
         ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();

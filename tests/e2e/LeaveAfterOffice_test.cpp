@@ -69,6 +69,27 @@ TEST_F(LeavingAfterTheOffice, ClosingTheHostAfterACancelledLeaveEndsTheProgramWi
     expectEndedWithZero();
 }
 
+// The data-source dialog still waiting (关联Excel数据 with no office running, which starts
+// the office), then hot key 0, hot key 1 and hot key 3: the program ends with 0. Hot key 1
+// used to leave the hidden variable-data window loaded and out of the list, so the leave did
+// not close it, and its dialog, which refuses every close, kept a program without an icon
+// bar and without hot keys alive.
+TEST_F(LeavingAfterTheOffice, HotKeysZeroOneThreeWithTheDataSourceDialogWaitingEndTheProgramWithZero) {
+    xcb_window_t dialog = openDataSource();
+    if (!dialog)
+        dialog = x.waitFor(kDataSource, 120000);
+    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    Pause(1500);
+    hotKeyZero();
+    ASSERT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0; }, 10000))
+        << "hot key 0 did not hide the variable-data window: " << order().toStdString();
+    Pause(1000);
+    x.keys({kCtrl, kAlt, 0x0078 /*x*/});
+    Pause(1500);
+    hotKeyThree();
+    expectEndedWithZero();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

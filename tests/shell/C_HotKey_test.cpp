@@ -4,6 +4,7 @@
 #include "support/FakeHotKeys.h"
 #include "support/ProgramFolderFixture.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
@@ -146,7 +147,9 @@ TEST_F(HotKeys, HotKeyZeroTwiceRestoresExactlyWhatItHid) {
     EXPECT_FALSE(fonts->isVisible()) << "hot key 0 never shows the resident windows";
 }
 
-TEST_F(HotKeys, HotKeyOneAfterZeroDropsHiddenWindows) {
+// Hot key 1 closes every tool window, hidden ones too: a window left loaded out of the list
+// could be reached by no hot key again, and a dialog it waits in would block the program.
+TEST_F(HotKeys, HotKeyOneClosesHiddenToolWindowsToo) {
     addTool(QStringLiteral("TextWork"));
     addResident(QStringLiteral("CalendarPlanInfo"));
     QWidget main;
@@ -157,12 +160,72 @@ TEST_F(HotKeys, HotKeyOneAfterZeroDropsHiddenWindows) {
     DoHotKeyCommand(8);
     QPointer<QWidget> text = LoadedForm(QStringLiteral("TextWork"));
     DoHotKeyCommand(0); // everything hidden
-    DoHotKeyCommand(1); // closes only shown windows; hidden ones leave the list
-    EXPECT_FALSE(text.isNull()) << "a hidden window stays loaded";
+    DoHotKeyCommand(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(text.isNull()) << "a hidden tool window stayed loaded";
     EXPECT_EQ(OpenFormList,
               QStringList({QStringLiteral("CalendarPlanInfo"), QString::number(FormHandle(plans)), "0"}).join(QChar(0)));
+}
+
+// The list follows what is on the screen: a window shown again by its own hot key while the
+// rest is hidden is marked shown, so hot key 0 hides it and hot key 1 closes it; the font
+// list shown by hot key 9 is marked shown too, so hot key 0 takes it away.
+TEST_F(HotKeys, AWindowShownByItsHotKeyIsMarkedShownWhateverHidItBefore) {
+    addTool(QStringLiteral("EasyAlign"));
+    addResident(QStringLiteral("FontManagement"));
+    QWidget main;
+    main.show();
+    RegisterHotKeys(&main);
+    QWidget* fonts = LoadForm(QStringLiteral("FontManagement"));
+    OpenFormList = QStringList{QStringLiteral("FontManagement"), QString::number(FormHandle(fonts)), "0"}.join(QChar(0));
+    const auto state = [](const QWidget* w) {
+        const QStringList parts = OpenFormList.split(QChar(0));
+        const qsizetype at = parts.indexOf(QString::number(FormHandle(w)));
+        return at > 0 ? parts[at + 1] : QStringLiteral("(not listed)");
+    };
+
+    DoHotKeyCommand(16);
+    QPointer<QWidget> align = LoadedForm(QStringLiteral("EasyAlign"));
     DoHotKeyCommand(0);
-    EXPECT_FALSE(text->isVisible()) << "a dropped window does not come back";
+    ASSERT_FALSE(align->isVisible());
+    EXPECT_EQ(state(align), "0");
+    DoHotKeyCommand(16);
+    EXPECT_TRUE(align->isVisible());
+    EXPECT_EQ(state(align), "1") << "shown again by its hot key";
+    DoHotKeyCommand(9);
+    EXPECT_EQ(state(fonts), "1") << "the font list shown by hot key 9";
+
+    MainFormShowState = 1; // the icon bar back from the tray alone
+    DoHotKeyCommand(0);
+    EXPECT_FALSE(align->isVisible()) << "hot key 0 left a shown window on the screen";
+    EXPECT_FALSE(fonts->isVisible());
+    DoHotKeyCommand(0);
+    EXPECT_TRUE(align->isVisible());
+    EXPECT_FALSE(fonts->isVisible()) << "hot key 0 never shows the resident windows";
+
+    DoHotKeyCommand(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(align.isNull());
+}
+
+// A tool window that refuses its close stays listed, so hot keys 0 and 1 still reach it.
+TEST_F(HotKeys, HotKeyOneKeepsAWindowThatRefusedToClose) {
+    class Refusing : public QWidget {
+    protected:
+        void closeEvent(QCloseEvent* e) override { e->ignore(); }
+    };
+    RegisterFormFactory(QStringLiteral("TextWork"), [this] {
+        auto* w = new Refusing;
+        RegisterToolWindow(w, QStringLiteral("TextWork"));
+        windows << w;
+        return w;
+    });
+    DoHotKeyCommand(8);
+    QWidget* text = LoadedForm(QStringLiteral("TextWork"));
+    DoHotKeyCommand(1);
+    EXPECT_EQ(OpenFormList, QStringList({QStringLiteral("TextWork"), QString::number(FormHandle(text)), "1"}).join(QChar(0)));
+    DoHotKeyCommand(0);
+    EXPECT_FALSE(text->isVisible());
 }
 
 TEST_F(HotKeys, HotKeyOneClosesShownToolWindows) {

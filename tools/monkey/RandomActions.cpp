@@ -105,9 +105,11 @@ void RandomActions::Step() {
         if (w.pid == m_pid && w.area.intersects(kScreen))
             ours.push_back(w);
     const int r = below(100);
-    // With every window hidden (hot key 0) only the keyboard reaches the program.
+    // With every window hidden (hot key 0) only the keyboard reaches the program: hot keys
+    // mostly, the tools' own and hot key 1 among them, so that windows shown again by their
+    // own hot key and windows closed while hidden meet the next hot key 0 and hot key 3.
     if (ours.empty())
-        return r < 70 && HasHotKeys() ? hotKey() : key();
+        return r < 70 && HasHotKeys() ? hotKey(true) : key();
     if (r < 20 && HasHotKeys())
         return hotKey();
     if (r < 56)
@@ -123,8 +125,13 @@ void RandomActions::Step() {
 
 void RandomActions::PauseBetween() { e2e::Pause(150 + below(550)); }
 
-void RandomActions::hotKey() {
+void RandomActions::hotKey(bool restHidden) {
     const HotKeyRow* row = &m_hotKeys[std::size_t(below(int(m_hotKeys.size())))];
+    // Everything hidden: hot key 1 one time in four.
+    if (restHidden && below(4) == 0)
+        for (const HotKeyRow& closeAll : m_hotKeys)
+            if (closeAll.id == 1)
+                row = &closeAll;
     // Leaving the program (hot key 3) ends what the run tests: a quarter as often.
     if (row->id == 3 && below(4) != 0)
         row = &m_hotKeys[std::size_t(below(int(m_hotKeys.size())))];

@@ -3,7 +3,8 @@
 // server shows them (the window manager's client list, each window's owner from
 // _NET_WM_PID), sent as real input through XTest:
 //   hot key   one of the program's hot keys, read from the user's settings database (the
-//             exit key 3 a quarter as often as the others)
+//             exit key 3 a quarter as often as the others; with every window hidden, hot
+//             key 1 one time in four)
 //   click     a random point of one of the program's windows (the top-most one more
 //             often), now and then a double click
 //   key       Enter, Escape, Tab, Shift+Tab, Backspace, Delete, space or an arrow
@@ -60,7 +61,8 @@ private:
     std::vector<ShownWindow> windows();
     QString describe(const ShownWindow& w) const;
 
-    void hotKey();
+    // `restHidden`: none of the program's windows is shown (hot key 0 hid them).
+    void hotKey(bool restHidden = false);
     void click(const std::vector<ShownWindow>& all, const std::vector<ShownWindow>& ours);
     void key();
     void text();

@@ -1,0 +1,17 @@
+#pragma once
+// The end of the program when the user leaves it (hot key 3, the icon bar's or the tray's
+// exit), once its own windows have done their unload handling.
+
+namespace qv::platform {
+
+// Asks every shown window to close. A window of its own that refuses (the drawing host's
+// window, whose user cancelled its question about saving the drawing) keeps the program
+// running, and the program ends with its last window: when the user closes that one too.
+// A dialog that refuses does not keep it: a dialog that leaves only through its own
+// buttons refuses every close, and the command waiting in it must not keep a program
+// without an icon bar and without hot keys alive. Its wait is ended as by its cancel, and
+// the program ends with exit code 0, whatever dialog waited.
+// REQUIRES: the application's event loop runs.
+void LeaveProgram();
+
+} // namespace qv::platform
