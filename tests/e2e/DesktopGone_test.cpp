@@ -54,14 +54,15 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0; }, 10000)) << order().toStdString();
     }
 
-    // The text window (hot key 8) with Word as its source and 全角转半角 run there: the
+    // The text window (icon 5) with Word as its source and 繁转简 run there: the
     // program attaches the office for the job (starting it, without windows) and works in
     // the document the office has open, here none.
     void useTheOfficeForAJob() {
-        x.keys({kCtrl, kAlt, 0x0038 /*8*/});
+        x.click(onIcon(5));
         const xcb_window_t text = x.waitFor(kTextWindow, 20000);
-        ASSERT_NE(text, 0u) << "hot key 8 opened no text window: " << order().toStdString();
+        ASSERT_NE(text, 0u) << "icon 5 opened no text window: " << order().toStdString();
         Pause(800);
+        SaveShot(x, QStringLiteral("desktop-gone-text-window"));
         const QRect area = x.geometry(text);
         x.click(area.topLeft() + kWordSource);
         Pause(300);
@@ -69,13 +70,13 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 120000))
             << "the Word job started no office: " << order().toStdString();
         // The job ends once the office answered.
-        ASSERT_TRUE(WaitUntil([&] { return x.find(kTextWindow) != 0 && programAnswers(); }, 120000));
-        Pause(2000);
+        // The job has ended once the program takes input again: the text box chosen as the
+        // source widens the window to show the box.
+        x.click(area.topLeft() + kTextBoxSource);
+        EXPECT_TRUE(WaitUntil([&] { return x.geometry(text).width() > area.width(); }, 120000))
+            << "the text window did not answer after the Word job";
+        SaveShot(x, QStringLiteral("desktop-gone-after-the-job"));
     }
-
-    // Whether the program handles X input again: its icon bar's caption is read back after a
-    // round trip through its event loop (the text window's source clicked once more).
-    bool programAnswers() { return program.state() == QProcess::Running; }
 
     // The X server ended, as when the session ends without a session manager.
     void endTheXServer() {
@@ -98,9 +99,9 @@ protected:
     }
 
     inline static const QString kTextWindow = QStringLiteral("文本处理");
-    // Where the text window's Word option and its first basic operation lie, with the
-    // project's fonts.
-    static constexpr QPoint kWordSource{0, 0}, kBasicOperation{0, 0};
+    // Where the text window's sources Word and 文本框 and its operation 繁转简 lie, with
+    // the project's fonts.
+    static constexpr QPoint kWordSource{104, 80}, kTextBoxSource{23, 49}, kBasicOperation{93, 388};
 
     QTemporaryDir errors;
 };
