@@ -2,6 +2,7 @@
 
 #include "automation/office/OfficeSuite.h"
 #include "platform/HotKeys.h"
+#include "platform/Spooler.h"
 
 #include <QSqlDatabase>
 #include <QStringList>
@@ -32,6 +33,9 @@ void LetGoOfOutsideRuntimes() {
     office::SetSuite(nullptr);
     // The grabs live on Qt's X connection, which closes with the application object.
     platform::SetHotKeyBackend(nullptr);
+    // The spooler's connection to the CUPS server, closed while libcups and its TLS
+    // library still live.
+    platform::LetGoOfSpooler();
     closeDatabaseConnections();
 }
 

@@ -627,9 +627,13 @@ std::vector<SpoolerJob> Spooler::AllJobs(int* errorCode) {
 std::optional<SpoolerJob> Spooler::Job(int) { return std::nullopt; }
 
 namespace {
+// Never destroyed by the exit handlers: the spooler's connection to the server is closed
+// by the program's own end (LetGoOfSpooler), while libcups and the libraries it uses
+// still live; a process that ends without reaching it leaves the connection to go with
+// the process.
 std::unique_ptr<Spooler>& current() {
-    static std::unique_ptr<Spooler> spooler;
-    return spooler;
+    static auto* spooler = new std::unique_ptr<Spooler>();
+    return *spooler;
 }
 } // namespace
 
@@ -638,6 +642,8 @@ Spooler& spooler() {
         current() = std::make_unique<CupsSpooler>();
     return *current();
 }
+
+void LetGoOfSpooler() { current().reset(); }
 
 std::unique_ptr<Spooler> SetSpooler(std::unique_ptr<Spooler> replacement) {
     auto previous = std::move(current());

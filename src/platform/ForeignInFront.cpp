@@ -73,9 +73,11 @@ public:
         if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        // Not from inside the filter: the answers read there would be handled first.
         if (change->window == m_root && change->atom == m_clientList)
-            // Not from inside the filter: the answers read there would be handled first.
             QTimer::singleShot(0, this, [this] { clientsChanged(); });
+        else if (change->window == m_root && change->atom == m_activeWindow)
+            QTimer::singleShot(0, this, [this] { activeChanged(); });
         return false;
     }
 
@@ -93,6 +95,7 @@ private:
                 letDown();
                 m_pid = FirstCardinal(c, shown, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
                 m_userLeft = false;
+                m_officeActive = false;
                 lift(c, shown);
                 // As a task bar does: the window manager raises it and gives it the keyboard.
                 AskWindowManager(c, shown, InternAtom(c, "_NET_ACTIVE_WINDOW"),
@@ -112,6 +115,36 @@ private:
         watch();
     }
 
+    // The window manager's active window changed: the user (or the window manager for the
+    // user) turned to another window. While it is one of the lifted program's, the user works
+    // in the office; once the office has had the keyboard, any other window (of this
+    // program, of any other, a file manager the user opens the workbook from) lets the
+    // office down from the top layer, so that it lies under that window as any window does.
+    // No active window (focus passing between windows) changes nothing.
+    void activeChanged() {
+        xcb_connection_t* c = QtX11Connection();
+        if (!c || m_lifted.empty())
+            return;
+        const xcb_window_t active = FirstCardinal(c, m_root, m_activeWindow, XCB_ATOM_WINDOW);
+        if (!active)
+            return;
+        if (contains(m_lifted, active)) {
+            m_officeActive = true;
+            return;
+        }
+        if (ownedByTheLifted(c, active)) {
+            // Its window came before the client list told of it.
+            lift(c, active);
+            xcb_flush(c);
+            m_officeActive = true;
+            return;
+        }
+        if (m_officeActive) {
+            letDown();
+            watch();
+        }
+    }
+
     // A window of the program that showed the lifted one: of its process, or a dialog of a
     // lifted window.
     bool ownedByTheLifted(xcb_connection_t* c, xcb_window_t w) {
@@ -121,6 +154,8 @@ private:
     }
 
     void lift(xcb_connection_t* c, xcb_window_t w) {
+        if (contains(m_lifted, w))
+            return;
         setAbove(c, w, true);
         m_lifted.push_back(w);
     }
@@ -134,10 +169,13 @@ private:
         }
         m_lifted.clear();
         m_pid = 0;
+        m_officeActive = false;
     }
 
     // Let down once the user comes back to this program: after the program lost the
-    // keyboard to the lifted window (or to anything else), on its taking it again.
+    // keyboard to the lifted window (or to anything else), on its taking it again. The
+    // active window watched on the root tells the same and more (another program's window);
+    // this stays for a window manager that does not say which window is active.
     void userMoved(Qt::ApplicationState state) {
         if (m_lifted.empty())
             return;
@@ -164,6 +202,7 @@ private:
         xcb_connection_t* c = QtX11Connection();
         m_root = RootWindow(c);
         m_clientList = InternAtom(c, "_NET_CLIENT_LIST");
+        m_activeWindow = InternAtom(c, "_NET_ACTIVE_WINDOW");
         // The root's property changes, added to what the program's connection already takes
         // from it.
         xcb_get_window_attributes_reply_t* attributes =
@@ -178,6 +217,7 @@ private:
     QTimer m_giveUp;
     xcb_window_t m_root = 0;
     xcb_atom_t m_clientList = XCB_ATOM_NONE;
+    xcb_atom_t m_activeWindow = XCB_ATOM_NONE;
     bool m_watching = false;
     // The window asked for, while the window manager has not taken it yet.
     xcb_window_t m_wanted = 0;
@@ -186,6 +226,8 @@ private:
     std::vector<xcb_window_t> m_seen;
     quint32 m_pid = 0;
     bool m_userLeft = false;
+    // Whether a lifted window has been the active one since it was lifted.
+    bool m_officeActive = false;
 };
 
 } // namespace

@@ -10,9 +10,10 @@ namespace qv::platform {
 
 // Puts the window into the window manager's top layer and activates it, as a task bar does:
 // it lies over every window of this program, the windows it opens for its own (its dialogs)
-// with it, and has the keyboard. It stays there while the user works in it; once the user
-// is back in a window of this program, it is let down from the top layer again, and the
-// program's windows lie over it as over any other window. `window` may lie inside the window
+// with it, and has the keyboard. It stays there while the user works in it (in it or in
+// another window of its process); once the user turns to any other window, of this program
+// or of another (the window manager's active window, watched on the root), it is let down
+// from the top layer again, and lies under that window as windows do. `window` may lie inside the window
 // the window manager manages; a window not yet taken by it is waited for (up to 10 s,
 // without blocking). A second window put in front lets the first one down. Nothing happens
 // for 0 or without X11.

@@ -22,9 +22,12 @@ std::unique_ptr<HotKeyBackend> makeDefault() {
     return std::make_unique<NoHotKeys>();
 }
 
+// Never destroyed by the exit handlers: the grabs live on Qt's X connection, and a process
+// that ends without reaching its own end (exit() from inside the event loop when that
+// connection broke) leaves them to go with the process and the connection.
 std::unique_ptr<HotKeyBackend>& current() {
-    static std::unique_ptr<HotKeyBackend> backend;
-    return backend;
+    static auto* backend = new std::unique_ptr<HotKeyBackend>();
+    return *backend;
 }
 
 } // namespace

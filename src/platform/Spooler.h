@@ -160,6 +160,9 @@ Spooler& spooler();
 // Installs `replacement` (null: a new CupsSpooler, which reads CUPS_SERVER afresh) and
 // returns the previous one.
 std::unique_ptr<Spooler> SetSpooler(std::unique_ptr<Spooler> replacement);
+// Destroys the spooler in use, closing its connection to the server: the program's own
+// end. The next spooler() makes a new CupsSpooler.
+void LetGoOfSpooler();
 
 // The name of a destination's queue: "name/instance" -> "name".
 QString QueueOf(const QString& destination);

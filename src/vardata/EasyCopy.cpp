@@ -247,6 +247,12 @@ void EasyCopy::LinkDataSource(bool IsWPS) {
     if (DataSource->ISConnectingWPS != IsWPS)
         DataSource->ISConnectingWPS = IsWPS;
     if (DataSource->ExcelFileName->text().isEmpty()) {
+        // The first list of workbooks may start the office and show its start centre, which
+        // is put in front of the program's windows for the user to open the workbook: the
+        // dialog is on the screen and active before, so that it does not come up over the
+        // start centre and take the keyboard from it.
+        if (!ShowActive(*DataSource))
+            return;
         DataSource->ExcelFileList->clear();
         DataSource->ExcelSheetlist->clear();
         DataSource->CommandRefreshExcel_Click();

@@ -19,6 +19,14 @@ inline std::function<void(QDialog&)> ModalHook;
 // Shows `dialog` modally; answers its result (QDialog::Accepted after OK).
 int ShowModal(QDialog& dialog);
 
+// Puts `dialog` on the screen, modal, before ShowModal waits in it, and lets the program run
+// until the dialog is the active window (at most `ms`, or until a close ends the wait):
+// Qt asks the window manager to activate a modal window only once the window is mapped, so
+// another program's window put in front meanwhile (the office's start centre) would be
+// covered by the dialog again and lose the keyboard to it. False when the wait was ended by
+// a close (of the dialog, or of the window whose code shows it): nothing is to follow then.
+bool ShowActive(QDialog& dialog, int ms = 3000);
+
 // A dialog of the variable-data window: a title without close, minimise or maximise box;
 // it leaves only through its own OK (Escape and the window manager's close do nothing)
 // and comes to the top when its background is clicked.

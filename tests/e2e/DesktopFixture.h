@@ -36,7 +36,10 @@ protected:
     // Starts the laid-out program and waits for its icon bar to show.
     void startProgram() {
         program.setProcessEnvironment(programEnvironment());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.setProcessChannelMode(errorFile.isEmpty() ? QProcess::ForwardedChannels
+                                                          : QProcess::ForwardedOutputChannel);
+        if (!errorFile.isEmpty())
+            program.setStandardErrorFile(errorFile);
         program.start(copy.Program(), {});
         ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
         ASSERT_NE(x.waitFor(kMain, 30000), 0u) << "the main window did not appear";
@@ -59,6 +62,8 @@ protected:
     ProgramCopy copy;
     QProcess wm;
     QProcess program;
+    // Where the program's error output goes when a test reads it; "" passes it through.
+    QString errorFile;
     xcb_window_t main = 0;
 };
 

@@ -5,8 +5,11 @@
 // comes in front of every window of the program with the keyboard, and so do the Open
 // dialog the user opens from it and the workbook opened there; once the user is back in the
 // program, the program's windows lie over the office again, and hot key 0 takes the
-// data-source dialog off the screen with its window. The program's binary runs under
-// openbox on Xvfb; the stacking and the keyboard's window are read from the X server.
+// data-source dialog off the screen with its window. 关联Excel数据 alone starts the office
+// in the same way, before its dialog is shown: the start centre comes in front of that
+// dialog too. The office leaves the top layer as soon as the user turns to any other window,
+// another program's as well. The program's binary runs under openbox on Xvfb; the stacking
+// and the keyboard's window are read from the X server.
 #include "ProgramWithOffice.h"
 #include "support/TestZip.h"
 
@@ -95,6 +98,50 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
         },
         10000))
         << "after Ctrl+Alt+Q again: " << seen();
+}
+
+// With no office running, 关联Excel数据 alone lists the open workbooks: the office starts and
+// shows its start centre, which lies over every window of the program, the data-source
+// dialog that opened with it included, and has the keyboard: letters typed there land in
+// it. When the user turns to a window of another program (the file manager the user may
+// open the workbook from), the office leaves the top layer and lies under that window.
+TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntilTheUserTurnsToAnotherProgram) {
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    const xcb_window_t centre = waitForOfficeWindow(120000);
+    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && x.active() == centre; }, 10000)) << seen();
+    // And stays there: nothing of the program comes up over it afterwards.
+    Pause(2000);
+    EXPECT_TRUE(level(centre) > level(dialog) && aboveTheProgram(centre) && x.active() == centre) << seen();
+    SaveShot(x, QStringLiteral("office-in-front-link-excel-data"));
+
+    // Typed keys land in the start centre: its Open dialog opens, the workbook's path is
+    // typed into it and the workbook opens, in front.
+    x.keys({kCtrl, 0x006f /*o*/});
+    const xcb_window_t open = x.waitFor(QStringLiteral("Open"), 30000);
+    ASSERT_NE(open, 0u) << "Ctrl+O opened no dialog of the start centre: " << seen();
+    ASSERT_TRUE(WaitUntil([&] { return x.active() == open; }, 10000)) << seen();
+    Pause(500);
+    x.type(workbook);
+    x.keys({kEnter});
+    const xcb_window_t book = x.waitFor(QStringLiteral("records.xlsx - LibreOffice Calc"), 60000);
+    ASSERT_NE(book, 0u) << "the workbook did not open: " << seen();
+    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(book) && x.active() == book; }, 10000)) << seen();
+
+    // Another program's window, opened and activated as from a task bar: it lies over the
+    // office, which has left the top layer.
+    const xcb_window_t other = x.openWindow(QStringLiteral("文件管理器"), QRect(200, 150, 500, 350));
+    ASSERT_TRUE(WaitUntil([&] { return level(other) >= 0; }, 10000)) << "the window manager took no window: " << seen();
+    x.activate(other);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return x.active() == other && level(other) > level(book) && !x.hasState(book, "_NET_WM_STATE_ABOVE");
+        },
+        10000))
+        << seen();
+    SaveShot(x, QStringLiteral("office-in-front-another-program"));
+    x.closeWindow(other);
 }
 
 } // namespace

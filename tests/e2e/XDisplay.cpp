@@ -247,6 +247,35 @@ void XDisplay::deleteWindow(xcb_window_t w) {
     xcb_flush(m_c);
 }
 
+void XDisplay::killClient(xcb_window_t w) {
+    xcb_kill_client(m_c, w);
+    sync();
+}
+
+xcb_window_t XDisplay::openWindow(const QString& caption, const QRect& area) {
+    const xcb_window_t w = xcb_generate_id(m_c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+    const uint32_t values[] = {screen->white_pixel};
+    xcb_create_window(m_c, XCB_COPY_FROM_PARENT, w, m_root, int16_t(area.x()), int16_t(area.y()),
+                      uint16_t(area.width()), uint16_t(area.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      screen->root_visual, XCB_CW_BACK_PIXEL, values);
+    const QByteArray title = caption.toUtf8();
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, uint32_t(title.size()),
+                        title.constData());
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                        uint32_t(title.size()), title.constData());
+    const uint32_t pid = uint32_t(QCoreApplication::applicationPid());
+    xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+    xcb_map_window(m_c, w);
+    sync();
+    return w;
+}
+
+void XDisplay::closeWindow(xcb_window_t w) {
+    xcb_destroy_window(m_c, w);
+    sync();
+}
+
 void XDisplay::keys(std::initializer_list<xcb_keysym_t> syms) { keys(std::vector<xcb_keysym_t>(syms)); }
 
 void XDisplay::keys(const std::vector<xcb_keysym_t>& syms) {

@@ -67,6 +67,13 @@ public:
     // Sends WM_DELETE_WINDOW to the window itself: what a window manager sends when its
     // close box is clicked.
     void deleteWindow(xcb_window_t w);
+    // Ends the X connection of the client that made `w`, as xkill does: the client's
+    // windows go, and its next request to the server fails.
+    void killClient(xcb_window_t w);
+    // A plain top-level window of this process (another program's, as the program under
+    // test sees it) with this caption, mapped; closeWindow destroys it.
+    xcb_window_t openWindow(const QString& caption, const QRect& area);
+    void closeWindow(xcb_window_t w);
     // Presses the keys in order and lets them go in reverse.
     void keys(std::initializer_list<xcb_keysym_t> syms);
     void keys(const std::vector<xcb_keysym_t>& syms);

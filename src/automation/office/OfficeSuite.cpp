@@ -6,9 +6,14 @@
 namespace qv::office {
 
 namespace {
+// Never destroyed by the exit handlers: UNO's runtime ends there too, in an order of its own,
+// and a suite released after it released its connection into a runtime already gone. The
+// program's own end uninstalls the suite while the runtime lives; a process that ends
+// without reaching it (exit() from inside the event loop when the X server goes) leaves the
+// suite, with its handles, to go with the process.
 std::unique_ptr<OfficeSuite>& installed() {
-    static std::unique_ptr<OfficeSuite> suite;
-    return suite;
+    static auto* suite = new std::unique_ptr<OfficeSuite>();
+    return *suite;
 }
 
 QString joinFullName(const QString& path, const QString& name) {

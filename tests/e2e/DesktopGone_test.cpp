@@ -1,0 +1,177 @@
+// The desktop going away under the program after it used the office: the X server ended (a
+// session that ends without a session manager) or the program's X connection killed (xkill).
+// Qt ends the program with exit(1) from inside its event loop then, and the end of main is
+// never reached; the office suite left to the exit handlers was destroyed after UNO's
+// runtime and the program died of a segmentation fault. It now ends with Qt's code 1, no
+// signal and nothing from a sanitizer, after the office was used for a job (a Word action of
+// the text window) and after it was shown for the user (关联Excel数据, the variable-data
+// window closed afterwards).
+//
+// Each case runs in a process of its own on an X server of its own (the server is ended by
+// the test): ctest runs the cases one by one, each with its filter.
+#include "ProgramWithOffice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qv::e2e;
+
+namespace {
+
+// The X server of this test process, started by main.
+QProcess* xServer = nullptr;
+
+class DesktopGone : public ProgramWithOffice {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(errors.isValid());
+        errorFile = errors.filePath(QStringLiteral("stderr.txt"));
+        ProgramWithOffice::SetUp();
+    }
+
+    // 关联Excel数据 with no office running: the office starts and shows its start centre.
+    // Back in the program (the dialog activated, as from a task bar), the dialog's OK puts
+    // it away, and the variable-data window is closed with the window manager's close box.
+    void showTheOfficeForTheUser() {
+        const xcb_window_t dialog = openDataSource();
+        ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+        const xcb_window_t centre = waitForOfficeWindow(120000);
+        ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office: " << order().toStdString();
+        ASSERT_FALSE(OfficesOnPipe(pipe).isEmpty()) << "the office is not the one the program started";
+        WaitUntil([&] { return x.active() == centre; }, 10000);
+        Pause(500);
+        x.activate(dialog);
+        ASSERT_TRUE(WaitUntil([&] { return x.active() == dialog; }, 10000)) << order().toStdString();
+        Pause(500);
+        clickOk(dialog);
+        ASSERT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000)) << order().toStdString();
+        x.requestClose(x.find(kVariableData));
+        ASSERT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0; }, 10000)) << order().toStdString();
+    }
+
+    // The text window (icon 5) with Word as its source and 繁转简 run there: the
+    // program attaches the office for the job (starting it, without windows) and works in
+    // the document the office has open, here none.
+    void useTheOfficeForAJob() {
+        x.click(onIcon(5));
+        const xcb_window_t text = x.waitFor(kTextWindow, 20000);
+        ASSERT_NE(text, 0u) << "icon 5 opened no text window: " << order().toStdString();
+        Pause(800);
+        SaveShot(x, QStringLiteral("desktop-gone-text-window"));
+        const QRect area = x.geometry(text);
+        x.click(area.topLeft() + kWordSource);
+        Pause(300);
+        x.click(area.topLeft() + kBasicOperation);
+        ASSERT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 120000))
+            << "the Word job started no office: " << order().toStdString();
+        // The job ends once the office answered.
+        // The job has ended once the program takes input again: the text box chosen as the
+        // source widens the window to show the box.
+        x.click(area.topLeft() + kTextBoxSource);
+        EXPECT_TRUE(WaitUntil([&] { return x.geometry(text).width() > area.width(); }, 120000))
+            << "the text window did not answer after the Word job";
+        SaveShot(x, QStringLiteral("desktop-gone-after-the-job"));
+    }
+
+    // The X server ended, as when the session ends without a session manager.
+    void endTheXServer() {
+        ASSERT_NE(xServer, nullptr);
+        xServer->terminate();
+        ASSERT_TRUE(xServer->waitForFinished(10000)) << "the X server did not end";
+    }
+
+    // Qt's end for a lost X connection: exit code 1, no signal, and nothing a sanitizer says.
+    void expectQtsEnd() {
+        ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(30000))
+            << "the program did not end with its X connection";
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program died of a signal";
+        EXPECT_EQ(program.exitCode(), 1);
+        QFile file(errorFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString said = QString::fromUtf8(file.readAll());
+        for (const char* word : {"Sanitizer", "runtime error:", "SUMMARY:"})
+            EXPECT_FALSE(said.contains(QLatin1String(word))) << said.toStdString();
+    }
+
+    inline static const QString kTextWindow = QStringLiteral("文本处理");
+    // Where the text window's sources Word and 文本框 and its operation 繁转简 lie, with
+    // the project's fonts.
+    static constexpr QPoint kWordSource{104, 80}, kTextBoxSource{23, 49}, kBasicOperation{93, 388};
+
+    QTemporaryDir errors;
+};
+
+TEST_F(DesktopGone, TheXServerEndedAfterTheOfficeWasShownForTheUser) {
+    ASSERT_NO_FATAL_FAILURE(showTheOfficeForTheUser());
+    ASSERT_NO_FATAL_FAILURE(endTheXServer());
+    expectQtsEnd();
+}
+
+TEST_F(DesktopGone, TheProgramsXConnectionKilledAfterTheOfficeWasShownForTheUser) {
+    ASSERT_NO_FATAL_FAILURE(showTheOfficeForTheUser());
+    x.killClient(main);
+    expectQtsEnd();
+}
+
+TEST_F(DesktopGone, TheXServerEndedAfterAWordJob) {
+    ASSERT_NO_FATAL_FAILURE(useTheOfficeForAJob());
+    ASSERT_NO_FATAL_FAILURE(endTheXServer());
+    expectQtsEnd();
+}
+
+TEST_F(DesktopGone, TheProgramsXConnectionKilledAfterAWordJob) {
+    ASSERT_NO_FATAL_FAILURE(useTheOfficeForAJob());
+    x.killClient(main);
+    expectQtsEnd();
+}
+
+// An Xvfb of this process's own at 1366 × 768, on the first display number free; DISPLAY
+// names it. False when none started.
+bool startXServer() {
+    for (int number = 90; number < 190; ++number) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
+            QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            continue;
+        auto* server = new QProcess;
+        server->setProcessChannelMode(QProcess::ForwardedChannels);
+        server->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (server->waitForStarted(5000) &&
+            WaitUntil([&] { return QFileInfo::exists(socket) || server->state() == QProcess::NotRunning; }, 10000) &&
+            server->state() == QProcess::Running) {
+            qputenv("DISPLAY", QStringLiteral(":%1").arg(number).toLatin1());
+            xServer = server;
+            return true;
+        }
+        // Another server took the number meanwhile.
+        server->kill();
+        server->waitForFinished(3000);
+        delete server;
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!startXServer()) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    if (xServer->state() == QProcess::Running) {
+        xServer->terminate();
+        xServer->waitForFinished(10000);
+    }
+    delete xServer;
+    return result;
+}
