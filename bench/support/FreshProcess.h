@@ -24,12 +24,22 @@
 // QV_BENCHMARK_MAIN for programs without a Qt application). Both first start the benchmark
 // program again with the C library's heap in huge pages, as the program starts itself
 // (platform/core/HugePageHeap.h): a fresh process runs as the program runs.
+//
+// Conditions: QV_FRESH_CONDITIONS=on,off,on-pause20,off-pause20 (any of them, in any
+// order) runs every round once under each: `on` / `off` start the fresh processes with
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=1 / =0 (in place of the user's value), `-pauseN`
+// waits N seconds before each process of that condition, so that the machine's host has
+// taken back the memory the processes before it freed. Each figure is then printed per
+// condition, `<condition>:<label>`; every ratio within each condition; and the timed
+// label's ratios across conditions taken within a round: `on…/off…` (the switch against
+// none at the same pause) and `…-pauseN/…` (after a pause against back to back).
 #include "Clocks.h"
 #include "platform/core/HugePageHeap.h"
 #include "Spread.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +62,37 @@ struct RunFigures {
     double wall = 0;   // seconds on the monotonic clock
     double peakMB = 0; // the process's peak resident memory when the run ended
     double faults = 0; // minor page faults during the run
+    double newMB = 0;  // what the run added to the process's peak resident memory
 };
+
+// How the fresh processes of a round are started (QV_FRESH_CONDITIONS above).
+struct FreshCondition {
+    std::string name;     // empty: as the benchmark itself was started, no pause
+    int hugePages = -1;   // 1 or 0: glibc.malloc.hugetlb set so; -1: left as it is
+    int pauseSeconds = 0; // waited before each process
+};
+
+inline std::vector<FreshCondition> FreshConditions() {
+    const char* env = std::getenv("QV_FRESH_CONDITIONS");
+    if (!env || !*env) return {FreshCondition{}};
+    std::vector<FreshCondition> out;
+    std::string all(env);
+    size_t from = 0;
+    while (from <= all.size()) {
+        const size_t comma = std::min(all.find(',', from), all.size());
+        const std::string name = all.substr(from, comma - from);
+        from = comma + 1;
+        if (name.empty()) continue;
+        FreshCondition c{name, -1, 0};
+        if (name.rfind("on", 0) == 0) c.hugePages = 1;
+        else if (name.rfind("off", 0) == 0) c.hugePages = 0;
+        if (const size_t at = name.find("-pause"); at != std::string::npos)
+            c.pauseSeconds = std::atoi(name.c_str() + at + 6);
+        out.push_back(c);
+    }
+    if (out.empty()) out.push_back(FreshCondition{});
+    return out;
+}
 
 class FreshRecorder {
 public:
@@ -66,8 +106,9 @@ public:
         const double c1 = Seconds(CLOCK_PROCESS_CPUTIME_ID), w1 = Seconds(CLOCK_MONOTONIC);
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
-        std::printf("qv_fresh %s %.9f %.9f %.3f %ld\n", label.c_str(), c1 - c0, w1 - w0,
-                    double(after.ru_maxrss) / 1024.0, after.ru_minflt - before.ru_minflt);
+        std::printf("qv_fresh %s %.9f %.9f %.3f %ld %.3f\n", label.c_str(), c1 - c0, w1 - w0,
+                    double(after.ru_maxrss) / 1024.0, after.ru_minflt - before.ru_minflt,
+                    double(after.ru_maxrss - before.ru_maxrss) / 1024.0);
         std::fflush(stdout);
     }
 
@@ -137,14 +178,18 @@ inline bool RunFreshCaseIfAsked(int argc, char** argv, int& rc) {
 
 // Runs the case `name` in a fresh process of this program: its figures by label. Empty,
 // with `error` set, when the process failed.
-inline std::map<std::string, RunFigures> RunFresh(const std::string& name, std::string& error) {
+inline std::map<std::string, RunFigures> RunFresh(const std::string& name, std::string& error,
+                                                  const FreshCondition& condition = {}) {
     char self[PATH_MAX] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) {
         error = "cannot find the program itself";
         return {};
     }
-    const std::string command = "'" + std::string(self, size_t(n)) + "' --qv_fresh=" + name;
+    std::string command = "'" + std::string(self, size_t(n)) + "' --qv_fresh=" + name;
+    if (condition.hugePages >= 0)
+        command = "GLIBC_TUNABLES=glibc.malloc.hugetlb=" + std::to_string(condition.hugePages) + " " + command;
+    if (condition.pauseSeconds > 0) sleep(unsigned(condition.pauseSeconds));
     FILE* out = popen(command.c_str(), "r");
     if (!out) {
         error = "cannot start " + command;
@@ -156,7 +201,8 @@ inline std::map<std::string, RunFigures> RunFresh(const std::string& name, std::
         char label[256];
         RunFigures f;
         long faults = 0;
-        if (std::sscanf(line, "qv_fresh %255s %lf %lf %lf %ld", label, &f.cpu, &f.wall, &f.peakMB, &faults) == 5) {
+        if (std::sscanf(line, "qv_fresh %255s %lf %lf %lf %ld %lf", label, &f.cpu, &f.wall, &f.peakMB, &faults,
+                        &f.newMB) == 6) {
             f.faults = double(faults);
             figures[label] = f;
         }
@@ -180,17 +226,19 @@ inline void report(benchmark::State& state, const std::vector<std::map<std::stri
         for (const auto& [label, f] : r)
             byLabel[label].push_back(f);
     for (const auto& [label, fs] : byLabel) {
-        std::vector<double> cpu, wallMs, peak, faults;
+        std::vector<double> cpu, wallMs, peak, faults, added;
         for (const RunFigures& f : fs) {
             cpu.push_back(f.cpu * 1e3);
             wallMs.push_back(f.wall * 1e3);
             peak.push_back(f.peakMB);
             faults.push_back(f.faults);
+            added.push_back(f.newMB);
         }
         Spread(state, label + "_ms", cpu);
         if (wall) Spread(state, label + "_wall_ms", wallMs);
         Spread(state, label + "_MB", peak);
         Spread(state, label + "_faults", faults);
+        Spread(state, label + "_new_MB", added);
     }
     for (const auto& [a, b] : ratios) {
         std::vector<double> v, w;
@@ -226,22 +274,45 @@ inline void ReportFreshSideBySide(benchmark::State& state, const std::vector<std
                                   Clocks clocks = Clocks::Cpu) {
     double load[1] = {0};
     getloadavg(load, 1);
+    const std::vector<FreshCondition> conditions = FreshConditions();
+    const auto prefixed = [](const FreshCondition& c, const std::string& label) {
+        return c.name.empty() ? label : c.name + ":" + label;
+    };
     std::vector<std::map<std::string, RunFigures>> rounds;
     for (auto _ : state) {
         rounds.assign(size_t(processes), {});
         for (int p = 0; p < processes; ++p)
-            for (size_t k = 0; k < names.size(); ++k) {
-                std::string error;
-                const auto one = RunFresh(names[(size_t(p) + k) % names.size()], error);
-                if (one.empty()) {
-                    state.SkipWithError(error.c_str());
-                    return;
+            for (size_t ci = 0; ci < conditions.size(); ++ci) {
+                const FreshCondition& c = conditions[(size_t(p) + ci) % conditions.size()];
+                for (size_t k = 0; k < names.size(); ++k) {
+                    std::string error;
+                    const auto one = RunFresh(names[(size_t(p) + k) % names.size()], error, c);
+                    if (one.empty()) {
+                        state.SkipWithError(error.c_str());
+                        return;
+                    }
+                    for (const auto& [label, f] : one)
+                        rounds[size_t(p)][prefixed(c, label)] = f;
                 }
-                rounds[size_t(p)].insert(one.begin(), one.end());
             }
-        state.SetIterationTime(fresh_detail::timedMedian(rounds, timed));
+        state.SetIterationTime(fresh_detail::timedMedian(rounds, prefixed(conditions.front(), timed)));
     }
-    fresh_detail::report(state, rounds, ratios, load[0], clocks);
+    std::vector<std::pair<std::string, std::string>> all;
+    for (const FreshCondition& c : conditions)
+        for (const auto& [a, b] : ratios)
+            all.emplace_back(prefixed(c, a), prefixed(c, b));
+    for (const FreshCondition& c : conditions) {
+        const auto named = [&](const std::string& n) {
+            for (const FreshCondition& o : conditions)
+                if (o.name == n) return true;
+            return false;
+        };
+        if (c.name.rfind("on", 0) == 0 && named("off" + c.name.substr(2)))
+            all.emplace_back(prefixed(c, timed), "off" + c.name.substr(2) + ":" + timed);
+        if (const size_t at = c.name.find("-pause"); at != std::string::npos && named(c.name.substr(0, at)))
+            all.emplace_back(prefixed(c, timed), c.name.substr(0, at) + ":" + timed);
+    }
+    fresh_detail::report(state, rounds, all, load[0], clocks);
 }
 
 // Runs `name` in `processes` fresh processes, one after another, and reports: the

@@ -1,4 +1,5 @@
 #include "TrayHost.h"
+#include "XDisplay.h"
 
 #include <QSocketNotifier>
 #include <cstdlib>
@@ -14,14 +15,7 @@ constexpr uint32_t kEmbeddedNotify = 0;
 } // namespace
 
 TrayHost::TrayHost() {
-    int screenNo = 0;
-    m_c = xcb_connect(nullptr, &screenNo);
-    if (xcb_connection_has_error(m_c))
-        return;
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
-    for (int i = 0; i < screenNo; ++i)
-        xcb_screen_next(&it);
-    m_root = it.data->root;
+    m_c = ConnectDisplay(m_root);
 }
 
 TrayHost::~TrayHost() {

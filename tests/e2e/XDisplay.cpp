@@ -18,15 +18,23 @@ struct Freed {
 };
 } // namespace
 
-XDisplay::XDisplay() {
+xcb_connection_t* ConnectDisplay(xcb_window_t& root) {
+    root = 0;
     int screenNo = 0;
-    m_c = xcb_connect(nullptr, &screenNo);
-    if (xcb_connection_has_error(m_c))
-        return;
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(m_c));
+    xcb_connection_t* c = xcb_connect(nullptr, &screenNo);
+    if (xcb_connection_has_error(c))
+        return c;
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
     for (int i = 0; i < screenNo; ++i)
         xcb_screen_next(&it);
-    m_root = it.data->root;
+    root = it.data->root;
+    return c;
+}
+
+XDisplay::XDisplay() {
+    m_c = ConnectDisplay(m_root);
+    if (xcb_connection_has_error(m_c))
+        return;
     m_syms = xcb_key_symbols_alloc(m_c);
 }
 

@@ -15,6 +15,10 @@
 
 namespace qv::e2e {
 
+// A connection to the display of $DISPLAY and the root window of its screen (0 when the
+// connection failed: see xcb_connection_has_error).
+xcb_connection_t* ConnectDisplay(xcb_window_t& root);
+
 class XDisplay {
 public:
     XDisplay();
