@@ -174,8 +174,7 @@ protected:
             setStates({{key, QStringLiteral("1")}});
         else if (type == QEvent::Hide && w->isHidden())
             setStates({{key, QStringLiteral("0")}});
-        if (type != QEvent::Hide)
-            internal::WindowCameBack(w);
+        internal::WindowCameBack(w, event);
         return false;
     }
 };

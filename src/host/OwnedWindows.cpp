@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QWindowStateChangeEvent>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -93,8 +94,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange)
-            internal::WindowCameBack(qobject_cast<QWidget*>(watched));
+        internal::WindowCameBack(qobject_cast<QWidget*>(watched), event);
         return false;
     }
 };
@@ -160,9 +160,17 @@ void BringBackOwnedWindows() {
 }
 
 namespace internal {
-void WindowCameBack(const QWidget* w) {
-    if (w && w->isWindow() && IsOnScreen(w))
-        bringBackLater();
+void WindowCameBack(const QWidget* w, const QEvent* event) {
+    if (!w || !w->isWindow() || !IsOnScreen(w))
+        return;
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
+        if (!change->oldState().testFlag(Qt::WindowMinimized))
+            return;
+    } else if (event->type() != QEvent::Show) {
+        return;
+    }
+    bringBackLater();
 }
 } // namespace internal
 

@@ -38,8 +38,10 @@ bool IsOnScreen(const QWidget* w);
 
 namespace internal {
 // The open-window list's watch, for the windows it names (OpenForms): a show of `w` or its
-// return from the minimised state brings back what belongs on the screen.
-void WindowCameBack(const QWidget* w);
+// return from the minimised state (`event`) brings back what belongs on the screen. Other
+// changes of its state (the window manager's layer, maximised) bring back nothing: they
+// would take the keyboard from another program the user works in.
+void WindowCameBack(const QWidget* w, const QEvent* event);
 } // namespace internal
 
 } // namespace qv

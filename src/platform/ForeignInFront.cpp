@@ -89,7 +89,16 @@ private:
         const std::vector<xcb_window_t> managed = ManagedWindows(c);
         std::erase_if(m_lifted, [&](xcb_window_t w) { return !contains(managed, w); });
         if (m_wanted) {
-            if (const xcb_window_t shown = managedWindowOf(c, m_wanted, managed)) {
+            const xcb_window_t shown = managedWindowOf(c, m_wanted, managed);
+            if (shown && contains(m_lifted, shown) && userInTheLifted(c)) {
+                // Asked again while the user works in it (刷新 answered after the user went
+                // on in the start centre 关联Excel数据 showed): where the user is keeps the
+                // keyboard, and what the office opened meanwhile (its Open dialog) comes into
+                // the layer, instead of the window asked for again covering it.
+                m_wanted = 0;
+                m_giveUp.stop();
+                liftNewWindows(c, managed);
+            } else if (shown) {
                 m_wanted = 0;
                 m_giveUp.stop();
                 letDown();
@@ -102,17 +111,28 @@ private:
                                  {kFromUser, XCB_CURRENT_TIME, 0, 0, 0});
             }
         } else if (!m_lifted.empty()) {
-            for (xcb_window_t w : managed)
-                if (!contains(m_seen, w) && ownedByTheLifted(c, w)) {
-                    lift(c, w);
-                    // Raised within the layer; it takes the keyboard from its own program.
-                    AskWindowManager(c, w, InternAtom(c, "_NET_RESTACK_WINDOW"),
-                                     {kFromUser, 0, XCB_STACK_MODE_ABOVE, 0, 0});
-                }
+            liftNewWindows(c, managed);
         }
         m_seen = managed;
         xcb_flush(c);
         watch();
+    }
+
+    // Whether the window manager's active window is one of the lifted program's.
+    bool userInTheLifted(xcb_connection_t* c) {
+        const xcb_window_t active = FirstCardinal(c, RootWindow(c), InternAtom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+        return active && (contains(m_lifted, active) || ownedByTheLifted(c, active));
+    }
+
+    // The windows of the lifted program that came since the client list was last read.
+    void liftNewWindows(xcb_connection_t* c, const std::vector<xcb_window_t>& managed) {
+        for (xcb_window_t w : managed)
+            if (!contains(m_seen, w) && ownedByTheLifted(c, w)) {
+                lift(c, w);
+                // Raised within the layer; it takes the keyboard from its own program.
+                AskWindowManager(c, w, InternAtom(c, "_NET_RESTACK_WINDOW"),
+                                 {kFromUser, 0, XCB_STACK_MODE_ABOVE, 0, 0});
+            }
     }
 
     // The window manager's active window changed: the user (or the window manager for the
