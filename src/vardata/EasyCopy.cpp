@@ -253,6 +253,13 @@ void EasyCopy::LinkDataSource(bool IsWPS) {
         // start centre and take the keyboard from it.
         if (!ShowActive(*DataSource))
             return;
+        // Answered already while it waited for the keyboard (a window manager slow to
+        // activate it): the answer stands, as after the wait below.
+        if (!DataSource->isVisible()) {
+            EasyCopySequence->setEnabled(DataSource->ExcelApp && !DataSource->ExcelFileName->text().isEmpty() &&
+                                         !DataSource->ExcelSheetlist->currentText().isEmpty());
+            return;
+        }
         DataSource->ExcelFileList->clear();
         DataSource->ExcelSheetlist->clear();
         DataSource->CommandRefreshExcel_Click();

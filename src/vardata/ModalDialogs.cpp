@@ -58,7 +58,7 @@ bool ShowActive(QDialog& dialog, int ms) {
     // input out would hold back until after the wait.
     loop.exec();
     dialog.removeEventFilter(&activation);
-    return !scope.Cancelled() && dialog.isVisible();
+    return !scope.Cancelled();
 }
 
 FixedDialog::FixedDialog(QWidget* parent)

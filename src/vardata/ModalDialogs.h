@@ -25,6 +25,7 @@ int ShowModal(QDialog& dialog);
 // another program's window put in front meanwhile (the office's start centre) would be
 // covered by the dialog again and lose the keyboard to it. False when the wait was ended by
 // a close (of the dialog, or of the window whose code shows it): nothing is to follow then.
+// True, the dialog hidden, when the user answered it during the wait.
 bool ShowActive(QDialog& dialog, int ms = 3000);
 
 // A dialog of the variable-data window: a title without close, minimise or maximise box;
