@@ -10,6 +10,7 @@
 #include "platform/Spooler.h"
 
 #include "support/FakeHotKeys.h"
+#include "support/IdleSpooler.h"
 
 #include <cstdlib>
 #include <functional>
@@ -33,31 +34,8 @@ struct Suite final : office::OfficeSuite {
     bool HoldsFile(const QString&) const override { return false; }
 };
 
-struct Spooler final : platform::Spooler {
+struct Spooler final : test::IdleSpooler {
     ~Spooler() override { whenDestroyed(); }
-    QStringList Destinations() override { return {}; }
-    QString UserDefault() override { return {}; }
-    bool SetUserDefault(const QString&) override { return false; }
-    std::optional<platform::SpoolerOptions> UserOptions(const QString&) override { return std::nullopt; }
-    bool SetUserOptions(const QString&, const platform::SpoolerOptions&) override { return false; }
-    platform::SpoolerPrinter Printer(const QString&) override { return {}; }
-    std::vector<platform::SpoolerPrinter> Printers() override { return {}; }
-    platform::SpoolerCapabilities Capabilities(const QString&) override { return {}; }
-    bool CanAdminister(const QString&) override { return false; }
-    std::vector<platform::SpoolerJob> Jobs(const QString&, int*) override { return {}; }
-    int JobCount(const QString&) override { return -1; }
-    bool PausePrinter(const QString&) override { return false; }
-    bool ResumePrinter(const QString&) override { return false; }
-    bool PurgeJobs(const QString&) override { return false; }
-    bool HoldJob(const QString&, int) override { return false; }
-    bool ReleaseJob(const QString&, int) override { return false; }
-    bool RestartJob(const QString&, int) override { return false; }
-    bool CancelJob(const QString&, int) override { return false; }
-    bool SetJobPriority(const QString&, int, int) override { return false; }
-    int PrintFile(const QString&, const QString&, const QString&, const platform::SpoolerOptions&,
-                  QString*) override {
-        return 0;
-    }
 };
 
 struct HotKeys final : test::FakeHotKeys {

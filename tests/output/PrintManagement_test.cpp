@@ -15,6 +15,7 @@
 #include "platform/Spooler.h"
 #include "support/CupsTestServer.h"
 #include "support/DrawDocumentFixture.h"
+#include "support/IdleSpooler.h"
 #include "support/OfficeBackends.h"
 #include "support/RealMessageBoxes.h"
 #include "support/TypedBoxes.h"
@@ -1148,16 +1149,13 @@ TEST_F(DrawingRowTest, DrawingsListWithTheirPagesAndPrintThroughThePdfPublishing
 
 // ---- the job watch against a scripted spooler
 
-class ScriptedSpooler : public platform::Spooler {
+class ScriptedSpooler : public test::IdleSpooler {
 public:
     std::vector<platform::SpoolerJob> jobs;
     int nextJob = 42;
     int printed = 0;
     QStringList Destinations() override { return {QStringLiteral("fake")}; }
-    QString UserDefault() override { return {}; }
-    bool SetUserDefault(const QString&) override { return false; }
     std::optional<platform::SpoolerOptions> UserOptions(const QString&) override { return platform::SpoolerOptions{}; }
-    bool SetUserOptions(const QString&, const platform::SpoolerOptions&) override { return false; }
     platform::SpoolerPrinter Printer(const QString& name) override {
         platform::SpoolerPrinter p;
         p.name = name;
@@ -1170,21 +1168,12 @@ public:
         c.maxCopies = 99;
         return c;
     }
-    bool CanAdminister(const QString&) override { return false; }
     std::vector<platform::SpoolerJob> Jobs(const QString&, int* error) override {
         if (error)
             *error = 0;
         return jobs;
     }
     int JobCount(const QString&) override { return int(jobs.size()); }
-    bool PausePrinter(const QString&) override { return false; }
-    bool ResumePrinter(const QString&) override { return false; }
-    bool PurgeJobs(const QString&) override { return false; }
-    bool HoldJob(const QString&, int) override { return false; }
-    bool ReleaseJob(const QString&, int) override { return false; }
-    bool RestartJob(const QString&, int) override { return false; }
-    bool CancelJob(const QString&, int) override { return false; }
-    bool SetJobPriority(const QString&, int, int) override { return false; }
     int PrintFile(const QString&, const QString&, const QString&, const platform::SpoolerOptions&,
                   QString*) override {
         ++printed;
