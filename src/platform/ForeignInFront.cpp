@@ -3,8 +3,6 @@
 #include "platform/QtX11.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -22,11 +20,6 @@ namespace {
 constexpr quint32 kFromUser = 2;
 constexpr quint32 kRemove = 0, kAdd = 1;
 constexpr int kWaitForManagerMs = 10000;
-// How long after the office is put in front an activation of one of the program's own
-// windows is taken for the window manager's, not the user's: the office takes the keyboard
-// and, as it settles its own windows, the window manager may hand it back to the window
-// that had it (seen 14 ms after), where a user turning back takes a second or more.
-constexpr int kSettleMs = 1000;
 
 bool contains(const std::vector<xcb_window_t>& list, xcb_window_t w) {
     return std::find(list.begin(), list.end(), w) != list.end();
@@ -113,7 +106,6 @@ private:
                 m_userLeft = false;
                 m_officeActive = false;
                 lift(c, shown);
-                m_liftedAt.start();
                 // As a task bar does: the window manager raises it and gives it the keyboard.
                 AskWindowManager(c, shown, InternAtom(c, "_NET_ACTIVE_WINDOW"),
                                  {kFromUser, XCB_CURRENT_TIME, 0, 0, 0});
@@ -167,20 +159,11 @@ private:
             m_officeActive = true;
             return;
         }
-        if (settling() && FirstCardinal(c, active, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL) ==
-                              quint32(QCoreApplication::applicationPid())) {
-            AskWindowManager(c, m_lifted.front(), InternAtom(c, "_NET_ACTIVE_WINDOW"),
-                             {kFromUser, XCB_CURRENT_TIME, 0, 0, 0});
-            xcb_flush(c);
-            return;
-        }
         if (m_officeActive) {
             letDown();
             watch();
         }
     }
-
-    bool settling() const { return m_liftedAt.isValid() && m_liftedAt.elapsed() < kSettleMs; }
 
     // A window of the program that showed the lifted one: of its process, or a dialog of a
     // lifted window.
@@ -262,8 +245,6 @@ private:
     // The managed windows when the client list was last read.
     std::vector<xcb_window_t> m_seen;
     quint32 m_pid = 0;
-    // When the window asked for was put in front.
-    QElapsedTimer m_liftedAt;
     bool m_userLeft = false;
     // Whether a lifted window has been the active one since it was lifted.
     bool m_officeActive = false;
