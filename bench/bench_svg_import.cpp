@@ -216,10 +216,12 @@ BENCHMARK(BM_QtSvgRendererLoadSharedGradient10000ShapesWarm)->Unit(benchmark::kM
 // First runs as a user meets them: the import and Qt's load, each the first of its own
 // fresh process, so that neither builds in memory the other faulted in and freed, nor finds
 // what the other set up lazily. The import's process starts the host it belongs to (and
-// its heap settings) before anything is timed; Qt's loads as any Qt program does, with the
-// C library's defaults. Each makes the file first, and after its first run measures a
-// later one in the same process. ReportFreshSideBySide pairs one process of each into a
-// round (the one that goes first taking turns) and gives the ratios within each round.
+// its heap settings) before anything is timed; Qt's loads as any Qt program does, without
+// the host's heap settings (both with the C library's huge-page switch, which the benchmark
+// program starts itself with as the program does). Each makes the file first, and after
+// its first run measures a later one in the same process. ReportFreshSideBySide pairs one
+// process of each into a round (the one that goes first taking turns) and gives the ratios
+// within each round.
 void freshImport(qv::bench::FreshRecorder& rec, const QByteArray& svg) {
     Application app = Application::Start(QStringLiteral("CorelDRAW 2021"));
     // Each run into a new document, made and closed outside the measure.
