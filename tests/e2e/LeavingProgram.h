@@ -50,8 +50,12 @@ protected:
     void saveAs(xcb_window_t question, const QString& path) {
         ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
         x.keys({kEnter});
+        ASSERT_NO_FATAL_FAILURE(nameTheFile(path));
+    }
+    // The host's save dialog: the file name typed over what it proposes, and Enter.
+    void nameTheFile(const QString& path) {
         const xcb_window_t dialog = x.waitFor(QStringLiteral("另存为"), 20000);
-        ASSERT_NE(dialog, 0u) << "保存 did not ask for a file name";
+        ASSERT_NE(dialog, 0u) << "no save dialog asked for a file name";
         ASSERT_NO_FATAL_FAILURE(waitForFocus(dialog));
         x.keys({kCtrl, 0x0061 /*a*/});
         x.type(path);

@@ -1,11 +1,13 @@
-// The main job as a new user does it on a desktop (Xvfb): LibreOffice with its windows,
-// started on a private profile and listening the way the program attaches to it, has a
-// workbook of five records open; the variable-data window, opened through the program's
-// registry as its icon opens it, links the workbook through "关联Excel数据" (the
-// data-source window lists it) and "批量" lays out five copies of the template, each
-// with its record's text. With no office running, or only one a job of the program
-// started (which shows no window), "刷新" gives the user the office's start centre to
-// open the workbook in.
+// The ways the variable-data window reaches the workbook, in the program's own process on a
+// desktop (Xvfb). A user's LibreOffice with its windows, started on a private profile and
+// listening the way the program attaches to it, has a workbook of five records open: the
+// window, opened through the program's registry as its icon opens it, links the workbook
+// through "关联Excel数据" (the data-source window lists it) and "批量" lays out five copies
+// of a template on a saved document, each with its record's text. With no office running,
+// or only one a job of the program started (which shows no window), "刷新" gives the user
+// the office's start centre to open the workbook in. The main job in a new user's order
+// (the start-up sample never saved, the template made with the window's 元素 ＋, the office
+// started by the program), by real input on the program's binary, is MainJobByHand_test.
 #include "OfficeOnDesktop.h"
 #include "XDisplay.h"
 #include "../vardata/TemplateFixture.h"

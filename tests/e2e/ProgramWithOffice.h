@@ -38,15 +38,19 @@ protected:
         users.reset();
     }
 
-    // Icon 1, then 数据源---> ▸ 关联Excel数据 in the variable-data window's menu bar: the
-    // menu bar's first menu opened by a click, the next one by the arrow key, its first
-    // entry by Enter. The data-source dialog, 0 when it did not come.
+    // Icon 1, then 数据源---> ▸ 关联Excel数据. The data-source dialog, 0 when it did not come.
     xcb_window_t openDataSource() {
         x.click(onIcon(1));
         const xcb_window_t vardata = x.waitFor(kVariableData, 20000);
         if (!vardata)
             return 0;
         Pause(800);
+        return linkExcelData(vardata);
+    }
+    // 数据源---> ▸ 关联Excel数据 in the menu bar of the variable-data window `vardata`: the menu
+    // bar's first menu opened by a click, the next one by the arrow key, its first entry by
+    // Enter. The data-source dialog, 0 when it did not come.
+    xcb_window_t linkExcelData(xcb_window_t vardata) {
         const QRect area = x.geometry(vardata);
         x.click(area.topLeft() + QPoint(24, 10));
         Pause(500);
