@@ -111,15 +111,6 @@ protected:
         Pause(300);
     }
 
-    // The top window whose client area holds the point.
-    xcb_window_t windowAt(const QPoint& at) {
-        const std::vector<xcb_window_t> all = x.stacking();
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (x.geometry(*it).contains(at))
-                return *it;
-        return 0;
-    }
-
     void clickCutOut() {
         const QRect editor = cutOutPlace();
         ASSERT_FALSE(editor.isEmpty()) << "the cut-out editor is not shown: " << order().toStdString();
