@@ -111,10 +111,10 @@ bool bringBack() {
     return cameBack;
 }
 
-// The modal dialogs in the order they were shown; the one a command waits in last is where
-// the user left off: in front, and with `keyboard` with the keyboard.
-void dialogsInFront(bool keyboard) {
-    if (KeepModalDialogsInFront() && keyboard)
+// The modal dialogs raised in the order they were shown; the one a command waits in last is
+// where the user left off: in front, with the keyboard.
+void dialogsInFront() {
+    if (KeepModalDialogsInFront())
         if (QWidget* modal = QApplication::activeModalWidget(); modal && IsOnScreen(modal))
             modal->activateWindow();
 }
@@ -131,7 +131,7 @@ void bringBackLater() {
     QTimer::singleShot(0, qApp, [] {
         queued = false;
         if (bringBack())
-            dialogsInFront(true);
+            dialogsInFront();
     });
 }
 
@@ -197,9 +197,10 @@ void MinimiseOwnedWindows(QWidget* owner) {
     }
 }
 
-bool BringBackOwnedWindows(bool keyboard) {
+bool BringBackOwnedWindows(bool inFront) {
     const bool cameBack = bringBack();
-    dialogsInFront(keyboard);
+    if (inFront || cameBack)
+        dialogsInFront();
     return cameBack;
 }
 

@@ -33,10 +33,12 @@ void MinimiseOwnedWindows(QWidget* owner);
 // its owner once that owner is on the screen again, and a modal dialog (minimised with
 // its owner, by the window manager or by the user) as long as any window of the program
 // that it blocks is on the screen, whichever window that is and whatever brought it back:
-// the dialog of a resident window that stays hidden comes back over the icon bar. The
-// modal dialogs are raised in the order they were shown, and with `keyboard` the
-// innermost takes the keyboard. Answers whether any window came back.
-bool BringBackOwnedWindows(bool keyboard);
+// the dialog of a resident window that stays hidden comes back over the icon bar. With
+// `inFront`, or when a window came back, the modal dialogs are raised in the order they
+// were shown and the last one takes the keyboard; otherwise nothing moves, so that another
+// program the user works in (the office put in front) keeps the front and the keyboard.
+// Answers whether any window came back.
+bool BringBackOwnedWindows(bool inFront);
 
 // Whether `w` is on the screen: shown, not minimised, not closed for good.
 bool IsOnScreen(const QWidget* w);

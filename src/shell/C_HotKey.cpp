@@ -87,8 +87,8 @@ void toggleEverything() {
         ShowHideOpenForms(true);
         MinimiseOwnedWindows(main);
         // A dialog that waits stays when it blocks the drawing host's window, which hot key 0
-        // leaves on the screen: where the user left off, in front, with the keyboard when the
-        // program had it.
+        // leaves on the screen: where the user left off, in front with the keyboard when the
+        // program had it, and left where it lies under the program the user works in.
         BringBackOwnedWindows(ours);
     } else {
         if (main) {

@@ -111,8 +111,9 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
 // With no office running, 关联Excel数据 alone lists the open workbooks: the office starts and
 // shows its start centre, which lies over every window of the program, the data-source
 // dialog that opened with it included, and has the keyboard: letters typed there land in
-// it. When the user turns to a window of another program (the file manager the user may
-// open the workbook from), the office leaves the top layer and lies under that window.
+// it. Hot key 0 pressed there leaves the keyboard in the office. When the user turns to a
+// window of another program (the file manager the user may open the workbook from), the
+// office leaves the top layer and lies under that window.
 TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntilTheUserTurnsToAnotherProgram) {
     const xcb_window_t dialog = openDataSource();
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
@@ -136,6 +137,16 @@ TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntil
     const xcb_window_t book = x.waitFor(QStringLiteral("records.xlsx - LibreOffice Calc"), 60000);
     ASSERT_NE(book, 0u) << "the workbook did not open: " << seen();
     EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(book) && x.active() == book; }, 10000)) << seen();
+
+    // Hot key 0 pressed while the user works in the workbook puts the tool windows aside; the
+    // data-source dialog stays on the screen, as it blocks the drawing host's window, but takes
+    // nothing from the workbook, which keeps the front and the keyboard.
+    hotKeyZero();
+    EXPECT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0; }, 5000)) << seen();
+    Pause(1500);
+    const xcb_window_t waiting = x.find(kDataSource);
+    EXPECT_TRUE(waiting != 0 && !x.hasState(waiting, "_NET_WM_STATE_HIDDEN")) << seen();
+    EXPECT_TRUE(aboveTheProgram(book) && x.active() == book) << seen();
 
     // Another program's window, opened and activated as from a task bar: it lies over the
     // office, which has left the top layer.
