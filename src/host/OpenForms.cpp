@@ -164,7 +164,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
-        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowStateChange)
+        if (type != QEvent::Show && type != QEvent::Hide)
             return false;
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !isRegistered(w))
@@ -172,9 +172,8 @@ protected:
         const QString key = QString::number(w->property(kHandleProperty).toInt());
         if (type == QEvent::Show)
             setStates({{key, QStringLiteral("1")}});
-        else if (type == QEvent::Hide && w->isHidden())
+        else if (w->isHidden())
             setStates({{key, QStringLiteral("0")}});
-        internal::WindowCameBack(w, event);
         return false;
     }
 };
@@ -234,10 +233,6 @@ void ShowHideOpenForms(bool Hide) {
     for (qsizetype i = 0; i + 2 < parts.size(); i += 3) {
         QWidget* w = FormFromHandle(parts[i + 1].toInt());
         if (Hide) {
-            // Also the dialogs of a window hidden before (a resident window hidden by hot
-            // key 1, a tool window whose dialog came back alone with the icon bar): they
-            // would stay alone on the screen.
-            MinimiseOwnedWindows(w);
             if (parts[i + 2] == u"1") {
                 if (w)
                     w->hide();
@@ -252,8 +247,16 @@ void ShowHideOpenForms(bool Hide) {
         }
     }
     setStates(states);
-    if (!Hide)
-        BringBackOwnedWindows();
+    if (!Hide) {
+        BringBackOwnedWindows(true);
+        return;
+    }
+    // Once every listed window is off the screen, so that a dialog of one is not kept for
+    // another still to hide. Also the dialogs of a window hidden before (a resident window
+    // hidden by hot key 1, a tool window whose dialog came back alone with the icon bar):
+    // they would stay alone on the screen.
+    for (qsizetype i = 0; i + 2 < parts.size(); i += 3)
+        MinimiseOwnedWindows(FormFromHandle(parts[i + 1].toInt()));
 }
 
 void CloseAllOpenForms() {

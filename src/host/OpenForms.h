@@ -29,8 +29,9 @@ void UpdateOpenFormList(const QString& Name, qint32 hWnd, const QString& State);
 
 // Hides (Hide) or shows the registered windows; the two resident windows
 // ("CalendarPlanInfo", "FontManagement") are only ever hidden. The windows a listed window
-// owns (shown or hidden, resident or not) leave the screen with the hide
-// (MinimiseOwnedWindows); the show brings back what belongs on the screen again
+// owns (shown or hidden, resident or not) leave the screen after the hide
+// (MinimiseOwnedWindows: a modal dialog that blocks a window still on the screen, the
+// drawing host's, stays); the show brings back what belongs on the screen again
 // (BringBackOwnedWindows: a modal dialog comes back over the icon bar even when its own
 // window is a resident one that stays hidden).
 void ShowHideOpenForms(bool Hide);

@@ -6,21 +6,16 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QWindowStateChangeEvent>
 #include <QPointer>
-#include <QStringList>
 #include <QTimer>
+#include <QWindowStateChangeEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace qv {
 
 namespace {
-
-QPointer<QWidget>& iconBar() {
-    static QPointer<QWidget> bar;
-    return bar;
-}
 
 // The windows minimised with their owners, to come back with them.
 QList<QPointer<QWidget>>& minimisedWithOwner() {
@@ -39,6 +34,18 @@ bool isModalDialog(const QWidget* w) {
     return w->isWindow() && w->isModal();
 }
 
+// A window the window manager frames and stacks with the others: not a menu or a tooltip.
+bool framed(const QWidget* w) {
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool);
+}
+
+// A framed window that takes the keyboard: not a notice shown without activating, which a
+// dialog leaves alone.
+bool takesInput(const QWidget* w) {
+    return framed(w) && !w->testAttribute(Qt::WA_ShowWithoutActivating) && !w->testAttribute(Qt::WA_DontShowOnScreen);
+}
+
 // Whether the modal `dialog` keeps the input from `w`: a dialog modal to the application
 // blocks every window but its own; one modal to its window, the windows it belongs to.
 bool blocks(const QWidget* dialog, const QWidget* w) {
@@ -49,33 +56,73 @@ bool blocks(const QWidget* dialog, const QWidget* w) {
     return true;
 }
 
-// The windows of the program now on the screen: the icon bar and the top-level windows of
-// the open-window list.
+// The windows of the program now on the screen, the drawing host's included.
 QList<const QWidget*> programWindowsOnScreen() {
     QList<const QWidget*> shown;
-    if (IsOnScreen(iconBar()))
-        shown << iconBar();
-    const QStringList parts = OpenFormList.isEmpty() ? QStringList() : OpenFormList.split(QChar(0));
-    for (qsizetype i = 1; i < parts.size(); i += 3) {
-        const QWidget* w = FormFromHandle(parts[i].toInt());
-        if (w && w->isWindow() && IsOnScreen(w))
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (takesInput(w) && IsOnScreen(w))
             shown << w;
-    }
     return shown;
+}
+
+bool blocksAny(const QWidget* dialog, const QList<const QWidget*>& windows) {
+    return std::any_of(windows.begin(), windows.end(), [dialog](const QWidget* w) { return blocks(dialog, w); });
 }
 
 bool belongsOnScreen(const QWidget* w, const QList<const QWidget*>& shown) {
     const QWidget* owner = w->parentWidget() ? w->parentWidget()->window() : nullptr;
     if (owner && IsOnScreen(owner))
         return true;
-    if (!isModalDialog(w))
-        return false;
-    for (const QWidget* program : shown)
-        if (blocks(w, program))
-            return true;
-    return false;
+    return isModalDialog(w) && blocksAny(w, shown);
 }
 
+bool minimisedState(Qt::WindowStates states) { return states.testFlag(Qt::WindowMinimized); }
+
+// Brings back what belongs on the screen; whether any window came back.
+bool bringBack() {
+    // The windows minimised with their owners, and the modal dialogs minimised otherwise
+    // (the window manager takes a dialog down with the window it belongs to, and a chain of
+    // dialogs with any of them; the user may minimise one by its title bar).
+    QList<QPointer<QWidget>> candidates = std::exchange(minimisedWithOwner(), {});
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (isModalDialog(w) && w->isVisible() && w->isMinimized() && !candidates.contains(w))
+            candidates.append(w);
+    QList<const QWidget*> shown = programWindowsOnScreen();
+    bool cameBack = false;
+    // A window that comes back may own, or be blocked by, another of them.
+    for (bool again = true; again;) {
+        again = false;
+        for (const QPointer<QWidget>& w : candidates) {
+            // Answered or closed meanwhile, or brought back by another road.
+            if (!w || !w->isVisible() || !w->isMinimized() || platform::IsDisposed(w) || !belongsOnScreen(w, shown))
+                continue;
+            w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+            w->raise();
+            if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+                platform::RequestOnTopLayer(w);
+            if (takesInput(w))
+                shown << w;
+            cameBack = again = true;
+        }
+    }
+    for (const QPointer<QWidget>& w : candidates)
+        if (w && w->isVisible() && w->isMinimized() && !platform::IsDisposed(w))
+            minimisedWithOwner().append(w);
+    return cameBack;
+}
+
+// The modal dialogs raised in the order they were shown; the one a command waits in last is
+// where the user left off: in front, with the keyboard.
+void dialogsInFront() {
+    if (KeepModalDialogsInFront())
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && IsOnScreen(modal))
+            modal->activateWindow();
+}
+
+// Once the event is over, whatever belongs on the screen comes back; a dialog that comes
+// back so takes the keyboard, as the user turned to the program (showed one of its windows,
+// minimised the dialog). Nothing coming back gives nothing the keyboard: the user may work
+// in another program, the office the program put in front.
 void bringBackLater() {
     static bool queued = false;
     if (queued || !qApp)
@@ -83,18 +130,31 @@ void bringBackLater() {
     queued = true;
     QTimer::singleShot(0, qApp, [] {
         queued = false;
-        BringBackOwnedWindows();
+        if (bringBack())
+            dialogsInFront();
     });
 }
 
-// The icon bar's return: shown again, or out of the minimised state.
-class IconBarWatch final : public QObject {
+// See KeepModalDialogsInReach.
+class ReachWatch final : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        internal::WindowCameBack(qobject_cast<QWidget*>(watched), event);
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowStateChange)
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        const auto* w = static_cast<const QWidget*>(watched);
+        if (!takesInput(w))
+            return false;
+        if (type == QEvent::WindowStateChange &&
+            minimisedState(static_cast<const QWindowStateChangeEvent*>(event)->oldState()) ==
+                minimisedState(w->windowState()))
+            return false;
+        bringBackLater();
         return false;
     }
 };
@@ -105,25 +165,31 @@ bool IsOnScreen(const QWidget* w) {
     return w && w->isVisible() && !w->isMinimized() && !platform::IsDisposed(w);
 }
 
-void SetIconBar(QWidget* bar) {
-    static QPointer<IconBarWatch> watch;
-    if (iconBar() && watch)
-        iconBar()->removeEventFilter(watch);
-    iconBar() = bar;
-    if (!bar)
+void KeepModalDialogsInReach() {
+    static QPointer<ReachWatch> watch;
+    if (watch || !qApp)
         return;
-    if (!watch)
-        watch = new IconBarWatch(qApp);
-    bar->installEventFilter(watch);
+    watch = new ReachWatch(qApp);
+    qApp->installEventFilter(watch);
 }
 
 void MinimiseOwnedWindows(QWidget* owner) {
     if (!owner)
         return;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const Qt::WindowType type = w->windowType();
-        if (w == owner || !w->isVisible() || w->isMinimized() || !ownedBy(w, owner) ||
-            (type != Qt::Window && type != Qt::Dialog && type != Qt::Tool))
+    QList<QWidget*> owned;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != owner && framed(w) && w->isVisible() && !w->isMinimized() && ownedBy(w, owner))
+            owned << w;
+    // The windows that stay on the screen: all but the owner's own.
+    QList<const QWidget*> staying = programWindowsOnScreen();
+    staying.removeIf([owner](const QWidget* w) { return w == owner || ownedBy(w, owner); });
+    QList<const QWidget*> kept;
+    for (const QWidget* w : owned)
+        if (isModalDialog(w) && blocksAny(w, staying))
+            kept << w;
+    for (QWidget* w : owned) {
+        if (std::any_of(kept.begin(), kept.end(),
+                        [w](const QWidget* dialog) { return w == dialog || ownedBy(w, dialog); }))
             continue;
         w->setWindowState(w->windowState() | Qt::WindowMinimized);
         if (!minimisedWithOwner().contains(w))
@@ -131,47 +197,11 @@ void MinimiseOwnedWindows(QWidget* owner) {
     }
 }
 
-void BringBackOwnedWindows() {
-    const QList<const QWidget*> shown = programWindowsOnScreen();
-    // The windows minimised with their owners, and the modal dialogs minimised otherwise
-    // (the window manager takes a dialog down with the window it belongs to; the user may
-    // minimise one by its title bar).
-    QList<QPointer<QWidget>> candidates = std::exchange(minimisedWithOwner(), {});
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (isModalDialog(w) && w->isVisible() && w->isMinimized() && !candidates.contains(w))
-            candidates.append(w);
-    for (const QPointer<QWidget>& w : candidates) {
-        // Answered or closed meanwhile, or brought back by another road.
-        if (!w || !w->isVisible() || !w->isMinimized() || platform::IsDisposed(w))
-            continue;
-        if (!belongsOnScreen(w, shown)) {
-            minimisedWithOwner().append(w);
-            continue;
-        }
-        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-        w->raise();
-        if (w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            platform::RequestOnTopLayer(w);
-    }
-    // The dialog a command waits in is where the user left off: in front, with the keyboard.
-    if (KeepModalDialogsInFront())
-        if (QWidget* modal = QApplication::activeModalWidget())
-            modal->activateWindow();
+bool BringBackOwnedWindows(bool inFront) {
+    const bool cameBack = bringBack();
+    if (inFront || cameBack)
+        dialogsInFront();
+    return cameBack;
 }
-
-namespace internal {
-void WindowCameBack(const QWidget* w, const QEvent* event) {
-    if (!w || !w->isWindow() || !IsOnScreen(w))
-        return;
-    if (event->type() == QEvent::WindowStateChange) {
-        const auto* change = static_cast<const QWindowStateChangeEvent*>(event);
-        if (!change->oldState().testFlag(Qt::WindowMinimized))
-            return;
-    } else if (event->type() != QEvent::Show) {
-        return;
-    }
-    bringBackLater();
-}
-} // namespace internal
 
 } // namespace qv

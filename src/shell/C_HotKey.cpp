@@ -8,6 +8,7 @@
 #include "platform/HotKeys.h"
 #include "platform/WaitingWindows.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QPointer>
@@ -75,13 +76,20 @@ void leaveProgram() {
 void toggleEverything() {
     QWidget* main = mainForm();
     if (MainFormShowState == 1) {
+        // Asked before anything hides: the keyboard may be in another program the user works
+        // in, pressing the hot key from there.
+        const bool ours = QApplication::activeWindow() != nullptr;
         if (main) {
-            MinimiseOwnedWindows(main);
             main->hide();
             main->setWindowState(main->windowState() | Qt::WindowMinimized);
         }
         MainFormShowState = 0;
         ShowHideOpenForms(true);
+        MinimiseOwnedWindows(main);
+        // A dialog that waits stays when it blocks the drawing host's window, which hot key 0
+        // leaves on the screen: where the user left off, in front with the keyboard when the
+        // program had it, and left where it lies under the program the user works in.
+        BringBackOwnedWindows(ours);
     } else {
         if (main) {
             main->setWindowState(main->windowState() & ~Qt::WindowMinimized);

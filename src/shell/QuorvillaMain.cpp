@@ -131,9 +131,10 @@ void QuorvillaMain::Load() {
                       },
                       [this] { SetFormTopMost(this, false); }});
     RegisterHotKeys(this);
-    // Whatever brings this window back (hot key 0, the tray, a task bar) brings back the
-    // dialogs that block it.
-    SetIconBar(this);
+    // Whatever brings a window of the program back (hot key 0, the tray, a task bar, a tool's
+    // hot key) brings back the dialogs that block it, and a dialog minimised while a window
+    // it blocks is on the screen comes back at once.
+    KeepModalDialogsInReach();
     // This window stays on top: the tool windows and dialogs must be able to come in front.
     KeepWindowsInFront();
 

@@ -111,15 +111,6 @@ protected:
         Pause(300);
     }
 
-    // The top window whose client area holds the point.
-    xcb_window_t windowAt(const QPoint& at) {
-        const std::vector<xcb_window_t> all = x.stacking();
-        for (auto it = all.rbegin(); it != all.rend(); ++it)
-            if (x.geometry(*it).contains(at))
-                return *it;
-        return 0;
-    }
-
     void clickCutOut() {
         const QRect editor = cutOutPlace();
         ASSERT_FALSE(editor.isEmpty()) << "the cut-out editor is not shown: " << order().toStdString();
@@ -281,11 +272,12 @@ TEST_F(ModalDialogInFront, TheProgramsMessageBoxesAndItsModalVersionChooser) {
     }
 }
 
-// A tool window's dialog belongs to that window: hot key 0 takes it off the screen with the
-// window (it stayed, alone over whatever the user turned to), and the next hot key 0 brings
-// it back in front with the keyboard, still waiting for its answer, which the command then
-// takes.
-TEST_F(ModalDialogInFront, AToolWindowsDialogLeavesTheScreenWithItsWindowAndComesBack) {
+// A tool window's dialog blocks the drawing host's window too, which hot key 0 leaves on the
+// screen: hot key 0 takes the icon bar and the editor away and leaves the dialog in front
+// with the keyboard (taken off with its window, it left the host on the screen, dead to every
+// click), and the next hot key 0 brings the two back behind it, still waiting for its answer,
+// which the command then takes.
+TEST_F(ModalDialogInFront, AToolWindowsDialogStaysInFrontOfTheDrawingHostThroughHotKeyZero) {
     const xcb_window_t box = openCutOutMessageBox();
     ASSERT_NE(box, 0u) << "the cut-out editor's message box did not show: " << order().toStdString();
     expectInFront({box}, QStringLiteral("owned-dialog-shown"));
@@ -293,16 +285,14 @@ TEST_F(ModalDialogInFront, AToolWindowsDialogLeavesTheScreenWithItsWindowAndCome
     hotKeyZero();
     ASSERT_TRUE(WaitUntil([&] { return findBar() == 0 && x.find(kCutOut) == 0; }, 5000))
         << "Ctrl+Alt+Q did not hide the icon bar and the editor: " << order().toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return !onScreen(x.find(kCutOutMessage)); }, 5000))
-        << "the editor's message box stayed on the screen: " << order().toStdString();
-    SaveShot(x, QStringLiteral("owned-dialog-hidden"));
+    EXPECT_TRUE(onScreen(box)) << "the editor's message box left the screen: " << order().toStdString();
+    expectInFront({box}, QStringLiteral("owned-dialog-over-the-host"));
 
     hotKeyZero();
     ASSERT_TRUE(WaitUntil([&] { return (main = findBar()) != 0 && x.find(kCutOut) != 0; }, 10000))
         << "Ctrl+Alt+Q did not show the icon bar and the editor again: " << order().toStdString();
     const xcb_window_t back = x.find(kCutOutMessage);
-    ASSERT_NE(back, 0u) << "the message box is gone: " << order().toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return onScreen(back); }, 5000)) << "the message box did not come back";
+    ASSERT_EQ(back, box) << "the message box is gone: " << order().toStdString();
     expectInFront({back}, QStringLiteral("owned-dialog-back"));
 
     // Its wait went on: the answer closes it and the editor takes commands again.

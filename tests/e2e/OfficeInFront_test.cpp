@@ -5,7 +5,8 @@
 // comes in front of every window of the program with the keyboard, and so do the Open
 // dialog the user opens from it and the workbook opened there; once the user is back in the
 // program, the program's windows lie over the office again, and hot key 0 takes the
-// data-source dialog off the screen with its window. 关联Excel数据 alone starts the office
+// variable-data window away and leaves its data-source dialog, which blocks the drawing
+// host's window, in front of that. 关联Excel数据 alone starts the office
 // in the same way, before its dialog is shown: the start centre comes in front of that
 // dialog too. The office leaves the top layer as soon as the user turns to any other window,
 // another program's as well. The program's binary runs under openbox on Xvfb; the stacking
@@ -81,12 +82,19 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
         << seen();
     EXPECT_FALSE(x.hasState(book, "_NET_WM_STATE_ABOVE"));
 
-    // Hot key 0 puts the program aside: the data-source dialog goes with the variable-data
-    // window (it stayed alone over the office), and comes back with it, with the keyboard,
-    // still waiting for the user's choice.
+    // Hot key 0 puts the tool windows aside: the variable-data window goes, and the
+    // data-source dialog, which blocks the drawing host's window that stays, stays in front
+    // with the keyboard (taken off with its window, it left the host dead to every click);
+    // the next hot key 0 brings the window back behind it, the dialog still waiting for the
+    // user's choice.
     const auto onScreen = [&](xcb_window_t w) { return level(w) >= 0 && !x.hasState(w, "_NET_WM_STATE_HIDDEN"); };
     hotKeyZero();
-    EXPECT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0 && !onScreen(x.find(kDataSource)); }, 5000))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const xcb_window_t shown = x.find(kDataSource);
+            return x.find(kVariableData) == 0 && onScreen(shown) && x.active() == shown;
+        },
+        5000))
         << "after Ctrl+Alt+Q: " << seen();
     SaveShot(x, QStringLiteral("office-in-front-hot-key-0"));
     hotKeyZero();
@@ -103,8 +111,9 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
 // With no office running, 关联Excel数据 alone lists the open workbooks: the office starts and
 // shows its start centre, which lies over every window of the program, the data-source
 // dialog that opened with it included, and has the keyboard: letters typed there land in
-// it. When the user turns to a window of another program (the file manager the user may
-// open the workbook from), the office leaves the top layer and lies under that window.
+// it. Hot key 0 pressed there leaves the keyboard in the office. When the user turns to a
+// window of another program (the file manager the user may open the workbook from), the
+// office leaves the top layer and lies under that window.
 TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntilTheUserTurnsToAnotherProgram) {
     const xcb_window_t dialog = openDataSource();
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
@@ -128,6 +137,16 @@ TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntil
     const xcb_window_t book = x.waitFor(QStringLiteral("records.xlsx - LibreOffice Calc"), 60000);
     ASSERT_NE(book, 0u) << "the workbook did not open: " << seen();
     EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(book) && x.active() == book; }, 10000)) << seen();
+
+    // Hot key 0 pressed while the user works in the workbook puts the tool windows aside; the
+    // data-source dialog stays on the screen, as it blocks the drawing host's window, but takes
+    // nothing from the workbook, which keeps the front and the keyboard.
+    hotKeyZero();
+    EXPECT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0; }, 5000)) << seen();
+    Pause(1500);
+    const xcb_window_t waiting = x.find(kDataSource);
+    EXPECT_TRUE(waiting != 0 && !x.hasState(waiting, "_NET_WM_STATE_HIDDEN")) << seen();
+    EXPECT_TRUE(aboveTheProgram(book) && x.active() == book) << seen();
 
     // Another program's window, opened and activated as from a task bar: it lies over the
     // office, which has left the top layer.

@@ -45,6 +45,15 @@ protected:
 
     QString order() { return x.stackingNames().join(QStringLiteral(" < ")); }
 
+    // The top window whose client area holds the point.
+    xcb_window_t windowAt(const QPoint& at) {
+        const std::vector<xcb_window_t> all = x.stacking();
+        for (auto it = all.rbegin(); it != all.rend(); ++it)
+            if (x.geometry(*it).contains(at))
+                return *it;
+        return 0;
+    }
+
     void hotKeyZero() { x.keys({0xffe3 /*Control_L*/, 0xffe9 /*Alt_L*/, 0x0071 /*q*/}); }
 
     // The grey desk of the host's drawing area, left of the page: a click there changes

@@ -67,6 +67,10 @@ std::vector<xcb_window_t> XDisplay::stacking() {
         return std::vector<xcb_window_t>(ids, ids + xcb_get_property_value_length(r.r) / 4);
     }
     // No window manager: the shown top-level windows are the root's children.
+    return shownChildren(false);
+}
+
+std::vector<xcb_window_t> XDisplay::shownChildren(bool unmanagedOnly) {
     Freed<xcb_query_tree_reply_t> tree{xcb_query_tree_reply(m_c, xcb_query_tree(m_c, m_root), nullptr)};
     if (!tree.r)
         return {};
@@ -75,7 +79,7 @@ std::vector<xcb_window_t> XDisplay::stacking() {
     for (int i = 0; i < xcb_query_tree_children_length(tree.r); ++i) {
         Freed<xcb_get_window_attributes_reply_t> a{
             xcb_get_window_attributes_reply(m_c, xcb_get_window_attributes(m_c, children[i]), nullptr)};
-        if (a.r && a.r->map_state == XCB_MAP_STATE_VIEWABLE)
+        if (a.r && a.r->map_state == XCB_MAP_STATE_VIEWABLE && (!unmanagedOnly || a.r->override_redirect))
             shown.push_back(children[i]);
     }
     return shown;
@@ -140,6 +144,23 @@ QRect XDisplay::geometry(xcb_window_t w) {
     if (!g.r || !t.r)
         return {};
     return QRect(t.r->dst_x, t.r->dst_y, g.r->width, g.r->height);
+}
+
+QRect XDisplay::frame(xcb_window_t w) {
+    const QRect client = geometry(w);
+    Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+        m_c, xcb_get_property(m_c, 0, w, atom("_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 0, 4), nullptr)};
+    if (client.isEmpty() || !r.r || xcb_get_property_value_length(r.r) < 16)
+        return client;
+    // Left, right, top, bottom.
+    const auto* e = static_cast<const uint32_t*>(xcb_get_property_value(r.r));
+    return client.adjusted(-int(e[0]), -int(e[2]), int(e[1]), int(e[3]));
+}
+
+std::vector<xcb_window_t> XDisplay::unmanaged(uint32_t pid) {
+    std::vector<xcb_window_t> shown = shownChildren(true);
+    std::erase_if(shown, [&](xcb_window_t w) { return this->pid(w) != pid; });
+    return shown;
 }
 
 xcb_window_t XDisplay::active() {

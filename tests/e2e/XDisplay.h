@@ -49,6 +49,11 @@ public:
     xcb_window_t active();
     // The client area in root coordinates.
     QRect geometry(xcb_window_t w);
+    // The window with the frame the window manager put round it (_NET_FRAME_EXTENTS).
+    QRect frame(xcb_window_t w);
+    // The shown windows the window manager does not manage (menus, tooltips) that the
+    // process `pid` made.
+    std::vector<xcb_window_t> unmanaged(uint32_t pid);
     // The process that made the window, as it says in _NET_WM_PID; 0 when it does not say.
     uint32_t pid(xcb_window_t w);
     // The window's WM_CLASS as "instance/class".
@@ -90,6 +95,9 @@ public:
 
 private:
     QString text(xcb_window_t w, xcb_atom_t property);
+    // The root's children that are shown; with `unmanagedOnly` those the window manager
+    // does not manage (override-redirect).
+    std::vector<xcb_window_t> shownChildren(bool unmanagedOnly);
     void sync();
     // A request to the window manager: a client message of `type` about `w` sent to the root.
     void askWindowManager(xcb_window_t w, const char* type, std::array<uint32_t, 5> data);
