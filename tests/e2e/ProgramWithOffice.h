@@ -35,8 +35,14 @@ protected:
     void TearDown() override {
         LeavingProgram::TearDown();
         EndOfficesOnPipe(pipe);
+        test::RemoveDeadSocketFiles(officeSockets);
         users.reset();
     }
+
+    // Notes the socket files the program's office listens on now, to be removed after the
+    // test once nobody listens on them: an office that ends on its own without closing its
+    // pipes (it dies with the X server) leaves them, and is not there any more to be asked.
+    void noteOfficeSockets() { officeSockets += test::ListenedSocketFiles(test::WithTheirGroups(OfficesOnPipe(pipe))); }
 
     // Icon 1, then 数据源---> ▸ 关联Excel数据 in the variable-data window's menu bar: the
     // menu bar's first menu opened by a click, the next one by the arrow key, its first
@@ -103,6 +109,7 @@ protected:
 
     std::unique_ptr<UsersOffice> users;
     QString pipe;
+    QStringList officeSockets;
 };
 
 } // namespace qv::e2e
