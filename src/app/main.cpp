@@ -12,6 +12,7 @@
 #include "platform/DisplayCheck.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/core/HugePageHeap.h"
+#include "platform/core/StrayExit.h"
 #include "platform/GuardedApplication.h"
 #include "platform/ProgramLeave.h"
 #include "platform/Translations.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     // Before anything else: the program may start itself again here, with the C library's
@@ -32,6 +34,10 @@ int main(int argc, char** argv) {
     }
     // Every event passes through its guard: a handler's exception becomes a notice.
     qv::platform::GuardedApplication app(argc, argv);
+    // From here until the event loop returns, an exit() is not the program's own end (Qt's
+    // when the X connection breaks): it ends the process with its code at once, and no exit
+    // handler runs beside the outside runtimes' threads.
+    std::optional<qv::platform::StrayExitGuard> running(std::in_place);
     qv::platform::InstallQtTranslations();
     app.setApplicationName(QStringLiteral("Quorvilla"));
     // What the user keeps lives in the user's data folder, made from the database the build
@@ -64,6 +70,7 @@ int main(int argc, char** argv) {
     // Once the icon bar is up, so that the message lies in front of it.
     qv::TellUserDataProblem(prepared);
     const int code = app.exec();
+    running.reset();
     // The program may be left from inside a command's wait: the windows closed then are
     // deleted once that command ended, which is now.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,6 +3,7 @@
 #include "common/FlexGrid.h"
 #include "output/OrderDialect.h"
 #include "platform/Ui.h"
+#include "platform/core/StrayExit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -148,8 +149,12 @@ bool OpenOrderDatabase(const QString& ConnectionName, const QString& Driver, con
         const int seconds = Timeout > 0 ? Timeout : 15;
         db.setDatabaseName(BuildOdbcConnectionString(Driver, Server, Database, User, Password));
         db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT="_s + QString::number(seconds));
+        // The driver manager and the driver come with the connection, which then lives in
+        // Qt's registry of connections, itself destroyed among the exit handlers.
         if (!db.open())
             Failure = db.lastError();
+        else
+            platform::OutsideRuntimeStarted();
     }
     if (Failure.isValid()) {
         QSqlDatabase::removeDatabase(ConnectionName);

@@ -7,6 +7,7 @@
 #include "platform/SecretStore.h"
 #include "platform/Ui.h"
 #include "platform/core/ProgramFolder.h"
+#include "platform/core/StrayExit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,6 +174,7 @@ void SQLLoad::SQL_DataName() {
         if (!db.open()) {
             failure = db.lastError();
         } else {
+            platform::OutsideRuntimeStarted();
             QSqlQuery q(db);
             q.setForwardOnly(true);
             if (!q.exec(dialect.DatabaseListSql))

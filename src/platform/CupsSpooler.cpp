@@ -1,6 +1,7 @@
 #include "platform/CupsSpooler.h"
 
 #include "platform/LpOptions.h"
+#include "platform/core/StrayExit.h"
 
 #include <cups/cups.h>
 
@@ -229,8 +230,11 @@ CupsSpooler::~CupsSpooler() {
 }
 
 http_t* CupsSpooler::connection() {
-    if (!m_http)
+    if (!m_http) {
         m_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr);
+        if (m_http)
+            OutsideRuntimeStarted();
+    }
     return m_http;
 }
 

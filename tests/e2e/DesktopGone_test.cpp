@@ -78,9 +78,11 @@ protected:
         SaveShot(x, QStringLiteral("desktop-gone-after-the-job"));
     }
 
-    // The X server ended, as when the session ends without a session manager.
+    // The X server ended, as when the session ends without a session manager. The office
+    // dies with it.
     void endTheXServer() {
         ASSERT_NE(xServer, nullptr);
+        noteOfficeSockets();
         xServer->terminate();
         ASSERT_TRUE(xServer->waitForFinished(10000)) << "the X server did not end";
     }

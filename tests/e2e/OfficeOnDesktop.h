@@ -3,6 +3,7 @@
 // test, a user's office the program itself starts (noted by a launcher so that the test
 // ends it), and the office windows the X server shows.
 #include "XDisplay.h"
+#include "support/OfficeProcesses.h"
 
 #include <QHash>
 #include <QList>
@@ -25,9 +26,8 @@ QString NoTipOfTheDay(const QString& profile);
 // The top-level windows whose caption names the office, once one shows (or `ms` passed).
 QStringList OfficeWindows(XDisplay& x, int ms);
 
-// The processes of this user that were started to listen on the office pipe `pipe` (their
-// command line accepts on it): the offices the program started there, whoever started them.
-QList<pid_t> OfficesOnPipe(const QString& pipe);
+// The offices the program started on the office pipe `pipe`, whoever started them.
+using test::OfficesOnPipe;
 // Ends them (asked first, then killed), so that no office the program started outlives the
 // test.
 void EndOfficesOnPipe(const QString& pipe);

@@ -35,8 +35,14 @@ protected:
     void TearDown() override {
         LeavingProgram::TearDown();
         EndOfficesOnPipe(pipe);
+        test::RemoveDeadSocketFiles(officeSockets);
         users.reset();
     }
+
+    // Notes the socket files the program's office listens on now, to be removed after the
+    // test once nobody listens on them: an office that ends on its own without closing its
+    // pipes (it dies with the X server) leaves them, and is not there any more to be asked.
+    void noteOfficeSockets() { officeSockets += test::ListenedSocketFiles(test::WithTheirGroups(OfficesOnPipe(pipe))); }
 
     // Icon 1, then 数据源---> ▸ 关联Excel数据. The data-source dialog, 0 when it did not come.
     xcb_window_t openDataSource() {
@@ -107,6 +113,7 @@ protected:
 
     std::unique_ptr<UsersOffice> users;
     QString pipe;
+    QStringList officeSockets;
 };
 
 } // namespace qv::e2e

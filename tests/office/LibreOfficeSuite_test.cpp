@@ -1,6 +1,7 @@
 // What only the LibreOffice backend has: attaching to a running office or starting one,
 // the bounded start, and documents written by the office itself.
 #include "support/OfficeBackends.h"
+#include "support/OfficeProcesses.h"
 #include "support/TestZip.h"
 
 #ifdef QV_HAVE_LIBREOFFICE
@@ -18,8 +19,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 
-#include <QDir>
-
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
@@ -152,37 +152,24 @@ TEST_F(LibreOfficeSuiteTest, OpeningAFileOfTheOtherKindIsRefused) {
     EXPECT_THROW(excel->AddWorkbook()->SaveAs(dir.filePath(QStringLiteral("book.pdfx"))), OfficeError);
 }
 
-namespace {
-
-// The processes whose command line holds `needle`.
-QStringList processesHolding(const QByteArray& needle) {
-    QStringList found;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
-        if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
-            found << pid;
-    }
-    return found;
-}
-
-} // namespace
-
 // The program the next test starts: an office started, then an abort. Skipped in a plain run.
 TEST(LibreOfficeSuiteDeath, StartsAnOfficeAndAborts) {
     const QString pipeFile = qEnvironmentVariable("QV_TEST_ABORT_WITH_OFFICE");
     if (pipeFile.isEmpty())
         GTEST_SKIP() << "started by AnAbortingTestProgramTakesItsOfficeAlong";
+    test::TestLibreOffice().AttachExcel()->AddWorkbook();
+    // The pipe, then the socket files the office listens on.
+    const QString pipe = test::TestLibreOfficePipe();
     QFile out(pipeFile);
     if (out.open(QIODevice::WriteOnly))
-        out.write(test::TestLibreOfficePipe().toUtf8());
+        out.write((QStringList{pipe} + test::ListenedSocketFiles(test::OfficesOnPipe(pipe))).join(u'\n').toUtf8());
     out.close();
-    test::TestLibreOffice().AttachExcel()->AddWorkbook();
     std::abort();
 }
 
 // A test program that dies mid-test (an abort, a sanitizer's report) kills the office it
-// started: left running, it would hold its profile and pipe until someone kills it.
+// started: left running, it would hold its profile and pipe until someone kills it. Killed,
+// the office cannot remove its pipes' socket files: they go with it too.
 TEST(LibreOfficeSuiteDeath, AnAbortingTestProgramTakesItsOfficeAlong) {
     QTemporaryDir dir;
     const QString pipeFile = dir.filePath(QStringLiteral("pipe"));
@@ -199,16 +186,23 @@ TEST(LibreOfficeSuiteDeath, AnAbortingTestProgramTakesItsOfficeAlong) {
     EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
     QFile in(pipeFile);
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-    const QByteArray pipe = in.readAll();
+    const QStringList noted = QString::fromUtf8(in.readAll()).split(u'\n');
+    const QString pipe = noted[0];
     ASSERT_FALSE(pipe.isEmpty());
+    const QStringList sockets = noted.mid(1);
+    EXPECT_TRUE(std::any_of(sockets.begin(), sockets.end(), [&](const QString& s) { return s.endsWith(u'_' + pipe); }))
+        << "the office listened on no socket file of its pipe: " << sockets.join(u' ').toStdString();
     // SIGKILL is sent before the program ends; the kernel takes a moment to reap.
     QElapsedTimer waited;
     waited.start();
-    while (!processesHolding(pipe).isEmpty() && waited.elapsed() < 5000)
+    while (!test::OfficesOnPipe(pipe).isEmpty() && waited.elapsed() < 5000)
         QThread::msleep(100);
-    const QStringList left = processesHolding(pipe);
-    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
-    for (const QString& pid : left)
-        ::kill(pid.toInt(), SIGKILL);
+    const QList<pid_t> left = test::OfficesOnPipe(pipe);
+    EXPECT_TRUE(left.isEmpty()) << left.size() << " offices left";
+    for (const pid_t pid : left)
+        ::kill(pid, SIGKILL);
+    for (const QString& socket : sockets)
+        EXPECT_FALSE(QFileInfo::exists(socket)) << socket.toStdString();
+    test::RemoveDeadSocketFiles(sockets);
 }
 #endif

@@ -4,6 +4,7 @@
 #include "automation/office/memory/MemorySuite.h"
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
+#include "support/OfficeProcesses.h"
 #endif
 
 #include <QCoreApplication>
@@ -41,31 +42,55 @@ TestOffice*& testOffice() {
     return office;
 }
 
+// Ends the tests' office by `end`, and removes the socket files it listened on once it has
+// gone: an office that had to be killed (it did not end when asked, or the test program is
+// dying) leaves them in the system's temporary folder.
+template <class End>
+void endTestOffice(End end) {
+    const QList<pid_t> offices = WithTheirGroups(OfficesOnPipe(TestLibreOfficePipe()));
+    const QStringList sockets = ListenedSocketFiles(offices);
+    end();
+    WaitUntilEnded(offices, 5000);
+    RemoveDeadSocketFiles(sockets);
+}
+
 // Ends the tests' office after the last test, while the application object still exists.
 class TestOfficeEnvironment : public ::testing::Environment {
 public:
     void TearDown() override {
-        delete testOffice();
-        testOffice() = nullptr;
+        endTestOffice([] {
+            delete testOffice();
+            testOffice() = nullptr;
+        });
     }
 };
 
 [[maybe_unused]] const auto* const environment = ::testing::AddGlobalTestEnvironment(new TestOfficeEnvironment);
 
+void killOffices() {
+    if (!testOffice()) {
+        // Ended already, or never started: only the offices of other suites may be left.
+        office::LibreOfficeSuite::KillOwnOffices();
+        return;
+    }
+    endTestOffice([] { office::LibreOfficeSuite::KillOwnOffices(); });
+}
+
 void killOfficesAndAbort(int) {
-    office::LibreOfficeSuite::KillOwnOffices();
+    killOffices();
     std::signal(SIGABRT, SIG_DFL);
     std::raise(SIGABRT);
 }
 
 // A test program that dies without its destructors (an abort, a sanitizer's report, an
-// exit from inside a test) must not leave its office running with the profile locked.
+// exit from inside a test) must not leave its office running with the profile locked, nor
+// the office's pipes behind.
 void killOfficesWhenDying() {
     static const bool installed = [] {
         std::signal(SIGABRT, killOfficesAndAbort);
-        std::atexit([] { office::LibreOfficeSuite::KillOwnOffices(); });
+        std::atexit(killOffices);
         if (__sanitizer_set_death_callback)
-            __sanitizer_set_death_callback([] { office::LibreOfficeSuite::KillOwnOffices(); });
+            __sanitizer_set_death_callback(killOffices);
         return true;
     }();
     (void)installed;

@@ -5,6 +5,7 @@
 #include "automation/office/libreoffice/LoPrinting.h"
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 #include "automation/office/libreoffice/LoWordProcessor.h"
+#include "platform/core/StrayExit.h"
 
 #include <com/sun/star/bridge/UnoUrlResolver.hpp>
 #include <com/sun/star/bridge/XUnoUrlResolver.hpp>
@@ -65,6 +66,7 @@ Reference<css::uno::XComponentContext> localContext() {
                 toOU(QStringLiteral("file://") + ProgramFolder + QStringLiteral("/unorc")));
         } catch (const css::uno::Exception&) {
         }
+        platform::OutsideRuntimeStarted();
         return ctx;
     }();
     if (!context->is())
@@ -86,7 +88,10 @@ Reference<css::uno::XComponentContext> tryConnect(const Reference<css::uno::XCom
     const OUString url = toOU(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName));
     try {
         Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
-        return Reference<css::uno::XComponentContext>(resolver->resolve(url), UNO_QUERY);
+        Reference<css::uno::XComponentContext> remote(resolver->resolve(url), UNO_QUERY);
+        // The bridge's library and its thread came with the connection.
+        platform::OutsideRuntimeStarted();
+        return remote;
     } catch (const css::connection::NoConnectException&) {
         return {};
     } catch (const css::uno::RuntimeException&) {

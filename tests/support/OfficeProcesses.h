@@ -1,0 +1,46 @@
+#pragma once
+// The offices a test started, found among this user's processes, and the socket files they
+// listen on. LibreOffice puts its pipes (the one it accepts on, OSL_PIPE_<uid>_<name>, and
+// its profile's single instance, OSL_PIPE_<uid>_SingleOfficeIPC_<hash>) into the system's
+// temporary folder whatever TMPDIR says, and removes them only when it ends in order: an
+// office ended by a signal, or dying with its X server, leaves them there, and whoever ended
+// it (or saw it live) removes them.
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <sys/types.h>
+
+namespace qv::test {
+
+// This user's processes in the process group `group` that have not ended (an ended one
+// nobody waits for stays a zombie where the system's first process reaps none).
+QList<pid_t> ProcessesOfGroup(pid_t group);
+
+// The processes and every process of their groups (but the caller's own group): an office
+// runs in a group of its own with what it started, which may hold its sockets too.
+QList<pid_t> WithTheirGroups(const QList<pid_t>& pids);
+
+// Waits up to `ms` until each of the processes has ended (gone, or a zombie nobody reaped,
+// with every thread: either way its sockets are closed); whether they all have.
+bool WaitUntilEnded(const QList<pid_t>& pids, int ms);
+
+// The processes of this user that were started to listen on the office pipe `pipe` (their
+// command line accepts on it): the offices started there, whoever started them.
+QList<pid_t> OfficesOnPipe(const QString& pipe);
+
+// The socket files someone listens on (the listening entries of /proc/net/unix with a
+// path), by the socket's inode.
+QHash<quint64, QString> ListeningSocketFiles();
+// The inodes of the sockets the process holds open.
+QSet<quint64> SocketsOf(pid_t pid);
+// The socket files the processes listen on.
+QStringList ListenedSocketFiles(const QList<pid_t>& pids);
+
+// Whether `file` is a socket file nobody listens on any more: a connection is refused.
+bool NobodyListensOn(const QString& file);
+// Removes those of `files` that are sockets nobody listens on any more.
+void RemoveDeadSocketFiles(const QStringList& files);
+
+} // namespace qv::test
