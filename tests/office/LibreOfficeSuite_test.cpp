@@ -1,11 +1,13 @@
 // What only the LibreOffice backend has: attaching to a running office or starting one,
 // the bounded start, and documents written by the office itself.
+#include "support/NotingOfficeLauncher.h"
 #include "support/OfficeBackends.h"
 #include "support/TestZip.h"
 
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/OfficeError.h"
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
+#include "platform/core/WaitGivenUp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 
 using namespace qv;
@@ -126,6 +129,139 @@ TEST_F(LibreOfficeSuiteTest, AnOfficeThatListensButDoesNotAnswerIsWaitedForNotDo
     acceptor.wait();
 }
 
+namespace {
+
+// The processes whose command line holds `needle`.
+QStringList processesHolding(const QByteArray& needle) {
+    QStringList found;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
+        if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
+            found << pid;
+    }
+    return found;
+}
+
+LibreOfficeOptions waitingOptions(const QString& pipe, const QString& soffice, int timeoutMs) {
+    LibreOfficeOptions options;
+    options.pipeName = QStringLiteral("qv_test_%1_%2").arg(pipe).arg(QCoreApplication::applicationPid());
+    options.sofficePath = soffice;
+    options.startTimeoutMs = timeoutMs;
+    return options;
+}
+
+// The caller's wait as a test runs it: polling.
+bool pollUntil(const std::function<bool()>& ended) {
+    while (!ended())
+        QThread::msleep(20);
+    return true;
+}
+
+QString failureOf(const std::function<void()>& attach) {
+    try {
+        attach();
+    } catch (const OfficeError& e) {
+        return e.message();
+    }
+    return QStringLiteral("no failure");
+}
+
+} // namespace
+
+// A request made while the office starts (from inside the wait for it, as the program's
+// windows answer meanwhile) waits for the same start: one office is launched, and both are
+// told the start's own failure. A request after that failed start starts anew.
+TEST_F(LibreOfficeSuiteTest, ARequestDuringTheStartWaitsForTheSameStart) {
+    test::NotingOfficeLauncher launcher;
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("same"), launcher.Path(), 2000);
+    LibreOfficeSuite* suite = nullptr;
+    int waits = 0;
+    QString inner;
+    options.wait = [&](const std::function<bool()>& ended) {
+        if (++waits == 1)
+            inner = failureOf([&] { suite->AttachWord(); });
+        return pollUntil(ended);
+    };
+    LibreOfficeSuite made(options);
+    suite = &made;
+    const QString timeout = QStringLiteral("LibreOffice 没有在 2 秒内启动完成");
+    EXPECT_EQ(failureOf([&] { made.AttachExcel(); }), timeout);
+    EXPECT_EQ(inner, timeout);
+    EXPECT_EQ(waits, 2) << "the second request did not wait";
+    EXPECT_EQ(launcher.Starts(1), 1) << "a second office was launched during the start";
+    EXPECT_EQ(failureOf([&] { made.AttachExcel(); }), timeout);
+    EXPECT_EQ(launcher.Starts(2), 2) << "the failed start was not left behind";
+}
+
+// A caller that gives its wait up (its window closed) gets WaitGivenUp at once; the start
+// goes on, and the next request takes it up instead of launching another office.
+TEST_F(LibreOfficeSuiteTest, AWaitGivenUpLeavesTheStartToTheNextRequest) {
+    test::NotingOfficeLauncher launcher;
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("given_up"), launcher.Path(), 3000);
+    bool giveUp = true;
+    options.wait = [&](const std::function<bool()>& ended) { return giveUp ? false : pollUntil(ended); };
+    LibreOfficeSuite suite(options);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(suite.AttachWord(), platform::WaitGivenUp);
+    EXPECT_LT(clock.elapsed(), 2000);
+    giveUp = false;
+    EXPECT_EQ(failureOf([&] { suite.AttachExcel(); }), QStringLiteral("LibreOffice 没有在 3 秒内启动完成"));
+    EXPECT_EQ(launcher.Starts(1), 1);
+}
+
+// The suite's end while its start still waits on an office that took the connection and
+// does not answer (one still coming up, or hung): the connection is closed under the call,
+// and the end comes at once instead of with the office's answer, which may never come.
+TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsAStartThatWaitsOnAnOfficeWithoutAnswer) {
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("mute"), QStringLiteral("/nonexistent/soffice"), 60000);
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName)));
+    bool waiting = false;
+    options.wait = [&](const std::function<bool()>& ended) {
+        // Given up once the call is under way: the office has the connection, and a
+        // moment more for the bridge to ask it for its context.
+        if (mute.waitForNewConnection(30000))
+            QThread::msleep(500);
+        waiting = !ended();
+        return false;
+    };
+    auto suite = std::make_unique<LibreOfficeSuite>(options);
+    EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
+    EXPECT_TRUE(waiting) << "the start had ended before it was given up";
+    QElapsedTimer clock;
+    clock.start();
+    suite.reset();
+    EXPECT_LT(clock.elapsed(), 3000) << "the suite's end waited for the office's answer";
+}
+
+// The suite's end while an office of its own (a private profile) is still starting: that
+// office is ended with it.
+TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsItsOwnOfficeStillStarting) {
+    QTemporaryDir profile;
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("own_start"), QString(), 180000);
+    options.headless = true;
+    options.profileDir = profile.path() + QStringLiteral("/profile");
+    const QByteArray mark = QFileInfo(options.profileDir).absoluteFilePath().toUtf8();
+    options.wait = [&](const std::function<bool()>& ended) {
+        QElapsedTimer waited;
+        waited.start();
+        while (processesHolding(mark).isEmpty() && !ended() && waited.elapsed() < 60000)
+            QThread::msleep(20);
+        return false;
+    };
+    auto suite = std::make_unique<LibreOfficeSuite>(options);
+    EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
+    ASSERT_FALSE(processesHolding(mark).isEmpty()) << "no office was started";
+    suite.reset();
+    QElapsedTimer waited;
+    waited.start();
+    while (!processesHolding(mark).isEmpty() && waited.elapsed() < 5000)
+        QThread::msleep(100);
+    EXPECT_TRUE(processesHolding(mark).isEmpty()) << "the suite's own office outlived it";
+}
+
 TEST_F(LibreOfficeSuiteTest, ThemeComesFromTheDocxFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("theme.docx"));
@@ -151,22 +287,6 @@ TEST_F(LibreOfficeSuiteTest, OpeningAFileOfTheOtherKindIsRefused) {
     EXPECT_TRUE(word->Documents().empty()) << "the wrongly loaded document is closed again";
     EXPECT_THROW(excel->AddWorkbook()->SaveAs(dir.filePath(QStringLiteral("book.pdfx"))), OfficeError);
 }
-
-namespace {
-
-// The processes whose command line holds `needle`.
-QStringList processesHolding(const QByteArray& needle) {
-    QStringList found;
-    const QDir proc(QStringLiteral("/proc"));
-    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
-        if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
-            found << pid;
-    }
-    return found;
-}
-
-} // namespace
 
 // The program the next test starts: an office started, then an abort. Skipped in a plain run.
 TEST(LibreOfficeSuiteDeath, StartsAnOfficeAndAborts) {
