@@ -29,17 +29,21 @@
 #include "automation/draw/window/HostMainWindow.h"
 #include "automation/imaging/GimpEditor.h"
 #include "automation/imaging/ImageEditor.h"
+#include "automation/office/libreoffice/LibreOfficeSuite.h"
+#include "host/OfficeAttach.h"
 #include "platform/Ui.h"
 #include "platform/WaitingWindows.h"
 #include "support/FakeHotKeys.h"
 #include "support/GimpTestServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NotingOfficeLauncher.h"
 #include "support/OfficeBackends.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -53,6 +57,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -677,6 +682,37 @@ TEST_F(WaitingWindows, TheTextWindowsMessageBoxEndsWhenTheWindowCloses) {
         },
         boxShown(text));
 }
+
+// A Word job of the text window (Word as its source, 繁转简) waits for the office the
+// program starts, the program answering meanwhile under the busy cursor: closing the window
+// (hot key 1, its close box) or leaving the program ends the command there, without a word
+// and with the busy cursor gone. Each new job meets the same start, which goes on: one
+// office is launched for all of them.
+#ifdef QV_HAVE_LIBREOFFICE
+TEST_F(WaitingWindows, AWordJobOfTheTextWindowEndsWithItsWindowWhileTheOfficeStarts) {
+    test::NotingOfficeLauncher launcher;
+    office::LibreOfficeOptions options;
+    options.pipeName = u"qv_test_text_window_%1"_s.arg(QCoreApplication::applicationPid());
+    options.sofficePath = launcher.Path();
+    options.wait = WaitForOffice;
+    std::unique_ptr<office::OfficeSuite> memory = office::SetSuite(std::make_unique<office::LibreOfficeSuite>(options));
+    const auto restore = qScopeGuard([&] { office::SetSuite(std::move(memory)); });
+    const auto busy = [] { return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor; };
+    for (Closer closer : {Closer::HotKeyOne, Closer::CloseBox, Closer::Leave}) {
+        closeDuringWait(
+            u"TextWork"_s, closer, hotKey(8),
+            [] {
+                auto* w = qobject_cast<TextWork*>(shownWindow(u"TextWork"_s));
+                ASSERT_NE(w, nullptr);
+                click(w->OptionTextSource[TextWork::SrcWord]);
+                click(w->findChild<QPushButton*>(u"Basic_繁体转简体"_s));
+            },
+            busy);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor stayed after the wait";
+    }
+    EXPECT_EQ(launcher.Starts(1), 1);
+}
+#endif
 
 // Picks in the document: the window's command waits in the document window for the
 // user's click or box.
