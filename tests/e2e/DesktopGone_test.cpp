@@ -54,19 +54,13 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0; }, 10000)) << order().toStdString();
     }
 
-    // The text window (icon 5) with Word as its source and 繁转简 run there: the
-    // program attaches the office for the job (starting it, without windows) and works in
-    // the document the office has open, here none.
+    // A Word job of the text window: the program attaches the office for it (starting it,
+    // without windows) and works in the document the office has open, here none.
     void useTheOfficeForAJob() {
-        x.click(onIcon(5));
-        const xcb_window_t text = x.waitFor(kTextWindow, 20000);
+        const xcb_window_t text = startAWordJob();
         ASSERT_NE(text, 0u) << "icon 5 opened no text window: " << order().toStdString();
-        Pause(800);
         SaveShot(x, QStringLiteral("desktop-gone-text-window"));
         const QRect area = x.geometry(text);
-        x.click(area.topLeft() + kWordSource);
-        Pause(300);
-        x.click(area.topLeft() + kBasicOperation);
         ASSERT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 120000))
             << "the Word job started no office: " << order().toStdString();
         // The job ends once the office answered.
@@ -97,11 +91,6 @@ protected:
         for (const char* word : {"Sanitizer", "runtime error:", "SUMMARY:"})
             EXPECT_FALSE(said.contains(QLatin1String(word))) << said.toStdString();
     }
-
-    inline static const QString kTextWindow = QStringLiteral("文本处理");
-    // Where the text window's sources Word and 文本框 and its operation 繁转简 lie, with
-    // the project's fonts.
-    static constexpr QPoint kWordSource{104, 80}, kTextBoxSource{23, 49}, kBasicOperation{93, 388};
 
     QTemporaryDir errors;
 };
