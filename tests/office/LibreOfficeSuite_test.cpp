@@ -25,6 +25,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <unistd.h>
 
 using namespace qv;
@@ -218,22 +219,27 @@ TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsAStartThatWaitsOnAnOfficeWithou
     LibreOfficeOptions options = waitingOptions(QStringLiteral("mute"), QStringLiteral("/nonexistent/soffice"), 60000);
     QLocalServer mute;
     ASSERT_TRUE(mute.listen(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName)));
+    QLocalSocket* held = nullptr;
     bool waiting = false;
     options.wait = [&](const std::function<bool()>& ended) {
         // Given up once the call is under way: the office has the connection, and a
         // moment more for the bridge to ask it for its context.
         if (mute.waitForNewConnection(30000))
-            QThread::msleep(500);
+            held = mute.nextPendingConnection();
+        QThread::msleep(500);
         waiting = !ended();
         return false;
     };
     auto suite = std::make_unique<LibreOfficeSuite>(options);
     EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
+    ASSERT_NE(held, nullptr) << "the start did not call the office";
     EXPECT_TRUE(waiting) << "the start had ended before it was given up";
-    QElapsedTimer clock;
-    clock.start();
-    suite.reset();
-    EXPECT_LT(clock.elapsed(), 3000) << "the suite's end waited for the office's answer";
+    auto ending = std::async(std::launch::async, [&suite] { suite.reset(); });
+    const bool prompt = ending.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    EXPECT_TRUE(prompt) << "the suite's end waited for the office's answer";
+    if (!prompt)
+        held->abort(); // the office hangs up after all: the call ends, and the suite's end with it
+    ending.wait();
 }
 
 // The suite's end while an office of its own (a private profile) is still starting: that
