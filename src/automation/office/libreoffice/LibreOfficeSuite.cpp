@@ -36,6 +36,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
@@ -94,6 +95,19 @@ QString findSoffice(const LibreOfficeOptions& options) {
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
+// The errands whose threads run, for the exit handler below; never freed, as the handler
+// may run after the exit handlers that free the program's statics.
+std::mutex& runningErrandsMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::vector<LibreOfficeSuite::Errand*>& runningErrands() {
+    static auto* errands = new std::vector<LibreOfficeSuite::Errand*>;
+    return *errands;
+}
+
+void endErrandsAtExit(int status, void*);
+
 } // namespace
 
 // Runs its work on a thread of its own from construction on. The work's waits and its
@@ -101,10 +115,22 @@ QString findSoffice(const LibreOfficeOptions& options) {
 // thread.
 class LibreOfficeSuite::Errand {
 public:
-    explicit Errand(std::function<void(Errand&)> work) : m_work(std::move(work)), m_thread([this] { run(); }) {}
+    explicit Errand(std::function<void(Errand&)> work) : m_work(std::move(work)) {
+        // Once, when the first errand starts: the exit handlers registered before (the UNO
+        // runtime's, Qt's) run after it.
+        static const bool handled = ::on_exit(endErrandsAtExit, nullptr) == 0;
+        (void)handled;
+        {
+            const std::lock_guard lock(runningErrandsMutex());
+            runningErrands().push_back(this);
+        }
+        m_thread = std::thread([this] { run(); });
+    }
     ~Errand() {
         GiveUp();
         m_thread.join();
+        const std::lock_guard lock(runningErrandsMutex());
+        std::erase(runningErrands(), this);
     }
     Errand(const Errand&) = delete;
     Errand& operator=(const Errand&) = delete;
@@ -114,6 +140,11 @@ public:
     void WaitUntilEnded() {
         std::unique_lock lock(m_mutex);
         m_wake.wait(lock, [this] { return Ended(); });
+    }
+    // Whether it ended before `deadline`.
+    bool WaitUntilEnded(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(m_mutex);
+        return m_wake.wait_until(lock, deadline, [this] { return Ended(); });
     }
     // Once it has ended: its failure, if any, is thrown here.
     void Rethrow() const {
@@ -191,11 +222,33 @@ private:
     bool m_givenUp = false;
     std::atomic<bool> m_ended{false};
     Reference<css::connection::XConnection> m_connection;
-    // Last: it starts once everything above is there.
     std::thread m_thread;
 };
 
 namespace {
+
+// A road out that does not pass the suite's end (Qt's exit() from inside the event loop
+// when the X server goes, possibly while the office starts): the exit handlers still to
+// come would tear the UNO runtime and Qt down under an errand's thread and the bridge
+// threads of its connection. The errands are given up and waited for, and the process ends
+// with its code at once, without those handlers. The program's own end has ended every
+// errand before: nothing is done then.
+void endErrandsAtExit(int status, void*) {
+    std::vector<LibreOfficeSuite::Errand*> running;
+    {
+        const std::lock_guard lock(runningErrandsMutex());
+        running = runningErrands();
+    }
+    std::erase_if(running, [](LibreOfficeSuite::Errand* e) { return e->Ended(); });
+    if (running.empty())
+        return;
+    for (LibreOfficeSuite::Errand* errand : running)
+        errand->GiveUp();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (LibreOfficeSuite::Errand* errand : running)
+        errand->WaitUntilEnded(deadline);
+    std::_Exit(status);
+}
 
 using Errand = LibreOfficeSuite::Errand;
 
