@@ -5,7 +5,7 @@
 // runtime and the program died of a segmentation fault. It now ends with Qt's code 1, no
 // signal and nothing from a sanitizer, after the office was used for a job (a Word action of
 // the text window) and after it was shown for the user (关联Excel数据, the variable-data
-// window closed afterwards).
+// window closed afterwards), and while it still starts for a job.
 //
 // Each case runs in a process of its own on an X server of its own (the server is ended by
 // the test): ctest runs the cases one by one, each with its filter.
@@ -63,9 +63,12 @@ protected:
         const QRect area = x.geometry(text);
         ASSERT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 120000))
             << "the Word job started no office: " << order().toStdString();
-        // The job ends once the office answered.
-        // The job has ended once the program takes input again: the text box chosen as the
-        // source widens the window to show the box.
+        // The program answers while the office starts, under the busy pointer; the job has
+        // ended once the office answered and the pointer is the one of before.
+        EXPECT_TRUE(WaitUntil([&] { return x.pointerPicture() == idlePointer; }, 120000))
+            << "the busy pointer stayed after the Word job";
+        // And the program takes input: the text box chosen as the source widens the window
+        // to show the box.
         x.click(area.topLeft() + kTextBoxSource);
         EXPECT_TRUE(WaitUntil([&] { return x.geometry(text).width() > area.width(); }, 120000))
             << "the text window did not answer after the Word job";
@@ -116,6 +119,18 @@ TEST_F(DesktopGone, TheXServerEndedAfterAWordJob) {
 TEST_F(DesktopGone, TheProgramsXConnectionKilledAfterAWordJob) {
     ASSERT_NO_FATAL_FAILURE(useTheOfficeForAJob());
     x.killClient(main);
+    expectQtsEnd();
+}
+
+// The X server ended while the office the Word job asked for still starts: the program
+// answers meanwhile, so Qt's end comes while the start's thread works in UNO's runtime,
+// which the exit handlers would tear down under it.
+TEST_F(DesktopGone, TheXServerEndedWhileTheOfficeStarts) {
+    ASSERT_NE(startAWordJob(), 0u) << "icon 5 opened no text window: " << order().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 120000))
+        << "the Word job started no office: " << order().toStdString();
+    ASSERT_NE(x.pointerPicture(), idlePointer) << "the office had started already";
+    ASSERT_NO_FATAL_FAILURE(endTheXServer());
     expectQtsEnd();
 }
 

@@ -145,6 +145,9 @@ TEST_P(OfficeStartWait, HotKeyZeroPutsTheToolWindowsAwayWithinASecond) {
     ASSERT_TRUE(office->Holds()) << "the program did not wait for the office: " << order().toStdString();
     // A person notices that nothing comes and turns away.
     Pause(1500);
+    if (GetParam().request == Request::WordJob) {
+        EXPECT_NE(x.pointerPicture(), idlePointer) << "no busy pointer over the text window";
+    }
     const QString caption = x.name(tool);
     ASSERT_NE(x.find(caption), 0u) << "the tool window went before hot key 0: " << order().toStdString();
     QElapsedTimer clock;

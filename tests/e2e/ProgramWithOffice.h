@@ -56,7 +56,8 @@ protected:
 
     // The text window (icon 5) with Word as its source and 繁转简 run there: the program
     // attaches the office for the job (starting it, without windows). The text window, 0
-    // when it did not come.
+    // when it did not come; `idlePointer` is the pointer's picture over 繁转简 before the
+    // click.
     xcb_window_t startAWordJob() {
         const xcb_window_t text = openByIcon(5, kTextWindow);
         if (!text)
@@ -64,6 +65,9 @@ protected:
         const QRect area = x.geometry(text);
         x.click(area.topLeft() + kWordSource);
         Pause(300);
+        x.pointTo(area.topLeft() + kBasicOperation);
+        Pause(300);
+        idlePointer = x.pointerPicture();
         x.click(area.topLeft() + kBasicOperation);
         return text;
     }
@@ -119,6 +123,7 @@ protected:
 
     std::unique_ptr<UsersOffice> users;
     QString pipe;
+    QByteArray idlePointer;
 };
 
 } // namespace qv::e2e

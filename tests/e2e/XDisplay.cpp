@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
 namespace qv::e2e {
@@ -174,10 +175,29 @@ QString XDisplay::windowClass(xcb_window_t w) {
     return both.replace(QChar(0), u'/');
 }
 
-void XDisplay::click(const QPoint& global) {
+void XDisplay::pointTo(const QPoint& global) {
     xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()), qint16(global.y()),
                         0);
     xcb_flush(m_c);
+}
+
+QByteArray XDisplay::pointerPicture() {
+    // XFixes answers nothing before its version is asked for.
+    std::free(xcb_xfixes_query_version_reply(m_c, xcb_xfixes_query_version(m_c, 4, 0), nullptr));
+    xcb_xfixes_get_cursor_image_reply_t* image =
+        xcb_xfixes_get_cursor_image_reply(m_c, xcb_xfixes_get_cursor_image(m_c), nullptr);
+    if (!image)
+        return {};
+    const uint16_t shape[] = {image->width, image->height, image->xhot, image->yhot};
+    QByteArray picture(reinterpret_cast<const char*>(shape), sizeof shape);
+    picture.append(reinterpret_cast<const char*>(xcb_xfixes_get_cursor_image_cursor_image(image)),
+                   qsizetype(xcb_xfixes_get_cursor_image_cursor_image_length(image)) * qsizetype(sizeof(uint32_t)));
+    std::free(image);
+    return picture;
+}
+
+void XDisplay::click(const QPoint& global) {
+    pointTo(global);
     Pause(150);
     xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
     xcb_flush(m_c);
@@ -187,9 +207,7 @@ void XDisplay::click(const QPoint& global) {
 }
 
 void XDisplay::doubleClick(const QPoint& global) {
-    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()), qint16(global.y()),
-                        0);
-    xcb_flush(m_c);
+    pointTo(global);
     Pause(150);
     for (int i = 0; i < 2; ++i) {
         xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);

@@ -57,8 +57,13 @@ public:
     // The window `w` is a dialog of (WM_TRANSIENT_FOR), 0 for none.
     xcb_window_t transientFor(xcb_window_t w);
 
+    // Moves the mouse there, without a click.
+    void pointTo(const QPoint& global);
     void click(const QPoint& global);
     void doubleClick(const QPoint& global);
+    // The mouse pointer's picture as the X server shows it now (its size, hot spot and
+    // pixels): what the window under it asks for, a busy pointer while the program waits.
+    QByteArray pointerPicture();
     // Presses the left button at `from`, moves to `to` in steps, and lets go there.
     void drag(const QPoint& from, const QPoint& to);
     // Asks the window manager to activate the window, as a task bar does on a click.
