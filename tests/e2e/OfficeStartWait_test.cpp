@@ -3,7 +3,7 @@
 // thread, so hot key 0 took effect only once the office answered (seconds later, half a
 // minute under load), and hot key 3 could not end the program meanwhile. Here the office
 // takes as long as the test likes, in two ways:
-// - the office the program launches is held still from its launch on (its process group
+// - the office the program launches is held still from its launch on (its processes
 //   stopped, before it has even reached the X server, as a machine under load holds it);
 // - an office that does not answer already listens on the program's pipe (a socket that takes
 //   the connection and says nothing, as an office that hangs), so the program's call to it
@@ -38,32 +38,39 @@ public:
     virtual void LetGo() = 0;
 };
 
-// The office launched on `pipe`, held still from its launch on: every process of its group
-// stopped as soon as it shows.
+// The office launched on `pipe`, held still from its launch on: each of its processes
+// stopped as soon as it shows (the launcher, and the office should the launcher have made it
+// already). Only those: the program's own fork that launched it must go on to its end.
 class HeldAtLaunch final : public SlowOffice {
 public:
     explicit HeldAtLaunch(const QString& pipe) {
         const QDeadlineTimer deadline(120000);
-        while (m_groups.isEmpty() && !deadline.hasExpired()) {
-            for (const pid_t pid : OfficesOnPipe(pipe)) {
-                // The launcher runs in a session of its own; the office will be its child.
-                const pid_t group = ::getpgid(pid);
-                if (group > 1 && group != ::getpgrp() && ::kill(-group, SIGSTOP) == 0)
-                    m_groups << group;
-            }
+        while (m_held.isEmpty() && !deadline.hasExpired()) {
+            hold(pipe);
             QThread::msleep(10);
+        }
+        // A child the launcher made just before it was stopped shows a moment later.
+        for (int i = 0; i < 10 && !m_held.isEmpty(); ++i) {
+            QThread::msleep(20);
+            hold(pipe);
         }
     }
     ~HeldAtLaunch() override { LetGo(); }
-    bool Holds() override { return !m_groups.isEmpty(); }
+    bool Holds() override { return !m_held.isEmpty(); }
     void LetGo() override {
-        for (const pid_t group : m_groups)
-            ::kill(-group, SIGCONT);
-        m_groups.clear();
+        for (const pid_t pid : m_held)
+            ::kill(pid, SIGCONT);
+        m_held.clear();
     }
 
 private:
-    QList<pid_t> m_groups;
+    void hold(const QString& pipe) {
+        for (const pid_t pid : OfficesOnPipe(pipe))
+            if (!m_held.contains(pid) && ::kill(pid, SIGSTOP) == 0)
+                m_held << pid;
+    }
+
+    QList<pid_t> m_held;
 };
 
 // An office on `pipe` that takes every connection and never answers: a socket that listens

@@ -24,8 +24,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace qv;
@@ -240,6 +243,37 @@ TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsAStartThatWaitsOnAnOfficeWithou
     if (!prompt)
         held->abort(); // the office hangs up after all: the call ends, and the suite's end with it
     ending.wait();
+}
+
+// The suite's end while its start is held in a call that nothing breaks off (the connect to
+// a pipe whose queue is full): the end does not wait for it past its bound, and the start
+// left running ends once the call does.
+TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteIsBoundedWhenACallCannotBeBrokenOff) {
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("full"), QStringLiteral("/nonexistent/soffice"), 60000);
+    const QByteArray path = QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int full = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(full, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(full, 0), 0);
+    // The one connection its queue takes, never accepted: the next connect waits.
+    const int first = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_EQ(::connect(first, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    options.wait = [](const std::function<bool()>&) {
+        QThread::msleep(1000);
+        return false;
+    };
+    auto suite = std::make_unique<LibreOfficeSuite>(options);
+    EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
+    QElapsedTimer clock;
+    clock.start();
+    suite.reset();
+    EXPECT_LT(clock.elapsed(), 15000) << "the suite's end waited for a call nothing breaks off";
+    EXPECT_GT(clock.elapsed(), 5000) << "the call was not waited for at all";
+    ::close(first);
+    ::close(full);
+    ::unlink(path.constData());
 }
 
 // The suite's end while an office of its own (a private profile) is still starting: that

@@ -228,11 +228,11 @@ private:
 namespace {
 
 // A road out that does not pass the suite's end (Qt's exit() from inside the event loop
-// when the X server goes, possibly while the office starts): the exit handlers still to
-// come would tear the UNO runtime and Qt down under an errand's thread and the bridge
-// threads of its connection. The errands are given up and waited for, and the process ends
-// with its code at once, without those handlers. The program's own end has ended every
-// errand before: nothing is done then.
+// when the X server goes, possibly while the office starts), or an errand the suite's end
+// had to leave running: the exit handlers still to come would tear the UNO runtime and Qt
+// down under its thread and the bridge threads of its connection. The errands are given up
+// and waited for, and the process ends with its code at once, without those handlers. On
+// the program's own end, with no errand running, nothing is done.
 void endErrandsAtExit(int status, void*) {
     std::vector<LibreOfficeSuite::Errand*> running;
     {
@@ -615,10 +615,23 @@ void LibreOfficeSuite::endErrands() {
         errand->GiveUp();
     if (m_start)
         m_start->errand->GiveUp();
+    // Given up, an errand ends at once, but for a call that cannot be broken off (the UNO
+    // runtime's own start): the program is not held past a bound for it. One still running
+    // then is left to run, with what it fills, and the exit handler ends the process with
+    // its code before the handlers that would tear the runtime down under it.
+    static auto* leftRunning = new std::vector<std::shared_ptr<void>>;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (const std::shared_ptr<Errand>& errand : m_errands)
+        if (!errand->WaitUntilEnded(deadline))
+            leftRunning->push_back(errand);
     m_errands.clear();
     if (m_start) {
-        m_start->errand->WaitUntilEnded();
-        takeStart();
+        if (m_start->errand->WaitUntilEnded(deadline)) {
+            takeStart();
+        } else {
+            leftRunning->push_back(m_start);
+            m_start.reset();
+        }
     }
 }
 

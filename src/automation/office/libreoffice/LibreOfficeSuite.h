@@ -97,7 +97,8 @@ private:
     void await(Errand& errand);
     // Takes over what the start made (m_start has ended).
     void takeStart();
-    // Gives up the errands that still run, and waits until they have stopped.
+    // Gives up the errands that still run, and waits until they have stopped (up to 10 s;
+    // one that has not is left to the exit).
     void endErrands();
     // The start's own work, on its thread.
     static void runStart(Errand& errand, Start& start, const LibreOfficeOptions& options);
