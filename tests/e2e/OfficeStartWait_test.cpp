@@ -8,8 +8,9 @@
 // - an office that does not answer already listens on the program's pipe (a socket that takes
 //   the connection and says nothing, as an office that hangs), so the program's call to it
 //   waits; once it goes, the program starts the real office.
-// Meanwhile hot key 0 puts the tool windows away within a second, and hot key 3 ends the
-// program with 0 while the office is still held; the office started for the user goes on.
+// Meanwhile the program answers the desktop's ping, hot key 0 puts the tool windows away
+// within a second, and hot key 3 ends the program with 0 while the office is still held; the
+// office started for the user goes on.
 #include "ProgramWithOffice.h"
 
 #include <QCoreApplication>
@@ -155,6 +156,7 @@ TEST_P(OfficeStartWait, HotKeyZeroPutsTheToolWindowsAwayWithinASecond) {
     if (GetParam().request == Request::WordJob) {
         EXPECT_NE(x.pointerPicture(), idlePointer) << "no busy pointer over the text window";
     }
+    EXPECT_TRUE(x.answersPing(tool, 1000)) << "the program did not answer the desktop's ping";
     const QString caption = x.name(tool);
     ASSERT_NE(x.find(caption), 0u) << "the tool window went before hot key 0: " << order().toStdString();
     QElapsedTimer clock;

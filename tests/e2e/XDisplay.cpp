@@ -259,6 +259,46 @@ void XDisplay::changeState(xcb_window_t w, bool add, const char* state) {
     askWindowManager(w, "_NET_WM_STATE", {add ? 1u : 0u, atom(state), 0, 2, 0});
 }
 
+bool XDisplay::answersPing(xcb_window_t w, int ms) {
+    // A connection of its own, for the answer: it goes to the root window, to whoever
+    // watches it, and this one reads no events otherwise.
+    xcb_window_t root = 0;
+    xcb_connection_t* c = ConnectDisplay(root);
+    bool answered = false;
+    if (!xcb_connection_has_error(c)) {
+        const uint32_t watch = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &watch);
+        static uint32_t stamp = 0;
+        const uint32_t mine = ++stamp;
+        xcb_client_message_event_t ping{};
+        ping.response_type = XCB_CLIENT_MESSAGE;
+        ping.format = 32;
+        ping.window = w;
+        ping.type = atom("WM_PROTOCOLS");
+        ping.data.data32[0] = atom("_NET_WM_PING");
+        ping.data.data32[1] = mine;
+        ping.data.data32[2] = w;
+        xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_flush(c);
+        const QDeadlineTimer deadline(ms);
+        while (!answered && !deadline.hasExpired()) {
+            xcb_generic_event_t* event = xcb_poll_for_event(c);
+            if (!event) {
+                QThread::msleep(10);
+                continue;
+            }
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* reply = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                answered = reply->type == ping.type && reply->data.data32[0] == ping.data.data32[0] &&
+                           reply->data.data32[1] == mine;
+            }
+            std::free(event);
+        }
+    }
+    xcb_disconnect(c);
+    return answered;
+}
+
 void XDisplay::requestClose(xcb_window_t w) { askWindowManager(w, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0}); }
 
 void XDisplay::deleteWindow(xcb_window_t w) {

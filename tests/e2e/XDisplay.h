@@ -71,6 +71,9 @@ public:
     // Asks the window manager to add or remove a state of the window, as the user does
     // through the window menu (openbox's "Layer" entries) or a pager.
     void changeState(xcb_window_t w, bool add, const char* state);
+    // Pings the window as a desktop does to find programs that no longer answer
+    // (_NET_WM_PING); whether its program answered within `ms`.
+    bool answersPing(xcb_window_t w, int ms);
     // Asks the window manager to close the window, as its close box does.
     void requestClose(xcb_window_t w);
     // Sends WM_DELETE_WINDOW to the window itself: what a window manager sends when its
