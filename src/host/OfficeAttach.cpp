@@ -3,12 +3,18 @@
 #include "automation/office/OfficeError.h"
 #include "automation/office/OfficeSuite.h"
 #include "platform/ForeignInFront.h"
+#include "platform/WaitingWindows.h"
 #include "platform/core/FailureText.h"
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
 #endif
 
+#include <QApplication>
+#include <QScopeGuard>
+#include <QThread>
+
 #include <exception>
+#include <functional>
 
 namespace qv {
 
@@ -47,10 +53,24 @@ void makeVisible(const office::ExcelAppPtr& app) {
 
 } // namespace
 
+bool WaitForOffice(const std::function<bool()>& ended) {
+    if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        // No windows to answer for on another thread.
+        while (!ended())
+            QThread::msleep(50);
+        return true;
+    }
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    return platform::WaitAnswering(ended, 50);
+}
+
 office::OfficeSuite* ToolsOfficeSuite() {
     if (!office::CurrentSuite()) {
 #ifdef QV_HAVE_LIBREOFFICE
-        office::SetSuite(std::make_unique<office::LibreOfficeSuite>());
+        office::LibreOfficeOptions options;
+        options.wait = WaitForOffice;
+        office::SetSuite(std::make_unique<office::LibreOfficeSuite>(options));
 #endif
     }
     return office::CurrentSuite();

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -130,19 +129,17 @@ std::unique_ptr<imaging::Application> PhotoShopWork::ConnectEditor(quint64 Start
     // starts over from the selection then, inside this wait, and sends it once the editor
     // answers (the editor asked for once more is the same one coming up): this start,
     // superseded, sends nothing.
-    QEventLoop* current = nullptr;
-    const platform::WaitScope scope([&current] { if (current) current->quit(); }, this);
+    std::unique_ptr<imaging::Application> started;
     QElapsedTimer waited;
     waited.start();
-    while (!scope.Cancelled() && m_starts == Start && waited.elapsed() < PsEditorStartTimeoutMs) {
-        if (auto started = connector.Running()) return started;
-        QEventLoop loop;
-        current = &loop;
-        QTimer::singleShot(250, &loop, &QEventLoop::quit);
-        loop.exec();
-        current = nullptr;
-    }
-    return nullptr;
+    platform::WaitAnswering(
+        [&] {
+            if (m_starts != Start || waited.elapsed() >= PsEditorStartTimeoutMs) return true;
+            started = connector.Running();
+            return started != nullptr;
+        },
+        250, this);
+    return started;
 }
 
 void PhotoShopWork::Command1_Click() {

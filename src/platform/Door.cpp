@@ -1,6 +1,7 @@
 #include "platform/Door.h"
 
 #include "platform/core/FailureText.h"
+#include "platform/core/WaitGivenUp.h"
 #include "platform/Ui.h"
 
 namespace qv::platform {
@@ -23,6 +24,8 @@ bool RunDoor(const QString& doorName, const std::function<void()>& command) {
     try {
         command();
         return true;
+    } catch (const WaitGivenUp&) {
+        // The user closed the window, or leaves: nothing to tell.
     } catch (...) {
         TellDoorFailure(doorName);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/Door.h"
 #include "platform/WaitingWindows.h"
+#include "platform/core/WaitGivenUp.h"
 
 #include <QThread>
 #include <QWidget>
@@ -19,6 +20,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
         const bool result = QApplication::notify(receiver, event);
         frame.Delivered(event);
         return result;
+    } catch (const WaitGivenUp&) {
+        // A command whose wait the user ended (WaitGivenUp.h): nothing failed.
     } catch (...) {
         // The name is read only on failure: every other event pays nothing for it.
         const QString name = DoorNameOf(receiver);

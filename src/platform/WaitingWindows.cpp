@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -204,6 +206,32 @@ WaitScope::~WaitScope() {
     std::erase(s.waits, this);
     if (s.running.empty())
         releaseIfIdle();
+}
+
+bool WaitAnswering(const std::function<bool()>& ended, int pollMs, QWidget* owner) {
+    QEventLoop* current = nullptr;
+    const WaitScope scope([&current] {
+        if (current)
+            current->quit();
+    }, owner);
+    while (!scope.Cancelled()) {
+        if (ended())
+            return true;
+        QEventLoop loop;
+        bool asked = false;
+        QTimer::singleShot(pollMs, &loop, [&] {
+            asked = true;
+            loop.quit();
+        });
+        current = &loop;
+        loop.exec();
+        current = nullptr;
+        // Ended by neither the timer nor the scope: QCoreApplication::exit ends every loop of
+        // the thread, and every loop begun after it at once.
+        if (!asked && !scope.Cancelled())
+            return false;
+    }
+    return false;
 }
 
 bool IsDisposed(const QWidget* window) {

@@ -67,6 +67,14 @@ private:
     bool m_cancelled = false;
 };
 
+// Waits in a loop of the program's own (a WaitScope: every event is delivered meanwhile, so
+// the hot keys, the close boxes and the window manager's ping are answered) until `ended()`
+// holds, asking it every `pollMs`. Answers false when the wait was given up first: the window
+// whose code waits was closed (or `owner`), or the program is being left (its event loops
+// end). For work that runs elsewhere (another thread, another program) and says when it is
+// done only when asked.
+bool WaitAnswering(const std::function<bool()>& ended, int pollMs, QWidget* owner = nullptr);
+
 // True once `window` was closed for good (see above).
 bool IsDisposed(const QWidget* window);
 

@@ -253,16 +253,19 @@ void EasyCopy::LinkDataSource(bool IsWPS) {
         // start centre and take the keyboard from it.
         if (!ShowActive(*DataSource))
             return;
+        if (DataSource->isVisible()) {
+            DataSource->ExcelFileList->clear();
+            DataSource->ExcelSheetlist->clear();
+            // The program answers while the office starts, the dialog among it.
+            DataSource->CommandRefreshExcel_Click();
+        }
         // Answered already while it waited for the keyboard (a window manager slow to
-        // activate it): the answer stands, as after the wait below.
+        // activate it) or for the office: the answer stands, as after the wait below.
         if (!DataSource->isVisible()) {
             EasyCopySequence->setEnabled(DataSource->ExcelApp && !DataSource->ExcelFileName->text().isEmpty() &&
                                          !DataSource->ExcelSheetlist->currentText().isEmpty());
             return;
         }
-        DataSource->ExcelFileList->clear();
-        DataSource->ExcelSheetlist->clear();
-        DataSource->CommandRefreshExcel_Click();
     }
     EasyCopySequence->setEnabled(false);
     ShowModal(*DataSource);

@@ -24,22 +24,27 @@
 #include "text/BaiduAPI.h"
 #include "text/TextWork.h"
 #include "vardata/EasyCopy.h"
+#include "vardata/ExcelConfig.h"
 #include "automation/draw/window/DocumentView.h"
 #include "automation/draw/window/DocumentWindow.h"
 #include "automation/draw/window/HostMainWindow.h"
 #include "automation/imaging/GimpEditor.h"
 #include "automation/imaging/ImageEditor.h"
+#include "automation/office/libreoffice/LibreOfficeSuite.h"
+#include "host/OfficeAttach.h"
 #include "platform/Ui.h"
 #include "platform/WaitingWindows.h"
 #include "support/FakeHotKeys.h"
 #include "support/GimpTestServer.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/NotingOfficeLauncher.h"
 #include "support/OfficeBackends.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -53,6 +58,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
@@ -677,6 +683,87 @@ TEST_F(WaitingWindows, TheTextWindowsMessageBoxEndsWhenTheWindowCloses) {
         },
         boxShown(text));
 }
+
+#ifdef QV_HAVE_LIBREOFFICE
+namespace {
+
+// The tools' office suite for one test, with an office that never comes (its launcher
+// starts nothing), waited for as the program waits: each start lasts its whole bound.
+class OfficeThatNeverComes {
+public:
+    explicit OfficeThatNeverComes(int timeoutMs) {
+        office::LibreOfficeOptions options;
+        options.pipeName = u"qv_test_never_%1"_s.arg(QCoreApplication::applicationPid());
+        options.sofficePath = m_launcher.Path();
+        options.startTimeoutMs = timeoutMs;
+        options.wait = WaitForOffice;
+        m_previous = office::SetSuite(std::make_unique<office::LibreOfficeSuite>(options));
+    }
+    ~OfficeThatNeverComes() { office::SetSuite(std::move(m_previous)); }
+    OfficeThatNeverComes(const OfficeThatNeverComes&) = delete;
+    OfficeThatNeverComes& operator=(const OfficeThatNeverComes&) = delete;
+
+    int Starts(int expected) const { return m_launcher.Starts(expected); }
+    // Whether a command waits for it now: the busy pointer is up.
+    static bool Awaited() {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor;
+    }
+
+private:
+    test::NotingOfficeLauncher m_launcher;
+    std::unique_ptr<office::OfficeSuite> m_previous;
+};
+
+} // namespace
+
+// A Word job of the text window (Word as its source, 繁转简) waits for the office the
+// program starts, the program answering meanwhile under the busy pointer: closing the window
+// (hot key 1, its close box) or leaving the program ends the command there, without a word
+// and with the busy pointer gone. Each new job meets the same start, which goes on: one
+// office is launched for all of them.
+TEST_F(WaitingWindows, AWordJobOfTheTextWindowEndsWithItsWindowWhileTheOfficeStarts) {
+    const OfficeThatNeverComes slow(60000);
+    for (Closer closer : {Closer::HotKeyOne, Closer::CloseBox, Closer::Leave}) {
+        closeDuringWait(
+            u"TextWork"_s, closer, hotKey(8),
+            [] {
+                auto* w = qobject_cast<TextWork*>(shownWindow(u"TextWork"_s));
+                ASSERT_NE(w, nullptr);
+                click(w->OptionTextSource[TextWork::SrcWord]);
+                click(w->findChild<QPushButton*>(u"Basic_繁体转简体"_s));
+            },
+            &OfficeThatNeverComes::Awaited);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer stayed after the wait";
+    }
+    EXPECT_EQ(slow.Starts(1), 1);
+}
+
+// 关联Excel数据 with no office running: the data-source dialog takes the user's OK while the
+// office starts, and that answer stands: when the start has ended (here in its own failure,
+// told in its own words) the dialog does not come back.
+TEST_F(WaitingWindows, TheDataSourceDialogAnsweredWhileTheOfficeStartsStaysAnswered) {
+    const OfficeThatNeverComes slow(2000);
+    keys->press(21);
+    settle();
+    auto* w = shownAs<vardata::EasyCopy>(u"EasyCopy"_s);
+    ASSERT_NE(w, nullptr);
+    whenReady(&OfficeThatNeverComes::Awaited, [] {
+        auto* dialog = qobject_cast<vardata::ExcelConfig*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << "no data-source dialog while the office starts";
+        click(dialog->CommandOK);
+    });
+    const QString failure = u"LibreOffice 没有在 2 秒内启动完成"_s;
+    whenReady(boxShown(failure), [failure] { messageBox(failure)->button(QMessageBox::Ok)->click(); });
+    const bool forced = endedByForce([w] {
+        QMenu* menu = w->CommandExcelData;
+        QTest::mouseClick(w->MenuBar, Qt::LeftButton, {}, w->MenuBar->actionGeometry(menu->menuAction()).center());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(w->CommandLoadExcelData).center());
+    });
+    EXPECT_FALSE(forced) << "the dialog answered during the start came back";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(w->DataSource && w->DataSource->isVisible());
+}
+#endif
 
 // Picks in the document: the window's command waits in the document window for the
 // user's click or box.

@@ -5,7 +5,7 @@
 // runtime and the program died of a segmentation fault. It now ends with Qt's code 1, no
 // signal and nothing from a sanitizer, after the office was used for a job (a Word action of
 // the text window) and after it was shown for the user (关联Excel数据, the variable-data
-// window closed afterwards).
+// window closed afterwards), and while it still starts for a job.
 //
 // Each case runs in a process of its own on an X server of its own (the server is ended by
 // the test): ctest runs the cases one by one, each with its filter.
@@ -54,24 +54,21 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0; }, 10000)) << order().toStdString();
     }
 
-    // The text window (icon 5) with Word as its source and 繁转简 run there: the
-    // program attaches the office for the job (starting it, without windows) and works in
-    // the document the office has open, here none.
+    // A Word job of the text window: the program attaches the office for it (starting it,
+    // without windows) and works in the document the office has open, here none.
     void useTheOfficeForAJob() {
-        x.click(onIcon(5));
-        const xcb_window_t text = x.waitFor(kTextWindow, 20000);
+        const xcb_window_t text = startAWordJob();
         ASSERT_NE(text, 0u) << "icon 5 opened no text window: " << order().toStdString();
-        Pause(800);
         SaveShot(x, QStringLiteral("desktop-gone-text-window"));
         const QRect area = x.geometry(text);
-        x.click(area.topLeft() + kWordSource);
-        Pause(300);
-        x.click(area.topLeft() + kBasicOperation);
         ASSERT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 120000))
             << "the Word job started no office: " << order().toStdString();
-        // The job ends once the office answered.
-        // The job has ended once the program takes input again: the text box chosen as the
-        // source widens the window to show the box.
+        // The program answers while the office starts, under the busy pointer; the job has
+        // ended once the office answered and the pointer is the one of before.
+        EXPECT_TRUE(WaitUntil([&] { return x.pointerPicture() == idlePointer; }, 120000))
+            << "the busy pointer stayed after the Word job";
+        // And the program takes input: the text box chosen as the source widens the window
+        // to show the box.
         x.click(area.topLeft() + kTextBoxSource);
         EXPECT_TRUE(WaitUntil([&] { return x.geometry(text).width() > area.width(); }, 120000))
             << "the text window did not answer after the Word job";
@@ -100,11 +97,6 @@ protected:
             EXPECT_FALSE(said.contains(QLatin1String(word))) << said.toStdString();
     }
 
-    inline static const QString kTextWindow = QStringLiteral("文本处理");
-    // Where the text window's sources Word and 文本框 and its operation 繁转简 lie, with
-    // the project's fonts.
-    static constexpr QPoint kWordSource{104, 80}, kTextBoxSource{23, 49}, kBasicOperation{93, 388};
-
     QTemporaryDir errors;
 };
 
@@ -129,6 +121,18 @@ TEST_F(DesktopGone, TheXServerEndedAfterAWordJob) {
 TEST_F(DesktopGone, TheProgramsXConnectionKilledAfterAWordJob) {
     ASSERT_NO_FATAL_FAILURE(useTheOfficeForAJob());
     x.killClient(main);
+    expectQtsEnd();
+}
+
+// The X server ended while the office the Word job asked for still starts: the program
+// answers meanwhile, so Qt's end comes while the start's thread works in UNO's runtime,
+// which the exit handlers would tear down under it.
+TEST_F(DesktopGone, TheXServerEndedWhileTheOfficeStarts) {
+    ASSERT_NE(startAWordJob(), 0u) << "icon 5 opened no text window: " << order().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 120000))
+        << "the Word job started no office: " << order().toStdString();
+    ASSERT_NE(x.pointerPicture(), idlePointer) << "the office had started already";
+    ASSERT_NO_FATAL_FAILURE(endTheXServer());
     expectQtsEnd();
 }
 

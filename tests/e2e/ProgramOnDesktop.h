@@ -69,6 +69,16 @@ protected:
         return bar.topLeft() + QPoint((index * 520 + 20) / 15 + 10, 11);
     }
 
+    // The window icon `index` opens, captioned `caption`, once it has settled (a person looks
+    // at it before using it); 0 when it did not come.
+    xcb_window_t openByIcon(int index, const QString& caption) {
+        x.click(onIcon(index));
+        const xcb_window_t w = x.waitFor(caption, 20000);
+        if (w)
+            Pause(800);
+        return w;
+    }
+
     xcb_window_t host = 0;
 };
 

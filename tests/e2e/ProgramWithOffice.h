@@ -4,8 +4,8 @@
 // greeting, in the program's own home, so that the office the program starts there is the
 // user's. The main job's first step as the user takes it: icon 1 opens the variable-data
 // window, its 数据源---> ▸ 关联Excel数据 the data-source dialog, and 刷新 there makes the
-// program attach the office (starting it) and show its start centre. The offices the
-// program started end with the test.
+// program attach the office (starting it) and show its start centre; a Word job of the text
+// window (icon 5) attaches it for a job. The offices the program started end with the test.
 #include "LeavingProgram.h"
 #include "OfficeOnDesktop.h"
 
@@ -46,8 +46,7 @@ protected:
 
     // Icon 1, then 数据源---> ▸ 关联Excel数据. The data-source dialog, 0 when it did not come.
     xcb_window_t openDataSource() {
-        x.click(onIcon(1));
-        const xcb_window_t vardata = x.waitFor(kVariableData, 20000);
+        const xcb_window_t vardata = openByIcon(1, kVariableData);
         if (!vardata)
             return 0;
         Pause(800);
@@ -64,6 +63,24 @@ protected:
         Pause(300);
         x.keys({kEnter});
         return x.waitFor(kDataSource, 20000);
+    }
+
+    // The text window (icon 5) with Word as its source and 繁转简 run there: the program
+    // attaches the office for the job (starting it, without windows). The text window, 0
+    // when it did not come; `idlePointer` is the pointer's picture over 繁转简 before the
+    // click.
+    xcb_window_t startAWordJob() {
+        const xcb_window_t text = openByIcon(5, kTextWindow);
+        if (!text)
+            return 0;
+        const QRect area = x.geometry(text);
+        x.click(area.topLeft() + kWordSource);
+        Pause(300);
+        x.pointTo(area.topLeft() + kBasicOperation);
+        Pause(300);
+        idlePointer = x.pointerPicture();
+        x.click(area.topLeft() + kBasicOperation);
+        return text;
     }
 
     // 刷新, the data-source dialog's first button, across it below its menu bar.
@@ -110,10 +127,15 @@ protected:
 
     // Where the buttons lie in the dialog, with the project's fonts.
     static constexpr int kRefreshY = 60, kOkFromBottom = 24;
+    inline static const QString kTextWindow = QStringLiteral("文本处理");
+    // Where the text window's sources Word and 文本框 and its operation 繁转简 lie, with
+    // the project's fonts.
+    static constexpr QPoint kWordSource{104, 80}, kTextBoxSource{23, 49}, kBasicOperation{93, 388};
 
     std::unique_ptr<UsersOffice> users;
     QString pipe;
     QStringList officeSockets;
+    QByteArray idlePointer;
 };
 
 } // namespace qv::e2e

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
+#include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
 namespace qv::e2e {
@@ -195,10 +196,29 @@ QString XDisplay::windowClass(xcb_window_t w) {
     return both.replace(QChar(0), u'/');
 }
 
-void XDisplay::click(const QPoint& global) {
+void XDisplay::pointTo(const QPoint& global) {
     xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()), qint16(global.y()),
                         0);
     xcb_flush(m_c);
+}
+
+QByteArray XDisplay::pointerPicture() {
+    // XFixes answers nothing before its version is asked for.
+    std::free(xcb_xfixes_query_version_reply(m_c, xcb_xfixes_query_version(m_c, 4, 0), nullptr));
+    xcb_xfixes_get_cursor_image_reply_t* image =
+        xcb_xfixes_get_cursor_image_reply(m_c, xcb_xfixes_get_cursor_image(m_c), nullptr);
+    if (!image)
+        return {};
+    const uint16_t shape[] = {image->width, image->height, image->xhot, image->yhot};
+    QByteArray picture(reinterpret_cast<const char*>(shape), sizeof shape);
+    picture.append(reinterpret_cast<const char*>(xcb_xfixes_get_cursor_image_cursor_image(image)),
+                   qsizetype(xcb_xfixes_get_cursor_image_cursor_image_length(image)) * qsizetype(sizeof(uint32_t)));
+    std::free(image);
+    return picture;
+}
+
+void XDisplay::click(const QPoint& global) {
+    pointTo(global);
     Pause(150);
     xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
     xcb_flush(m_c);
@@ -208,9 +228,7 @@ void XDisplay::click(const QPoint& global) {
 }
 
 void XDisplay::doubleClick(const QPoint& global) {
-    xcb_test_fake_input(m_c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, m_root, qint16(global.x()), qint16(global.y()),
-                        0);
-    xcb_flush(m_c);
+    pointTo(global);
     Pause(150);
     for (int i = 0; i < 2; ++i) {
         xcb_test_fake_input(m_c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, m_root, 0, 0, 0);
@@ -260,6 +278,46 @@ void XDisplay::activate(xcb_window_t w) { askWindowManager(w, "_NET_ACTIVE_WINDO
 
 void XDisplay::changeState(xcb_window_t w, bool add, const char* state) {
     askWindowManager(w, "_NET_WM_STATE", {add ? 1u : 0u, atom(state), 0, 2, 0});
+}
+
+bool XDisplay::answersPing(xcb_window_t w, int ms) {
+    // A connection of its own, for the answer: it goes to the root window, to whoever
+    // watches it, and this one reads no events otherwise.
+    xcb_window_t root = 0;
+    xcb_connection_t* c = ConnectDisplay(root);
+    bool answered = false;
+    if (!xcb_connection_has_error(c)) {
+        const uint32_t watch = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &watch);
+        static uint32_t stamp = 0;
+        const uint32_t mine = ++stamp;
+        xcb_client_message_event_t ping{};
+        ping.response_type = XCB_CLIENT_MESSAGE;
+        ping.format = 32;
+        ping.window = w;
+        ping.type = atom("WM_PROTOCOLS");
+        ping.data.data32[0] = atom("_NET_WM_PING");
+        ping.data.data32[1] = mine;
+        ping.data.data32[2] = w;
+        xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
+        xcb_flush(c);
+        const QDeadlineTimer deadline(ms);
+        while (!answered && !deadline.hasExpired()) {
+            xcb_generic_event_t* event = xcb_poll_for_event(c);
+            if (!event) {
+                QThread::msleep(10);
+                continue;
+            }
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto* reply = reinterpret_cast<const xcb_client_message_event_t*>(event);
+                answered = reply->type == ping.type && reply->data.data32[0] == ping.data.data32[0] &&
+                           reply->data.data32[1] == mine;
+            }
+            std::free(event);
+        }
+    }
+    xcb_disconnect(c);
+    return answered;
 }
 
 void XDisplay::requestClose(xcb_window_t w) { askWindowManager(w, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0}); }

@@ -62,8 +62,13 @@ public:
     // The window `w` is a dialog of (WM_TRANSIENT_FOR), 0 for none.
     xcb_window_t transientFor(xcb_window_t w);
 
+    // Moves the mouse there, without a click.
+    void pointTo(const QPoint& global);
     void click(const QPoint& global);
     void doubleClick(const QPoint& global);
+    // The mouse pointer's picture as the X server shows it now (its size, hot spot and
+    // pixels): what the window under it asks for, a busy pointer while the program waits.
+    QByteArray pointerPicture();
     // Presses the left button at `from`, moves to `to` in steps, and lets go there.
     void drag(const QPoint& from, const QPoint& to);
     // Asks the window manager to activate the window, as a task bar does on a click.
@@ -71,6 +76,9 @@ public:
     // Asks the window manager to add or remove a state of the window, as the user does
     // through the window menu (openbox's "Layer" entries) or a pager.
     void changeState(xcb_window_t w, bool add, const char* state);
+    // Pings the window as a desktop does to find programs that no longer answer
+    // (_NET_WM_PING); whether its program answered within `ms`.
+    bool answersPing(xcb_window_t w, int ms);
     // Asks the window manager to close the window, as its close box does.
     void requestClose(xcb_window_t w);
     // Sends WM_DELETE_WINDOW to the window itself: what a window manager sends when its

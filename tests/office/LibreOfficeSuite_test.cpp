@@ -1,5 +1,6 @@
 // What only the LibreOffice backend has: attaching to a running office or starting one,
 // the bounded start, and documents written by the office itself.
+#include "support/NotingOfficeLauncher.h"
 #include "support/OfficeBackends.h"
 #include "support/OfficeProcesses.h"
 #include "support/TestZip.h"
@@ -7,6 +8,7 @@
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/OfficeError.h"
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
+#include "platform/core/WaitGivenUp.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +24,11 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace qv;
@@ -124,6 +131,175 @@ TEST_F(LibreOfficeSuiteTest, AnOfficeThatListensButDoesNotAnswerIsWaitedForNotDo
                               Qt::BlockingQueuedConnection);
     acceptor.quit();
     acceptor.wait();
+}
+
+namespace {
+
+// The processes whose command line holds `needle`.
+QStringList processesHolding(const QByteArray& needle) {
+    QStringList found;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(proc.filePath(pid + QStringLiteral("/cmdline")));
+        if (pid.toInt() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(needle))
+            found << pid;
+    }
+    return found;
+}
+
+LibreOfficeOptions waitingOptions(const QString& pipe, const QString& soffice, int timeoutMs) {
+    LibreOfficeOptions options;
+    options.pipeName = QStringLiteral("qv_test_%1_%2").arg(pipe).arg(QCoreApplication::applicationPid());
+    options.sofficePath = soffice;
+    options.startTimeoutMs = timeoutMs;
+    return options;
+}
+
+// The caller's wait as a test runs it: polling.
+bool pollUntil(const std::function<bool()>& ended) {
+    while (!ended())
+        QThread::msleep(20);
+    return true;
+}
+
+QString failureOf(const std::function<void()>& attach) {
+    try {
+        attach();
+    } catch (const OfficeError& e) {
+        return e.message();
+    }
+    return QStringLiteral("no failure");
+}
+
+} // namespace
+
+// A request made while the office starts (from inside the wait for it, as the program's
+// windows answer meanwhile) waits for the same start: one office is launched, and both are
+// told the start's own failure. A request after that failed start starts anew.
+TEST_F(LibreOfficeSuiteTest, ARequestDuringTheStartWaitsForTheSameStart) {
+    test::NotingOfficeLauncher launcher;
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("same"), launcher.Path(), 2000);
+    LibreOfficeSuite* suite = nullptr;
+    int waits = 0;
+    QString inner;
+    options.wait = [&](const std::function<bool()>& ended) {
+        if (++waits == 1)
+            inner = failureOf([&] { suite->AttachWord(); });
+        return pollUntil(ended);
+    };
+    LibreOfficeSuite made(options);
+    suite = &made;
+    const QString timeout = QStringLiteral("LibreOffice 没有在 2 秒内启动完成");
+    EXPECT_EQ(failureOf([&] { made.AttachExcel(); }), timeout);
+    EXPECT_EQ(inner, timeout);
+    EXPECT_EQ(waits, 2) << "the second request did not wait";
+    EXPECT_EQ(launcher.Starts(1), 1) << "a second office was launched during the start";
+    EXPECT_EQ(failureOf([&] { made.AttachExcel(); }), timeout);
+    EXPECT_EQ(launcher.Starts(2), 2) << "the failed start was not left behind";
+}
+
+// A caller that gives its wait up (its window closed) gets WaitGivenUp at once; the start
+// goes on, and the next request takes it up instead of launching another office.
+TEST_F(LibreOfficeSuiteTest, AWaitGivenUpLeavesTheStartToTheNextRequest) {
+    test::NotingOfficeLauncher launcher;
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("given_up"), launcher.Path(), 3000);
+    bool giveUp = true;
+    options.wait = [&](const std::function<bool()>& ended) { return giveUp ? false : pollUntil(ended); };
+    LibreOfficeSuite suite(options);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_THROW(suite.AttachWord(), platform::WaitGivenUp);
+    EXPECT_LT(clock.elapsed(), 2000);
+    giveUp = false;
+    EXPECT_EQ(failureOf([&] { suite.AttachExcel(); }), QStringLiteral("LibreOffice 没有在 3 秒内启动完成"));
+    EXPECT_EQ(launcher.Starts(1), 1);
+}
+
+// The suite's end while its start still waits on an office that took the connection and
+// does not answer (one still coming up, or hung): the connection is closed under the call,
+// and the end comes at once instead of with the office's answer, which may never come.
+TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsAStartThatWaitsOnAnOfficeWithoutAnswer) {
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("mute"), QStringLiteral("/nonexistent/soffice"), 60000);
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName)));
+    QLocalSocket* held = nullptr;
+    bool waiting = false;
+    options.wait = [&](const std::function<bool()>& ended) {
+        // Given up once the call is under way: the office has the connection, and a
+        // moment more for the bridge to ask it for its context.
+        if (mute.waitForNewConnection(30000))
+            held = mute.nextPendingConnection();
+        QThread::msleep(500);
+        waiting = !ended();
+        return false;
+    };
+    auto suite = std::make_unique<LibreOfficeSuite>(options);
+    EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
+    ASSERT_NE(held, nullptr) << "the start did not call the office";
+    EXPECT_TRUE(waiting) << "the start had ended before it was given up";
+    auto ending = std::async(std::launch::async, [&suite] { suite.reset(); });
+    const bool prompt = ending.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    EXPECT_TRUE(prompt) << "the suite's end waited for the office's answer";
+    if (!prompt)
+        held->abort(); // the office hangs up after all: the call ends, and the suite's end with it
+    ending.wait();
+}
+
+// The suite's end while its start is held in a call that nothing breaks off (the connect to
+// a pipe whose queue is full): the end does not wait for it past its bound, and the start
+// left running ends once the call does.
+TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteIsBoundedWhenACallCannotBeBrokenOff) {
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("full"), QStringLiteral("/nonexistent/soffice"), 60000);
+    const QByteArray path = QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int full = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(full, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(full, 0), 0);
+    // The one connection its queue takes, never accepted: the next connect waits.
+    const int first = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_EQ(::connect(first, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    options.wait = [](const std::function<bool()>&) {
+        QThread::msleep(1000);
+        return false;
+    };
+    auto suite = std::make_unique<LibreOfficeSuite>(options);
+    EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
+    QElapsedTimer clock;
+    clock.start();
+    suite.reset();
+    EXPECT_LT(clock.elapsed(), 15000) << "the suite's end waited for a call nothing breaks off";
+    EXPECT_GT(clock.elapsed(), 5000) << "the call was not waited for at all";
+    ::close(first);
+    ::close(full);
+    ::unlink(path.constData());
+}
+
+// The suite's end while an office of its own (a private profile) is still starting: that
+// office is ended with it.
+TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsItsOwnOfficeStillStarting) {
+    QTemporaryDir profile;
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("own_start"), QString(), 180000);
+    options.headless = true;
+    options.profileDir = profile.path() + QStringLiteral("/profile");
+    const QByteArray mark = QFileInfo(options.profileDir).absoluteFilePath().toUtf8();
+    options.wait = [&](const std::function<bool()>& ended) {
+        QElapsedTimer waited;
+        waited.start();
+        while (processesHolding(mark).isEmpty() && !ended() && waited.elapsed() < 60000)
+            QThread::msleep(20);
+        return false;
+    };
+    auto suite = std::make_unique<LibreOfficeSuite>(options);
+    EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
+    ASSERT_FALSE(processesHolding(mark).isEmpty()) << "no office was started";
+    suite.reset();
+    QElapsedTimer waited;
+    waited.start();
+    while (!processesHolding(mark).isEmpty() && waited.elapsed() < 5000)
+        QThread::msleep(100);
+    EXPECT_TRUE(processesHolding(mark).isEmpty()) << "the suite's own office outlived it";
 }
 
 TEST_F(LibreOfficeSuiteTest, ThemeComesFromTheDocxFile) {

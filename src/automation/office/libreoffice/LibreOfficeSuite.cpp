@@ -6,9 +6,11 @@
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 #include "automation/office/libreoffice/LoWordProcessor.h"
 #include "platform/core/StrayExit.h"
+#include "platform/core/WaitGivenUp.h"
 
-#include <com/sun/star/bridge/UnoUrlResolver.hpp>
-#include <com/sun/star/bridge/XUnoUrlResolver.hpp>
+#include <com/sun/star/bridge/BridgeFactory.hpp>
+#include <com/sun/star/bridge/XBridge.hpp>
+#include <com/sun/star/connection/Connector.hpp>
 #include <com/sun/star/connection/NoConnectException.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
@@ -22,21 +24,33 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QUrl>
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace qv::office {
 
@@ -83,21 +97,194 @@ QString findSoffice(const LibreOfficeOptions& options) {
     return QStandardPaths::findExecutable(QStringLiteral("soffice"));
 }
 
-Reference<css::uno::XComponentContext> tryConnect(const Reference<css::uno::XComponentContext>& local,
-                                                  const QString& pipeName) {
-    const OUString url = toOU(QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName));
+// The errands whose threads run, for the exit handler below; never freed, as the handler
+// may run after the exit handlers that free the program's statics.
+std::mutex& runningErrandsMutex() {
+    static auto* mutex = new std::mutex;
+    return *mutex;
+}
+std::vector<LibreOfficeSuite::Errand*>& runningErrands() {
+    static auto* errands = new std::vector<LibreOfficeSuite::Errand*>;
+    return *errands;
+}
+
+void endErrandsAtExit(int status, void*);
+
+} // namespace
+
+// Runs its work on a thread of its own from construction on. The work's waits and its
+// connection end when the errand is given up; the destructor gives it up and waits for the
+// thread.
+class LibreOfficeSuite::Errand {
+public:
+    explicit Errand(std::function<void(Errand&)> work) : m_work(std::move(work)) {
+        // Once, when the first errand starts: the exit handlers registered before (the UNO
+        // runtime's, Qt's) run after it.
+        static const bool handled = ::on_exit(endErrandsAtExit, nullptr) == 0;
+        (void)handled;
+        {
+            const std::lock_guard lock(runningErrandsMutex());
+            runningErrands().push_back(this);
+        }
+        m_thread = std::thread([this] { run(); });
+    }
+    ~Errand() {
+        GiveUp();
+        m_thread.join();
+        const std::lock_guard lock(runningErrandsMutex());
+        std::erase(runningErrands(), this);
+    }
+    Errand(const Errand&) = delete;
+    Errand& operator=(const Errand&) = delete;
+
+    // For the waiting side.
+    bool Ended() const { return m_ended.load(std::memory_order_acquire); }
+    void WaitUntilEnded() {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return Ended(); });
+    }
+    // Whether it ended before `deadline`.
+    bool WaitUntilEnded(std::chrono::steady_clock::time_point deadline) {
+        std::unique_lock lock(m_mutex);
+        return m_wake.wait_until(lock, deadline, [this] { return Ended(); });
+    }
+    // Once it has ended: its failure, if any, is thrown here.
+    void Rethrow() const {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+    void GiveUp() {
+        Reference<css::connection::XConnection> connection;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_givenUp || Ended())
+                return;
+            m_givenUp = true;
+            connection = m_connection;
+        }
+        m_wake.notify_all();
+        // The pipe shut under a call that waits for an office which does not answer (one
+        // still coming up, one that hangs): the call ends in an exception.
+        if (connection.is()) {
+            try {
+                connection->close();
+            } catch (const css::uno::Exception&) {
+            }
+        }
+    }
+
+    // For the work: waits `ms`, and throws WaitGivenUp as soon as the errand is given up.
+    void Pause(int ms) {
+        std::unique_lock lock(m_mutex);
+        if (m_wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_givenUp; }))
+            throw platform::WaitGivenUp();
+    }
+    // Throws WaitGivenUp once the errand was given up.
+    void Go() {
+        const std::lock_guard lock(m_mutex);
+        if (m_givenUp)
+            throw platform::WaitGivenUp();
+    }
+    // The work talks through `connection` from now on: it is closed when the errand is
+    // given up. Throws WaitGivenUp (with the connection closed) when it was already.
+    void Through(const Reference<css::connection::XConnection>& connection) {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (!m_givenUp) {
+                m_connection = connection;
+                return;
+            }
+        }
+        try {
+            connection->close();
+        } catch (const css::uno::Exception&) {
+        }
+        throw platform::WaitGivenUp();
+    }
+
+private:
+    void run() {
+        try {
+            m_work(*this);
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_connection.clear();
+            m_ended.store(true, std::memory_order_release);
+        }
+        m_wake.notify_all();
+    }
+
+    std::function<void(Errand&)> m_work;
+    std::exception_ptr m_failure;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_givenUp = false;
+    std::atomic<bool> m_ended{false};
+    Reference<css::connection::XConnection> m_connection;
+    std::thread m_thread;
+};
+
+namespace {
+
+// A road out that does not pass the suite's end (Qt's exit() from inside the event loop
+// when the X server goes, possibly while the office starts), or an errand the suite's end
+// had to leave running: the exit handlers still to come would tear the UNO runtime and Qt
+// down under its thread and the bridge threads of its connection. The errands are given up
+// and waited for, and the process ends with its code at once, without those handlers. On
+// the program's own end, with no errand running, nothing is done.
+void endErrandsAtExit(int status, void*) {
+    std::vector<LibreOfficeSuite::Errand*> running;
+    {
+        const std::lock_guard lock(runningErrandsMutex());
+        running = runningErrands();
+    }
+    std::erase_if(running, [](LibreOfficeSuite::Errand* e) { return e->Ended(); });
+    if (running.empty())
+        return;
+    for (LibreOfficeSuite::Errand* errand : running)
+        errand->GiveUp();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (LibreOfficeSuite::Errand* errand : running)
+        errand->WaitUntilEnded(deadline);
+    std::_Exit(status);
+}
+
+using Errand = LibreOfficeSuite::Errand;
+
+// A connection to the office on the pipe; empty while none answers there.
+struct Link {
+    Reference<css::connection::XConnection> pipe;
+    Reference<css::uno::XComponentContext> context;
+};
+
+// As UNO's URL resolver connects, with the pipe in the errand's hands while the office is
+// asked for its context: an office that accepted the connection but does not answer yet
+// holds the call until the office answers, or the errand is given up.
+Link tryConnect(Errand& errand, const Reference<css::uno::XComponentContext>& local, const QString& pipeName) {
     try {
-        Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
-        Reference<css::uno::XComponentContext> remote(resolver->resolve(url), UNO_QUERY);
+        Link link;
+        link.pipe = css::connection::Connector::create(local)->connect(
+            toOU(QStringLiteral("pipe,name=%1").arg(pipeName)));
+        errand.Through(link.pipe);
+        const Reference<css::bridge::XBridge> bridge =
+            css::bridge::BridgeFactory::create(local)->createBridge(OUString(), OUString("urp"), link.pipe, {});
+        link.context.set(bridge->getInstance(OUString("StarOffice.ComponentContext")), UNO_QUERY);
         // The bridge's library and its thread came with the connection.
         platform::OutsideRuntimeStarted();
-        return remote;
+        if (!link.context.is())
+            return {};
+        return link;
     } catch (const css::connection::NoConnectException&) {
         return {};
     } catch (const css::uno::RuntimeException&) {
         // An office that is still coming up may drop a connection it has just accepted.
+        errand.Go();
         return {};
     } catch (const css::uno::Exception& e) {
+        errand.Go();
         qWarning("UNO: %s", qUtf8Printable(toQ(e.Message)));
         throw OfficeError(QStringLiteral("无法连接 LibreOffice"));
     }
@@ -193,39 +380,101 @@ void LibreOfficeSuite::KillOwnOffices() noexcept {
 }
 
 // An office started by this suite. soffice is a launcher that runs the office as its
-// child, so the office gets a process group of its own and is ended as a whole.
+// child, so the office gets a process group of its own and is ended as a whole. Plain
+// processes, not QProcess: it is started on the start's thread and ended on the suite's.
 struct LibreOfficeSuite::OwnProcess {
-    QProcess process;
-    pid_t group = 0;
+    pid_t pid = 0;
+    bool exited = false;
 
     bool start(const QString& program, const QStringList& args) {
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.setChildProcessModifier([] { ::setpgid(0, 0); });
-        process.start(program, args);
-        if (!process.waitForStarted(10000))
+        std::vector<QByteArray> words{QFile::encodeName(program)};
+        for (const QString& arg : args)
+            words.push_back(arg.toLocal8Bit());
+        std::vector<char*> argv;
+        for (QByteArray& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        // The office's own group, and SIGPIPE as a new program has it (this one ignores it).
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        const int failed = ::posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&files);
+        if (failed != 0) {
+            pid = 0;
             return false;
-        group = pid_t(process.processId());
-        if (group > 0)
-            rememberGroup(group);
+        }
+        rememberGroup(pid);
         return true;
     }
-    bool waitForFinished(int ms) { return process.state() == QProcess::NotRunning || process.waitForFinished(ms); }
+    bool finished() {
+        if (!exited && pid > 0) {
+            int status = 0;
+            exited = ::waitpid(pid, &status, WNOHANG) == pid;
+        }
+        return exited || pid <= 0;
+    }
+    // Whether it ended within `ms`; an errand's wait ends early when it is given up.
+    bool waitForFinished(int ms, Errand* errand = nullptr) {
+        const QDeadlineTimer deadline(ms);
+        while (!finished()) {
+            if (deadline.hasExpired())
+                return false;
+            if (errand)
+                errand->Pause(20);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return true;
+    }
     ~OwnProcess() {
-        if (group > 0)
-            forgetGroup(group);
-        if (process.state() == QProcess::NotRunning)
+        if (pid <= 0)
             return;
-        if (group > 0)
-            ::kill(-group, SIGKILL);
-        process.waitForFinished(5000);
+        forgetGroup(pid);
+        if (finished())
+            return;
+        ::kill(-pid, SIGKILL);
+        waitForFinished(5000);
     }
 };
 
+// The start of the office: the running one answers, or one is started and awaited. Made on
+// the start's thread; the suite takes it over once it has ended.
+struct LibreOfficeSuite::Start {
+    std::shared_ptr<Session> session;
+    bool started = false;
+    // The suite's own office: the one it had, or the one started here.
+    std::unique_ptr<OwnProcess> process;
+    // Last: the thread ends before what it fills goes.
+    std::unique_ptr<Errand> errand;
+};
+
+namespace {
+
+QString notStartedInTime(const LibreOfficeOptions& options) {
+    return QStringLiteral("LibreOffice 没有在 %1 秒内启动完成").arg(options.startTimeoutMs / 1000);
+}
+
+} // namespace
+
 // A new profile makes the office restart itself once it has set the profile up, and a
 // connection made before that restart would die with it: set the profile up first.
-void LibreOfficeSuite::prepareProfile(const QString& soffice) {
-    const QString profile = QFileInfo(m_options.profileDir).absoluteFilePath();
+void LibreOfficeSuite::prepareProfile(Errand& errand, const LibreOfficeOptions& options, const QString& soffice) {
+    const QString profile = QFileInfo(options.profileDir).absoluteFilePath();
     if (QFileInfo::exists(profile + QStringLiteral("/user/registrymodifications.xcu")))
         return;
     QDir().mkpath(profile);
@@ -234,102 +483,160 @@ void LibreOfficeSuite::prepareProfile(const QString& soffice) {
                            QStringLiteral("--nologo"), QStringLiteral("--terminate_after_init"),
                            QStringLiteral("-env:UserInstallation=") +
                                QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded)};
-    if (!first.start(soffice, args) || !first.waitForFinished(m_options.startTimeoutMs))
-        throw OfficeError(QStringLiteral("LibreOffice 没有在 %1 秒内启动完成").arg(m_options.startTimeoutMs / 1000));
+    if (!first.start(soffice, args) || !first.waitForFinished(options.startTimeoutMs, &errand))
+        throw OfficeError(notStartedInTime(options));
+}
+
+void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeOptions& options) {
+    // Whatever fails, an office of our own that gave no session must not linger with our
+    // profile locked.
+    auto failed = qScopeGuard([&start] { start.process.reset(); });
+    const auto local = localContext();
+    Link remote = tryConnect(errand, local, options.pipeName);
+    if (!remote.context.is() && pipeListens(options.pipeName)) {
+        // An office is up but too busy to answer at once: wait for it. Starting another one
+        // on the same pipe would only leave a second office behind that never gets the pipe.
+        const QDeadlineTimer deadline(options.startTimeoutMs);
+        while (!(remote = tryConnect(errand, local, options.pipeName)).context.is() &&
+               pipeListens(options.pipeName)) {
+            if (deadline.hasExpired())
+                throw OfficeError(notStartedInTime(options));
+            errand.Pause(100);
+        }
+    }
+    if (!remote.context.is()) {
+        const QString soffice = findSoffice(options);
+        if (soffice.isEmpty())
+            throw OfficeError(NoOfficeSuiteText());
+        // No start centre: most attaches are for jobs the program does in documents of its
+        // own, and a start centre no one asked for would stay on the screen. The user's own
+        // attach shows it (AttachExcelForUser).
+        QStringList args{QStringLiteral("--accept=pipe,name=%1;urp;").arg(options.pipeName),
+                         QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
+        if (options.headless)
+            args << QStringLiteral("--headless") << QStringLiteral("--invisible");
+        if (!options.profileDir.isEmpty()) {
+            QDir().mkpath(options.profileDir);
+            args << QStringLiteral("-env:UserInstallation=") +
+                        QUrl::fromLocalFile(QFileInfo(options.profileDir).absoluteFilePath()).toString(QUrl::FullyEncoded);
+        }
+        if (options.profileDir.isEmpty()) {
+            // The user's own office: it must outlive this program.
+            if (!QProcess::startDetached(soffice, args))
+                throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
+        } else {
+            start.process.reset();
+            prepareProfile(errand, options, soffice);
+            start.process = std::make_unique<OwnProcess>();
+            if (!start.process->start(soffice, args))
+                throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
+        }
+        // Waits `ms`; an office of our own that ended meanwhile without listening will not
+        // listen later.
+        const auto pause = [&](int ms) {
+            if (!start.process)
+                errand.Pause(ms);
+            else if (start.process->waitForFinished(ms, &errand))
+                throw OfficeError(QStringLiteral("LibreOffice 启动后没有响应就退出了"));
+        };
+        // Polls the pipe until the office being started answers.
+        const auto waitForOffice = [&](const QDeadlineTimer& deadline) {
+            Link answered;
+            while (!(answered = tryConnect(errand, local, options.pipeName)).context.is()) {
+                if (deadline.hasExpired())
+                    throw OfficeError(notStartedInTime(options));
+                pause(100);
+            }
+            return answered;
+        };
+        const QDeadlineTimer deadline(options.startTimeoutMs);
+        remote = waitForOffice(deadline);
+        // A new office may restart itself once, right after it came up (a changed
+        // installation, a new profile); a connection made before that dies with it.
+        pause(1000);
+        if (!answers(remote.context)) {
+            errand.Go();
+            remote = waitForOffice(deadline);
+        }
+        start.started = true;
+    }
+
+    auto session = std::make_shared<Session>();
+    session->connection = remote.pipe;
+    session->context = remote.context;
+    session->headless = options.headless;
+    session->desktop = Uno([&] { return css::frame::Desktop::create(remote.context); });
+    errand.Go();
+    start.session = session;
+    failed.dismiss();
 }
 
 LibreOfficeSuite::LibreOfficeSuite(LibreOfficeOptions options) : m_options(std::move(options)) {}
 
 LibreOfficeSuite::~LibreOfficeSuite() { ShutDownOwnOffice(); }
 
+void LibreOfficeSuite::await(Errand& errand) {
+    if (!errand.Ended() && m_options.wait && !m_options.wait([&errand] { return errand.Ended(); }))
+        throw platform::WaitGivenUp();
+    errand.WaitUntilEnded();
+}
+
+void LibreOfficeSuite::takeStart() {
+    const std::shared_ptr<Start> start = std::move(m_start);
+    // The suite's own office of before, or the one started now; none when the start failed.
+    m_process = std::move(start->process);
+    if (start->session) {
+        m_session = start->session;
+        m_started = start->started;
+    }
+}
+
 std::shared_ptr<Session> LibreOfficeSuite::session() {
-    if (alive(m_session))
-        return m_session;
-    m_session.reset();
-    m_started = false;
-
-    const auto local = localContext();
-    Reference<css::uno::XComponentContext> remote = tryConnect(local, m_options.pipeName);
-    if (!remote.is() && pipeListens(m_options.pipeName)) {
-        // An office is up but too busy to answer at once: wait for it. Starting another one
-        // on the same pipe would only leave a second office behind that never gets the pipe.
-        const QDeadlineTimer deadline(m_options.startTimeoutMs);
-        while (!(remote = tryConnect(local, m_options.pipeName)).is() && pipeListens(m_options.pipeName)) {
-            if (deadline.hasExpired())
-                throw OfficeError(
-                    QStringLiteral("LibreOffice 没有在 %1 秒内启动完成").arg(m_options.startTimeoutMs / 1000));
-            QThread::msleep(100);
-        }
+    if (!m_start) {
+        if (alive(m_session))
+            return m_session;
+        m_session.reset();
+        m_started = false;
+        auto start = std::make_shared<Start>();
+        start->process = std::move(m_process);
+        Start* made = start.get();
+        start->errand = std::make_unique<Errand>(
+            [made, options = m_options](Errand& errand) { runStart(errand, *made, options); });
+        m_start = std::move(start);
     }
-    if (!remote.is()) {
-        const QString soffice = findSoffice(m_options);
-        if (soffice.isEmpty())
-            throw OfficeError(NoOfficeSuiteText());
-        // No start centre: most attaches are for jobs the program does in documents of its
-        // own, and a start centre no one asked for would stay on the screen. The user's own
-        // attach shows it (AttachExcelForUser).
-        QStringList args{QStringLiteral("--accept=pipe,name=%1;urp;").arg(m_options.pipeName),
-                         QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
-        if (m_options.headless)
-            args << QStringLiteral("--headless") << QStringLiteral("--invisible");
-        if (!m_options.profileDir.isEmpty()) {
-            QDir().mkpath(m_options.profileDir);
-            args << QStringLiteral("-env:UserInstallation=") +
-                        QUrl::fromLocalFile(QFileInfo(m_options.profileDir).absoluteFilePath()).toString(QUrl::FullyEncoded);
-        }
-        if (m_options.profileDir.isEmpty()) {
-            // The user's own office: it must outlive this program.
-            if (!QProcess::startDetached(soffice, args))
-                throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
+    // A request made while the start runs (from inside the wait for it) waits for the same.
+    const std::shared_ptr<Start> start = m_start;
+    await(*start->errand);
+    if (m_start == start)
+        takeStart();
+    // A failed start is told to every request that waited for it; the next one starts anew.
+    start->errand->Rethrow();
+    return start->session;
+}
+
+void LibreOfficeSuite::endErrands() {
+    for (const std::shared_ptr<Errand>& errand : m_errands)
+        errand->GiveUp();
+    if (m_start)
+        m_start->errand->GiveUp();
+    // Given up, an errand ends at once, but for a call that cannot be broken off (the UNO
+    // runtime's own start): the program is not held past a bound for it. One still running
+    // then is left to run, with what it fills, and the exit handler ends the process with
+    // its code before the handlers that would tear the runtime down under it.
+    static auto* leftRunning = new std::vector<std::shared_ptr<void>>;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (const std::shared_ptr<Errand>& errand : m_errands)
+        if (!errand->WaitUntilEnded(deadline))
+            leftRunning->push_back(errand);
+    m_errands.clear();
+    if (m_start) {
+        if (m_start->errand->WaitUntilEnded(deadline)) {
+            takeStart();
         } else {
-            prepareProfile(soffice);
-            m_process = std::make_unique<OwnProcess>();
-            if (!m_process->start(soffice, args)) {
-                m_process.reset();
-                throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
-            }
+            leftRunning->push_back(m_start);
+            m_start.reset();
         }
-        // Polls the pipe until the office being started answers.
-        const auto waitForOffice = [&](const QDeadlineTimer& deadline) {
-            Reference<css::uno::XComponentContext> answered;
-            while (!(answered = tryConnect(local, m_options.pipeName)).is()) {
-                if (deadline.hasExpired()) {
-                    // Ours and unresponsive: it must not linger with our profile locked.
-                    m_process.reset();
-                    throw OfficeError(
-                        QStringLiteral("LibreOffice 没有在 %1 秒内启动完成").arg(m_options.startTimeoutMs / 1000));
-                }
-                if (m_process) {
-                    // An office of our own that ended without listening will not listen later.
-                    if (m_process->waitForFinished(100)) {
-                        m_process.reset();
-                        throw OfficeError(QStringLiteral("LibreOffice 启动后没有响应就退出了"));
-                    }
-                } else {
-                    QThread::msleep(100);
-                }
-            }
-            return answered;
-        };
-        const QDeadlineTimer deadline(m_options.startTimeoutMs);
-        remote = waitForOffice(deadline);
-        // A new office may restart itself once, right after it came up (a changed
-        // installation, a new profile); a connection made before that dies with it.
-        if (m_process ? m_process->waitForFinished(1000) : (QThread::msleep(1000), false)) {
-            m_process.reset();
-            throw OfficeError(QStringLiteral("LibreOffice 启动后没有响应就退出了"));
-        }
-        if (!answers(remote))
-            remote = waitForOffice(deadline);
-        m_started = true;
     }
-
-    auto session = std::make_shared<Session>();
-    session->context = remote;
-    session->headless = m_options.headless;
-    session->desktop = Uno([&] { return css::frame::Desktop::create(remote); });
-    m_session = session;
-    return session;
 }
 
 ExcelAppPtr LibreOfficeSuite::AttachExcel() { return MakeExcelApp(session()); }
@@ -337,7 +644,19 @@ ExcelAppPtr LibreOfficeSuite::AttachExcel() { return MakeExcelApp(session()); }
 ExcelAppPtr LibreOfficeSuite::AttachExcelForUser() {
     m_shownForUser = 0;
     const auto s = session();
-    m_shownForUser = ShowStartCentre(*s);
+    if (!s->headless) {
+        // The office makes its start centre, which takes it a moment or, just started, a few
+        // seconds.
+        std::erase_if(m_errands, [](const std::shared_ptr<Errand>& e) { return e->Ended(); });
+        auto shown = std::make_shared<quint64>(0);
+        auto errand = std::make_shared<Errand>([s, shown](Errand& e) {
+            e.Through(s->connection);
+            *shown = ShowStartCentre(*s);
+        });
+        m_errands.push_back(errand);
+        await(*errand);
+        m_shownForUser = *shown;
+    }
     return MakeExcelApp(s);
 }
 
@@ -385,6 +704,7 @@ bool LibreOfficeSuite::ConvertToPdf(const QString& path, const QString& pdf) {
 bool LibreOfficeSuite::StartedOffice() const { return m_started; }
 
 void LibreOfficeSuite::ShutDownOwnOffice() {
+    endErrands();
     if (!m_process)
         return;
     if (alive(m_session)) {

@@ -11,10 +11,21 @@
 //
 // Documents are closed only when the system asks for that document; a shared office is
 // never ended. Only an office this suite started with a private profile may be shut down.
+//
+// The office's start (the UNO runtime's own, the connection to an office still coming up,
+// a new office awaited for up to a minute) and the start centre shown for the user run on a
+// thread of their own, so that a call that hangs on an office which does not answer yet
+// holds no caller: the caller waits through LibreOfficeOptions::wait. A request made while a
+// start runs (from inside that wait) waits for the same start. The suite's end gives up what
+// still runs: its waits end, the connection being made is closed (a call that waits on it
+// ends), an office of the suite's own that is still starting is ended; the user's office
+// goes on starting.
 #include "automation/office/OfficeSuite.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace qv::office {
 
@@ -42,6 +53,12 @@ struct LibreOfficeOptions {
     QString profileDir;
     // How long to wait for a started office to answer on the pipe.
     int startTimeoutMs = 60000;
+    // How the caller waits while the start (or the start centre) runs on its own thread:
+    // called with a test of whether that has ended, it answers true once it has, false when
+    // the caller gave the wait up (the program's windows: host/OfficeAttach). The attach then
+    // throws platform::WaitGivenUp; the start goes on, and a later attach takes it up. Empty:
+    // the caller blocks until it has ended.
+    std::function<bool(const std::function<bool()>& ended)> wait;
 };
 
 class LibreOfficeSuite : public OfficeSuite {
@@ -68,17 +85,34 @@ public:
     static void KillOwnOffices() noexcept;
 
     struct Session;
+    // Work for the office on a thread of its own (the start, the start centre).
+    class Errand;
 
 private:
+    struct Start;
+    struct OwnProcess;
+
     std::shared_ptr<Session> session();
-    void prepareProfile(const QString& soffice);
+    // Waits for `errand` through the options' wait; WaitGivenUp when the caller gave it up.
+    void await(Errand& errand);
+    // Takes over what the start made (m_start has ended).
+    void takeStart();
+    // Gives up the errands that still run, and waits until they have stopped (up to 10 s;
+    // one that has not is left to the exit).
+    void endErrands();
+    // The start's own work, on its thread.
+    static void runStart(Errand& errand, Start& start, const LibreOfficeOptions& options);
+    static void prepareProfile(Errand& errand, const LibreOfficeOptions& options, const QString& soffice);
 
     LibreOfficeOptions m_options;
     std::shared_ptr<Session> m_session;
     bool m_started = false;
     quint64 m_shownForUser = 0;
-    struct OwnProcess;
     std::unique_ptr<OwnProcess> m_process;
+    // The start that runs, or has ended and was not taken over yet.
+    std::shared_ptr<Start> m_start;
+    // The start centres being shown.
+    std::vector<std::shared_ptr<Errand>> m_errands;
 };
 
 } // namespace qv::office

@@ -6,6 +6,7 @@
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
 
 #include <com/sun/star/beans/PropertyValue.hpp>
+#include <com/sun/star/connection/XConnection.hpp>
 #include <com/sun/star/frame/XDesktop2.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/uno/Exception.hpp>
@@ -53,6 +54,9 @@ namespace qv::office {
 
 // One connection to a running office, shared by every handle made through it.
 struct LibreOfficeSuite::Session {
+    // The pipe to the office: closed when the suite ends while a call of its own still
+    // waits on it.
+    lo::Reference<lo::css::connection::XConnection> connection;
     lo::Reference<lo::css::uno::XComponentContext> context;
     lo::Reference<lo::css::frame::XDesktop2> desktop;
     bool headless = false;

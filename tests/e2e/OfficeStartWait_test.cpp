@@ -1,0 +1,205 @@
+// The program answers while the office starts. 关联Excel数据 with no office running, or a Word
+// job of the text window, waits for the office; the program used to wait on its interface
+// thread, so hot key 0 took effect only once the office answered (seconds later, half a
+// minute under load), and hot key 3 could not end the program meanwhile. Here the office
+// takes as long as the test likes, in two ways:
+// - the office the program launches is held still from its launch on (its processes
+//   stopped, before it has even reached the X server, as a machine under load holds it);
+// - an office that does not answer already listens on the program's pipe (a socket that takes
+//   the connection and says nothing, as an office that hangs), so the program's call to it
+//   waits; once it goes, the program starts the real office.
+// Meanwhile the program answers the desktop's ping, hot key 0 puts the tool windows away
+// within a second, and hot key 3 ends the program with 0 while the office is still held; the
+// office started for the user goes on.
+#include "ProgramWithOffice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using namespace qv::e2e;
+
+namespace {
+
+// What keeps the program waiting for the office, until let go (at the latest at its end).
+class SlowOffice {
+public:
+    virtual ~SlowOffice() = default;
+    // Whether the program waits on it now.
+    virtual bool Holds() = 0;
+    virtual void LetGo() = 0;
+};
+
+// The office launched on `pipe`, held still from its launch on: each of its processes
+// stopped as soon as it shows (the launcher, and the office should the launcher have made it
+// already). Only those: the program's own fork that launched it must go on to its end.
+class HeldAtLaunch final : public SlowOffice {
+public:
+    explicit HeldAtLaunch(const QString& pipe) {
+        const QDeadlineTimer deadline(120000);
+        while (m_held.isEmpty() && !deadline.hasExpired()) {
+            hold(pipe);
+            QThread::msleep(10);
+        }
+        // A child the launcher made just before it was stopped shows a moment later.
+        for (int i = 0; i < 10 && !m_held.isEmpty(); ++i) {
+            QThread::msleep(20);
+            hold(pipe);
+        }
+    }
+    ~HeldAtLaunch() override { LetGo(); }
+    bool Holds() override { return !m_held.isEmpty(); }
+    void LetGo() override {
+        for (const pid_t pid : m_held)
+            ::kill(pid, SIGCONT);
+        m_held.clear();
+    }
+
+private:
+    void hold(const QString& pipe) {
+        for (const pid_t pid : OfficesOnPipe(pipe))
+            if (!m_held.contains(pid) && ::kill(pid, SIGSTOP) == 0)
+                m_held << pid;
+    }
+
+    QList<pid_t> m_held;
+};
+
+// An office on `pipe` that takes every connection and never answers: a socket that listens
+// there and accepts nothing. Let go, it goes, and the connections it held are dropped.
+class MuteOffice final : public SlowOffice {
+public:
+    explicit MuteOffice(const QString& pipe)
+        : m_path(QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe))) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, m_path.constData(), size_t(m_path.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 && (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+                          ::listen(m_fd, 64) != 0)) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~MuteOffice() override { LetGo(); }
+    bool listens() const { return m_fd >= 0; }
+    // A connection waits in its queue: the program called, and waits for an answer.
+    bool Holds() override {
+        pollfd queue{m_fd, POLLIN, 0};
+        return m_fd >= 0 && ::poll(&queue, 1, 0) == 1;
+    }
+    void LetGo() override {
+        if (m_fd < 0)
+            return;
+        ::close(m_fd);
+        ::unlink(m_path.constData());
+        m_fd = -1;
+    }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+};
+
+enum class Request { LinkTheData, WordJob };
+enum class Slowness { HeldAtLaunch, MuteOnThePipe };
+
+struct Case {
+    const char* name;
+    Request request;
+    Slowness slowness;
+};
+
+class OfficeStartWait : public ProgramWithOffice, public ::testing::WithParamInterface<Case> {
+protected:
+    // The request as the user makes it, with the office slow as the case has it; the tool
+    // window hot key 0 puts away, 0 when it did not come.
+    xcb_window_t request() {
+        std::unique_ptr<MuteOffice> mute;
+        if (GetParam().slowness == Slowness::MuteOnThePipe) {
+            mute = std::make_unique<MuteOffice>(pipe);
+            if (!mute->listens())
+                return 0;
+        }
+        xcb_window_t tool = 0;
+        if (GetParam().request == Request::WordJob)
+            tool = startAWordJob();
+        else if (openDataSource() != 0)
+            tool = x.find(kVariableData);
+        if (mute) {
+            office = std::move(mute);
+            WaitUntil([&] { return office->Holds(); }, 20000);
+        } else if (tool) {
+            office = std::make_unique<HeldAtLaunch>(pipe);
+        }
+        return tool;
+    }
+
+    std::unique_ptr<SlowOffice> office;
+};
+
+TEST_P(OfficeStartWait, HotKeyZeroPutsTheToolWindowsAwayWithinASecond) {
+    const xcb_window_t tool = request();
+    ASSERT_NE(tool, 0u) << "the request showed no tool window: " << order().toStdString();
+    ASSERT_TRUE(office->Holds()) << "the program did not wait for the office: " << order().toStdString();
+    // A person notices that nothing comes and turns away.
+    Pause(1500);
+    if (GetParam().request == Request::WordJob) {
+        EXPECT_NE(x.pointerPicture(), idlePointer) << "no busy pointer over the text window";
+    }
+    EXPECT_TRUE(x.answersPing(tool, 1000)) << "the program did not answer the desktop's ping";
+    const QString caption = x.name(tool);
+    ASSERT_NE(x.find(caption), 0u) << "the tool window went before hot key 0: " << order().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    hotKeyZero();
+    while (x.find(caption) != 0 && clock.elapsed() < 1000)
+        QThread::msleep(20);
+    EXPECT_EQ(x.find(caption), 0u) << "hot key 0 did not act within a second while the office started: "
+                                   << order().toStdString();
+    office->LetGo();
+    if (GetParam().request == Request::LinkTheData) {
+        // The start went on: its start centre comes for the user.
+        EXPECT_NE(waitForOfficeWindow(120000), 0u) << "the office did not come: " << order().toStdString();
+    }
+}
+
+TEST_P(OfficeStartWait, HotKeyThreeEndsTheProgramWithZero) {
+    ASSERT_NE(request(), 0u) << "the request showed no tool window: " << order().toStdString();
+    ASSERT_TRUE(office->Holds()) << "the program did not wait for the office: " << order().toStdString();
+    Pause(1500);
+    hotKeyThree();
+    EXPECT_TRUE(ended()) << "the program did not end while the office was starting: " << order().toStdString();
+    office->LetGo();
+    if (!ended())
+        return;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program died of a signal";
+    EXPECT_EQ(program.exitCode(), 0);
+    if (GetParam().slowness == Slowness::HeldAtLaunch) {
+        EXPECT_FALSE(OfficesOnPipe(pipe).isEmpty()) << "the office started for the user went with the program";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, OfficeStartWait,
+    ::testing::Values(Case{"LinkTheDataWithTheOfficeHeldAtLaunch", Request::LinkTheData, Slowness::HeldAtLaunch},
+                      Case{"LinkTheDataWithAMuteOfficeOnThePipe", Request::LinkTheData, Slowness::MuteOnThePipe},
+                      Case{"WordJobWithTheOfficeHeldAtLaunch", Request::WordJob, Slowness::HeldAtLaunch}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
