@@ -3,6 +3,7 @@
 #include "platform/QtX11.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+#include <xcb/xinput.h>
 
 namespace qv::platform {
 
@@ -20,6 +22,15 @@ namespace {
 constexpr quint32 kFromUser = 2;
 constexpr quint32 kRemove = 0, kAdd = 1;
 constexpr int kWaitForManagerMs = 10000;
+// As the office settles its windows right after it took the keyboard, the window manager may
+// hand the keyboard back to the window of the program that had it (seen 14 ms after). For
+// this long after the office was put in front, an activation of one of the program's own
+// windows with no key or button pressed since is taken for that, and the office gets the
+// keyboard again; a user turning back to the program presses something to do so (a click, a
+// task bar, Alt+Tab), however quickly.
+constexpr int kSettleMs = 5000;
+// A window manager that keeps handing the keyboard back is not fought over it.
+constexpr int kMostGivenBack = 3;
 
 bool contains(const std::vector<xcb_window_t>& list, xcb_window_t w) {
     return std::find(list.begin(), list.end(), w) != list.end();
@@ -44,6 +55,107 @@ void setAbove(xcb_connection_t* c, xcb_window_t w, bool above) {
                      {above ? kAdd : kRemove, InternAtom(c, "_NET_WM_STATE_ABOVE"), 0, kFromUser, 0});
 }
 
+// As a task bar does: the window manager raises the window and gives it the keyboard.
+void activate(xcb_connection_t* c, xcb_window_t w) {
+    AskWindowManager(c, w, InternAtom(c, "_NET_ACTIVE_WINDOW"), {kFromUser, XCB_CURRENT_TIME, 0, 0, 0});
+}
+
+// The user's presses of keys and buttons, as the X server tells any client that asks
+// (XInput 2's raw events, selected on the root): whatever window has the keyboard, and,
+// from XInput 2.1 on, whoever grabs the input (the window manager's click to focus, a task
+// bar's keys, the program's hot keys); input made through XTest counts as the user's. On a
+// connection of its own: Qt selects XInput events on the root for itself, and a selection
+// of the same client there would replace Qt's. The presses are read only when asked, after
+// a round trip, so every press the X server took before the question is counted; they are
+// selected only while listened for, so that none pile up unread.
+class UserPresses {
+public:
+    ~UserPresses() {
+        if (m_c)
+            xcb_disconnect(m_c);
+    }
+
+    // Counts the presses from now on; false where the X server cannot tell them.
+    bool listen() {
+        if (!connected())
+            return false;
+        select(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
+        roundTrip();
+        read();
+        m_pressed = false;
+        return !xcb_connection_has_error(m_c);
+    }
+    // Whether a key or a button was pressed since listen(); true when that can no longer be
+    // told (the connection lost), so that the user is not held in the office.
+    bool pressed() {
+        if (!m_c || xcb_connection_has_error(m_c))
+            return true;
+        roundTrip();
+        read();
+        return m_pressed || xcb_connection_has_error(m_c);
+    }
+    void stop() {
+        if (!m_c || xcb_connection_has_error(m_c))
+            return;
+        select(0);
+        xcb_flush(m_c);
+        read();
+    }
+
+private:
+    bool connected() {
+        if (m_c || m_failed)
+            return m_c != nullptr;
+        m_failed = true;
+        // The display Qt opened: Qt's xcb platform connects to $DISPLAY as well.
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        const xcb_query_extension_reply_t* input =
+            xcb_connection_has_error(c) ? nullptr : xcb_get_extension_data(c, &xcb_input_id);
+        xcb_input_xi_query_version_reply_t* version =
+            input && input->present
+                ? xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr)
+                : nullptr;
+        // Raw events reach a client during another client's grab from 2.1 on.
+        const bool rawDuringGrabs =
+            version && (version->major_version > 2 || (version->major_version == 2 && version->minor_version >= 1));
+        std::free(version);
+        if (!rawDuringGrabs) {
+            xcb_disconnect(c);
+            return false;
+        }
+        m_c = c;
+        m_opcode = input->major_opcode;
+        m_root = RootWindow(c);
+        m_failed = false;
+        return true;
+    }
+    void select(quint32 events) {
+        struct {
+            xcb_input_event_mask_t head;
+            quint32 mask;
+        } selection{{XCB_INPUT_DEVICE_ALL_MASTER, 1}, events};
+        xcb_input_xi_select_events(m_c, m_root, 1, &selection.head);
+    }
+    void roundTrip() { std::free(xcb_get_input_focus_reply(m_c, xcb_get_input_focus(m_c), nullptr)); }
+    void read() {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+            if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
+                const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+                if (generic->extension == m_opcode && (generic->event_type == XCB_INPUT_RAW_KEY_PRESS ||
+                                                       generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS))
+                    m_pressed = true;
+            }
+            std::free(event);
+        }
+    }
+
+    xcb_connection_t* m_c = nullptr;
+    bool m_failed = false;
+    quint8 m_opcode = 0;
+    xcb_window_t m_root = 0;
+    bool m_pressed = false;
+};
+
 // The window put in front and the windows its program opens while it lies there (the
 // office's Open dialog, a question while loading), until the user is back in this program.
 // Windows come and go in the window manager's client list, which is watched on the root
@@ -56,6 +168,8 @@ public:
             m_wanted = 0;
             watch();
         });
+        m_settled.setSingleShot(true);
+        connect(&m_settled, &QTimer::timeout, this, [this] { settled(); });
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) { userMoved(state); });
     }
@@ -103,12 +217,14 @@ private:
                 m_giveUp.stop();
                 letDown();
                 m_pid = FirstCardinal(c, shown, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
-                m_userLeft = false;
-                m_officeActive = false;
                 lift(c, shown);
-                // As a task bar does: the window manager raises it and gives it the keyboard.
-                AskWindowManager(c, shown, InternAtom(c, "_NET_ACTIVE_WINDOW"),
-                                 {kFromUser, XCB_CURRENT_TIME, 0, 0, 0});
+                // The window manager may have given it the keyboard already as it took it:
+                // then no change of the active window tells of it.
+                m_officeActive = userInTheLifted(c);
+                m_userLeft = qGuiApp->applicationState() != Qt::ApplicationActive;
+                m_keyboard = shown;
+                settle();
+                activate(c, shown);
             }
         } else if (!m_lifted.empty()) {
             liftNewWindows(c, managed);
@@ -137,10 +253,14 @@ private:
 
     // The window manager's active window changed: the user (or the window manager for the
     // user) turned to another window. While it is one of the lifted program's, the user works
-    // in the office; once the office has had the keyboard, any other window (of this
-    // program, of any other, a file manager the user opens the workbook from) lets the
-    // office down from the top layer, so that it lies under that window as any window does.
-    // No active window (focus passing between windows) changes nothing.
+    // in the office. A window of any other program (a file manager the user opens the
+    // workbook from) lets the office down from the top layer, so that it lies under that
+    // window as any window does, whether or not the office has had the keyboard yet (the
+    // program may have been too busy to see it). So does a window of this program the user
+    // turned to (turned()); one the window manager gave the keyboard back to gives it back
+    // to the office. Where that cannot be told, a window of this program lets the office
+    // down once the office has had the keyboard. No active window (focus passing between
+    // windows) changes nothing.
     void activeChanged() {
         xcb_connection_t* c = QtX11Connection();
         if (!c || m_lifted.empty())
@@ -150,6 +270,7 @@ private:
             return;
         if (contains(m_lifted, active)) {
             m_officeActive = true;
+            m_keyboard = active;
             return;
         }
         if (ownedByTheLifted(c, active)) {
@@ -157,12 +278,60 @@ private:
             lift(c, active);
             xcb_flush(c);
             m_officeActive = true;
+            m_keyboard = active;
             return;
         }
-        if (m_officeActive) {
-            letDown();
-            watch();
+        if (FirstCardinal(c, active, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL) ==
+            quint32(QCoreApplication::applicationPid())) {
+            const Turn turn = turned();
+            if (turn == Turn::WindowManager) {
+                ++m_givenBack;
+                activate(c, contains(m_lifted, m_keyboard) ? m_keyboard : m_lifted.front());
+                xcb_flush(c);
+                return;
+            }
+            if (turn == Turn::Unknown && !m_officeActive)
+                return;
         }
+        letDown();
+        watch();
+    }
+
+    // Listens for the user's presses for a while after the office was put in front.
+    void settle() {
+        m_givenBack = 0;
+        m_userPressed = false;
+        m_settling = m_presses.listen();
+        if (m_settling)
+            m_settled.start(kSettleMs);
+    }
+    void settled() {
+        if (!m_settling)
+            return;
+        m_settling = false;
+        m_settled.stop();
+        m_presses.stop();
+    }
+    // Who gave one of the program's windows the keyboard just now: the user, who pressed a
+    // key or a button since the office was put in front; the window manager, shortly after
+    // the office was put in front with nothing pressed since; or nobody can tell (no XInput
+    // 2.1, later than that, or a window manager that keeps handing the keyboard back).
+    enum class Turn { User, WindowManager, Unknown };
+    Turn turned() {
+        if (m_userPressed)
+            return Turn::User;
+        if (!m_settling)
+            return Turn::Unknown;
+        if (m_presses.pressed()) {
+            m_userPressed = true;
+            settled();
+            return Turn::User;
+        }
+        if (m_givenBack >= kMostGivenBack) {
+            settled();
+            return Turn::Unknown;
+        }
+        return Turn::WindowManager;
     }
 
     // A window of the program that showed the lifted one: of its process, or a dialog of a
@@ -190,6 +359,7 @@ private:
         m_lifted.clear();
         m_pid = 0;
         m_officeActive = false;
+        settled();
     }
 
     // Let down once the user comes back to this program: after the program lost the
@@ -203,7 +373,9 @@ private:
             m_userLeft = true;
             return;
         }
-        if (m_userLeft) {
+        // The window manager handing the keyboard back is answered where the active window
+        // is watched.
+        if (m_userLeft && turned() != Turn::WindowManager) {
             letDown();
             watch();
         }
@@ -246,8 +418,17 @@ private:
     std::vector<xcb_window_t> m_seen;
     quint32 m_pid = 0;
     bool m_userLeft = false;
-    // Whether a lifted window has been the active one since it was lifted.
+    // Whether a lifted window has been the active one since it was lifted (or was then).
     bool m_officeActive = false;
+    // The lifted window that has (or is to have) the keyboard.
+    xcb_window_t m_keyboard = 0;
+    UserPresses m_presses;
+    // Whether an activation of the program's own windows may still be the window manager's.
+    bool m_settling = false;
+    // Whether the user pressed a key or a button since the office was put in front.
+    bool m_userPressed = false;
+    QTimer m_settled;
+    int m_givenBack = 0;
 };
 
 } // namespace

@@ -11,12 +11,15 @@ namespace qv::platform {
 // Puts the window into the window manager's top layer and activates it, as a task bar does:
 // it lies over every window of this program, the windows it opens for its own (its dialogs)
 // with it, and has the keyboard. It stays there while the user works in it (in it or in
-// another window of its process); once the user turns to any other window, of this program
-// or of another (the window manager's active window, watched on the root), it is let down
-// from the top layer again, and lies under that window as windows do. `window` may lie inside the window
-// the window manager manages; a window not yet taken by it is waited for (up to 10 s,
-// without blocking). A second window put in front lets the first one down. Nothing happens
-// for 0 or without X11.
+// another window of its process). Once any window of another program becomes active (the
+// window manager's active window, watched on the root), it is let down from the top layer
+// again and lies under that window as windows do; so it is when the user turns back to this
+// program. Shortly after it was put in front, a window of this program that becomes active
+// with no key or button pressed since (the window manager handing the keyboard back as the
+// office settles) gives the keyboard back to it instead.
+// `window` may lie inside the window the window manager manages; a window not yet taken by it
+// is waited for (up to 10 s, without blocking). A second window put in front lets the first
+// one down. Nothing happens for 0 or without X11.
 void PutInFrontForUser(quint64 window);
 
 } // namespace qv::platform

@@ -35,7 +35,7 @@ protected:
     }
 
     // 关联Excel数据 with no office running: the office starts and shows its start centre.
-    // Back in the program (the dialog activated, as from a task bar), the dialog's OK puts
+    // Back in the program (the dialog chosen on a task bar), the dialog's OK puts
     // it away, and the variable-data window is closed with the window manager's close box.
     void showTheOfficeForTheUser() {
         const xcb_window_t dialog = openDataSource();
@@ -43,9 +43,7 @@ protected:
         const xcb_window_t centre = waitForOfficeWindow(120000);
         ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office: " << order().toStdString();
         ASSERT_FALSE(OfficesOnPipe(pipe).isEmpty()) << "the office is not the one the program started";
-        WaitUntil([&] { return x.active() == centre; }, 10000);
-        Pause(500);
-        x.activate(dialog);
+        turnBackFrom(centre, dialog);
         ASSERT_TRUE(WaitUntil([&] { return x.active() == dialog; }, 10000)) << order().toStdString();
         Pause(500);
         clickOk(dialog);

@@ -17,7 +17,7 @@ namespace {
 class LeavingAfterTheOffice : public ProgramWithOffice {
 protected:
     // 关联Excel数据 and 刷新 with no office running: the office starts and shows its start
-    // centre. Back in the program (the dialog activated, as from a task bar), the dialog's
+    // centre. Back in the program (the dialog chosen on a task bar), the dialog's
     // OK puts it away; the office stays attached.
     void attachTheOffice() {
         const xcb_window_t dialog = openDataSource();
@@ -28,9 +28,7 @@ protected:
         ASSERT_NE(centre, 0u) << "刷新 showed no office: " << order().toStdString();
         ASSERT_FALSE(OfficesOnPipe(pipe).isEmpty()) << "the office is not the one the program started";
         // The start centre comes in front with the keyboard; then the user is back.
-        WaitUntil([&] { return x.active() == centre; }, 10000);
-        Pause(500);
-        x.activate(dialog);
+        turnBackFrom(centre, dialog);
         ASSERT_TRUE(WaitUntil([&] { return x.active() == dialog && level(dialog) > level(centre); }, 10000))
             << order().toStdString();
         Pause(500);

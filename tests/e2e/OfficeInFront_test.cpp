@@ -8,9 +8,11 @@
 // variable-data window away and leaves its data-source dialog, which blocks the drawing
 // host's window, in front of that. 关联Excel数据 alone starts the office
 // in the same way, before its dialog is shown: the start centre comes in front of that
-// dialog too. The office leaves the top layer as soon as the user turns to any other window,
-// another program's as well. The program's binary runs under openbox on Xvfb; the stacking
-// and the keyboard's window are read from the X server.
+// dialog too. When the window manager hands the keyboard back to the program's dialog right
+// after the office took it, with nobody pressing anything, the start centre takes it again;
+// a user's turn back to the program is honoured. The office leaves the top layer as soon as
+// the user turns to any other window, another program's as well. The program's binary runs
+// under openbox on Xvfb; the stacking and the keyboard's window are read from the X server.
 #include "ProgramWithOffice.h"
 #include "support/TestZip.h"
 
@@ -74,10 +76,11 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
     EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(book) && x.active() == book; }, 10000)) << seen();
     SaveShot(x, QStringLiteral("office-in-front-workbook"));
 
-    // Back in the program (the data-source dialog activated, as from a task bar: the office
-    // covers nearly the whole screen): its windows lie over the office again, which has
-    // left the top layer.
-    x.activate(dialog);
+    // Back in the program (the data-source dialog chosen on a task bar: the office covers
+    // nearly the whole screen): its windows lie over the office again, which has left the top
+    // layer.
+    Pause(500);
+    x.turnTo(dialog);
     EXPECT_TRUE(WaitUntil([&] { return level(dialog) > level(book) && level(main) > level(book); }, 10000))
         << seen();
     EXPECT_FALSE(x.hasState(book, "_NET_WM_STATE_ABOVE"));
@@ -111,16 +114,21 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
 // With no office running, 关联Excel数据 alone lists the open workbooks: the office starts and
 // shows its start centre, which lies over every window of the program, the data-source
 // dialog that opened with it included, and has the keyboard: letters typed there land in
-// it. Hot key 0 pressed there leaves the keyboard in the office. When the user turns to a
-// window of another program (the file manager the user may open the workbook from), the
+// it, even when the window manager handed the keyboard back to the dialog as the office
+// settled. Hot key 0 pressed there leaves the keyboard in the office. When the user turns to
+// a window of another program (the file manager the user may open the workbook from), the
 // office leaves the top layer and lies under that window.
 TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntilTheUserTurnsToAnotherProgram) {
     const xcb_window_t dialog = openDataSource();
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
     const xcb_window_t centre = waitForOfficeWindow(120000);
     ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && x.active() == centre; }, 10000)) << seen();
-    // And stays there: nothing of the program comes up over it afterwards.
+    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
+    // The window manager hands the keyboard back to the dialog, as it may while the office
+    // settles its windows: nobody pressed anything.
+    x.activate(dialog);
+    // The start centre takes it again and stays there: nothing of the program comes up over
+    // it afterwards.
     Pause(2000);
     EXPECT_TRUE(level(centre) > level(dialog) && aboveTheProgram(centre) && x.active() == centre) << seen();
     SaveShot(x, QStringLiteral("office-in-front-link-excel-data"));
@@ -148,11 +156,12 @@ TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntil
     EXPECT_TRUE(waiting != 0 && !x.hasState(waiting, "_NET_WM_STATE_HIDDEN")) << seen();
     EXPECT_TRUE(aboveTheProgram(book) && x.active() == book) << seen();
 
-    // Another program's window, opened and activated as from a task bar: it lies over the
-    // office, which has left the top layer.
+    // Another program's window, opened and chosen on a task bar: it lies over the office,
+    // which has left the top layer.
     const xcb_window_t other = x.openWindow(QStringLiteral("文件管理器"), QRect(200, 150, 500, 350));
     ASSERT_TRUE(WaitUntil([&] { return level(other) >= 0; }, 10000)) << "the window manager took no window: " << seen();
-    x.activate(other);
+    Pause(500);
+    x.turnTo(other);
     EXPECT_TRUE(WaitUntil(
         [&] {
             return x.active() == other && level(other) > level(book) && !x.hasState(book, "_NET_WM_STATE_ABOVE");
@@ -161,6 +170,37 @@ TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntil
         << seen();
     SaveShot(x, QStringLiteral("office-in-front-another-program"));
     x.closeWindow(other);
+}
+
+// The window manager hands the keyboard back to the data-source dialog right after the start
+// centre took it, without anybody's input, and the start centre takes it again; then the
+// user turns back to the dialog, at a person's pace, on a task bar: that is honoured. The
+// dialog lies over the office with the keyboard, the office has left the top layer, and
+// the dialog answers: its OK puts it away.
+TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBackIsHonoured) {
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    const xcb_window_t centre = waitForOfficeWindow(120000);
+    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000)) << seen();
+    // Handed back with nobody pressing anything, as a window manager does.
+    x.activate(dialog);
+    EXPECT_TRUE(WaitUntil([&] { return inFront(centre) && level(centre) > level(dialog); }, 10000)) << seen();
+    Pause(700);
+    EXPECT_TRUE(inFront(centre) && level(centre) > level(dialog)) << seen();
+
+    // The user's turn, a moment later.
+    x.turnTo(dialog);
+    const auto backInTheProgram = [&] {
+        return x.active() == dialog && level(dialog) > level(centre) && !x.hasState(centre, "_NET_WM_STATE_ABOVE");
+    };
+    EXPECT_TRUE(WaitUntil(backInTheProgram, 10000)) << seen();
+    // And stays so: the office does not come back over it.
+    Pause(1500);
+    EXPECT_TRUE(backInTheProgram()) << seen();
+    SaveShot(x, QStringLiteral("office-in-front-turned-back"));
+    clickOk(dialog);
+    EXPECT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000)) << seen();
 }
 
 } // namespace

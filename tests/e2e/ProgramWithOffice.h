@@ -116,6 +116,19 @@ protected:
         return w;
     }
 
+    // Whether the office's window lies in front as the program puts it there: in the window
+    // manager's top layer, with the keyboard.
+    bool inFront(xcb_window_t office) { return x.hasState(office, "_NET_WM_STATE_ABOVE") && x.active() == office; }
+
+    // Back in the program from the office it put in front, as a person turns back: once the
+    // office lies in front, a moment later, `w` chosen on the task bar (the office covers
+    // nearly the whole screen).
+    void turnBackFrom(xcb_window_t office, xcb_window_t w) {
+        WaitUntil([&] { return inFront(office); }, 10000);
+        Pause(500);
+        x.turnTo(w);
+    }
+
     // The program's windows on the screen.
     std::vector<xcb_window_t> programWindows() {
         std::vector<xcb_window_t> found;

@@ -276,6 +276,31 @@ void XDisplay::askWindowManager(xcb_window_t w, const char* type, std::array<uin
 // The source 2 in each: a pager, a task bar or the user's own action.
 void XDisplay::activate(xcb_window_t w) { askWindowManager(w, "_NET_ACTIVE_WINDOW", {2, XCB_CURRENT_TIME, 0, 0, 0}); }
 
+void XDisplay::turnTo(xcb_window_t w) {
+    constexpr int kSide = 24;
+    const QRect screen = geometry(m_root);
+    const QPoint place(screen.right() - kSide - 40, screen.bottom() - kSide + 1);
+    if (!m_taskBar) {
+        // Outside the window manager's care, like a panel; it takes no click for itself and
+        // passes none on to the desktop, whose clicks the window manager binds.
+        m_taskBar = xcb_generate_id(m_c);
+        const xcb_screen_t* s = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
+        const uint32_t values[] = {s->black_pixel, 1, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE};
+        xcb_create_window(m_c, XCB_COPY_FROM_PARENT, m_taskBar, m_root, int16_t(place.x()), int16_t(place.y()), kSide,
+                          kSide, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, s->root_visual,
+                          XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_DONT_PROPAGATE, values);
+    }
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(m_c, m_taskBar, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_map_window(m_c, m_taskBar);
+    sync();
+    click(place + QPoint(kSide / 2, kSide / 2));
+    Pause(100);
+    activate(w);
+    xcb_unmap_window(m_c, m_taskBar);
+    sync();
+}
+
 void XDisplay::changeState(xcb_window_t w, bool add, const char* state) {
     askWindowManager(w, "_NET_WM_STATE", {add ? 1u : 0u, atom(state), 0, 2, 0});
 }
@@ -339,7 +364,7 @@ void XDisplay::killClient(xcb_window_t w) {
     sync();
 }
 
-xcb_window_t XDisplay::openWindow(const QString& caption, const QRect& area) {
+xcb_window_t XDisplay::openWindow(const QString& caption, const QRect& area, uint32_t pid) {
     const xcb_window_t w = xcb_generate_id(m_c);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_c)).data;
     const uint32_t values[] = {screen->white_pixel};
@@ -351,7 +376,8 @@ xcb_window_t XDisplay::openWindow(const QString& caption, const QRect& area) {
                         title.constData());
     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
                         uint32_t(title.size()), title.constData());
-    const uint32_t pid = uint32_t(QCoreApplication::applicationPid());
+    if (!pid)
+        pid = uint32_t(QCoreApplication::applicationPid());
     xcb_change_property(m_c, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
     xcb_map_window(m_c, w);
     sync();

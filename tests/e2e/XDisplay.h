@@ -71,8 +71,13 @@ public:
     QByteArray pointerPicture();
     // Presses the left button at `from`, moves to `to` in steps, and lets go there.
     void drag(const QPoint& from, const QPoint& to);
-    // Asks the window manager to activate the window, as a task bar does on a click.
+    // Asks the window manager to activate the window, as a task bar does on a click; nobody
+    // pressed anything (the window manager's own hand-overs look so to the program).
     void activate(xcb_window_t w);
+    // Turns to the window as a user does from a task bar: a click on the task bar (a strip of
+    // the test's own at the screen's bottom right, over every window, shown for the click),
+    // then the task bar's request to activate the window.
+    void turnTo(xcb_window_t w);
     // Asks the window manager to add or remove a state of the window, as the user does
     // through the window menu (openbox's "Layer" entries) or a pager.
     void changeState(xcb_window_t w, bool add, const char* state);
@@ -87,9 +92,10 @@ public:
     // Ends the X connection of the client that made `w`, as xkill does: the client's
     // windows go, and its next request to the server fails.
     void killClient(xcb_window_t w);
-    // A plain top-level window of this process (another program's, as the program under
-    // test sees it) with this caption, mapped; closeWindow destroys it.
-    xcb_window_t openWindow(const QString& caption, const QRect& area);
+    // A plain top-level window with this caption, mapped; closeWindow destroys it. It says it
+    // is of process `pid` (this one's for 0: another program's, as the program under test
+    // sees it).
+    xcb_window_t openWindow(const QString& caption, const QRect& area, uint32_t pid = 0);
     void closeWindow(xcb_window_t w);
     // Presses the keys in order and lets them go in reverse.
     void keys(std::initializer_list<xcb_keysym_t> syms);
@@ -113,6 +119,7 @@ private:
     xcb_connection_t* m_c = nullptr;
     xcb_window_t m_root = 0;
     xcb_key_symbols_t* m_syms = nullptr;
+    xcb_window_t m_taskBar = 0;
 };
 
 // Lets the Qt event loop of the calling process run (or sleeps, without one) for `ms`.

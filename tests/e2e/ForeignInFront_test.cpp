@@ -1,0 +1,201 @@
+// Another program's window put in front for the user (the office's start centre) under a
+// real window manager (openbox on Xvfb), with this test process as the program: its dialog
+// is a window of its own, and the office's window and another program's are made by the
+// test as those programs' (they name other processes in _NET_WM_PID). The test chooses when
+// the program reads what the X server tells it: while `busy` runs the desktop's side on
+// another thread, the program's event loop stands still, as when the program is in a long
+// call right after it put the office in front. Input is real (XTest); the active window and
+// the stacking are read from the X server.
+#include "XDisplay.h"
+
+#include "platform/ForeignInFront.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QWidget>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace qv::e2e;
+
+namespace {
+
+// What the program knew of the keyboard when the user or the window manager acted.
+enum class Before {
+    // The window manager gave the office's window the keyboard as it took it, before the
+    // program put it in front.
+    OfficeHadTheKeyboard,
+    // The program's dialog had it; the program saw the office take it.
+    ProgramSawTheOfficeTakeIt,
+    // The program's dialog had it; the program was busy while the office took it.
+    ProgramWasBusy,
+};
+
+class ForeignInFront : public ::testing::TestWithParam<Before> {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+        ASSERT_TRUE(x.ok());
+        // The program's dialog is up before the window manager, which takes it as it starts
+        // (a window mapped while it starts may be missed).
+        dialog.setWindowTitle(QStringLiteral("Excel/Wps文件选择"));
+        dialog.setGeometry(300, 200, 320, 240);
+        dialog.show();
+        wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        ASSERT_TRUE(wm.waitForStarted(10000)) << "openbox is missing (dev.sh installs it)";
+        ASSERT_TRUE(WaitUntil([&] { return level(mine()) >= 0; }, 10000)) << order();
+        // The two other programs: processes that only hold their numbers.
+        for (QProcess* p : {&officeProcess, &otherProcess}) {
+            p->start(QStringLiteral("sleep"), {QStringLiteral("600")});
+            ASSERT_TRUE(p->waitForStarted(10000));
+        }
+        // The office shows its start centre over most of the screen.
+        office = x.openWindow(QStringLiteral("LibreOffice"), QRect(40, 30, 1200, 680),
+                              uint32_t(officeProcess.processId()));
+        ASSERT_TRUE(WaitUntil([&] { return level(office) >= 0; }, 10000)) << order();
+        Pause(300);
+    }
+    void TearDown() override {
+        dialog.hide();
+        for (xcb_window_t w : {office, other})
+            if (w)
+                x.closeWindow(w);
+        for (QProcess* p : {&officeProcess, &otherProcess, &wm}) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+
+    xcb_window_t mine() { return xcb_window_t(dialog.winId()); }
+    qsizetype level(xcb_window_t w) {
+        const std::vector<xcb_window_t> all = x.stacking();
+        const auto at = std::find(all.begin(), all.end(), w);
+        return at == all.end() ? -1 : at - all.begin();
+    }
+    bool above(xcb_window_t w) { return x.hasState(w, "_NET_WM_STATE_ABOVE"); }
+    bool inFront(xcb_window_t w) { return above(w) && x.active() == w && level(w) > level(mine()); }
+    std::string order() {
+        return (x.stackingNames().join(QStringLiteral(" < ")) + QStringLiteral("; active: ") + x.name(x.active()))
+            .toStdString();
+    }
+
+    // The office put in front, with the keyboard where `before` says.
+    void putTheOfficeInFront(Before before) {
+        const xcb_window_t first = before == Before::OfficeHadTheKeyboard ? office : mine();
+        x.activate(first);
+        ASSERT_TRUE(WaitUntil([&] { return x.active() == first; }, 10000)) << order();
+        Pause(300);
+        qv::platform::PutInFrontForUser(office);
+        if (before == Before::ProgramSawTheOfficeTakeIt) {
+            ASSERT_TRUE(WaitUntil([&] { return inFront(office); }, 10000)) << order();
+            Pause(300);
+        }
+    }
+    // Once the office lies in front, runs the desktop's side while the program reads
+    // nothing; whether it got through.
+    bool busy(const std::function<bool()>& desktop) {
+        bool done = false;
+        std::thread side([&] { done = WaitUntil([&] { return inFront(office); }, 10000) && desktop(); });
+        side.join();
+        return done;
+    }
+    // `w` has the keyboard and lies over the office, which has left the top layer, and it
+    // stays so.
+    void expectOverTheOffice(xcb_window_t w) {
+        const auto over = [&] { return x.active() == w && level(w) > level(office) && !above(office); };
+        EXPECT_TRUE(WaitUntil(over, 5000)) << order();
+        Pause(1500);
+        EXPECT_TRUE(over()) << order();
+    }
+
+    static XDisplay& display() {
+        static XDisplay d;
+        return d;
+    }
+    XDisplay& x = display();
+    QProcess wm, officeProcess, otherProcess;
+    QWidget dialog;
+    xcb_window_t office = 0;
+    xcb_window_t other = 0;
+};
+
+std::string Name(Before before) {
+    switch (before) {
+    case Before::OfficeHadTheKeyboard:
+        return "TheOfficeHadTheKeyboard";
+    case Before::ProgramSawTheOfficeTakeIt:
+        return "TheProgramSawTheOfficeTakeIt";
+    case Before::ProgramWasBusy:
+        return "TheProgramWasBusy";
+    }
+    return {};
+}
+void PrintTo(Before before, std::ostream* out) { *out << Name(before); }
+std::string CaseName(const ::testing::TestParamInfo<Before>& info) { return Name(info.param); }
+const auto kEveryBefore =
+    ::testing::Values(Before::OfficeHadTheKeyboard, Before::ProgramSawTheOfficeTakeIt, Before::ProgramWasBusy);
+
+// Right after the office took the keyboard, the window manager hands it back to the
+// program's dialog, with nobody pressing anything: the office takes it again, and stays in
+// front. The user then turns back to the dialog on a task bar, a moment later: that is
+// honoured, and the office leaves the top layer.
+using HandedBack = ForeignInFront;
+TEST_P(HandedBack, TheOfficeTakesTheKeyboardAgainAndTheUsersTurnBackIsHonoured) {
+    ASSERT_NO_FATAL_FAILURE(putTheOfficeInFront(GetParam()));
+    ASSERT_TRUE(busy([&] {
+        x.activate(mine());
+        return WaitUntil([&] { return x.active() == mine(); }, 10000);
+    })) << order();
+    EXPECT_TRUE(WaitUntil([&] { return inFront(office); }, 5000)) << order();
+    Pause(700);
+    EXPECT_TRUE(inFront(office)) << order();
+
+    x.turnTo(mine());
+    expectOverTheOffice(mine());
+}
+INSTANTIATE_TEST_SUITE_P(ForeignInFront, HandedBack, kEveryBefore, CaseName);
+
+// A moment after the office came in front, the user turns back to the program's dialog on
+// a task bar (while the program is busy, it sees the turn only afterwards): the dialog lies
+// over the office with the keyboard, and the office has left the top layer, whether or not
+// the program saw the office take the keyboard before.
+using TurnedBack = ForeignInFront;
+TEST_P(TurnedBack, TheOfficeLeavesTheTopLayer) {
+    ASSERT_NO_FATAL_FAILURE(putTheOfficeInFront(GetParam()));
+    ASSERT_TRUE(busy([&] {
+        Pause(500);
+        x.turnTo(mine());
+        return WaitUntil([&] { return x.active() == mine(); }, 10000);
+    })) << order();
+    expectOverTheOffice(mine());
+}
+INSTANTIATE_TEST_SUITE_P(ForeignInFront, TurnedBack, kEveryBefore, CaseName);
+
+// The user turns to another program's window (the file manager the workbook is in) on a
+// task bar: the office leaves the top layer and lies under that window, which has the
+// keyboard, whether or not the program saw the office take the keyboard before.
+using AnotherProgram = ForeignInFront;
+TEST_P(AnotherProgram, TurnedToLetsTheOfficeDown) {
+    ASSERT_NO_FATAL_FAILURE(putTheOfficeInFront(GetParam()));
+    ASSERT_TRUE(busy([&] {
+        other = x.openWindow(QStringLiteral("文件管理器"), QRect(200, 150, 500, 350),
+                             uint32_t(otherProcess.processId()));
+        if (!WaitUntil([&] { return level(other) >= 0; }, 10000))
+            return false;
+        Pause(300);
+        x.turnTo(other);
+        return WaitUntil([&] { return x.active() == other; }, 10000);
+    })) << order();
+    expectOverTheOffice(other);
+}
+INSTANTIATE_TEST_SUITE_P(ForeignInFront, AnotherProgram, kEveryBefore, CaseName);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
