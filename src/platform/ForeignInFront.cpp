@@ -22,12 +22,12 @@ namespace {
 constexpr quint32 kFromUser = 2;
 constexpr quint32 kRemove = 0, kAdd = 1;
 constexpr int kWaitForManagerMs = 10000;
-// As the office settles its windows right after it took the keyboard, the window manager may
-// hand the keyboard back to the window of the program that had it (seen 14 ms after). For
-// this long after the office was put in front, an activation of one of the program's own
-// windows with no key or button pressed since is taken for that, and the office gets the
-// keyboard again; a user turning back to the program presses something to do so (a click, a
-// task bar, Alt+Tab), however quickly.
+// As the office settles its windows right after it took the keyboard, or closes one (its Open
+// dialog), the window manager may hand the keyboard to the window of the program that had it
+// (seen 14 ms after). For this long after, an activation of one of the program's own windows
+// with no key or button pressed since is taken for that, and the office gets the keyboard
+// again; a user turning back to the program presses something to do so (a click, a task
+// bar, Alt+Tab), however quickly.
 constexpr int kSettleMs = 5000;
 // A window manager that keeps handing the keyboard back is not fought over it.
 constexpr int kMostGivenBack = 3;
@@ -67,7 +67,8 @@ void activate(xcb_connection_t* c, xcb_window_t w) {
 // connection of its own: Qt selects XInput events on the root for itself, and a selection
 // of the same client there would replace Qt's. The presses are read only when asked, after
 // a round trip, so every press the X server took before the question is counted; they are
-// selected only while listened for, so that none pile up unread.
+// selected only while listened for, so that none pile up unread. Each carries the X
+// server's time, as the window manager's changes of the active window do.
 class UserPresses {
 public:
     ~UserPresses() {
@@ -75,31 +76,41 @@ public:
             xcb_disconnect(m_c);
     }
 
-    // Counts the presses from now on; false where the X server cannot tell them.
+    // Listens from now on; false where the X server cannot tell the presses.
     bool listen() {
         if (!connected())
             return false;
         select(XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS | XCB_INPUT_XI_EVENT_MASK_RAW_BUTTON_PRESS);
         roundTrip();
         read();
-        m_pressed = false;
-        return !xcb_connection_has_error(m_c);
+        m_any = false;
+        m_listening = !xcb_connection_has_error(m_c);
+        return m_listening;
     }
-    // Whether a key or a button was pressed since listen(); true when that can no longer be
-    // told (the connection lost), so that the user is not held in the office.
-    bool pressed() {
-        if (!m_c || xcb_connection_has_error(m_c))
-            return true;
+    // Reads what the X server has told so far.
+    void update() {
+        if (!m_listening)
+            return;
         roundTrip();
         read();
-        return m_pressed || xcb_connection_has_error(m_c);
+    }
+    // Whether a key or a button was pressed, while listening, after the X server's time
+    // `since` (after anything for 0); true once that can no longer be told (the connection
+    // lost), so that the user is not held in the office.
+    bool pressedAfter(xcb_timestamp_t since) const {
+        if (!m_c)
+            return false;
+        if (xcb_connection_has_error(m_c))
+            return true;
+        return m_any && (since == XCB_CURRENT_TIME || qint32(m_last - since) > 0);
     }
     void stop() {
-        if (!m_c || xcb_connection_has_error(m_c))
+        if (!m_listening)
             return;
+        update();
         select(0);
         xcb_flush(m_c);
-        read();
+        m_listening = false;
     }
 
 private:
@@ -141,9 +152,14 @@ private:
         while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
             if ((event->response_type & 0x7f) == XCB_GE_GENERIC) {
                 const auto* generic = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
+                // A raw key press is laid out as a raw button press.
                 if (generic->extension == m_opcode && (generic->event_type == XCB_INPUT_RAW_KEY_PRESS ||
-                                                       generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS))
-                    m_pressed = true;
+                                                       generic->event_type == XCB_INPUT_RAW_BUTTON_PRESS)) {
+                    const auto* press = reinterpret_cast<const xcb_input_raw_button_press_event_t*>(event);
+                    if (!m_any || qint32(press->time - m_last) > 0)
+                        m_last = press->time;
+                    m_any = true;
+                }
             }
             std::free(event);
         }
@@ -151,9 +167,13 @@ private:
 
     xcb_connection_t* m_c = nullptr;
     bool m_failed = false;
+    bool m_listening = false;
     quint8 m_opcode = 0;
     xcb_window_t m_root = 0;
-    bool m_pressed = false;
+    // Whether a key or a button was pressed while listening, and the X server's time of the
+    // latest press.
+    bool m_any = false;
+    xcb_timestamp_t m_last = 0;
 };
 
 // The window put in front and the windows its program opens while it lies there (the
@@ -188,10 +208,13 @@ public:
             return false;
         const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
         // Not from inside the filter: the answers read there would be handled first.
-        if (change->window == m_root && change->atom == m_clientList)
+        if (change->window == m_root && change->atom == m_clientList) {
+            m_clientsChangedAt = change->time;
             QTimer::singleShot(0, this, [this] { clientsChanged(); });
-        else if (change->window == m_root && change->atom == m_activeWindow)
+        } else if (change->window == m_root && change->atom == m_activeWindow) {
+            m_activeChangedAt = change->time;
             QTimer::singleShot(0, this, [this] { activeChanged(); });
+        }
         return false;
     }
 
@@ -201,17 +224,26 @@ private:
         if (!c)
             return;
         const std::vector<xcb_window_t> managed = ManagedWindows(c);
-        std::erase_if(m_lifted, [&](xcb_window_t w) { return !contains(managed, w); });
+        // A window of the office that went (its Open dialog, once the workbook is chosen)
+        // takes the keyboard with it: the window manager hands it to another window.
+        if (std::erase_if(m_lifted, [&](xcb_window_t w) { return !contains(managed, w); }) && !m_lifted.empty())
+            officeMoved(m_clientsChangedAt);
         if (m_wanted) {
             const xcb_window_t shown = managedWindowOf(c, m_wanted, managed);
-            if (shown && contains(m_lifted, shown) && userInTheLifted(c)) {
-                // Asked again while the user works in it (刷新 answered after the user went
-                // on in the start centre 关联Excel数据 showed): where the user is keeps the
-                // keyboard, and what the office opened meanwhile (its Open dialog) comes into
-                // the layer, instead of the window asked for again covering it.
+            if (shown && contains(m_lifted, shown)) {
+                // Asked again while it lies in front (刷新 answered after the user went on in
+                // the start centre 关联Excel数据 showed): what the office opened meanwhile (its
+                // Open dialog) comes into the layer, and the keyboard stays where the user
+                // works in the office, or goes to the newest of its windows, instead of the
+                // window asked for again covering them.
                 m_wanted = 0;
                 m_giveUp.stop();
                 liftNewWindows(c, managed);
+                if (!userInTheLifted(c)) {
+                    m_keyboard = m_lifted.back();
+                    settle();
+                    activate(c, m_keyboard);
+                }
             } else if (shown) {
                 m_wanted = 0;
                 m_giveUp.stop();
@@ -234,10 +266,13 @@ private:
         watch();
     }
 
-    // Whether the window manager's active window is one of the lifted program's.
+    // Whether the window manager's active window is one of the lifted program's; while the
+    // keyboard passes between windows (no active window), whether the office had it.
     bool userInTheLifted(xcb_connection_t* c) {
         const xcb_window_t active = FirstCardinal(c, RootWindow(c), InternAtom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
-        return active && (contains(m_lifted, active) || ownedByTheLifted(c, active));
+        if (!active)
+            return m_officeActive;
+        return contains(m_lifted, active) || ownedByTheLifted(c, active);
     }
 
     // The windows of the lifted program that came since the client list was last read.
@@ -268,26 +303,25 @@ private:
         const xcb_window_t active = FirstCardinal(c, m_root, m_activeWindow, XCB_ATOM_WINDOW);
         if (!active)
             return;
-        if (contains(m_lifted, active)) {
-            m_officeActive = true;
-            m_keyboard = active;
-            return;
-        }
-        if (ownedByTheLifted(c, active)) {
-            // Its window came before the client list told of it.
+        if (contains(m_lifted, active) || ownedByTheLifted(c, active)) {
+            // Its window may come before the client list tells of it.
             lift(c, active);
             xcb_flush(c);
-            m_officeActive = true;
-            m_keyboard = active;
+            officeHasTheKeyboard(active, m_activeChangedAt);
             return;
         }
         if (FirstCardinal(c, active, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL) ==
             quint32(QCoreApplication::applicationPid())) {
             const Turn turn = turned();
             if (turn == Turn::WindowManager) {
-                ++m_givenBack;
-                activate(c, contains(m_lifted, m_keyboard) ? m_keyboard : m_lifted.front());
-                xcb_flush(c);
+                // Once until the office has it again: the same change may be told more than
+                // once before the window manager answers.
+                if (!m_givingBack) {
+                    m_givingBack = true;
+                    ++m_givenBack;
+                    activate(c, contains(m_lifted, m_keyboard) ? m_keyboard : m_lifted.front());
+                    xcb_flush(c);
+                }
                 return;
             }
             if (turn == Turn::Unknown && !m_officeActive)
@@ -297,10 +331,28 @@ private:
         watch();
     }
 
+    // The office took the keyboard at the X server's time `at`.
+    void officeHasTheKeyboard(xcb_window_t w, xcb_timestamp_t at) {
+        m_officeActive = true;
+        m_keyboard = w;
+        m_givingBack = false;
+        officeMoved(at);
+    }
+    // The office took the keyboard, or closed a window, at the X server's time `at`: the
+    // presses before went to the office, and the window manager may hand the keyboard on
+    // shortly after, counted from then however long the window manager took.
+    void officeMoved(xcb_timestamp_t at) {
+        if (m_officeSince == XCB_CURRENT_TIME || qint32(at - m_officeSince) > 0)
+            m_officeSince = at;
+        if (m_settling)
+            m_settled.start(kSettleMs);
+    }
+
     // Listens for the user's presses for a while after the office was put in front.
     void settle() {
         m_givenBack = 0;
-        m_userPressed = false;
+        m_givingBack = false;
+        m_officeSince = XCB_CURRENT_TIME;
         m_settling = m_presses.listen();
         if (m_settling)
             m_settled.start(kSettleMs);
@@ -313,25 +365,18 @@ private:
         m_presses.stop();
     }
     // Who gave one of the program's windows the keyboard just now: the user, who pressed a
-    // key or a button since the office was put in front; the window manager, shortly after
-    // the office was put in front with nothing pressed since; or nobody can tell (no XInput
-    // 2.1, later than that, or a window manager that keeps handing the keyboard back).
+    // key or a button after the office last took it or closed a window (presses before went
+    // to the office: typing there, Ctrl+O, Enter in its Open dialog); the window manager,
+    // shortly after that, with nothing pressed since; or nobody can tell (no XInput 2.1,
+    // later than that, or a window manager that keeps handing the keyboard back).
     enum class Turn { User, WindowManager, Unknown };
     Turn turned() {
-        if (m_userPressed)
+        m_presses.update();
+        if (m_presses.pressedAfter(m_officeSince))
             return Turn::User;
-        if (!m_settling)
-            return Turn::Unknown;
-        if (m_presses.pressed()) {
-            m_userPressed = true;
-            settled();
-            return Turn::User;
-        }
-        if (m_givenBack >= kMostGivenBack) {
-            settled();
-            return Turn::Unknown;
-        }
-        return Turn::WindowManager;
+        if (m_settling && m_givenBack < kMostGivenBack)
+            return Turn::WindowManager;
+        return Turn::Unknown;
     }
 
     // A window of the program that showed the lifted one: of its process, or a dialog of a
@@ -363,11 +408,12 @@ private:
     }
 
     // Let down once the user comes back to this program: after the program lost the
-    // keyboard to the lifted window (or to anything else), on its taking it again. The
-    // active window watched on the root tells the same and more (another program's window);
-    // this stays for a window manager that does not say which window is active.
+    // keyboard to the lifted window (or to anything else), on its taking it again; for a
+    // window manager that does not say which window is active. Where it does, that tells the
+    // same and more (another program's window), and the program's own focus, which passes
+    // through its windows as the office closes one of its own, is left out.
     void userMoved(Qt::ApplicationState state) {
-        if (m_lifted.empty())
+        if (m_lifted.empty() || m_namesActive)
             return;
         if (state != Qt::ApplicationActive) {
             m_userLeft = true;
@@ -395,6 +441,7 @@ private:
         m_root = RootWindow(c);
         m_clientList = InternAtom(c, "_NET_CLIENT_LIST");
         m_activeWindow = InternAtom(c, "_NET_ACTIVE_WINDOW");
+        m_namesActive = namesTheActiveWindow(c);
         // The root's property changes, added to what the program's connection already takes
         // from it.
         xcb_get_window_attributes_reply_t* attributes =
@@ -406,11 +453,26 @@ private:
         qGuiApp->installNativeEventFilter(this);
     }
 
+    // Whether the window manager says which window is active (_NET_SUPPORTED).
+    bool namesTheActiveWindow(xcb_connection_t* c) {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, m_root, InternAtom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr);
+        bool names = false;
+        if (r && r->format == 32) {
+            const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            const int count = xcb_get_property_value_length(r) / 4;
+            names = std::find(atoms, atoms + count, m_activeWindow) != atoms + count;
+        }
+        std::free(r);
+        return names;
+    }
+
     QTimer m_giveUp;
     xcb_window_t m_root = 0;
     xcb_atom_t m_clientList = XCB_ATOM_NONE;
     xcb_atom_t m_activeWindow = XCB_ATOM_NONE;
     bool m_watching = false;
+    bool m_namesActive = false;
     // The window asked for, while the window manager has not taken it yet.
     xcb_window_t m_wanted = 0;
     std::vector<xcb_window_t> m_lifted;
@@ -425,10 +487,16 @@ private:
     UserPresses m_presses;
     // Whether an activation of the program's own windows may still be the window manager's.
     bool m_settling = false;
-    // Whether the user pressed a key or a button since the office was put in front.
-    bool m_userPressed = false;
+    // The X server's times of the latest changes of the active window and of the client
+    // list told, and of the office's last taking the keyboard or closing a window (0 while
+    // not seen since it was put in front).
+    xcb_timestamp_t m_activeChangedAt = XCB_CURRENT_TIME;
+    xcb_timestamp_t m_clientsChangedAt = XCB_CURRENT_TIME;
+    xcb_timestamp_t m_officeSince = XCB_CURRENT_TIME;
     QTimer m_settled;
+    // How often the keyboard was given back to the office, and whether that is under way.
     int m_givenBack = 0;
+    bool m_givingBack = false;
 };
 
 } // namespace

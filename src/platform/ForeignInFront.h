@@ -14,9 +14,11 @@ namespace qv::platform {
 // another window of its process). Once any window of another program becomes active (the
 // window manager's active window, watched on the root), it is let down from the top layer
 // again and lies under that window as windows do; so it is when the user turns back to this
-// program. Shortly after it was put in front, a window of this program that becomes active
-// with no key or button pressed since (the window manager handing the keyboard back as the
-// office settles) gives the keyboard back to it instead.
+// program. Shortly after the office took the keyboard or closed one of its windows, a window
+// of this program that becomes active with no key or button pressed since (the window
+// manager handing the keyboard on as the office settles) gives the keyboard back to it
+// instead. Put in front again while it lies there, it keeps the keyboard where the user
+// works in it, or gives it to the newest of its windows.
 // `window` may lie inside the window the window manager manages; a window not yet taken by it
 // is waited for (up to 10 s, without blocking). A second window put in front lets the first
 // one down. Nothing happens for 0 or without X11.

@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override {
         dialog.hide();
-        for (xcb_window_t w : {office, other})
+        for (xcb_window_t w : {openDialog, office, other})
             if (w)
                 x.closeWindow(w);
         for (QProcess* p : {&officeProcess, &otherProcess, &wm}) {
@@ -93,14 +93,27 @@ protected:
             Pause(300);
         }
     }
-    // Once the office lies in front, runs the desktop's side while the program reads
-    // nothing; whether it got through.
-    bool busy(const std::function<bool()>& desktop) {
+    // Runs the desktop's side while the program reads nothing, by default once the office
+    // lies in front; whether it got through.
+    bool busy(const std::function<bool()>& desktop, bool onceTheOfficeIsInFront = true) {
         bool done = false;
-        std::thread side([&] { done = WaitUntil([&] { return inFront(office); }, 10000) && desktop(); });
+        std::thread side([&] {
+            done = (!onceTheOfficeIsInFront || WaitUntil([&] { return inFront(office); }, 10000)) && desktop();
+        });
         side.join();
         return done;
     }
+    // The office in front with the keyboard, then its Open dialog opened there (Ctrl+O),
+    // which comes in front with the keyboard too.
+    void openTheOfficesDialog() {
+        ASSERT_NO_FATAL_FAILURE(putTheOfficeInFront(Before::ProgramSawTheOfficeTakeIt));
+        openDialog = x.openWindow(QStringLiteral("Open"), QRect(300, 150, 600, 400),
+                                  uint32_t(officeProcess.processId()));
+        ASSERT_TRUE(WaitUntil([&] { return inFront(openDialog) && level(openDialog) > level(office); }, 10000))
+            << order();
+        Pause(300);
+    }
+
     // `w` has the keyboard and lies over the office, which has left the top layer, and it
     // stays so.
     void expectOverTheOffice(xcb_window_t w) {
@@ -119,6 +132,8 @@ protected:
     QWidget dialog;
     xcb_window_t office = 0;
     xcb_window_t other = 0;
+    // The office's Open dialog, when it opens one.
+    xcb_window_t openDialog = 0;
 };
 
 std::string Name(Before before) {
@@ -172,6 +187,44 @@ TEST_P(TurnedBack, TheOfficeLeavesTheTopLayer) {
     expectOverTheOffice(mine());
 }
 INSTANTIATE_TEST_SUITE_P(ForeignInFront, TurnedBack, kEveryBefore, CaseName);
+
+// The user types into the office's Open dialog and presses Enter; the office closes the
+// dialog, and the window manager hands the keyboard to the program's dialog (the program
+// busy meanwhile): the keys went to the office, not to a turn back to the program, and the
+// office takes the keyboard again.
+TEST_F(ForeignInFront, TheOfficeClosingItsDialogKeepsTheKeyboardThoughTheUserTypedThere) {
+    ASSERT_NO_FATAL_FAILURE(openTheOfficesDialog());
+    x.type(QStringLiteral("records.xlsx"));
+    Pause(300);
+    ASSERT_TRUE(busy([&] {
+        x.keys({0xff0d /*Return*/});
+        Pause(50);
+        x.closeWindow(openDialog);
+        openDialog = 0;
+        x.activate(mine());
+        return WaitUntil([&] { return x.active() == mine(); }, 10000);
+    }, false)) << order();
+    EXPECT_TRUE(WaitUntil([&] { return inFront(office); }, 5000)) << order();
+    Pause(1000);
+    EXPECT_TRUE(inFront(office)) << order();
+}
+
+// The program is asked to put the office in front again (刷新 clicked while the office
+// started, answered only now) after the user opened the office's Open dialog, while the
+// window manager has handed the keyboard to the program's dialog: the Open dialog, not the
+// window asked for, gets the keyboard and lies on top.
+TEST_F(ForeignInFront, AskedAgainTheNewestWindowOfTheOfficeGetsTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(openTheOfficesDialog());
+    ASSERT_TRUE(busy([&] {
+        x.activate(mine());
+        return WaitUntil([&] { return x.active() == mine(); }, 10000);
+    }, false)) << order();
+    qv::platform::PutInFrontForUser(office);
+    EXPECT_TRUE(WaitUntil([&] { return inFront(openDialog) && level(openDialog) > level(office); }, 5000))
+        << order();
+    Pause(1000);
+    EXPECT_TRUE(inFront(openDialog) && level(openDialog) > level(office) && above(office)) << order();
+}
 
 // The user turns to another program's window (the file manager the workbook is in) on a
 // task bar: the office leaves the top layer and lies under that window, which has the
