@@ -181,10 +181,12 @@ class MainJobByHand : public ProgramWithOffice {
         return {};
     }
 
-    // The user turns to `w` (from a task bar): whether it then has the keyboard and lies over
-    // the office.
+    // The user turns to `w` as a person does, a click on a task bar: whether it then has the
+    // keyboard and lies over the office. (An activation with nothing pressed is what the
+    // window manager does as the office moves its windows, and the office takes the keyboard
+    // again.)
     bool turnTo(xcb_window_t w) {
-        x.activate(w);
+        x.turnTo(w);
         const bool turned = WaitUntil(
             [&] {
                 const std::vector<xcb_window_t> office = officeWindows();
