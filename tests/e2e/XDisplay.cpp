@@ -53,6 +53,18 @@ xcb_atom_t XDisplay::atom(const char* name) {
     return r.r ? r.r->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
+// A WM_PROTOCOLS message to `w` naming `protocol`, with `stamp` (a time, or a ping's mark).
+xcb_client_message_event_t XDisplay::protocolMessage(xcb_window_t w, const char* protocol, uint32_t stamp) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom(protocol);
+    event.data.data32[1] = stamp;
+    return event;
+}
+
 bool XDisplay::managed() {
     Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
         m_c, xcb_get_property(m_c, 0, m_root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1), nullptr)};
@@ -316,13 +328,7 @@ bool XDisplay::answersPing(xcb_window_t w, int ms) {
         xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &watch);
         static uint32_t stamp = 0;
         const uint32_t mine = ++stamp;
-        xcb_client_message_event_t ping{};
-        ping.response_type = XCB_CLIENT_MESSAGE;
-        ping.format = 32;
-        ping.window = w;
-        ping.type = atom("WM_PROTOCOLS");
-        ping.data.data32[0] = atom("_NET_WM_PING");
-        ping.data.data32[1] = mine;
+        xcb_client_message_event_t ping = protocolMessage(w, "_NET_WM_PING", mine);
         ping.data.data32[2] = w;
         xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
         xcb_flush(c);
@@ -348,13 +354,7 @@ bool XDisplay::answersPing(xcb_window_t w, int ms) {
 void XDisplay::requestClose(xcb_window_t w) { askWindowManager(w, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0}); }
 
 void XDisplay::deleteWindow(xcb_window_t w) {
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = w;
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
+    const xcb_client_message_event_t event = protocolMessage(w, "WM_DELETE_WINDOW", XCB_CURRENT_TIME);
     xcb_send_event(m_c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(m_c);
 }

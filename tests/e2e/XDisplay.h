@@ -28,6 +28,7 @@ public:
 
     bool ok() const;
     xcb_atom_t atom(const char* name);
+    xcb_client_message_event_t protocolMessage(xcb_window_t w, const char* protocol, uint32_t stamp);
 
     // Whether a window manager runs (it names its check window on the root).
     bool managed();
