@@ -122,8 +122,10 @@ clang_build() {
 # carries ASan, UBSan and libFuzzer's coverage hooks (which ASan's runtime answers in the
 # test programs, where no fuzzer is linked), so the libraries are compiled once for both.
 sanitizer_build() {
+  # The slow unwinder below makes allocating tests many times slower (a regular-expression
+  # test of test_text: 50 s with the fast one, 13 minutes with the slow one under load).
   clang_build "$ROOT/build-asan" "-fsanitize=fuzzer-no-link,address,undefined" \
-    -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=ON
+    -DQV_BUILD_BENCH=OFF -DQV_BUILD_FUZZ=ON -DQV_UNIT_TEST_TIMEOUT=2700
   # LibreOffice's bridge proxies are made at run time: their vtables fail UBSan's vptr
   # check although the calls are sound.
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tools/sanitizers/ubsan.supp"

@@ -52,6 +52,10 @@ function(qv_library name)
   qv_warnings(${name})
 endfunction()
 
+# How long one folder's tests may take. The sanitizer build raises it: its leak checks unwind
+# every allocation the slow way, which makes the allocating tests many times slower.
+set(QV_UNIT_TEST_TIMEOUT 900 CACHE STRING "Seconds one test folder's executable may run")
+
 # qv_test(NAME DIR LIBS lib...) : one GoogleTest executable per test folder.
 function(qv_test name dir)
   cmake_parse_arguments(A "" "" "LIBS" ${ARGN})
@@ -66,5 +70,5 @@ function(qv_test name dir)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QV_TEST_DB=${CMAKE_BINARY_DIR}/bin/Quorvilla.db;QV_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 900)
+    TIMEOUT ${QV_UNIT_TEST_TIMEOUT})
 endfunction()
