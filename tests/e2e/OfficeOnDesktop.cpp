@@ -61,14 +61,18 @@ QStringList OfficeWindows(XDisplay& x, int ms) {
 void EndOfficesOnPipe(const QString& pipe) {
     const QList<pid_t> offices = OfficesOnPipe(pipe);
     const QList<pid_t> theirs = test::WithTheirGroups(offices);
-    const QStringList sockets = ListenedSocketFiles(theirs);
-    for (const pid_t pid : offices)
-        ::kill(pid, SIGTERM);
-    if (!test::WaitUntilEnded(theirs, 5000)) {
-        for (const pid_t pid : OfficesOnPipe(pipe))
-            ::kill(pid, SIGKILL);
-        test::WaitUntilEnded(theirs, 5000);
-    }
+    // Held still while their socket files are read, and ended so: an office still starting
+    // (a test that ends while the program waits for it) makes its pipes meanwhile, also
+    // while it handles a request to end, and one made after the list was read would be left
+    // behind. Its pipe on `pipe` is noted by name too, as it may be bound and not listened
+    // on yet. Ended by a signal, it removes none of them itself.
+    for (const pid_t pid : theirs)
+        ::kill(pid, SIGSTOP);
+    QStringList sockets = ListenedSocketFiles(theirs);
+    sockets << QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
+    for (const pid_t pid : theirs)
+        ::kill(pid, SIGKILL);
+    test::WaitUntilEnded(theirs, 5000);
     RemoveDeadSocketFiles(sockets);
 }
 

@@ -114,11 +114,21 @@ bool environmentHolds(pid_t pid, const QByteArray& entry) {
 
 volatile sig_atomic_t g_stop = 0;
 
+// A process's command line, its arguments parted by spaces, cut short.
+QByteArray commandLine(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(300).replace('\0', ' ').trimmed();
+}
+
 // Notes, every moment until told to stop, the socket files the run's processes listen on.
 void watch(const QString& dir, const QByteArray& mark, pid_t run) {
     const QByteArray entry = "QV_TEST_RUN=" + mark;
     QFile ours(dir + QStringLiteral("/ours"));
-    if (!ours.open(QIODevice::Append))
+    // Who listened on each: named beside a file left behind, so that its test can be found.
+    QFile holders(dir + QStringLiteral("/holders"));
+    if (!ours.open(QIODevice::Append) || !holders.open(QIODevice::Append))
         return;
     QSet<quint64> seen;          // socket inodes looked at: the run's or not
     QHash<quint64, int> unheld;  // inodes whose holder was not found yet, by tries
@@ -131,25 +141,28 @@ void watch(const QString& dir, const QByteArray& mark, pid_t run) {
             if (!seen.contains(it.key()) && inTemporaryFolder(it.value()))
                 fresh.insert(it.key());
         if (!fresh.isEmpty()) {
-            QHash<quint64, QList<pid_t>> holders;
+            QHash<quint64, QList<pid_t>> held;
             for (const pid_t pid : processes())
                 for (const quint64 inode : qv::test::SocketsOf(pid))
                     if (fresh.contains(inode))
-                        holders[inode] << pid;
+                        held[inode] << pid;
             for (const quint64 inode : fresh) {
-                if (!holders.contains(inode)) {
+                if (!held.contains(inode)) {
                     // The holder may have ended already, or passed the socket on.
                     if (++unheld[inode] >= 5)
                         seen.insert(inode);
                     continue;
                 }
                 seen.insert(inode);
-                const QList<pid_t> pids = holders.value(inode);
+                const QList<pid_t> pids = held.value(inode);
+                const auto marked = std::find_if(pids.begin(), pids.end(),
+                                                 [&](pid_t pid) { return environmentHolds(pid, entry); });
                 SocketFile file;
-                if (std::any_of(pids.begin(), pids.end(), [&](pid_t pid) { return environmentHolds(pid, entry); }) &&
-                    socketFile(listening.value(inode), file)) {
+                if (marked != pids.end() && socketFile(listening.value(inode), file)) {
                     ours.write(file.line());
                     ours.flush();
+                    holders.write(QFile::encodeName(file.path) + '\t' + commandLine(*marked) + '\n');
+                    holders.flush();
                 }
             }
         }
@@ -184,7 +197,8 @@ int begin(const QString& dir, const QByteArray& mark) {
     QByteArray before;
     for (const SocketFile& file : present)
         before += file.line();
-    if (!writeFile(dir + QStringLiteral("/before"), before) || !writeFile(dir + QStringLiteral("/ours"), {})) {
+    if (!writeFile(dir + QStringLiteral("/before"), before) || !writeFile(dir + QStringLiteral("/ours"), {}) ||
+        !writeFile(dir + QStringLiteral("/holders"), {})) {
         std::fprintf(stderr, "cannot write into %s\n", qPrintable(dir));
         return 1;
     }
@@ -229,9 +243,15 @@ int end(const QString& dir) {
     if (left.isEmpty())
         return 0;
     left.sort();
+    QHash<QString, QByteArray> holders;
+    QFile heldBy(dir + QStringLiteral("/holders"));
+    if (heldBy.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : heldBy.readAll().split('\n'))
+            if (const qsizetype tab = line.indexOf('\t'); tab > 0)
+                holders.insert(QFile::decodeName(line.left(tab)), line.mid(tab + 1));
     std::printf("left in the temporary folders by the run, nobody listening (removed now):\n");
     for (const QString& path : left) {
-        std::printf("  %s\n", qPrintable(path));
+        std::printf("  %s  (listened on by: %s)\n", qPrintable(path), holders.value(path).constData());
         QFile::remove(path);
     }
     return 1;
