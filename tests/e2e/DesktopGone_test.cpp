@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -133,36 +134,32 @@ TEST_F(DesktopGone, TheXServerEndedWhileTheOfficeStarts) {
     expectQtsEnd();
 }
 
-// An Xvfb of this process's own at 1366 × 768; DISPLAY names it. False when none started.
-// The server picks its display number itself and says which (-displayfd): the cases run at
-// the same time, and a number found free by looking may be taken by another case's server
-// before this one's claims it, leaving this case on the other's display.
+// An Xvfb of this process's own at 1366 × 768, on the first display number free; DISPLAY
+// names it. False when none started.
 bool startXServer() {
-    auto* server = new QProcess;
-    server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                                           QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QByteArray said;
-    if (server->waitForStarted(5000))
-        WaitUntil(
-            [&] {
-                server->waitForReadyRead(100);
-                said += server->readAllStandardOutput();
-                return said.contains('\n') || server->state() == QProcess::NotRunning;
-            },
-            20000);
-    bool numbered = false;
-    const int number = said.trimmed().toInt(&numbered);
-    if (!numbered || server->state() != QProcess::Running) {
+    for (int number = 90; number < 190; ++number) {
+        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
+            QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            continue;
+        auto* server = new QProcess;
+        server->setProcessChannelMode(QProcess::ForwardedChannels);
+        server->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
+                                               QStringLiteral("0"), QStringLiteral("1366x768x24"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
+        if (server->waitForStarted(5000) &&
+            WaitUntil([&] { return QFileInfo::exists(socket) || server->state() == QProcess::NotRunning; }, 10000) &&
+            server->state() == QProcess::Running) {
+            qputenv("DISPLAY", QStringLiteral(":%1").arg(number).toLatin1());
+            xServer = server;
+            return true;
+        }
+        // Another server took the number meanwhile.
         server->kill();
         server->waitForFinished(3000);
         delete server;
-        return false;
     }
-    qputenv("DISPLAY", QStringLiteral(":%1").arg(number).toLatin1());
-    xServer = server;
-    return true;
+    return false;
 }
 
 } // namespace
