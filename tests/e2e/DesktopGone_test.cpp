@@ -19,6 +19,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace qv::e2e;
 
 namespace {
@@ -141,6 +145,17 @@ bool startXServer() {
         if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
             QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
             continue;
+        // Claimed for this process first: the cases run at the same time, and a number found
+        // free by looking may be taken by another case's server before this one's claims it.
+        // The claim goes with the process's end.
+        const QByteArray claim = QStringLiteral("/tmp/qv-desktop-gone-display-%1").arg(number).toLatin1();
+        const int fd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
         auto* server = new QProcess;
         server->setProcessChannelMode(QProcess::ForwardedChannels);
         server->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
@@ -158,6 +173,7 @@ bool startXServer() {
         server->kill();
         server->waitForFinished(3000);
         delete server;
+        ::close(fd);
     }
     return false;
 }
