@@ -185,7 +185,9 @@ TEST_P(OfficeStartWait, HotKeyThreeEndsTheProgramWithZero) {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << "the program died of a signal";
     EXPECT_EQ(program.exitCode(), 0);
     if (GetParam().slowness == Slowness::HeldAtLaunch) {
-        EXPECT_FALSE(OfficesOnPipe(pipe).isEmpty()) << "the office started for the user went with the program";
+        // Let go just now, the held launch may not show its pipe yet.
+        EXPECT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 20000))
+            << "the office started for the user went with the program";
     }
 }
 
