@@ -1,4 +1,5 @@
 // Starts the drawing host and the shell, and fills the shell's door table.
+#include "app/DesktopLogout.h"
 #include "app/OutsideRuntimes.h"
 #include "app/ProgramParts.h"
 #include "common/ShippedSettings.h"
@@ -9,6 +10,7 @@
 #include "shell/QuorvillaMain.h"
 #include "shell/ShellSession.h"
 
+#include "platform/DesktopSession.h"
 #include "platform/DisplayCheck.h"
 #include "platform/FileSizeSignal.h"
 #include "platform/core/HugePageHeap.h"
@@ -32,8 +34,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", problem.toUtf8().constData());
         return 1;
     }
+    // The program answers the desktop's session manager itself, not Qt (a logout).
+    qv::platform::TakeSessionAddress();
     // Every event passes through its guard: a handler's exception becomes a notice.
     qv::platform::GuardedApplication app(argc, argv);
+    qv::platform::ReturnSessionAddress();
     // From here until the event loop returns, an exit() is not the program's own end (Qt's
     // when the X connection breaks): it ends the process with its code at once, and no exit
     // handler runs beside the outside runtimes' threads.
@@ -67,9 +72,11 @@ int main(int argc, char** argv) {
     };
     mainForm.show();
     mainForm.Load();
+    qv::FollowDesktopLogout(mainForm);
     // Once the icon bar is up, so that the message lies in front of it.
     qv::TellUserDataProblem(prepared);
     const int code = app.exec();
+    qv::platform::LeaveDesktopSession();
     running.reset();
     // The program may be left from inside a command's wait: the windows closed then are
     // deleted once that command ended, which is now.

@@ -6,7 +6,10 @@
 #include "common/B_ADODB.h"
 #include "platform/Ui.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QList>
+#include <QPointer>
 
 namespace qv {
 
@@ -78,5 +81,40 @@ bool RestartBuiltInDrawHost(const QString& versionName) {
 }
 
 void ForgetBuiltInDrawHost() { servedVersion().clear(); }
+
+namespace {
+// Guarded: asking is a wait, during which a window may close.
+QList<QPointer<draw::HostMainWindow>> hostWindows() {
+    QList<QPointer<draw::HostMainWindow>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* host = qobject_cast<draw::HostMainWindow*>(w); host && host->application().IsAlive())
+            windows << host;
+    return windows;
+}
+} // namespace
+
+bool BuiltInHostHasUnsavedChanges() {
+    for (const auto& w : hostWindows())
+        if (w->hasUnsavedChanges())
+            return true;
+    return false;
+}
+
+bool AskAboutBuiltInHostChanges() {
+    for (const auto& w : hostWindows())
+        if (w && !w->askAboutChangesBeforeTheEnd())
+            return false;
+    return true;
+}
+
+void KeepBuiltInHostSettings() {
+    for (const auto& w : hostWindows())
+        w->storeSettings();
+}
+
+void CloseBuiltInHostWithoutAsking() {
+    for (const auto& w : hostWindows())
+        w->closeWithoutAsking();
+}
 
 } // namespace qv

@@ -48,4 +48,14 @@ bool RestartBuiltInDrawHost(const QString& versionName);
 // Forgets the program's own host (tests): nothing is restarted afterwards.
 void ForgetBuiltInDrawHost();
 
+// The host's windows at the desktop session's end (a logout), each window of every running
+// instance: whether a drawing has unsaved changes; the user asked about each such drawing
+// as at the leave (false when one was kept open: the logout is to be cancelled); what the
+// next start restores stored now; and, at the very end, the windows closing without asking
+// again.
+bool BuiltInHostHasUnsavedChanges();
+bool AskAboutBuiltInHostChanges();
+void KeepBuiltInHostSettings();
+void CloseBuiltInHostWithoutAsking();
+
 } // namespace qv

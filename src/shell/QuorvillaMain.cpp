@@ -104,6 +104,14 @@ QuorvillaMain::QuorvillaMain(QWidget* parent) : QWidget(parent) {
         platform::RunDoor(QStringLiteral("退出"), [this] { leave(false); });
     });
 
+    m_placeRecord = new QTimer(this);
+    m_placeRecord->setSingleShot(true);
+    m_placeRecord->setInterval(500);
+    connect(m_placeRecord, &QTimer::timeout, this, [this] {
+        if (SystemRunning && isVisible() && !isMinimized())
+            SaveMainFormPosition();
+    });
+
     resize(TwipsToPixels(kDesignWidthTwips), TwipsToPixels(kDesignHeightTwips));
     m_menuHolder->setGeometry(0, 0, width(), 1);
     LayoutIcons();
@@ -327,6 +335,9 @@ void QuorvillaMain::leave(bool farewell) {
 }
 
 void QuorvillaMain::ExitQuorvillaManagementSystem() {
+    if (m_leaving)
+        return;
+    m_leaving = true;
     SystemRunning = false;
     if (QWidget* fonts = LoadedForm(QStringLiteral("FontManagement")))
         fonts->setProperty("QuitQuorvilla", true);
@@ -422,8 +433,19 @@ void QuorvillaMain::changeEvent(QEvent* event) {
     }
 }
 
+void QuorvillaMain::recordPlaceLater() {
+    if (SystemRunning && isVisible())
+        m_placeRecord->start();
+}
+
+void QuorvillaMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    recordPlaceLater();
+}
+
 void QuorvillaMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    recordPlaceLater();
     m_menuHolder->setGeometry(0, 0, width(), m_menuHolder->height());
     LayoutIcons();
     hideIconInfo();

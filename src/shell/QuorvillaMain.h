@@ -3,6 +3,7 @@
 // system; it hides to the notification area instead of closing.
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 
@@ -74,12 +75,16 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void placeIcon(int index, int sizeTwips);
     void hideIconInfo();
     void leave(bool farewell);
+    // The place is stored as it changes, once the window has come to rest, so that an end
+    // without a leave (the display gone) keeps it.
+    void recordPlaceLater();
 
     IconStrip* m_menuHolder = nullptr;
     InfoStrip* m_picInfo = nullptr;
@@ -89,6 +94,10 @@ private:
     QLabel* m_imageIntro = nullptr;
     QMenu* m_sysMenu = nullptr;
     int m_menuHeightTwips = 0;
+    QTimer* m_placeRecord = nullptr;
+    // The leave has begun: a second road out (the desktop's logout while the farewell counts
+    // down) finds the program leaving already.
+    bool m_leaving = false;
 };
 
 } // namespace qv

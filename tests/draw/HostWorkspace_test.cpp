@@ -18,10 +18,14 @@
 #include <QContextMenuEvent>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -394,6 +398,79 @@ TEST_F(Workspace, SettingsKeepThePlaceRecentFilesAndTheLastDocument) {
     again->restoreFromSettings();
     EXPECT_EQ(again->size(), QSize(700, 500));
     delete again;
+}
+
+// What the next start opens is stored as it changes, not only at the close: the display may
+// end without one. The close itself stores the document active when it began, not the empty
+// window its closes leave.
+TEST_F(Workspace, TheLastDocumentAndThePlaceAreStoredAsTheyChange) {
+    QTemporaryDir folder;
+    const QString first = folder.filePath(u"first.qvd"_s);
+    ASSERT_TRUE(window->saveDocument(doc, first));
+    EXPECT_EQ(settings.value(u"DrawHostLastDocument"_s), first) << "saved under a name";
+    const Document other = window->newDocument();
+    EXPECT_EQ(settings.value(u"DrawHostLastDocument"_s), QString()) << "a new document is the active one";
+    Document(doc).Activate();
+    window->syncDocuments();
+    EXPECT_EQ(settings.value(u"DrawHostLastDocument"_s), first) << "made the active one";
+
+    settings.remove(u"DrawHostWindowGeometry"_s);
+    window->move(window->pos() + QPoint(30, 20));
+    QTest::qWait(800);
+    EXPECT_FALSE(settings.value(u"DrawHostWindowGeometry"_s).isEmpty()) << "the move was not stored";
+
+    window->askSaveChanges = [](const Document&) { return 1; };
+    window->close();
+    EXPECT_EQ(settings.value(u"DrawHostLastDocument"_s), first);
+}
+
+// At the desktop session's end the user is asked about each changed document once, as the
+// close asks; the end itself asks nothing more.
+TEST_F(Workspace, AtTheSessionsEndEachChangedDocumentIsAskedAboutOnce) {
+    QTemporaryDir folder;
+    struct Case {
+        const char* name;
+        int answer;
+        bool pathGiven;
+        bool goesOn;
+        bool savedAfter;
+    } cases[] = {
+        {"保存", 0, true, true, true},
+        {"保存, the file name not given", 0, false, false, false},
+        {"不保存", 1, true, true, false},
+        {"取消", 2, true, false, false},
+    };
+    int asked = 0;
+    doc.SetDirty(false);
+    for (const Case& c : cases) {
+        asked = 0;
+        const QString path = folder.filePath(QString::fromUtf8(c.name).left(2) + u".qvd"_s);
+        // A drawing never saved: 保存 asks for a name.
+        const Document changed = window->newDocument();
+        changed.SetDirty(true);
+        window->askSaveChanges = [&](const Document&) {
+            ++asked;
+            return c.answer;
+        };
+        window->askSavePath = [&](const Document&) { return c.pathGiven ? path : QString(); };
+        EXPECT_EQ(window->askAboutChangesBeforeTheEnd(), c.goesOn) << c.name;
+        EXPECT_EQ(asked, 1) << c.name;
+        EXPECT_EQ(QFileInfo::exists(path), c.savedAfter) << c.name;
+        EXPECT_EQ(changed.Dirty(), !c.savedAfter) << c.name;
+        EXPECT_TRUE(changed.IsAlive()) << c.name << ": nothing closes before the end";
+        changed.SetDirty(false);
+        QFile::remove(path);
+    }
+    asked = 0;
+    doc.SetDirty(false);
+    EXPECT_TRUE(window->askAboutChangesBeforeTheEnd());
+    EXPECT_EQ(asked, 0) << "nothing changed, nothing asked";
+
+    doc.SetDirty(true);
+    window->closeWithoutAsking();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(app.IsAlive());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 //
 // Each case runs in a process of its own on an X server of its own (the server is ended by
 // the test): ctest runs the cases one by one, each with its filter.
+#include "OwnXServer.h"
 #include "ProgramWithOffice.h"
 
 #include <QCoreApplication>
@@ -19,9 +20,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 using namespace qv::e2e;
 
@@ -82,8 +80,7 @@ protected:
     void endTheXServer() {
         ASSERT_NE(xServer, nullptr);
         noteOfficeSockets();
-        xServer->terminate();
-        ASSERT_TRUE(xServer->waitForFinished(10000)) << "the X server did not end";
+        ASSERT_TRUE(EndOwnXServer(xServer)) << "the X server did not end";
     }
 
     // Qt's end for a lost X connection: exit code 1, no signal, and nothing a sanitizer says.
@@ -138,60 +135,18 @@ TEST_F(DesktopGone, TheXServerEndedWhileTheOfficeStarts) {
     expectQtsEnd();
 }
 
-// An Xvfb of this process's own at 1366 × 768, on the first display number free; DISPLAY
-// names it. False when none started.
-bool startXServer() {
-    for (int number = 90; number < 190; ++number) {
-        if (QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) ||
-            QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-            continue;
-        // Claimed for this process first: the cases run at the same time, and a number found
-        // free by looking may be taken by another case's server before this one's claims it.
-        // The claim goes with the process's end.
-        const QByteArray claim = QStringLiteral("/tmp/qv-desktop-gone-display-%1").arg(number).toLatin1();
-        const int fd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            continue;
-        }
-        auto* server = new QProcess;
-        server->setProcessChannelMode(QProcess::ForwardedChannels);
-        server->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                                               QStringLiteral("0"), QStringLiteral("1366x768x24"),
-                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(number);
-        if (server->waitForStarted(5000) &&
-            WaitUntil([&] { return QFileInfo::exists(socket) || server->state() == QProcess::NotRunning; }, 10000) &&
-            server->state() == QProcess::Running) {
-            qputenv("DISPLAY", QStringLiteral(":%1").arg(number).toLatin1());
-            xServer = server;
-            return true;
-        }
-        // Another server took the number meanwhile.
-        server->kill();
-        server->waitForFinished(3000);
-        delete server;
-        ::close(fd);
-    }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    if (!startXServer()) {
+    xServer = StartOwnXServer();
+    if (!xServer) {
         std::fprintf(stderr, "Xvfb did not start\n");
         return 1;
     }
     const int result = RUN_ALL_TESTS();
-    if (xServer->state() == QProcess::Running) {
-        xServer->terminate();
-        xServer->waitForFinished(10000);
-    }
+    EndOwnXServer(xServer);
     delete xServer;
     return result;
 }

@@ -45,6 +45,17 @@ XDisplay::~XDisplay() {
     xcb_disconnect(m_c);
 }
 
+void XDisplay::reconnect() {
+    if (m_syms)
+        xcb_key_symbols_free(m_syms);
+    m_syms = nullptr;
+    xcb_disconnect(m_c);
+    m_taskBar = 0;
+    m_c = ConnectDisplay(m_root);
+    if (!xcb_connection_has_error(m_c))
+        m_syms = xcb_key_symbols_alloc(m_c);
+}
+
 bool XDisplay::ok() const { return xcb_connection_has_error(m_c) == 0 && m_root != 0; }
 
 xcb_atom_t XDisplay::atom(const char* name) {

@@ -27,6 +27,9 @@ public:
     XDisplay& operator=(const XDisplay&) = delete;
 
     bool ok() const;
+    // Connects anew to the display DISPLAY names now (the test's X server ended and another
+    // took its place).
+    void reconnect();
     xcb_atom_t atom(const char* name);
     xcb_client_message_event_t protocolMessage(xcb_window_t w, const char* protocol, uint32_t stamp);
 

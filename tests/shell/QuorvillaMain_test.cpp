@@ -195,6 +195,29 @@ TEST_F(MainWindow, SaveThenRestoreRoundTrips) {
               "2250|1800|9000|2700");
 }
 
+// The place is kept as it changes, once the window has come to rest: an end without a leave
+// (the display gone) keeps it too.
+TEST_F(MainWindow, ThePlaceIsStoredOnceTheMovedWindowComesToRest) {
+    form->show();
+    form->Load();
+    execSql("update Config set ConfigValue='' where Description='MainFormSizePosition'");
+    for (int step = 0; step < 5; ++step)
+        form->setGeometry(100 + step * 10, 80, 600, 180);
+    QTest::qWait(800);
+    EXPECT_EQ(queryValue("select ConfigValue from Config where Description='MainFormSizePosition'").toString(),
+              "2100|1200|9000|2700");
+}
+
+// A second road out while the first runs (the desktop's logout while the farewell counts
+// down) finds the program leaving already.
+TEST_F(MainWindow, ASecondLeaveWhileTheFirstRunsDoesNothing) {
+    form->Load();
+    form->AllowUnload = true;
+    form->ExitQuorvillaManagementSystem();
+    form->ExitQuorvillaManagementSystem();
+    EXPECT_EQ(leaves, 1);
+}
+
 // Shown first, as the program does, then loaded: the window is on top and stays so
 // through hot key 0 and the tray click.
 TEST_F(MainWindow, StaysOnTopOnceShown) {

@@ -17,8 +17,10 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -141,6 +143,13 @@ HostMainWindow::HostMainWindow(const Application& application, QWidget* parent)
     follow->start(500);
     // The program may end without closing this window: the settings are kept then too.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &HostMainWindow::storeSettings);
+    m_placeRecord = new QTimer(this);
+    m_placeRecord->setSingleShot(true);
+    m_placeRecord->setInterval(500);
+    connect(m_placeRecord, &QTimer::timeout, this, [this] {
+        if (writeSetting && isVisible() && !isMinimized())
+            writeSetting(QStringLiteral("DrawHostWindowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
+    });
     syncDocuments();
 }
 
@@ -216,6 +225,7 @@ void HostMainWindow::syncDocuments() {
 }
 
 void HostMainWindow::refresh() {
+    recordLastDocument();
     DocumentWindow* w = activeDocumentWindow();
     Document doc;
     if (w && w->document().IsAlive())
@@ -330,17 +340,58 @@ void HostMainWindow::storeSettings() {
     if (!writeSetting)
         return;
     writeSetting(QStringLiteral("DrawHostWindowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
-    if (m_app.IsAlive()) {
-        const Document active = m_app.ActiveDocument();
-        writeSetting(QStringLiteral("DrawHostLastDocument"), active.IsNull() ? QString() : active.FullFileName());
+    m_recordedDocument.reset();
+    recordLastDocument();
+}
+
+void HostMainWindow::recordLastDocument() {
+    if (!writeSetting || m_closing || !m_app.IsAlive())
+        return;
+    const Document active = m_app.ActiveDocument();
+    const QString file = active.IsNull() ? QString() : active.FullFileName();
+    if (m_recordedDocument == file)
+        return;
+    writeSetting(QStringLiteral("DrawHostLastDocument"), file);
+    m_recordedDocument = file;
+}
+
+bool HostMainWindow::hasUnsavedChanges() const {
+    if (!m_app.IsAlive())
+        return false;
+    const auto documents = m_app.Documents();
+    return std::any_of(documents.begin(), documents.end(), [](const Document& doc) { return doc.Dirty(); });
+}
+
+bool HostMainWindow::askAboutChangesBeforeTheEnd() {
+    if (!hasUnsavedChanges())
+        return true;
+    // The user turned to the logout: the question comes up over the drawing it is about.
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    for (const Document& doc : m_app.Documents()) {
+        if (!doc.IsAlive() || !doc.Dirty())
+            continue;
+        const int choice = askSaveChanges(doc);
+        if (choice == 2 || (choice == 0 && !saveDocument(doc)))
+            return false;
     }
+    return true;
 }
 
 void HostMainWindow::closeEvent(QCloseEvent* event) {
     if (m_app.IsAlive()) {
         storeSettings();
+        m_closing = true;
         for (const Document& doc : m_app.Documents()) {
+            if (m_closeUnasked) {
+                doc.Close();
+                continue;
+            }
             if (!closeDocument(doc)) {
+                m_closing = false;
+                recordLastDocument();
                 event->ignore();
                 return;
             }
@@ -348,6 +399,18 @@ void HostMainWindow::closeEvent(QCloseEvent* event) {
         m_app.Quit();
     }
     event->accept();
+}
+
+void HostMainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (isVisible())
+        m_placeRecord->start();
+}
+
+void HostMainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (isVisible())
+        m_placeRecord->start();
 }
 
 void HostMainWindow::dragEnterEvent(QDragEnterEvent* event) {

@@ -14,10 +14,12 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QTimer;
 
 namespace qv::draw {
 
@@ -112,11 +114,27 @@ public:
     // stored place (the first start, or no store), at the top left corner of the screen,
     // at a size that fits it frame and all.
     void restoreFromSettings();
-    // Stores the window's place and size and the active document's file.
+    // Stores the window's place and size and the active document's file. Both are also
+    // stored as they change (the document once it is opened, saved under a name or made
+    // the active one; the place once the window was moved or resized), so that an end
+    // without a leave (the display gone) keeps them.
     void storeSettings();
+
+    // Whether a document has unsaved changes.
+    bool hasUnsavedChanges() const;
+    // Before the desktop's session ends: the window comes up and asks about each document
+    // with unsaved changes, as closing does (保存 saves it, 不保存 leaves it to be dropped at
+    // the end), and closes nothing. False when the user kept one open (取消, or its save was
+    // not done).
+    bool askAboutChangesBeforeTheEnd();
+    // From now on the window closes without asking about changes: the user was asked before
+    // the end, or cannot be asked any more.
+    void closeWithoutAsking() { m_closeUnasked = true; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -135,6 +153,8 @@ private:
     QSize firstSize() const;
     // Runs an edit on the active document inside a named undo step; failures are told.
     void edit(const QString& name, const std::function<void(const Document&)>& action);
+    // Stores the active document's file when it is another than the one stored last.
+    void recordLastDocument();
 
     Application m_app;
     QTabWidget* m_tabs = nullptr;
@@ -145,6 +165,13 @@ private:
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     bool m_syncing = false;
+    // While the window closes, its documents go one by one: the one stored is the one active
+    // when the close began.
+    bool m_closing = false;
+    bool m_closeUnasked = false;
+    std::optional<QString> m_recordedDocument;
+    // A move or resize is stored once the window has come to rest.
+    QTimer* m_placeRecord = nullptr;
 };
 
 } // namespace qv::draw

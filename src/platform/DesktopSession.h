@@ -1,0 +1,59 @@
+#pragma once
+// The desktop's session manager (X11's XSMP, which KDE Plasma, Xfce, LXQt and GNOME's session
+// for X11 programs speak): a logout reaches the program as "save yourself" (with the leave
+// coming: shutdown, and whether the user may be asked) and then "die", after which the X
+// server goes away.
+//
+// The program speaks XSMP itself instead of leaving it to Qt: Qt answered "save yourself" at
+// once without asking about the unsaved drawing, and turned "die" into a quit that the icon
+// bar refuses (it only hides to the tray), so the program outlived the logout.
+//
+// - "Save yourself" keeps at once what the leave keeps (`keep`). When the leave is coming, the
+//   user may be asked and there is unsaved work, the program asks the session manager for its
+//   turn and then asks the user (`askAboutUnsavedWork`); a "keep it open" answer cancels the
+//   logout, and the program goes on as before.
+// - "Die" ends the program (`end`): at once, without asking again.
+// - Only a session manager of the user's own is spoken to: one on this machine (the local
+//   transports of SESSION_MANAGER) whose peer runs as the user (SO_PEERCRED); another
+//   account's listener is left unanswered, and the program runs on without a session
+//   manager.
+//
+// The handlers run from the program's event loop, never inside the session library's own
+// message processing: asking the user is a modal wait, during which more messages (a
+// cancelled logout, "die") come in.
+#include <QString>
+#include <functional>
+
+namespace qv::platform {
+
+struct DesktopSessionHooks {
+    // Writes at once what the program keeps for its next start.
+    std::function<void()> keep;
+    // Whether anything would be lost at the end (a drawing with unsaved changes).
+    std::function<bool()> hasUnsavedWork;
+    // Asks the user about the unsaved work, as the leave asks; false when the user kept it
+    // open (the logout is then cancelled).
+    std::function<bool()> askAboutUnsavedWork;
+    // Ends the program, asking nothing more.
+    std::function<void()> end;
+};
+
+// Takes the session manager's address out of the environment before the application object
+// is made, so that Qt does not answer the session manager itself; the address is kept for
+// FollowDesktopSession, and the programs the program starts later (the office, the image
+// editor) get it back, since they are sessions' clients of their own.
+// REQUIRES: called before the QGuiApplication is constructed; ReturnSessionAddress after.
+void TakeSessionAddress();
+void ReturnSessionAddress();
+
+// Connects to the session manager kept by TakeSessionAddress, if any and if it is the user's
+// own, and follows it until the program ends. The connection is made meanwhile, on a thread
+// of its own: a session manager that never answers holds nothing. Says on the error output
+// why a session manager was not followed. False when there is none to connect to.
+// REQUIRES: the application object exists; the hooks stay valid while the program runs.
+bool FollowDesktopSession(DesktopSessionHooks hooks);
+
+// Closes the connection to the session manager (the program's end).
+void LeaveDesktopSession();
+
+} // namespace qv::platform

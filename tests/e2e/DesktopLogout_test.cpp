@@ -1,0 +1,194 @@
+// The desktop's logout as the user meets it, on an X server of the test's own with a session
+// manager of the test's own (XSMP; the test plays the manager): "save yourself" for a
+// shutdown with the user allowed to be asked, then "die", after which the desktop's X server
+// goes away. And the display's end without a logout: what the next start restores (the
+// drawing open last, the icon bar's place) was kept as it changed.
+//
+// The program used to answer "save yourself" at once without asking about the unsaved
+// drawing, and to outlive "die" (its icon bar refused the close that Qt's quit asked for):
+// a real logout then ended the X server under it and the drawing was gone.
+#include "LeavingProgram.h"
+#include "OwnXServer.h"
+#include "SessionManager.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace qv::e2e;
+
+namespace {
+
+// The X server of this test process, started by main; a case that ends it starts the next.
+QProcess* xServer = nullptr;
+
+constexpr xcb_keysym_t kTab = 0xff09, kSpace = 0x0020;
+
+class DesktopLogout : public LeavingProgram {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(manager.ok()) << manager.error().toStdString();
+        LeavingProgram::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WaitUntil([&] { return manager.clients() == 1 && said(QStringLiteral("properties")); }, 20000))
+            << "the program did not join the session: " << events();
+    }
+    QProcessEnvironment programEnvironment() override {
+        QProcessEnvironment env = LeavingProgram::programEnvironment();
+        env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(manager.address()));
+        return env;
+    }
+
+    bool said(const QString& event) const { return manager.events().contains(event); }
+    std::string events() const { return manager.events().join(QStringLiteral(" ")).toStdString(); }
+
+    // The session's end reached the program ("die"): it ends with 0 within a few seconds.
+    void expectTheEndAtDie() {
+        ASSERT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000)) << "no die: " << events();
+        ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(10000))
+            << "the program outlived the session: " << order().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+    }
+
+    SessionManager manager;
+};
+
+TEST_F(DesktopLogout, ACleanProgramIsDoneAtOnceAndEndsWithZeroAtDie) {
+    // The check every manager makes of a new client: done, nobody asked.
+    manager.checkpoint();
+    ASSERT_TRUE(WaitUntil([&] { return said(QStringLiteral("save-done")); }, 10000)) << events();
+    manager.logout();
+    ASSERT_NO_FATAL_FAILURE(expectTheEndAtDie());
+    EXPECT_FALSE(said(QStringLiteral("interact-request"))) << "asked to talk to the user with nothing to ask: "
+                                                           << events();
+}
+
+enum class Answer { Save, Discard, Cancel };
+
+class UnsavedAtLogout : public DesktopLogout, public ::testing::WithParamInterface<Answer> {};
+
+// The drawing changed, the logout: the program asks the session manager for its turn before
+// it says it is done, and then asks the host's own question.
+TEST_P(UnsavedAtLogout, TheHostsQuestionIsAskedAndItsAnswerDoesWhatItSays) {
+    ASSERT_NO_FATAL_FAILURE(changeTheDrawing());
+    const QString document = x.name(host).section(QStringLiteral("* - "), 0, 0);
+    manager.logout();
+    ASSERT_TRUE(WaitUntil([&] { return said(QStringLiteral("interact-request")); }, 10000))
+        << "the program did not ask to talk to the user: " << events();
+    EXPECT_FALSE(said(QStringLiteral("save-done"))) << "done before the user was asked: " << events();
+    const xcb_window_t question = x.waitFor(document, 20000);
+    ASSERT_NE(question, 0u) << "no save question: " << order().toStdString();
+    ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
+
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("saved.qvd"));
+    switch (GetParam()) {
+    case Answer::Save:
+        ASSERT_NO_FATAL_FAILURE(saveAs(question, saved));
+        ASSERT_NO_FATAL_FAILURE(expectTheEndAtDie());
+        EXPECT_TRUE(said(QStringLiteral("interact-done"))) << events();
+        EXPECT_TRUE(QFileInfo::exists(saved)) << "the drawing was not saved";
+        break;
+    case Answer::Discard:
+        // 不保存, the button after 保存.
+        x.keys({kTab});
+        Pause(300);
+        x.keys({kSpace});
+        // Die ends the program without a second question.
+        ASSERT_NO_FATAL_FAILURE(expectTheEndAtDie());
+        EXPECT_TRUE(said(QStringLiteral("interact-done"))) << events();
+        break;
+    case Answer::Cancel:
+        x.keys({kEscape});
+        ASSERT_TRUE(WaitUntil([&] { return manager.cancelled(); }, 10000)) << "the logout went on: " << events();
+        EXPECT_TRUE(WaitUntil([&] { return said(QStringLiteral("save-done")); }, 10000)) << events();
+        Pause(2000);
+        EXPECT_FALSE(manager.diedSent());
+        ASSERT_EQ(program.state(), QProcess::Running) << "the program left with the drawing unsaved";
+        // The program goes on as before: the drawing still unsaved, the host answering.
+        EXPECT_TRUE(x.name(host).contains(QStringLiteral("* - "))) << x.name(host).toStdString();
+        EXPECT_TRUE(x.answersPing(host, 2000));
+        EXPECT_TRUE(x.answersPing(main, 2000));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, UnsavedAtLogout, ::testing::Values(Answer::Save, Answer::Discard, Answer::Cancel),
+                         [](const ::testing::TestParamInfo<Answer>& info) {
+                             switch (info.param) {
+                             case Answer::Save: return "Save";
+                             case Answer::Discard: return "Discard";
+                             default: return "Cancel";
+                             }
+                         });
+
+// No logout: the display ends under the program (Qt ends it with 1). The next start opens the
+// drawing saved last and puts the icon bar where the user moved it.
+class DisplayEnd : public LeavingProgram {};
+
+TEST_F(DisplayEnd, WhatTheNextStartRestoresIsKeptAsItChanges) {
+    // The icon bar moved by its title bar.
+    const QRect frame = x.frame(main);
+    const QRect before = x.geometry(main);
+    const QPoint grip(frame.center().x(), frame.top() + (before.top() - frame.top()) / 2);
+    x.drag(grip, grip - QPoint(300, 200));
+    ASSERT_TRUE(WaitUntil([&] { return x.geometry(main).topLeft() != before.topLeft(); }, 5000))
+        << "the icon bar did not move";
+    const QRect moved = x.geometry(main);
+    Pause(1500);
+
+    // The drawing saved under a name.
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("kept.qvd"));
+    x.activate(host);
+    ASSERT_NO_FATAL_FAILURE(waitForFocus(host));
+    x.keys({kCtrl, kShift, 0x0073 /*s*/});
+    ASSERT_NO_FATAL_FAILURE(nameTheFile(saved));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(saved) && x.name(host).startsWith(QStringLiteral("kept")); },
+                          20000))
+        << x.name(host).toStdString();
+    Pause(1000);
+
+    ASSERT_TRUE(EndOwnXServer(xServer)) << "the X server did not end";
+    ASSERT_TRUE(program.state() == QProcess::NotRunning || program.waitForFinished(30000));
+    StopProgram(wm);
+
+    // The next session.
+    delete xServer;
+    xServer = StartOwnXServer();
+    ASSERT_NE(xServer, nullptr) << "no X server for the next start";
+    x.reconnect();
+    ASSERT_TRUE(x.ok());
+    wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    ASSERT_TRUE(WaitUntil([&] { return x.managed(); }, 10000));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    host = waitForHost();
+    ASSERT_NE(host, 0u);
+    ASSERT_NO_FATAL_FAILURE(waitForHotKeys());
+    EXPECT_TRUE(x.name(host).startsWith(QStringLiteral("kept"))) << "the next start opened " << x.name(host).toStdString();
+    const QRect again = x.geometry(main);
+    EXPECT_LE((again.topLeft() - moved.topLeft()).manhattanLength(), 2)
+        << "the icon bar came back at " << again.x() << "," << again.y() << ", not at " << moved.x() << ","
+        << moved.y();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    xServer = StartOwnXServer();
+    if (!xServer) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    EndOwnXServer(xServer);
+    delete xServer;
+    return result;
+}

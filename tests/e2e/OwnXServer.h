@@ -1,0 +1,16 @@
+#pragma once
+// An X server of the test process's own (Xvfb, 1366 × 768), for the cases that end it under
+// the program: the display's end as the program meets it when a session ends.
+#include <QProcess>
+
+namespace qv::e2e {
+
+// Starts one on the first display number free and names it in DISPLAY; null when none
+// started. Test processes running at the same time never share a number: each claims its
+// number with a lock before its server takes it, held for as long as the process runs.
+QProcess* StartOwnXServer();
+
+// Ends the server (as a session's end does) and waits for it; false when it did not end.
+bool EndOwnXServer(QProcess* server);
+
+} // namespace qv::e2e
