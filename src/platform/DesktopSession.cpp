@@ -12,6 +12,7 @@
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -254,6 +255,9 @@ bool FollowDesktopSession(DesktopSessionHooks hooks) {
     // registration before anything goes on, and one that never answers must not hold the
     // program. The messages are read on the program's thread afterwards.
     IceInitThreads();
+    // ICE writes with write(): a session manager gone before the program's answer would end
+    // the program with SIGPIPE instead of the error handler's return.
+    ::signal(SIGPIPE, SIG_IGN);
     IceSetIOErrorHandler(&iceIoError);
     IceSetErrorHandler(&iceError);
     SmcSetErrorHandler(&smcError);

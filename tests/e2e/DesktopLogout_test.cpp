@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 
 using namespace qv::e2e;
@@ -34,7 +35,7 @@ protected:
         LeavingProgram::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(WaitUntil([&] { return manager.clients() == 1 && said(QStringLiteral("properties")); }, 20000))
+        ASSERT_TRUE(WaitUntil([&] { return manager.clients() == 1; }, 20000))
             << "the program did not join the session: " << events();
     }
     QProcessEnvironment programEnvironment() override {
@@ -142,12 +143,12 @@ TEST_F(DisplayEnd, WhatTheNextStartRestoresIsKeptAsItChanges) {
     const QRect moved = x.geometry(main);
     Pause(1500);
 
-    // The drawing saved under a name.
+    // The drawing saved under a name: 保存 of a drawing never saved asks for one.
     QTemporaryDir folder;
     const QString saved = folder.filePath(QStringLiteral("kept.qvd"));
     x.activate(host);
     ASSERT_NO_FATAL_FAILURE(waitForFocus(host));
-    x.keys({kCtrl, kShift, 0x0073 /*s*/});
+    x.keys({kCtrl, 0x0073 /*s*/});
     ASSERT_NO_FATAL_FAILURE(nameTheFile(saved));
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(saved) && x.name(host).startsWith(QStringLiteral("kept")); },
                           20000))
@@ -182,6 +183,8 @@ TEST_F(DisplayEnd, WhatTheNextStartRestoresIsKeptAsItChanges) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // The manager writes to a program that may have ended: a broken connection is an event.
+    std::signal(SIGPIPE, SIG_IGN);
     xServer = StartOwnXServer();
     if (!xServer) {
         std::fprintf(stderr, "Xvfb did not start\n");

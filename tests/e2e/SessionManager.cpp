@@ -130,6 +130,9 @@ SessionManager::SessionManager() : m_listening(std::make_unique<Listening>()) {
             return;
         }
         initialised = true;
+        // A client gone is an event of the test, not the end of the test's process (the
+        // default handler exits).
+        IceSetIOErrorHandler([](IceConn) {});
     }
     if (!IceListenForConnections(&m_listening->count, &m_listening->objects, sizeof error - 1, error)) {
         m_error = QString::fromLocal8Bit(error);
