@@ -203,6 +203,24 @@ TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBa
     EXPECT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000)) << seen();
 }
 
+// An office without a display listens on the user's pipe (started headless for jobs, or one
+// that lost its X server as it started). 关联Excel数据 never shows the user that one, where
+// nothing can come on the screen and the dialog stayed empty: the office, the user's own, is
+// ended, and one started that shows its start centre in front.
+TEST_F(OfficeInFront, AnOfficeWithoutADisplayOnThePipeIsNeverTheOneShown) {
+    OwnOffice headless;
+    ASSERT_TRUE(headless.start(OfficeProgram(QStringLiteral("soffice.bin")),
+                               {QStringLiteral("--headless"), QStringLiteral("--invisible"),
+                                QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                                QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe)}));
+    ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the headless office did not listen";
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    const xcb_window_t centre = waitForOfficeWindow(120000);
+    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office on the screen: " << seen();
+    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
