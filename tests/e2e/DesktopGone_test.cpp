@@ -5,7 +5,8 @@
 // runtime and the program died of a segmentation fault. It now ends with Qt's code 1, no
 // signal and nothing from a sanitizer, after the office was used for a job (a Word action of
 // the text window) and after it was shown for the user (关联Excel数据, the variable-data
-// window closed afterwards), and while it still starts for a job.
+// window closed afterwards), and while it still starts for a job. An office the program
+// launched that has not reached the X server yet ends with the program.
 //
 // Each case runs in a process of its own on an X server of its own (the server is ended by
 // the test): ctest runs the cases one by one, each with its filter.

@@ -11,8 +11,10 @@
 // dialog too. When the window manager hands the keyboard back to the program's dialog right
 // after the office took it, with nobody pressing anything, the start centre takes it again;
 // a user's turn back to the program is honoured. The office leaves the top layer as soon as
-// the user turns to any other window, another program's as well. The program's binary runs
-// under openbox on Xvfb; the stacking and the keyboard's window are read from the X server.
+// the user turns to any other window, another program's as well. An office on the user's pipe
+// that cannot show a window on this screen (headless, or on another X server) is never the one
+// shown: a new one comes. The program's binary runs under openbox on Xvfb; the stacking and the
+// keyboard's window are read from the X server.
 #include "OwnXServer.h"
 #include "ProgramWithOffice.h"
 #include "support/TestZip.h"

@@ -10,7 +10,8 @@
 //   waits; once it goes, the program starts the real office.
 // Meanwhile the program answers the desktop's ping, hot key 0 puts the tool windows away
 // within a second, and hot key 3 ends the program with 0 while the office is still held; the
-// office started for the user goes on.
+// office started for the user goes on. The data-source dialog put away while the office starts
+// gives the wait up: the office comes, but nothing of it in front of the user.
 #include "HeldOffice.h"
 #include "ProgramWithOffice.h"
 
