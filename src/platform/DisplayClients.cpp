@@ -1,5 +1,8 @@
 #include "platform/DisplayClients.h"
 
+#include <QFile>
+#include <QString>
+
 #include <xcb/res.h>
 #include <xcb/xcb.h>
 
@@ -8,8 +11,26 @@
 
 namespace qv::platform {
 
+bool OnTheUsersWaylandDisplay(qint64 pid) {
+    const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    if (display.isEmpty() || pid <= 0)
+        return false;
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray theirDisplay, theirRuntime;
+    for (const QByteArray& entry : file.readAll().split('\0')) {
+        if (entry.startsWith("WAYLAND_DISPLAY="))
+            theirDisplay = entry.mid(16);
+        else if (entry.startsWith("XDG_RUNTIME_DIR="))
+            theirRuntime = entry.mid(16);
+    }
+    // A relative name lies in the runtime folder, which then must be the same one.
+    return theirDisplay == display && (display.startsWith('/') || theirRuntime == qgetenv("XDG_RUNTIME_DIR"));
+}
+
 bool ShowsOnTheUsersDisplay(qint64 pid) {
-    if (pid <= 0)
+    if (pid <= 0 || OnTheUsersWaylandDisplay(pid))
         return true;
     // A connection of its own: the question may come while Qt's is busy, and it is rare.
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);

@@ -11,6 +11,14 @@ namespace qv::platform {
 // so a process of another X server with the same display number (another session's, a
 // container's) is told apart, as is one with no display at all. True when that cannot be
 // asked (no X11, a server without the extension): as before, the office is taken as it is.
+// Also true for a process on the user's Wayland display (a desktop where this program runs
+// through Xwayland and the office natively): see below.
 bool ShowsOnTheUsersDisplay(qint64 pid);
+
+// Whether process `pid` was started on the Wayland display this program's session names
+// (WAYLAND_DISPLAY, in the same XDG_RUNTIME_DIR): such a process shows its windows on the
+// user's screen without being a client of the X server. Read from the environment it was
+// started with; false when this program has no Wayland display.
+bool OnTheUsersWaylandDisplay(qint64 pid);
 
 } // namespace qv::platform
