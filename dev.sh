@@ -22,7 +22,7 @@ BUILD=${QV_BUILD_DIR:-$ROOT/build}
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev libqt6sql6-sqlite libgl-dev
-  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-xinput-dev libx11-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-xinput-dev libxcb-res0-dev libx11-dev
   # the desktop's session manager (XSMP), spoken to by the program and played by its tests
   libsm-dev libice-dev
   libgtest-dev libgmock-dev libbenchmark-dev

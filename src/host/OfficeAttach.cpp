@@ -2,6 +2,7 @@
 
 #include "automation/office/OfficeError.h"
 #include "automation/office/OfficeSuite.h"
+#include "platform/DisplayClients.h"
 #include "platform/ForeignInFront.h"
 #include "platform/WaitingWindows.h"
 #include "platform/core/FailureText.h"
@@ -70,6 +71,8 @@ office::OfficeSuite* ToolsOfficeSuite() {
 #ifdef QV_HAVE_LIBREOFFICE
         office::LibreOfficeOptions options;
         options.wait = WaitForOffice;
+        // The office shown for the user is one on the user's screen.
+        options.showsForUser = platform::ShowsOnTheUsersDisplay;
         office::SetSuite(std::make_unique<office::LibreOfficeSuite>(options));
 #endif
     }

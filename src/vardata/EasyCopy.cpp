@@ -7,6 +7,7 @@
 #include "host/A_PublicFunction.h"
 #include "host/OpenForms.h"
 #include "platform/Door.h"
+#include "platform/WaitingWindows.h"
 #include "vardata/EasyCopyRun.h"
 #include "vardata/ExcelConfig.h"
 #include "vardata/ModalDialogs.h"
@@ -256,7 +257,12 @@ void EasyCopy::LinkDataSource(bool IsWPS) {
         if (DataSource->isVisible()) {
             DataSource->ExcelFileList->clear();
             DataSource->ExcelSheetlist->clear();
-            // The program answers while the office starts, the dialog among it.
+            // The program answers while the office starts, the dialog among it. The list is
+            // the dialog's own command, as its 刷新 is: put away (Escape, its close box), the
+            // dialog ends the wait for the office, whose start goes on without being shown.
+            // Run as this window's code, the wait outlived the dialog, and the office came up
+            // in front with the keyboard long after the user had turned to other work.
+            const platform::RunningWindow dialogsCommand(DataSource);
             DataSource->CommandRefreshExcel_Click();
         }
         // Answered already while it waited for the keyboard (a window manager slow to

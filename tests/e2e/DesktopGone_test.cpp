@@ -5,10 +5,12 @@
 // runtime and the program died of a segmentation fault. It now ends with Qt's code 1, no
 // signal and nothing from a sanitizer, after the office was used for a job (a Word action of
 // the text window) and after it was shown for the user (关联Excel数据, the variable-data
-// window closed afterwards), and while it still starts for a job.
+// window closed afterwards), and while it still starts for a job. An office the program
+// launched that has not reached the X server yet ends with the program.
 //
 // Each case runs in a process of its own on an X server of its own (the server is ended by
 // the test): ctest runs the cases one by one, each with its filter.
+#include "HeldOffice.h"
 #include "OwnXServer.h"
 #include "ProgramWithOffice.h"
 
@@ -133,6 +135,21 @@ TEST_F(DesktopGone, TheXServerEndedWhileTheOfficeStarts) {
     ASSERT_NE(x.pointerPicture(), idlePointer) << "the office had started already";
     ASSERT_NO_FATAL_FAILURE(endTheXServer());
     expectQtsEnd();
+}
+
+// The X server ended before the office the Word job launched had reached it (held still from
+// its launch on, let go once the program has ended): the office went on without a display,
+// kept the user's pipe for good and held the test's output. The program ends it as it ends:
+// no process of that office is left.
+TEST_F(DesktopGone, TheXServerEndedBeforeTheOfficeOpenedIt) {
+    ASSERT_NE(startAWordJob(), 0u) << "icon 5 opened no text window: " << order().toStdString();
+    HeldAtLaunch held(pipe);
+    ASSERT_TRUE(held.Holds()) << "the Word job started no office: " << order().toStdString();
+    const QList<pid_t> launched = qv::test::WithTheirGroups(OfficesOnPipe(pipe));
+    ASSERT_NO_FATAL_FAILURE(endTheXServer());
+    expectQtsEnd();
+    held.LetGo();
+    EXPECT_TRUE(qv::test::WaitUntilEnded(launched, 30000)) << "the office the program launched outlived it";
 }
 
 } // namespace

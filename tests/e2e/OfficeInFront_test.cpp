@@ -11,14 +11,18 @@
 // dialog too. When the window manager hands the keyboard back to the program's dialog right
 // after the office took it, with nobody pressing anything, the start centre takes it again;
 // a user's turn back to the program is honoured. The office leaves the top layer as soon as
-// the user turns to any other window, another program's as well. The program's binary runs
-// under openbox on Xvfb; the stacking and the keyboard's window are read from the X server.
+// the user turns to any other window, another program's as well. An office on the user's pipe
+// that cannot show a window on this screen (headless, or on another X server) is never the one
+// shown: a new one comes. The program's binary runs under openbox on Xvfb; the stacking and the
+// keyboard's window are read from the X server.
+#include "OwnXServer.h"
 #include "ProgramWithOffice.h"
 #include "support/TestZip.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace qv::e2e;
@@ -202,6 +206,60 @@ TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBa
     clickOk(dialog);
     EXPECT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000)) << seen();
 }
+
+// An office that cannot show a window on the user's screen listens on the user's pipe: one
+// without a display (started headless for jobs, or one that lost its X server as it started),
+// or one with its windows on another X server. 关联Excel数据 never shows the user that one,
+// where nothing comes on the screen and the dialog stayed empty: the office, the user's own,
+// is ended, and one started that shows its start centre in front.
+enum class Elsewhere { Headless, OnAnotherXServer };
+struct ElsewhereCase {
+    const char* name;
+    Elsewhere where;
+};
+
+class OfficeElsewhere : public OfficeInFront, public ::testing::WithParamInterface<ElsewhereCase> {
+protected:
+    void TearDown() override {
+        OfficeInFront::TearDown();
+        office.stop();
+        if (otherServer) {
+            EndOwnXServer(otherServer.get());
+            otherServer.reset();
+        }
+    }
+
+    OwnOffice office;
+    std::unique_ptr<QProcess> otherServer;
+};
+
+TEST_P(OfficeElsewhere, IsNeverTheOneShownForTheUser) {
+    QStringList args{QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
+                     QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe)};
+    if (GetParam().where == Elsewhere::Headless) {
+        args << QStringLiteral("--headless") << QStringLiteral("--invisible");
+        ASSERT_TRUE(office.start(OfficeProgram(QStringLiteral("soffice.bin")), args));
+    } else {
+        // The office inherits the other server's name; the program keeps the test's.
+        const QByteArray ours = qgetenv("DISPLAY");
+        otherServer.reset(StartOwnXServer());
+        const bool started = otherServer && office.start(OfficeProgram(QStringLiteral("soffice.bin")), args);
+        qputenv("DISPLAY", ours);
+        ASSERT_TRUE(started) << "no office on another X server";
+    }
+    ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the office did not listen on the pipe";
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    const xcb_window_t centre = waitForOfficeWindow(120000);
+    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office on the screen: " << seen();
+    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Offices, OfficeElsewhere,
+    ::testing::Values(ElsewhereCase{"WithoutADisplay", Elsewhere::Headless},
+                      ElsewhereCase{"OnAnotherXServer", Elsewhere::OnAnotherXServer}),
+    [](const ::testing::TestParamInfo<ElsewhereCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -10,7 +10,9 @@
 //   waits; once it goes, the program starts the real office.
 // Meanwhile the program answers the desktop's ping, hot key 0 puts the tool windows away
 // within a second, and hot key 3 ends the program with 0 while the office is still held; the
-// office started for the user goes on.
+// office started for the user goes on. The data-source dialog put away while the office starts
+// gives the wait up: the office comes, but nothing of it in front of the user.
+#include "HeldOffice.h"
 #include "ProgramWithOffice.h"
 
 #include <QCoreApplication>
@@ -29,50 +31,6 @@
 using namespace qv::e2e;
 
 namespace {
-
-// What keeps the program waiting for the office, until let go (at the latest at its end).
-class SlowOffice {
-public:
-    virtual ~SlowOffice() = default;
-    // Whether the program waits on it now.
-    virtual bool Holds() = 0;
-    virtual void LetGo() = 0;
-};
-
-// The office launched on `pipe`, held still from its launch on: each of its processes
-// stopped as soon as it shows (the launcher, and the office should the launcher have made it
-// already). Only those: the program's own fork that launched it must go on to its end.
-class HeldAtLaunch final : public SlowOffice {
-public:
-    explicit HeldAtLaunch(const QString& pipe) {
-        const QDeadlineTimer deadline(120000);
-        while (m_held.isEmpty() && !deadline.hasExpired()) {
-            hold(pipe);
-            QThread::msleep(10);
-        }
-        // A child the launcher made just before it was stopped shows a moment later.
-        for (int i = 0; i < 10 && !m_held.isEmpty(); ++i) {
-            QThread::msleep(20);
-            hold(pipe);
-        }
-    }
-    ~HeldAtLaunch() override { LetGo(); }
-    bool Holds() override { return !m_held.isEmpty(); }
-    void LetGo() override {
-        for (const pid_t pid : m_held)
-            ::kill(pid, SIGCONT);
-        m_held.clear();
-    }
-
-private:
-    void hold(const QString& pipe) {
-        for (const pid_t pid : OfficesOnPipe(pipe))
-            if (!m_held.contains(pid) && ::kill(pid, SIGSTOP) == 0)
-                m_held << pid;
-    }
-
-    QList<pid_t> m_held;
-};
 
 // An office on `pipe` that takes every connection and never answers: a socket that listens
 // there and accepts nothing. Let go, it goes, and the connections it held are dropped.
@@ -189,6 +147,38 @@ TEST_P(OfficeStartWait, HotKeyThreeEndsTheProgramWithZero) {
         EXPECT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 20000))
             << "the office started for the user went with the program";
     }
+}
+
+// The data-source dialog put away (Escape) while the office it asked for is still starting:
+// nobody waits for that office any more. It used to come up half a minute later with its start
+// centre in front, taking the keyboard from whatever the user was doing. The office still
+// comes (it runs and listens on the pipe) but shows nothing and takes nothing: no window of
+// it comes over the program's or takes the keyboard. The next 关联Excel数据 shows it, in
+// front.
+using GivenUpStart = ProgramWithOffice;
+
+TEST_F(GivenUpStart, TheOfficeComesWithoutTheKeyboardAndTheNextLinkShowsIt) {
+    ASSERT_NE(openDataSource(), 0u) << "no data-source dialog: " << order().toStdString();
+    const xcb_window_t vardata = x.find(kVariableData);
+    HeldAtLaunch held(pipe);
+    ASSERT_TRUE(held.Holds()) << "关联Excel数据 started no office: " << order().toStdString();
+    Pause(1000);
+    x.keys({kEscape});
+    ASSERT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000))
+        << "Escape left the dialog: " << order().toStdString();
+    held.LetGo();
+    ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000))
+        << "the office did not come up after the dialog was put away: " << order().toStdString();
+    // The program took half a minute at most to show an office it still waited for.
+    EXPECT_FALSE(WaitUntil([&] { return !officeWindows().empty(); }, 30000))
+        << "the office came in front for nobody: " << order().toStdString() << "; active: "
+        << x.name(x.active()).toStdString();
+
+    ASSERT_NE(vardata, 0u);
+    ASSERT_NE(linkExcelData(vardata), 0u) << "no data-source dialog the second time: " << order().toStdString();
+    const xcb_window_t centre = waitForOfficeWindow(120000);
+    ASSERT_NE(centre, 0u) << "the next 关联Excel数据 showed no office: " << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000)) << order().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace qv::e2e {
@@ -43,6 +44,12 @@ protected:
     // test once nobody listens on them: an office that ends on its own without closing its
     // pipes (it dies with the X server) leaves them, and is not there any more to be asked.
     void noteOfficeSockets() { officeSockets += test::ListenedSocketFiles(test::WithTheirGroups(OfficesOnPipe(pipe))); }
+
+    // Whether an office listens on the program's pipe: it has come up and takes connections.
+    bool officeListens() {
+        const QString socket = QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
+        return QFileInfo::exists(socket) && !test::NobodyListensOn(socket);
+    }
 
     // Icon 1, then 数据源---> ▸ 关联Excel数据. The data-source dialog, 0 when it did not come.
     xcb_window_t openDataSource() {

@@ -31,4 +31,11 @@ public:
 // of a stray exit. Does nothing while no guard lives.
 void OutsideRuntimeStarted();
 
+// `work` is done when a stray exit ends the process, before it ends: for what the program
+// started that must not outlive the desktop that went (an office still starting, which would
+// go on without a display and keep the user's pipe). It runs in an exit handler, possibly
+// while other threads work: only what a signal handler may do (kill). At most 4 of them;
+// the program's own end does none.
+void OnStrayExit(void (*work)() noexcept);
+
 } // namespace qv::platform

@@ -1,10 +1,12 @@
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
 
+#include "automation/office/libreoffice/LaunchedOffice.h"
 #include "automation/office/libreoffice/LoCommon.h"
 #include "automation/office/libreoffice/LoPresentation.h"
 #include "automation/office/libreoffice/LoPrinting.h"
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 #include "automation/office/libreoffice/LoWordProcessor.h"
+#include "automation/office/libreoffice/PipePeer.h"
 #include "platform/core/StrayExit.h"
 #include "platform/core/WaitGivenUp.h"
 
@@ -511,6 +513,7 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         // No start centre: most attaches are for jobs the program does in documents of its
         // own, and a start centre no one asked for would stay on the screen. The user's own
         // attach shows it (AttachExcelForUser).
+        lo::LaunchedOffice launched;
         QStringList args{QStringLiteral("--accept=pipe,name=%1;urp;").arg(options.pipeName),
                          QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
         if (options.headless)
@@ -521,8 +524,9 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
                         QUrl::fromLocalFile(QFileInfo(options.profileDir).absoluteFilePath()).toString(QUrl::FullyEncoded);
         }
         if (options.profileDir.isEmpty()) {
-            // The user's own office: it must outlive this program.
-            if (!QProcess::startDetached(soffice, args))
+            // The user's own office: it must outlive this program, but not the display while
+            // it is still awaited.
+            if (!launched.Launch(soffice, args))
                 throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
         } else {
             start.process.reset();
@@ -641,9 +645,70 @@ void LibreOfficeSuite::endErrands() {
 
 ExcelAppPtr LibreOfficeSuite::AttachExcel() { return MakeExcelApp(session()); }
 
+namespace {
+
+bool showsForUser(const lo::PipePeer& peer, const LibreOfficeOptions& options) {
+    return peer.pid == 0 || (!peer.headless && options.showsForUser(peer.pid));
+}
+
+} // namespace
+
+std::shared_ptr<Session> LibreOfficeSuite::sessionForUser() {
+    std::shared_ptr<Session> s = session();
+    if (!m_options.showsForUser || s->headless)
+        return s;
+    // The office on the pipe may have no display (started headless, or it lost the X server
+    // as it started) or show on another one: its start centre would come nowhere the user
+    // looks, and the user would wait for nothing. The office is the one that listens.
+    const lo::PipePeer peer = lo::PeerOfPipe(m_options.pipeName);
+    if (showsForUser(peer, m_options))
+        return s;
+    if (peer.uid == ::getuid() && endOffice(s, peer.pid, peer.headless)) {
+        s = session();
+        if (showsForUser(lo::PeerOfPipe(m_options.pipeName), m_options))
+            return s;
+    }
+    throw OfficeError(QStringLiteral("LibreOffice 正在运行，却不能在这个桌面上显示窗口（它没有显示器，或显示在另一个桌面上）。"
+                                     "请先关闭那个 LibreOffice，再点“刷新”。"));
+}
+
+bool LibreOfficeSuite::endOffice(const std::shared_ptr<Session>& session, pid_t pid, bool headless) {
+    // Asked to end as the user ends it (documents closed, the profile written). One that asks
+    // the user first (unsaved work on another desktop) answers no sooner than the user there,
+    // and is left running.
+    auto asked = std::make_shared<Errand>([session](Errand& e) {
+        e.Through(session->connection);
+        session->desktop->terminate();
+    });
+    m_errands.push_back(asked);
+    m_session.reset();
+    m_started = false;
+    const auto goneWithin = [&](int ms) {
+        const QDeadlineTimer deadline(ms);
+        const auto over = [&] { return !lo::ProcessRuns(pid) || deadline.hasExpired(); };
+        if (m_options.wait) {
+            if (!over() && !m_options.wait(over))
+                throw platform::WaitGivenUp();
+        } else {
+            while (!over())
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return !lo::ProcessRuns(pid);
+    };
+    bool gone = goneWithin(10000);
+    if (!gone && headless) {
+        // Nothing of the user's can be lost in an office without windows.
+        ::kill(pid, SIGKILL);
+        gone = goneWithin(5000);
+    }
+    // A call that still waits (the office asks the user elsewhere) ends.
+    asked->GiveUp();
+    return gone;
+}
+
 ExcelAppPtr LibreOfficeSuite::AttachExcelForUser() {
     m_shownForUser = 0;
-    const auto s = session();
+    const auto s = sessionForUser();
     if (!s->headless) {
         // The office makes its start centre, which takes it a moment or, just started, a few
         // seconds.

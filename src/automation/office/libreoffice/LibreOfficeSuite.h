@@ -25,6 +25,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <sys/types.h>
 #include <vector>
 
 namespace qv::office {
@@ -59,6 +60,11 @@ struct LibreOfficeOptions {
     // throws platform::WaitGivenUp; the start goes on, and a later attach takes it up. Empty:
     // the caller blocks until it has ended.
     std::function<bool(const std::function<bool()>& ended)> wait;
+    // Whether the office process `pid` can show the user a window (host/OfficeAttach: it is a
+    // client of the program's X server). The attach for the user never shows an office that
+    // cannot: an office of the user's own is ended and a new one started. Empty: every office
+    // can.
+    std::function<bool(qint64 pid)> showsForUser;
 };
 
 class LibreOfficeSuite : public OfficeSuite {
@@ -97,6 +103,12 @@ private:
     void await(Errand& errand);
     // Takes over what the start made (m_start has ended).
     void takeStart();
+    // The session for the user: its office can show the user a window (showsForUser), else
+    // it is ended (the user's own) and a new one started; OfficeError when that cannot be.
+    std::shared_ptr<Session> sessionForUser();
+    // Ends the office `pid` that answers for `session`: asked as the user would, then, for a
+    // headless one that does not go, by force. False when it still runs.
+    bool endOffice(const std::shared_ptr<Session>& session, pid_t pid, bool headless);
     // Gives up the errands that still run, and waits until they have stopped (up to 10 s;
     // one that has not is left to the exit).
     void endErrands();
