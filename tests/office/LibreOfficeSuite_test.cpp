@@ -284,7 +284,7 @@ TEST_F(LibreOfficeSuiteTest, APipeNameOfAnotherAccountIsNeitherCalledNorStartedO
         const QString failure = failureOf([&] { suite.AttachExcel(); });
         EXPECT_EQ(other.Connections(), 0) << "another account's listener was called";
         EXPECT_EQ(other.Bytes(), 0);
-        EXPECT_EQ(launcher.Starts(1), 0) << "an office was launched onto a name another account holds";
+        EXPECT_EQ(launcher.Starts(0), 0) << "an office was launched onto a name another account holds";
         EXPECT_TRUE(failure.contains(path) && failure.contains(QStringLiteral("另一个账户 nobody")))
             << failure.toStdString();
     }
