@@ -1,6 +1,7 @@
 #include "platform/DesktopSession.h"
 
 #include "platform/core/FailureText.h"
+#include "platform/core/UsersSocket.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,12 +51,6 @@ QByteArray localTransports(const QByteArray& address) {
         if (id.startsWith("local/") || id.startsWith("unix/"))
             kept << id;
     return kept.join(',');
-}
-
-bool peerIsTheUser(int fd) {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
 SmProp* makeProperty(const char* name, const char* type, const QList<QByteArray>& values) {
@@ -287,7 +282,7 @@ bool FollowDesktopSession(DesktopSessionHooks hooks) {
                     return;
                 }
                 // Another account's listener on the user's address is not the user's session.
-                if (!peerIsTheUser(IceConnectionNumber(SmcGetIceConnection(conn)))) {
+                if (!PeerIsTheUser(IceConnectionNumber(SmcGetIceConnection(conn)))) {
                     SmcCloseConnection(conn, 0, nullptr);
                     say(QStringLiteral("会话管理器不属于当前用户，不予理会"));
                     return;

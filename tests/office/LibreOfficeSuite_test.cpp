@@ -3,6 +3,7 @@
 #include "support/NotingOfficeLauncher.h"
 #include "support/OfficeBackends.h"
 #include "support/OfficeProcesses.h"
+#include "support/OtherAccountListener.h"
 #include "support/TestZip.h"
 
 #ifdef QV_HAVE_LIBREOFFICE
@@ -213,6 +214,80 @@ TEST_F(LibreOfficeSuiteTest, AWaitGivenUpLeavesTheStartToTheNextRequest) {
     giveUp = false;
     EXPECT_EQ(failureOf([&] { suite.AttachExcel(); }), QStringLiteral("LibreOffice 没有在 3 秒内启动完成"));
     EXPECT_EQ(launcher.Starts(1), 1);
+}
+
+// A hung office of the user's own on the pipe: it takes every connection and never answers.
+// The start ends within its bound with its message, its first call on the pipe included, and
+// the next attach starts anew instead of waiting on the old call.
+TEST_F(LibreOfficeSuiteTest, AnOfficeThatNeverAnswersEndsTheStartWithinItsBound) {
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("hung"), QStringLiteral("/nonexistent/soffice"), 2000);
+    QLocalServer hung;
+    ASSERT_TRUE(hung.listen(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName)));
+    QElapsedTimer clock;
+    // The caller's wait takes the office's connections meanwhile; past the test's own bound
+    // the office hangs up on them, so that a start without a bound of its own ends as well.
+    int calls = 0;
+    options.wait = [&](const std::function<bool()>& ended) {
+        while (!ended()) {
+            if (hung.waitForNewConnection(20))
+                while (hung.nextPendingConnection())
+                    ++calls;
+            if (clock.elapsed() > 20000)
+                for (QLocalSocket* caller : hung.findChildren<QLocalSocket*>())
+                    caller->abort();
+        }
+        return true;
+    };
+    LibreOfficeSuite suite(options);
+    const QString timeout = QStringLiteral("LibreOffice 没有在 2 秒内启动完成");
+    for (const char* attach : {"the first attach", "the next attach"}) {
+        SCOPED_TRACE(attach);
+        const int before = calls;
+        clock.start();
+        EXPECT_EQ(failureOf([&] { suite.AttachExcel(); }), timeout);
+        EXPECT_LT(clock.elapsed(), 10000) << "the start waited on the office past its bound";
+        EXPECT_GT(calls, before) << "the start did not call the office";
+    }
+}
+
+// Another account's listener on the pipe's name (put there before the user's office came), or
+// a socket file of another account that nobody listens on: the start never calls it, launches
+// no office onto that name (one launched there cannot take it, and calls that listener again
+// and again), and says whose the name is.
+TEST_F(LibreOfficeSuiteTest, APipeNameOfAnotherAccountIsNeitherCalledNorStartedOn) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a listener of another account is started as root";
+    const struct {
+        const char* name;
+        bool listens;
+    } cases[] = {{"a listener of another account", true}, {"a socket file of another account nobody listens on", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::NotingOfficeLauncher launcher;
+        LibreOfficeOptions options =
+            waitingOptions(QStringLiteral("held_%1").arg(int(c.listens)), launcher.Path(), 2000);
+        const QString path = QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName);
+        test::OtherAccountListener other(QFile::encodeName(path), c.listens);
+        ASSERT_TRUE(other.Ready()) << other.Errors().toStdString();
+        // The test's own bound for a start that calls the listener and waits: it ends.
+        QElapsedTimer clock;
+        clock.start();
+        options.wait = [&](const std::function<bool()>& ended) {
+            while (!ended()) {
+                if (clock.elapsed() > 20000)
+                    other.End();
+                QThread::msleep(20);
+            }
+            return true;
+        };
+        LibreOfficeSuite suite(options);
+        const QString failure = failureOf([&] { suite.AttachExcel(); });
+        EXPECT_EQ(other.Connections(), 0) << "another account's listener was called";
+        EXPECT_EQ(other.Bytes(), 0);
+        EXPECT_EQ(launcher.Starts(0), 0) << "an office was launched onto a name another account holds";
+        EXPECT_TRUE(failure.contains(path) && failure.contains(QStringLiteral("另一个账户 nobody")))
+            << failure.toStdString();
+    }
 }
 
 // The suite's end while its start still waits on an office that took the connection and

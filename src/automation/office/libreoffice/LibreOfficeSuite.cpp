@@ -1,11 +1,13 @@
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
 
+#include "automation/office/libreoffice/ConnectionDeadline.h"
 #include "automation/office/libreoffice/LaunchedOffice.h"
 #include "automation/office/libreoffice/LoCommon.h"
 #include "automation/office/libreoffice/LoPresentation.h"
 #include "automation/office/libreoffice/LoPrinting.h"
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 #include "automation/office/libreoffice/LoWordProcessor.h"
+#include "automation/office/libreoffice/OfficePipeOwner.h"
 #include "automation/office/libreoffice/PipePeer.h"
 #include "platform/core/StrayExit.h"
 #include "platform/core/WaitGivenUp.h"
@@ -264,13 +266,21 @@ struct Link {
 
 // As UNO's URL resolver connects, with the pipe in the errand's hands while the office is
 // asked for its context: an office that accepted the connection but does not answer yet
-// holds the call until the office answers, or the errand is given up.
-Link tryConnect(Errand& errand, const Reference<css::uno::XComponentContext>& local, const QString& pipeName) {
+// holds the call until the office answers, the errand is given up, or `deadline` comes
+// (then nothing answered). Only an office of the user's own is called: OfficeError when the
+// pipe's name is held by another account.
+Link tryConnect(Errand& errand, const Reference<css::uno::XComponentContext>& local, const QString& pipeName,
+                const QDeadlineTimer& deadline) {
+    // Checked before UNO's connector connects by itself: a socket file of the user's in the
+    // sticky temporary folder stays the user's until the user's office removes it.
+    if (!UsersOfficeListens(pipeName))
+        return {};
     try {
         Link link;
         link.pipe = css::connection::Connector::create(local)->connect(
             toOU(QStringLiteral("pipe,name=%1").arg(pipeName)));
         errand.Through(link.pipe);
+        const ConnectionDeadline bounded(link.pipe, deadline);
         const Reference<css::bridge::XBridge> bridge =
             css::bridge::BridgeFactory::create(local)->createBridge(OUString(), OUString("urp"), link.pipe, {});
         link.context.set(bridge->getInstance(OUString("StarOffice.ComponentContext")), UNO_QUERY);
@@ -292,32 +302,11 @@ Link tryConnect(Errand& errand, const Reference<css::uno::XComponentContext>& lo
     }
 }
 
-// Whether an office accepts connections on the pipe. The UNO runtime names a pipe's socket
-// OSL_PIPE_<uid>_<name> in /tmp (or /var/tmp where /tmp is not writable); a socket file left by
-// an office that died refuses the connection.
-bool pipeListens(const QString& pipeName) {
-    const QByteArray name = QByteArrayLiteral("/OSL_PIPE_") + QByteArray::number(::getuid()) + '_' + pipeName.toUtf8();
-    for (const char* folder : {"/tmp", "/var/tmp"}) {
-        const QByteArray path = folder + name;
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (size_t(path.size()) >= sizeof address.sun_path)
-            return false;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        const bool listens = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        ::close(fd);
-        if (listens)
-            return true;
-    }
-    return false;
-}
-
-bool answers(const Reference<css::uno::XComponentContext>& remote) {
+// Whether the office on the other end of `link` answers by `deadline`.
+bool answers(const Link& link, const QDeadlineTimer& deadline) {
+    const ConnectionDeadline bounded(link.pipe, deadline);
     try {
-        css::frame::Desktop::create(remote)->getComponents();
+        css::frame::Desktop::create(link.context)->getComponents();
         return true;
     } catch (const css::uno::Exception&) {
         return false;
@@ -494,17 +483,17 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
     // profile locked.
     auto failed = qScopeGuard([&start] { start.process.reset(); });
     const auto local = localContext();
-    Link remote = tryConnect(errand, local, options.pipeName);
-    if (!remote.context.is() && pipeListens(options.pipeName)) {
-        // An office is up but too busy to answer at once: wait for it. Starting another one
-        // on the same pipe would only leave a second office behind that never gets the pipe.
-        const QDeadlineTimer deadline(options.startTimeoutMs);
-        while (!(remote = tryConnect(errand, local, options.pipeName)).context.is() &&
-               pipeListens(options.pipeName)) {
-            if (deadline.hasExpired())
-                throw OfficeError(notStartedInTime(options));
-            errand.Pause(100);
-        }
+    // Every step is bounded, the first call on the pipe included: an office that took the
+    // connection and never answers (a hung one) has it closed under the call at the deadline.
+    QDeadlineTimer deadline(options.startTimeoutMs);
+    Link remote;
+    // An office is up but too busy to answer at once: wait for it. Starting another one on
+    // the same pipe would only leave a second office behind that never gets the pipe.
+    while (!(remote = tryConnect(errand, local, options.pipeName, deadline)).context.is() &&
+           UsersOfficeListens(options.pipeName)) {
+        if (deadline.hasExpired())
+            throw OfficeError(notStartedInTime(options));
+        errand.Pause(100);
     }
     if (!remote.context.is()) {
         const QString soffice = findSoffice(options);
@@ -544,23 +533,23 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
                 throw OfficeError(QStringLiteral("LibreOffice 启动后没有响应就退出了"));
         };
         // Polls the pipe until the office being started answers.
-        const auto waitForOffice = [&](const QDeadlineTimer& deadline) {
+        const auto waitForOffice = [&] {
             Link answered;
-            while (!(answered = tryConnect(errand, local, options.pipeName)).context.is()) {
+            while (!(answered = tryConnect(errand, local, options.pipeName, deadline)).context.is()) {
                 if (deadline.hasExpired())
                     throw OfficeError(notStartedInTime(options));
                 pause(100);
             }
             return answered;
         };
-        const QDeadlineTimer deadline(options.startTimeoutMs);
-        remote = waitForOffice(deadline);
+        deadline = QDeadlineTimer(options.startTimeoutMs);
+        remote = waitForOffice();
         // A new office may restart itself once, right after it came up (a changed
         // installation, a new profile); a connection made before that dies with it.
         pause(1000);
-        if (!answers(remote.context)) {
+        if (!answers(remote, deadline)) {
             errand.Go();
-            remote = waitForOffice(deadline);
+            remote = waitForOffice();
         }
         start.started = true;
     }
@@ -569,7 +558,16 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
     session->connection = remote.pipe;
     session->context = remote.context;
     session->headless = options.headless;
-    session->desktop = Uno([&] { return css::frame::Desktop::create(remote.context); });
+    {
+        const ConnectionDeadline bounded(remote.pipe, deadline);
+        try {
+            session->desktop = Uno([&] { return css::frame::Desktop::create(remote.context); });
+        } catch (const OfficeError&) {
+            if (bounded.Closed())
+                throw OfficeError(notStartedInTime(options));
+            throw;
+        }
+    }
     errand.Go();
     start.session = session;
     failed.dismiss();

@@ -52,7 +52,8 @@ struct LibreOfficeOptions {
     // A profile folder of our own; "" uses the user's profile, so that a running
     // LibreOffice of the user is the one attached.
     QString profileDir;
-    // How long to wait for a started office to answer on the pipe.
+    // How long the start may take to reach an office on the pipe (a call to one that does not
+    // answer is broken off then), and to wait for a launched office to answer.
     int startTimeoutMs = 60000;
     // How the caller waits while the start (or the start centre) runs on its own thread:
     // called with a test of whether that has ended, it answers true once it has, false when

@@ -1,12 +1,12 @@
 #include "automation/office/libreoffice/PipePeer.h"
 
+#include "automation/office/libreoffice/OfficePipeOwner.h"
+#include "platform/core/UsersSocket.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace qv::office::lo {
@@ -26,27 +26,10 @@ bool headless(pid_t pid) {
 } // namespace
 
 PipePeer PeerOfPipe(const QString& pipeName) {
-    const QByteArray name = QByteArrayLiteral("/OSL_PIPE_") + QByteArray::number(::getuid()) + '_' + pipeName.toUtf8();
-    for (const char* folder : {"/tmp", "/var/tmp"}) {
-        const QByteArray path = folder + name;
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (size_t(path.size()) >= sizeof address.sun_path)
-            return {};
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return {};
-        ucred peer{};
-        socklen_t size = sizeof peer;
-        const bool found = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                           ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid > 0;
-        // Closed before a word: the office drops the connection it accepted.
-        ::close(fd);
-        if (found)
-            return PipePeer{peer.pid, peer.uid, headless(peer.pid)};
-    }
-    return {};
+    const platform::SocketHolder holder = platform::WhoHoldsSocket(OfficePipePath(pipeName));
+    if (holder.kind != platform::SocketHolder::User || holder.listener <= 0)
+        return {};
+    return PipePeer{holder.listener, ::getuid(), headless(holder.listener)};
 }
 
 bool ProcessRuns(pid_t pid) {

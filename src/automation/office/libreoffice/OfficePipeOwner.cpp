@@ -1,0 +1,53 @@
+#include "automation/office/libreoffice/OfficePipeOwner.h"
+
+#include "automation/office/OfficeError.h"
+#include "platform/core/UsersSocket.h"
+
+#include <QFile>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace qv::office {
+
+namespace {
+
+// "nobody（uid 65534）", or the id alone for an account without a name.
+QString accountName(uid_t account) {
+    if (account == uid_t(-1))
+        return QStringLiteral("未知账户");
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    if (::getpwuid_r(account, &entry, buffer, sizeof buffer, &found) == 0 && found)
+        return QStringLiteral("%1（uid %2）").arg(QString::fromLocal8Bit(found->pw_name)).arg(account);
+    return QStringLiteral("uid %1").arg(account);
+}
+
+} // namespace
+
+QByteArray OfficePipePath(const QString& pipeName) {
+    const char* folder = ::access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
+    return QByteArray(folder) + "/OSL_PIPE_" + QByteArray::number(::getuid()) + '_' + pipeName.toUtf8();
+}
+
+bool UsersOfficeListens(const QString& pipeName) {
+    const QByteArray path = OfficePipePath(pipeName);
+    const platform::SocketHolder holder = platform::WhoHoldsSocket(path);
+    switch (holder.kind) {
+    case platform::SocketHolder::User:
+        return true;
+    case platform::SocketHolder::Nobody:
+        return false;
+    case platform::SocketHolder::OtherAccount:
+        throw OfficeError(QStringLiteral("LibreOffice 的管道 %1 被另一个账户 %2 占用：程序不连接它，也不在它上面启动 "
+                                         "LibreOffice。请该账户或系统管理员删除这个文件后再试。")
+                              .arg(QFile::decodeName(path), accountName(holder.account)));
+    case platform::SocketHolder::NotASocket:
+        break;
+    }
+    throw OfficeError(QStringLiteral("LibreOffice 的管道 %1 不是套接字文件：LibreOffice 无法在它上面监听。"
+                                     "请删除这个文件后再试。")
+                          .arg(QFile::decodeName(path)));
+}
+
+} // namespace qv::office

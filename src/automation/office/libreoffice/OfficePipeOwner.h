@@ -1,0 +1,24 @@
+#pragma once
+// Whose is the office's pipe. The UNO runtime puts a pipe's socket into the system's
+// temporary folder, which every account can write, under a name that follows from the
+// user's id and the pipe's name: another account may listen there before the user's office
+// does. Its program would take the connection, the bridge's handshake and every call, and
+// an office launched onto a name another account holds cannot take it and connects to that
+// listener again and again. The program talks only to a pipe of the user's own and never
+// launches an office onto a name another account holds: it says so instead.
+#include <QByteArray>
+#include <QString>
+
+namespace qv::office {
+
+// The socket file of the pipe `pipeName` of this user where the UNO runtime makes it:
+// OSL_PIPE_<uid>_<name> in /tmp, in /var/tmp where /tmp is not writable.
+QByteArray OfficePipePath(const QString& pipeName);
+
+// Whether an office of the user's listens on the pipe (the socket file the user's and the
+// listener running as the user). Throws OfficeError, saying why, when the pipe's name is
+// held by another account or by a file that is no socket: no office of the user's can
+// listen there.
+bool UsersOfficeListens(const QString& pipeName);
+
+} // namespace qv::office

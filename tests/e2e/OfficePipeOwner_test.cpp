@@ -1,0 +1,64 @@
+// The office's pipe lies in the system's temporary folder under a name that follows from the
+// user's id and home: another account may listen there before the user's office does. The
+// program never calls such a listener (it would take the bridge's handshake and every call,
+// and could relay them to an office of its own that the user then works in) and launches no
+// office onto its name (one launched there cannot take it, and calls that listener again and
+// again). 关联Excel数据 tells the user whose the name is, and the program goes on answering.
+#include "ProgramWithOffice.h"
+
+#include "support/OtherAccountListener.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace qv::e2e;
+
+namespace {
+
+class OfficePipeOwner : public ProgramWithOffice {
+protected:
+    // The program's message boxes on the screen: the icon bar's caption, over another window.
+    std::vector<xcb_window_t> messageBoxes() {
+        std::vector<xcb_window_t> found;
+        for (xcb_window_t w : programWindows())
+            if (x.name(w) == kMain && x.transientFor(w) != 0 && !x.hasState(w, "_NET_WM_STATE_HIDDEN"))
+                found.push_back(w);
+        return found;
+    }
+};
+
+TEST_F(OfficePipeOwner, LinkingTheDataNeverCallsAListenerOfAnotherAccountOnThePipe) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a listener of another account is started as root";
+    const QString path = QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
+    qv::test::OtherAccountListener other(QFile::encodeName(path), true);
+    ASSERT_TRUE(other.Ready()) << other.Errors().toStdString();
+
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "the data-source dialog did not come: " << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 30000))
+        << "no message came: " << order().toStdString();
+    EXPECT_EQ(other.Connections(), 0) << "the program called another account's listener";
+    EXPECT_EQ(other.Bytes(), 0) << "the program sent its handshake to another account's listener";
+    EXPECT_TRUE(OfficesOnPipe(pipe).isEmpty()) << "an office was launched onto a name another account holds";
+    const std::vector<xcb_window_t> shown = messageBoxes();
+    if (shown.empty())
+        return;
+    EXPECT_TRUE(x.answersPing(shown.back(), 1000)) << "the program did not answer the desktop's ping";
+    x.activate(shown.back());
+    Pause(500);
+    x.keys({kEnter});
+    EXPECT_TRUE(WaitUntil([&] { return messageBoxes().empty(); }, 5000)) << "the message did not go";
+    EXPECT_NE(x.find(kDataSource), 0u) << "the data-source dialog went with the message";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,109 @@
+#pragma once
+// A listener of another account on a socket path in the system's temporary folder, as another
+// user of the machine puts one there: Python's socket module run under setpriv as nobody
+// (uid 65534). It takes every connection and answers nothing, and tells the test each
+// connection it took and each piece of data sent to it. One that does not listen binds the
+// path and ends at once: its socket file stays, nobody listening, as after a listener that
+// ended. The file goes with this object.
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStringList>
+
+#include <unistd.h>
+
+namespace qv::test {
+
+class OtherAccountListener {
+public:
+    OtherAccountListener(const QByteArray& path, bool listens) : m_path(path) {
+        m_process.start(QStringLiteral("setpriv"),
+                        {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                         QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QString::fromLatin1(kScript),
+                         QString::fromLocal8Bit(path), listens ? QStringLiteral("1") : QStringLiteral("0")});
+        const QDeadlineTimer deadline(20000);
+        while (!m_output.contains(listens ? "listening\n" : "left\n") && !deadline.hasExpired() &&
+               m_process.state() != QProcess::NotRunning) {
+            m_process.waitForReadyRead(100);
+            m_output += m_process.readAllStandardOutput();
+        }
+        m_process.waitForReadyRead(0);
+        m_output += m_process.readAllStandardOutput();
+        m_ready = m_output.contains(listens ? "listening\n" : "left\n");
+    }
+    ~OtherAccountListener() {
+        End();
+        ::unlink(m_path.constData());
+    }
+    OtherAccountListener(const OtherAccountListener&) = delete;
+    OtherAccountListener& operator=(const OtherAccountListener&) = delete;
+
+    // Whether it listens, or has left its file.
+    bool Ready() const { return m_ready; }
+    QString Errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+    // The connections it took, and the bytes sent to it, so far.
+    int Connections() { return int(lines("connection").size()); }
+    qint64 Bytes() {
+        qint64 total = 0;
+        for (const QByteArray& line : lines("bytes "))
+            total += line.mid(6).toLongLong();
+        return total;
+    }
+    // Ends it (its file stays until this object goes); what it said before is kept.
+    void End() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        read();
+        m_process.kill();
+        m_process.waitForFinished(5000);
+        m_output += m_process.readAllStandardOutput();
+    }
+
+private:
+    static constexpr char kScript[] = R"(
+import socket, sys, threading
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.bind(sys.argv[1])
+s.listen(64)
+if sys.argv[2] != "1":
+    print("left", flush=True)
+    sys.exit(0)
+lock = threading.Lock()
+def say(text):
+    with lock:
+        sys.stdout.write(text + "\n")
+        sys.stdout.flush()
+def take(c):
+    while True:
+        got = c.recv(65536)
+        if not got:
+            break
+        say("bytes %d" % len(got))
+print("listening", flush=True)
+while True:
+    c, _ = s.accept()
+    say("connection")
+    threading.Thread(target=take, args=(c,), daemon=True).start()
+)";
+
+    void read() {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.waitForReadyRead(200);
+        m_output += m_process.readAllStandardOutput();
+    }
+    QList<QByteArray> lines(const QByteArray& start) {
+        read();
+        QList<QByteArray> found;
+        for (const QByteArray& line : m_output.split('\n'))
+            if (line.startsWith(start))
+                found << line;
+        return found;
+    }
+
+    QByteArray m_path;
+    QProcess m_process;
+    QByteArray m_output;
+    bool m_ready = false;
+};
+
+} // namespace qv::test
