@@ -20,8 +20,9 @@
 // looks for its holder then. The holder is the run's when it descends from the run's ctest
 // or, once it left the tree (an office started detached), when its environment holds
 // QV_TEST_RUN=MARK (every test has it, and what it starts inherits it). A file whose holder
-// is gone before it is found counts as the run's: only a process outside the run that
-// listens for a moment and leaves its file is counted wrongly so.
+// is gone before it is found, or ends while it is looked at, counts as the run's: only a
+// process outside the run that listens for a moment and leaves its file is counted wrongly
+// so.
 #include "support/OfficeProcesses.h"
 
 #include <QDir>
@@ -107,12 +108,28 @@ bool environmentHolds(pid_t pid, const QByteArray& entry) {
     return environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(entry);
 }
 
+// Still there with its memory (a process on its way out lets go of it, and of its
+// environment, before it is gone).
+bool stillThere(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const QByteArray state = text.mid(text.lastIndexOf(')') + 2, 1);
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return state != "Z" && state != "X" && cmdline.open(QIODevice::ReadOnly) && !cmdline.read(1).isEmpty();
+}
+
 // A process's command line, its arguments parted by spaces, cut short.
 QByteArray commandLine(pid_t pid) {
     QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(300).replace('\0', ' ').trimmed();
+    // One line of the notes: a script given on the command line may hold line breaks.
+    QByteArray command = file.read(300);
+    for (const char c : {'\0', '\n', '\t', '\r'})
+        command.replace(c, ' ');
+    return command.simplified();
 }
 
 // The sockets bound to `path` (listening or not yet), by inode: /proc/net/unix.
@@ -158,7 +175,12 @@ Verdict holderOf(const QString& path, pid_t run, const QByteArray& entry) {
         for (const pid_t pid : holders)
             if (descendsFrom(pid, run) || environmentHolds(pid, entry))
                 return {Holder::Run, commandLine(pid)};
-        return {Holder::Other, commandLine(holders.first())};
+        // One that ended while it was looked at may have been the run's: its parents and
+        // environment read of a process no longer there say nothing.
+        for (const pid_t pid : holders)
+            if (stillThere(pid))
+                return {Holder::Other, commandLine(pid)};
+        return {};
     }
     return {};
 }
@@ -260,9 +282,13 @@ private:
 
     void note(const QString& path) {
         SocketFile file;
-        if (!socketFile(path, file) || m_noted.contains(file.inode))
+        if (!socketFile(path, file))
             return;
-        m_noted.insert(file.inode);
+        // A file removed frees its inode for the next one, of whatever name.
+        const QString key = path + u'\t' + QString::number(file.inode);
+        if (m_noted.contains(key))
+            return;
+        m_noted.insert(key);
         const Verdict verdict = holderOf(path, m_run, m_entry);
         const char* whose = verdict.holder == Holder::Run ? "run" : verdict.holder == Holder::Other ? "other" : "gone";
         m_notes->write(QByteArray(whose) + '\t' + QByteArray::number(file.inode) + '\t' + QFile::encodeName(path) +
@@ -292,7 +318,7 @@ private:
     const std::time_t m_began = std::time(nullptr) - 1;
     int m_fd = -1;
     QHash<int, Folder> m_folders;
-    QSet<quint64> m_noted;
+    QSet<QString> m_noted; // path and inode
     QFile* m_notes = nullptr;
     pid_t m_run = 0;
 };
