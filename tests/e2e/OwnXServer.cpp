@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QString>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +61,9 @@ QProcess* StartOwnXServer() {
         }
         auto* server = new QProcess;
         server->setProcessChannelMode(QProcess::ForwardedChannels);
+        // A test process killed (ctest's time-out) takes its server along, which removes its
+        // lock and socket in /tmp as it ends.
+        server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         server->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
                                                QStringLiteral("0"), QStringLiteral("1366x768x24"),
                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
