@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -58,6 +59,19 @@ QStringList OfficeWindows(XDisplay& x, int ms) {
     return found;
 }
 
+namespace {
+
+QStringList commandOf(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    QStringList args;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& arg : file.readAll().split('\0'))
+            args << QString::fromLocal8Bit(arg);
+    return args;
+}
+
+} // namespace
+
 void EndOfficesOnPipe(const QString& pipe) {
     const QList<pid_t> offices = OfficesOnPipe(pipe);
     const QList<pid_t> theirs = test::WithTheirGroups(offices);
@@ -68,8 +82,10 @@ void EndOfficesOnPipe(const QString& pipe) {
     // on yet. Ended by a signal, it removes none of them itself.
     for (const pid_t pid : theirs)
         ::kill(pid, SIGSTOP);
-    QStringList sockets = ListenedSocketFiles(theirs);
-    sockets << QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
+    QStringList sockets = ListenedSocketFiles(theirs) + test::OfficeSocketFiles(pipe, {});
+    // Those not made yet are found by their names.
+    for (const pid_t pid : offices)
+        sockets << test::OfficeSocketFilesOfCommand(commandOf(pid));
     for (const pid_t pid : theirs)
         ::kill(pid, SIGKILL);
     test::WaitUntilEnded(theirs, 5000);
@@ -86,27 +102,33 @@ bool OwnOffice::start(const QString& program, const QStringList& args) {
     env.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gen"));
     m_process.setProcessEnvironment(env);
     m_process.start(program, args);
+    m_sockets = test::OfficeSocketFilesOfCommand(args);
     return m_process.waitForStarted(20000);
 }
 
 void OwnOffice::stop() {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    const pid_t group = pid_t(m_process.processId());
-    const QStringList sockets = ListenedSocketFiles(ProcessesOfGroup(group));
-    ::kill(-group, SIGTERM);
-    if (!m_process.waitForFinished(5000)) {
+    // An office that ended on its own (with its X server) left its pipes: they are found by
+    // their names.
+    QStringList sockets = m_sockets;
+    if (m_process.state() != QProcess::NotRunning) {
+        const pid_t group = pid_t(m_process.processId());
+        sockets << ListenedSocketFiles(ProcessesOfGroup(group));
+        ::kill(-group, SIGTERM);
+        if (!m_process.waitForFinished(5000)) {
+            ::kill(-group, SIGKILL);
+            m_process.waitForFinished(5000);
+        }
+        // Whatever the office started in its group goes too.
         ::kill(-group, SIGKILL);
-        m_process.waitForFinished(5000);
+        WaitUntil([&] { return ProcessesOfGroup(group).isEmpty(); }, 5000);
     }
-    // Whatever the office started in its group goes too.
-    ::kill(-group, SIGKILL);
-    WaitUntil([&] { return ProcessesOfGroup(group).isEmpty(); }, 5000);
     RemoveDeadSocketFiles(sockets);
 }
 
 UsersOffice::~UsersOffice() {
     EndOffices();
+    // The user's office dead with its X server left its profile's single instance.
+    RemoveDeadSocketFiles(test::OfficeSocketFiles({}, QUrl::fromLocalFile(Profile()).toString(QUrl::FullyEncoded)));
     for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it)
         it.value().isNull() ? qunsetenv(it.key().constData()) : qputenv(it.key().constData(), it.value());
 }

@@ -40,10 +40,13 @@ public:
 
     bool start(const QString& program, const QStringList& args);
     bool finished(int ms) { return m_process.waitForFinished(ms); }
+    // The first process of its group.
+    pid_t pid() const { return pid_t(m_process.processId()); }
     void stop();
 
 private:
     QProcess m_process;
+    QStringList m_sockets; // its pipes' files, by their names
 };
 
 // A user who has used LibreOffice but does not run it now: a home of the test's own, where

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -113,16 +114,31 @@ TEST(OfficePipes, AnOfficeATestEndsLeavesNoSocketFileOfItsPipe) {
                                 {QStringLiteral("--headless"), QStringLiteral("--terminate_after_init"), installation}));
         ASSERT_TRUE(first.finished(180000)) << "the office did not set up its profile";
     }
-    {
-        e2e::OwnOffice office;
-        ASSERT_TRUE(office.start(e2e::OfficeProgram(QStringLiteral("soffice")),
-                                 {QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe), QStringLiteral("--headless"),
-                                  QStringLiteral("--norestore"), installation}));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return !pipeFiles(pipe).isEmpty(); }, 180000))
-            << "the office made no pipe of that name";
-        office.stop();
+    // Ended by the test, and dead on its own before (as with its X server): the office's
+    // fixture removes every socket file it listened on.
+    for (const bool died : {false, true}) {
+        SCOPED_TRACE(died ? "dead before the test ended it" : "ended by the test");
+        QStringList listened;
+        {
+            e2e::OwnOffice office;
+            ASSERT_TRUE(office.start(e2e::OfficeProgram(QStringLiteral("soffice")),
+                                     {QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe), QStringLiteral("--headless"),
+                                      QStringLiteral("--norestore"), installation}));
+            ASSERT_TRUE(e2e::WaitUntil([&] { return !pipeFiles(pipe).isEmpty(); }, 180000))
+                << "the office made no pipe of that name";
+            const pid_t group = office.pid();
+            listened = test::ListenedSocketFiles(test::ProcessesOfGroup(group));
+            EXPECT_GE(listened.size(), 2) << "its pipe and its profile's single instance: " << listened.join(u' ').toStdString();
+            if (died) {
+                ::kill(-group, SIGKILL);
+                ASSERT_TRUE(e2e::WaitUntil([&] { return test::ProcessesOfGroup(group).isEmpty(); }, 10000));
+            }
+            office.stop();
+        }
+        EXPECT_EQ(pipeFiles(pipe).join(u' ').toStdString(), "");
+        for (const QString& file : listened)
+            EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
     }
-    EXPECT_EQ(pipeFiles(pipe).join(u' ').toStdString(), "");
 }
 
 // The pipe's socket lies in /tmp as OSL_PIPE_<uid>_<name>: a path of any length gives a

@@ -3,13 +3,45 @@
 #include "XDisplay.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QString>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qv::e2e {
+
+namespace {
+
+struct Claim {
+    QByteArray path;
+    int fd = -1;
+};
+
+// Each server's claim, until the server ended.
+QHash<QProcess*, Claim>& claims() {
+    static QHash<QProcess*, Claim> held;
+    return held;
+}
+
+// Removed while held: whoever opened the file before then finds, once it has the lock, that
+// its file is no longer the one of that name, and looks again.
+void letGo(const Claim& claim) {
+    ::unlink(claim.path.constData());
+    ::close(claim.fd);
+}
+
+bool stillNamed(int fd, const QByteArray& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+} // namespace
 
 QProcess* StartOwnXServer() {
     for (int number = 90; number < 190; ++number) {
@@ -18,17 +50,20 @@ QProcess* StartOwnXServer() {
             continue;
         // Claimed for this process first: the cases run at the same time, and a number found
         // free by looking may be taken by another case's server before this one's claims it.
-        // The claim goes with the process's end.
+        // The claim goes with the server's end (its lock with the process's, however it ends).
         const QByteArray claim = QStringLiteral("/tmp/qv-desktop-gone-display-%1").arg(number).toLatin1();
         const int fd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !stillNamed(fd, claim)) {
             ::close(fd);
             continue;
         }
         auto* server = new QProcess;
         server->setProcessChannelMode(QProcess::ForwardedChannels);
+        // A test process killed (ctest's time-out) takes its server along, which removes its
+        // lock and socket in /tmp as it ends.
+        server->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         server->start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
                                                QStringLiteral("0"), QStringLiteral("1366x768x24"),
                                                QStringLiteral("-nolisten"), QStringLiteral("tcp")});
@@ -37,22 +72,27 @@ QProcess* StartOwnXServer() {
             WaitUntil([&] { return QFileInfo::exists(socket) || server->state() == QProcess::NotRunning; }, 10000) &&
             server->state() == QProcess::Running) {
             qputenv("DISPLAY", QStringLiteral(":%1").arg(number).toLatin1());
+            claims().insert(server, {claim, fd});
             return server;
         }
         // Another server took the number meanwhile.
         server->kill();
         server->waitForFinished(3000);
         delete server;
-        ::close(fd);
+        letGo({claim, fd});
     }
     return nullptr;
 }
 
 bool EndOwnXServer(QProcess* server) {
-    if (server->state() == QProcess::NotRunning)
-        return true;
-    server->terminate();
-    return server->waitForFinished(10000);
+    if (server->state() != QProcess::NotRunning) {
+        server->terminate();
+        if (!server->waitForFinished(10000))
+            return false;
+    }
+    if (claims().contains(server))
+        letGo(claims().take(server));
+    return true;
 }
 
 } // namespace qv::e2e

@@ -7,10 +7,12 @@ namespace qv::e2e {
 
 // Starts one on the first display number free and names it in DISPLAY; null when none
 // started. Test processes running at the same time never share a number: each claims its
-// number with a lock before its server takes it, held for as long as the process runs.
+// number with a lock before its server takes it, held until the server ended (or the process
+// did).
 QProcess* StartOwnXServer();
 
-// Ends the server (as a session's end does) and waits for it; false when it did not end.
+// Ends the server (as a session's end does) and waits for it, then lets its number go; false
+// when it did not end.
 bool EndOwnXServer(QProcess* server);
 
 } // namespace qv::e2e

@@ -37,6 +37,9 @@ protected:
         LeavingProgram::TearDown();
         EndOfficesOnPipe(pipe);
         test::RemoveDeadSocketFiles(officeSockets);
+        // An office dead with its X server is not there to be asked: its pipe and its
+        // profile's single instance are found by their names.
+        test::RemoveDeadSocketFiles(test::OfficeSocketFiles(pipe, {}));
         users.reset();
     }
 

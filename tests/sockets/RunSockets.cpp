@@ -1,63 +1,71 @@
 // The socket files a test run leaves in the system's temporary folders: what an office, an
 // X server or any other process a test started listened on, and left behind when it ended
-// without closing it (killed by a signal). Nobody listens on such a file any more, and
-// LibreOffice's pipes (OSL_PIPE_<uid>_<name>, SingleOfficeIPC_<hash>) lie in /tmp whatever
-// TMPDIR says.
+// without removing it (killed by a signal, or dying with its X server). Nobody listens on
+// such a file any more, and LibreOffice's pipes (OSL_PIPE_<uid>_<name>,
+// SingleOfficeIPC_<hash>) lie in /tmp whatever TMPDIR says.
 //
-//   qv_run_sockets begin DIR MARK   before the first test: notes the socket files present,
-//                                   and starts a watcher that notes, for the whole run,
-//                                   every socket file in /tmp or /var/tmp that a process
-//                                   listens on whose environment holds QV_TEST_RUN=MARK
-//                                   (every test of the run has it, and what the tests start
-//                                   inherits it)
-//   qv_run_sockets end DIR          after the last test: stops the watcher and fails on
-//                                   every noted file that is still there and that nobody
-//                                   listens on, naming and removing it
+//   qv_run_sockets begin DIR MARK   before the first test: watches /tmp and /var/tmp, with
+//                                   every folder below them, until the end, and makes the
+//                                   tests' temporary folder DIR/tmp (their TMPDIR)
+//   qv_run_sockets end DIR          after the last test: fails on every socket file made
+//                                   during the run by one of its processes that is still
+//                                   there and that nobody listens on, naming and removing
+//                                   it; the last run of the build to end removes DIR/tmp
 //
-// Other users' and other checkouts' runs put their own files into the same folders at the
-// same time: only files a process of this run listened on are looked at, and none that was
-// there before the run began.
+// The run is the ctest process that starts both (their parent): each run keeps its notes in
+// DIR/run-<its pid>, so that two runs of one build at the same time keep apart.
+//
+// A sampler of the sockets that are listened on misses one that listened for a moment; the
+// watcher is told of every file as it is made instead (inotify: bind makes the file), and
+// looks for its holder then. The holder is the run's when it descends from the run's ctest
+// or, once it left the tree (an office started detached), when its environment holds
+// QV_TEST_RUN=MARK (every test has it, and what it starts inherits it). A file whose holder
+// is gone before it is found, or ends while it is looked at, counts as the run's: only a
+// process outside the run that listens for a moment and leaves its file is counted wrongly
+// so.
 #include "support/OfficeProcesses.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <functional>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-const QStringList kFolders = {QStringLiteral("/tmp/"), QStringLiteral("/var/tmp/")};
-constexpr auto kPoll = std::chrono::milliseconds(200);
+const QStringList kFolders = {QStringLiteral("/tmp"), QStringLiteral("/var/tmp")};
+// How deep below the temporary folders files are watched: the X server's and ICE's socket
+// folders, a test's own folder and a server's inside it.
+constexpr int kDepth = 4;
 // A run that never reached its end (ctest interrupted) does not leave the watcher behind.
 constexpr auto kLongestRun = std::chrono::hours(4);
 
-bool inTemporaryFolder(const QString& path) {
-    for (const QString& folder : kFolders)
-        if (path.startsWith(folder))
-            return true;
-    return false;
-}
+QString runFolder(const QString& dir, pid_t run) { return dir + QStringLiteral("/run-%1").arg(run); }
+QString testsTemporaryFolder(const QString& dir) { return dir + QStringLiteral("/tmp"); }
+
+bool alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
 // A socket file's identity: its path and the file system's inode (a file removed and made
-// again under the same name is another one). One line of the notes: "path<TAB>inode".
+// again under the same name is another one).
 struct SocketFile {
     QString path;
     quint64 inode = 0;
-    bool operator==(const SocketFile& o) const { return path == o.path && inode == o.inode; }
-    QByteArray line() const { return QFile::encodeName(path) + '\t' + QByteArray::number(inode) + '\n'; }
 };
-
-size_t qHash(const SocketFile& file, size_t seed = 0) { return qHashMulti(seed, file.path, file.inode); }
 
 bool socketFile(const QString& path, SocketFile& file) {
     struct stat st {};
@@ -65,35 +73,6 @@ bool socketFile(const QString& path, SocketFile& file) {
         return false;
     file = {path, quint64(st.st_ino)};
     return true;
-}
-
-// The socket files below `folder` (the temporary folders hold subfolders of tests and
-// servers too).
-void collectSocketFiles(const QString& folder, QSet<SocketFile>& found, int depth = 0) {
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        const QString path = folder + name;
-        struct stat st {};
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-            continue;
-        if (S_ISSOCK(st.st_mode))
-            found.insert({path, quint64(st.st_ino)});
-        else if (S_ISDIR(st.st_mode) && depth < 4)
-            collectSocketFiles(path + u'/', found, depth + 1);
-    }
-}
-
-QSet<SocketFile> readNotes(const QString& path) {
-    QSet<SocketFile> notes;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return notes;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const qsizetype tab = line.lastIndexOf('\t');
-        if (tab > 0)
-            notes.insert({QFile::decodeName(line.left(tab)), line.mid(tab + 1).toULongLong()});
-    }
-    return notes;
 }
 
 QList<pid_t> processes() {
@@ -107,74 +86,246 @@ QList<pid_t> processes() {
     return pids;
 }
 
+pid_t parentOf(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // "pid (name) state ppid ...": the name may hold anything.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? pid_t(fields[1].toInt()) : 0;
+}
+
+bool descendsFrom(pid_t pid, pid_t run) {
+    for (int depth = 0; pid > 1 && depth < 64; ++depth, pid = parentOf(pid))
+        if (pid == run)
+            return true;
+    return false;
+}
+
 bool environmentHolds(pid_t pid, const QByteArray& entry) {
     QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
     return environment.open(QIODevice::ReadOnly) && environment.readAll().split('\0').contains(entry);
 }
 
-volatile sig_atomic_t g_stop = 0;
+// Still there with its memory (a process on its way out lets go of it, and of its
+// environment, before it is gone).
+bool stillThere(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const QByteArray state = text.mid(text.lastIndexOf(')') + 2, 1);
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return state != "Z" && state != "X" && cmdline.open(QIODevice::ReadOnly) && !cmdline.read(1).isEmpty();
+}
 
 // A process's command line, its arguments parted by spaces, cut short.
 QByteArray commandLine(pid_t pid) {
     QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.read(300).replace('\0', ' ').trimmed();
+    // One line of the notes: a script given on the command line may hold line breaks.
+    QByteArray command = file.read(300);
+    for (const char c : {'\0', '\n', '\t', '\r'})
+        command.replace(c, ' ');
+    return command.simplified();
 }
 
-// Notes, every moment until told to stop, the socket files the run's processes listen on.
-void watch(const QString& dir, const QByteArray& mark, pid_t run) {
-    const QByteArray entry = "QV_TEST_RUN=" + mark;
-    QFile ours(dir + QStringLiteral("/ours"));
-    // Who listened on each: named beside a file left behind, so that its test can be found.
-    QFile holders(dir + QStringLiteral("/holders"));
-    if (!ours.open(QIODevice::Append) || !holders.open(QIODevice::Append))
-        return;
-    QSet<quint64> seen;          // socket inodes looked at: the run's or not
-    QHash<quint64, int> unheld;  // inodes whose holder was not found yet, by tries
-    const auto until = std::chrono::steady_clock::now() + kLongestRun;
-    for (;;) {
-        const bool last = g_stop || ::kill(run, 0) != 0 || std::chrono::steady_clock::now() > until;
-        const QHash<quint64, QString> listening = qv::test::ListeningSocketFiles();
-        QSet<quint64> fresh;
-        for (auto it = listening.cbegin(); it != listening.cend(); ++it)
-            if (!seen.contains(it.key()) && inTemporaryFolder(it.value()))
-                fresh.insert(it.key());
-        if (!fresh.isEmpty()) {
-            QHash<quint64, QList<pid_t>> held;
-            for (const pid_t pid : processes())
-                for (const quint64 inode : qv::test::SocketsOf(pid))
-                    if (fresh.contains(inode))
-                        held[inode] << pid;
-            for (const quint64 inode : fresh) {
-                if (!held.contains(inode)) {
-                    // The holder may have ended already, or passed the socket on.
-                    if (++unheld[inode] >= 5)
-                        seen.insert(inode);
-                    continue;
-                }
-                seen.insert(inode);
-                const QList<pid_t> pids = held.value(inode);
-                const auto marked = std::find_if(pids.begin(), pids.end(),
-                                                 [&](pid_t pid) { return environmentHolds(pid, entry); });
-                SocketFile file;
-                if (marked != pids.end() && socketFile(listening.value(inode), file)) {
-                    ours.write(file.line());
-                    ours.flush();
-                    holders.write(QFile::encodeName(file.path) + '\t' + commandLine(*marked) + '\n');
-                    holders.flush();
+// The sockets bound to `path` (listening or not yet), by inode: /proc/net/unix.
+QSet<quint64> socketsBoundTo(const QString& path) {
+    QSet<quint64> found;
+    QFile table(QStringLiteral("/proc/net/unix"));
+    if (!table.open(QIODevice::ReadOnly))
+        return found;
+    const QByteArray wanted = ' ' + QFile::encodeName(path);
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        if (!line.endsWith(wanted))
+            continue;
+        // Num RefCount Protocol Flags Type St Inode Path
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 8)
+            found.insert(fields[6].toULongLong());
+    }
+    return found;
+}
+
+enum class Holder { Run, Other, Gone };
+
+struct Verdict {
+    Holder holder = Holder::Gone;
+    QByteArray who;
+};
+
+// Whose the socket just made at `path` is. Bind makes the file before its socket is listed,
+// and its holder may have started it moments earlier: looked for a few times.
+Verdict holderOf(const QString& path, pid_t run, const QByteArray& entry) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const QSet<quint64> inodes = socketsBoundTo(path);
+        if (inodes.isEmpty())
+            continue;
+        QList<pid_t> holders;
+        for (const pid_t pid : processes())
+            if (pid != ::getpid() && qv::test::SocketsOf(pid).intersects(inodes))
+                holders << pid;
+        if (holders.isEmpty())
+            continue;
+        for (const pid_t pid : holders)
+            if (descendsFrom(pid, run) || environmentHolds(pid, entry))
+                return {Holder::Run, commandLine(pid)};
+        // One that ended while it was looked at may have been the run's: its parents and
+        // environment read of a process no longer there say nothing.
+        for (const pid_t pid : holders)
+            if (stillThere(pid))
+                return {Holder::Other, commandLine(pid)};
+        return {};
+    }
+    return {};
+}
+
+volatile sig_atomic_t g_stop = 0;
+
+// Told by inotify of every file made in the temporary folders and the folders below them,
+// as it is made.
+class Watcher {
+public:
+    explicit Watcher(const QByteArray& mark) : m_entry("QV_TEST_RUN=" + mark) {}
+    ~Watcher() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    bool open() {
+        m_fd = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        if (m_fd < 0)
+            return false;
+        for (const QString& folder : kFolders)
+            add(folder, 0, false);
+        return !m_folders.isEmpty();
+    }
+
+    // Until told to stop: notes each socket file made, with its holder, a line to `notes`:
+    // "run|other|gone<TAB>inode<TAB>path<TAB>holder's command line".
+    void run(QFile& notes, pid_t run) {
+        m_notes = &notes;
+        m_run = run;
+        const auto until = std::chrono::steady_clock::now() + kLongestRun;
+        alignas(inotify_event) char buffer[64 * 1024];
+        while (!g_stop && alive(run) && std::chrono::steady_clock::now() < until) {
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, 500) <= 0)
+                continue;
+            for (;;) {
+                const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+                if (n <= 0)
+                    break;
+                for (ssize_t at = 0; at < n;) {
+                    const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                    handle(*event);
+                    at += ssize_t(sizeof(inotify_event) + event->len);
                 }
             }
         }
-        if (last)
-            return;
-        std::this_thread::sleep_for(kPoll);
     }
-}
 
-// Ends the watcher of an earlier run of this folder, or of this one, after its last look.
-void stopWatcher(const QString& dir) {
-    QFile noted(dir + QStringLiteral("/watcher.pid"));
+private:
+    struct Folder {
+        QString path;
+        int depth = 0;
+    };
+
+    // Watches `folder` and the folders below it; a folder made during the run may hold
+    // files made before its watch was set: those are noted as made.
+    void add(const QString& folder, int depth, bool made) {
+        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(folder).constData(),
+                                           IN_CREATE | IN_MOVED_TO | IN_ONLYDIR | IN_DONT_FOLLOW);
+        if (wd < 0)
+            return;
+        m_folders.insert(wd, {folder, depth});
+        const QDir dir(folder);
+        for (const QString& name : dir.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString path = folder + u'/' + name;
+            struct stat st {};
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode) && depth < kDepth)
+                add(path, depth + 1, made);
+            else if (made && S_ISSOCK(st.st_mode))
+                note(path);
+        }
+    }
+
+    void handle(const inotify_event& event) {
+        if (event.mask & IN_Q_OVERFLOW) {
+            // Files were made that this was not told of: every socket file made since the
+            // run began counts.
+            overflowed();
+            return;
+        }
+        if (event.mask & IN_IGNORED) {
+            m_folders.remove(event.wd); // the folder is gone
+            return;
+        }
+        if (!m_folders.contains(event.wd) || event.len == 0)
+            return;
+        const Folder folder = m_folders.value(event.wd);
+        const QString path = folder.path + u'/' + QFile::decodeName(event.name);
+        if (event.mask & IN_ISDIR) {
+            if (folder.depth < kDepth)
+                add(path, folder.depth + 1, true);
+            return;
+        }
+        note(path);
+    }
+
+    void note(const QString& path) {
+        SocketFile file;
+        if (!socketFile(path, file))
+            return;
+        // A file removed frees its inode for the next one, of whatever name.
+        const QString key = path + u'\t' + QString::number(file.inode);
+        if (m_noted.contains(key))
+            return;
+        m_noted.insert(key);
+        const Verdict verdict = holderOf(path, m_run, m_entry);
+        const char* whose = verdict.holder == Holder::Run ? "run" : verdict.holder == Holder::Other ? "other" : "gone";
+        m_notes->write(QByteArray(whose) + '\t' + QByteArray::number(file.inode) + '\t' + QFile::encodeName(path) +
+                       '\t' + verdict.who + '\n');
+        m_notes->flush();
+    }
+
+    void overflowed() {
+        std::function<void(const QString&, int)> scan = [&](const QString& folder, int depth) {
+            for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                                              QDir::NoDotAndDotDot)) {
+                const QString path = folder + u'/' + name;
+                struct stat st {};
+                if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                    continue;
+                if (S_ISDIR(st.st_mode) && depth < kDepth)
+                    scan(path, depth + 1);
+                else if (S_ISSOCK(st.st_mode) && st.st_ctime >= m_began)
+                    note(path);
+            }
+        };
+        for (const QString& folder : kFolders)
+            scan(folder, 0);
+    }
+
+    const QByteArray m_entry;
+    const std::time_t m_began = std::time(nullptr) - 1;
+    int m_fd = -1;
+    QHash<int, Folder> m_folders;
+    QSet<QString> m_noted; // path and inode
+    QFile* m_notes = nullptr;
+    pid_t m_run = 0;
+};
+
+// Ends the watcher of a run after its last look.
+void stopWatcher(const QString& folder) {
+    QFile noted(folder + QStringLiteral("/watcher.pid"));
     const pid_t pid = noted.open(QIODevice::ReadOnly) ? pid_t(noted.readAll().trimmed().toInt()) : 0;
     noted.remove();
     if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
@@ -183,26 +334,47 @@ void stopWatcher(const QString& dir) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
+// The runs of this build that have begun and not ended, by their ctest's pid; the folders of
+// runs that ended without their end (ctest interrupted) go.
+QList<pid_t> runsUnderWay(const QString& dir) {
+    QList<pid_t> runs;
+    for (const QString& name : QDir(dir).entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const pid_t pid = pid_t(name.mid(4).toInt());
+        if (alive(pid)) {
+            runs << pid;
+        } else {
+            stopWatcher(dir + u'/' + name);
+            QDir(dir + u'/' + name).removeRecursively();
+        }
+    }
+    return runs;
+}
+
 bool writeFile(const QString& path, const QByteArray& text) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
 }
 
 int begin(const QString& dir, const QByteArray& mark) {
-    QDir().mkpath(dir);
-    stopWatcher(dir);
-    QSet<SocketFile> present;
-    for (const QString& folder : kFolders)
-        collectSocketFiles(folder, present);
-    QByteArray before;
-    for (const SocketFile& file : present)
-        before += file.line();
-    if (!writeFile(dir + QStringLiteral("/before"), before) || !writeFile(dir + QStringLiteral("/ours"), {}) ||
-        !writeFile(dir + QStringLiteral("/holders"), {})) {
-        std::fprintf(stderr, "cannot write into %s\n", qPrintable(dir));
+    const pid_t run = ::getppid(); // ctest
+    runsUnderWay(dir);
+    const QString folder = runFolder(dir, run);
+    QDir(folder).removeRecursively();
+    if (!QDir().mkpath(folder) || !QDir().mkpath(testsTemporaryFolder(dir))) {
+        std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
     }
-    const pid_t run = ::getppid(); // ctest
+    QFile notes(folder + QStringLiteral("/made"));
+    if (!notes.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write into %s\n", qPrintable(folder));
+        return 1;
+    }
+    // Watching before the first test starts: this returns once the watches are set.
+    Watcher watcher(mark);
+    if (!watcher.open()) {
+        std::perror("inotify");
+        return 1;
+    }
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) {
@@ -210,9 +382,8 @@ int begin(const QString& dir, const QByteArray& mark) {
         return 1;
     }
     if (child > 0) {
-        writeFile(dir + QStringLiteral("/watcher.pid"), QByteArray::number(child));
-        std::printf("socket files present before the run: %lld; the watcher is %d\n", qlonglong(present.size()),
-                    int(child));
+        writeFile(folder + QStringLiteral("/watcher.pid"), QByteArray::number(child));
+        std::printf("the watcher of run %d is %d\n", int(run), int(child));
         return 0;
     }
     // The watcher outlives this test: out of its session, and without the output ctest
@@ -224,32 +395,76 @@ int begin(const QString& dir, const QByteArray& mark) {
     struct sigaction stop {};
     stop.sa_handler = [](int) { g_stop = 1; };
     ::sigaction(SIGTERM, &stop, nullptr);
-    watch(dir, mark, run);
+    watcher.run(notes, run);
     ::_exit(0);
 }
 
-int end(const QString& dir) {
-    stopWatcher(dir);
-    const QSet<SocketFile> before = readNotes(dir + QStringLiteral("/before"));
-    const QSet<SocketFile> ours = readNotes(dir + QStringLiteral("/ours"));
-    QStringList left;
-    for (const SocketFile& noted : ours) {
-        SocketFile now;
-        if (!before.contains(noted) && socketFile(noted.path, now) && now == noted &&
-            qv::test::NobodyListensOn(noted.path))
-            left << noted.path;
+// The socket files left in the tests' temporary folder, which is the runs' own.
+QStringList socketFilesBelow(const QString& folder) {
+    QStringList found;
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString path = folder + u'/' + name;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        if (S_ISSOCK(st.st_mode))
+            found << path;
+        else if (S_ISDIR(st.st_mode))
+            found << socketFilesBelow(path);
     }
-    std::printf("socket files the run's processes listened on: %lld\n", qlonglong(ours.size()));
+    return found;
+}
+
+int end(const QString& dir) {
+    const pid_t run = ::getppid();
+    const QString folder = runFolder(dir, run);
+    if (!QFileInfo::exists(folder)) {
+        std::printf("no notes of run %d in %s: its first test did not run\n", int(run), qPrintable(dir));
+        return 0;
+    }
+    stopWatcher(folder);
+    QFile notes(folder + QStringLiteral("/made"));
+    QList<QByteArray> lines;
+    if (notes.open(QIODevice::ReadOnly))
+        lines = notes.readAll().split('\n');
+    QStringList left;
+    QHash<QString, QByteArray> holders;
+    int made = 0, others = 0;
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() < 4)
+            continue;
+        ++made;
+        if (fields[0] == "other") {
+            ++others;
+            continue;
+        }
+        const QString path = QFile::decodeName(fields[2]);
+        SocketFile now;
+        if (socketFile(path, now) && now.inode == fields[1].toULongLong() && qv::test::NobodyListensOn(path) &&
+            !left.contains(path)) {
+            left << path;
+            holders.insert(path, fields[0] == "gone" ? QByteArray("gone before it was found") : fields[3]);
+        }
+    }
+    QDir(folder).removeRecursively();
+    std::printf("socket files made in the temporary folders during the run: %d (%d by processes outside it)\n", made,
+                others);
+    // The tests' temporary folder goes with the last run of the build that used it.
+    const QString tests = testsTemporaryFolder(dir);
+    if (runsUnderWay(dir).isEmpty()) {
+        for (const QString& path : socketFilesBelow(tests))
+            if (qv::test::NobodyListensOn(path) && !left.contains(path)) {
+                left << path;
+                holders.insert(path, "a test (in the tests' temporary folder)");
+            }
+        QDir(tests).removeRecursively();
+    }
     if (left.isEmpty())
         return 0;
     left.sort();
-    QHash<QString, QByteArray> holders;
-    QFile heldBy(dir + QStringLiteral("/holders"));
-    if (heldBy.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : heldBy.readAll().split('\n'))
-            if (const qsizetype tab = line.indexOf('\t'); tab > 0)
-                holders.insert(QFile::decodeName(line.left(tab)), line.mid(tab + 1));
-    std::printf("left in the temporary folders by the run, nobody listening (removed now):\n");
+    std::printf("left by the run, nobody listening (removed now):\n");
     for (const QString& path : left) {
         std::printf("  %s  (listened on by: %s)\n", qPrintable(path), holders.value(path).constData());
         QFile::remove(path);

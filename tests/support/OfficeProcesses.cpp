@@ -1,10 +1,12 @@
 #include "support/OfficeProcesses.h"
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -148,6 +150,43 @@ QStringList ListenedSocketFiles(const QList<pid_t>& pids) {
         if (held.contains(it.key()))
             files << it.value();
     return files;
+}
+
+QStringList OfficeSocketFiles(const QString& pipe, const QString& profileUrl) {
+    QStringList names;
+    if (!pipe.isEmpty())
+        names << pipe;
+    if (!profileUrl.isEmpty()) {
+        const QByteArray digest = QCryptographicHash::hash(
+            QByteArray(reinterpret_cast<const char*>(profileUrl.utf16()), profileUrl.size() * qsizetype(sizeof(char16_t))),
+            QCryptographicHash::Md5);
+        QString hash;
+        for (const char byte : digest)
+            hash += QString::number(uchar(byte), 16);
+        names << QStringLiteral("SingleOfficeIPC_") + hash;
+    }
+    QStringList files;
+    for (const QString& name : names)
+        for (const char* folder : {"/tmp", "/var/tmp"})
+            files << QStringLiteral("%1/OSL_PIPE_%2_%3").arg(QLatin1String(folder)).arg(::getuid()).arg(name);
+    return files;
+}
+
+QStringList OfficeSocketFilesOfCommand(const QStringList& args) {
+    QString pipe, profile;
+    for (const QString& arg : args) {
+        if (arg.startsWith(QStringLiteral("--accept=pipe,name=")))
+            pipe = arg.mid(int(qstrlen("--accept=pipe,name="))).section(u';', 0, 0).section(u',', 0, 0);
+        else if (arg.startsWith(QStringLiteral("-env:UserInstallation=")))
+            profile = arg.mid(int(qstrlen("-env:UserInstallation=")));
+    }
+    if (profile.isEmpty()) {
+        QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+        if (!config.startsWith(u'/'))
+            config = QDir::homePath() + QStringLiteral("/.config");
+        profile = QUrl::fromLocalFile(config + QStringLiteral("/libreoffice/4")).toString(QUrl::FullyEncoded);
+    }
+    return OfficeSocketFiles(pipe, profile);
 }
 
 bool NobodyListensOn(const QString& file) {

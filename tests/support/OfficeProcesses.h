@@ -38,6 +38,17 @@ QSet<quint64> SocketsOf(pid_t pid);
 // The socket files the processes listen on.
 QStringList ListenedSocketFiles(const QList<pid_t>& pids);
 
+// The socket files an office makes, found by their names: its pipe `pipe` (none for "") and
+// its profile's single instance, SingleOfficeIPC_<hash> (the MD5 of the profile's URL
+// `profileUrl` in UTF-16, each byte in hex without a leading zero; none for ""), in /tmp and
+// /var/tmp. An office that dies with its X server removes neither, and is not there to be
+// asked what it held.
+QStringList OfficeSocketFiles(const QString& pipe, const QString& profileUrl);
+// Those of an office started with `args`: the pipe of its --accept, the profile of its
+// -env:UserInstallation, or the user's default profile (the configuration folder's
+// libreoffice/4) without one.
+QStringList OfficeSocketFilesOfCommand(const QStringList& args);
+
 // Whether `file` is a socket file nobody listens on any more: a connection is refused.
 bool NobodyListensOn(const QString& file);
 // Removes those of `files` that are sockets nobody listens on any more.

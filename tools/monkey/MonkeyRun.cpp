@@ -157,10 +157,11 @@ bool MonkeyRun::turn() {
                   QStringLiteral("did not end after its farewell (no window left for 60 s)"));
         return false;
     }
-    m_liveness.Sample(m_program.Pid());
+    m_liveness.Sample(m_program.Pid(), *m_x, shown.empty() ? 0 : shown.back().id);
     if (m_liveness.SilentMs() > m_hangMs) {
-        interrupt(QStringLiteral("not in its event loop for %1 s: taking its backtrace").arg(m_liveness.SilentMs() / 1000),
-                  QStringLiteral("hang (the main thread not seen in its event loop for %1 s)")
+        interrupt(QStringLiteral("no answer for %1 s: taking its backtrace").arg(m_liveness.SilentMs() / 1000),
+                  QStringLiteral("hang (no answer to the window manager's ping, nor the main thread seen in its event "
+                                 "loop, for %1 s)")
                       .arg(m_liveness.SilentMs() / 1000));
         return false;
     }
