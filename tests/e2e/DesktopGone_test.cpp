@@ -14,7 +14,6 @@
 #include "OwnXServer.h"
 #include "ProgramWithOffice.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,16 +153,4 @@ TEST_F(DesktopGone, TheXServerEndedBeforeTheOfficeOpenedIt) {
 
 } // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    xServer = StartOwnXServer();
-    if (!xServer) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    EndOwnXServer(xServer);
-    delete xServer;
-    return result;
-}
+int main(int argc, char** argv) { return RunAllTestsOnOwnXServer(argc, argv, xServer); }

@@ -11,7 +11,6 @@
 #include "OwnXServer.h"
 #include "SessionManager.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -181,17 +180,7 @@ TEST_F(DisplayEnd, WhatTheNextStartRestoresIsKeptAsItChanges) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
     // The manager writes to a program that may have ended: a broken connection is an event.
     std::signal(SIGPIPE, SIG_IGN);
-    xServer = StartOwnXServer();
-    if (!xServer) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return 1;
-    }
-    const int result = RUN_ALL_TESTS();
-    EndOwnXServer(xServer);
-    delete xServer;
-    return result;
+    return RunAllTestsOnOwnXServer(argc, argv, xServer);
 }

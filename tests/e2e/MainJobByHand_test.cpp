@@ -136,14 +136,6 @@ class MainJobByHand : public ProgramWithOffice {
         ASSERT_TRUE(qv::WriteXlsxWorkbook(workbook, sheet));
     }
 
-    // The program's message boxes on the screen: the icon bar's caption, over another window.
-    std::vector<xcb_window_t> messageBoxes() {
-        std::vector<xcb_window_t> found;
-        for (xcb_window_t w : programWindows())
-            if (x.name(w) == kMain && x.transientFor(w) != 0 && !x.hasState(w, "_NET_WM_STATE_HIDDEN"))
-                found.push_back(w);
-        return found;
-    }
     std::string seen() {
         SaveShot(x, QStringLiteral("mainjob-by-hand-failed"));
         return (order() + QStringLiteral("; active: ") + x.name(x.active())).toStdString();

@@ -18,17 +18,7 @@ using namespace qv::e2e;
 
 namespace {
 
-class OfficePipeOwner : public ProgramWithOffice {
-protected:
-    // The program's message boxes on the screen: the icon bar's caption, over another window.
-    std::vector<xcb_window_t> messageBoxes() {
-        std::vector<xcb_window_t> found;
-        for (xcb_window_t w : programWindows())
-            if (x.name(w) == kMain && x.transientFor(w) != 0 && !x.hasState(w, "_NET_WM_STATE_HIDDEN"))
-                found.push_back(w);
-        return found;
-    }
-};
+class OfficePipeOwner : public ProgramWithOffice {};
 
 TEST_F(OfficePipeOwner, LinkingTheDataNeverCallsAListenerOfAnotherAccountOnThePipe) {
     if (::getuid() != 0)

@@ -2,11 +2,15 @@
 
 #include "XDisplay.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QString>
 
 #include <csignal>
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/prctl.h>
@@ -93,6 +97,21 @@ bool EndOwnXServer(QProcess* server) {
     if (claims().contains(server))
         letGo(claims().take(server));
     return true;
+}
+
+int RunAllTestsOnOwnXServer(int argc, char** argv, QProcess*& server) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    server = StartOwnXServer();
+    if (!server) {
+        std::fprintf(stderr, "Xvfb did not start\n");
+        return 1;
+    }
+    const int result = RUN_ALL_TESTS();
+    EndOwnXServer(server);
+    delete server;
+    server = nullptr;
+    return result;
 }
 
 } // namespace qv::e2e

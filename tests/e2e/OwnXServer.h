@@ -15,4 +15,8 @@ QProcess* StartOwnXServer();
 // when it did not end.
 bool EndOwnXServer(QProcess* server);
 
+// A test process's main on an X server of its own: the server started in `server` (a case
+// that ends it starts the next there), every test run, the server ended.
+int RunAllTestsOnOwnXServer(int argc, char** argv, QProcess*& server);
+
 } // namespace qv::e2e

@@ -148,6 +148,15 @@ protected:
         return found;
     }
 
+    // The program's message boxes on the screen: the icon bar's caption, over another window.
+    std::vector<xcb_window_t> messageBoxes() {
+        std::vector<xcb_window_t> found;
+        for (xcb_window_t w : programWindows())
+            if (x.name(w) == kMain && x.transientFor(w) != 0 && !x.hasState(w, "_NET_WM_STATE_HIDDEN"))
+                found.push_back(w);
+        return found;
+    }
+
     // Where the buttons lie in the dialog, with the project's fonts.
     static constexpr int kRefreshY = 60, kOkFromBottom = 24;
     inline static const QString kTextWindow = QStringLiteral("文本处理");
