@@ -119,6 +119,17 @@ struct ClientCallbacks {
     }
 };
 
+namespace {
+
+// Closed and freed at once: with shutdown negotiation on, libICE would ask a peer that may be
+// gone and keep the connection until an answer that never comes.
+void closeNow(IceConn ice) {
+    IceSetShutdownNegotiation(ice, False);
+    IceCloseConnection(ice);
+}
+
+} // namespace
+
 SessionManager::SessionManager() : m_listening(std::make_unique<Listening>()) {
     current = this;
     static bool initialised = false;
@@ -166,7 +177,7 @@ SessionManager::~SessionManager() {
     m_clients.clear();
     for (auto it = m_listening->connections.begin(); it != m_listening->connections.end(); ++it) {
         delete it.value();
-        IceCloseConnection(it.key());
+        closeNow(it.key());
     }
     qDeleteAll(m_listening->notifiers);
     if (m_listening->objects)
@@ -190,7 +201,7 @@ void SessionManager::drop(IceConn ice) {
             SmsCleanUp(gone->sms);
             delete gone;
         }
-        IceCloseConnection(ice);
+        closeNow(ice);
     });
 }
 
@@ -206,7 +217,7 @@ void SessionManager::accept(int listener) {
         if (IceProcessMessages(ice, nullptr, nullptr) == IceProcessMessagesIOError)
             break;
     if (IceConnectionStatus(ice) != IceConnectAccepted) {
-        IceCloseConnection(ice);
+        closeNow(ice);
         return;
     }
     auto* notifier = new QSocketNotifier(IceConnectionNumber(ice), QSocketNotifier::Read, this);
