@@ -151,7 +151,10 @@ fuzz_run() {
   # caches live as long): what is left at exit is not a leak of a reader. A leak of one
   # input is: libFuzzer looks for it after every input that allocated more than it freed.
   export ASAN_OPTIONS="detect_leaks=1:leak_check_at_exit=0"
-  rm -rf "$out/seeds"
+  # The targets' scratch files (one per process) go into a folder of the run's, not /tmp.
+  export TMPDIR=$out/tmp
+  rm -rf "$out/seeds" "$TMPDIR"
+  mkdir -p "$TMPDIR"
   QT_QPA_PLATFORM=offscreen "$out/qv_fuzz_seeds" "$out/seeds"
   local targets=("${FUZZ_TARGETS[@]}")
   [[ $target != all ]] && targets=("$target")
