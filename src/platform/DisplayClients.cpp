@@ -49,7 +49,8 @@ bool ShowsOnTheUsersDisplay(qint64 pid) {
     if (!reply)
         return true;
     for (auto it = xcb_res_query_client_ids_ids_iterator(reply.get()); it.rem > 0; xcb_res_client_id_value_next(&it)) {
-        if (!(it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) || it.data->length < 4)
+        const auto& [client, length] = *it.data;
+        if (!(client.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID) || length < 4)
             continue;
         if (qint64(*xcb_res_client_id_value_value(it.data)) == pid)
             return true;

@@ -661,7 +661,7 @@ std::shared_ptr<Session> LibreOfficeSuite::sessionForUser() {
     const lo::PipePeer peer = lo::PeerOfPipe(m_options.pipeName);
     if (showsForUser(peer, m_options))
         return s;
-    if (peer.uid == ::getuid() && endOffice(s, peer.pid, peer.headless)) {
+    if (endOffice(s, peer.pid, peer.headless)) {
         s = session();
         if (showsForUser(lo::PeerOfPipe(m_options.pipeName), m_options))
             return s;

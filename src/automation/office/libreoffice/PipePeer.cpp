@@ -29,7 +29,7 @@ PipePeer PeerOfPipe(const QString& pipeName) {
     const platform::SocketHolder holder = platform::WhoHoldsSocket(OfficePipePath(pipeName));
     if (holder.kind != platform::SocketHolder::User || holder.listener <= 0)
         return {};
-    return PipePeer{holder.listener, ::getuid(), headless(holder.listener)};
+    return PipePeer{holder.listener, headless(holder.listener)};
 }
 
 bool ProcessRuns(pid_t pid) {
