@@ -6,11 +6,11 @@
 //
 //   qv_run_sockets begin DIR MARK   before the first test: watches /tmp and /var/tmp, with
 //                                   every folder below them, until the end, and makes the
-//                                   tests' temporary folder DIR/tmp (their TMPDIR)
+//                                   tests' temporary folder /tmp/qv-tests-<hash of DIR> (their TMPDIR)
 //   qv_run_sockets end DIR          after the last test: fails on every socket file made
 //                                   during the run by one of its processes that is still
 //                                   there and that nobody listens on, naming and removing
-//                                   it; the last run of the build to end removes DIR/tmp
+//                                   it; the last run of the build to end removes that folder
 //
 // The run is the ctest process that starts both (their parent): each run keeps its notes in
 // DIR/run-<its pid>, so that two runs of one build at the same time keep apart.
@@ -25,6 +25,7 @@
 // so.
 #include "support/OfficeProcesses.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -56,7 +57,26 @@ constexpr int kDepth = 4;
 constexpr auto kLongestRun = std::chrono::hours(4);
 
 QString runFolder(const QString& dir, pid_t run) { return dir + QStringLiteral("/run-%1").arg(run); }
-QString testsTemporaryFolder(const QString& dir) { return dir + QStringLiteral("/tmp"); }
+// The tests' temporary folder lies in /tmp, not in the build: a build in a folder only its
+// owner may enter (a clone in mktemp -d's) would shut out the processes the tests run as
+// other accounts (a start without write access as nobody, the print server's filters as lp).
+// One per build: the name follows from the build's notes folder (tests/CMakeLists.txt makes
+// the same name for TMPDIR).
+QString testsTemporaryFolder(const QString& dir) {
+    return QStringLiteral("/tmp/qv-tests-") +
+           QString::fromLatin1(QCryptographicHash::hash(dir.toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
+}
+
+// Made as /tmp is (every account may write, the sticky bit keeps each one's files its own);
+// a name another account took first, or a link, is not used.
+bool makeTestsTemporaryFolder(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st {};
+    return ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           ::chmod(name.constData(), 01777) == 0;
+}
 
 bool alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
@@ -360,7 +380,7 @@ int begin(const QString& dir, const QByteArray& mark) {
     runsUnderWay(dir);
     const QString folder = runFolder(dir, run);
     QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder) || !QDir().mkpath(testsTemporaryFolder(dir))) {
+    if (!QDir().mkpath(folder) || !makeTestsTemporaryFolder(testsTemporaryFolder(dir))) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
         return 1;
     }
