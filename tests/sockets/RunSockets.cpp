@@ -39,6 +39,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <poll.h>
@@ -76,6 +77,18 @@ bool makeTestsTemporaryFolder(const QString& path) {
     struct stat st {};
     return ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
            ::chmod(name.constData(), 01777) == 0;
+}
+
+// Why a name could not be used: a link, or a folder of another account made first.
+QString takenBy(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral(": it is no folder (a link or a file) and is not used");
+    if (st.st_uid != ::getuid())
+        return QStringLiteral(": another account (uid %1) made it first; it is not used").arg(st.st_uid);
+    return QString();
 }
 
 bool alive(pid_t pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
@@ -380,8 +393,14 @@ int begin(const QString& dir, const QByteArray& mark) {
     runsUnderWay(dir);
     const QString folder = runFolder(dir, run);
     QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder) || !makeTestsTemporaryFolder(testsTemporaryFolder(dir))) {
+    if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QString temporary = testsTemporaryFolder(dir);
+    if (!makeTestsTemporaryFolder(temporary)) {
+        std::fprintf(stderr, "cannot make the tests' temporary folder %s%s\n", qPrintable(temporary),
+                     qPrintable(takenBy(temporary)));
         return 1;
     }
     QFile notes(folder + QStringLiteral("/made"));

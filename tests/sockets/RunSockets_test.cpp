@@ -6,6 +6,8 @@
 #include "support/OfficeProcesses.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -165,6 +167,42 @@ TEST(RunSockets, TwoRunsOfOneBuildAtOnceEachCheckTheirOwn) {
     EXPECT_FALSE(ended.said.contains(second)) << ended.said.toStdString();
     for (const QString& path : {first, second})
         ::unlink(QFile::encodeName(path).constData());
+}
+
+// The tests' temporary folder is a fixed name in /tmp: one another account made first, or a
+// link put there, is never used, and the run's first step says which folder and why, so that
+// whoever runs the tests can remove it.
+TEST(RunSockets, ATemporaryFolderTakenFirstIsRefusedByName) {
+    struct Taken {
+        const char* what;
+        QStringList make; // run as nobody, with the folder's path last
+        const char* said;
+    };
+    const Taken cases[] = {
+        {"a folder of another account", {QStringLiteral("mkdir")}, "another account (uid 65534) made it first"},
+        {"a link of another account", {QStringLiteral("ln"), QStringLiteral("-s"), QStringLiteral("/var/tmp")},
+         "it is no folder"},
+    };
+    for (const Taken& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString folder =
+            QStringLiteral("/tmp/qv-tests-") +
+            QString::fromLatin1(QCryptographicHash::hash(dir.path().toUtf8(), QCryptographicHash::Sha256).toHex().left(12));
+        QStringList args{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")};
+        args << c.make << folder;
+        ASSERT_EQ(QProcess::execute(QStringLiteral("setpriv"), args), 0) << c.what;
+        const Checker begun = check({QStringLiteral("begin"), dir.path(), QStringLiteral("qv-check-taken")});
+        EXPECT_NE(begun.code, 0) << c.what;
+        EXPECT_TRUE(begun.said.contains(folder) && begun.said.contains(QLatin1String(c.said)))
+            << c.what << ": " << begun.said.toStdString();
+        QFileInfo info(folder);
+        EXPECT_TRUE(info.isSymLink() || info.ownerId() == 65534) << c.what << ": the folder was taken over";
+        if (info.isSymLink())
+            QFile::remove(folder);
+        else
+            QDir().rmdir(folder);
+    }
 }
 
 // `--run DIR MARK PATH`: a whole run of its own (this process as its ctest) that leaves a
