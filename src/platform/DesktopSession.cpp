@@ -1,5 +1,6 @@
 #include "platform/DesktopSession.h"
 
+#include "platform/SessionManagerSocket.h"
 #include "platform/core/FailureText.h"
 #include "platform/core/UsersSocket.h"
 
@@ -257,6 +258,20 @@ bool FollowDesktopSession(DesktopSessionHooks hooks) {
     IceSetErrorHandler(&iceError);
     SmcSetErrorHandler(&smcError);
     std::thread([session, address] {
+        // Whose the session manager is must be known before libICE sends its first byte:
+        // libICE would otherwise set up the connection and register on whatever listens at
+        // the address (an abstract name any account can take first, a file replaced since).
+        const SessionManagerSocket socket(address);
+        if (socket.address().isEmpty()) {
+            QMetaObject::invokeMethod(
+                session,
+                [otherAccount = socket.otherAccount(), reason = socket.refusal()] {
+                    say(otherAccount ? QStringLiteral("会话管理器不属于当前用户，不予理会")
+                                     : QStringLiteral("未能连接会话管理器：") + reason);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         SmcCallbacks callbacks{};
         callbacks.save_yourself.callback = &Session::saveYourself;
         callbacks.save_yourself.client_data = session;
@@ -268,7 +283,7 @@ bool FollowDesktopSession(DesktopSessionHooks hooks) {
         callbacks.shutdown_cancelled.client_data = session;
         char* clientId = nullptr;
         char error[256] = {};
-        QByteArray ids = address;
+        QByteArray ids = socket.address();
         SmcConn conn = SmcOpenConnection(ids.data(), nullptr, SmProtoMajor, SmProtoMinor,
                                          SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask |
                                              SmcShutdownCancelledProcMask,
@@ -281,7 +296,8 @@ bool FollowDesktopSession(DesktopSessionHooks hooks) {
                     say(QStringLiteral("未能连接会话管理器：") + reason);
                     return;
                 }
-                // Another account's listener on the user's address is not the user's session.
+                // The listener was checked before; its peer is checked again on the connection
+                // itself, the one that stays.
                 if (!PeerIsTheUser(IceConnectionNumber(SmcGetIceConnection(conn)))) {
                     SmcCloseConnection(conn, 0, nullptr);
                     say(QStringLiteral("会话管理器不属于当前用户，不予理会"));

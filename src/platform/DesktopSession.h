@@ -13,9 +13,13 @@
 //   turn and then asks the user (`askAboutUnsavedWork`); a "keep it open" answer cancels the
 //   logout, and the program goes on as before.
 // - "Die" ends the program (`end`): at once, without asking again.
-// - Only a session manager of the user's own is spoken to: one on this machine (the local
-//   transports of SESSION_MANAGER) whose peer runs as the user (SO_PEERCRED); another
-//   account's listener is left unanswered, and the program runs on without a session
+// - Only a session manager of the user's own is spoken to, and that is known before the first
+//   byte is sent (SessionManagerSocket): one on this machine (the local transports of
+//   SESSION_MANAGER) whose socket file is the user's and whose listener runs as the user
+//   (SO_PEERCRED on a connection that sends nothing). libICE is handed that checked file
+//   itself, so that neither an abstract socket name (which any account can take) nor a file
+//   put in its place later is ever connected to; once connected, the peer is checked again.
+//   Another account's listener gets no byte, and the program runs on without a session
 //   manager.
 //
 // The handlers run from the program's event loop, never inside the session library's own
@@ -47,9 +51,10 @@ void TakeSessionAddress();
 void ReturnSessionAddress();
 
 // Connects to the session manager kept by TakeSessionAddress, if any and if it is the user's
-// own, and follows it until the program ends. The connection is made meanwhile, on a thread
-// of its own: a session manager that never answers holds nothing. Says on the error output
-// why a session manager was not followed. False when there is none to connect to.
+// own, and follows it until the program ends. The check and the connection are made
+// meanwhile, on a thread of their own: a session manager that never answers (or never takes
+// the check's connection) holds nothing. Says on the error output why a session manager was
+// not followed. False when there is none on this machine to connect to.
 // REQUIRES: the application object exists; the hooks stay valid while the program runs.
 bool FollowDesktopSession(DesktopSessionHooks hooks);
 

@@ -8,6 +8,8 @@
 #include <X11/SM/SMlib.h>
 
 #include <cstdlib>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace qv::e2e {
 
@@ -130,7 +132,7 @@ void closeNow(IceConn ice) {
 
 } // namespace
 
-SessionManager::SessionManager() : m_listening(std::make_unique<Listening>()) {
+SessionManager::SessionManager(Doors doors) : m_listening(std::make_unique<Listening>()) {
     current = this;
     static bool initialised = false;
     char error[256] = {};
@@ -157,6 +159,17 @@ SessionManager::SessionManager() : m_listening(std::make_unique<Listening>()) {
         char* id = IceGetListenConnectionString(listener);
         const QByteArray networkId(id);
         std::free(id);
+        const QByteArray port = networkId.mid(networkId.indexOf(':') + 1);
+        if (port.startsWith('@') && doors == FileOnly) {
+            // libICE closes the socket of this number with the others: an unbound one takes
+            // its place, and the abstract name is free.
+            const int unbound = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ::dup2(unbound, IceGetListenConnectionNumber(listener));
+            ::close(unbound);
+            continue;
+        }
+        if (networkId.startsWith("unix/"))
+            m_socketFile = port;
         if (networkId.startsWith("local/") || networkId.startsWith("unix/"))
             local << networkId;
         auto* notifier = new QSocketNotifier(IceGetListenConnectionNumber(listener), QSocketNotifier::Read, this);

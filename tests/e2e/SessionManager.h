@@ -21,7 +21,11 @@ namespace qv::e2e {
 
 class SessionManager : public QObject {
 public:
-    SessionManager();
+    // Where it listens: as libICE's managers do, on its socket file and on the abstract name
+    // of the same path; or on its file only, the abstract name let go at once (free for any
+    // account to take, as for a manager that listens on a file alone).
+    enum Doors { FileAndAbstractName, FileOnly };
+    explicit SessionManager(Doors doors = FileAndAbstractName);
     ~SessionManager() override;
 
     // False, with the reason in error(), when it could not listen.
@@ -29,6 +33,8 @@ public:
     QString error() const { return m_error; }
     // The value of SESSION_MANAGER that leads to it.
     QByteArray address() const { return m_address; }
+    // Its socket file.
+    QByteArray socketFile() const { return m_socketFile; }
 
     // What the manager has seen, in order: "register", "properties", "interact-request",
     // "interact-done", "interact-done-cancel", "save-done", "save-done-failed", "close".
@@ -58,6 +64,7 @@ private:
     bool m_ok = false;
     QString m_error;
     QByteArray m_address;
+    QByteArray m_socketFile;
     QStringList m_events;
     bool m_shutdown = false;
     bool m_cancelled = false;

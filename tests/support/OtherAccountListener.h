@@ -5,6 +5,9 @@
 // connection it took and each piece of data sent to it. One that does not listen binds the
 // path and ends at once: its socket file stays, nobody listening, as after a listener that
 // ended. The file goes with this object.
+//
+// On the abstract name of the path instead (Linux's names without a file, which have no owner:
+// any account binds one that is free), it holds the name while it runs.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -16,11 +19,14 @@ namespace qv::test {
 
 class OtherAccountListener {
 public:
-    OtherAccountListener(const QByteArray& path, bool listens) : m_path(path) {
+    enum Name { File, AbstractName };
+
+    OtherAccountListener(const QByteArray& path, bool listens, Name name = File) : m_path(path), m_name(name) {
         m_process.start(QStringLiteral("setpriv"),
                         {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
                          QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QString::fromLatin1(kScript),
-                         QString::fromLocal8Bit(path), listens ? QStringLiteral("1") : QStringLiteral("0")});
+                         QString::fromLocal8Bit(path), listens ? QStringLiteral("1") : QStringLiteral("0"),
+                         name == AbstractName ? QStringLiteral("abstract") : QStringLiteral("file")});
         const QDeadlineTimer deadline(20000);
         while (!m_output.contains(listens ? "listening\n" : "left\n") && !deadline.hasExpired() &&
                m_process.state() != QProcess::NotRunning) {
@@ -33,7 +39,8 @@ public:
     }
     ~OtherAccountListener() {
         End();
-        ::unlink(m_path.constData());
+        if (m_name == File)
+            ::unlink(m_path.constData());
     }
     OtherAccountListener(const OtherAccountListener&) = delete;
     OtherAccountListener& operator=(const OtherAccountListener&) = delete;
@@ -63,7 +70,7 @@ private:
     static constexpr char kScript[] = R"(
 import socket, sys, threading
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-s.bind(sys.argv[1])
+s.bind(("\0" if sys.argv[3] == "abstract" else "") + sys.argv[1])
 s.listen(64)
 if sys.argv[2] != "1":
     print("left", flush=True)
@@ -101,6 +108,7 @@ while True:
     }
 
     QByteArray m_path;
+    Name m_name;
     QProcess m_process;
     QByteArray m_output;
     bool m_ready = false;
