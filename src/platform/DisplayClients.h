@@ -9,8 +9,13 @@ namespace qv::platform {
 // DISPLAY), so that a window it opens comes on the user's screen. Asked of the X server
 // itself (the X-Resource extension's client ids, a client's process as the server sees it),
 // so a process of another X server with the same display number (another session's, a
-// container's) is told apart, as is one with no display at all. True when that cannot be
-// asked (no X11, a server without the extension): as before, the office is taken as it is.
+// container's) is told apart, as is one with no display at all. The server names the process
+// of a local connection only (its socket in /tmp/.X11-unix, or the abstract one), never of a
+// TCP one (DISPLAY=localhost:N, a display on another machine or forwarded by ssh): false only
+// when the server names every client and this program's own connection as this process, and
+// `pid` is none of them. True whenever it cannot be ruled out: a client the server cannot
+// name, this program itself unnamed or named as another process (over TCP; a server elsewhere
+// names its own machine's processes), no X11, a server without the extension.
 // Also true for a process on the user's Wayland display (a desktop where this program runs
 // through Xwayland and the office natively): see below.
 bool ShowsOnTheUsersDisplay(qint64 pid);

@@ -12,9 +12,10 @@
 // after the office took it, with nobody pressing anything, the start centre takes it again;
 // a user's turn back to the program is honoured. The office leaves the top layer as soon as
 // the user turns to any other window, another program's as well. An office on the user's pipe
-// that cannot show a window on this screen (headless, or on another X server) is never the one
-// shown: a new one comes. The program's binary runs under openbox on Xvfb; the stacking and the
-// keyboard's window are read from the X server.
+// that cannot show a window on this screen is never the one shown: a headless one is replaced
+// by a new one, one on another X server is named to the user and left running. The program's
+// binary runs under openbox on Xvfb; the stacking and the keyboard's window are read from the
+// X server.
 #include "OwnXServer.h"
 #include "ProgramWithOffice.h"
 #include "support/TestZip.h"
@@ -207,15 +208,18 @@ TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBa
     EXPECT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000)) << seen();
 }
 
-// An office that cannot show a window on the user's screen listens on the user's pipe: one
-// without a display (started headless for jobs, or one that lost its X server as it started),
-// or one with its windows on another X server. 关联Excel数据 never shows the user that one,
-// where nothing comes on the screen and the dialog stayed empty: the office, the user's own,
-// is ended, and one started that shows its start centre in front.
+// An office that cannot show a window on the user's screen listens on the user's pipe. One
+// without a display (started headless for jobs, or one that lost its X server as it started)
+// holds nothing the user can see: 关联Excel数据 never shows the user that one, where nothing
+// comes on the screen and the dialog stayed empty, but ends it and starts one that shows its
+// start centre in front. One with its windows on another X server may hold the user's work
+// there: it is never asked to end (it would ask about unsaved work where the user may not
+// look, or close the rest unasked); the user is told, and it goes on running.
 enum class Elsewhere { Headless, OnAnotherXServer };
 struct ElsewhereCase {
     const char* name;
     Elsewhere where;
+    bool replaced; // ended, and a new office shows its start centre; else named to the user
 };
 
 class OfficeElsewhere : public OfficeInFront, public ::testing::WithParamInterface<ElsewhereCase> {
@@ -250,16 +254,123 @@ TEST_P(OfficeElsewhere, IsNeverTheOneShownForTheUser) {
     ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the office did not listen on the pipe";
     const xcb_window_t dialog = openDataSource();
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
-    const xcb_window_t centre = waitForOfficeWindow(120000);
-    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office on the screen: " << seen();
-    EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
+    if (GetParam().replaced) {
+        const xcb_window_t centre = waitForOfficeWindow(120000);
+        ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office on the screen: " << seen();
+        EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
+        return;
+    }
+    EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 120000))
+        << "关联Excel数据 told the user nothing: " << seen();
+    EXPECT_TRUE(officeWindows().empty()) << "an office came on the screen: " << seen();
+    EXPECT_FALSE(office.finished(0)) << "the office on the other X server was ended";
+    EXPECT_EQ(OfficesOnPipe(pipe), QList<pid_t>{office.pid()}) << "another office was started on the pipe";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Offices, OfficeElsewhere,
-    ::testing::Values(ElsewhereCase{"WithoutADisplay", Elsewhere::Headless},
-                      ElsewhereCase{"OnAnotherXServer", Elsewhere::OnAnotherXServer}),
+    ::testing::Values(ElsewhereCase{"WithoutADisplay", Elsewhere::Headless, true},
+                      ElsewhereCase{"OnAnotherXServer", Elsewhere::OnAnotherXServer, false}),
     [](const ::testing::TestParamInfo<ElsewhereCase>& info) { return std::string(info.param.name); });
+
+// A display reached over TCP (DISPLAY=localhost:N, as under ssh -X or from another machine):
+// the X server names the process of no TCP client, neither the office's nor the program's own,
+// and an office it cannot place is taken as shown. With no office running, 关联Excel数据 starts
+// one and shows its start centre in front, where the office used to be judged elsewhere,
+// ended, started again and named to the user as one that cannot show a window. The user's own
+// office with unsaved text on that screen is left alone: no question about saving (it came up
+// under the program's windows, where the user's typing could answer it), no message, the
+// document still open. The cases differ only in how the program and the user's office spell
+// the display; the test's own connection and the window manager's stay local.
+struct TcpCase {
+    const char* name;
+    const char* program;     // the program's DISPLAY; %1: the display number
+    const char* usersOffice; // the DISPLAY of the user's office running before, nullptr: none
+};
+
+class OfficeOverTcp : public OfficeInFront, public ::testing::WithParamInterface<TcpCase> {
+protected:
+    static QString spelled(const char* display) {
+        const QString number = QString::fromLatin1(qgetenv("DISPLAY")).section(u':', 1).section(u'.', 0, 0);
+        return QString::fromLatin1(display).arg(number);
+    }
+    QProcessEnvironment programEnvironment() override {
+        QProcessEnvironment env = OfficeInFront::programEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), spelled(GetParam().program));
+        return env;
+    }
+    void TearDown() override {
+        OfficeInFront::TearDown();
+        office.stop();
+    }
+    // The windows the user's office shows.
+    std::vector<xcb_window_t> windowsOfTheOffice() {
+        std::vector<xcb_window_t> found;
+        for (xcb_window_t w : x.stacking())
+            if (x.pid(w) == uint32_t(office.pid()))
+                found.push_back(w);
+        return found;
+    }
+
+    OwnOffice office;
+};
+
+TEST_P(OfficeOverTcp, ShowsTheStartCentreAndNeverEndsTheUsersOffice) {
+    if (!GetParam().usersOffice) {
+        const xcb_window_t dialog = openDataSource();
+        ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+        const xcb_window_t centre = waitForOfficeWindow(120000);
+        ASSERT_NE(centre, 0u) << "关联Excel数据 showed no start centre: " << seen();
+        EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
+        EXPECT_TRUE(messageBoxes().empty()) << "a message came with the start centre: " << seen();
+        return;
+    }
+    // The user's office on the same screen, the display spelled its own way, with text typed
+    // into a new document and not saved.
+    const QByteArray ours = qgetenv("DISPLAY");
+    qputenv("DISPLAY", spelled(GetParam().usersOffice).toLatin1());
+    const bool started =
+        office.start(OfficeProgram(QStringLiteral("soffice.bin")),
+                     {QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--writer"),
+                      QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe)});
+    qputenv("DISPLAY", ours);
+    ASSERT_TRUE(started) << "the user's office did not start";
+    const xcb_window_t document = x.waitFor(QStringLiteral("Untitled 1 - LibreOffice Writer"), 120000);
+    ASSERT_NE(document, 0u) << "the user's office showed no new document: " << order().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 60000))
+        << "the user's office did not listen on the pipe";
+    x.activate(document);
+    ASSERT_TRUE(WaitUntil([&] { return x.active() == document; }, 10000)) << seen();
+    Pause(1000);
+    x.type(QStringLiteral("Text the user has not saved"));
+    Pause(500);
+    const std::vector<xcb_window_t> before = windowsOfTheOffice();
+
+    // 关联Excel数据, and the busy pointer it shows over the program's windows until the list
+    // of workbooks is made.
+    const xcb_window_t vardata = openByIcon(1, kVariableData);
+    ASSERT_NE(vardata, 0u) << order().toStdString();
+    x.pointTo(x.geometry(vardata).topLeft() + QPoint(24, 10));
+    Pause(300);
+    const QByteArray idle = x.pointerPicture();
+    const xcb_window_t dialog = linkExcelData(vardata);
+    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return x.pointerPicture() != idle; }, 30000)) << "the program never waited";
+    EXPECT_TRUE(WaitUntil([&] { return x.pointerPicture() == idle; }, 120000)) << "the program still waits";
+
+    EXPECT_EQ(windowsOfTheOffice(), before) << "the user's office was asked to end: " << seen();
+    EXPECT_TRUE(messageBoxes().empty()) << "the user was told the office cannot show here: " << seen();
+    EXPECT_FALSE(office.finished(0)) << "the user's office was ended";
+    EXPECT_EQ(x.name(document), QStringLiteral("Untitled 1 - LibreOffice Writer"))
+        << "the unsaved document was closed: " << seen();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Displays, OfficeOverTcp,
+    ::testing::Values(TcpCase{"NoOfficeRunning", "localhost:%1", nullptr},
+                      TcpCase{"UsersOfficeBothOverTcp", "localhost:%1.0", "localhost:%1"},
+                      TcpCase{"UsersOfficeOverTcp", ":%1", "127.0.0.1:%1.0"}),
+    [](const ::testing::TestParamInfo<TcpCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "automation/office/libreoffice/LoWordProcessor.h"
 #include "automation/office/libreoffice/OfficePipeOwner.h"
 #include "automation/office/libreoffice/PipePeer.h"
+#include "platform/core/DisplayConnection.h"
 #include "platform/core/StrayExit.h"
 #include "platform/core/WaitGivenUp.h"
 
@@ -649,6 +650,12 @@ bool showsForUser(const lo::PipePeer& peer, const LibreOfficeOptions& options) {
     return peer.pid == 0 || (!peer.headless && options.showsForUser(peer.pid));
 }
 
+// Whether the office shows nothing anywhere: started headless, or one that went on without a
+// display (it could not reach its X server as it started).
+bool withoutADisplay(const lo::PipePeer& peer) {
+    return peer.headless || !platform::ConnectedToADisplay(peer.pid);
+}
+
 } // namespace
 
 std::shared_ptr<Session> LibreOfficeSuite::sessionForUser() {
@@ -661,7 +668,11 @@ std::shared_ptr<Session> LibreOfficeSuite::sessionForUser() {
     const lo::PipePeer peer = lo::PeerOfPipe(m_options.pipeName);
     if (showsForUser(peer, m_options))
         return s;
-    if (endOffice(s, peer.pid, peer.headless)) {
+    // Only an office without a display is ended: it holds nothing the user can see. One with
+    // its windows on another screen may hold the user's work there; asked to end, it asks
+    // about unsaved documents where the user may not look (and a key pressed here may answer
+    // it), or closes the others unasked. The user is told instead.
+    if (withoutADisplay(peer) && endOffice(s, peer.pid)) {
         s = session();
         if (showsForUser(lo::PeerOfPipe(m_options.pipeName), m_options))
             return s;
@@ -670,10 +681,8 @@ std::shared_ptr<Session> LibreOfficeSuite::sessionForUser() {
                                      "请先关闭那个 LibreOffice，再点“刷新”。"));
 }
 
-bool LibreOfficeSuite::endOffice(const std::shared_ptr<Session>& session, pid_t pid, bool headless) {
-    // Asked to end as the user ends it (documents closed, the profile written). One that asks
-    // the user first (unsaved work on another desktop) answers no sooner than the user there,
-    // and is left running.
+bool LibreOfficeSuite::endOffice(const std::shared_ptr<Session>& session, pid_t pid) {
+    // Asked to end as the user ends it (documents closed, the profile written).
     auto asked = std::make_shared<Errand>([session](Errand& e) {
         e.Through(session->connection);
         session->desktop->terminate();
@@ -694,12 +703,12 @@ bool LibreOfficeSuite::endOffice(const std::shared_ptr<Session>& session, pid_t 
         return !lo::ProcessRuns(pid);
     };
     bool gone = goneWithin(10000);
-    if (!gone && headless) {
+    if (!gone) {
         // Nothing of the user's can be lost in an office without windows.
         ::kill(pid, SIGKILL);
         gone = goneWithin(5000);
     }
-    // A call that still waits (the office asks the user elsewhere) ends.
+    // A call that still waits ends.
     asked->GiveUp();
     return gone;
 }

@@ -62,9 +62,10 @@ struct LibreOfficeOptions {
     // the caller blocks until it has ended.
     std::function<bool(const std::function<bool()>& ended)> wait;
     // Whether the office process `pid` can show the user a window (host/OfficeAttach: it is a
-    // client of the program's X server). The attach for the user never shows an office that
-    // cannot: an office of the user's own is ended and a new one started. Empty: every office
-    // can.
+    // client of the program's X server, or cannot be ruled out as one). The attach for the
+    // user never shows an office that cannot: one without any display is ended and a new one
+    // started; one with its windows elsewhere is named to the user, never ended. Empty: every
+    // office can.
     std::function<bool(qint64 pid)> showsForUser;
 };
 
@@ -104,12 +105,13 @@ private:
     void await(Errand& errand);
     // Takes over what the start made (m_start has ended).
     void takeStart();
-    // The session for the user: its office can show the user a window (showsForUser), else
-    // it is ended (the user's own) and a new one started; OfficeError when that cannot be.
+    // The session for the user: its office can show the user a window (showsForUser), else,
+    // when it has no display at all, it is ended and a new one started; OfficeError when
+    // that cannot be, or when the office shows its windows elsewhere (it is never ended).
     std::shared_ptr<Session> sessionForUser();
-    // Ends the office `pid` that answers for `session`: asked as the user would, then, for a
-    // headless one that does not go, by force. False when it still runs.
-    bool endOffice(const std::shared_ptr<Session>& session, pid_t pid, bool headless);
+    // Ends the office `pid` without a display that answers for `session`: asked as the user
+    // would, then by force. False when it still runs.
+    bool endOffice(const std::shared_ptr<Session>& session, pid_t pid);
     // Gives up the errands that still run, and waits until they have stopped (up to 10 s;
     // one that has not is left to the exit).
     void endErrands();
