@@ -380,8 +380,16 @@ int begin(const QString& dir, const QByteArray& mark) {
     runsUnderWay(dir);
     const QString folder = runFolder(dir, run);
     QDir(folder).removeRecursively();
-    if (!QDir().mkpath(folder) || !makeTestsTemporaryFolder(testsTemporaryFolder(dir))) {
+    if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot make %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QString tests = testsTemporaryFolder(dir);
+    if (!makeTestsTemporaryFolder(tests)) {
+        std::fprintf(stderr,
+                     "cannot make the tests' temporary folder %s (one of that name another account made, "
+                     "or anything but a folder, is not used)\n",
+                     qPrintable(tests));
         return 1;
     }
     QFile notes(folder + QStringLiteral("/made"));

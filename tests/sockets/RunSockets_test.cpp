@@ -2,13 +2,16 @@
 // runs it (begin before the first test, end after the last) around processes that leave a
 // socket file behind in each way a test's process can: the check names every one a process
 // of the run made, however briefly it listened and whatever its environment holds, and none
-// that was there before or that a process outside the run made.
+// that was there before or that a process outside the run made. The tests' temporary folder
+// it makes is never one another account made first.
 #include "support/OfficeProcesses.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -16,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -107,22 +111,27 @@ const Case kCases[] = {
     {"made by a process outside the run", 1000, false, false, true, false},
 };
 
-QString socketPath(const char* name) {
-    return QStringLiteral("/tmp/qv-check-%1-%2").arg(::getpid()).arg(QLatin1String(name));
+// The socket files lie in a folder of the test's own in /tmp, where the check watches: a
+// name in /tmp itself another account could take first.
+QString socketPath(const QTemporaryDir& folder, const char* name) {
+    return folder.filePath(QStringLiteral("qv-check-%1").arg(QLatin1String(name)));
 }
+
+QTemporaryDir socketFolder() { return QTemporaryDir(QStringLiteral("/tmp/qv-check-XXXXXX")); }
 
 TEST(RunSockets, NamesEverySocketFileTheRunsProcessesLeftAndNoOther) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    const QTemporaryDir sockets = socketFolder();
+    ASSERT_TRUE(dir.isValid() && sockets.isValid());
     const QByteArray mark = "qv-check-" + QByteArray::number(::getpid());
-    const QString before = socketPath("before");
+    const QString before = socketPath(sockets, "before");
     ASSERT_NO_FATAL_FAILURE(leaveSocket(before, 10, false, true, false, mark));
     const Checker begun = check({QStringLiteral("begin"), dir.path(), QString::fromUtf8(mark)});
     ASSERT_EQ(begun.code, 0) << begun.said.toStdString();
     QStringList paths;
     for (size_t i = 0; i < std::size(kCases); ++i) {
         const Case& c = kCases[i];
-        paths << socketPath(QByteArray::number(qulonglong(i)).constData());
+        paths << socketPath(sockets, QByteArray::number(qulonglong(i)).constData());
         ASSERT_NO_FATAL_FAILURE(leaveSocket(paths.last(), c.ms, c.tidy, c.marked, c.away, mark)) << c.what;
     }
     const Checker ended = check({QStringLiteral("end"), dir.path()});
@@ -143,9 +152,10 @@ TEST(RunSockets, NamesEverySocketFileTheRunsProcessesLeftAndNoOther) {
 // runs, and each is told of its own files only.
 TEST(RunSockets, TwoRunsOfOneBuildAtOnceEachCheckTheirOwn) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    const QTemporaryDir sockets = socketFolder();
+    ASSERT_TRUE(dir.isValid() && sockets.isValid());
     const QByteArray mark = "qv-check-" + QByteArray::number(::getpid());
-    const QString first = socketPath("first"), second = socketPath("second");
+    const QString first = socketPath(sockets, "first"), second = socketPath(sockets, "second");
     const Checker begun = check({QStringLiteral("begin"), dir.path(), QString::fromUtf8(mark)});
     ASSERT_EQ(begun.code, 0) << begun.said.toStdString();
 
@@ -165,6 +175,35 @@ TEST(RunSockets, TwoRunsOfOneBuildAtOnceEachCheckTheirOwn) {
     EXPECT_FALSE(ended.said.contains(second)) << ended.said.toStdString();
     for (const QString& path : {first, second})
         ::unlink(QFile::encodeName(path).constData());
+}
+
+// The tests' temporary folder lies in /tmp under a name that follows from the build: one of
+// that name another account made first is not taken for it, and the refusal names it.
+TEST(RunSockets, RefusesATestsFolderAnotherAccountMadeFirst) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "another account's folder is made as root";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray hash = QCryptographicHash::hash(dir.path().toUtf8(), QCryptographicHash::Sha256);
+    const QString tests = QStringLiteral("/tmp/qv-tests-") + QString::fromLatin1(hash.toHex().left(12));
+    const QByteArray name = QFile::encodeName(tests);
+    QProcess other;
+    other.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                            QStringLiteral("--clear-groups"), QStringLiteral("mkdir"),
+                                            QStringLiteral("-m"), QStringLiteral("1777"), tests});
+    ASSERT_TRUE(other.waitForFinished(20000) && other.exitCode() == 0)
+        << other.readAllStandardError().toStdString();
+    const auto removeIt = qScopeGuard([&name] { ::rmdir(name.constData()); });
+
+    const QString mark = QStringLiteral("qv-check-%1").arg(::getpid());
+    const Checker begun = check({QStringLiteral("begin"), dir.path(), mark});
+    EXPECT_EQ(begun.code, 1) << begun.said.toStdString();
+    EXPECT_TRUE(begun.said.contains(tests)) << "the refusal names another folder: "
+                                            << begun.said.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u) << "taken over";
+    EXPECT_EQ(st.st_mode & 07777, 01777u);
 }
 
 // `--run DIR MARK PATH`: a whole run of its own (this process as its ctest) that leaves a
