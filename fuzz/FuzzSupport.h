@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -49,9 +50,17 @@ inline draw::Document& document() {
     return doc;
 }
 
-// Writes the input to a scratch file (one per process) and answers its path.
+// The process's folder for its scratch files, made by mkdtemp and gone with the process: a
+// name of the process's own in a temporary folder every account writes to could be taken
+// first by another account, as a file of its own or a link to one of the user's files.
+inline const QTemporaryDir& scratchFolder() {
+    static const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/qv-fuzz-XXXXXX"));
+    return folder;
+}
+
+// Writes the input to a scratch file (one per suffix) and answers its path.
 inline QString scratchFile(const QByteArray& data, const QString& suffix) {
-    const QString path = QDir::tempPath() + QStringLiteral("/qv-fuzz-%1%2").arg(QCoreApplication::applicationPid()).arg(suffix);
+    const QString path = scratchFolder().filePath(QStringLiteral("input") + suffix);
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(data);

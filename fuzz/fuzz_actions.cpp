@@ -17,7 +17,7 @@ namespace {
 
 const ColumnTable& columns() {
     static const ColumnTable table = [] {
-        const QString picture = QDir::tempPath() + QStringLiteral("/qv-fuzz-%1.png").arg(QCoreApplication::applicationPid());
+        const QString picture = fuzz::scratchFolder().filePath(QStringLiteral("record.png"));
         QImage image(6, 4, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         image.save(picture);
@@ -72,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ctx.Doc = doc;
         ctx.Columns = &columns();
         ctx.Placements = &placements;
-        ctx.PictureFolder = QDir::tempPath();
+        ctx.PictureFolder = fuzz::scratchFolder().path();
         ctx.Rows = PrepareActionRows(rows, doc.ActivePage());
         ApplyActionRows(ctx, 1, copy);
     } catch (const draw::HostError&) {

@@ -61,6 +61,7 @@
 #include <QTextLayout>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qv;
 using namespace Qt::StringLiterals;
@@ -263,12 +264,13 @@ protected:
         DrawDocumentFixture::TearDown();
     }
 
-    // Everything about one window that must hold, as failures named by the window.
-    void expectReadsWhole(QWidget* window, const QString& name) {
+    // Everything about one window that must hold, as failures named by the window; `placed`
+    // is the window with its frame where that is not framed(window).
+    void expectReadsWhole(QWidget* window, const QString& name, const std::optional<QRect>& placed = {}) {
         QCoreApplication::processEvents();
         for (const QString& cut : cutsIn(window))
             ADD_FAILURE() << name.toStdString() << ": " << cut.toStdString();
-        const QRect frame = framed(window);
+        const QRect frame = placed.value_or(framed(window));
         EXPECT_TRUE(screen.contains(frame)) << name.toStdString() << " framed at " << frame.x() << "," << frame.y()
                                             << " " << frame.width() << "×" << frame.height();
         // The title bar (and a menu bar under it) must be grabbable beside the main window.
@@ -420,20 +422,33 @@ TEST_F(EveryWindow, TheDrawingHostsWindowWithItsDocumentsFitsTheScreen) {
 }
 
 // A place kept from a larger window (or measured before the frame was known) is brought
-// inside the screen when the host starts again.
+// inside the screen when the host starts again: as the host keeps it, and as an earlier
+// version kept it (Qt's saveGeometry).
 TEST_F(EveryWindow, TheDrawingHostsWindowAtAPlaceKeptFromALargerWindow) {
     auto* before = new draw::HostMainWindow(app);
     before->setGeometry(0, 0, 1300, 900);
-    const QString kept = QString::fromLatin1(before->saveGeometry().toBase64());
-    delete before;
-    auto* host = new draw::HostMainWindow(app);
-    host->readSetting = [kept](const QString& key) {
-        return key == u"DrawHostWindowGeometry"_s ? kept : QString();
+    QString stored;
+    before->writeSetting = [&stored](const QString& key, const QString& value) {
+        if (key == u"DrawHostWindowGeometry"_s)
+            stored = value;
     };
-    host->restoreFromSettings();
-    host->show();
-    expectReadsWhole(host, u"HostMainWindow (1300×900 kept)"_s);
-    host->close();
+    before->storeSettings();
+    const QString earlier = QString::fromLatin1(before->saveGeometry().toBase64());
+    delete before;
+    ASSERT_FALSE(stored.isEmpty());
+    for (const QString& kept : {stored, earlier}) {
+        SCOPED_TRACE(kept.toStdString());
+        auto* host = new draw::HostMainWindow(app);
+        host->readSetting = [kept](const QString& key) {
+            return key == u"DrawHostWindowGeometry"_s ? kept : QString();
+        };
+        host->restoreFromSettings();
+        host->show();
+        // Put back by its client area: the frame goes round it.
+        expectReadsWhole(host, u"HostMainWindow (1300×900 kept)"_s,
+                         host->geometry().marginsAdded(platform::FrameAllowance));
+        delete host; // a close would end the application instance
+    }
 }
 
 // Every mode a window switches into by its option buttons (the user's clicks, one after

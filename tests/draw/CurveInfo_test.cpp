@@ -1,9 +1,7 @@
 // A curve's node list as element records: element order, node kinds, flags, units.
 #include "DrawTestSupport.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <tuple>
@@ -142,11 +140,10 @@ TEST_F(CurveInfo, SegmentsAddedToEarlierSubPathsStayInThem) {
     EXPECT_DOUBLE_EQ(late.SubPaths().Item(3).StartX(), 40);
 
     layer.CreateCurve(late);
-    const QString file =
-        QDir::temp().filePath(u"qv_curve_info%1.qvd"_s.arg(QCoreApplication::applicationPid()));
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(u"curve_info.qvd"_s);
     doc.SaveAs(file);
     Document again = app.OpenDocument(file);
-    QFile::remove(file);
     EXPECT_EQ(rows(again.ActivePage().Shapes().Item(1).Curve().GetCurveInfo()), expected);
 }
 

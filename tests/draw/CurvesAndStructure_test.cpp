@@ -2,9 +2,7 @@
 #include "DrawTestSupport.h"
 #include "automation/draw/render/ShapeRenderer.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QPainter>
 
@@ -150,10 +148,10 @@ TEST_F(CurvesAndStructure, CurveOfManyClosedSubPathsPlacedFilledSizedAndSaved) {
         }
     }
 
-    const QString file = QDir::temp().filePath(u"qv_many_subpaths%1.qvd"_s.arg(QCoreApplication::applicationPid()));
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(u"many_subpaths.qvd"_s);
     doc.SaveAs(file);
     Document again = app.OpenDocument(file);
-    QFile::remove(file);
     const Shape back = again.ActivePage().Shapes().Item(1);
     EXPECT_EQ(back.Curve().SubPathCount(), 15000);
     EXPECT_NEAR(back.SizeWidth(), 29.9, 1e-6);

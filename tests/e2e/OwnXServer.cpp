@@ -39,6 +39,14 @@ void letGo(const Claim& claim) {
     ::close(claim.fd);
 }
 
+// The name lies in a folder every account writes to: a file another account put there first
+// (or a link, which the open did not follow) is no claim of the tests', and its number is
+// left alone.
+bool testersOwnFile(int fd) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 bool stillNamed(int fd, const QByteArray& path) {
     struct stat held {}, named {};
     return ::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev &&
@@ -56,10 +64,10 @@ QProcess* StartOwnXServer() {
         // free by looking may be taken by another case's server before this one's claims it.
         // The claim goes with the server's end (its lock with the process's, however it ends).
         const QByteArray claim = QStringLiteral("/tmp/qv-desktop-gone-display-%1").arg(number).toLatin1();
-        const int fd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const int fd = ::open(claim.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !stillNamed(fd, claim)) {
+        if (!testersOwnFile(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !stillNamed(fd, claim)) {
             ::close(fd);
             continue;
         }

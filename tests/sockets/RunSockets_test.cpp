@@ -2,7 +2,8 @@
 // runs it (begin before the first test, end after the last) around processes that leave a
 // socket file behind in each way a test's process can: the check names every one a process
 // of the run made, however briefly it listened and whatever its environment holds, and none
-// that was there before or that a process outside the run made.
+// that was there before or that a process outside the run made. The tests' temporary folder
+// it makes is never one another account made first.
 #include "support/OfficeProcesses.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -109,22 +112,27 @@ const Case kCases[] = {
     {"made by a process outside the run", 1000, false, false, true, false},
 };
 
-QString socketPath(const char* name) {
-    return QStringLiteral("/tmp/qv-check-%1-%2").arg(::getpid()).arg(QLatin1String(name));
+// The socket files lie in a folder of the test's own in /tmp, where the check watches: a
+// name in /tmp itself another account could take first.
+QString socketPath(const QTemporaryDir& folder, const char* name) {
+    return folder.filePath(QStringLiteral("qv-check-%1").arg(QLatin1String(name)));
 }
+
+QTemporaryDir socketFolder() { return QTemporaryDir(QStringLiteral("/tmp/qv-check-XXXXXX")); }
 
 TEST(RunSockets, NamesEverySocketFileTheRunsProcessesLeftAndNoOther) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    const QTemporaryDir sockets = socketFolder();
+    ASSERT_TRUE(dir.isValid() && sockets.isValid());
     const QByteArray mark = "qv-check-" + QByteArray::number(::getpid());
-    const QString before = socketPath("before");
+    const QString before = socketPath(sockets, "before");
     ASSERT_NO_FATAL_FAILURE(leaveSocket(before, 10, false, true, false, mark));
     const Checker begun = check({QStringLiteral("begin"), dir.path(), QString::fromUtf8(mark)});
     ASSERT_EQ(begun.code, 0) << begun.said.toStdString();
     QStringList paths;
     for (size_t i = 0; i < std::size(kCases); ++i) {
         const Case& c = kCases[i];
-        paths << socketPath(QByteArray::number(qulonglong(i)).constData());
+        paths << socketPath(sockets, QByteArray::number(qulonglong(i)).constData());
         ASSERT_NO_FATAL_FAILURE(leaveSocket(paths.last(), c.ms, c.tidy, c.marked, c.away, mark)) << c.what;
     }
     const Checker ended = check({QStringLiteral("end"), dir.path()});
@@ -145,9 +153,10 @@ TEST(RunSockets, NamesEverySocketFileTheRunsProcessesLeftAndNoOther) {
 // runs, and each is told of its own files only.
 TEST(RunSockets, TwoRunsOfOneBuildAtOnceEachCheckTheirOwn) {
     QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
+    const QTemporaryDir sockets = socketFolder();
+    ASSERT_TRUE(dir.isValid() && sockets.isValid());
     const QByteArray mark = "qv-check-" + QByteArray::number(::getpid());
-    const QString first = socketPath("first"), second = socketPath("second");
+    const QString first = socketPath(sockets, "first"), second = socketPath(sockets, "second");
     const Checker begun = check({QStringLiteral("begin"), dir.path(), QString::fromUtf8(mark)});
     ASSERT_EQ(begun.code, 0) << begun.said.toStdString();
 
@@ -173,6 +182,8 @@ TEST(RunSockets, TwoRunsOfOneBuildAtOnceEachCheckTheirOwn) {
 // link put there, is never used, and the run's first step says which folder and why, so that
 // whoever runs the tests can remove it.
 TEST(RunSockets, ATemporaryFolderTakenFirstIsRefusedByName) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "another account's folder is made as root";
     struct Taken {
         const char* what;
         QStringList make; // run as nobody, with the folder's path last

@@ -1,8 +1,10 @@
 #include "support/GimpTestServer.h"
 
+#include "support/KeptGimpProfile.h"
+
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -21,20 +23,6 @@ quint16 FreePort() {
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();
 }
-// A profile GIMP has made once, copied into each new server's folder: making one takes
-// GIMP some twenty seconds on a loaded machine (it queries every plug-in).
-QString TemplateProfile() { return QDir::tempPath() + u"/quorvilla-test-gimp-profile-%1"_s.arg(::getuid()); }
-
-void CopyTree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    for (const QFileInfo& e : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (e.isDir())
-            CopyTree(e.filePath(), to + u'/' + e.fileName());
-        else
-            QFile::copy(e.filePath(), to + u'/' + e.fileName());
-    }
-}
-
 int LastIdOf(const QString& answer) {
     const std::vector<long long> ids = imaging::IntegersOf(answer);
     if (ids.empty())
@@ -51,9 +39,13 @@ GimpTestServer::GimpTestServer() : m_port(FreePort()) {
     // Calls of the tests share the machine with every other test program.
     m_client = std::make_unique<imaging::ScriptFuClient>(m_port, 120000);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (QFileInfo::exists(TemplateProfile() + u"/pluginrc"_s))
-        CopyTree(TemplateProfile(), m_dir.filePath(u"profile"_s));
+    if (const QString kept = KeptGimpProfile(); !kept.isEmpty())
+        CopyGimpProfile(kept, m_dir.filePath(u"profile"_s));
     env.insert(u"GIMP2_DIRECTORY"_s, m_dir.filePath(u"profile"_s)); // never the user's own
+    // GIMP's own temporary files (under gimp/2.10, names another account could take first)
+    // stay in the server's folder too.
+    QDir().mkpath(m_dir.filePath(u"tmp"_s));
+    env.insert(u"TMPDIR"_s, m_dir.filePath(u"tmp"_s));
     m_gimp.setProcessEnvironment(env);
     m_gimp.setProgram(u"gimp-console"_s);
     m_gimp.setArguments({u"-i"_s, u"-d"_s, u"--no-splash"_s, u"-b"_s,
@@ -96,14 +88,8 @@ void GimpTestServer::Stop() {
         }
         m_gimp.waitForFinished(15000);
         // A GIMP that quit cleanly leaves a whole profile: the next servers start from it.
-        if (m_gimp.state() == QProcess::NotRunning && m_gimp.exitCode() == 0 &&
-            !QFileInfo::exists(TemplateProfile())) {
-            QTemporaryDir staging(TemplateProfile() + u"-XXXXXX"_s);
-            staging.setAutoRemove(false);
-            CopyTree(m_dir.filePath(u"profile"_s), staging.path());
-            if (!QDir().rename(staging.path(), TemplateProfile()))
-                QDir(staging.path()).removeRecursively(); // another server's came first
-        }
+        if (m_gimp.state() == QProcess::NotRunning && m_gimp.exitCode() == 0)
+            KeepGimpProfile(m_dir.filePath(u"profile"_s));
     }
     // Whatever is left of it (the main process, Script-Fu and other plug-ins).
     ::kill(-pid_t(m_group), SIGKILL);

@@ -1,7 +1,9 @@
 #pragma once
-// A private GIMP for tests: gimp-console without its interface, its profile in a temporary
-// folder, serving Script-Fu on 127.0.0.1 at a free port. Tests build images and layers
-// through the server with the helpers below.
+// A private GIMP for tests: gimp-console without its interface, its profile and temporary
+// files in a temporary folder of its own (the profile a copy of the kept one,
+// support/KeptGimpProfile, when there is one of the tester's own), serving Script-Fu on
+// 127.0.0.1 at a free port. Tests build images and layers through the server with the
+// helpers below. A server whose GIMP quits cleanly keeps its profile for the next ones.
 //
 // GIMP's Script-Fu server lives in a plug-in process of its own, and killing gimp-console
 // does not end its plug-ins: they would keep the test's output open (ctest then waits for

@@ -1,8 +1,8 @@
 #include "support/ProgramsGimp.h"
 
 #include "automation/imaging/GimpEditor.h"
+#include "support/KeptGimpProfile.h"
 
-#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
@@ -49,8 +49,11 @@ ProgramsGimp::ProgramsGimp() : m_previous(imaging::GimpProgram) {
     const QString console = QStandardPaths::findExecutable(u"gimp-console"_s);
     if (console.isEmpty() || !m_dir.isValid())
         return;
-    // The profile the tests' first GIMP to quit cleanly leaves (support/GimpTestServer).
-    const QString profile = QDir::tempPath() + u"/quorvilla-test-gimp-profile-%1"_s.arg(::getuid());
+    // The profile a test's GIMP left (support/KeptGimpProfile), copied into this launcher's own
+    // folder now: each GIMP started copies it from there, where no other account reaches.
+    const QString kept = KeptGimpProfile();
+    const bool profile = !kept.isEmpty() && CopyGimpProfile(kept, m_dir.filePath(u"profile"_s));
+    const QString copy = u"cp -R '%1/profile' \"$GIMP2_DIRECTORY\"\n"_s;
     QFile script(m_dir.filePath(u"gimp"_s));
     if (!script.open(QIODevice::WriteOnly))
         return;
@@ -58,9 +61,12 @@ ProgramsGimp::ProgramsGimp() : m_previous(imaging::GimpProgram) {
     script.write(u"#!/bin/sh\n"
                  "echo \"$$ $2\" >> '%1/started'\n"
                  "GIMP2_DIRECTORY='%1/profile-'$$\n"
-                 "export GIMP2_DIRECTORY\n"
-                 "[ -f '%2/pluginrc' ] && cp -R '%2' \"$GIMP2_DIRECTORY\"\n"
-                 "exec '%3' -i -d --no-splash \"$@\" >> '%1/gimp.log' 2>&1 < /dev/null\n"_s.arg(m_dir.path(), profile, console)
+                 "TMPDIR='%1/tmp-'$$\n"
+                 "export GIMP2_DIRECTORY TMPDIR\n"
+                 "mkdir \"$TMPDIR\"\n"
+                 "%2"
+                 "exec '%3' -i -d --no-splash \"$@\" >> '%1/gimp.log' 2>&1 < /dev/null\n"_s
+                     .arg(m_dir.path(), profile ? copy.arg(m_dir.path()) : QString(), console)
                      .toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

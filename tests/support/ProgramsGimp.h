@@ -1,11 +1,12 @@
 #pragma once
 // GIMP as the program starts it, for tests: the program runs imaging::GimpProgram with its
 // Script-Fu server's arguments; while this lives that is a launcher of the test's own, which
-// notes each start with its arguments and runs gimp-console with a profile and output in a
-// temporary folder (from the profile GimpTestServer leaves, when there is one), so that
-// the test sees how many GIMPs the program started and on which port. The destructor ends
-// every GIMP the launcher started (asked over its server, then its process group killed)
-// and gives the program its GIMP back.
+// notes each start with its arguments and runs gimp-console with a profile, temporary files
+// and output in a temporary folder of its own (the profile from the one a test's GIMP left,
+// support/KeptGimpProfile, when one of the tester's own was there as this was made), so
+// that the test sees how many GIMPs the program started and on which port. The destructor
+// ends every GIMP the launcher started (asked over its server, then its process group
+// killed) and gives the program its GIMP back.
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>

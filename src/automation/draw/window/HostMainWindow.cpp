@@ -6,6 +6,7 @@
 #include "automation/draw/window/DocumentView.h"
 #include "automation/draw/window/DocumentWindow.h"
 #include "automation/draw/window/PropertyBar.h"
+#include "automation/draw/window/WindowPlace.h"
 #include "platform/Ui.h"
 #include "platform/WindowFrame.h"
 
@@ -83,7 +84,7 @@ QString unitName(int unit) {
 } // namespace
 
 HostMainWindow::HostMainWindow(const Application& application, QWidget* parent)
-    : QMainWindow(parent), m_app(application) {
+    : QMainWindow(parent), m_app(application), m_frame(platform::FrameAllowance) {
     setObjectName(QStringLiteral("HostMainWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
@@ -147,8 +148,8 @@ HostMainWindow::HostMainWindow(const Application& application, QWidget* parent)
     m_placeRecord->setSingleShot(true);
     m_placeRecord->setInterval(500);
     connect(m_placeRecord, &QTimer::timeout, this, [this] {
-        if (writeSetting && isVisible() && !isMinimized())
-            writeSetting(QStringLiteral("DrawHostWindowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
+        if (isVisible() && !isMinimized())
+            storePlace();
     });
     syncDocuments();
 }
@@ -310,24 +311,16 @@ QSize HostMainWindow::firstSize() const {
 }
 
 void HostMainWindow::restoreFromSettings() {
-    const QByteArray geometry =
-        readSetting ? QByteArray::fromBase64(readSetting(QStringLiteral("DrawHostWindowGeometry")).toLatin1())
-                    : QByteArray();
-    if (!geometry.isEmpty() && restoreGeometry(geometry)) {
-        // A place kept on a larger screen, or measured before the window manager's frame
-        // was known, may reach past this screen: the window shrinks and moves until it,
-        // its title bar and its borders, lie in the available area.
-        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-            // The frame's top left corner is where the window is placed.
-            const QRect area = availableArea();
-            const QMargins frame = platform::FrameAllowance;
-            const QSize size = this->size().boundedTo(
-                QSize(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom()));
-            resize(size);
-            const QSize framed = size.grownBy(frame);
-            move(std::clamp(pos().x(), area.left(), area.right() + 1 - framed.width()),
-                 std::clamp(pos().y(), area.top(), area.bottom() + 1 - framed.height()));
-        }
+    const QString stored = readSetting ? readSetting(QStringLiteral("DrawHostWindowGeometry")) : QString();
+    const std::optional<WindowPlace> place = WindowPlace::FromText(stored);
+    if (place) {
+        // By its client area, which X puts where it is asked whatever frame the window
+        // manager adds; a place kept on a larger screen shrinks and moves until the window,
+        // its title bar and its borders as they were, lies in the available area.
+        m_frame = place->frame;
+        setGeometry(place->FittedInto(availableArea()));
+        if (place->maximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
     // The first start: the top left corner of the screen, where the title bar and the
@@ -336,10 +329,18 @@ void HostMainWindow::restoreFromSettings() {
     move(availableArea().topLeft());
 }
 
+void HostMainWindow::storePlace() {
+    if (!writeSetting)
+        return;
+    const WindowPlace place = PlaceOf(*this, m_frame);
+    m_frame = place.frame;
+    writeSetting(QStringLiteral("DrawHostWindowGeometry"), place.ToText());
+}
+
 void HostMainWindow::storeSettings() {
     if (!writeSetting)
         return;
-    writeSetting(QStringLiteral("DrawHostWindowGeometry"), QString::fromLatin1(saveGeometry().toBase64()));
+    storePlace();
     m_recordedDocument.reset();
     recordLastDocument();
 }

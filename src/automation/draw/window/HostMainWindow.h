@@ -110,9 +110,11 @@ public:
     // DrawHostLastDocument.
     std::function<QString(const QString&)> readSetting;
     std::function<void(const QString&, const QString&)> writeSetting;
-    // Puts the window where the settings say it was (after the store is set); without a
-    // stored place (the first start, or no store), at the top left corner of the screen,
-    // at a size that fits it frame and all.
+    // Puts the window where the settings say it was (after the store is set), to the pixel:
+    // its client area where it was, maximised if it was (WindowPlace); smaller and moved only
+    // as far as it must be to fit the screen with the frame it had. Without a stored place
+    // (the first start, or no store), at the top left corner of the screen, at a size that
+    // fits it frame and all.
     void restoreFromSettings();
     // Stores the window's place and size and the active document's file. Both are also
     // stored as they change (the document once it is opened, saved under a name or made
@@ -155,6 +157,7 @@ private:
     void edit(const QString& name, const std::function<void(const Document&)>& action);
     // Stores the active document's file when it is another than the one stored last.
     void recordLastDocument();
+    void storePlace();
 
     Application m_app;
     QTabWidget* m_tabs = nullptr;
@@ -172,6 +175,8 @@ private:
     std::optional<QString> m_recordedDocument;
     // A move or resize is stored once the window has come to rest.
     QTimer* m_placeRecord = nullptr;
+    // The frame the window manager put round the window in its normal state, as last seen.
+    QMargins m_frame;
 };
 
 } // namespace qv::draw

@@ -1,0 +1,37 @@
+#pragma once
+// Where a top-level window was left, as a settings store keeps it between runs: its client
+// area in screen coordinates (not maximised), whether it was maximised, and the frame the
+// window manager had put round it. A window is put back by its client area, which X places
+// where it is asked to whatever frame the window manager adds; the frame is kept only to
+// bring a place inside the screen with its title bar and borders. (A place put back by the
+// frame's corner moves the window by the frame, or by Qt's own nudges at the screen's edge,
+// at every start.)
+#include <QMargins>
+#include <QRect>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace qv::draw {
+
+struct WindowPlace {
+    QRect client;
+    QMargins frame;
+    bool maximized = false;
+
+    // "x|y|width|height|maximised|left|top|right|bottom", pixels.
+    QString ToText() const;
+    // The place in a stored text: the form ToText writes, or Qt's saveGeometry() in Base64
+    // (what the drawing host stored before). nullopt for anything else, "" included.
+    static std::optional<WindowPlace> FromText(const QString& text);
+    // The client area moved, and made smaller, no more than needed for the window to lie in
+    // `area` frame and all.
+    QRect FittedInto(const QRect& area) const;
+};
+
+// The place of `window` (top-level) now. `knownFrame` stands for the frame while the window
+// has none of its normal state to measure (maximised, full screen, not framed yet).
+WindowPlace PlaceOf(const QWidget& window, const QMargins& knownFrame);
+
+} // namespace qv::draw
