@@ -9,6 +9,8 @@
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/OfficeError.h"
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
+#include "automation/office/libreoffice/OfficePipeOwner.h"
+#include "automation/office/libreoffice/SingleInstancePipe.h"
 #include "platform/core/WaitGivenUp.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTemporaryDir>
 
@@ -172,6 +175,23 @@ QString failureOf(const std::function<void()>& attach) {
     return QStringLiteral("no failure");
 }
 
+// The environment variable `name` is `value` while this lives.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const QString& value)
+        : m_name(name), m_was(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name)) {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvironmentVariable() { m_was ? qputenv(m_name, m_saved) : qunsetenv(m_name); }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_was;
+    QByteArray m_saved;
+};
+
 } // namespace
 
 // A request made while the office starts (from inside the wait for it, as the program's
@@ -287,6 +307,80 @@ TEST_F(LibreOfficeSuiteTest, APipeNameOfAnotherAccountIsNeitherCalledNorStartedO
         EXPECT_EQ(launcher.Starts(0), 0) << "an office was launched onto a name another account holds";
         EXPECT_TRUE(failure.contains(path) && failure.contains(QStringLiteral("另一个账户 nobody")))
             << failure.toStdString();
+    }
+}
+
+namespace {
+
+// What the listener on the socket file `path` says first, within 10 s.
+QByteArray firstWords(const QByteArray& path) {
+    QLocalSocket caller;
+    caller.connectToServer(QFile::decodeName(path));
+    QByteArray said;
+    if (!caller.waitForConnected(10000))
+        return said;
+    QElapsedTimer clock;
+    clock.start();
+    while (said.size() < test::kSingleInstanceGreeting.size() && clock.elapsed() < 10000 && caller.waitForReadyRead(1000))
+        said += caller.readAll();
+    caller.abort();
+    return said;
+}
+
+// The offices on `pipe` killed, and the socket files they listened on removed.
+void killOfficesOn(const QString& pipe) {
+    const QList<pid_t> offices = test::WithTheirGroups(test::OfficesOnPipe(pipe));
+    const QStringList sockets = test::ListenedSocketFiles(offices);
+    for (const pid_t pid : offices)
+        ::kill(pid, SIGKILL);
+    test::WaitUntilEnded(offices, 5000);
+    test::RemoveDeadSocketFiles(sockets);
+}
+
+} // namespace
+
+// The single instance as the program names it is the one a real office listens on: for a
+// profile of the suite's own (its URL given to the office) and for the user's default profile
+// (the URL the office makes itself from the configuration folder), in folders whose names are
+// encoded in the URL. The office greets a caller there as the tests' listeners that stand for
+// it do.
+TEST_F(LibreOfficeSuiteTest, TheSingleInstanceIsNamedAsTheOfficeNamesIt) {
+    enum Profile { OwnProfile, UsersProfile, UsersProfileWithoutConfigFolder };
+    const struct {
+        const char* name;
+        Profile profile;
+    } cases[] = {
+        {"a profile of the suite's own", OwnProfile},
+        {"the user's default profile", UsersProfile},
+        // The office then keeps the profile in the home's .config, as the program names it.
+        {"the user's default profile, the configuration folder named but not there", UsersProfileWithoutConfigFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        // A home of the test's own: the user's default profile is never the real user's.
+        const QString folder = dir.filePath(QStringLiteral("配置 a+b(c)&d~e"));
+        QDir().mkpath(folder);
+        const EnvironmentVariable home("HOME", folder);
+        const EnvironmentVariable config("XDG_CONFIG_HOME", folder + QStringLiteral("/config"));
+        if (c.profile != UsersProfileWithoutConfigFolder)
+            QDir().mkpath(folder + QStringLiteral("/config"));
+        LibreOfficeOptions options = waitingOptions(QStringLiteral("named_%1").arg(&c - cases), QString(), 180000);
+        options.headless = true;
+        QString profileUrl = DefaultOfficeProfileUrl(UsersOfficeProfiles());
+        if (c.profile == OwnProfile) {
+            options.profileDir = folder + QStringLiteral("/profile");
+            profileUrl = OfficeProfileUrl(options.profileDir);
+        }
+        const auto ended = qScopeGuard([&] { killOfficesOn(options.pipeName); });
+        LibreOfficeSuite suite(options);
+        ASSERT_EQ(failureOf([&] { suite.AttachExcel(); }), QStringLiteral("no failure"));
+        const QByteArray named = SingleInstancePaths(profileUrl)[0];
+        const QStringList listened = test::ListenedSocketFiles(test::WithTheirGroups(test::OfficesOnPipe(options.pipeName)));
+        ASSERT_TRUE(listened.contains(QFile::decodeName(named)))
+            << profileUrl.toStdString() << " named " << named.toStdString() << "; the office listens on "
+            << listened.join(u' ').toStdString();
+        EXPECT_EQ(firstWords(named), test::kSingleInstanceGreeting);
     }
 }
 

@@ -327,9 +327,11 @@ bool alive(const std::shared_ptr<Session>& session) {
 } // namespace
 
 QString UsersOfficeProfiles() {
-    // As LibreOffice finds the folder: an empty XDG_CONFIG_HOME counts as unset.
+    // As LibreOffice finds the folder: an XDG_CONFIG_HOME that is empty, or names no folder,
+    // counts as unset.
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString folder = config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config;
+    const QString folder =
+        config.isEmpty() || !QFileInfo(config).isDir() ? QDir::homePath() + QStringLiteral("/.config") : config;
     return QDir::cleanPath(QFileInfo(folder + QStringLiteral("/libreoffice")).absoluteFilePath());
 }
 

@@ -1,6 +1,7 @@
 #include "automation/office/libreoffice/OfficePipeOwner.h"
 
 #include "automation/office/OfficeError.h"
+#include "automation/office/libreoffice/SingleInstancePipe.h"
 #include "platform/core/UsersSocket.h"
 
 #include <QFile>
@@ -23,11 +24,14 @@ QString accountName(uid_t account) {
     return QStringLiteral("uid %1").arg(account);
 }
 
+QByteArray pipePath(const char* folder, const QString& pipeName) {
+    return QByteArray(folder) + "/OSL_PIPE_" + QByteArray::number(::getuid()) + '_' + pipeName.toUtf8();
+}
+
 } // namespace
 
 QByteArray OfficePipePath(const QString& pipeName) {
-    const char* folder = ::access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp";
-    return QByteArray(folder) + "/OSL_PIPE_" + QByteArray::number(::getuid()) + '_' + pipeName.toUtf8();
+    return pipePath(::access("/tmp", W_OK) == 0 ? "/tmp" : "/var/tmp", pipeName);
 }
 
 bool UsersOfficeListens(const QString& pipeName) {
@@ -48,6 +52,11 @@ bool UsersOfficeListens(const QString& pipeName) {
     throw OfficeError(QStringLiteral("LibreOffice 的管道 %1 不是套接字文件：LibreOffice 无法在它上面监听。"
                                      "请删除这个文件后再试。")
                           .arg(QFile::decodeName(path)));
+}
+
+QList<QByteArray> SingleInstancePaths(const QString& profileUrl) {
+    const QString name = SingleInstancePipeName(profileUrl);
+    return {pipePath("/tmp", name), pipePath("/var/tmp", name)};
 }
 
 } // namespace qv::office

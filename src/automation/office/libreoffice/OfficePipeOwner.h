@@ -7,6 +7,7 @@
 // listener again and again. The program talks only to a pipe of the user's own and never
 // launches an office onto a name another account holds: it says so instead.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace qv::office {
@@ -20,5 +21,9 @@ QByteArray OfficePipePath(const QString& pipeName);
 // held by another account or by a file that is no socket: no office of the user's can
 // listen there.
 bool UsersOfficeListens(const QString& pipeName);
+
+// The socket files of the single instance of the LibreOffice profile `profileUrl`
+// (SingleInstancePipe.h) of this user, in both temporary folders: /tmp, /var/tmp.
+QList<QByteArray> SingleInstancePaths(const QString& profileUrl);
 
 } // namespace qv::office
