@@ -192,6 +192,14 @@ private:
     QByteArray m_saved;
 };
 
+// The user's configuration folder, where LibreOffice keeps the user's profiles, is `folder`
+// (made) while this lives.
+struct ConfigFolder : EnvironmentVariable {
+    explicit ConfigFolder(const QString& folder) : EnvironmentVariable("XDG_CONFIG_HOME", folder) {
+        QDir().mkpath(folder);
+    }
+};
+
 } // namespace
 
 // A request made while the office starts (from inside the wait for it, as the program's
@@ -306,6 +314,51 @@ TEST_F(LibreOfficeSuiteTest, APipeNameOfAnotherAccountIsNeitherCalledNorStartedO
         EXPECT_EQ(other.Bytes(), 0);
         EXPECT_EQ(launcher.Starts(0), 0) << "an office was launched onto a name another account holds";
         EXPECT_TRUE(failure.contains(path) && failure.contains(QStringLiteral("另一个账户 nobody")))
+            << failure.toStdString();
+    }
+}
+
+// Another account's listener on the single instance of the profile an office would be started
+// with (the user's default profile, or one of the suite's own), in either temporary folder:
+// every office start calls it first, and would hang on a mute one or hand one that answers as
+// the office does the start's arguments (the profile's path, the pipe's name). No office is
+// launched, nothing is sent there, and the user is told whose the name is.
+TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccount) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a listener of another account is started as root";
+    const struct {
+        const char* name;
+        bool ownProfile;
+        int folder; // in SingleInstancePaths: /tmp, /var/tmp
+        bool listens;
+        QByteArray answer;
+    } cases[] = {
+        {"a mute listener on the user's profile", false, 0, true, {}},
+        {"a listener that answers as the office does, on a profile of the suite's own", true, 0, true,
+         test::kSingleInstanceGreeting},
+        {"a socket file of another account in /var/tmp, on the user's profile", false, 1, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ConfigFolder config(dir.filePath(QStringLiteral("config")));
+        test::NotingOfficeLauncher launcher;
+        LibreOfficeOptions options =
+            waitingOptions(QStringLiteral("single_%1").arg(&c - cases), launcher.Path(), 2000);
+        QString profileUrl = DefaultOfficeProfileUrl(dir.filePath(QStringLiteral("config/libreoffice")));
+        if (c.ownProfile) {
+            options.profileDir = dir.filePath(QStringLiteral("profile"));
+            profileUrl = OfficeProfileUrl(options.profileDir);
+        }
+        const QByteArray path = SingleInstancePaths(profileUrl)[c.folder];
+        test::OtherAccountListener other(path, c.listens, c.answer);
+        ASSERT_TRUE(other.Ready()) << other.Errors().toStdString();
+        LibreOfficeSuite suite(options);
+        const QString failure = failureOf([&] { suite.AttachExcel(); });
+        EXPECT_EQ(launcher.Starts(0), 0) << "an office was started onto another account's single instance";
+        EXPECT_EQ(other.Connections(), 0) << "another account's listener was called";
+        EXPECT_EQ(other.Bytes(), 0);
+        EXPECT_TRUE(failure.contains(QFile::decodeName(path)) && failure.contains(QStringLiteral("另一个账户 nobody")))
             << failure.toStdString();
     }
 }

@@ -9,6 +9,7 @@
 #include "automation/office/libreoffice/LoWordProcessor.h"
 #include "automation/office/libreoffice/OfficePipeOwner.h"
 #include "automation/office/libreoffice/PipePeer.h"
+#include "automation/office/libreoffice/SingleInstancePipe.h"
 #include "platform/core/StrayExit.h"
 #include "platform/core/WaitGivenUp.h"
 
@@ -501,6 +502,11 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         const QString soffice = findSoffice(options);
         if (soffice.isEmpty())
             throw OfficeError(NoOfficeSuiteText());
+        // Every office started with the profile first calls its single instance, and hands
+        // an office there the start's arguments: none is started onto another account's.
+        const QString profileUrl = options.profileDir.isEmpty() ? DefaultOfficeProfileUrl(UsersOfficeProfiles())
+                                                                : OfficeProfileUrl(options.profileDir);
+        UsersOfficeRunsOn(profileUrl);
         // No start centre: most attaches are for jobs the program does in documents of its
         // own, and a start centre no one asked for would stay on the screen. The user's own
         // attach shows it (AttachExcelForUser).
@@ -511,8 +517,7 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
             args << QStringLiteral("--headless") << QStringLiteral("--invisible");
         if (!options.profileDir.isEmpty()) {
             QDir().mkpath(options.profileDir);
-            args << QStringLiteral("-env:UserInstallation=") +
-                        QUrl::fromLocalFile(QFileInfo(options.profileDir).absoluteFilePath()).toString(QUrl::FullyEncoded);
+            args << QStringLiteral("-env:UserInstallation=") + profileUrl;
         }
         if (options.profileDir.isEmpty()) {
             // The user's own office: it must outlive this program, but not the display while
