@@ -31,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -200,6 +201,31 @@ struct ConfigFolder : EnvironmentVariable {
     }
 };
 
+// A listener of the test's own (the user's) on `path`, standing for an office of the user's.
+class UsersListener {
+public:
+    explicit UsersListener(const QByteArray& path) : m_path(path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listens = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(m_fd, 16) == 0;
+    }
+    ~UsersListener() {
+        ::close(m_fd);
+        if (m_listens)
+            ::unlink(m_path.constData());
+    }
+    UsersListener(const UsersListener&) = delete;
+    UsersListener& operator=(const UsersListener&) = delete;
+    bool Listens() const { return m_listens; }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+    bool m_listens = false;
+};
+
 } // namespace
 
 // A request made while the office starts (from inside the wait for it, as the program's
@@ -360,6 +386,67 @@ TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccoun
         EXPECT_EQ(other.Bytes(), 0);
         EXPECT_TRUE(failure.contains(QFile::decodeName(path)) && failure.contains(QStringLiteral("另一个账户 nobody")))
             << failure.toStdString();
+    }
+}
+
+// Another account takes a name of the office's pipes right after the start launched the
+// user's office: the pipe's (the office cannot take it, and calls that listener without end)
+// or its profile's single instance (the office hangs on it). The start fails with the message
+// naming the account, and the office it launched is ended with it. An office of the user's
+// that already ran on the profile took the launch's request over: not the launch's to end, it
+// is asked to stop accepting on that pipe again, through its single instance.
+TEST_F(LibreOfficeSuiteTest, ANameTakenWhileTheLaunchedOfficeComesUpEndsTheLaunch) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a listener of another account is started as root";
+    enum Taken { ThePipe, TheSingleInstance };
+    const struct {
+        const char* name;
+        Taken taken;
+        bool usersOfficeRuns;
+    } cases[] = {
+        {"the pipe's name", ThePipe, false},
+        {"the single instance's name", TheSingleInstance, false},
+        {"the pipe's name, with an office of the user's running on the profile", ThePipe, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ConfigFolder config(dir.filePath(QStringLiteral("config")));
+        const QString profileUrl = DefaultOfficeProfileUrl(dir.filePath(QStringLiteral("config/libreoffice")));
+        test::NotingOfficeLauncher launcher(true);
+        LibreOfficeOptions options = waitingOptions(QStringLiteral("taken_%1").arg(&c - cases), launcher.Path(), 20000);
+        const QByteArray path = c.taken == ThePipe ? OfficePipePath(options.pipeName) : SingleInstancePaths(profileUrl)[0];
+        std::unique_ptr<UsersListener> usersOffice;
+        if (c.usersOfficeRuns) {
+            usersOffice = std::make_unique<UsersListener>(SingleInstancePaths(profileUrl)[0]);
+            ASSERT_TRUE(usersOffice->Listens());
+        }
+        std::unique_ptr<test::OtherAccountListener> other;
+        options.wait = [&](const std::function<bool()>& ended) {
+            QElapsedTimer clock;
+            clock.start();
+            while (launcher.Processes().isEmpty() && !ended() && clock.elapsed() < 20000)
+                QThread::msleep(10);
+            other = std::make_unique<test::OtherAccountListener>(path, true);
+            return pollUntil(ended);
+        };
+        LibreOfficeSuite suite(options);
+        const QString failure = failureOf([&] { suite.AttachExcel(); });
+        ASSERT_TRUE(other && other->Ready()) << "no launch, or no listener";
+        EXPECT_TRUE(failure.contains(QFile::decodeName(path)) && failure.contains(QStringLiteral("另一个账户 nobody")))
+            << failure.toStdString();
+        const QList<pid_t> launched = launcher.Processes();
+        ASSERT_FALSE(launched.isEmpty());
+        EXPECT_TRUE(test::WaitUntilEnded({launched.first()}, 5000)) << "the launched office outlived the start";
+        const QStringList calls = launcher.Arguments();
+        if (c.usersOfficeRuns) {
+            ASSERT_EQ(calls.size(), 2) << calls.join(u'\n').toStdString();
+            EXPECT_TRUE(calls[1].startsWith(QStringLiteral("--unaccept=pipe,name=%1;urp; ").arg(options.pipeName)))
+                << calls[1].toStdString();
+        } else {
+            EXPECT_EQ(calls.size(), 1) << calls.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(other->Bytes(), 0);
     }
 }
 

@@ -506,19 +506,32 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         // an office there the start's arguments: none is started onto another account's.
         const QString profileUrl = options.profileDir.isEmpty() ? DefaultOfficeProfileUrl(UsersOfficeProfiles())
                                                                 : OfficeProfileUrl(options.profileDir);
-        UsersOfficeRunsOn(profileUrl);
+        const bool handedOver = UsersOfficeRunsOn(profileUrl);
         // No start centre: most attaches are for jobs the program does in documents of its
         // own, and a start centre no one asked for would stay on the screen. The user's own
         // attach shows it (AttachExcelForUser).
         lo::LaunchedOffice launched;
-        QStringList args{QStringLiteral("--accept=pipe,name=%1;urp;").arg(options.pipeName),
-                         QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
+        const QString accept = QStringLiteral("pipe,name=%1;urp;").arg(options.pipeName);
+        QStringList others{QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
         if (options.headless)
-            args << QStringLiteral("--headless") << QStringLiteral("--invisible");
+            others << QStringLiteral("--headless") << QStringLiteral("--invisible");
         if (!options.profileDir.isEmpty()) {
             QDir().mkpath(options.profileDir);
-            args << QStringLiteral("-env:UserInstallation=") + profileUrl;
+            others << QStringLiteral("-env:UserInstallation=") + profileUrl;
         }
+        const QStringList args = QStringList{QStringLiteral("--accept=") + accept} + others;
+        // Another account took a name of the office's pipes while the office comes up: it
+        // cannot take the pipe's and would call that listener without end, or it hangs on
+        // the single instance's. What this start launched is ended (an office of the suite's
+        // own with the start's failure); an office of the user's that took the request over
+        // is asked to stop accepting there, through its single instance while that is still
+        // the user's.
+        const auto givenUp = [&] {
+            launched.End();
+            start.process.reset();
+            if (handedOver && UsersOfficeRunsOn(profileUrl))
+                lo::StopAccepting(soffice, accept, others, 10000);
+        };
         if (options.profileDir.isEmpty()) {
             // The user's own office: it must outlive this program, but not the display while
             // it is still awaited.
@@ -541,13 +554,21 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         };
         // Polls the pipe until the office being started answers.
         const auto waitForOffice = [&] {
-            Link answered;
-            while (!(answered = tryConnect(errand, local, options.pipeName, deadline)).context.is()) {
+            for (;;) {
+                Link answered;
+                try {
+                    NoSingleInstanceOfAnotherAccount(profileUrl);
+                    answered = tryConnect(errand, local, options.pipeName, deadline);
+                } catch (const PipeOfAnotherAccount&) {
+                    givenUp();
+                    throw;
+                }
+                if (answered.context.is())
+                    return answered;
                 if (deadline.hasExpired())
                     throw OfficeError(notStartedInTime(options));
                 pause(100);
             }
-            return answered;
         };
         deadline = QDeadlineTimer(options.startTimeoutMs);
         remote = waitForOffice();
