@@ -4,14 +4,21 @@
 // and could relay them to an office of its own that the user then works in) and launches no
 // office onto its name (one launched there cannot take it, and calls that listener again and
 // again). 关联Excel数据 tells the user whose the name is, and the program goes on answering.
+// The same holds for the pipe of the profile's single instance, which every office start calls
+// first and hands its arguments to; and a name taken while the office the program launched
+// comes up ends that office, so that it does not call the listener there without end.
+#include "HeldOffice.h"
 #include "ProgramWithOffice.h"
 
+#include "automation/office/libreoffice/OfficePipeOwner.h"
+#include "automation/office/libreoffice/SingleInstancePipe.h"
 #include "support/OtherAccountListener.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <unistd.h>
 
 using namespace qv::e2e;
@@ -44,6 +51,114 @@ TEST_F(OfficePipeOwner, LinkingTheDataNeverCallsAListenerOfAnotherAccountOnThePi
     EXPECT_TRUE(WaitUntil([&] { return messageBoxes().empty(); }, 5000)) << "the message did not go";
     EXPECT_NE(x.find(kDataSource), 0u) << "the data-source dialog went with the message";
 }
+
+// Another account's listener on the single instance of the user's profile, put there before
+// the user's office came: a mute one, on which every office start would hang (the user got
+// only "没有在 60 秒内启动完成"), or one that answers as the office does, which would be handed
+// the start's arguments (the profile's path, the pipe's name) while the user's office went
+// away. 关联Excel数据 starts no office onto it and tells the user whose the name is; nothing
+// is sent there.
+struct ListenerCase {
+    const char* name;
+    bool answers;
+};
+
+class SingleInstanceOfAnotherAccount : public OfficePipeOwner, public ::testing::WithParamInterface<ListenerCase> {};
+
+TEST_P(SingleInstanceOfAnotherAccount, LinkingTheDataStartsNoOfficeOntoIt) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a listener of another account is started as root";
+    const QByteArray path = qv::office::SingleInstancePaths(qv::office::OfficeProfileUrl(users->Profile()))[0];
+    qv::test::OtherAccountListener other(path, true,
+                                         GetParam().answers ? qv::test::kSingleInstanceGreeting : QByteArray());
+    ASSERT_TRUE(other.Ready()) << other.Errors().toStdString();
+
+    ASSERT_NE(openDataSource(), 0u) << "the data-source dialog did not come: " << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 30000))
+        << "no message came: " << order().toStdString();
+    EXPECT_EQ(other.Connections(), 0) << "another account's single instance was called";
+    EXPECT_EQ(other.Bytes(), 0) << "the start's arguments went to another account's listener";
+    EXPECT_TRUE(OfficesOnPipe(pipe).isEmpty()) << "an office was started onto another account's single instance";
+}
+
+INSTANTIATE_TEST_SUITE_P(Listeners, SingleInstanceOfAnotherAccount,
+                         ::testing::Values(ListenerCase{"Mute", false}, ListenerCase{"AnsweringAsTheOffice", true}),
+                         [](const ::testing::TestParamInfo<ListenerCase>& info) { return std::string(info.param.name); });
+
+// Another account binds the pipe's name right after the program launched the office for
+// 关联Excel数据, before the office could: the office cannot take it and calls that listener
+// without end (thousands of connections a second, for good). The program, held still
+// meanwhile as a loaded machine holds it, looks again only once the office calls the listener:
+// it tells the user whose the name is, and the office it launched is gone, whichever took the
+// launch's request: a new office, or an office of the user's that already ran on the profile
+// (started from the desktop, without the program's pipe), which stays and stops calling.
+enum class TakenBy { NewOffice, TheUsersRunningOffice };
+struct LaunchCase {
+    const char* name;
+    TakenBy takenBy;
+};
+
+class NameTakenAfterTheLaunch : public OfficePipeOwner, public ::testing::WithParamInterface<LaunchCase> {
+protected:
+    void TearDown() override {
+        if (programHeld)
+            ::kill(pid_t(program.processId()), SIGCONT);
+        OfficePipeOwner::TearDown();
+        usersOffice.stop();
+    }
+
+    OwnOffice usersOffice;
+    bool programHeld = false;
+};
+
+TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a listener of another account is started as root";
+    if (GetParam().takenBy == TakenBy::TheUsersRunningOffice) {
+        // Its start centre put aside (minimized), so that it takes no keys meant for the program.
+        ASSERT_TRUE(usersOffice.start(OfficeProgram(QStringLiteral("soffice.bin")),
+                                      {QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                                       QStringLiteral("--minimized")}));
+        const QString single = QFile::decodeName(
+            qv::office::SingleInstancePaths(qv::office::OfficeProfileUrl(users->Profile()))[0]);
+        ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(single) && !qv::test::NobodyListensOn(single); }, 120000))
+            << "the user's office did not come up";
+        ASSERT_NE(waitForOfficeWindow(60000), 0u) << "the user's office showed no window";
+        Pause(1000);
+    }
+    ASSERT_NE(openDataSource(), 0u) << "the data-source dialog did not come: " << order().toStdString();
+    std::unique_ptr<qv::test::OtherAccountListener> other;
+    {
+        HeldAtLaunch launch(pipe);
+        ASSERT_TRUE(launch.Holds()) << "关联Excel数据 launched no office: " << order().toStdString();
+        programHeld = ::kill(pid_t(program.processId()), SIGSTOP) == 0;
+        ASSERT_TRUE(programHeld);
+        other = std::make_unique<qv::test::OtherAccountListener>(
+            QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe)), true);
+        ASSERT_TRUE(other->Ready()) << other->Errors().toStdString();
+    }
+    EXPECT_TRUE(WaitUntil([&] { return other->Connections() > 0; }, 120000)) << "no office called the listener";
+    ::kill(pid_t(program.processId()), SIGCONT);
+    programHeld = false;
+
+    EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 30000)) << "no message came: " << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return OfficesOnPipe(pipe).isEmpty(); }, 15000))
+        << OfficesOnPipe(pipe).size() << " processes of the launch outlived the start";
+    const int before = other->Connections();
+    Pause(3000);
+    const int after = other->Connections();
+    EXPECT_EQ(after - before, 0) << "the listener was called " << after - before << " times in 3 s after the message ("
+                                 << after << " in all)";
+    if (GetParam().takenBy == TakenBy::TheUsersRunningOffice) {
+        EXPECT_TRUE(::kill(usersOffice.pid(), 0) == 0 && !usersOffice.finished(0)) << "the user's office was ended";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Launches, NameTakenAfterTheLaunch,
+    ::testing::Values(LaunchCase{"ANewOffice", TakenBy::NewOffice},
+                      LaunchCase{"TheUsersRunningOffice", TakenBy::TheUsersRunningOffice}),
+    [](const ::testing::TestParamInfo<LaunchCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

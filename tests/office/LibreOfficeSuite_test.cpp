@@ -9,6 +9,8 @@
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/OfficeError.h"
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
+#include "automation/office/libreoffice/OfficePipeOwner.h"
+#include "automation/office/libreoffice/SingleInstancePipe.h"
 #include "platform/core/WaitGivenUp.h"
 
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTemporaryDir>
 
@@ -28,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <memory>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -172,6 +176,56 @@ QString failureOf(const std::function<void()>& attach) {
     return QStringLiteral("no failure");
 }
 
+// The environment variable `name` is `value` while this lives.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const QString& value)
+        : m_name(name), m_was(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name)) {
+        qputenv(name, QFile::encodeName(value));
+    }
+    ~EnvironmentVariable() { m_was ? qputenv(m_name, m_saved) : qunsetenv(m_name); }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* m_name;
+    bool m_was;
+    QByteArray m_saved;
+};
+
+// The user's configuration folder, where LibreOffice keeps the user's profiles, is `folder`
+// (made) while this lives.
+struct ConfigFolder : EnvironmentVariable {
+    explicit ConfigFolder(const QString& folder) : EnvironmentVariable("XDG_CONFIG_HOME", folder) {
+        QDir().mkpath(folder);
+    }
+};
+
+// A listener of the test's own (the user's) on `path`, standing for an office of the user's.
+class UsersListener {
+public:
+    explicit UsersListener(const QByteArray& path) : m_path(path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listens = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::listen(m_fd, 16) == 0;
+    }
+    ~UsersListener() {
+        ::close(m_fd);
+        if (m_listens)
+            ::unlink(m_path.constData());
+    }
+    UsersListener(const UsersListener&) = delete;
+    UsersListener& operator=(const UsersListener&) = delete;
+    bool Listens() const { return m_listens; }
+
+private:
+    QByteArray m_path;
+    int m_fd = -1;
+    bool m_listens = false;
+};
+
 } // namespace
 
 // A request made while the office starts (from inside the wait for it, as the program's
@@ -287,6 +341,186 @@ TEST_F(LibreOfficeSuiteTest, APipeNameOfAnotherAccountIsNeitherCalledNorStartedO
         EXPECT_EQ(launcher.Starts(0), 0) << "an office was launched onto a name another account holds";
         EXPECT_TRUE(failure.contains(path) && failure.contains(QStringLiteral("另一个账户 nobody")))
             << failure.toStdString();
+    }
+}
+
+// Another account's listener on the single instance of the profile an office would be started
+// with (the user's default profile, or one of the suite's own), in either temporary folder:
+// every office start calls it first, and would hang on a mute one or hand one that answers as
+// the office does the start's arguments (the profile's path, the pipe's name). No office is
+// launched, nothing is sent there, and the user is told whose the name is.
+TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccount) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a listener of another account is started as root";
+    const struct {
+        const char* name;
+        bool ownProfile;
+        int folder; // in SingleInstancePaths: /tmp, /var/tmp
+        bool listens;
+        QByteArray answer;
+    } cases[] = {
+        {"a mute listener on the user's profile", false, 0, true, {}},
+        {"a listener that answers as the office does, on a profile of the suite's own", true, 0, true,
+         test::kSingleInstanceGreeting},
+        {"a socket file of another account in /var/tmp, on the user's profile", false, 1, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ConfigFolder config(dir.filePath(QStringLiteral("config")));
+        test::NotingOfficeLauncher launcher;
+        LibreOfficeOptions options =
+            waitingOptions(QStringLiteral("single_%1").arg(&c - cases), launcher.Path(), 2000);
+        QString profileUrl = DefaultOfficeProfileUrl(dir.filePath(QStringLiteral("config/libreoffice")));
+        if (c.ownProfile) {
+            options.profileDir = dir.filePath(QStringLiteral("profile"));
+            profileUrl = OfficeProfileUrl(options.profileDir);
+        }
+        const QByteArray path = SingleInstancePaths(profileUrl)[c.folder];
+        test::OtherAccountListener other(path, c.listens, c.answer);
+        ASSERT_TRUE(other.Ready()) << other.Errors().toStdString();
+        LibreOfficeSuite suite(options);
+        const QString failure = failureOf([&] { suite.AttachExcel(); });
+        EXPECT_EQ(launcher.Starts(0), 0) << "an office was started onto another account's single instance";
+        EXPECT_EQ(other.Connections(), 0) << "another account's listener was called";
+        EXPECT_EQ(other.Bytes(), 0);
+        EXPECT_TRUE(failure.contains(QFile::decodeName(path)) && failure.contains(QStringLiteral("另一个账户 nobody")))
+            << failure.toStdString();
+    }
+}
+
+// Another account takes a name of the office's pipes right after the start launched the
+// user's office: the pipe's (the office cannot take it, and calls that listener without end)
+// or its profile's single instance (the office hangs on it). The start fails with the message
+// naming the account, and the office it launched is ended with it. An office of the user's
+// that already ran on the profile took the launch's request over: not the launch's to end, it
+// is asked to stop accepting on that pipe again, through its single instance.
+TEST_F(LibreOfficeSuiteTest, ANameTakenWhileTheLaunchedOfficeComesUpEndsTheLaunch) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a listener of another account is started as root";
+    enum Taken { ThePipe, TheSingleInstance };
+    const struct {
+        const char* name;
+        Taken taken;
+        bool usersOfficeRuns;
+    } cases[] = {
+        {"the pipe's name", ThePipe, false},
+        {"the single instance's name", TheSingleInstance, false},
+        {"the pipe's name, with an office of the user's running on the profile", ThePipe, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const ConfigFolder config(dir.filePath(QStringLiteral("config")));
+        const QString profileUrl = DefaultOfficeProfileUrl(dir.filePath(QStringLiteral("config/libreoffice")));
+        test::NotingOfficeLauncher launcher(true);
+        LibreOfficeOptions options = waitingOptions(QStringLiteral("taken_%1").arg(&c - cases), launcher.Path(), 20000);
+        const QByteArray path = c.taken == ThePipe ? OfficePipePath(options.pipeName) : SingleInstancePaths(profileUrl)[0];
+        std::unique_ptr<UsersListener> usersOffice;
+        if (c.usersOfficeRuns) {
+            usersOffice = std::make_unique<UsersListener>(SingleInstancePaths(profileUrl)[0]);
+            ASSERT_TRUE(usersOffice->Listens());
+        }
+        std::unique_ptr<test::OtherAccountListener> other;
+        options.wait = [&](const std::function<bool()>& ended) {
+            QElapsedTimer clock;
+            clock.start();
+            while (launcher.Processes().isEmpty() && !ended() && clock.elapsed() < 20000)
+                QThread::msleep(10);
+            other = std::make_unique<test::OtherAccountListener>(path, true);
+            return pollUntil(ended);
+        };
+        LibreOfficeSuite suite(options);
+        const QString failure = failureOf([&] { suite.AttachExcel(); });
+        ASSERT_TRUE(other && other->Ready()) << "no launch, or no listener";
+        EXPECT_TRUE(failure.contains(QFile::decodeName(path)) && failure.contains(QStringLiteral("另一个账户 nobody")))
+            << failure.toStdString();
+        const QList<pid_t> launched = launcher.Processes();
+        ASSERT_FALSE(launched.isEmpty());
+        EXPECT_TRUE(test::WaitUntilEnded({launched.first()}, 5000)) << "the launched office outlived the start";
+        const QStringList calls = launcher.Arguments();
+        if (c.usersOfficeRuns) {
+            ASSERT_EQ(calls.size(), 2) << calls.join(u'\n').toStdString();
+            EXPECT_TRUE(calls[1].startsWith(QStringLiteral("--unaccept=pipe,name=%1;urp; ").arg(options.pipeName)))
+                << calls[1].toStdString();
+        } else {
+            EXPECT_EQ(calls.size(), 1) << calls.join(u'\n').toStdString();
+        }
+        EXPECT_EQ(other->Bytes(), 0);
+    }
+}
+
+namespace {
+
+// What the listener on the socket file `path` says first, within 10 s.
+QByteArray firstWords(const QByteArray& path) {
+    QLocalSocket caller;
+    caller.connectToServer(QFile::decodeName(path));
+    QByteArray said;
+    if (!caller.waitForConnected(10000))
+        return said;
+    QElapsedTimer clock;
+    clock.start();
+    while (said.size() < test::kSingleInstanceGreeting.size() && clock.elapsed() < 10000 && caller.waitForReadyRead(1000))
+        said += caller.readAll();
+    caller.abort();
+    return said;
+}
+
+// The offices on `pipe` killed, and the socket files they listened on removed.
+void killOfficesOn(const QString& pipe) {
+    const QList<pid_t> offices = test::WithTheirGroups(test::OfficesOnPipe(pipe));
+    const QStringList sockets = test::ListenedSocketFiles(offices);
+    for (const pid_t pid : offices)
+        ::kill(pid, SIGKILL);
+    test::WaitUntilEnded(offices, 5000);
+    test::RemoveDeadSocketFiles(sockets);
+}
+
+} // namespace
+
+// The single instance as the program names it is the one a real office listens on: for a
+// profile of the suite's own (its URL given to the office) and for the user's default profile
+// (the URL the office makes itself from the configuration folder), in folders whose names are
+// encoded in the URL. The office greets a caller there as the tests' listeners that stand for
+// it do.
+TEST_F(LibreOfficeSuiteTest, TheSingleInstanceIsNamedAsTheOfficeNamesIt) {
+    enum Profile { OwnProfile, UsersProfile, UsersProfileWithoutConfigFolder };
+    const struct {
+        const char* name;
+        Profile profile;
+    } cases[] = {
+        {"a profile of the suite's own", OwnProfile},
+        {"the user's default profile", UsersProfile},
+        // The office then keeps the profile in the home's .config, as the program names it.
+        {"the user's default profile, the configuration folder named but not there", UsersProfileWithoutConfigFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        // A home of the test's own: the user's default profile is never the real user's.
+        const QString folder = dir.filePath(QStringLiteral("配置 a+b(c)&d~e"));
+        QDir().mkpath(folder);
+        const EnvironmentVariable home("HOME", folder);
+        const EnvironmentVariable config("XDG_CONFIG_HOME", folder + QStringLiteral("/config"));
+        if (c.profile != UsersProfileWithoutConfigFolder)
+            QDir().mkpath(folder + QStringLiteral("/config"));
+        LibreOfficeOptions options = waitingOptions(QStringLiteral("named_%1").arg(&c - cases), QString(), 180000);
+        options.headless = true;
+        QString profileUrl = DefaultOfficeProfileUrl(UsersOfficeProfiles());
+        if (c.profile == OwnProfile) {
+            options.profileDir = folder + QStringLiteral("/profile");
+            profileUrl = OfficeProfileUrl(options.profileDir);
+        }
+        const auto ended = qScopeGuard([&] { killOfficesOn(options.pipeName); });
+        LibreOfficeSuite suite(options);
+        ASSERT_EQ(failureOf([&] { suite.AttachExcel(); }), QStringLiteral("no failure"));
+        const QByteArray named = SingleInstancePaths(profileUrl)[0];
+        const QStringList listened = test::ListenedSocketFiles(test::WithTheirGroups(test::OfficesOnPipe(options.pipeName)));
+        ASSERT_TRUE(listened.contains(QFile::decodeName(named)))
+            << profileUrl.toStdString() << " named " << named.toStdString() << "; the office listens on "
+            << listened.join(u' ').toStdString();
+        EXPECT_EQ(firstWords(named), test::kSingleInstanceGreeting);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "support/OfficeProcesses.h"
 
-#include <QCryptographicHash>
+#include "automation/office/libreoffice/SingleInstancePipe.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QUrl>
 
 #include <algorithm>
 #include <cerrno>
@@ -156,15 +156,8 @@ QStringList OfficeSocketFiles(const QString& pipe, const QString& profileUrl) {
     QStringList names;
     if (!pipe.isEmpty())
         names << pipe;
-    if (!profileUrl.isEmpty()) {
-        const QByteArray digest = QCryptographicHash::hash(
-            QByteArray(reinterpret_cast<const char*>(profileUrl.utf16()), profileUrl.size() * qsizetype(sizeof(char16_t))),
-            QCryptographicHash::Md5);
-        QString hash;
-        for (const char byte : digest)
-            hash += QString::number(uchar(byte), 16);
-        names << QStringLiteral("SingleOfficeIPC_") + hash;
-    }
+    if (!profileUrl.isEmpty())
+        names << office::SingleInstancePipeName(profileUrl);
     QStringList files;
     for (const QString& name : names)
         for (const char* folder : {"/tmp", "/var/tmp"})
@@ -181,10 +174,11 @@ QStringList OfficeSocketFilesOfCommand(const QStringList& args) {
             profile = arg.mid(int(qstrlen("-env:UserInstallation=")));
     }
     if (profile.isEmpty()) {
+        // The office takes the configuration folder only where it is one.
         QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-        if (!config.startsWith(u'/'))
+        if (!config.startsWith(u'/') || !QFileInfo(config).isDir())
             config = QDir::homePath() + QStringLiteral("/.config");
-        profile = QUrl::fromLocalFile(config + QStringLiteral("/libreoffice/4")).toString(QUrl::FullyEncoded);
+        profile = office::DefaultOfficeProfileUrl(config + QStringLiteral("/libreoffice"));
     }
     return OfficeSocketFiles(pipe, profile);
 }

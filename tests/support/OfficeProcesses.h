@@ -5,6 +5,7 @@
 // temporary folder whatever TMPDIR says, and removes them only when it ends in order: an
 // office ended by a signal, or dying with its X server, leaves them there, and whoever ended
 // it (or saw it live) removes them.
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -39,15 +40,18 @@ QSet<quint64> SocketsOf(pid_t pid);
 QStringList ListenedSocketFiles(const QList<pid_t>& pids);
 
 // The socket files an office makes, found by their names: its pipe `pipe` (none for "") and
-// its profile's single instance, SingleOfficeIPC_<hash> (the MD5 of the profile's URL
-// `profileUrl` in UTF-16, each byte in hex without a leading zero; none for ""), in /tmp and
-// /var/tmp. An office that dies with its X server removes neither, and is not there to be
-// asked what it held.
+// its profile's single instance, as the program names it (office::SingleInstancePipeName of
+// the profile's URL `profileUrl`; none for ""), in /tmp and /var/tmp. An office that dies
+// with its X server removes neither, and is not there to be asked what it held.
 QStringList OfficeSocketFiles(const QString& pipe, const QString& profileUrl);
 // Those of an office started with `args`: the pipe of its --accept, the profile of its
 // -env:UserInstallation, or the user's default profile (the configuration folder's
 // libreoffice/4) without one.
 QStringList OfficeSocketFilesOfCommand(const QStringList& args);
+
+// What an office's single instance says to each caller before it reads the caller's
+// arguments (LibreOfficeSuite_test reads it from a real office's).
+inline const QByteArray kSingleInstanceGreeting("InternalIPC::SendArguments", 27);
 
 // Whether `file` is a socket file nobody listens on any more: a connection is refused.
 bool NobodyListensOn(const QString& file);

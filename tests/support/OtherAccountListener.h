@@ -1,10 +1,11 @@
 #pragma once
 // A listener of another account on a socket path in the system's temporary folder, as another
 // user of the machine puts one there: Python's socket module run under setpriv as nobody
-// (uid 65534). It takes every connection and answers nothing, and tells the test each
-// connection it took and each piece of data sent to it. One that does not listen binds the
-// path and ends at once: its socket file stays, nobody listening, as after a listener that
-// ended. The file goes with this object.
+// (uid 65534). It takes every connection and answers nothing, or `answer` at once (as a
+// program it stands for greets its caller), and tells the test each connection it took and
+// each piece of data sent to it. One that does not listen binds the path and ends at once:
+// its socket file stays, nobody listening, as after a listener that ended. The file goes with
+// this object.
 //
 // On the abstract name of the path instead (Linux's names without a file, which have no owner:
 // any account binds one that is free), it holds the name while it runs.
@@ -21,12 +22,16 @@ class OtherAccountListener {
 public:
     enum Name { File, AbstractName };
 
-    OtherAccountListener(const QByteArray& path, bool listens, Name name = File) : m_path(path), m_name(name) {
+    OtherAccountListener(const QByteArray& path, bool listens, const QByteArray& answer)
+        : OtherAccountListener(path, listens, File, answer) {}
+    OtherAccountListener(const QByteArray& path, bool listens, Name name = File, const QByteArray& answer = {})
+        : m_path(path), m_name(name) {
         m_process.start(QStringLiteral("setpriv"),
                         {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
                          QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QString::fromLatin1(kScript),
                          QString::fromLocal8Bit(path), listens ? QStringLiteral("1") : QStringLiteral("0"),
-                         name == AbstractName ? QStringLiteral("abstract") : QStringLiteral("file")});
+                         name == AbstractName ? QStringLiteral("abstract") : QStringLiteral("file"),
+                         QString::fromLatin1(answer.toHex())});
         const QDeadlineTimer deadline(20000);
         while (!m_output.contains(listens ? "listening\n" : "left\n") && !deadline.hasExpired() &&
                m_process.state() != QProcess::NotRunning) {
@@ -75,12 +80,15 @@ s.listen(64)
 if sys.argv[2] != "1":
     print("left", flush=True)
     sys.exit(0)
+answer = bytes.fromhex(sys.argv[4])
 lock = threading.Lock()
 def say(text):
     with lock:
         sys.stdout.write(text + "\n")
         sys.stdout.flush()
 def take(c):
+    if answer:
+        c.sendall(answer)
     while True:
         got = c.recv(65536)
         if not got:

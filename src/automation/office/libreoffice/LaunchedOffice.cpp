@@ -50,4 +50,29 @@ LaunchedOffice::~LaunchedOffice() {
     }
 }
 
+void LaunchedOffice::End() {
+    if (m_target == 0)
+        return;
+    ::kill(m_target, SIGKILL);
+    for (auto& slot : g_awaited) {
+        pid_t held = m_target;
+        slot.compare_exchange_strong(held, 0);
+    }
+    m_target = 0;
+}
+
+void StopAccepting(const QString& program, const QString& accept, const QStringList& args, int ms) {
+    QProcess request;
+    request.setStandardInputFile(QProcess::nullDevice());
+    request.setStandardOutputFile(QProcess::nullDevice());
+    request.setStandardErrorFile(QProcess::nullDevice());
+    // A group of its own, so that an office it became is ended whole.
+    request.setChildProcessModifier([] { ::setpgid(0, 0); });
+    request.start(program, QStringList{QStringLiteral("--unaccept=") + accept} + args);
+    if (!request.waitForStarted(ms) || request.waitForFinished(ms))
+        return;
+    ::kill(-pid_t(request.processId()), SIGKILL);
+    request.waitForFinished(5000);
+}
+
 } // namespace qv::office::lo

@@ -21,11 +21,26 @@ public:
 
     // Launches `program` detached with `args`; false when it could not be started.
     bool Launch(const QString& program, const QStringList& args);
+    // Ends it with its process group at once, as at the display's end: the start gave it up
+    // because a pipe it was to listen on or to call turned out to be another account's, where
+    // it would call that account's listener without end. The group holds only what this
+    // launch started: an office of the user's that already ran and took the launch's request
+    // over runs in a session of its own and is not touched (StopAccepting).
+    void End();
 
 private:
     // What kill() is given: minus the launched process's group (startDetached gives it a
     // session of its own), else the process itself.
     pid_t m_target = 0;
 };
+
+// Asks an office of the user's that already runs on the launch's profile, and took a launch's
+// request to accept on `accept` ("pipe,name=…;urp;") over, to stop accepting there again:
+// `program --unaccept=<accept>` with the launch's other arguments `args`, which the office
+// takes over through its single instance as it took the launch's. Its acceptor cannot take a
+// name another account holds and would call that account's listener without end. Waits up to
+// `ms` for the hand-over; a launch still running then (no office ran there after all, and it
+// became one of its own) is ended with its process group.
+void StopAccepting(const QString& program, const QString& accept, const QStringList& args, int ms);
 
 } // namespace qv::office::lo

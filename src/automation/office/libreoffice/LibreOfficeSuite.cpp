@@ -9,6 +9,7 @@
 #include "automation/office/libreoffice/LoWordProcessor.h"
 #include "automation/office/libreoffice/OfficePipeOwner.h"
 #include "automation/office/libreoffice/PipePeer.h"
+#include "automation/office/libreoffice/SingleInstancePipe.h"
 #include "platform/core/DisplayConnection.h"
 #include "platform/core/StrayExit.h"
 #include "platform/core/WaitGivenUp.h"
@@ -328,9 +329,11 @@ bool alive(const std::shared_ptr<Session>& session) {
 } // namespace
 
 QString UsersOfficeProfiles() {
-    // As LibreOffice finds the folder: an empty XDG_CONFIG_HOME counts as unset.
+    // As LibreOffice finds the folder: an XDG_CONFIG_HOME that is empty, or names no folder,
+    // counts as unset.
     const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    const QString folder = config.isEmpty() ? QDir::homePath() + QStringLiteral("/.config") : config;
+    const QString folder =
+        config.isEmpty() || !QFileInfo(config).isDir() ? QDir::homePath() + QStringLiteral("/.config") : config;
     return QDir::cleanPath(QFileInfo(folder + QStringLiteral("/libreoffice")).absoluteFilePath());
 }
 
@@ -500,19 +503,36 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         const QString soffice = findSoffice(options);
         if (soffice.isEmpty())
             throw OfficeError(NoOfficeSuiteText());
+        // Every office started with the profile first calls its single instance, and hands
+        // an office there the start's arguments: none is started onto another account's.
+        const QString profileUrl = options.profileDir.isEmpty() ? DefaultOfficeProfileUrl(UsersOfficeProfiles())
+                                                                : OfficeProfileUrl(options.profileDir);
+        const bool handedOver = UsersOfficeRunsOn(profileUrl);
         // No start centre: most attaches are for jobs the program does in documents of its
         // own, and a start centre no one asked for would stay on the screen. The user's own
         // attach shows it (AttachExcelForUser).
         lo::LaunchedOffice launched;
-        QStringList args{QStringLiteral("--accept=pipe,name=%1;urp;").arg(options.pipeName),
-                         QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
+        const QString accept = QStringLiteral("pipe,name=%1;urp;").arg(options.pipeName);
+        QStringList others{QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
         if (options.headless)
-            args << QStringLiteral("--headless") << QStringLiteral("--invisible");
+            others << QStringLiteral("--headless") << QStringLiteral("--invisible");
         if (!options.profileDir.isEmpty()) {
             QDir().mkpath(options.profileDir);
-            args << QStringLiteral("-env:UserInstallation=") +
-                        QUrl::fromLocalFile(QFileInfo(options.profileDir).absoluteFilePath()).toString(QUrl::FullyEncoded);
+            others << QStringLiteral("-env:UserInstallation=") + profileUrl;
         }
+        const QStringList args = QStringList{QStringLiteral("--accept=") + accept} + others;
+        // Another account took a name of the office's pipes while the office comes up: it
+        // cannot take the pipe's and would call that listener without end, or it hangs on
+        // the single instance's. What this start launched is ended (an office of the suite's
+        // own with the start's failure); an office of the user's that took the request over
+        // is asked to stop accepting there, through its single instance while that is still
+        // the user's.
+        const auto givenUp = [&] {
+            launched.End();
+            start.process.reset();
+            if (handedOver && UsersOfficeRunsOn(profileUrl))
+                lo::StopAccepting(soffice, accept, others, 10000);
+        };
         if (options.profileDir.isEmpty()) {
             // The user's own office: it must outlive this program, but not the display while
             // it is still awaited.
@@ -535,13 +555,21 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         };
         // Polls the pipe until the office being started answers.
         const auto waitForOffice = [&] {
-            Link answered;
-            while (!(answered = tryConnect(errand, local, options.pipeName, deadline)).context.is()) {
+            for (;;) {
+                Link answered;
+                try {
+                    NoSingleInstanceOfAnotherAccount(profileUrl);
+                    answered = tryConnect(errand, local, options.pipeName, deadline);
+                } catch (const PipeOfAnotherAccount&) {
+                    givenUp();
+                    throw;
+                }
+                if (answered.context.is())
+                    return answered;
                 if (deadline.hasExpired())
                     throw OfficeError(notStartedInTime(options));
                 pause(100);
             }
-            return answered;
         };
         deadline = QDeadlineTimer(options.startTimeoutMs);
         remote = waitForOffice();

@@ -31,7 +31,8 @@
 namespace qv::office {
 
 // The folder of the user's LibreOffice profiles, where LibreOffice itself looks for them:
-// $XDG_CONFIG_HOME/libreoffice, else ~/.config/libreoffice; an absolute path.
+// $XDG_CONFIG_HOME/libreoffice where that names a folder, else ~/.config/libreoffice; an
+// absolute path.
 QString UsersOfficeProfiles();
 // The pipe of the program's office for the LibreOffice profiles in `profiles`: one pipe
 // per profile folder ("quorvilla_office_" and a short hash of the path), so that a program
