@@ -6,6 +6,7 @@
 #include "automation/draw/window/DocumentView.h"
 #include "automation/draw/window/DocumentWindow.h"
 #include "automation/draw/window/PropertyBar.h"
+#include "platform/ForeignInFront.h"
 #include "platform/Ui.h"
 #include "platform/WindowFrame.h"
 
@@ -365,7 +366,10 @@ bool HostMainWindow::hasUnsavedChanges() const {
 bool HostMainWindow::askAboutChangesBeforeTheEnd() {
     if (!hasUnsavedChanges())
         return true;
-    // The user turned to the logout: the question comes up over the drawing it is about.
+    // The user turned to the logout: the question comes up over the drawing it is about, and
+    // both over another program's window the program put in front for the user (the office's
+    // start centre), whose top layer they would lie under.
+    platform::LetDownForTheProgram();
     if (isMinimized())
         showNormal();
     raise();
