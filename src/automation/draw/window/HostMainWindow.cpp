@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -287,14 +288,23 @@ void HostMainWindow::tabChosen(int index) {
 bool HostMainWindow::closeDocument(Document document) {
     if (!document.IsAlive())
         return true;
+    ++m_closingWays;
+    bool keptOpen = true;
+    const auto ended = qScopeGuard([&] { closingEnded(keptOpen); });
     if (document.Dirty()) {
         const int choice = askSaveChanges(document);
         if (choice == 2 || (choice == 0 && !saveDocument(document)))
             return false;
     }
+    keptOpen = false;
     document.Close();
     syncDocuments();
     return true;
+}
+
+void HostMainWindow::closingEnded(bool keptOpen) {
+    if (--m_closingWays == 0)
+        emit closingAnswered(keptOpen);
 }
 
 QRect HostMainWindow::availableArea() const {
@@ -385,6 +395,9 @@ bool HostMainWindow::askAboutChangesBeforeTheEnd() {
 }
 
 void HostMainWindow::closeEvent(QCloseEvent* event) {
+    ++m_closingWays;
+    bool keptOpen = true;
+    const auto ended = qScopeGuard([&] { closingEnded(keptOpen); });
     if (m_app.IsAlive()) {
         storeSettings();
         m_closing = true;
@@ -402,6 +415,7 @@ void HostMainWindow::closeEvent(QCloseEvent* event) {
         }
         m_app.Quit();
     }
+    keptOpen = false;
     event->accept();
 }
 
