@@ -15,9 +15,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <set>
 
 using namespace qv::e2e;
 
@@ -141,6 +141,8 @@ enum class First {
     Leave,
     // Hot key 3's farewell counts down, then the logout: its question comes first.
     Farewell,
+    // Not a leave, the same beside it: the host's close box asks, then the logout.
+    CloseBox,
 };
 struct MeetingCase {
     const char* name;
@@ -159,16 +161,19 @@ protected:
                 ++count;
         return count;
     }
-    // The most questions on the screen at once while a person looks for `ms`.
-    int mostQuestions(const QString& document, int ms) {
-        int most = 0;
+    // The questions seen while a person looks for `ms`, beside `first`, the one asked first:
+    // on the screen at once, or one after the other.
+    std::set<xcb_window_t> questionsSeen(const QString& document, xcb_window_t first, int ms) {
+        std::set<xcb_window_t> seen{first};
         WaitUntil(
             [&] {
-                most = std::max(most, questions(document));
+                for (xcb_window_t w : x.stacking())
+                    if (x.name(w) == document)
+                        seen.insert(w);
                 return false;
             },
             ms);
-        return most;
+        return seen;
     }
 };
 
@@ -198,6 +203,15 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
         ASSERT_TRUE(WaitUntil([&] { return said(QStringLiteral("interact-request")); }, 10000))
             << "the program did not ask to talk to the user: " << events();
         break;
+    case First::CloseBox:
+        x.requestClose(host);
+        question = x.waitFor(document, 20000);
+        ASSERT_NE(question, 0u) << "closing the host asked nothing: " << order().toStdString();
+        ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
+        manager.logout();
+        ASSERT_TRUE(WaitUntil([&] { return said(QStringLiteral("interact-request")); }, 10000))
+            << "the program did not ask to talk to the user: " << events();
+        break;
     case First::Farewell:
         hotKeyThree();
         ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) != 0; }, 10000)) << "no farewell: " << order().toStdString();
@@ -206,21 +220,23 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
         ASSERT_NE(question, 0u) << "no save question: " << order().toStdString();
         break;
     }
-    EXPECT_EQ(mostQuestions(document, 2500), 1) << order().toStdString();
+    EXPECT_EQ(questionsSeen(document, question, 2500).size(), 1u) << order().toStdString();
     // Keys go to the question with the keyboard (the one on top, were there two).
     ASSERT_TRUE(WaitUntil([&] { return x.name(x.active()) == document; }, 10000))
         << "no question has the keyboard: " << order().toStdString();
     Pause(500);
 
     if (c.answer == Answer::Discard) {
-        // 不保存: the program ends with 0, the logout goes on, and nothing more is asked.
+        // 不保存: the program ends with 0 (by the leave, or at "die"), the logout goes on, and
+        // nothing more is asked.
         x.keys({kTab});
         Pause(300);
         x.keys({kSpace});
+        // The manager answers from the test's event loop: "die" first, then the end awaited.
+        EXPECT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000)) << "the logout did not go on: " << events();
         EXPECT_TRUE(ended()) << "the program is still running, with " << order().toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);
-        EXPECT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 10000)) << "the logout did not go on: " << events();
         EXPECT_FALSE(manager.cancelled()) << events();
         EXPECT_FALSE(said(QStringLiteral("interact-done-cancel"))) << events();
         return;
@@ -243,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MeetingCase{"HotKeyThreeAtTheLogoutsQuestion_Cancel", First::Logout, Answer::Cancel},
                       MeetingCase{"LogoutAtTheLeavesQuestion_Discard", First::Leave, Answer::Discard},
                       MeetingCase{"LogoutAtTheLeavesQuestion_Cancel", First::Leave, Answer::Cancel},
-                      MeetingCase{"LogoutDuringTheFarewell_Discard", First::Farewell, Answer::Discard}),
+                      MeetingCase{"LogoutDuringTheFarewell_Cancel", First::Farewell, Answer::Cancel},
+                      MeetingCase{"LogoutAtTheCloseBoxsQuestion_Discard", First::CloseBox, Answer::Discard}),
     [](const ::testing::TestParamInfo<MeetingCase>& info) { return std::string(info.param.name); });
 
 // No logout: the display ends under the program (Qt ends it with 1). The next start opens the
