@@ -191,7 +191,8 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
         ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
         hotKeyThree();
         // The farewell counts down and the icon bar goes: the leave has come to the drawing.
-        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) != 0; }, 10000)) << "no farewell: " << order().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) != 0; }, 10000))
+            << "no farewell: " << order().toStdString();
         ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) == 0 && x.find(kMain) == 0; }, 20000))
             << order().toStdString();
         break;
@@ -214,7 +215,8 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
         break;
     case First::Farewell:
         hotKeyThree();
-        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) != 0; }, 10000)) << "no farewell: " << order().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) != 0; }, 10000))
+            << "no farewell: " << order().toStdString();
         manager.logout();
         question = x.waitFor(document, 20000);
         ASSERT_NE(question, 0u) << "no save question: " << order().toStdString();
@@ -233,7 +235,8 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
         Pause(300);
         x.keys({kSpace});
         // The manager answers from the test's event loop: "die" first, then the end awaited.
-        EXPECT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000)) << "the logout did not go on: " << events();
+        EXPECT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000))
+            << "the logout did not go on: " << events();
         EXPECT_TRUE(ended()) << "the program is still running, with " << order().toStdString();
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 0);

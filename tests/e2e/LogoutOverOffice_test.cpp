@@ -52,7 +52,8 @@ TEST_F(LogoutOverOffice, TheHostsQuestionComesInFrontOfTheStartCentreWithTheKeyb
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
     const xcb_window_t centre = waitForOfficeWindow(120000);
     ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000)) << "the start centre is not in front: " << seen();
+    ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000))
+        << "the start centre is not in front: " << seen();
     Pause(1000);
 
     manager.logout();
@@ -73,7 +74,8 @@ TEST_F(LogoutOverOffice, TheHostsQuestionComesInFrontOfTheStartCentreWithTheKeyb
     x.keys({kTab});
     Pause(300);
     x.keys({kSpace});
-    ASSERT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000)) << "the logout did not go on: " << events();
+    ASSERT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000))
+        << "the logout did not go on: " << events();
     EXPECT_TRUE(manager.events().contains(QStringLiteral("interact-done"))) << events();
     EXPECT_FALSE(manager.events().contains(QStringLiteral("interact-done-cancel"))) << events();
     ASSERT_TRUE(ended()) << "the program outlived the session: " << order().toStdString();
