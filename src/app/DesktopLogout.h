@@ -3,14 +3,17 @@
 // leave keeps is kept when the session manager asks the program to save itself; an unsaved
 // drawing is asked about with the drawing host's own question, and 取消 cancels the logout;
 // at the session's end ("die") the program leaves as by the tray's 退出, without a farewell
-// and without asking again.
+// and without asking again. The logout and the user's own leave (hot key 3, 退出) ask one
+// question between them, whichever comes first: its answer is the other's too, and an answer
+// that ends the program lets the logout go on.
 namespace qv {
 
 class QuorvillaMain;
 
 // Follows the desktop's session manager, when the session has one of the user's own.
-// REQUIRES: platform::TakeSessionAddress before the application object was made; the main
-// window lives until the event loop ends.
+// It takes over ShellLeaveHook, calling the hook set before for the leave itself.
+// REQUIRES: platform::TakeSessionAddress before the application object was made;
+// ShellLeaveHook set; the main window lives until the event loop ends.
 void FollowDesktopLogout(QuorvillaMain& mainForm);
 
 } // namespace qv

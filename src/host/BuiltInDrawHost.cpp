@@ -117,4 +117,18 @@ void CloseBuiltInHostWithoutAsking() {
         w->closeWithoutAsking();
 }
 
+bool AfterBuiltInHostQuestion(std::function<void(bool)> then) {
+    for (const auto& w : hostWindows())
+        if (w && w->closingAsks()) {
+            // Queued: the way ends inside the window's close, which is not over yet.
+            QObject::connect(
+                w, &draw::HostMainWindow::closingAnswered, qApp, [then](bool keptOpen) { then(keptOpen); },
+                Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+            return true;
+        }
+    return false;
+}
+
+bool IsBuiltInHostWindow(const QWidget* w) { return qobject_cast<const draw::HostMainWindow*>(w) != nullptr; }
+
 } // namespace qv

@@ -5,6 +5,9 @@
 #include "automation/draw/Document.h"
 
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 namespace qv {
 
@@ -57,5 +60,13 @@ bool BuiltInHostHasUnsavedChanges();
 bool AskAboutBuiltInHostChanges();
 void KeepBuiltInHostSettings();
 void CloseBuiltInHostWithoutAsking();
+
+// Whether a window of the host is on its way to close, or to close a document (its close
+// box, the leave, the File menu), where its question about changes may wait; `then` is then
+// called once that way has ended, from the event loop, with whether the user kept a drawing
+// open (取消, or its save not done). Not called when the program ends first.
+bool AfterBuiltInHostQuestion(std::function<void(bool keptOpen)> then);
+// Whether `w` is a window of the host.
+bool IsBuiltInHostWindow(const QWidget* w);
 
 } // namespace qv

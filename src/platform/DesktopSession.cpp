@@ -114,13 +114,20 @@ public:
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { readMessages(); });
     }
 
+    // The program's end: a logout that still waits for the program's answer goes on.
     void close() {
         if (!conn)
             return;
-        delete m_notifier;
-        m_notifier = nullptr;
-        SmcCloseConnection(conn, 0, nullptr);
-        conn = nullptr;
+        if (m_asking) {
+            m_asking = false;
+            if (!m_cancelled)
+                SmcInteractDone(conn, False);
+            SmcSaveYourselfDone(conn, True);
+        } else if (m_waitingForTurn) {
+            m_waitingForTurn = false;
+            SmcSaveYourselfDone(conn, True);
+        }
+        dropConnection();
     }
 
     // The session library's callbacks: noted, answered from the event loop.
@@ -148,13 +155,20 @@ private:
     void readMessages() {
         if (!conn)
             return;
-        if (IceProcessMessages(SmcGetIceConnection(conn), nullptr, nullptr) == IceProcessMessagesIOError) {
-            // The session manager went away: the program goes on without one.
-            delete m_notifier;
-            m_notifier = nullptr;
-            SmcCloseConnection(conn, 0, nullptr);
-            conn = nullptr;
-        }
+        // The session manager went away: the program goes on without one.
+        if (IceProcessMessages(SmcGetIceConnection(conn), nullptr, nullptr) == IceProcessMessagesIOError)
+            dropConnection();
+    }
+
+    void dropConnection() {
+        if (!conn)
+            return;
+        m_asking = false;
+        m_waitingForTurn = false;
+        delete m_notifier;
+        m_notifier = nullptr;
+        SmcCloseConnection(conn, 0, nullptr);
+        conn = nullptr;
     }
 
     template <class F>
@@ -187,10 +201,24 @@ private:
         if (!conn || !m_waitingForTurn)
             return;
         m_waitingForTurn = false;
-        const bool goOn = !hooks.askAboutUnsavedWork || guarded([&] { return hooks.askAboutUnsavedWork(); }, false);
-        // Closed meanwhile ("die", or the program left by the user).
-        if (!conn)
+        m_asking = true;
+        // Answers that come late belong to the question they were given for: a question given
+        // up (the program's end, "die") is not answered again, nor another one with its answer.
+        const quint64 question = ++m_question;
+        const auto answered = [this, question](bool goOn) { answer(question, goOn); };
+        if (!hooks.askAboutUnsavedWork) {
+            answered(true);
             return;
+        }
+        if (!guarded([&] { hooks.askAboutUnsavedWork(answered); return true; }, false))
+            answered(false);
+    }
+
+    void answer(quint64 question, bool goOn) {
+        // Closed meanwhile ("die", or the program's end, which answered for it).
+        if (!conn || !m_asking || question != m_question)
+            return;
+        m_asking = false;
         // A logout cancelled by another program meanwhile has nothing left to cancel.
         if (!m_cancelled)
             SmcInteractDone(conn, goOn ? False : True);
@@ -209,13 +237,17 @@ private:
     }
 
     void onDie() {
-        close();
+        // Nothing is answered after "die": the session is over.
+        dropConnection();
         if (hooks.end)
             guarded([&] { hooks.end(); return true; }, false);
     }
 
     QSocketNotifier* m_notifier = nullptr;
     bool m_waitingForTurn = false;
+    // The user is being asked (the turn was given), until the answer is told.
+    bool m_asking = false;
+    quint64 m_question = 0;
     bool m_cancelled = false;
 };
 

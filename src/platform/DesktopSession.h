@@ -13,6 +13,9 @@
 //   turn and then asks the user (`askAboutUnsavedWork`); a "keep it open" answer cancels the
 //   logout, and the program goes on as before.
 // - "Die" ends the program (`end`): at once, without asking again.
+// - A program that ends while the session manager waits for its answer (the user left it
+//   from the question) says it is done and lets the logout go on: there is nothing left to
+//   keep open.
 // - Only a session manager of the user's own is spoken to, and that is known before the first
 //   byte is sent (SessionManagerSocket): one on this machine (the local transports of
 //   SESSION_MANAGER) whose socket file is the user's and whose listener runs as the user
@@ -35,9 +38,11 @@ struct DesktopSessionHooks {
     std::function<void()> keep;
     // Whether anything would be lost at the end (a drawing with unsaved changes).
     std::function<bool()> hasUnsavedWork;
-    // Asks the user about the unsaved work, as the leave asks; false when the user kept it
-    // open (the logout is then cancelled).
-    std::function<bool()> askAboutUnsavedWork;
+    // Asks the user about the unsaved work, as the leave asks, and calls `answered` once: with
+    // false when the user kept it open (the logout is then cancelled), else true. It may call
+    // it later, from the event loop, when a question already on the screen answers for the
+    // logout too (the leave's); an exception it lets out counts as kept open.
+    std::function<void(std::function<void(bool goOn)> answered)> askAboutUnsavedWork;
     // Ends the program, asking nothing more.
     std::function<void()> end;
 };
@@ -58,7 +63,8 @@ void ReturnSessionAddress();
 // REQUIRES: the application object exists; the hooks stay valid while the program runs.
 bool FollowDesktopSession(DesktopSessionHooks hooks);
 
-// Closes the connection to the session manager (the program's end).
+// Closes the connection to the session manager (the program's end); a logout still waiting
+// for the program's answer is told that the program is done and does not cancel it.
 void LeaveDesktopSession();
 
 } // namespace qv::platform

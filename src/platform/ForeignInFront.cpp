@@ -60,6 +60,31 @@ void activate(xcb_connection_t* c, xcb_window_t w) {
     AskWindowManager(c, w, InternAtom(c, "_NET_ACTIVE_WINDOW"), {kFromUser, XCB_CURRENT_TIME, 0, 0, 0});
 }
 
+// Whether the window asks for the keyboard when it comes: not a notice that only tells (Qt's
+// WA_ShowWithoutActivating gives it a user time of 0, EWMH's "do not focus"), nor a window
+// that takes no input.
+bool takesTheKeyboard(xcb_connection_t* c, xcb_window_t w) {
+    const auto property = [c](xcb_window_t of, xcb_atom_t name, xcb_atom_t type, quint32 at, quint32& value) {
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, type, 0, at + 1), nullptr);
+        const bool found = r && r->format == 32 && xcb_get_property_value_length(r) >= int((at + 1) * 4);
+        if (found)
+            value = static_cast<const quint32*>(xcb_get_property_value(r))[at];
+        std::free(r);
+        return found;
+    };
+    // WM_HINTS: flags, then input; InputHint is flag 1.
+    quint32 flags = 0, input = 1;
+    if (property(w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, flags) && (flags & 1) &&
+        property(w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 1, input) && !input)
+        return false;
+    // The user time may be kept on a window of its own (_NET_WM_USER_TIME_WINDOW).
+    quint32 timeWindow = 0, time = 0;
+    if (!property(w, InternAtom(c, "_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 0, timeWindow))
+        timeWindow = w;
+    return !property(timeWindow, InternAtom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 0, time) || time != 0;
+}
+
 // The user's presses of keys and buttons, as the X server tells any client that asks
 // (XInput 2's raw events, selected on the root): whatever window has the keyboard, and,
 // from XInput 2.1 on, whoever grabs the input (the window manager's click to focus, a task
@@ -193,6 +218,14 @@ public:
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) { userMoved(state); });
     }
+    // The program is about to ask of its own accord.
+    void programWillAsk() {
+        m_wanted = 0;
+        m_giveUp.stop();
+        if (!m_lifted.empty())
+            letDown();
+        watch();
+    }
     void put(xcb_window_t w) {
         m_wanted = w;
         m_giveUp.start(kWaitForManagerMs);
@@ -259,7 +292,11 @@ private:
                 activate(c, shown);
             }
         } else if (!m_lifted.empty()) {
-            liftNewWindows(c, managed);
+            if (const xcb_window_t asking = programsNewWindow(c, managed)) {
+                programAsks(c, asking);
+            } else {
+                liftNewWindows(c, managed);
+            }
         }
         m_seen = managed;
         xcb_flush(c);
@@ -273,6 +310,30 @@ private:
         if (!active)
             return m_officeActive;
         return contains(m_lifted, active) || ownedByTheLifted(c, active);
+    }
+
+    // A window of this program that came on the screen since the client list was last read
+    // and takes the keyboard, 0 when none.
+    xcb_window_t programsNewWindow(xcb_connection_t* c, const std::vector<xcb_window_t>& managed) {
+        for (auto w = managed.rbegin(); w != managed.rend(); ++w)
+            if (!contains(m_seen, *w) && ofThisProgram(c, *w) && takesTheKeyboard(c, *w))
+                return *w;
+        return 0;
+    }
+    bool ofThisProgram(xcb_connection_t* c, xcb_window_t w) {
+        return FirstCardinal(c, w, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL) ==
+               quint32(QCoreApplication::applicationPid());
+    }
+    // A window of this program came on the screen while the office lies in front: the
+    // program asks the user something of its own accord (the logout's question, a reminder),
+    // which neither the user's turn nor the window manager's hand-back explains, and which
+    // the user must see whenever it comes, the office's first seconds in front included. The
+    // office is let down and the window gets the keyboard, raised with the window it belongs
+    // to.
+    void programAsks(xcb_connection_t* c, xcb_window_t w) {
+        letDown();
+        activate(c, w);
+        xcb_flush(c);
     }
 
     // The windows of the lifted program that came since the client list was last read.
@@ -310,8 +371,13 @@ private:
             officeHasTheKeyboard(active, m_activeChangedAt);
             return;
         }
-        if (FirstCardinal(c, active, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL) ==
-            quint32(QCoreApplication::applicationPid())) {
+        if (ofThisProgram(c, active)) {
+            // It came on the screen after the client list was read: the program's own doing.
+            if (!contains(m_seen, active) && takesTheKeyboard(c, active)) {
+                programAsks(c, active);
+                watch();
+                return;
+            }
             const Turn turn = turned();
             if (turn == Turn::WindowManager) {
                 // Once until the office has it again: the same change may be told more than
@@ -499,15 +565,25 @@ private:
     bool m_givingBack = false;
 };
 
+// The one object for the program's whole run, made when something is first put in front.
+QPointer<InFront>& inFront() {
+    static QPointer<InFront> one;
+    return one;
+}
+
 } // namespace
 
 void PutInFrontForUser(quint64 window) {
     if (!window || !QtX11Connection())
         return;
-    static QPointer<InFront> inFront;
-    if (!inFront)
-        inFront = new InFront(qGuiApp);
-    inFront->put(xcb_window_t(window));
+    if (!inFront())
+        inFront() = new InFront(qGuiApp);
+    inFront()->put(xcb_window_t(window));
+}
+
+void LetDownForTheProgram() {
+    if (inFront())
+        inFront()->programWillAsk();
 }
 
 } // namespace qv::platform

@@ -17,11 +17,20 @@ namespace qv::platform {
 // program. Shortly after the office took the keyboard or closed one of its windows, a window
 // of this program that becomes active with no key or button pressed since (the window
 // manager handing the keyboard on as the office settles) gives the keyboard back to it
-// instead. Put in front again while it lies there, it keeps the keyboard where the user
-// works in it, or gives it to the newest of its windows.
+// instead. A window of this program that comes on the screen while the other one lies there
+// and asks for the keyboard (a question the program asks of its own accord: the logout's, a
+// reminder; not a notice shown without activating) lets it down and gets the keyboard,
+// whenever it comes. Put in front again while it lies there, it keeps the keyboard where the
+// user works in it, or gives it to the newest of its windows.
 // `window` may lie inside the window the window manager manages; a window not yet taken by it
 // is waited for (up to 10 s, without blocking). A second window put in front lets the first
 // one down. Nothing happens for 0 or without X11.
 void PutInFrontForUser(quint64 window);
+
+// The program is about to ask the user something of its own accord (the logout's question
+// about the drawing): the window put in front, if it lies there or is still waited for, is
+// let down at once, so that the windows the program raises now (the drawing the question is
+// about) come over it. Nothing happens when none was put in front.
+void LetDownForTheProgram();
 
 } // namespace qv::platform

@@ -26,7 +26,7 @@ void dismiss(QWidget* w) {
 
 } // namespace
 
-void LeaveProgram() {
+void LeaveProgram(const std::function<bool(const QWidget*)>& keptOpen) {
     // A window that refuses now and closes later ends the program then.
     QGuiApplication::setQuitOnLastWindowClosed(true);
     // Copied: a close may show or delete windows.
@@ -40,6 +40,10 @@ void LeaveProgram() {
         const Qt::WindowType type = w->windowType();
         if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SplashScreen)
             continue;
+        if (keptOpen && keptOpen(w)) {
+            kept = true;
+            continue;
+        }
         if (w->close() || !w || !w->isVisible())
             continue;
         if (isDialog(w))

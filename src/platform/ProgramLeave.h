@@ -2,6 +2,10 @@
 // The end of the program when the user leaves it (hot key 3, the icon bar's or the tray's
 // exit), once its own windows have done their unload handling.
 
+#include <functional>
+
+class QWidget;
+
 namespace qv::platform {
 
 // Asks every shown window to close. A window of its own that refuses (the drawing host's
@@ -10,8 +14,10 @@ namespace qv::platform {
 // A dialog that refuses does not keep it: a dialog that leaves only through its own
 // buttons refuses every close, and the command waiting in it must not keep a program
 // without an icon bar and without hot keys alive. Its wait is ended as by its cancel, and
-// the program ends with exit code 0, whatever dialog waited.
+// the program ends with exit code 0, whatever dialog waited. The windows `keptOpen` names
+// the user chose to keep open already, asked on the way out: they are not asked again and
+// keep the program running as a window that refuses does.
 // REQUIRES: the application's event loop runs.
-void LeaveProgram();
+void LeaveProgram(const std::function<bool(const QWidget*)>& keptOpen = {});
 
 } // namespace qv::platform

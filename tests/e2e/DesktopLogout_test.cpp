@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <set>
 
 using namespace qv::e2e;
 
@@ -126,6 +127,144 @@ INSTANTIATE_TEST_SUITE_P(Answers, UnsavedAtLogout, ::testing::Values(Answer::Sav
                              default: return "Cancel";
                              }
                          });
+
+// Hot key 3 and the logout meet, in either order: one question about the drawing answers for
+// both. Hot key 3 while the logout's question waited put the leave's own question over it,
+// and 不保存 there told the session manager to cancel the logout while the program ended with
+// 0: the user had answered once and the desktop stayed logged in. An answer that ends the
+// program lets the logout go on; 取消 keeps the drawing open and cancels the logout, and the
+// leave ends as its own 取消 does (the host stays, the icon bar has gone).
+enum class First {
+    // The logout's question waits, then hot key 3.
+    Logout,
+    // Hot key 3's question waits, then the logout.
+    Leave,
+    // Hot key 3's farewell counts down, then the logout: its question comes first.
+    Farewell,
+    // Not a leave, the same beside it: the host's close box asks, then the logout.
+    CloseBox,
+};
+struct MeetingCase {
+    const char* name;
+    First first;
+    Answer answer;
+};
+void PrintTo(const MeetingCase& c, std::ostream* out) { *out << c.name; }
+
+class LeaveMeetsLogout : public DesktopLogout, public ::testing::WithParamInterface<MeetingCase> {
+protected:
+    // The host's questions on the screen: boxes captioned with the drawing's name.
+    int questions(const QString& document) {
+        int count = 0;
+        for (xcb_window_t w : x.stacking())
+            if (x.name(w) == document && !x.hasState(w, "_NET_WM_STATE_HIDDEN"))
+                ++count;
+        return count;
+    }
+    // The questions seen while a person looks for `ms`, beside `first`, the one asked first:
+    // on the screen at once, or one after the other.
+    std::set<xcb_window_t> questionsSeen(const QString& document, xcb_window_t first, int ms) {
+        std::set<xcb_window_t> seen{first};
+        WaitUntil(
+            [&] {
+                for (xcb_window_t w : x.stacking())
+                    if (x.name(w) == document)
+                        seen.insert(w);
+                return false;
+            },
+            ms);
+        return seen;
+    }
+};
+
+TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
+    const MeetingCase& c = GetParam();
+    const QString farewell = QStringLiteral("感谢您对Trelvan软件的支持！");
+    ASSERT_NO_FATAL_FAILURE(changeTheDrawing());
+    const QString document = x.name(host).section(QStringLiteral("* - "), 0, 0);
+    xcb_window_t question = 0;
+    switch (c.first) {
+    case First::Logout:
+        manager.logout();
+        question = x.waitFor(document, 20000);
+        ASSERT_NE(question, 0u) << "no save question: " << order().toStdString();
+        ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
+        hotKeyThree();
+        // The farewell counts down and the icon bar goes: the leave has come to the drawing.
+        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) != 0; }, 10000))
+            << "no farewell: " << order().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) == 0 && x.find(kMain) == 0; }, 20000))
+            << order().toStdString();
+        break;
+    case First::Leave:
+        question = leaveUntilTheSaveQuestion();
+        ASSERT_NE(question, 0u) << "no save question: " << order().toStdString();
+        ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
+        manager.logout();
+        ASSERT_TRUE(WaitUntil([&] { return said(QStringLiteral("interact-request")); }, 10000))
+            << "the program did not ask to talk to the user: " << events();
+        break;
+    case First::CloseBox:
+        x.requestClose(host);
+        question = x.waitFor(document, 20000);
+        ASSERT_NE(question, 0u) << "closing the host asked nothing: " << order().toStdString();
+        ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
+        manager.logout();
+        ASSERT_TRUE(WaitUntil([&] { return said(QStringLiteral("interact-request")); }, 10000))
+            << "the program did not ask to talk to the user: " << events();
+        break;
+    case First::Farewell:
+        hotKeyThree();
+        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) != 0; }, 10000))
+            << "no farewell: " << order().toStdString();
+        manager.logout();
+        question = x.waitFor(document, 20000);
+        ASSERT_NE(question, 0u) << "no save question: " << order().toStdString();
+        break;
+    }
+    EXPECT_EQ(questionsSeen(document, question, 2500).size(), 1u) << order().toStdString();
+    // Keys go to the question with the keyboard (the one on top, were there two).
+    ASSERT_TRUE(WaitUntil([&] { return x.name(x.active()) == document; }, 10000))
+        << "no question has the keyboard: " << order().toStdString();
+    Pause(500);
+
+    if (c.answer == Answer::Discard) {
+        // 不保存: the program ends with 0 (by the leave, or at "die"), the logout goes on, and
+        // nothing more is asked.
+        x.keys({kTab});
+        Pause(300);
+        x.keys({kSpace});
+        // The manager answers from the test's event loop: "die" first, then the end awaited.
+        EXPECT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000))
+            << "the logout did not go on: " << events();
+        EXPECT_TRUE(ended()) << "the program is still running, with " << order().toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_FALSE(manager.cancelled()) << events();
+        EXPECT_FALSE(said(QStringLiteral("interact-done-cancel"))) << events();
+        return;
+    }
+    // 取消: the drawing stays open and unsaved, the logout is cancelled, nothing more is asked.
+    x.keys({kEscape});
+    ASSERT_TRUE(WaitUntil([&] { return manager.cancelled(); }, 10000)) << "the logout went on: " << events();
+    Pause(2000);
+    EXPECT_EQ(questions(document), 0) << order().toStdString();
+    ASSERT_EQ(program.state(), QProcess::Running) << "the program left with the drawing unsaved";
+    EXPECT_FALSE(manager.diedSent());
+    EXPECT_TRUE(x.name(host).contains(QStringLiteral("* - "))) << x.name(host).toStdString();
+    EXPECT_TRUE(x.answersPing(host, 2000));
+    EXPECT_EQ(x.find(kMain), 0u) << "the leave did not go on: " << order().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, LeaveMeetsLogout,
+    ::testing::Values(MeetingCase{"HotKeyThreeAtTheLogoutsQuestion_Discard", First::Logout, Answer::Discard},
+                      MeetingCase{"HotKeyThreeAtTheLogoutsQuestion_Cancel", First::Logout, Answer::Cancel},
+                      MeetingCase{"LogoutAtTheLeavesQuestion_Discard", First::Leave, Answer::Discard},
+                      MeetingCase{"LogoutAtTheLeavesQuestion_Cancel", First::Leave, Answer::Cancel},
+                      MeetingCase{"LogoutDuringTheFarewell_Cancel", First::Farewell, Answer::Cancel},
+                      MeetingCase{"LogoutAtTheCloseBoxsQuestion_Discard", First::CloseBox, Answer::Discard}),
+    [](const ::testing::TestParamInfo<MeetingCase>& info) { return std::string(info.param.name); });
 
 // No logout: the display ends under the program (Qt ends it with 1). The next start opens the
 // drawing saved last and puts the icon bar where the user moved it.

@@ -188,6 +188,32 @@ TEST_P(TurnedBack, TheOfficeLeavesTheTopLayer) {
 }
 INSTANTIATE_TEST_SUITE_P(ForeignInFront, TurnedBack, kEveryBefore, CaseName);
 
+// While the office lies in front, in its first seconds there, the program shows windows of
+// its own accord with nobody pressing anything: a notice that only tells (shown without
+// activating) takes nothing from the office; a question (the logout's, a reminder) comes over
+// it with the keyboard and stays so. The question used to be taken for the window manager
+// handing the keyboard back, and the office took it again: the user saw only the office.
+using ProgramAsks = ForeignInFront;
+TEST_P(ProgramAsks, ItsQuestionComesOverTheOfficeWithTheKeyboardAndANoticeTakesNothing) {
+    ASSERT_NO_FATAL_FAILURE(putTheOfficeInFront(GetParam()));
+    ASSERT_TRUE(WaitUntil([&] { return inFront(office); }, 10000)) << order();
+
+    QWidget notice(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    notice.setAttribute(Qt::WA_ShowWithoutActivating);
+    notice.setGeometry(500, 300, 240, 80);
+    notice.show();
+    ASSERT_TRUE(WaitUntil([&] { return level(xcb_window_t(notice.winId())) >= 0; }, 10000)) << order();
+    Pause(700);
+    EXPECT_TRUE(inFront(office)) << "after a notice: " << order();
+
+    QWidget question;
+    question.setWindowTitle(QStringLiteral("保存对文档的更改吗？"));
+    question.setGeometry(450, 250, 360, 160);
+    question.show();
+    expectOverTheOffice(xcb_window_t(question.winId()));
+}
+INSTANTIATE_TEST_SUITE_P(ForeignInFront, ProgramAsks, kEveryBefore, CaseName);
+
 // The user types into the office's Open dialog and presses Enter; the office closes the
 // dialog, and the window manager hands the keyboard to the program's dialog (the program
 // busy meanwhile): the keys went to the office, not to a turn back to the program, and the

@@ -7,6 +7,7 @@
 #include "automation/draw/window/DocumentWindow.h"
 #include "automation/draw/window/PropertyBar.h"
 #include "automation/draw/window/WindowPlace.h"
+#include "platform/ForeignInFront.h"
 #include "platform/Ui.h"
 #include "platform/WindowFrame.h"
 
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -287,14 +289,23 @@ void HostMainWindow::tabChosen(int index) {
 bool HostMainWindow::closeDocument(Document document) {
     if (!document.IsAlive())
         return true;
+    ++m_closingWays;
+    bool keptOpen = true;
+    const auto ended = qScopeGuard([&] { closingEnded(keptOpen); });
     if (document.Dirty()) {
         const int choice = askSaveChanges(document);
         if (choice == 2 || (choice == 0 && !saveDocument(document)))
             return false;
     }
+    keptOpen = false;
     document.Close();
     syncDocuments();
     return true;
+}
+
+void HostMainWindow::closingEnded(bool keptOpen) {
+    if (--m_closingWays == 0)
+        emit closingAnswered(keptOpen);
 }
 
 QRect HostMainWindow::availableArea() const {
@@ -366,7 +377,10 @@ bool HostMainWindow::hasUnsavedChanges() const {
 bool HostMainWindow::askAboutChangesBeforeTheEnd() {
     if (!hasUnsavedChanges())
         return true;
-    // The user turned to the logout: the question comes up over the drawing it is about.
+    // The user turned to the logout: the question comes up over the drawing it is about, and
+    // both over another program's window the program put in front for the user (the office's
+    // start centre), whose top layer they would lie under.
+    platform::LetDownForTheProgram();
     if (isMinimized())
         showNormal();
     raise();
@@ -382,6 +396,9 @@ bool HostMainWindow::askAboutChangesBeforeTheEnd() {
 }
 
 void HostMainWindow::closeEvent(QCloseEvent* event) {
+    ++m_closingWays;
+    bool keptOpen = true;
+    const auto ended = qScopeGuard([&] { closingEnded(keptOpen); });
     if (m_app.IsAlive()) {
         storeSettings();
         m_closing = true;
@@ -399,6 +416,7 @@ void HostMainWindow::closeEvent(QCloseEvent* event) {
         }
         m_app.Quit();
     }
+    keptOpen = false;
     event->accept();
 }
 

@@ -132,6 +132,14 @@ public:
     // From now on the window closes without asking about changes: the user was asked before
     // the end, or cannot be asked any more.
     void closeWithoutAsking() { m_closeUnasked = true; }
+    // Whether the window is on its way to close, or to close a document (its close box, the
+    // leave, the File menu), and may wait there in its question about changes;
+    // closingAnswered() tells when that way has ended, with whether the user kept a drawing
+    // open (取消, or its save not done).
+    bool closingAsks() const { return m_closingWays > 0; }
+
+signals:
+    void closingAnswered(bool keptOpen);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -158,6 +166,8 @@ private:
     // Stores the active document's file when it is another than the one stored last.
     void recordLastDocument();
     void storePlace();
+    // A way to close that may ask (the window's, a document's) ended; the outermost tells.
+    void closingEnded(bool keptOpen);
 
     Application m_app;
     QTabWidget* m_tabs = nullptr;
@@ -172,6 +182,8 @@ private:
     // when the close began.
     bool m_closing = false;
     bool m_closeUnasked = false;
+    // The ways to close under way, one inside the other (the window's closes each document).
+    int m_closingWays = 0;
     std::optional<QString> m_recordedDocument;
     // A move or resize is stored once the window has come to rest.
     QTimer* m_placeRecord = nullptr;

@@ -1,0 +1,94 @@
+// The desktop's logout right after the program put the user's office in front: an unsaved
+// drawing, 关联Excel数据 with no office running (the office starts and its start centre comes
+// in front of every window of the program with the keyboard), and a logout about a second
+// later, with nobody at the keys. The host's question "保存对文档的更改吗？" lay under the start
+// centre without the keyboard: the program took the question's window getting the keyboard for
+// the window manager handing it back while the office settles, and gave the keyboard to the
+// office again. The user saw only the office, and a logout that waits on a question nobody
+// sees is one the user forces, losing the drawing.
+//
+// The program's binary, the real office with its windows, openbox on Xvfb and the test as the
+// desktop's session manager (XSMP); the stacking and the keyboard's window are read from the
+// X server, and the question is answered by keys typed as a user types them.
+#include "ProgramWithOffice.h"
+#include "SessionManager.h"
+
+#include <QCoreApplication>
+#include <csignal>
+#include <gtest/gtest.h>
+
+using namespace qv::e2e;
+
+namespace {
+
+constexpr xcb_keysym_t kTab = 0xff09, kSpace = 0x0020;
+
+class LogoutOverOffice : public ProgramWithOffice {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(manager.ok()) << manager.error().toStdString();
+        ProgramWithOffice::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(WaitUntil([&] { return manager.clients() >= 1; }, 20000))
+            << "the program did not join the session: " << events();
+    }
+    QProcessEnvironment programEnvironment() override {
+        QProcessEnvironment env = ProgramWithOffice::programEnvironment();
+        env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(manager.address()));
+        return env;
+    }
+
+    std::string events() const { return manager.events().join(QStringLiteral(" ")).toStdString(); }
+    std::string seen() { return (order() + QStringLiteral("; active: ") + x.name(x.active())).toStdString(); }
+
+    SessionManager manager;
+};
+
+TEST_F(LogoutOverOffice, TheHostsQuestionComesInFrontOfTheStartCentreWithTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(changeTheDrawing());
+    const QString document = x.name(host).section(QStringLiteral("* - "), 0, 0);
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    const xcb_window_t centre = waitForOfficeWindow(120000);
+    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000))
+        << "the start centre is not in front: " << seen();
+    Pause(1000);
+
+    manager.logout();
+    const xcb_window_t question = x.waitFor(document, 20000);
+    ASSERT_NE(question, 0u) << "no save question: " << seen() << "; " << events();
+    // The question and the drawing it asks about lie over the start centre, the question has
+    // the keyboard, and it stays so: the office does not take it back.
+    const auto inFrontOfTheOffice = [&] {
+        return x.active() == question && level(question) > level(centre) && level(host) > level(centre);
+    };
+    EXPECT_TRUE(WaitUntil(inFrontOfTheOffice, 10000)) << seen();
+    Pause(1500);
+    EXPECT_TRUE(inFrontOfTheOffice()) << seen();
+    SaveShot(x, QStringLiteral("logout-over-office"));
+
+    // Typed keys answer it: 不保存, the button after 保存. The logout goes on, and "die" ends
+    // the program with 0.
+    x.keys({kTab});
+    Pause(300);
+    x.keys({kSpace});
+    ASSERT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000))
+        << "the logout did not go on: " << events();
+    EXPECT_TRUE(manager.events().contains(QStringLiteral("interact-done"))) << events();
+    EXPECT_FALSE(manager.events().contains(QStringLiteral("interact-done-cancel"))) << events();
+    ASSERT_TRUE(ended()) << "the program outlived the session: " << order().toStdString();
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The manager writes to programs that may have ended: a broken connection is an event.
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
