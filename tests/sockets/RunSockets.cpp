@@ -165,6 +165,19 @@ QByteArray commandLine(pid_t pid) {
     return command.simplified();
 }
 
+// The holder as the notes name it: its command line, and its home, which for a process a
+// test started names that test's own folder (the tests' homes lie in folders named after
+// their test programs).
+QByteArray holderName(pid_t pid) {
+    QByteArray name = commandLine(pid);
+    QFile environment(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (environment.open(QIODevice::ReadOnly))
+        for (const QByteArray& entry : environment.readAll().split('\0'))
+            if (entry.startsWith("HOME="))
+                name += " [" + entry + ']';
+    return name;
+}
+
 // The sockets bound to `path` (listening or not yet), by inode: /proc/net/unix.
 QSet<quint64> socketsBoundTo(const QString& path) {
     QSet<quint64> found;
@@ -207,12 +220,12 @@ Verdict holderOf(const QString& path, pid_t run, const QByteArray& entry) {
             continue;
         for (const pid_t pid : holders)
             if (descendsFrom(pid, run) || environmentHolds(pid, entry))
-                return {Holder::Run, commandLine(pid)};
+                return {Holder::Run, holderName(pid)};
         // One that ended while it was looked at may have been the run's: its parents and
         // environment read of a process no longer there say nothing.
         for (const pid_t pid : holders)
             if (stillThere(pid))
-                return {Holder::Other, commandLine(pid)};
+                return {Holder::Other, holderName(pid)};
         return {};
     }
     return {};
