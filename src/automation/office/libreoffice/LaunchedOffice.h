@@ -19,10 +19,15 @@ public:
     LaunchedOffice(const LaunchedOffice&) = delete;
     LaunchedOffice& operator=(const LaunchedOffice&) = delete;
 
-    // Launches `program` detached with `args`; false when it could not be started.
+    // Launches `program` detached with `args`; false when it could not be started. Launched
+    // again, the office launched before is forgotten.
     bool Launch(const QString& program, const QStringList& args);
+    // The process group of the office launched last, 0 when it has none of its own.
+    pid_t Group() const { return m_target < 0 ? -m_target : 0; }
 
 private:
+    void forget();
+
     // What kill() is given: minus the launched process's group (startDetached gives it a
     // session of its own), else the process itself.
     pid_t m_target = 0;
