@@ -296,16 +296,16 @@ private:
                 m_giveUp.stop();
                 letDown();
                 m_pid = pid ? pid : FirstCardinal(c, shown, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+                // Asked for before anything is asked of the server, which may be busy drawing
+                // for the program just shown and answer each question late.
                 lift(c, shown);
+                activate(c, shown);
+                xcb_flush(c);
                 // The window manager may have given it the keyboard already as it took it:
                 // then no change of the active window tells of it.
                 m_officeActive = userInTheLifted(c);
                 m_userLeft = qGuiApp->applicationState() != Qt::ApplicationActive;
                 m_keyboard = shown;
-                // Asked for before the listening begins, which takes round trips of its own to a
-                // server that may be busy drawing for the program just shown.
-                activate(c, shown);
-                xcb_flush(c);
                 settle();
             }
         } else if (!m_lifted.empty()) {
