@@ -73,6 +73,10 @@ office::OfficeSuite* ToolsOfficeSuite() {
         options.wait = WaitForOffice;
         // The office shown for the user is one on the user's screen.
         options.showsForUser = platform::ShowsOnTheUsersDisplay;
+        // One launched for the user shows its start centre by itself, put in front as it
+        // comes: the program's windows keep themselves on top.
+        options.putInFrontWhenShown = platform::PutInFrontForUserWhenShown;
+        options.showsAWindow = platform::ShowsAWindow;
         office::SetSuite(std::make_unique<office::LibreOfficeSuite>(options));
 #endif
     }

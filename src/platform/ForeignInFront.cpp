@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 #include <vector>
 #include <xcb/xinput.h>
 
@@ -22,6 +23,9 @@ namespace {
 constexpr quint32 kFromUser = 2;
 constexpr quint32 kRemove = 0, kAdd = 1;
 constexpr int kWaitForManagerMs = 10000;
+// A program launched for the user shows its first window once it has come up, which may take
+// as long as the wait for its start.
+constexpr int kWaitForProgramMs = 60000;
 // As the office settles its windows right after it took the keyboard, or closes one (its Open
 // dialog), the window manager may hand the keyboard to the window of the program that had it
 // (seen 14 ms after). For this long after, an activation of one of the program's own windows
@@ -48,6 +52,31 @@ xcb_window_t managedWindowOf(xcb_connection_t* c, xcb_window_t w, const std::vec
         std::free(tree);
     }
     return 0;
+}
+
+// The first of the managed windows that a process of the process group `group` made, 0 when
+// none did; `pid` that process.
+xcb_window_t windowOfGroup(xcb_connection_t* c, const std::vector<xcb_window_t>& managed, pid_t group,
+                           quint32* pid = nullptr) {
+    // All asked at once: one round trip to a server that may be busy drawing for that program.
+    const xcb_atom_t pidAtom = InternAtom(c, "_NET_WM_PID");
+    std::vector<xcb_get_property_cookie_t> asked;
+    for (xcb_window_t w : managed)
+        asked.push_back(xcb_get_property(c, 0, w, pidAtom, XCB_ATOM_CARDINAL, 0, 1));
+    xcb_window_t found = 0;
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        xcb_get_property_reply_t* r = xcb_get_property_reply(c, asked[i], nullptr);
+        if (!found && r && r->format == 32 && xcb_get_property_value_length(r) >= 4) {
+            const quint32 made = *static_cast<const quint32*>(xcb_get_property_value(r));
+            if (made > 0 && ::getpgid(pid_t(made)) == group) {
+                found = managed[i];
+                if (pid)
+                    *pid = made;
+            }
+        }
+        std::free(r);
+    }
+    return found;
 }
 
 void setAbove(xcb_connection_t* c, xcb_window_t w, bool above) {
@@ -211,6 +240,7 @@ public:
         m_giveUp.setSingleShot(true);
         connect(&m_giveUp, &QTimer::timeout, this, [this] {
             m_wanted = 0;
+            m_wantedGroup = 0;
             watch();
         });
         m_settled.setSingleShot(true);
@@ -221,6 +251,7 @@ public:
     // The program is about to ask of its own accord.
     void programWillAsk() {
         m_wanted = 0;
+        m_wantedGroup = 0;
         m_giveUp.stop();
         if (!m_lifted.empty())
             letDown();
@@ -228,7 +259,20 @@ public:
     }
     void put(xcb_window_t w) {
         m_wanted = w;
+        m_wantedGroup = 0;
         m_giveUp.start(kWaitForManagerMs);
+        watch();
+        clientsChanged();
+    }
+    void putWhenShown(pid_t group) {
+        m_wanted = 0;
+        m_wantedGroup = group;
+        if (!group) {
+            m_giveUp.stop();
+            watch();
+            return;
+        }
+        m_giveUp.start(kWaitForProgramMs);
         watch();
         clientsChanged();
     }
@@ -261,8 +305,10 @@ private:
         // takes the keyboard with it: the window manager hands it to another window.
         if (std::erase_if(m_lifted, [&](xcb_window_t w) { return !contains(managed, w); }) && !m_lifted.empty())
             officeMoved(m_clientsChangedAt);
-        if (m_wanted) {
-            const xcb_window_t shown = managedWindowOf(c, m_wanted, managed);
+        if (m_wanted || m_wantedGroup) {
+            quint32 pid = 0;
+            const xcb_window_t shown =
+                m_wanted ? managedWindowOf(c, m_wanted, managed) : windowOfGroup(c, managed, m_wantedGroup, &pid);
             if (shown && contains(m_lifted, shown)) {
                 // Asked again while it lies in front (刷新 answered after the user went on in
                 // the start centre 关联Excel数据 showed): what the office opened meanwhile (its
@@ -270,6 +316,7 @@ private:
                 // works in the office, or goes to the newest of its windows, instead of the
                 // window asked for again covering them.
                 m_wanted = 0;
+                m_wantedGroup = 0;
                 m_giveUp.stop();
                 liftNewWindows(c, managed);
                 if (!userInTheLifted(c)) {
@@ -279,17 +326,21 @@ private:
                 }
             } else if (shown) {
                 m_wanted = 0;
+                m_wantedGroup = 0;
                 m_giveUp.stop();
                 letDown();
-                m_pid = FirstCardinal(c, shown, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+                m_pid = pid ? pid : FirstCardinal(c, shown, InternAtom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL);
+                // Asked for before anything is asked of the server, which may be busy drawing
+                // for the program just shown and answer each question late.
                 lift(c, shown);
+                activate(c, shown);
+                xcb_flush(c);
                 // The window manager may have given it the keyboard already as it took it:
                 // then no change of the active window tells of it.
                 m_officeActive = userInTheLifted(c);
                 m_userLeft = qGuiApp->applicationState() != Qt::ApplicationActive;
                 m_keyboard = shown;
                 settle();
-                activate(c, shown);
             }
         } else if (!m_lifted.empty()) {
             if (const xcb_window_t asking = programsNewWindow(c, managed)) {
@@ -495,7 +546,7 @@ private:
 
     // The client list is watched while a window is waited for or lies in front.
     void watch() {
-        const bool wanted = m_wanted || !m_lifted.empty();
+        const bool wanted = m_wanted || m_wantedGroup || !m_lifted.empty();
         if (wanted == m_watching)
             return;
         m_watching = wanted;
@@ -539,8 +590,10 @@ private:
     xcb_atom_t m_activeWindow = XCB_ATOM_NONE;
     bool m_watching = false;
     bool m_namesActive = false;
-    // The window asked for, while the window manager has not taken it yet.
+    // The window asked for, while the window manager has not taken it yet; or the process
+    // group whose first window is asked for, while it has shown none.
     xcb_window_t m_wanted = 0;
+    pid_t m_wantedGroup = 0;
     std::vector<xcb_window_t> m_lifted;
     // The managed windows when the client list was last read.
     std::vector<xcb_window_t> m_seen;
@@ -566,9 +619,14 @@ private:
 };
 
 // The one object for the program's whole run, made when something is first put in front.
-QPointer<InFront>& inFront() {
-    static QPointer<InFront> one;
-    return one;
+QPointer<InFront>& madeInFront() {
+    static QPointer<InFront> made;
+    return made;
+}
+InFront* inFront() {
+    if (!madeInFront())
+        madeInFront() = new InFront(qGuiApp);
+    return madeInFront();
 }
 
 } // namespace
@@ -576,14 +634,23 @@ QPointer<InFront>& inFront() {
 void PutInFrontForUser(quint64 window) {
     if (!window || !QtX11Connection())
         return;
-    if (!inFront())
-        inFront() = new InFront(qGuiApp);
     inFront()->put(xcb_window_t(window));
 }
 
+void PutInFrontForUserWhenShown(qint64 group) {
+    if (!QtX11Connection() || group < 0)
+        return;
+    inFront()->putWhenShown(pid_t(group));
+}
+
+bool ShowsAWindow(qint64 group) {
+    xcb_connection_t* c = QtX11Connection();
+    return c && group > 0 && windowOfGroup(c, ManagedWindows(c), pid_t(group)) != 0;
+}
+
 void LetDownForTheProgram() {
-    if (inFront())
-        inFront()->programWillAsk();
+    if (InFront* made = madeInFront())
+        made->programWillAsk();
 }
 
 } // namespace qv::platform

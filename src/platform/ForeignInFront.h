@@ -27,6 +27,17 @@ namespace qv::platform {
 // one down. Nothing happens for 0 or without X11.
 void PutInFrontForUser(quint64 window);
 
+// The same for the first window a program just launched for the user shows, whose window is
+// not known yet: the first window the window manager manages that a process of the process
+// group `group` made (its _NET_WM_PID) is put in front as above, once it comes. Waited for up
+// to 60 s (a program's start), without blocking; `group` 0 ends the wait, so that nothing of
+// that program comes in front afterwards, and so does any later window put in front.
+void PutInFrontForUserWhenShown(qint64 group);
+
+// Whether a process of the process group `group` has a window the window manager manages
+// now; false without X11.
+bool ShowsAWindow(qint64 group);
+
 // The program is about to ask the user something of its own accord (the logout's question
 // about the drawing): the window put in front, if it lies there or is still waited for, is
 // let down at once, so that the windows the program raises now (the drawing the question is

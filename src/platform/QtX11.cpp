@@ -1,9 +1,12 @@
 #include "platform/QtX11.h"
 
+#include <QByteArray>
 #include <QGuiApplication>
+#include <QHash>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace qv::platform {
 
@@ -13,10 +16,25 @@ xcb_connection_t* QtX11Connection() {
 }
 
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name) {
+    // An atom stays what it is while the server runs: on Qt's connection, which lives as long
+    // as the program's X server, each is asked for once, as every question is a round trip and
+    // a server busy drawing for another client answers late.
+    static std::mutex guard;
+    static QHash<QByteArray, xcb_atom_t> known;
+    const bool qts = c == QtX11Connection();
+    if (qts) {
+        const std::lock_guard lock(guard);
+        if (const auto it = known.constFind(QByteArray(name)); it != known.cend())
+            return it.value();
+    }
     xcb_intern_atom_reply_t* r =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(std::strlen(name)), name), nullptr);
     const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(r);
+    if (qts && a != XCB_ATOM_NONE) {
+        const std::lock_guard lock(guard);
+        known.insert(QByteArray(name), a);
+    }
     return a;
 }
 

@@ -11,7 +11,8 @@ namespace qv::platform {
 
 // Qt's connection to the X server; null without X11 (offscreen, Wayland).
 xcb_connection_t* QtX11Connection();
-// The atom of `name`, XCB_ATOM_NONE when the server refuses.
+// The atom of `name`, XCB_ATOM_NONE when the server refuses; on Qt's connection asked of the
+// server once.
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name);
 // The first screen's root window, 0 when there is none.
 xcb_window_t RootWindow(xcb_connection_t* c);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace qv::e2e;
 
@@ -250,6 +251,43 @@ TEST_F(ForeignInFront, AskedAgainTheNewestWindowOfTheOfficeGetsTheKeyboard) {
         << order();
     Pause(1000);
     EXPECT_TRUE(inFront(openDialog) && level(openDialog) > level(office) && above(office)) << order();
+}
+
+// A program just launched for the user, whose window the program cannot know yet (the office
+// launched for 关联Excel数据 shows its start centre by itself): the first window a process of
+// its process group shows comes in front with the keyboard as it comes. Waited for no more
+// (the data-source dialog was put away), a window it shows afterwards is not put in front.
+TEST_F(ForeignInFront, ALaunchedProgramsFirstWindowComesInFrontWhileItIsWaitedFor) {
+    struct Case {
+        const char* name;
+        bool givenUp;
+    };
+    for (const Case& c : {Case{"given up", true}, Case{"waited for", false}}) {
+        SCOPED_TRACE(c.name);
+        QProcess launched;
+        launched.setChildProcessModifier([] { ::setpgid(0, 0); });
+        launched.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+        ASSERT_TRUE(launched.waitForStarted(10000));
+        const qint64 group = launched.processId();
+        x.activate(mine());
+        ASSERT_TRUE(WaitUntil([&] { return x.active() == mine(); }, 10000)) << order();
+        qv::platform::PutInFrontForUserWhenShown(group);
+        Pause(300);
+        if (c.givenUp)
+            qv::platform::PutInFrontForUserWhenShown(0);
+        const xcb_window_t shown =
+            x.openWindow(QStringLiteral("LibreOffice"), QRect(60, 40, 1000, 600), uint32_t(group));
+        ASSERT_TRUE(WaitUntil([&] { return level(shown) >= 0; }, 10000)) << order();
+        if (c.givenUp) {
+            Pause(1500);
+            EXPECT_FALSE(above(shown)) << order();
+        } else {
+            EXPECT_TRUE(WaitUntil([&] { return inFront(shown); }, 10000)) << order();
+        }
+        x.closeWindow(shown);
+        launched.kill();
+        launched.waitForFinished(5000);
+    }
 }
 
 // The user turns to another program's window (the file manager the workbook is in) on a

@@ -8,6 +8,9 @@
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 namespace qv::e2e {
 
@@ -53,6 +56,90 @@ private:
     }
 
     QList<pid_t> m_held;
+};
+
+// The office launched on `pipe`, held still the moment the window manager takes a window of
+// it: at each change of the window manager's client list its processes are stopped, and let
+// go again unless the list names a window of theirs. The changes are read as events on a
+// connection of its own: a loop of questions, answered late by a server busy drawing for the
+// office, would see the window long after it came.
+class HeldWhenShown final : public SlowOffice {
+public:
+    // Waits up to `ms` for such a window.
+    HeldWhenShown(const QString& pipe, int ms) {
+        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(c)) {
+            xcb_disconnect(c);
+            return;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const xcb_atom_t clients = atom(c, "_NET_CLIENT_LIST"), pid = atom(c, "_NET_WM_PID");
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &events);
+        xcb_flush(c);
+        const QDeadlineTimer deadline(ms);
+        while (!m_window && !deadline.hasExpired() && !xcb_connection_has_error(c)) {
+            xcb_generic_event_t* event = xcb_poll_for_event(c);
+            if (!event) {
+                QThread::msleep(2);
+                continue;
+            }
+            const bool listChanged = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                     reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == clients;
+            std::free(event);
+            if (!listChanged)
+                continue;
+            const QList<pid_t> office = test::WithTheirGroups(OfficesOnPipe(pipe));
+            for (const pid_t p : office)
+                if (::kill(p, SIGSTOP) == 0)
+                    m_held << p;
+            m_window = windowOf(c, root, clients, pid, office);
+            if (!m_window)
+                LetGo();
+        }
+        xcb_disconnect(c);
+    }
+    ~HeldWhenShown() override { LetGo(); }
+    bool Holds() override { return !m_held.isEmpty(); }
+    void LetGo() override {
+        for (const pid_t p : m_held)
+            ::kill(p, SIGCONT);
+        m_held.clear();
+    }
+    // The office's window the window manager took, 0 when none came.
+    xcb_window_t Window() const { return m_window; }
+
+private:
+    static xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }
+    // The managed window a process of `office` made, 0 for none.
+    static xcb_window_t windowOf(xcb_connection_t* c, xcb_window_t root, xcb_atom_t clients, xcb_atom_t pid,
+                                 const QList<pid_t>& office) {
+        xcb_get_property_reply_t* list =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, root, clients, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+        xcb_window_t found = 0;
+        if (list && list->format == 32) {
+            const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list));
+            for (int i = 0; !found && i < xcb_get_property_value_length(list) / 4; ++i) {
+                xcb_get_property_reply_t* r = xcb_get_property_reply(
+                    c, xcb_get_property(c, 0, ids[i], pid, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+                if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4 &&
+                    office.contains(pid_t(*static_cast<const uint32_t*>(xcb_get_property_value(r)))))
+                    found = ids[i];
+                std::free(r);
+            }
+        }
+        std::free(list);
+        return found;
+    }
+
+    QList<pid_t> m_held;
+    xcb_window_t m_window = 0;
 };
 
 } // namespace qv::e2e

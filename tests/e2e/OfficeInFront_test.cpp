@@ -16,6 +16,7 @@
 // by a new one, one on another X server is named to the user and left running. The program's
 // binary runs under openbox on Xvfb; the stacking and the keyboard's window are read from the
 // X server.
+#include "HeldOffice.h"
 #include "OwnXServer.h"
 #include "ProgramWithOffice.h"
 #include "support/TestZip.h"
@@ -126,17 +127,24 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
 TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntilTheUserTurnsToAnotherProgram) {
     const xcb_window_t dialog = openDataSource();
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
-    const xcb_window_t centre = waitForOfficeWindow(120000);
+    // Held still as it shows, as a loaded machine may hold it: the office goes on with its own
+    // start after showing its start centre (drawing tests, which a software X server works on
+    // for seconds, answering the window manager late meanwhile).
+    HeldWhenShown held(pipe, 120000);
+    const xcb_window_t centre = held.Window();
     ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
     // The window manager hands the keyboard back to the dialog, as it may while the office
     // settles its windows: nobody pressed anything.
+    ActiveWindowChanges changes;
     x.activate(dialog);
-    // The start centre takes it again and stays there: nothing of the program comes up over
-    // it afterwards.
+    // The start centre takes it again (the dialog has it, then the office) and stays there:
+    // nothing of the program comes up over it afterwards.
+    EXPECT_TRUE(changes.WaitUntilChangedTo(centre, 2, 10000)) << seen();
     Pause(2000);
     EXPECT_TRUE(level(centre) > level(dialog) && aboveTheProgram(centre) && x.active() == centre) << seen();
     SaveShot(x, QStringLiteral("office-in-front-link-excel-data"));
+    held.LetGo();
 
     // Typed keys land in the start centre: its Open dialog opens, the workbook's path is
     // typed into it and the workbook opens, in front.
@@ -183,13 +191,22 @@ TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntil
 // dialog lies over the office with the keyboard, the office has left the top layer, and
 // the dialog answers: its OK puts it away.
 TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBackIsHonoured) {
+    // The pointer's picture over the program while it waits for nothing.
+    x.pointTo(x.geometry(main).center());
+    Pause(300);
+    idlePointer = x.pointerPicture();
     const xcb_window_t dialog = openDataSource();
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
-    const xcb_window_t centre = waitForOfficeWindow(120000);
+    // Held still as it shows (see above), and let go once the user has turned back.
+    HeldWhenShown held(pipe, 120000);
+    const xcb_window_t centre = held.Window();
     ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000)) << seen();
-    // Handed back with nobody pressing anything, as a window manager does.
+    // Handed back with nobody pressing anything, as a window manager does: the start centre
+    // takes it again (the dialog has it, then the office).
+    ActiveWindowChanges changes;
     x.activate(dialog);
+    EXPECT_TRUE(changes.WaitUntilChangedTo(centre, 2, 10000)) << seen();
     EXPECT_TRUE(WaitUntil([&] { return inFront(centre) && level(centre) > level(dialog); }, 10000)) << seen();
     Pause(700);
     EXPECT_TRUE(inFront(centre) && level(centre) > level(dialog)) << seen();
@@ -200,12 +217,42 @@ TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBa
         return x.active() == dialog && level(dialog) > level(centre) && !x.hasState(centre, "_NET_WM_STATE_ABOVE");
     };
     EXPECT_TRUE(WaitUntil(backInTheProgram, 10000)) << seen();
-    // And stays so: the office does not come back over it.
-    Pause(1500);
+    // And stays so: the office does not come back over it, also once it has come up and the
+    // program has made its list of workbooks (its busy pointer over the dialog goes then, and
+    // stays away: it shows during each call on the office).
+    x.pointTo(x.geometry(dialog).center());
+    held.LetGo();
+    const auto idle = [&] {
+        if (x.pointerPicture() != idlePointer)
+            return false;
+        Pause(1500);
+        return x.pointerPicture() == idlePointer;
+    };
+    EXPECT_TRUE(WaitUntil(idle, 120000)) << "the program did not end its wait";
     EXPECT_TRUE(backInTheProgram()) << seen();
     SaveShot(x, QStringLiteral("office-in-front-turned-back"));
     clickOk(dialog);
     EXPECT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000)) << seen();
+}
+
+// The user's own office already runs on the profile with the workbook open, started as the
+// user starts it (without the program's pipe). 关联Excel数据 hands it the pipe and leaves it as
+// it is: no start centre comes beside the workbook. (An office launched for the user with no
+// office running shows its start centre by itself as it comes up; launched so onto a running
+// office, that office would open one.)
+TEST_F(OfficeInFront, TheUsersRunningOfficeWithTheWorkbookGetsNoStartCentre) {
+    OwnOffice running;
+    ASSERT_TRUE(running.start(OfficeProgram(QStringLiteral("soffice.bin")),
+                              {QStringLiteral("--norestore"), QStringLiteral("--nologo"), workbook}));
+    const xcb_window_t book = x.waitFor(QStringLiteral("records.xlsx - LibreOffice Calc"), 120000);
+    ASSERT_NE(book, 0u) << "the user's office did not open the workbook: " << seen();
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << seen();
+    ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the running office took no pipe: " << seen();
+    // The program's list of workbooks is made once the office answers there.
+    Pause(3000);
+    EXPECT_EQ(officeWindows(), std::vector<xcb_window_t>{book}) << seen();
+    running.stop();
 }
 
 // An office that cannot show a window on the user's screen listens on the user's pipe. One

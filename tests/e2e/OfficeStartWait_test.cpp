@@ -10,8 +10,9 @@
 //   waits; once it goes, the program starts the real office.
 // Meanwhile the program answers the desktop's ping, hot key 0 puts the tool windows away
 // within a second, and hot key 3 ends the program with 0 while the office is still held; the
-// office started for the user goes on. The data-source dialog put away while the office starts
-// gives the wait up: the office comes, but nothing of it in front of the user.
+// office started for the user goes on, without a window. The data-source dialog put away while
+// the office starts gives the wait up: the office comes, but nothing of it in front of the
+// user.
 #include "HeldOffice.h"
 #include "ProgramWithOffice.h"
 
@@ -146,6 +147,11 @@ TEST_P(OfficeStartWait, HotKeyThreeEndsTheProgramWithZero) {
         // Let go just now, the held launch may not show its pipe yet.
         EXPECT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 20000))
             << "the office started for the user went with the program";
+        // Nobody waits for it: it comes without a window (one shows before the office
+        // listens on the pipe).
+        ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the office did not come up";
+        Pause(2000);
+        EXPECT_TRUE(officeWindows().empty()) << "the office came for nobody: " << order().toStdString();
     }
 }
 
@@ -179,6 +185,25 @@ TEST_F(GivenUpStart, TheOfficeComesWithoutTheKeyboardAndTheNextLinkShowsIt) {
     const xcb_window_t centre = waitForOfficeWindow(120000);
     ASSERT_NE(centre, 0u) << "the next 关联Excel数据 showed no office: " << order().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000)) << order().toStdString();
+}
+
+// With no office running, 关联Excel数据 shows the start centre as soon as the office shows it,
+// as the office started alone does: it used to be opened on request through the program's
+// pipe, which the office serves only after the rest of its start (its graphics tests, which a
+// software X server draws for seconds), and came in front that much later. The office is held
+// still the moment its start centre shows, before it listens on the pipe: the start centre
+// comes in front with the keyboard all the same.
+using FirstStartCentre = ProgramWithOffice;
+
+TEST_F(FirstStartCentre, ComesInFrontAsTheOfficeShowsItBeforeTheOfficeAnswers) {
+    ASSERT_NE(openDataSource(), 0u) << "no data-source dialog: " << order().toStdString();
+    HeldWhenShown held(pipe, 120000);
+    const xcb_window_t centre = held.Window();
+    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
+    EXPECT_FALSE(officeListens()) << "the office answered on the pipe before its start centre showed";
+    EXPECT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000))
+        << "the start centre, its office held still, did not come in front: " << order().toStdString()
+        << "; active: " << x.name(x.active()).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -498,6 +498,44 @@ QImage XDisplay::screenshot() {
     return QImage(xcb_get_image_data(r.r), area.width(), area.height(), stride, QImage::Format_RGB32).copy();
 }
 
+ActiveWindowChanges::ActiveWindowChanges() {
+    m_c = ConnectDisplay(m_root);
+    if (xcb_connection_has_error(m_c))
+        return;
+    const char name[] = "_NET_ACTIVE_WINDOW";
+    Freed<xcb_intern_atom_reply_t> r{
+        xcb_intern_atom_reply(m_c, xcb_intern_atom(m_c, 0, uint16_t(sizeof name - 1), name), nullptr)};
+    m_active = r.r ? r.r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // Answered, so that every change from here on is told.
+    xcb_request_check(m_c, xcb_change_window_attributes_checked(m_c, m_root, XCB_CW_EVENT_MASK, &events));
+}
+
+ActiveWindowChanges::~ActiveWindowChanges() { xcb_disconnect(m_c); }
+
+bool ActiveWindowChanges::WaitUntilChangedTo(xcb_window_t w, int changes, int ms) {
+    const QDeadlineTimer deadline(ms);
+    while (!xcb_connection_has_error(m_c)) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_c)) {
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == m_active)
+                ++m_changes;
+            std::free(event);
+        }
+        if (m_changes >= changes) {
+            Freed<xcb_get_property_reply_t> r{xcb_get_property_reply(
+                m_c, xcb_get_property(m_c, 0, m_root, m_active, XCB_ATOM_WINDOW, 0, 1), nullptr)};
+            if (r.r && xcb_get_property_value_length(r.r) >= 4 &&
+                *static_cast<const xcb_window_t*>(xcb_get_property_value(r.r)) == w)
+                return true;
+        }
+        if (deadline.hasExpired())
+            return false;
+        Pause(10);
+    }
+    return false;
+}
+
 void Pause(int ms) {
     const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired()) {

@@ -126,6 +126,27 @@ private:
     xcb_window_t m_taskBar = 0;
 };
 
+// The window manager's changes of the active window, as the X server tells them from now on:
+// events on a connection of its own. A loop of questions to a server that is busy drawing for
+// another client is answered late, and misses a change that is undone meanwhile.
+class ActiveWindowChanges {
+public:
+    ActiveWindowChanges();
+    ~ActiveWindowChanges();
+    ActiveWindowChanges(const ActiveWindowChanges&) = delete;
+    ActiveWindowChanges& operator=(const ActiveWindowChanges&) = delete;
+
+    // Waits up to `ms` until the active window has been changed at least `changes` times since
+    // this began and is `w` now; whether it was.
+    bool WaitUntilChangedTo(xcb_window_t w, int changes, int ms);
+
+private:
+    xcb_connection_t* m_c = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_active = 0;
+    int m_changes = 0;
+};
+
 // Lets the Qt event loop of the calling process run (or sleeps, without one) for `ms`.
 void Pause(int ms);
 

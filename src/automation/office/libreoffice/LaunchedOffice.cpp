@@ -26,6 +26,7 @@ void endAwaited() noexcept {
 } // namespace
 
 bool LaunchedOffice::Launch(const QString& program, const QStringList& args) {
+    forget();
     qint64 pid = 0;
     if (!QProcess::startDetached(program, args, QString(), &pid) || pid <= 0)
         return false;
@@ -41,13 +42,16 @@ bool LaunchedOffice::Launch(const QString& program, const QStringList& args) {
     return true;
 }
 
-LaunchedOffice::~LaunchedOffice() {
+LaunchedOffice::~LaunchedOffice() { forget(); }
+
+void LaunchedOffice::forget() {
     if (m_target == 0)
         return;
     for (auto& slot : g_awaited) {
         pid_t held = m_target;
         slot.compare_exchange_strong(held, 0);
     }
+    m_target = 0;
 }
 
 void LaunchedOffice::End() {

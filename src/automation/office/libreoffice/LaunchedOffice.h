@@ -19,7 +19,8 @@ public:
     LaunchedOffice(const LaunchedOffice&) = delete;
     LaunchedOffice& operator=(const LaunchedOffice&) = delete;
 
-    // Launches `program` detached with `args`; false when it could not be started.
+    // Launches `program` detached with `args`; false when it could not be started. Launched
+    // again, the office launched before is forgotten.
     bool Launch(const QString& program, const QStringList& args);
     // Ends it with its process group at once, as at the display's end: the start gave it up
     // because a pipe it was to listen on or to call turned out to be another account's, where
@@ -27,8 +28,12 @@ public:
     // launch started: an office of the user's that already ran and took the launch's request
     // over runs in a session of its own and is not touched (StopAccepting).
     void End();
+    // The process group of the office launched last, 0 when it has none of its own.
+    pid_t Group() const { return m_target < 0 ? -m_target : 0; }
 
 private:
+    void forget();
+
     // What kill() is given: minus the launched process's group (startDetached gives it a
     // session of its own), else the process itself.
     pid_t m_target = 0;

@@ -271,12 +271,12 @@ struct Link {
 // holds the call until the office answers, the errand is given up, or `deadline` comes
 // (then nothing answered). Only an office of the user's own is called: OfficeError when the
 // pipe's name is held by another account.
-Link tryConnect(Errand& errand, const Reference<css::uno::XComponentContext>& local, const QString& pipeName,
-                const QDeadlineTimer& deadline) {
+Link tryConnect(Errand& errand, const QString& pipeName, const QDeadlineTimer& deadline) {
     // Checked before UNO's connector connects by itself: a socket file of the user's in the
     // sticky temporary folder stays the user's until the user's office removes it.
     if (!UsersOfficeListens(pipeName))
         return {};
+    const auto local = localContext();
     try {
         Link link;
         link.pipe = css::connection::Connector::create(local)->connect(
@@ -452,6 +452,19 @@ struct LibreOfficeSuite::OwnProcess {
 struct LibreOfficeSuite::Start {
     std::shared_ptr<Session> session;
     bool started = false;
+    // Asked for by the attach for the user: an office launched shows its own start centre
+    // where the options allow.
+    bool forUser = false;
+    // Guards what follows, between the launch and the caller's giving the wait up.
+    std::mutex launch;
+    // Nobody waits for the start centre: an office launched comes without a window; and the
+    // one launched to show it was ended before it did, to be launched again so.
+    bool hidden = false;
+    bool relaunch = false;
+    // The process group of the office launched to show its own start centre, 0 for none.
+    pid_t showing = 0;
+    // That group, until the caller's wait has been told of it.
+    std::atomic<pid_t> toPutInFront{0};
     // The suite's own office: the one it had, or the one started here.
     std::unique_ptr<OwnProcess> process;
     // Last: the thread ends before what it fills goes.
@@ -486,14 +499,13 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
     // Whatever fails, an office of our own that gave no session must not linger with our
     // profile locked.
     auto failed = qScopeGuard([&start] { start.process.reset(); });
-    const auto local = localContext();
     // Every step is bounded, the first call on the pipe included: an office that took the
     // connection and never answers (a hung one) has it closed under the call at the deadline.
     QDeadlineTimer deadline(options.startTimeoutMs);
     Link remote;
     // An office is up but too busy to answer at once: wait for it. Starting another one on
     // the same pipe would only leave a second office behind that never gets the pipe.
-    while (!(remote = tryConnect(errand, local, options.pipeName, deadline)).context.is() &&
+    while (!(remote = tryConnect(errand, options.pipeName, deadline)).context.is() &&
            UsersOfficeListens(options.pipeName)) {
         if (deadline.hasExpired())
             throw OfficeError(notStartedInTime(options));
@@ -510,7 +522,15 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         const bool handedOver = UsersOfficeRunsOn(profileUrl);
         // No start centre: most attaches are for jobs the program does in documents of its
         // own, and a start centre no one asked for would stay on the screen. The user's own
-        // attach shows it (AttachExcelForUser).
+        // attach shows it (AttachExcelForUser): opened on request it comes only once the
+        // office answers on the pipe, after the rest of its start (its graphics tests, whose
+        // drawing a software X server works on for seconds), while an office launched with it
+        // shows it as soon as started alone. So the office launched for the user, onto a
+        // profile no office runs on (one that does would take the request over and open a
+        // window beside the user's), shows its own, put in front by the caller as it comes.
+        const bool ownStartCentre = start.forUser && options.putInFrontWhenShown && options.showsAWindow &&
+                                    options.wait && !options.headless && options.profileDir.isEmpty() &&
+                                    !handedOver;
         lo::LaunchedOffice launched;
         const QString accept = QStringLiteral("pipe,name=%1;urp;").arg(options.pipeName);
         QStringList others{QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
@@ -536,8 +556,14 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         if (options.profileDir.isEmpty()) {
             // The user's own office: it must outlive this program, but not the display while
             // it is still awaited.
-            if (!launched.Launch(soffice, args))
+            const std::lock_guard lock(start.launch);
+            const bool showing = ownStartCentre && !start.hidden;
+            QStringList shown = args;
+            shown.removeOne(QStringLiteral("--nodefault"));
+            if (!launched.Launch(soffice, showing ? shown : args))
                 throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
+            if (showing && launched.Group() > 0)
+                start.toPutInFront = start.showing = launched.Group();
         } else {
             start.process.reset();
             prepareProfile(errand, options, soffice);
@@ -545,6 +571,21 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
             if (!start.process->start(soffice, args))
                 throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
         }
+        // The UNO runtime's own start, while the office starts.
+        localContext();
+        // The office launched to show its start centre, ended before it did as nobody waits
+        // for it any more, comes again without a window: the start goes on.
+        const auto relaunchHidden = [&] {
+            const std::lock_guard lock(start.launch);
+            if (!start.relaunch)
+                return false;
+            start.relaunch = false;
+            start.showing = 0;
+            if (!launched.Launch(soffice, args))
+                throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
+            deadline = QDeadlineTimer(options.startTimeoutMs);
+            return true;
+        };
         // Waits `ms`; an office of our own that ended meanwhile without listening will not
         // listen later.
         const auto pause = [&](int ms) {
@@ -559,7 +600,7 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
                 Link answered;
                 try {
                     NoSingleInstanceOfAnotherAccount(profileUrl);
-                    answered = tryConnect(errand, local, options.pipeName, deadline);
+                    answered = tryConnect(errand, options.pipeName, deadline);
                 } catch (const PipeOfAnotherAccount&) {
                     givenUp();
                     throw;
@@ -569,16 +610,25 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
                 if (deadline.hasExpired())
                     throw OfficeError(notStartedInTime(options));
                 pause(100);
+                relaunchHidden();
             }
         };
         deadline = QDeadlineTimer(options.startTimeoutMs);
-        remote = waitForOffice();
-        // A new office may restart itself once, right after it came up (a changed
-        // installation, a new profile); a connection made before that dies with it.
-        pause(1000);
-        if (!answers(remote, deadline)) {
-            errand.Go();
-            remote = waitForOffice();
+        try {
+            do {
+                remote = waitForOffice();
+                // A new office may restart itself once, right after it came up (a changed
+                // installation, a new profile); a connection made before that dies with it.
+                pause(1000);
+                if (!answers(remote, deadline)) {
+                    errand.Go();
+                    remote = waitForOffice();
+                }
+            } while (relaunchHidden());
+        } catch (const platform::WaitGivenUp&) {
+            // The suite's end: the user's office goes on starting, without a window.
+            relaunchHidden();
+            throw;
         }
         start.started = true;
     }
@@ -606,10 +656,51 @@ LibreOfficeSuite::LibreOfficeSuite(LibreOfficeOptions options) : m_options(std::
 
 LibreOfficeSuite::~LibreOfficeSuite() { ShutDownOwnOffice(); }
 
-void LibreOfficeSuite::await(Errand& errand) {
-    if (!errand.Ended() && m_options.wait && !m_options.wait([&errand] { return errand.Ended(); }))
+void LibreOfficeSuite::await(Errand& errand, Start* startForUser) {
+    // The office launched to show its own start centre is told of while the wait goes on, so
+    // that its start centre comes in front as soon as it shows.
+    const auto tell = [&] {
+        if (!startForUser)
+            return;
+        if (const pid_t group = startForUser->toPutInFront.exchange(0); group > 0)
+            m_options.putInFrontWhenShown(group);
+    };
+    const auto ended = [&] {
+        tell();
+        return errand.Ended();
+    };
+    if (!errand.Ended() && m_options.wait && !m_options.wait(ended)) {
+        if (startForUser)
+            giveUpStartCentre(*startForUser);
         throw platform::WaitGivenUp();
+    }
     errand.WaitUntilEnded();
+    tell();
+}
+
+void LibreOfficeSuite::giveUpStartCentre(Start& start) {
+    if (!start.forUser)
+        return;
+    pid_t group = 0;
+    {
+        const std::lock_guard lock(start.launch);
+        if (start.hidden)
+            return;
+        start.hidden = true;
+        group = start.showing;
+    }
+    start.toPutInFront = 0;
+    if (group <= 0)
+        return;
+    m_options.putInFrontWhenShown(0);
+    // One that shows its start centre already came for the user before the wait was given
+    // up, and is the user's to work in; one that does not yet would come over whatever the
+    // user turned to, and with the keyboard. Nothing of the user's is in it yet.
+    if (m_options.showsAWindow(group))
+        return;
+    ::kill(-group, SIGKILL);
+    const std::lock_guard lock(start.launch);
+    start.relaunch = true;
 }
 
 void LibreOfficeSuite::takeStart() {
@@ -622,13 +713,16 @@ void LibreOfficeSuite::takeStart() {
     }
 }
 
-std::shared_ptr<Session> LibreOfficeSuite::session() {
+std::shared_ptr<Session> LibreOfficeSuite::session(bool forUser, bool* ownStartCentre) {
+    if (ownStartCentre)
+        *ownStartCentre = false;
     if (!m_start) {
         if (alive(m_session))
             return m_session;
         m_session.reset();
         m_started = false;
         auto start = std::make_shared<Start>();
+        start->forUser = forUser;
         start->process = std::move(m_process);
         Start* made = start.get();
         start->errand = std::make_unique<Errand>(
@@ -637,19 +731,25 @@ std::shared_ptr<Session> LibreOfficeSuite::session() {
     }
     // A request made while the start runs (from inside the wait for it) waits for the same.
     const std::shared_ptr<Start> start = m_start;
-    await(*start->errand);
+    await(*start->errand, forUser ? start.get() : nullptr);
     if (m_start == start)
         takeStart();
     // A failed start is told to every request that waited for it; the next one starts anew.
     start->errand->Rethrow();
+    if (ownStartCentre) {
+        const std::lock_guard lock(start->launch);
+        *ownStartCentre = forUser && start->showing > 0;
+    }
     return start->session;
 }
 
 void LibreOfficeSuite::endErrands() {
     for (const std::shared_ptr<Errand>& errand : m_errands)
         errand->GiveUp();
-    if (m_start)
+    if (m_start) {
+        giveUpStartCentre(*m_start);
         m_start->errand->GiveUp();
+    }
     // Given up, an errand ends at once, but for a call that cannot be broken off (the UNO
     // runtime's own start): the program is not held past a bound for it. One still running
     // then is left to run, with what it fills, and the exit handler ends the process with
@@ -686,8 +786,8 @@ bool withoutADisplay(const lo::PipePeer& peer) {
 
 } // namespace
 
-std::shared_ptr<Session> LibreOfficeSuite::sessionForUser() {
-    std::shared_ptr<Session> s = session();
+std::shared_ptr<Session> LibreOfficeSuite::sessionForUser(bool* ownStartCentre) {
+    std::shared_ptr<Session> s = session(true, ownStartCentre);
     if (!m_options.showsForUser || s->headless)
         return s;
     // The office on the pipe may have no display (started headless, or it lost the X server
@@ -701,7 +801,7 @@ std::shared_ptr<Session> LibreOfficeSuite::sessionForUser() {
     // about unsaved documents where the user may not look (and a key pressed here may answer
     // it), or closes the others unasked. The user is told instead.
     if (withoutADisplay(peer) && endOffice(s, peer.pid)) {
-        s = session();
+        s = session(true, ownStartCentre);
         if (showsForUser(lo::PeerOfPipe(m_options.pipeName), m_options))
             return s;
     }
@@ -743,10 +843,13 @@ bool LibreOfficeSuite::endOffice(const std::shared_ptr<Session>& session, pid_t 
 
 ExcelAppPtr LibreOfficeSuite::AttachExcelForUser() {
     m_shownForUser = 0;
-    const auto s = sessionForUser();
+    bool ownStartCentre = false;
+    const auto s = sessionForUser(&ownStartCentre);
     if (!s->headless) {
         // The office makes its start centre, which takes it a moment or, just started, a few
-        // seconds.
+        // seconds. One launched now shows its own, which the wait put in front already: the
+        // request opens none beside it, and is answered once the office's start is through,
+        // so that the calls that follow do not hold the caller while the office is busy.
         std::erase_if(m_errands, [](const std::shared_ptr<Errand>& e) { return e->Ended(); });
         auto shown = std::make_shared<quint64>(0);
         auto errand = std::make_shared<Errand>([s, shown](Errand& e) {
@@ -755,7 +858,8 @@ ExcelAppPtr LibreOfficeSuite::AttachExcelForUser() {
         });
         m_errands.push_back(errand);
         await(*errand);
-        m_shownForUser = *shown;
+        // Not put in front again: the user may have turned away from it since it came.
+        m_shownForUser = ownStartCentre ? 0 : *shown;
     }
     return MakeExcelApp(s);
 }

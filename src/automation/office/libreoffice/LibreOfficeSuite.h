@@ -6,8 +6,9 @@
 // runs with the same profile takes the request over and starts listening, else a new one
 // starts with its windows but without its start centre. The attach for the user
 // (AttachExcelForUser) shows the start centre when the office shows no window, so that the
-// user sees it and can open a document in it; the attaches for jobs leave nothing behind on
-// the screen.
+// user sees it and can open a document in it: a new office launched for it shows its own as
+// it comes up (LibreOfficeOptions::putInFrontWhenShown), unless the wait for it was given up;
+// the attaches for jobs leave nothing behind on the screen.
 //
 // Documents are closed only when the system asks for that document; a shared office is
 // never ended. Only an office this suite started with a private profile may be shut down.
@@ -68,6 +69,17 @@ struct LibreOfficeOptions {
     // started; one with its windows elsewhere is named to the user, never ended. Empty: every
     // office can.
     std::function<bool(qint64 pid)> showsForUser;
+    // The user's office launched for the attach for the user (no office on the user's
+    // profile yet) shows its start centre by itself as it comes up, as it does started alone,
+    // when both are set (and `wait`): it opens a start centre on request only once it answers
+    // on the pipe, which it does after the rest of its start, seconds later. Called on the
+    // caller's thread from inside `wait`: `putInFrontWhenShown` with the launched office's
+    // process group, to put the first window it shows in front for the user, and with 0 when
+    // the wait was given up; `showsAWindow(group)`, then, whether it shows one already. An
+    // office given up before it showed one is ended and launched again without a window.
+    // Empty: the office comes without a window, and the start centre is opened on request.
+    std::function<void(qint64 group)> putInFrontWhenShown;
+    std::function<bool(qint64 group)> showsAWindow;
 };
 
 class LibreOfficeSuite : public OfficeSuite {
@@ -101,15 +113,23 @@ private:
     struct Start;
     struct OwnProcess;
 
-    std::shared_ptr<Session> session();
+    // The session, started when there is none: for the user, an office launched shows its own
+    // start centre where the options allow; `ownStartCentre` tells whether the office that
+    // answered did.
+    std::shared_ptr<Session> session(bool forUser = false, bool* ownStartCentre = nullptr);
     // Waits for `errand` through the options' wait; WaitGivenUp when the caller gave it up.
-    void await(Errand& errand);
+    // Waiting for `startForUser`, its office's start centre is put in front as it shows, and
+    // given up, it shows nothing.
+    void await(Errand& errand, Start* startForUser = nullptr);
+    // Nobody waits for the start centre of `start` any more: it does not come.
+    void giveUpStartCentre(Start& start);
     // Takes over what the start made (m_start has ended).
     void takeStart();
     // The session for the user: its office can show the user a window (showsForUser), else,
     // when it has no display at all, it is ended and a new one started; OfficeError when
     // that cannot be, or when the office shows its windows elsewhere (it is never ended).
-    std::shared_ptr<Session> sessionForUser();
+    // `ownStartCentre` tells whether the office that answered showed its own start centre.
+    std::shared_ptr<Session> sessionForUser(bool* ownStartCentre);
     // Ends the office `pid` without a display that answers for `session`: asked as the user
     // would, then by force. False when it still runs.
     bool endOffice(const std::shared_ptr<Session>& session, pid_t pid);
