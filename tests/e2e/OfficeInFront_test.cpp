@@ -235,25 +235,56 @@ TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBa
     EXPECT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000)) << seen();
 }
 
-// The user's own office already runs on the profile with the workbook open, started as the
-// user starts it (without the program's pipe). 关联Excel数据 hands it the pipe and leaves it as
-// it is: no start centre comes beside the workbook. (An office launched for the user with no
-// office running shows its start centre by itself as it comes up; launched so onto a running
-// office, that office would open one.)
-TEST_F(OfficeInFront, TheUsersRunningOfficeWithTheWorkbookGetsNoStartCentre) {
+// The user's own office already runs on the profile, started as the user starts it (without
+// the program's pipe): with the workbook open, or without a window. 关联Excel数据 hands it the
+// pipe (the office launched for that ends at once and shows nothing) and shows its start
+// centre, in front, only where it shows no window: the workbook's office is left as it is.
+// (An office launched onto a profile no office runs on shows its own start centre, which is
+// put in front as the launched office's window; the running office's is not the launched
+// office's, and is put in front as the window that office names.)
+enum class Running { WithTheWorkbook, WithoutAWindow };
+struct RunningCase {
+    const char* name;
+    Running running;
+};
+
+class UsersRunningOffice : public OfficeInFront, public ::testing::WithParamInterface<RunningCase> {};
+
+TEST_P(UsersRunningOffice, TakesThePipeAndShowsItsStartCentreOnlyWhereItShowsNoWindow) {
+    const bool book = GetParam().running == Running::WithTheWorkbook;
     OwnOffice running;
     ASSERT_TRUE(running.start(OfficeProgram(QStringLiteral("soffice.bin")),
-                              {QStringLiteral("--norestore"), QStringLiteral("--nologo"), workbook}));
-    const xcb_window_t book = x.waitFor(QStringLiteral("records.xlsx - LibreOffice Calc"), 120000);
-    ASSERT_NE(book, 0u) << "the user's office did not open the workbook: " << seen();
+                              {QStringLiteral("--norestore"), QStringLiteral("--nologo"),
+                               book ? workbook : QStringLiteral("--nodefault")}));
+    xcb_window_t opened = 0;
+    if (book) {
+        opened = x.waitFor(QStringLiteral("records.xlsx - LibreOffice Calc"), 120000);
+        ASSERT_NE(opened, 0u) << "the user's office did not open the workbook: " << seen();
+    } else {
+        // Up once it listens on its profile's single instance.
+        ASSERT_TRUE(WaitUntil([&] { return !qv::test::ListenedSocketFiles({running.pid()}).isEmpty(); }, 120000))
+            << "the user's office did not come up";
+    }
     const xcb_window_t dialog = openDataSource();
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << seen();
     ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the running office took no pipe: " << seen();
-    // The program's list of workbooks is made once the office answers there.
-    Pause(3000);
-    EXPECT_EQ(officeWindows(), std::vector<xcb_window_t>{book}) << seen();
+    if (book) {
+        // The program's list of workbooks is made once the office answers there.
+        Pause(3000);
+        EXPECT_EQ(officeWindows(), std::vector<xcb_window_t>{opened}) << seen();
+    } else {
+        const xcb_window_t centre = waitForOfficeWindow(120000);
+        ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << seen();
+        EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
+    }
     running.stop();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Offices, UsersRunningOffice,
+    ::testing::Values(RunningCase{"WithTheWorkbook", Running::WithTheWorkbook},
+                      RunningCase{"WithoutAWindow", Running::WithoutAWindow}),
+    [](const ::testing::TestParamInfo<RunningCase>& info) { return std::string(info.param.name); });
 
 // An office that cannot show a window on the user's screen listens on the user's pipe. One
 // without a display (started headless for jobs, or one that lost its X server as it started)

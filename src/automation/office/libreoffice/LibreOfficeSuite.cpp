@@ -525,9 +525,11 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         // attach shows it (AttachExcelForUser): opened on request it comes only once the
         // office answers on the pipe, after the rest of its start (its graphics tests, whose
         // drawing a software X server works on for seconds), while an office launched with it
-        // shows it as soon as started alone. So the office launched for the user, onto a
-        // profile no office runs on (one that does would take the request over and open a
-        // window beside the user's), shows its own, put in front by the caller as it comes.
+        // shows it as soon as started alone. So the office launched for the user shows its
+        // own, put in front by the caller as it comes: onto a profile no office runs on, that
+        // is. An office that runs there takes the request over, the process launched ends at
+        // once, and the start centre is that office's, opened on request and put in front as
+        // the window it names.
         const bool ownStartCentre = start.forUser && options.putInFrontWhenShown && options.showsAWindow &&
                                     options.wait && !options.headless && options.profileDir.isEmpty() &&
                                     !handedOver;
