@@ -1,6 +1,6 @@
-// The office the program shows for the user lies in front of the program's windows. With no
-// office running, 刷新 in the data-source dialog starts the user's office and shows its
-// start centre, where the user opens the workbook; the icon bar, the variable-data window and
+// The office the program shows for the user lies in front of the program's windows. 刷新 in
+// the data-source dialog, the user turned back there from the office that 关联Excel数据
+// started, shows the office's start centre again, where the user opens the workbook; the icon bar, the variable-data window and
 // the data-source dialog keep themselves on top, and the start centre lay under them. It now
 // comes in front of every window of the program with the keyboard, and so do the Open
 // dialog the user opens from it and the workbook opened there; once the user is back in the
@@ -55,9 +55,28 @@ protected:
 };
 
 TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKeyboardUntilTheUserIsBack) {
+    // The pointer's picture over the program while it waits for nothing.
+    x.pointTo(x.geometry(main).center());
+    Pause(300);
+    idlePointer = x.pointerPicture();
     const xcb_window_t dialog = openDataSource();
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
-    Pause(500);
+    // 关联Excel数据 started the office, whose start centre came in front (below); the user
+    // turns back to the dialog, and once the program has made its list of workbooks (its busy
+    // pointer gone) presses 刷新 there, the start centre under the program's windows.
+    const xcb_window_t first = waitForOfficeWindow(120000);
+    ASSERT_NE(first, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
+    turnBackFrom(first, dialog);
+    ASSERT_TRUE(WaitUntil([&] { return x.active() == dialog && level(dialog) > level(first); }, 10000)) << seen();
+    x.pointTo(x.geometry(dialog).center());
+    const auto idle = [&] {
+        if (x.pointerPicture() != idlePointer)
+            return false;
+        Pause(1500);
+        return x.pointerPicture() == idlePointer;
+    };
+    ASSERT_TRUE(WaitUntil(idle, 120000)) << "the program did not end its wait";
+    ASSERT_TRUE(x.active() == dialog && level(dialog) > level(first)) << seen();
     refresh(dialog);
     const xcb_window_t centre = waitForOfficeWindow(120000);
     ASSERT_NE(centre, 0u) << "刷新 showed no office window: " << order().toStdString();

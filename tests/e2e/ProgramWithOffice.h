@@ -64,12 +64,26 @@ protected:
     }
     // 数据源---> ▸ 关联Excel数据 in the menu bar of the variable-data window `vardata`: the menu
     // bar's first menu opened by a click, the next one by the arrow key, its first entry by
-    // Enter. The data-source dialog, 0 when it did not come.
+    // Enter, each key pressed once the menu before it is seen. An X server busy with an
+    // office's start (its drawing tests) shows a menu seconds late: keys pressed at a fixed
+    // pace went nowhere, and the first menu stayed open. The data-source dialog, 0 when it
+    // did not come.
     xcb_window_t linkExcelData(xcb_window_t vardata) {
+        const uint32_t self = uint32_t(program.processId());
         const QRect area = x.geometry(vardata);
         x.click(area.topLeft() + QPoint(24, 10));
-        Pause(500);
+        std::vector<xcb_window_t> first;
+        if (!WaitUntil([&] { return !(first = x.unmanaged(self)).empty(); }, 20000))
+            return 0;
+        Pause(300);
         x.keys({kRight});
+        if (!WaitUntil(
+                [&] {
+                    const std::vector<xcb_window_t> shown = x.unmanaged(self);
+                    return !shown.empty() && shown != first;
+                },
+                20000))
+            return 0;
         Pause(300);
         x.keys({kEnter});
         return x.waitFor(kDataSource, 20000);
