@@ -262,6 +262,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MeetingCase{"HotKeyThreeAtTheLogoutsQuestion_Cancel", First::Logout, Answer::Cancel},
                       MeetingCase{"LogoutAtTheLeavesQuestion_Discard", First::Leave, Answer::Discard},
                       MeetingCase{"LogoutAtTheLeavesQuestion_Cancel", First::Leave, Answer::Cancel},
+                      MeetingCase{"LogoutDuringTheFarewell_Discard", First::Farewell, Answer::Discard},
                       MeetingCase{"LogoutDuringTheFarewell_Cancel", First::Farewell, Answer::Cancel},
                       MeetingCase{"LogoutAtTheCloseBoxsQuestion_Discard", First::CloseBox, Answer::Discard}),
     [](const ::testing::TestParamInfo<MeetingCase>& info) { return std::string(info.param.name); });
