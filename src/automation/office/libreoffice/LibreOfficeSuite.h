@@ -10,8 +10,10 @@
 // it comes up (LibreOfficeOptions::putInFrontWhenShown), unless the wait for it was given up;
 // the attaches for jobs leave nothing behind on the screen.
 //
-// Documents are closed only when the system asks for that document; a shared office is
-// never ended. Only an office this suite started with a private profile may be shut down.
+// Documents are closed only when the system asks for that document; a shared office that
+// can show the user a window is never ended. Ended are only an office this suite started with
+// a private profile, a shared one without any display (it holds nothing the user can see),
+// and one a start launched that cannot take its pipe (another account took the name).
 //
 // The office's start (the UNO runtime's own, the connection to an office still coming up,
 // a new office awaited for up to a minute) and the start centre shown for the user run on a
