@@ -92,16 +92,6 @@ void endOffices(const QList<pid_t>& offices) {
     qv::test::RemoveDeadSocketFiles(sockets);
 }
 
-void stop(QProcess& p) {
-    if (p.state() == QProcess::NotRunning)
-        return;
-    p.terminate();
-    if (!p.waitForFinished(5000)) {
-        p.kill();
-        p.waitForFinished(5000);
-    }
-}
-
 // The X server's property events on the root window (and on windows added with Watch), each
 // with the server's time: a connection of its own that only listens.
 class ServerEvents {
@@ -222,7 +212,7 @@ public:
     }
     ~Desktop() {
         users.reset();
-        stop(wm);
+        StopProgram(wm);
         events.reset();
         x.reset();
         if (server)
@@ -247,7 +237,7 @@ public:
         program.setProcessChannelMode(QProcess::ForwardedChannels);
         program.start(copy.Program(), {});
         const auto ended = qScopeGuard([&] {
-            stop(program);
+            StopProgram(program);
             endOffices(qv::test::OfficesOnPipe(pipe));
         });
         if (!program.waitForStarted(10000) || !x->waitFor(kMain, 60000))
