@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <unistd.h>
+#include <utility>
 
 using namespace qv::e2e;
 
@@ -103,12 +104,15 @@ protected:
     void TearDown() override {
         if (programHeld)
             ::kill(pid_t(program.processId()), SIGCONT);
+        if (usersOfficeHeld)
+            ::kill(-usersOffice.pid(), SIGCONT);
         OfficePipeOwner::TearDown();
         usersOffice.stop();
     }
 
     OwnOffice usersOffice;
     bool programHeld = false;
+    bool usersOfficeHeld = false;
 };
 
 TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning) {
@@ -125,6 +129,11 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
             << "the user's office did not come up";
         ASSERT_NE(waitForOfficeWindow(60000), 0u) << "the user's office showed no window";
         Pause(1000);
+        // Held still until the name is taken, as a busy office is: the office launched for
+        // the link hands it the request and waits for its answer, and so is there to be held,
+        // where it would otherwise end within a moment.
+        usersOfficeHeld = ::kill(-usersOffice.pid(), SIGSTOP) == 0;
+        ASSERT_TRUE(usersOfficeHeld);
     }
     ASSERT_NE(openDataSource(), 0u) << "the data-source dialog did not come: " << order().toStdString();
     std::unique_ptr<qv::test::OtherAccountListener> other;
@@ -137,6 +146,10 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
             QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe)), true);
         ASSERT_TRUE(other->Ready()) << other->Errors().toStdString();
     }
+    if (usersOfficeHeld) {
+        ::kill(-usersOffice.pid(), SIGCONT);
+        usersOfficeHeld = false;
+    }
     EXPECT_TRUE(WaitUntil([&] { return other->Connections() > 0; }, 120000)) << "no office called the listener";
     ::kill(pid_t(program.processId()), SIGCONT);
     programHeld = false;
@@ -144,6 +157,20 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
     EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 30000)) << "no message came: " << order().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return OfficesOnPipe(pipe).isEmpty(); }, 15000))
         << OfficesOnPipe(pipe).size() << " processes of the launch outlived the start";
+    if (GetParam().takenBy == TakenBy::TheUsersRunningOffice) {
+        // The user's office serves the request to stop accepting there in its own time, a
+        // moment after the message (up to a second here, once it was held still): its calls
+        // end then.
+        int last = other->Connections();
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                Pause(1000);
+                const int now = other->Connections();
+                return std::exchange(last, now) == now;
+            },
+            10000))
+            << "the user's office went on calling the listener (" << last << " times in all)";
+    }
     const int before = other->Connections();
     Pause(3000);
     const int after = other->Connections();
