@@ -93,25 +93,16 @@ void activate(xcb_connection_t* c, xcb_window_t w) {
 // WA_ShowWithoutActivating gives it a user time of 0, EWMH's "do not focus"), nor a window
 // that takes no input.
 bool takesTheKeyboard(xcb_connection_t* c, xcb_window_t w) {
-    const auto property = [c](xcb_window_t of, xcb_atom_t name, xcb_atom_t type, quint32 at, quint32& value) {
-        xcb_get_property_reply_t* r =
-            xcb_get_property_reply(c, xcb_get_property(c, 0, of, name, type, 0, at + 1), nullptr);
-        const bool found = r && r->format == 32 && xcb_get_property_value_length(r) >= int((at + 1) * 4);
-        if (found)
-            value = static_cast<const quint32*>(xcb_get_property_value(r))[at];
-        std::free(r);
-        return found;
-    };
     // WM_HINTS: flags, then input; InputHint is flag 1.
-    quint32 flags = 0, input = 1;
-    if (property(w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, flags) && (flags & 1) &&
-        property(w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 1, input) && !input)
+    const std::vector<quint32> hints = Cardinals(c, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 2);
+    if (hints.size() == 2 && (hints[0] & 1) && !hints[1])
         return false;
     // The user time may be kept on a window of its own (_NET_WM_USER_TIME_WINDOW).
-    quint32 timeWindow = 0, time = 0;
-    if (!property(w, InternAtom(c, "_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 0, timeWindow))
-        timeWindow = w;
-    return !property(timeWindow, InternAtom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 0, time) || time != 0;
+    const std::vector<quint32> timeWindow =
+        Cardinals(c, w, InternAtom(c, "_NET_WM_USER_TIME_WINDOW"), XCB_ATOM_WINDOW, 1);
+    const std::vector<quint32> time = Cardinals(c, timeWindow.empty() ? w : timeWindow.front(),
+                                                InternAtom(c, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 1);
+    return time.empty() || time.front() != 0;
 }
 
 // The user's presses of keys and buttons, as the X server tells any client that asks

@@ -43,26 +43,25 @@ xcb_window_t RootWindow(xcb_connection_t* c) {
     return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
-quint32 FirstCardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
-    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 1), nullptr);
-    quint32 value = 0;
-    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 4)
-        value = *static_cast<const quint32*>(xcb_get_property_value(r));
+std::vector<quint32> Cardinals(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
+                               quint32 most) {
+    std::vector<quint32> values;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, most), nullptr);
+    if (r && r->format == 32) {
+        const auto* first = static_cast<const quint32*>(xcb_get_property_value(r));
+        values.assign(first, first + std::min(quint32(xcb_get_property_value_length(r) / 4), most));
+    }
     std::free(r);
-    return value;
+    return values;
+}
+
+quint32 FirstCardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+    const std::vector<quint32> values = Cardinals(c, w, property, type, 1);
+    return values.empty() ? 0 : values.front();
 }
 
 std::vector<xcb_window_t> ManagedWindows(xcb_connection_t* c) {
-    std::vector<xcb_window_t> all;
-    xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, RootWindow(c), InternAtom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 0, 65536),
-        nullptr);
-    if (r && r->format == 32) {
-        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
-        all.assign(ids, ids + xcb_get_property_value_length(r) / 4);
-    }
-    std::free(r);
-    return all;
+    return Cardinals(c, RootWindow(c), InternAtom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 65536);
 }
 
 void AskWindowManager(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, std::array<quint32, 5> data) {

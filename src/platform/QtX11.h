@@ -16,6 +16,10 @@ xcb_connection_t* QtX11Connection();
 xcb_atom_t InternAtom(xcb_connection_t* c, const char* name);
 // The first screen's root window, 0 when there is none.
 xcb_window_t RootWindow(xcb_connection_t* c);
+// The 32-bit values of a window's property of that type, up to `most` of them; none when it
+// has no such property.
+std::vector<quint32> Cardinals(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type,
+                               quint32 most);
 // The first 32-bit value of a window's property of that type, 0 when it has none.
 quint32 FirstCardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type);
 // The windows the window manager manages (_NET_CLIENT_LIST), in its order.

@@ -128,22 +128,16 @@ bool isXServerSocket(const QByteArray& name) {
 }
 
 // The Wayland compositor's socket a process of that environment connects to (as libwayland
-// finds it); "" when it names no runtime folder to find one in. None when the environment
-// cannot be read.
+// finds it: "wayland-0" when none is named); "" when it names no runtime folder to find one
+// in. None when the environment cannot be read.
 std::optional<QByteArray> waylandSocketOf(pid_t pid) {
-    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<WaylandEnvironment> environment = WaylandEnvironmentOf(pid);
+    if (!environment)
         return std::nullopt;
-    QByteArray display = "wayland-0", runtime;
-    for (const QByteArray& entry : file.readAll().split('\0')) {
-        if (entry.startsWith("WAYLAND_DISPLAY=") && entry.size() > 16)
-            display = entry.mid(16);
-        else if (entry.startsWith("XDG_RUNTIME_DIR="))
-            runtime = entry.mid(16);
-    }
+    const QByteArray display = environment->display.isEmpty() ? QByteArray("wayland-0") : environment->display;
     if (display.startsWith('/'))
         return display;
-    return runtime.isEmpty() ? QByteArray() : runtime + '/' + display;
+    return environment->runtime.isEmpty() ? QByteArray() : environment->runtime + '/' + display;
 }
 
 // X11 over TCP listens on 6000 + the display number; the numbers stay far below 1024, ssh's
@@ -173,6 +167,20 @@ std::optional<bool> connectedOverTcp(pid_t pid, const char* table, const QSet<qu
 }
 
 } // namespace
+
+std::optional<WaylandEnvironment> WaylandEnvironmentOf(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/environ").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    WaylandEnvironment read;
+    for (const QByteArray& entry : file.readAll().split('\0')) {
+        if (entry.startsWith("WAYLAND_DISPLAY="))
+            read.display = entry.mid(16);
+        else if (entry.startsWith("XDG_RUNTIME_DIR="))
+            read.runtime = entry.mid(16);
+    }
+    return read;
+}
 
 bool ConnectedToADisplay(pid_t pid) {
     if (pid <= 0)

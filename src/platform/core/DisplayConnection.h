@@ -3,6 +3,8 @@
 // server. A LibreOffice that could not reach its X server as it started goes on without one
 // (its headless backend) though nothing on its command line says so; one whose windows are
 // on another screen still holds its connection there.
+#include <QByteArray>
+#include <optional>
 #include <sys/types.h>
 
 namespace qv::platform {
@@ -18,5 +20,14 @@ namespace qv::platform {
 // True when any of that cannot be read: a process whose display cannot be ruled out is taken
 // to have one.
 bool ConnectedToADisplay(pid_t pid);
+
+// What process `pid`'s environment says of its Wayland display: WAYLAND_DISPLAY ("" when
+// unset) and XDG_RUNTIME_DIR, the folder a relative display name lies in. None when the
+// environment cannot be read (/proc/<pid>/environ: a process of the user's own).
+struct WaylandEnvironment {
+    QByteArray display;
+    QByteArray runtime;
+};
+std::optional<WaylandEnvironment> WaylandEnvironmentOf(pid_t pid);
 
 } // namespace qv::platform

@@ -15,10 +15,11 @@ bool PeerIsTheUser(int fd) {
     return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
 }
 
-SocketHolder WhoHoldsSocket(const QByteArray& path) {
-    struct stat file {};
-    if (::lstat(path.constData(), &file) != 0)
-        return {};
+namespace {
+
+// Who holds the socket file whose status is `file`, reached for its listener at `path`.
+SocketHolder holderOf(const struct stat& file, const QByteArray& path,
+                      const std::function<void(int connection)>& beforeClose) {
     if (file.st_uid != ::getuid())
         return {SocketHolder::OtherAccount, file.st_uid};
     if (!S_ISSOCK(file.st_mode))
@@ -37,6 +38,8 @@ SocketHolder WhoHoldsSocket(const QByteArray& path) {
     while (connected != 0 && errno == EINTR);
     SocketHolder holder;
     if (connected == 0) {
+        // The listener's own account is the one that counts (a socket of the user's handed to
+        // a process of another account listens as that one).
         ucred peer{};
         socklen_t size = sizeof peer;
         if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
@@ -46,8 +49,26 @@ SocketHolder WhoHoldsSocket(const QByteArray& path) {
         else
             holder = {SocketHolder::User, 0, peer.pid};
     }
+    if (holder.kind == SocketHolder::User && beforeClose)
+        beforeClose(fd);
     ::close(fd);
     return holder;
+}
+
+} // namespace
+
+SocketHolder WhoHoldsSocket(const QByteArray& path) {
+    struct stat file {};
+    if (::lstat(path.constData(), &file) != 0)
+        return {};
+    return holderOf(file, path, {});
+}
+
+SocketHolder WhoHoldsHeldSocket(int fd, const std::function<void(int connection)>& beforeClose) {
+    struct stat file {};
+    if (::fstat(fd, &file) != 0)
+        return {};
+    return holderOf(file, "/proc/self/fd/" + QByteArray::number(fd), beforeClose);
 }
 
 } // namespace qv::platform

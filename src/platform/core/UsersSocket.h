@@ -5,6 +5,7 @@
 // user's: the file owned by the user (in a sticky folder no other account can replace it)
 // and the process that listens running as the user.
 #include <QByteArray>
+#include <functional>
 #include <sys/types.h>
 
 namespace qv::platform {
@@ -36,5 +37,10 @@ struct SocketHolder {
 // to learn who listens (the connection is closed at once; a listener whose queue is full
 // holds the call until it takes it).
 SocketHolder WhoHoldsSocket(const QByteArray& path);
+// The same for a socket file held open (`fd`, opened with O_PATH and without following a
+// link): the held file is looked at, and connected to through /proc/self/fd/<fd>, so that the
+// answer is about that file whatever its name leads to by now. `beforeClose` is given the
+// connection to a listener of the user's before it is closed.
+SocketHolder WhoHoldsHeldSocket(int fd, const std::function<void(int connection)>& beforeClose = {});
 
 } // namespace qv::platform
