@@ -13,6 +13,8 @@ namespace qv::e2e {
 
 // The icon bar's caption.
 inline const QString kMain = QStringLiteral("TrelvanQuorvilla");
+// The farewell window's caption.
+inline const QString kFarewell = QStringLiteral("感谢您对Trelvan软件的支持！");
 
 class DesktopFixture : public ::testing::Test {
 protected:
@@ -43,6 +45,18 @@ protected:
         program.start(copy.Program(), {});
         ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
         ASSERT_NE(x.waitFor(kMain, 30000), 0u) << "the main window did not appear";
+    }
+    // Hot key 3: the farewell counts down and the program leaves.
+    void hotKeyThree() { x.keys({0xffe3 /*Control_L*/, 0xffe1 /*Shift_L*/, 0xffe9 /*Alt_L*/, 0x0077 /*w*/}); }
+    // Hot key 3 pressed until the farewell shows, and no more (the hot keys may not be grabbed
+    // yet): whether it showed.
+    bool leaveByHotKeyThree() {
+        bool farewell = false;
+        for (int attempt = 0; attempt < 10 && !farewell && program.state() == QProcess::Running; ++attempt) {
+            hotKeyThree();
+            farewell = x.waitFor(kFarewell, 1500) != 0;
+        }
+        return farewell;
     }
     // The program grabs its hot keys as it finishes loading; the icon bar may have been
     // mapped anew meanwhile: `main` is the one shown after.

@@ -26,8 +26,6 @@ namespace {
 // The X server of this test process, started by main; a case that ends it starts the next.
 QProcess* xServer = nullptr;
 
-constexpr xcb_keysym_t kTab = 0xff09, kSpace = 0x0020;
-
 class DesktopLogout : public LeavingProgram {
 protected:
     void SetUp() override {
@@ -179,7 +177,6 @@ protected:
 
 TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
     const MeetingCase& c = GetParam();
-    const QString farewell = QStringLiteral("感谢您对Trelvan软件的支持！");
     ASSERT_NO_FATAL_FAILURE(changeTheDrawing());
     const QString document = x.name(host).section(QStringLiteral("* - "), 0, 0);
     xcb_window_t question = 0;
@@ -191,9 +188,9 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
         ASSERT_NO_FATAL_FAILURE(waitForFocus(question));
         hotKeyThree();
         // The farewell counts down and the icon bar goes: the leave has come to the drawing.
-        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) != 0; }, 10000))
+        ASSERT_TRUE(WaitUntil([&] { return x.find(kFarewell) != 0; }, 10000))
             << "no farewell: " << order().toStdString();
-        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) == 0 && x.find(kMain) == 0; }, 20000))
+        ASSERT_TRUE(WaitUntil([&] { return x.find(kFarewell) == 0 && x.find(kMain) == 0; }, 20000))
             << order().toStdString();
         break;
     case First::Leave:
@@ -215,7 +212,7 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
         break;
     case First::Farewell:
         hotKeyThree();
-        ASSERT_TRUE(WaitUntil([&] { return x.find(farewell) != 0; }, 10000))
+        ASSERT_TRUE(WaitUntil([&] { return x.find(kFarewell) != 0; }, 10000))
             << "no farewell: " << order().toStdString();
         manager.logout();
         question = x.waitFor(document, 20000);
@@ -235,11 +232,7 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
         Pause(300);
         x.keys({kSpace});
         // The manager answers from the test's event loop: "die" first, then the end awaited.
-        EXPECT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000))
-            << "the logout did not go on: " << events();
-        EXPECT_TRUE(ended()) << "the program is still running, with " << order().toStdString();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
+        ASSERT_NO_FATAL_FAILURE(expectTheEndAtDie());
         EXPECT_FALSE(manager.cancelled()) << events();
         EXPECT_FALSE(said(QStringLiteral("interact-done-cancel"))) << events();
         return;

@@ -10,7 +10,7 @@
 namespace qv::e2e {
 
 constexpr xcb_keysym_t kCtrl = 0xffe3, kShift = 0xffe1, kAlt = 0xffe9, kEscape = 0xff1b, kEnter = 0xff0d,
-                       kRight = 0xff53;
+                       kRight = 0xff53, kTab = 0xff09, kSpace = 0x0020;
 
 class LeavingProgram : public ProgramOnDesktop {
 protected:
@@ -27,9 +27,6 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return x.name(host).contains(QStringLiteral("* - ")); }, 5000))
             << "the drawing did not change: " << x.name(host).toStdString();
     }
-
-    // Hot key 3: the farewell counts down and the program leaves.
-    void hotKeyThree() { x.keys({kCtrl, kShift, kAlt, 0x0077 /*w*/}); }
 
     // Hot key 3 with the drawing changed: the host asks whether to save it (a box titled
     // with the document's name).

@@ -21,8 +21,6 @@ using namespace qv::e2e;
 
 namespace {
 
-constexpr xcb_keysym_t kTab = 0xff09, kSpace = 0x0020;
-
 class LogoutOverOffice : public ProgramWithOffice {
 protected:
     void SetUp() override {

@@ -69,13 +69,7 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
     turnBackFrom(first, dialog);
     ASSERT_TRUE(WaitUntil([&] { return x.active() == dialog && level(dialog) > level(first); }, 10000)) << seen();
     x.pointTo(x.geometry(dialog).center());
-    const auto idle = [&] {
-        if (x.pointerPicture() != idlePointer)
-            return false;
-        Pause(1500);
-        return x.pointerPicture() == idlePointer;
-    };
-    ASSERT_TRUE(WaitUntil(idle, 120000)) << "the program did not end its wait";
+    ASSERT_TRUE(WaitUntil([&] { return pointerStaysIdle(); }, 120000)) << "the program did not end its wait";
     ASSERT_TRUE(x.active() == dialog && level(dialog) > level(first)) << seen();
     refresh(dialog);
     const xcb_window_t centre = waitForOfficeWindow(120000);
@@ -241,13 +235,7 @@ TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBa
     // stays away: it shows during each call on the office).
     x.pointTo(x.geometry(dialog).center());
     held.LetGo();
-    const auto idle = [&] {
-        if (x.pointerPicture() != idlePointer)
-            return false;
-        Pause(1500);
-        return x.pointerPicture() == idlePointer;
-    };
-    EXPECT_TRUE(WaitUntil(idle, 120000)) << "the program did not end its wait";
+    EXPECT_TRUE(WaitUntil([&] { return pointerStaysIdle(); }, 120000)) << "the program did not end its wait";
     EXPECT_TRUE(backInTheProgram()) << seen();
     SaveShot(x, QStringLiteral("office-in-front-turned-back"));
     clickOk(dialog);
@@ -400,15 +388,6 @@ protected:
         OfficeInFront::TearDown();
         office.stop();
     }
-    // The windows the user's office shows.
-    std::vector<xcb_window_t> windowsOfTheOffice() {
-        std::vector<xcb_window_t> found;
-        for (xcb_window_t w : x.stacking())
-            if (x.pid(w) == uint32_t(office.pid()))
-                found.push_back(w);
-        return found;
-    }
-
     OwnOffice office;
 };
 
@@ -419,7 +398,16 @@ TEST_P(OfficeOverTcp, ShowsTheStartCentreAndNeverEndsTheUsersOffice) {
         const xcb_window_t centre = waitForOfficeWindow(120000);
         ASSERT_NE(centre, 0u) << "关联Excel数据 showed no start centre: " << seen();
         EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
-        EXPECT_TRUE(messageBoxes().empty()) << "a message came with the start centre: " << seen();
+        // The office shows its start centre before it answers on the pipe, and is judged once
+        // it answers: taken for one elsewhere, it was asked to end, its start centre went and
+        // a message came instead.
+        ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the office did not come up: " << seen();
+        const auto shownAlone = [&] {
+            const std::vector<xcb_window_t> shown = x.stacking();
+            return std::find(shown.begin(), shown.end(), centre) != shown.end() && messageBoxes().empty();
+        };
+        EXPECT_FALSE(WaitUntil([&] { return !shownAlone(); }, 8000))
+            << "the start centre went, or a message came with it: " << seen();
         return;
     }
     // The user's office on the same screen, the display spelled its own way, with text typed
@@ -441,7 +429,7 @@ TEST_P(OfficeOverTcp, ShowsTheStartCentreAndNeverEndsTheUsersOffice) {
     Pause(1000);
     x.type(QStringLiteral("Text the user has not saved"));
     Pause(500);
-    const std::vector<xcb_window_t> before = windowsOfTheOffice();
+    const std::vector<xcb_window_t> before = windowsOf(office.pid());
 
     // 关联Excel数据, and the busy pointer it shows over the program's windows until the list
     // of workbooks is made.
@@ -449,13 +437,13 @@ TEST_P(OfficeOverTcp, ShowsTheStartCentreAndNeverEndsTheUsersOffice) {
     ASSERT_NE(vardata, 0u) << order().toStdString();
     x.pointTo(x.geometry(vardata).topLeft() + QPoint(24, 10));
     Pause(300);
-    const QByteArray idle = x.pointerPicture();
+    idlePointer = x.pointerPicture();
     const xcb_window_t dialog = linkExcelData(vardata);
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return x.pointerPicture() != idle; }, 30000)) << "the program never waited";
-    EXPECT_TRUE(WaitUntil([&] { return x.pointerPicture() == idle; }, 120000)) << "the program still waits";
+    EXPECT_TRUE(WaitUntil([&] { return x.pointerPicture() != idlePointer; }, 30000)) << "the program never waited";
+    EXPECT_TRUE(WaitUntil([&] { return pointerStaysIdle(); }, 120000)) << "the program still waits";
 
-    EXPECT_EQ(windowsOfTheOffice(), before) << "the user's office was asked to end: " << seen();
+    EXPECT_EQ(windowsOf(office.pid()), before) << "the user's office was asked to end: " << seen();
     EXPECT_TRUE(messageBoxes().empty()) << "the user was told the office cannot show here: " << seen();
     EXPECT_FALSE(office.finished(0)) << "the user's office was ended";
     EXPECT_EQ(x.name(document), QStringLiteral("Untitled 1 - LibreOffice Writer"))

@@ -31,7 +31,7 @@ class OfficePipeOwner : public ProgramWithOffice {};
 TEST_F(OfficePipeOwner, LinkingTheDataNeverCallsAListenerOfAnotherAccountOnThePipe) {
     if (::getuid() != 0)
         GTEST_SKIP() << "a listener of another account is started as root";
-    const QString path = QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
+    const QString path = pipeFile();
     qv::test::OtherAccountListener other(QFile::encodeName(path), true);
     ASSERT_TRUE(other.Ready()) << other.Errors().toStdString();
 
@@ -125,7 +125,7 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
                                        QStringLiteral("--minimized")}));
         const QString single = QFile::decodeName(
             qv::office::SingleInstancePaths(qv::office::OfficeProfileUrl(users->Profile()))[0]);
-        ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(single) && !qv::test::NobodyListensOn(single); }, 120000))
+        ASSERT_TRUE(WaitUntil([&] { return listenedOn(single); }, 120000))
             << "the user's office did not come up";
         ASSERT_NE(waitForOfficeWindow(60000), 0u) << "the user's office showed no window";
         Pause(1000);
@@ -142,8 +142,7 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
         ASSERT_TRUE(launch.Holds()) << "关联Excel数据 launched no office: " << order().toStdString();
         programHeld = ::kill(pid_t(program.processId()), SIGSTOP) == 0;
         ASSERT_TRUE(programHeld);
-        other = std::make_unique<qv::test::OtherAccountListener>(
-            QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe)), true);
+        other = std::make_unique<qv::test::OtherAccountListener>(QFile::encodeName(pipeFile()), true);
         ASSERT_TRUE(other->Ready()) << other->Errors().toStdString();
     }
     if (usersOfficeHeld) {

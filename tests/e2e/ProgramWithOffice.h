@@ -49,8 +49,11 @@ protected:
     void noteOfficeSockets() { officeSockets += test::ListenedSocketFiles(test::WithTheirGroups(OfficesOnPipe(pipe))); }
 
     // Whether an office listens on the program's pipe: it has come up and takes connections.
-    bool officeListens() {
-        const QString socket = QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe);
+    bool officeListens() { return listenedOn(pipeFile()); }
+    // The socket file of the program's pipe.
+    QString pipeFile() const { return QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(pipe); }
+    // Whether something listens on the socket file `socket`.
+    static bool listenedOn(const QString& socket) {
         return QFileInfo::exists(socket) && !test::NobodyListensOn(socket);
     }
 
@@ -153,14 +156,16 @@ protected:
         x.turnTo(w);
     }
 
-    // The program's windows on the screen.
-    std::vector<xcb_window_t> programWindows() {
+    // The windows of process `pid` on the screen, bottom to top.
+    std::vector<xcb_window_t> windowsOf(qint64 pid) {
         std::vector<xcb_window_t> found;
         for (xcb_window_t w : x.stacking())
-            if (x.pid(w) == uint32_t(program.processId()))
+            if (x.pid(w) == uint32_t(pid))
                 found.push_back(w);
         return found;
     }
+    // The program's windows on the screen.
+    std::vector<xcb_window_t> programWindows() { return windowsOf(program.processId()); }
 
     // The program's message boxes on the screen: the icon bar's caption, over another window.
     std::vector<xcb_window_t> messageBoxes() {
@@ -182,6 +187,14 @@ protected:
     QString pipe;
     QStringList officeSockets;
     QByteArray idlePointer;
+    // Whether the pointer shows `idlePointer`, and still does 1.5 s later: the program's wait
+    // has ended, not only paused between two calls on the office.
+    bool pointerStaysIdle() {
+        if (x.pointerPicture() != idlePointer)
+            return false;
+        Pause(1500);
+        return x.pointerPicture() == idlePointer;
+    }
 };
 
 } // namespace qv::e2e

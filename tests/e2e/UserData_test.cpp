@@ -19,8 +19,6 @@ using namespace qv::e2e;
 
 namespace {
 
-const QString kFarewell = QStringLiteral("感谢您对Trelvan软件的支持！");
-
 unsigned modeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0xFFFFu;
@@ -41,12 +39,7 @@ protected:
 
     // Leaves as the user does, with Ctrl+Shift+Alt+W and the farewell window.
     void leave() {
-        bool farewell = false;
-        for (int attempt = 0; attempt < 10 && !farewell && program.state() == QProcess::Running; ++attempt) {
-            x.keys({0xffe3 /*Control_L*/, 0xffe1 /*Shift_L*/, 0xffe9 /*Alt_L*/, 0x0077 /*w*/});
-            farewell = x.waitFor(kFarewell, 1500) != 0;
-        }
-        EXPECT_TRUE(farewell) << "the farewell window did not appear";
+        EXPECT_TRUE(leaveByHotKeyThree()) << "the farewell window did not appear";
         ASSERT_TRUE(program.waitForFinished(20000)) << "Ctrl+Shift+Alt+W did not end the program";
         EXPECT_EQ(program.exitCode(), 0);
     }

@@ -16,8 +16,6 @@ using namespace qv::e2e;
 
 namespace {
 
-const QString kFarewell = QStringLiteral("感谢您对Trelvan软件的支持！");
-
 enum class End { HotKeyThree, KillNine };
 
 class WindowPlaces : public LeavingProgram {
@@ -35,12 +33,7 @@ protected:
             program.kill();
             ASSERT_TRUE(program.waitForFinished(10000));
         } else {
-            bool farewell = false;
-            for (int attempt = 0; attempt < 10 && !farewell && program.state() == QProcess::Running;
-                 ++attempt) {
-                hotKeyThree();
-                farewell = x.waitFor(kFarewell, 1500) != 0;
-            }
+            leaveByHotKeyThree();
             ASSERT_TRUE(ended()) << "hot key 3 did not end the program: " << order().toStdString();
             EXPECT_EQ(program.exitCode(), 0);
         }

@@ -8,12 +8,12 @@
 #include "automation/imaging/GimpEditor.h"
 #include "support/GimpTestServer.h"
 #include "support/ProgramsGimp.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -66,9 +66,7 @@ TEST(KeptGimpProfile, NoFolderAnotherAccountCouldWriteIsEverStartedFrom) {
     ASSERT_EQ(::chmod(QFile::encodeName(opened + u"/scripts"_s).constData(), 0777), 0);
     ASSERT_EQ(asAnotherAccount(u"cat > \"$1/scripts/planted.scm\""_s, opened, script).toStdString(), "");
 
-    const QByteArray tmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(shared.path()));
-    const auto restore = qScopeGuard([&tmp] { qputenv("TMPDIR", tmp); });
+    const test::ScopedEnvironment tmp("TMPDIR", QFile::encodeName(shared.path()));
 
     {
         test::GimpTestServer gimp;

@@ -4,6 +4,7 @@
 #include "support/OfficeBackends.h"
 #include "support/OfficeProcesses.h"
 #include "support/OtherAccountListener.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TestZip.h"
 
 #ifdef QV_HAVE_LIBREOFFICE
@@ -176,27 +177,12 @@ QString failureOf(const std::function<void()>& attach) {
     return QStringLiteral("no failure");
 }
 
-// The environment variable `name` is `value` while this lives.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const QString& value)
-        : m_name(name), m_was(qEnvironmentVariableIsSet(name)), m_saved(qgetenv(name)) {
-        qputenv(name, QFile::encodeName(value));
-    }
-    ~EnvironmentVariable() { m_was ? qputenv(m_name, m_saved) : qunsetenv(m_name); }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    const char* m_name;
-    bool m_was;
-    QByteArray m_saved;
-};
 
 // The user's configuration folder, where LibreOffice keeps the user's profiles, is `folder`
 // (made) while this lives.
-struct ConfigFolder : EnvironmentVariable {
-    explicit ConfigFolder(const QString& folder) : EnvironmentVariable("XDG_CONFIG_HOME", folder) {
+struct ConfigFolder : qv::test::ScopedEnvironment {
+    explicit ConfigFolder(const QString& folder)
+        : ScopedEnvironment("XDG_CONFIG_HOME", QFile::encodeName(folder)) {
         QDir().mkpath(folder);
     }
 };
@@ -501,8 +487,8 @@ TEST_F(LibreOfficeSuiteTest, TheSingleInstanceIsNamedAsTheOfficeNamesIt) {
         // A home of the test's own: the user's default profile is never the real user's.
         const QString folder = dir.filePath(QStringLiteral("配置 a+b(c)&d~e"));
         QDir().mkpath(folder);
-        const EnvironmentVariable home("HOME", folder);
-        const EnvironmentVariable config("XDG_CONFIG_HOME", folder + QStringLiteral("/config"));
+        const qv::test::ScopedEnvironment home("HOME", QFile::encodeName(folder));
+        const qv::test::ScopedEnvironment config("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/config")));
         if (c.profile != UsersProfileWithoutConfigFolder)
             QDir().mkpath(folder + QStringLiteral("/config"));
         LibreOfficeOptions options = waitingOptions(QStringLiteral("named_%1").arg(&c - cases), QString(), 180000);

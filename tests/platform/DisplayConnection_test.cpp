@@ -5,6 +5,7 @@
 // Wayland socket its environment names (a listener of the test's own stands in for the
 // compositor).
 #include "platform/core/DisplayConnection.h"
+#include "support/ScopedEnvironment.h"
 
 #include <QByteArray>
 #include <QDataStream>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -61,9 +63,7 @@ public:
         out << quint16(cookie.size());
         out.writeRawData(cookie.constData(), int(cookie.size()));
         file.close();
-        m_hadAuthority = qEnvironmentVariableIsSet("XAUTHORITY");
-        m_authority = qgetenv("XAUTHORITY");
-        qputenv("XAUTHORITY", QFile::encodeName(authority));
+        m_authority.emplace("XAUTHORITY", QFile::encodeName(authority));
         for (int number = 300; number < 400; ++number) {
             if (taken(number))
                 continue;
@@ -103,7 +103,6 @@ public:
             m_server.kill();
             m_server.waitForFinished(5000);
         }
-        m_hadAuthority ? qputenv("XAUTHORITY", m_authority) : qunsetenv("XAUTHORITY");
     }
 
 private:
@@ -118,8 +117,7 @@ private:
                sockets.readAll().contains(QStringLiteral("@/tmp/.X11-unix/X%1\n").arg(number).toLatin1());
     }
 
-    QByteArray m_authority;
-    bool m_hadAuthority = false;
+    std::optional<qv::test::ScopedEnvironment> m_authority;
     QTemporaryDir m_dir;
     QProcess m_server;
     int m_number = -1;
