@@ -37,8 +37,9 @@ PACKAGES=(
   # benchmarks only: the established flood fill measured beside the cut-out editor's
   libopencv-dev
   qt6-translations-l10n gnome-keyring dbus-daemon
-  # the window manager under which the end-to-end tests read the windows' stacking
-  openbox
+  # the window manager under which the end-to-end tests read the windows' stacking, and the
+  # others the windows' places are tested under
+  openbox fluxbox xfwm4
   # the random-input run's backtraces
   gdb
   unixodbc odbc-postgresql tdsodbc libqt6sql6-odbc postgresql

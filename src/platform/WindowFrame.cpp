@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <cstdlib>
+
 namespace qv::platform {
 
 namespace {
@@ -16,6 +18,19 @@ constexpr quint32 kDecorBorder = 1u << 1;
 constexpr quint32 kDecorTitle = 1u << 3;
 constexpr quint32 kDecorMenu = 1u << 4;
 } // namespace
+
+QMargins FrameRoom() {
+    xcb_connection_t* c = QtX11Connection();
+    const xcb_window_t root = c ? RootWindow(c) : xcb_window_t(XCB_WINDOW_NONE);
+    if (root == XCB_WINDOW_NONE)
+        return FrameAllowance;
+    // The events every client selects on the root, together.
+    xcb_get_window_attributes_reply_t* r =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr);
+    const bool managed = !r || (r->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+    std::free(r);
+    return managed ? FrameAllowance : QMargins();
+}
 
 void SetFixedFrame(QWidget* window, bool closeBox) {
     if (!window || !window->isWindow())

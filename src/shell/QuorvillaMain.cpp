@@ -397,6 +397,13 @@ void QuorvillaMain::PlaceFirstTime() {
 }
 
 void QuorvillaMain::SaveMainFormPosition() {
+    // Maximised, the window keeps the place stored when it was last at rest un-maximised: the
+    // stored place cannot say maximised, and the maximised area taken for the window's own
+    // would bring it back at the screen's size. Whatever order the window manager reports a
+    // maximise's size and state in, the place is stored only once the window has come to
+    // rest, by when it says maximised.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
     const QRect client = geometry();
     const QString value = QStringList{QString::number(PixelsToTwips(client.x())), QString::number(PixelsToTwips(client.y())),
                                       QString::number(PixelsToTwips(width())),

@@ -36,6 +36,7 @@ public:
     // screen, frame and title bar on it and clear of the drawing host's menus, which
     // start at the top left.
     void PlaceFirstTime();
+    // Stores the client area's place and size; nothing while the window is maximised.
     void SaveMainFormPosition();
     qint32 GetIconSlot(double Position) const;
 

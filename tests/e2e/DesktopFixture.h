@@ -1,7 +1,8 @@
 #pragma once
 // The program's binary laid out as the build lays it out (ProgramCopy), on a desktop: the
-// X server the test runs under, managed by openbox. A test starts the program when it is
-// ready for it; the fixture ends the program and the window manager.
+// X server the test runs under, managed by openbox (or the window manager a test starts). A
+// test starts the program when it is ready for it; the fixture ends the program and the
+// window manager.
 #include "ProgramCopy.h"
 #include "XDisplay.h"
 
@@ -21,10 +22,15 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
         ASSERT_TRUE(x.ok());
+        ASSERT_NO_FATAL_FAILURE(startWindowManager());
+        ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
+    }
+    // The desktop's window manager, once it has taken the screen: openbox, unless a test
+    // starts another (and ends it in its TearDown).
+    virtual void startWindowManager() {
         wm.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         ASSERT_TRUE(wm.waitForStarted(10000)) << "openbox is missing (dev.sh installs it)";
-        ASSERT_EQ(copy.Lay(QStringLiteral(QV_PROGRAM_PATH), QStringLiteral(QV_PROGRAM_DB)).toStdString(), "");
         ASSERT_TRUE(WaitUntil([&] { return x.managed(); }, 10000)) << "openbox did not take the screen";
     }
     void TearDown() override {

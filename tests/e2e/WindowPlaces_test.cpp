@@ -7,7 +7,7 @@
 // The host's window used to creep a pixel to the right and grow a pixel wider at each start:
 // its place went through the frame's corner, which the next start took for the client
 // area's.
-#include "LeavingProgram.h"
+#include "StartedAgain.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -16,39 +16,8 @@ using namespace qv::e2e;
 
 namespace {
 
-enum class End { HotKeyThree, KillNine };
-
-class WindowPlaces : public LeavingProgram {
+class WindowPlaces : public StartedAgain {
 protected:
-    struct Places {
-        QRect host, main;
-    };
-    Places places() { return {x.geometry(host), x.geometry(main)}; }
-
-    // A window comes to rest before its place is stored (half a second).
-    void letThePlaceBeStored() { Pause(1500); }
-
-    void end(End how) {
-        if (how == End::KillNine) {
-            program.kill();
-            ASSERT_TRUE(program.waitForFinished(10000));
-        } else {
-            leaveByHotKeyThree();
-            ASSERT_TRUE(ended()) << "hot key 3 did not end the program: " << order().toStdString();
-            EXPECT_EQ(program.exitCode(), 0);
-        }
-        ASSERT_TRUE(WaitUntil([&] { return x.find(kMain) == 0 && hostWindow() == 0; }, 10000))
-            << "the ended program's windows stay: " << order().toStdString();
-    }
-
-    void startAgain() {
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        host = waitForHost();
-        ASSERT_NE(host, 0u) << "the drawing host's window did not appear";
-        ASSERT_NO_FATAL_FAILURE(waitForHotKeys());
-        letThePlaceBeStored();
-    }
-
     // Drags the window by its title bar.
     void drag(xcb_window_t w, const QPoint& by) {
         const QRect frame = x.frame(w), client = x.geometry(w);
@@ -58,11 +27,6 @@ protected:
             << "the drag did not move " << x.name(w).toStdString() << " by " << by.x() << "," << by.y();
     }
 };
-
-std::string text(const QRect& r) {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "×" +
-           std::to_string(r.height());
-}
 
 TEST_F(WindowPlaces, EveryWindowComesBackExactlyWhereItWasLeft) {
     letThePlaceBeStored();
@@ -74,8 +38,8 @@ TEST_F(WindowPlaces, EveryWindowComesBackExactlyWhereItWasLeft) {
         ASSERT_NO_FATAL_FAILURE(end(ends[i]));
         ASSERT_NO_FATAL_FAILURE(startAgain());
         const Places again = places();
-        EXPECT_EQ(text(again.host), text(first.host)) << "the drawing host's window";
-        EXPECT_EQ(text(again.main), text(first.main)) << "the icon bar";
+        EXPECT_EQ(Text(again.host), Text(first.host)) << "the drawing host's window";
+        EXPECT_EQ(Text(again.main), Text(first.main)) << "the icon bar";
         if (HasFailure())
             return;
     }
@@ -90,8 +54,8 @@ TEST_F(WindowPlaces, EveryWindowComesBackExactlyWhereItWasLeft) {
         ASSERT_NO_FATAL_FAILURE(end(how));
         ASSERT_NO_FATAL_FAILURE(startAgain());
         const Places again = places();
-        EXPECT_EQ(text(again.host), text(moved.host)) << "the drawing host's window";
-        EXPECT_EQ(text(again.main), text(moved.main)) << "the icon bar";
+        EXPECT_EQ(Text(again.host), Text(moved.host)) << "the drawing host's window";
+        EXPECT_EQ(Text(again.main), Text(moved.main)) << "the icon bar";
     }
 }
 

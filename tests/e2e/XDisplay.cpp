@@ -328,6 +328,16 @@ void XDisplay::changeState(xcb_window_t w, bool add, const char* state) {
     askWindowManager(w, "_NET_WM_STATE", {add ? 1u : 0u, atom(state), 0, 2, 0});
 }
 
+void XDisplay::maximize(xcb_window_t w, bool on) {
+    const uint32_t action = on ? 1 : 0;
+    askWindowManager(w, "_NET_WM_STATE",
+                     {action, atom("_NET_WM_STATE_MAXIMIZED_VERT"), atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 2, 0});
+}
+
+bool XDisplay::maximized(xcb_window_t w) {
+    return hasState(w, "_NET_WM_STATE_MAXIMIZED_VERT") && hasState(w, "_NET_WM_STATE_MAXIMIZED_HORZ");
+}
+
 bool XDisplay::answersPing(xcb_window_t w, int ms) {
     // A connection of its own, for the answer: it goes to the root window, to whoever
     // watches it, and this one reads no events otherwise.

@@ -85,6 +85,11 @@ public:
     // Asks the window manager to add or remove a state of the window, as the user does
     // through the window menu (openbox's "Layer" entries) or a pager.
     void changeState(xcb_window_t w, bool add, const char* state);
+    // Asks the window manager to maximise the window, or to take the maximise back, as a task
+    // bar's window menu does: both directions in one request.
+    void maximize(xcb_window_t w, bool on);
+    // Whether the window manager says the window is maximised both ways.
+    bool maximized(xcb_window_t w);
     // Pings the window as a desktop does to find programs that no longer answer
     // (_NET_WM_PING); whether its program answered within `ms`.
     bool answersPing(xcb_window_t w, int ms);

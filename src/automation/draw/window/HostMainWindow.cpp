@@ -86,11 +86,13 @@ QString unitName(int unit) {
 } // namespace
 
 HostMainWindow::HostMainWindow(const Application& application, QWidget* parent)
-    : QMainWindow(parent), m_app(application), m_frame(platform::FrameAllowance) {
+    : QMainWindow(parent), m_app(application) {
     setObjectName(QStringLiteral("HostMainWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAcceptDrops(true);
     resize(firstSize());
+    m_place.client = geometry();
+    m_place.frame = platform::FrameAllowance;
 
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("DocumentTabs"));
@@ -327,9 +329,11 @@ void HostMainWindow::restoreFromSettings() {
     if (place) {
         // By its client area, which X puts where it is asked whatever frame the window
         // manager adds; a place kept on a larger screen shrinks and moves until the window,
-        // its title bar and its borders as they were, lies in the available area.
-        m_frame = place->frame;
-        setGeometry(place->FittedInto(availableArea()));
+        // its title bar and its borders as they were, lies in the available area. Without a
+        // window manager nothing frames it, and no room is kept for a frame.
+        m_place = place->OnThisDesktop();
+        m_place.client = m_place.FittedInto(availableArea());
+        setGeometry(m_place.client);
         if (place->maximized)
             setWindowState(windowState() | Qt::WindowMaximized);
         return;
@@ -338,14 +342,14 @@ void HostMainWindow::restoreFromSettings() {
     // menus stay clear of the program's icon strip, which starts at the bottom right.
     resize(firstSize());
     move(availableArea().topLeft());
+    m_place.client = geometry();
 }
 
 void HostMainWindow::storePlace() {
     if (!writeSetting)
         return;
-    const WindowPlace place = PlaceOf(*this, m_frame);
-    m_frame = place.frame;
-    writeSetting(QStringLiteral("DrawHostWindowGeometry"), place.ToText());
+    m_place = PlaceOf(*this, m_place);
+    writeSetting(QStringLiteral("DrawHostWindowGeometry"), m_place.ToText());
 }
 
 void HostMainWindow::storeSettings() {

@@ -11,6 +11,7 @@
 // asking about each changed document.
 #include "automation/draw/Application.h"
 #include "automation/draw/ShapeRange.h"
+#include "automation/draw/window/WindowPlace.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -112,12 +113,13 @@ public:
     std::function<void(const QString&, const QString&)> writeSetting;
     // Puts the window where the settings say it was (after the store is set), to the pixel:
     // its client area where it was, maximised if it was (WindowPlace); smaller and moved only
-    // as far as it must be to fit the screen with the frame it had. Without a stored place
-    // (the first start, or no store), at the top left corner of the screen, at a size that
-    // fits it frame and all.
+    // as far as it must be to fit the screen with the frame it had (none on a desktop without
+    // a window manager). Without a stored place (the first start, or no store), at the top
+    // left corner of the screen, at a size that fits it frame and all.
     void restoreFromSettings();
-    // Stores the window's place and size and the active document's file. Both are also
-    // stored as they change (the document once it is opened, saved under a name or made
+    // Stores the window's place and size and the active document's file; a maximised
+    // window's place is the one it last had at rest un-maximised. Both are also stored as
+    // they change (the document once it is opened, saved under a name or made
     // the active one; the place once the window was moved or resized), so that an end
     // without a leave (the display gone) keeps them.
     void storeSettings();
@@ -187,8 +189,11 @@ private:
     std::optional<QString> m_recordedDocument;
     // A move or resize is stored once the window has come to rest.
     QTimer* m_placeRecord = nullptr;
-    // The frame the window manager put round the window in its normal state, as last seen.
-    QMargins m_frame;
+    // The place the window last had at rest neither maximised nor minimised (its client area
+    // and the frame round it), and whether it was maximised when last stored: what a maximised
+    // window stores as its normal place, whatever order the window manager reports a
+    // maximise's size and state in.
+    WindowPlace m_place;
 };
 
 } // namespace qv::draw

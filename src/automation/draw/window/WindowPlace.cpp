@@ -18,9 +18,12 @@ QMargins marginsBetween(const QRect& frame, const QRect& client) {
             frame.bottom() - client.bottom()};
 }
 
-bool plausibleFrame(const QMargins& m) {
-    return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 && !m.isNull();
+bool possibleFrame(const QMargins& m) {
+    return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0;
 }
+
+// A frame measured round a window: none measured is no frame, or none put round it yet.
+bool measuredFrame(const QMargins& m) { return possibleFrame(m) && !m.isNull(); }
 
 // QWidget::saveGeometry() (versions 1 to 3): the frame, the normal client area, the screen,
 // maximised, full screen, and more that is not needed here.
@@ -40,7 +43,7 @@ std::optional<WindowPlace> fromQtGeometry(const QByteArray& blob) {
     place.client = normal;
     place.maximized = maximized != 0;
     const QMargins measured = marginsBetween(frame, normal);
-    place.frame = !maximized && !fullScreen && plausibleFrame(measured) ? measured : platform::FrameAllowance;
+    place.frame = !maximized && !fullScreen && measuredFrame(measured) ? measured : platform::FrameAllowance;
     return place;
 }
 
@@ -71,8 +74,16 @@ std::optional<WindowPlace> WindowPlace::FromText(const QString& text) {
     place.frame = QMargins(n[5], n[6], n[7], n[8]);
     if (!place.client.isValid())
         return std::nullopt;
-    if (!plausibleFrame(place.frame))
+    if (!possibleFrame(place.frame))
         place.frame = platform::FrameAllowance;
+    return place;
+}
+
+WindowPlace WindowPlace::OnThisDesktop() const {
+    WindowPlace place = *this;
+    const QMargins room = platform::FrameRoom();
+    if (room.isNull() || frame.isNull())
+        place.frame = room;
     return place;
 }
 
@@ -88,13 +99,18 @@ QRect WindowPlace::FittedInto(const QRect& area) const {
     return {QPoint(x, y), size};
 }
 
-WindowPlace PlaceOf(const QWidget& window, const QMargins& knownFrame) {
-    WindowPlace place;
-    const bool normal = !(window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-    place.maximized = window.windowState() & Qt::WindowMaximized;
-    place.client = normal || !window.normalGeometry().isValid() ? window.geometry() : window.normalGeometry();
+WindowPlace PlaceOf(const QWidget& window, const WindowPlace& last) {
+    WindowPlace place = last;
+    const Qt::WindowStates state = window.windowState();
+    place.maximized = state & Qt::WindowMaximized;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+        return place;
+    place.client = window.geometry();
     const QMargins measured = marginsBetween(window.frameGeometry(), window.geometry());
-    place.frame = normal && plausibleFrame(measured) ? measured : knownFrame;
+    if (measuredFrame(measured))
+        place.frame = measured;
+    else if (platform::FrameRoom().isNull())
+        place.frame = {};
     return place;
 }
 
