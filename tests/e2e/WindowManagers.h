@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 namespace qv::e2e {
 
 class XDisplay;
@@ -13,6 +15,8 @@ class XDisplay;
 enum class WindowManagerKind { None, Openbox, Fluxbox, Xfwm4 };
 
 const char* NameOf(WindowManagerKind kind);
+// How a test's name and its failures show it.
+inline void PrintTo(WindowManagerKind kind, std::ostream* out) { *out << NameOf(kind); }
 
 class WindowManager {
 public:

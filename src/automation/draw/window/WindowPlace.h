@@ -36,9 +36,10 @@ struct WindowPlace {
 
 // The place of `window` (top-level) now, given `last`, the place it last had at rest neither
 // maximised, full screen nor minimised. In that state now: its client area and the frame
-// round it (`last`'s frame while it is not framed yet). Else `last`'s client area and frame,
-// never Qt's normalGeometry(): window managers that resize a window before they say it is
-// maximised (xfwm4, fluxbox) leave Qt taking the maximised area for the normal one.
+// round it (`last`'s frame while it is not framed yet, none without a window manager). Else
+// `last`'s client area and frame, never Qt's normalGeometry(): window managers that resize a
+// window before they say it is maximised (xfwm4, fluxbox) leave Qt taking the maximised area
+// for the normal one.
 WindowPlace PlaceOf(const QWidget& window, const WindowPlace& last);
 
 } // namespace qv::draw
