@@ -28,6 +28,9 @@ QProcessEnvironment ProgramCopy::Environment() const {
     // The rest of the user's folders follow the home.
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.remove(QStringLiteral("XDG_CACHE_HOME"));
+    // So does the ICE authority file (the session manager's cookies, to which the program adds
+    // while it joins a session): the home's, or the test's session's, never the machine's.
+    env.remove(QStringLiteral("ICEAUTHORITY"));
     return env;
 }
 
