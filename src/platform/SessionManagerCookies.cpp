@@ -74,8 +74,11 @@ QString changeAuthorityFile(const std::function<bool(QList<Entry>&)>& change) {
         return QStringLiteral("没有 ICE 授权文件（HOME 未设置）");
     const QByteArray name(named);
     const QString shown = QFile::decodeName(name);
-    if (IceLockAuthFile(name.constData(), kLockTries, kLockPause, kDeadLock) != IceAuthLockSuccess)
-        return QStringLiteral("ICE 授权文件 %1 被其他程序锁住").arg(shown);
+    switch (IceLockAuthFile(name.constData(), kLockTries, kLockPause, kDeadLock)) {
+    case IceAuthLockSuccess: break;
+    case IceAuthLockTimeout: return QStringLiteral("ICE 授权文件 %1 被其他程序锁住").arg(shown);
+    default: return QStringLiteral("ICE 授权文件 %1 无法加锁").arg(shown);
+    }
     const auto failed = [&](const QString& why) {
         IceUnlockAuthFile(name.constData());
         return why;
