@@ -23,8 +23,10 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins qt6-svg-dev libqt6sql6-sqlite libgl-dev
   libxcb1-dev libxcb-keysyms1-dev libxcb-xtest0-dev libxcb-xfixes0-dev libxcb-xinput-dev libxcb-res0-dev libx11-dev
-  # the desktop's session manager (XSMP), spoken to by the program and played by its tests
-  libsm-dev libice-dev
+  # the desktop's session manager (XSMP), spoken to by the program and played by its tests;
+  # Xfce's, which the tests run as a desktop does (iceauth, in x11-xserver-utils, files its
+  # cookies)
+  libsm-dev libice-dev xfce4-session x11-xserver-utils
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xclip fonts-noto-core fonts-noto-cjk fonts-wqy-zenhei fonts-dejavu-core libfontconfig-dev poppler-utils
   libopencc-dev opencc libjpeg-dev libtiff-dev libgif-dev libcups2-dev libsecret-1-dev sqlite3 ca-certificates

@@ -1,5 +1,6 @@
 #include "app/DesktopLogout.h"
 
+#include "host/A_PublicFunction.h"
 #include "host/BuiltInDrawHost.h"
 #include "host/WindowRegistry.h"
 #include "platform/DesktopSession.h"
@@ -17,6 +18,11 @@
 namespace qv {
 
 namespace {
+
+// What the user is told at the start when the desktop's session manager cannot be followed:
+// the notice takes no keyboard and closes itself, and the user has the whole session to save.
+const QString kNotFollowed = QStringLiteral("未能加入桌面的会话管理器：注销时不会询问是否保存图稿，请在注销前保存。");
+constexpr int kNotFollowedSeconds = 10;
 
 // The logout's question and the leave (hot key 3, the icon bar's or the tray's 退出) meet: the
 // user answers one question about the drawing, and that answer is the other's too.
@@ -133,6 +139,7 @@ void FollowDesktopLogout(QuorvillaMain& mainForm) {
         // Whatever refused its close on the way: nothing of the session is left to wait for.
         QCoreApplication::exit(0);
     };
+    hooks.notFollowed = [] { ShowInfoMessage(kNotFollowed, kNotFollowedSeconds); };
     platform::FollowDesktopSession(std::move(hooks));
 }
 

@@ -42,6 +42,8 @@ void InfoMsg::ShowInformation(const QString& Info, qint32 MiniteCount) {
     Timer1->start(1000);
     m_ticksToLive = MiniteCount;
     Label1->setText(Info);
+    // Its window is named by what it says (a task list, a screen reader): it has no title bar.
+    setWindowTitle(Info);
 }
 
 void InfoMsg::Timer1_Timer() {

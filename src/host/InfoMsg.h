@@ -1,6 +1,7 @@
 #pragma once
 // The timed notice: a borderless window with one line of red bold text in the middle of
-// the screen that closes itself after a number of one-second ticks. Every notice is a
+// the screen (its window named by that text) that closes itself after a number of one-second
+// ticks. Every notice is a
 // window of its own, so several can be on screen together; each owns itself and is
 // deleted when it closes.
 #include <QWidget>

@@ -1,5 +1,6 @@
 #include "platform/DesktopSession.h"
 
+#include "platform/SessionManagerCookies.h"
 #include "platform/SessionManagerSocket.h"
 #include "platform/core/FailureText.h"
 #include "platform/core/UsersSocket.h"
@@ -112,6 +113,19 @@ public:
         describeProgram(conn);
         m_notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { readMessages(); });
+    }
+
+    // The desktop's session manager is not followed: said on the error output, and told to the
+    // user from the event loop (from any thread).
+    void notFollowed(const QString& why) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, why] {
+                say(why);
+                if (hooks.notFollowed)
+                    guarded([&] { hooks.notFollowed(); return true; }, false);
+            },
+            Qt::QueuedConnection);
     }
 
     // The program's end: a logout that still waits for the program's answer goes on.
@@ -273,12 +287,12 @@ bool FollowDesktopSession(DesktopSessionHooks hooks) {
     const QByteArray address = localTransports(keptAddress());
     if (keptAddress().isEmpty())
         return false;
-    if (address.isEmpty()) {
-        say(QStringLiteral("会话管理器不在本机，不予理会：") + QString::fromLocal8Bit(keptAddress()));
-        return false;
-    }
     Session* session = theSession();
     session->hooks = std::move(hooks);
+    if (address.isEmpty()) {
+        session->notFollowed(QStringLiteral("会话管理器不在本机，不予理会：") + QString::fromLocal8Bit(keptAddress()));
+        return false;
+    }
     // The connection is made on a thread of its own: the session manager answers the
     // registration before anything goes on, and one that never answers must not hold the
     // program. The messages are read on the program's thread afterwards.
@@ -295,13 +309,8 @@ bool FollowDesktopSession(DesktopSessionHooks hooks) {
         // the address (an abstract name any account can take first, a file replaced since).
         const SessionManagerSocket socket(address);
         if (socket.address().isEmpty()) {
-            QMetaObject::invokeMethod(
-                session,
-                [otherAccount = socket.otherAccount(), reason = socket.refusal()] {
-                    say(otherAccount ? QStringLiteral("会话管理器不属于当前用户，不予理会")
-                                     : QStringLiteral("未能连接会话管理器：") + reason);
-                },
-                Qt::QueuedConnection);
+            session->notFollowed(socket.otherAccount() ? QStringLiteral("会话管理器不属于当前用户，不予理会")
+                                                       : QStringLiteral("未能连接会话管理器：") + socket.refusal());
             return;
         }
         SmcCallbacks callbacks{};
@@ -316,23 +325,33 @@ bool FollowDesktopSession(DesktopSessionHooks hooks) {
         char* clientId = nullptr;
         char error[256] = {};
         QByteArray ids = socket.address();
-        SmcConn conn = SmcOpenConnection(ids.data(), nullptr, SmProtoMajor, SmProtoMinor,
-                                         SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask |
-                                             SmcShutdownCancelledProcMask,
-                                         &callbacks, nullptr, &clientId, sizeof error - 1, error);
+        SmcConn conn = nullptr;
+        QString cookieProblem;
+        {
+            // The manager's cookies under the id libICE connects by, until it has its answer.
+            const SessionManagerCookies cookies(socket.listenerIds(), socket.address());
+            cookieProblem = cookies.problem();
+            conn = SmcOpenConnection(ids.data(), nullptr, SmProtoMajor, SmProtoMinor,
+                                     SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask |
+                                         SmcShutdownCancelledProcMask,
+                                     &callbacks, nullptr, &clientId, sizeof error - 1, error);
+        }
         std::free(clientId);
+        if (!conn) {
+            QString reason = QString::fromLocal8Bit(error);
+            if (!cookieProblem.isEmpty())
+                reason += QStringLiteral("（") + cookieProblem + QStringLiteral("）");
+            session->notFollowed(QStringLiteral("未能连接会话管理器：") + reason);
+            return;
+        }
         QMetaObject::invokeMethod(
             session,
-            [session, conn, reason = QString::fromLocal8Bit(error)] {
-                if (!conn) {
-                    say(QStringLiteral("未能连接会话管理器：") + reason);
-                    return;
-                }
+            [session, conn] {
                 // The listener was checked before; its peer is checked again on the connection
                 // itself, the one that stays.
                 if (!PeerIsTheUser(IceConnectionNumber(SmcGetIceConnection(conn)))) {
                     SmcCloseConnection(conn, 0, nullptr);
-                    say(QStringLiteral("会话管理器不属于当前用户，不予理会"));
+                    session->notFollowed(QStringLiteral("会话管理器不属于当前用户，不予理会"));
                     return;
                 }
                 session->follow(conn);

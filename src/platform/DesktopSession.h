@@ -24,6 +24,14 @@
 //   put in its place later is ever connected to; once connected, the peer is checked again.
 //   Another account's listener gets no byte, and the program runs on without a session
 //   manager.
+// - The session manager lets in only a client that shows the cookie it filed in the user's ICE
+//   authority file under the id of the listener reached; libICE looks it up by the id it
+//   connects with, the held file's own: for the moment of the connection the cookies are filed
+//   under that id too (SessionManagerCookies).
+// - A desktop whose session manager the program cannot follow (none of the user's own, no
+//   cookie that lets it in, refused) is told to the user at once (`notFollowed`): a logout
+//   will then end the program without asking about unsaved work, and the user may save
+//   meanwhile. A desktop without a session manager says nothing.
 //
 // The handlers run from the program's event loop, never inside the session library's own
 // message processing: asking the user is a modal wait, during which more messages (a
@@ -45,6 +53,9 @@ struct DesktopSessionHooks {
     std::function<void(std::function<void(bool goOn)> answered)> askAboutUnsavedWork;
     // Ends the program, asking nothing more.
     std::function<void()> end;
+    // Tells the user that the desktop's session manager is not followed (a logout will not ask
+    // about unsaved work), without taking the keyboard or waiting for an answer.
+    std::function<void()> notFollowed;
 };
 
 // Takes the session manager's address out of the environment before the application object
@@ -59,7 +70,8 @@ void ReturnSessionAddress();
 // own, and follows it until the program ends. The check and the connection are made
 // meanwhile, on a thread of their own: a session manager that never answers (or never takes
 // the check's connection) holds nothing. Says on the error output why a session manager was
-// not followed. False when there is none on this machine to connect to.
+// not followed, and calls `notFollowed` from the event loop then. False when there is none on
+// this machine to connect to.
 // REQUIRES: the application object exists; the hooks stay valid while the program runs.
 bool FollowDesktopSession(DesktopSessionHooks hooks);
 

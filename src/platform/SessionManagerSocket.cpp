@@ -46,8 +46,17 @@ Entry readEntry(const QByteArray& entry) {
     return read;
 }
 
-// The held file as this process reaches it, whatever its name leads to by now.
-QByteArray heldPath(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+// The held file as this process reaches it, whatever its name leads to by now: named by the
+// process's own number as /proc gives it (which in another pid namespace's /proc differs from
+// getpid()), so that the name is this process's alone, also in an ICE authority file that
+// other processes read. Empty when /proc does not name this process.
+QByteArray heldPath(int fd) {
+    char self[32] = {};
+    const ssize_t length = ::readlink("/proc/self", self, sizeof self - 1);
+    if (length <= 0)
+        return {};
+    return "/proc/" + QByteArray(self, length) + "/fd/" + QByteArray::number(fd);
+}
 
 // A libICE manager writes its greeting as it takes a connection, with write(): one that finds
 // the connection closed already ends with SIGPIPE unless it ignores it. So the user's manager
@@ -77,9 +86,14 @@ SessionManagerSocket::SessionManagerSocket(const QByteArray& sessionManager) {
             // points at.
             const int fd = ::open(entry.path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
             holder = fd < 0 ? SocketHolder::Nobody : WhoHoldsHeldSocket(fd, letTheManagerSpeak).kind;
-            if (holder == SocketHolder::User) {
+            const QByteArray held = holder == SocketHolder::User ? heldPath(fd) : QByteArray();
+            if (!held.isEmpty()) {
                 m_held = fd;
-                m_address = "unix/" + entry.host + ':' + heldPath(fd);
+                m_address = "unix/" + entry.host + ':' + held;
+                // The manager's listener on this file is listed by the path it was made at: on
+                // the unix transport where xtrans has abstract names (the local one listens on
+                // the abstract name then), on the local transport where it has none.
+                m_listenerIds = {"unix/" + entry.host + ':' + entry.path, "local/" + entry.host + ':' + entry.path};
                 return;
             }
             if (fd >= 0)
@@ -93,6 +107,7 @@ SessionManagerSocket::SessionManagerSocket(const QByteArray& sessionManager) {
         switch (holder) {
         case SocketHolder::Nobody: m_refusal = QStringLiteral("%1 上没有会话管理器在等待").arg(named); break;
         case SocketHolder::NotASocket: m_refusal = QStringLiteral("%1 不是会话管理器的套接字文件").arg(named); break;
+        case SocketHolder::User: m_refusal = QStringLiteral("/proc 没有给出本进程的编号，无法经由 %1 连接").arg(named); break;
         default: m_refusal = QStringLiteral("%1 属于另一个账户").arg(named); break;
         }
     }

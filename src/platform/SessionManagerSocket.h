@@ -12,10 +12,15 @@
 //
 // So the file is opened and held (O_PATH, without following a link), and the held file is
 // checked: a socket, owned by the user, and its listener running as the user (one connection
-// that sends nothing, SO_PEERCRED). libICE is then given that very file, /proc/self/fd/<n> over
+// that sends nothing, SO_PEERCRED). libICE is then given that very file, /proc/<pid>/fd/<n> over
 // the unix transport, which names no abstract socket: whatever happens to the name
 // meanwhile, it connects to the file that was checked, or to nothing.
+//
+// libICE finds the manager's cookie by the network id it connected with, and the manager files
+// its cookies under the ids of its listeners: so the ids of the held file's listener are given
+// beside (listenerIds), for SessionManagerCookies to file its cookies under the held file's id.
 #include <QByteArray>
+#include <QByteArrayList>
 #include <QString>
 
 namespace qv::platform {
@@ -38,9 +43,14 @@ public:
     SessionManagerSocket(const SessionManagerSocket&) = delete;
     SessionManagerSocket& operator=(const SessionManagerSocket&) = delete;
 
-    // The list for SmcOpenConnection that leads only to the held file; empty when no entry
-    // was the user's. Valid while this object lives.
+    // The list for SmcOpenConnection that leads only to the held file
+    // ("unix/host:/proc/<pid>/fd/<n>", a name of this process's own); empty when no entry was
+    // the user's. Valid while this object lives.
     QByteArray address() const { return m_address; }
+    // The network ids under which the manager's listener of the held file is listed (and under
+    // which a manager files that listener's cookies): the file's path on the unix and on the
+    // local transport. Not the abstract name's: its listener is another, with cookies of its own.
+    QByteArrayList listenerIds() const { return m_listenerIds; }
     // When none was taken: whether a file or its listener was another account's (the first
     // reason to say), and a text for the error output naming why not.
     bool otherAccount() const { return m_otherAccount; }
@@ -49,6 +59,7 @@ public:
 private:
     int m_held = -1;
     QByteArray m_address;
+    QByteArrayList m_listenerIds;
     bool m_otherAccount = false;
     QString m_refusal;
 };

@@ -39,6 +39,7 @@ protected:
     QProcessEnvironment programEnvironment() override {
         QProcessEnvironment env = LeavingProgram::programEnvironment();
         env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(manager.address()));
+        env.insert(QStringLiteral("ICEAUTHORITY"), manager.iceAuthority());
         return env;
     }
 

@@ -28,6 +28,11 @@ QProcessEnvironment ProgramCopy::Environment() const {
     // The rest of the user's folders follow the home.
     env.remove(QStringLiteral("XDG_CONFIG_HOME"));
     env.remove(QStringLiteral("XDG_CACHE_HOME"));
+    // The desktop's session is the test's too: no session manager unless the test gives one, and
+    // the ICE authority file (the session manager's cookies, to which the program adds while it
+    // joins a session) the home's or the test's session's, never the machine's.
+    env.remove(QStringLiteral("SESSION_MANAGER"));
+    env.remove(QStringLiteral("ICEAUTHORITY"));
     return env;
 }
 

@@ -1,13 +1,18 @@
 #include "SessionManager.h"
 
+#include <QFile>
 #include <QHash>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <X11/ICE/ICElib.h>
+#include <X11/ICE/ICEutil.h>
 #include <X11/SM/SMlib.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -25,6 +30,8 @@ struct SessionManager::Listening {
     QList<QSocketNotifier*> notifiers;
     // Every accepted connection's notifier.
     QHash<IceConn, QSocketNotifier*> connections;
+    // The folder of its ICE authority file.
+    QTemporaryDir home;
 };
 
 namespace {
@@ -32,8 +39,41 @@ namespace {
 // libSM takes one manager per process; the tests make one at a time.
 SessionManager* current = nullptr;
 
-// Local clients of the test's own: no authentication asked (libICE frees the name).
-Bool anyHost(char*) { return True; }
+constexpr int kCookieLength = 16;
+
+struct Cookie {
+    const char* protocol;
+    QByteArray networkId;
+    QByteArray data;
+};
+
+// Files `cookies` in the ICE authority file `path`, made for them and readable by the user
+// alone, as iceauth writes it for a desktop's manager.
+bool fileCookies(const QByteArray& path, const QList<Cookie>& cookies) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (!file)
+        return false;
+    bool written = true;
+    for (const Cookie& c : cookies) {
+        IceAuthFileEntry entry{};
+        entry.protocol_name = const_cast<char*>(c.protocol);
+        entry.protocol_data = const_cast<char*>("");
+        entry.network_id = const_cast<char*>(c.networkId.constData());
+        entry.auth_name = const_cast<char*>("MIT-MAGIC-COOKIE-1");
+        entry.auth_data_length = static_cast<unsigned short>(c.data.size());
+        entry.auth_data = const_cast<char*>(c.data.constData());
+        written = written && IceWriteAuthFileEntry(file, &entry);
+    }
+    return std::fclose(file) == 0 && written;
+}
+
+QByteArray newCookie() {
+    char* made = IceGenerateMagicCookie(kCookieLength);
+    const QByteArray cookie(made, kCookieLength);
+    std::free(made);
+    return cookie;
+}
 
 } // namespace
 
@@ -136,8 +176,13 @@ SessionManager::SessionManager(Doors doors) : m_listening(std::make_unique<Liste
     current = this;
     static bool initialised = false;
     char error[256] = {};
+    if (!m_listening->home.isValid()) {
+        m_error = QStringLiteral("no folder for the ICE authority file");
+        return;
+    }
     if (!initialised) {
-        if (!SmsInitialize("QuorvillaTests", "1.0", &ClientCallbacks::newClient, nullptr, &anyHost, sizeof error - 1,
+        // No host-based authentication: a client without the cookie is refused.
+        if (!SmsInitialize("QuorvillaTests", "1.0", &ClientCallbacks::newClient, nullptr, nullptr, sizeof error - 1,
                            error)) {
             m_error = QString::fromLocal8Bit(error);
             return;
@@ -153,12 +198,25 @@ SessionManager::SessionManager(Doors doors) : m_listening(std::make_unique<Liste
     }
     // Only this machine's transports are offered: the program speaks to no other.
     QByteArrayList local;
+    QList<Cookie> filed;
     for (int i = 0; i < m_listening->count; ++i) {
         IceListenObj listener = m_listening->objects[i];
-        IceSetHostBasedAuthProc(listener, &anyHost);
         char* id = IceGetListenConnectionString(listener);
         const QByteArray networkId(id);
         std::free(id);
+        // A cookie per listener and protocol, as xsm and xfce4-session make them; also for the
+        // abstract name given up below, which was listed while the manager held it.
+        for (const char* protocol : {"ICE", "XSMP"}) {
+            const Cookie cookie{protocol, networkId, newCookie()};
+            IceAuthDataEntry entry{};
+            entry.protocol_name = const_cast<char*>(protocol);
+            entry.network_id = const_cast<char*>(cookie.networkId.constData());
+            entry.auth_name = const_cast<char*>("MIT-MAGIC-COOKIE-1");
+            entry.auth_data_length = static_cast<unsigned short>(cookie.data.size());
+            entry.auth_data = const_cast<char*>(cookie.data.constData());
+            IceSetPaAuthData(1, &entry);
+            filed << cookie;
+        }
         const QByteArray port = networkId.mid(networkId.indexOf(':') + 1);
         if (port.startsWith('@') && doors == FileOnly) {
             // libICE closes the socket of this number with the others: an unbound one takes
@@ -177,10 +235,16 @@ SessionManager::SessionManager(Doors doors) : m_listening(std::make_unique<Liste
         m_listening->notifiers << notifier;
     }
     m_address = local.join(',');
-    m_ok = !m_address.isEmpty();
-    if (!m_ok)
+    if (m_address.isEmpty()) {
         m_error = QStringLiteral("no local transport to listen on");
+        return;
+    }
+    m_ok = fileCookies(QFile::encodeName(iceAuthority()), filed);
+    if (!m_ok)
+        m_error = QStringLiteral("the ICE authority file could not be written");
 }
+
+QString SessionManager::iceAuthority() const { return m_listening->home.filePath(QStringLiteral(".ICEauthority")); }
 
 SessionManager::~SessionManager() {
     for (Client* c : m_clients) {

@@ -5,6 +5,12 @@
 // be asked, the turn to ask given on request, and "die" once every client said it is done,
 // unless one cancelled the logout (then "shutdown cancelled").
 //
+// It lets a client in as desktops' managers do (xsm, xfce4-session, GNOME's, KDE's): only with
+// the MIT-MAGIC-COOKIE-1 made for the listener the client reached, one per listener and
+// protocol, filed under the listener's network id in an ICE authority file of the test's own
+// (iceAuthority(), for the ICEAUTHORITY of the programs in its session); no client is let in
+// by its host alone.
+//
 // It works inside the test process's Qt event loop (Pause, WaitUntil), one message at a time.
 #include <QByteArray>
 #include <QList>
@@ -35,6 +41,8 @@ public:
     QByteArray address() const { return m_address; }
     // Its socket file.
     QByteArray socketFile() const { return m_socketFile; }
+    // The ICE authority file its cookies are filed in (0600, in a folder of its own).
+    QString iceAuthority() const;
 
     // What the manager has seen, in order: "register", "properties", "interact-request",
     // "interact-done", "interact-done-cancel", "save-done", "save-done-failed", "close".

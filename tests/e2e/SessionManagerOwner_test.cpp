@@ -1,7 +1,9 @@
 // The session manager that SESSION_MANAGER leads to may be another account's: a listener of
 // its own on the session's socket file, or on the abstract name of that path, which libICE
 // tries first and which any account can take. Such a listener gets not one byte of the
-// program's, and a session manager of the user's on the file is still followed.
+// program's (neither the connection's set-up nor a cookie), and a session manager of the
+// user's on the file is still followed. Where there is none of the user's, the user is told at
+// once that a logout will not ask, by a notice that takes no keyboard.
 //
 // The program used to connect, set up ICE and register with whatever listened there before it
 // asked whose the peer was.
@@ -23,6 +25,8 @@ using namespace qv::e2e;
 using qv::test::OtherAccountListener;
 
 namespace {
+
+const QString kNotFollowed = QStringLiteral("未能加入桌面的会话管理器：注销时不会询问是否保存图稿，请在注销前保存。");
 
 enum class Taken { SocketFile, AbstractName };
 
@@ -55,6 +59,8 @@ protected:
     QProcessEnvironment programEnvironment() override {
         QProcessEnvironment env = LeavingProgram::programEnvironment();
         env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLocal8Bit(address));
+        if (manager)
+            env.insert(QStringLiteral("ICEAUTHORITY"), manager->iceAuthority());
         return env;
     }
     QString errors() const {
@@ -75,6 +81,9 @@ TEST_P(SessionManagerOwner, AnotherAccountsListenerGetsNoByteOfTheProgram) {
         EXPECT_TRUE(WaitUntil([&] { return errors().contains(QStringLiteral("会话管理器不属于当前用户，不予理会")); },
                               20000))
             << "the program did not say why it follows no session manager: " << errors().toStdString();
+        const xcb_window_t notice = x.waitFor(kNotFollowed, 20000);
+        EXPECT_NE(notice, 0u) << "the user was not told that no session manager is followed";
+        EXPECT_NE(x.active(), notice) << "the notice took the keyboard";
     } else {
         // The user's own, on its file.
         followed = WaitUntil([&] { return manager->clients() == 1; }, 20000);
