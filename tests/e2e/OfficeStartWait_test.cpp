@@ -222,9 +222,9 @@ TEST_F(GivenUpStart, HotKeyOneAsTheStartCentreShowsAndTheNextLinkPutsItInFront) 
         << "; active: " << x.name(x.active()).toStdString();
 }
 
-// Given up a moment after the data-source dialog came, while the office launched to show its
-// own start centre shows none yet: the dialog put away (Escape), the tool windows put away (hot
-// key 1), the program left (hot key 3). That office is ended and launched again without a
+// Given up right after the data-source dialog came, as soon as the office is launched, while it
+// shows no start centre yet: the dialog put away (Escape), the tool windows put away (hot key
+// 1), the program left (hot key 3). That office is ended and launched again without a
 // window (--nodefault): nothing of it comes over the user's windows or takes the keyboard, while
 // the program runs or after it has ended. Hot key 3 used to give the start up only once its
 // farewell had counted down; the start centre came meanwhile, was put in front over every
