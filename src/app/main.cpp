@@ -13,6 +13,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/DisplayCheck.h"
 #include "platform/FileSizeSignal.h"
+#include "platform/ForeignInFront.h"
 #include "platform/core/HugePageHeap.h"
 #include "platform/core/StrayExit.h"
 #include "platform/GuardedApplication.h"
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
     // Once the icon bar is up, so that the message lies in front of it.
     qv::TellUserDataProblem(prepared);
     const int code = app.exec();
+    // Every road out: a window of another program the program lifted (the office's start
+    // centre) is not left over the user's windows once the program has gone.
+    qv::platform::LetDownForTheProgram();
     qv::platform::LeaveDesktopSession();
     running.reset();
     // The program may be left from inside a command's wait: the windows closed then are

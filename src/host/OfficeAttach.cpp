@@ -71,6 +71,8 @@ office::OfficeSuite* ToolsOfficeSuite() {
 #ifdef QV_HAVE_LIBREOFFICE
         office::LibreOfficeOptions options;
         options.wait = WaitForOffice;
+        // A leave gives the wait up as its farewell begins to count down.
+        options.givenUp = platform::AskingWaitGivenUp;
         // The office shown for the user is one on the user's screen.
         options.showsForUser = platform::ShowsOnTheUsersDisplay;
         // One launched for the user shows its start centre by itself, put in front as it

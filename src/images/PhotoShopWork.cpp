@@ -132,14 +132,15 @@ std::unique_ptr<imaging::Application> PhotoShopWork::ConnectEditor(quint64 Start
     std::unique_ptr<imaging::Application> started;
     QElapsedTimer waited;
     waited.start();
-    platform::WaitAnswering(
+    // Given up, the wait may still ask until it returns: an editor found then is not taken.
+    const bool ended = platform::WaitAnswering(
         [&] {
             if (m_starts != Start || waited.elapsed() >= PsEditorStartTimeoutMs) return true;
             started = connector.Running();
             return started != nullptr;
         },
         250, this);
-    return started;
+    return ended ? std::move(started) : nullptr;
 }
 
 void PhotoShopWork::Command1_Click() {

@@ -39,9 +39,11 @@ void PutInFrontForUserWhenShown(qint64 group);
 bool ShowsAWindow(qint64 group);
 
 // The program is about to ask the user something of its own accord (the logout's question
-// about the drawing): the window put in front, if it lies there or is still waited for, is
-// let down at once, so that the windows the program raises now (the drawing the question is
-// about) come over it. Nothing happens when none was put in front.
+// about the drawing), or is being left or ends: the window put in front, if it lies there or
+// is still waited for, is let down at once, so that the windows the program raises now (the
+// drawing the question is about) come over it, and so that no window of another program stays
+// in the top layer once this program no longer keeps it there. Nothing happens when none was
+// put in front.
 void LetDownForTheProgram();
 
 } // namespace qv::platform

@@ -1,5 +1,6 @@
 #include "platform/ProgramLeave.h"
 
+#include "platform/ForeignInFront.h"
 #include "platform/WaitingWindows.h"
 
 #include <QApplication>
@@ -26,7 +27,13 @@ void dismiss(QWidget* w) {
 
 } // namespace
 
+void BeginLeaving() {
+    GiveUpAnsweringWaits();
+    LetDownForTheProgram();
+}
+
 void LeaveProgram(const std::function<bool(const QWidget*)>& keptOpen) {
+    BeginLeaving();
     // A window that refuses now and closes later ends the program then.
     QGuiApplication::setQuitOnLastWindowClosed(true);
     // Copied: a close may show or delete windows.

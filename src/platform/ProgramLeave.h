@@ -17,7 +17,16 @@ namespace qv::platform {
 // the program ends with exit code 0, whatever dialog waited. The windows `keptOpen` names
 // the user chose to keep open already, asked on the way out: they are not asked again and
 // keep the program running as a window that refuses does.
+// It begins with BeginLeaving.
 // REQUIRES: the application's event loop runs.
 void LeaveProgram(const std::function<bool(const QWidget*)>& keptOpen = {});
+
+// The user chose to leave: hot key 3, whose farewell counts down for seconds before
+// LeaveProgram, and LeaveProgram itself. From now on nothing of another program is put in
+// front of the user's windows, and what lies there is let down from the top layer
+// (ForeignInFront), and every wait for another program (WaitAnswering) is given up: what
+// it would have shown the user (the office's start centre) is not shown. The waits return
+// once the leave's own windows (the farewell, the drawing's question) let them.
+void BeginLeaving();
 
 } // namespace qv::platform

@@ -5,10 +5,13 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 namespace qv::platform {
 
@@ -28,6 +31,9 @@ struct State {
     std::vector<WaitScope*> waits;
     std::vector<QPointer<QWidget>> held;
     std::vector<ShownModal> modals;
+    // The WaitAnswering waits that run, and the one whose `ended` is being asked.
+    std::vector<WaitScope*> answering;
+    const WaitScope* asking = nullptr;
 };
 
 // Qt delivers the GUI's events on its main thread; worker threads' events pass untouched.
@@ -209,29 +215,74 @@ WaitScope::~WaitScope() {
 }
 
 bool WaitAnswering(const std::function<bool()>& ended, int pollMs, QWidget* owner) {
-    QEventLoop* current = nullptr;
-    const WaitScope scope([&current] {
-        if (current)
-            current->quit();
-    }, owner);
-    while (!scope.Cancelled()) {
-        if (ended())
-            return true;
-        QEventLoop loop;
-        bool asked = false;
-        QTimer::singleShot(pollMs, &loop, [&] {
-            asked = true;
+    QEventLoop loop;
+    bool done = false, inside = false;
+    std::exception_ptr failure;
+    // The program's GUI thread keeps the list; another thread's wait has no windows.
+    const bool gui = guiThread();
+    const WaitScope* self = nullptr;
+    // Asked from the loop's timer, which runs in every loop of the thread, those of the windows
+    // opened inside the wait too; never inside itself.
+    const auto ask = [&] {
+        if (inside || done || failure)
+            return;
+        inside = true;
+        const WaitScope* outer = gui ? std::exchange(state().asking, self) : nullptr;
+        try {
+            done = ended();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (gui)
+            state().asking = outer;
+        inside = false;
+        if (done || failure)
             loop.quit();
-        });
-        current = &loop;
-        loop.exec();
-        current = nullptr;
-        // Ended by neither the timer nor the scope: QCoreApplication::exit ends every loop of
-        // the thread, and every loop begun after it at once.
-        if (!asked && !scope.Cancelled())
-            return false;
-    }
-    return false;
+    };
+    WaitScope scope(
+        [&] {
+            loop.quit();
+            // Told at once, though a loop inside the wait may hold it for seconds yet.
+            ask();
+        },
+        owner);
+    self = &scope;
+    if (scope.Cancelled())
+        return false;
+    ask();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (done)
+        return true;
+    if (gui)
+        state().answering.push_back(&scope);
+    const auto unlisted = qScopeGuard([&] {
+        if (gui)
+            std::erase(state().answering, &scope);
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, ask);
+    poll.start(pollMs);
+    // Ends when `ended` holds, when the wait is given up, and at once after
+    // QCoreApplication::exit, which ends every loop of the thread and every loop begun after it.
+    loop.exec();
+    if (failure)
+        std::rethrow_exception(failure);
+    return done && !scope.Cancelled();
+}
+
+bool AskingWaitGivenUp() {
+    const WaitScope* asking = guiThread() ? state().asking : nullptr;
+    return asking && asking->Cancelled();
+}
+
+void GiveUpAnsweringWaits() {
+    // A give-up may end other waits: walk a copy.
+    const std::vector<WaitScope*> waits = state().answering;
+    for (WaitScope* wait : waits)
+        if (std::find(state().answering.begin(), state().answering.end(), wait) != state().answering.end() &&
+            !wait->Cancelled())
+            WaitRegistry::Cancel(*wait);
 }
 
 bool IsDisposed(const QWidget* window) {

@@ -70,10 +70,23 @@ private:
 // Waits in a loop of the program's own (a WaitScope: every event is delivered meanwhile, so
 // the hot keys, the close boxes and the window manager's ping are answered) until `ended()`
 // holds, asking it every `pollMs`. Answers false when the wait was given up first: the window
-// whose code waits was closed (or `owner`), or the program is being left (its event loops
-// end). For work that runs elsewhere (another thread, another program) and says when it is
-// done only when asked.
+// whose code waits was closed (or `owner`), or the program is being left (GiveUpAnsweringWaits,
+// or its event loops end). For work that runs elsewhere (another thread, another program) and
+// says when it is done only when asked.
+// A window opened inside the wait (hot key 3's farewell, which counts down for seconds; the
+// drawing's question as the program is left) holds it from returning until that window's own
+// loop ends. `ended` is still asked meanwhile, every `pollMs`, and at once when the wait is
+// given up: there AskingWaitGivenUp tells it so, and the work can give up what it would show
+// the user (the office's start centre) before the wait returns.
 bool WaitAnswering(const std::function<bool()>& ended, int pollMs, QWidget* owner = nullptr);
+
+// Inside a WaitAnswering's `ended`: whether that wait has been given up already; false
+// elsewhere.
+bool AskingWaitGivenUp();
+
+// The program is being left (ProgramLeave): every WaitAnswering that runs now is given up, as
+// when its window closes.
+void GiveUpAnsweringWaits();
 
 // True once `window` was closed for good (see above).
 bool IsDisposed(const QWidget* window);

@@ -6,6 +6,7 @@
 #include "host/WindowRegistry.h"
 #include "platform/Door.h"
 #include "platform/HotKeys.h"
+#include "platform/ProgramLeave.h"
 #include "platform/WaitingWindows.h"
 
 #include <QApplication>
@@ -57,6 +58,9 @@ void selectOutputMethod(int index) {
 }
 
 void leaveProgram() {
+    // The leave is decided now: the farewell only counts down to it, and what the program
+    // waits for meanwhile (the office's start) is not shown to anybody.
+    platform::BeginLeaving();
     if (QWidget* farewell = LoadForm(QStringLiteral("EndWord"))) {
         SetFormTopMost(farewell, false);
         const QScreen* s = QGuiApplication::primaryScreen();

@@ -5,6 +5,7 @@
 #include "host/OwnedWindows.h"
 #include "host/WindowRegistry.h"
 #include "platform/Door.h"
+#include "platform/ProgramLeave.h"
 #include "platform/ShellOpen.h"
 #include "platform/Twips.h"
 #include "platform/Ui.h"
@@ -318,6 +319,8 @@ void QuorvillaMain::IconClick(int Index) {
 void QuorvillaMain::hideIconInfo() { m_iconInfo->hide(); }
 
 void QuorvillaMain::leave(bool farewell) {
+    // Decided now: the farewell only counts down to it.
+    platform::BeginLeaving();
     if (farewell) {
         if (QWidget* w = LoadForm(QStringLiteral("EndWord"))) {
             w->move(pos());

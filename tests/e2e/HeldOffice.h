@@ -1,15 +1,18 @@
 #pragma once
 // An office start as slow as a test likes: the office the program launches, held still from
-// its launch on.
+// its launch on, or the moment it shows its first window; and that moment itself, told as the
+// X server's events.
 #include "OfficeOnDesktop.h"
 
 #include <QDeadlineTimer>
 #include <QList>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <xcb/xcb.h>
 
 namespace qv::e2e {
@@ -58,68 +61,29 @@ private:
     QList<pid_t> m_held;
 };
 
-// The office launched on `pipe`, held still the moment the window manager takes a window of
-// it: at each change of the window manager's client list its processes are stopped, and let
-// go again unless the list names a window of theirs. The changes are read as events on a
-// connection of its own: a loop of questions, answered late by a server busy drawing for the
-// office, would see the window long after it came.
-class HeldWhenShown final : public SlowOffice {
-public:
-    // Waits up to `ms` for such a window.
-    HeldWhenShown(const QString& pipe, int ms) {
-        xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-        if (xcb_connection_has_error(c)) {
-            xcb_disconnect(c);
-            return;
-        }
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const xcb_atom_t clients = atom(c, "_NET_CLIENT_LIST"), pid = atom(c, "_NET_WM_PID");
-        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &events);
-        xcb_flush(c);
-        const QDeadlineTimer deadline(ms);
-        while (!m_window && !deadline.hasExpired() && !xcb_connection_has_error(c)) {
-            xcb_generic_event_t* event = xcb_poll_for_event(c);
-            if (!event) {
-                QThread::msleep(2);
-                continue;
-            }
-            const bool listChanged = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
-                                     reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == clients;
-            std::free(event);
-            if (!listChanged)
-                continue;
-            const QList<pid_t> office = test::WithTheirGroups(OfficesOnPipe(pipe));
-            for (const pid_t p : office)
-                if (::kill(p, SIGSTOP) == 0)
-                    m_held << p;
-            m_window = windowOf(c, root, clients, pid, office);
-            if (!m_window)
-                LetGo();
-        }
-        xcb_disconnect(c);
-    }
-    ~HeldWhenShown() override { LetGo(); }
-    bool Holds() override { return !m_held.isEmpty(); }
-    void LetGo() override {
-        for (const pid_t p : m_held)
-            ::kill(p, SIGCONT);
-        m_held.clear();
-    }
-    // The office's window the window manager took, 0 when none came.
-    xcb_window_t Window() const { return m_window; }
-
-private:
-    static xcb_atom_t atom(xcb_connection_t* c, const char* name) {
+// The changes of the window manager's client list, read as events on a connection of its own
+// as they come: a loop of questions, answered late by a server busy drawing for the office,
+// would see a window long after it came. `listed` is called at each change with the office's
+// processes on `pipe` (and their groups), and a question for the managed window one of them
+// made (0 for none); waits up to `ms` until it answers true. Whether it did.
+using OfficeListed =
+    std::function<bool(const QList<pid_t>& office, const std::function<xcb_window_t()>& windowOfOffice)>;
+inline bool WatchOfficeListed(const QString& pipe, int ms, const OfficeListed& listed) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const auto disconnect = qScopeGuard([c] { xcb_disconnect(c); });
+    if (xcb_connection_has_error(c))
+        return false;
+    const auto atom = [c](const char* name) {
         xcb_intern_atom_reply_t* r =
             xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
         const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
         std::free(r);
         return a;
-    }
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_atom_t clients = atom("_NET_CLIENT_LIST"), pid = atom("_NET_WM_PID");
     // The managed window a process of `office` made, 0 for none.
-    static xcb_window_t windowOf(xcb_connection_t* c, xcb_window_t root, xcb_atom_t clients, xcb_atom_t pid,
-                                 const QList<pid_t>& office) {
+    const auto windowOf = [&](const QList<pid_t>& office) {
         xcb_get_property_reply_t* list =
             xcb_get_property_reply(c, xcb_get_property(c, 0, root, clients, XCB_ATOM_WINDOW, 0, 4096), nullptr);
         xcb_window_t found = 0;
@@ -136,8 +100,57 @@ private:
         }
         std::free(list);
         return found;
+    };
+    const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &events);
+    xcb_flush(c);
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired() && !xcb_connection_has_error(c)) {
+        xcb_generic_event_t* event = xcb_poll_for_event(c);
+        if (!event) {
+            QThread::msleep(2);
+            continue;
+        }
+        const bool listChanged = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                 reinterpret_cast<xcb_property_notify_event_t*>(event)->atom == clients;
+        std::free(event);
+        if (!listChanged)
+            continue;
+        const QList<pid_t> office = test::WithTheirGroups(OfficesOnPipe(pipe));
+        if (listed(office, [&] { return windowOf(office); }))
+            return true;
     }
+    return false;
+}
 
+// The office launched on `pipe`, held still the moment the window manager takes a window of
+// it: at each change of the window manager's client list its processes are stopped, and let
+// go again unless the list names a window of theirs.
+class HeldWhenShown final : public SlowOffice {
+public:
+    // Waits up to `ms` for such a window.
+    HeldWhenShown(const QString& pipe, int ms) {
+        WatchOfficeListed(pipe, ms, [this](const QList<pid_t>& office, const auto& windowOfOffice) {
+            for (const pid_t p : office)
+                if (::kill(p, SIGSTOP) == 0)
+                    m_held << p;
+            m_window = windowOfOffice();
+            if (!m_window)
+                LetGo();
+            return m_window != 0;
+        });
+    }
+    ~HeldWhenShown() override { LetGo(); }
+    bool Holds() override { return !m_held.isEmpty(); }
+    void LetGo() override {
+        for (const pid_t p : m_held)
+            ::kill(p, SIGCONT);
+        m_held.clear();
+    }
+    // The office's window the window manager took, 0 when none came.
+    xcb_window_t Window() const { return m_window; }
+
+private:
     QList<pid_t> m_held;
     xcb_window_t m_window = 0;
 };

@@ -82,6 +82,27 @@ TEST_F(LogoutOverOffice, TheHostsQuestionComesInFrontOfTheStartCentreWithTheKeyb
     EXPECT_EQ(program.exitCode(), 0);
 }
 
+// The logout with nothing unsaved while the start centre lies in front: nothing is asked, and
+// the program ends with the session. Nothing let the start centre down on that road: it stayed
+// in the window manager's top layer after the program had ended, over every window of the
+// user's. A window the program lifted goes back among the others on every road out.
+TEST_F(LogoutOverOffice, WithNothingToSaveTheStartCentreLeavesTheTopLayerWithTheProgram) {
+    ASSERT_NE(openDataSource(), 0u) << "no data-source dialog: " << order().toStdString();
+    const xcb_window_t centre = waitForOfficeWindow(120000);
+    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000))
+        << "the start centre is not in front: " << seen();
+    Pause(1000);
+
+    manager.logout();
+    ASSERT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000))
+        << "the logout did not go on: " << events();
+    ASSERT_TRUE(ended()) << "the program outlived the session: " << order().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_FALSE(x.hasState(centre, "_NET_WM_STATE_ABOVE"))
+        << "the start centre stayed in the top layer after the program had ended: " << seen();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

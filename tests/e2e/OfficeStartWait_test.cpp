@@ -12,11 +12,12 @@
 // within a second, and hot key 3 ends the program with 0 while the office is still held; the
 // office started for the user goes on, without a window. The data-source dialog put away while
 // the office starts gives the wait up: the office comes, but nothing of it in front of the
-// user.
+// user; and so do hot key 1 and hot key 3 with the office not held, in its own time.
 #include "HeldOffice.h"
 #include "ProgramWithOffice.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -32,6 +33,8 @@
 using namespace qv::e2e;
 
 namespace {
+
+constexpr xcb_keysym_t kHotKeyOne = 0x0078 /*x, with Ctrl and Alt*/;
 
 // An office on `pipe` that takes every connection and never answers: a socket that listens
 // there and accepts nothing. Let go, it goes, and the connections it held are dropped.
@@ -186,6 +189,160 @@ TEST_F(GivenUpStart, TheOfficeComesWithoutTheKeyboardAndTheNextLinkShowsIt) {
     ASSERT_NE(centre, 0u) << "the next 关联Excel数据 showed no office: " << order().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000)) << order().toStdString();
 }
+
+// Hot key 1 the moment the office's start centre shows (the window manager has just taken it,
+// and the key is pressed as the X server tells so): the wait is given up, and the office, which
+// shows its window already, is the user's and stays. The next 关联Excel数据 puts that start
+// centre in front with the keyboard: it took the start for one whose start centre had been put
+// in front already, and left it under the program's windows without the keyboard.
+TEST_F(GivenUpStart, HotKeyOneAsTheStartCentreShowsAndTheNextLinkPutsItInFront) {
+    ASSERT_NE(openDataSource(), 0u) << "no data-source dialog: " << order().toStdString();
+    const bool pressed = WatchOfficeListed(pipe, 120000, [&](const QList<pid_t>&, const auto& windowOfOffice) {
+        if (!windowOfOffice())
+            return false;
+        x.keys({kCtrl, kAlt, kHotKeyOne});
+        return true;
+    });
+    ASSERT_TRUE(pressed) << "关联Excel数据 showed no office window: " << order().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0 && x.find(kVariableData) == 0; }, 20000))
+        << "hot key 1 left the tool windows: " << order().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000))
+        << "the office did not come up: " << order().toStdString();
+    const xcb_window_t centre = waitForOfficeWindow(10000);
+    ASSERT_NE(centre, 0u) << "the office that showed its start centre was not kept: " << order().toStdString();
+
+    // Back in the program by its task bar entry (the start centre, put in front as it came, may
+    // cover the icon bar), then 关联Excel数据 again.
+    x.turnTo(main);
+    ASSERT_TRUE(WaitUntil([&] { return x.active() == main; }, 10000)) << order().toStdString();
+    Pause(500);
+    ASSERT_NE(openDataSource(), 0u) << "no data-source dialog the second time: " << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return inFront(centre); }, 20000))
+        << "the next 关联Excel数据 left the start centre where it was: " << order().toStdString()
+        << "; active: " << x.name(x.active()).toStdString();
+}
+
+// Given up right after the data-source dialog came, as soon as the office is launched, while it
+// shows no start centre yet: the dialog put away (Escape), the tool windows put away (hot key
+// 1), the program left (hot key 3). That office is ended and launched again without a
+// window (--nodefault): nothing of it comes over the user's windows or takes the keyboard, while
+// the program runs or after it has ended. Hot key 3 used to give the start up only once its
+// farewell had counted down; the start centre came meanwhile, was put in front over every
+// window, and stayed in the top layer after the program had ended. The office is not held: it
+// comes up in its own time, and a user who reads the farewell (the countdown stopped by a
+// click on its picture, the farewell closed once the office has come up) gives it all the
+// time it takes.
+enum class Key { Escape, HotKeyOne, HotKeyThree, HotKeyThreeFarewellRead };
+
+struct GiveUpCase {
+    const char* name;
+    Key key;
+};
+
+class GivenUpWhileStarting : public ProgramWithOffice, public ::testing::WithParamInterface<GiveUpCase> {
+protected:
+    void TearDown() override {
+        if (user)
+            x.closeWindow(user);
+        ProgramWithOffice::TearDown();
+    }
+
+    // What of the office lies over the user's window, in the top layer or with the keyboard;
+    // "" for nothing.
+    std::string officeOverTheUser() {
+        std::string found;
+        for (const xcb_window_t w : officeWindows()) {
+            const std::string name = x.name(w).toStdString();
+            if (x.hasState(w, "_NET_WM_STATE_ABOVE"))
+                found += name + " lies in the top layer; ";
+            if (x.active() == w)
+                found += name + " has the keyboard; ";
+            if (level(w) > level(user))
+                found += name + " lies over the user's window; ";
+        }
+        return found;
+    }
+    // The offices on the program's pipe that were launched to show a window of their own.
+    QStringList launchedWithAWindow() {
+        QStringList found;
+        for (const pid_t pid : OfficesOnPipe(pipe)) {
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (!command.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> words = command.readAll().split('\0');
+            if (!words.contains(QByteArrayLiteral("--nodefault")))
+                found << QString::fromLocal8Bit(words.join(' '));
+        }
+        return found;
+    }
+    // The office is up (it listens on the pipe, a second after which it would have shown a
+    // window: it shows one before it listens): it has come without one.
+    void expectUpWithoutAWindow(const char* when) {
+        ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000))
+            << "the office did not come up " << when << ": " << order().toStdString();
+        Pause(2000);
+        EXPECT_EQ(officeOverTheUser(), "") << when;
+        EXPECT_TRUE(officeWindows().empty()) << "the office came with a window " << when << ": "
+                                             << order().toStdString();
+        EXPECT_TRUE(launchedWithAWindow().isEmpty())
+            << "the office launched to show its start centre was kept " << when << ": "
+            << launchedWithAWindow().join(QStringLiteral(", ")).toStdString();
+    }
+
+    // The user's own window, of another program, under the program's windows.
+    xcb_window_t user = 0;
+};
+
+TEST_P(GivenUpWhileStarting, NothingOfTheOfficeComesOverTheUsersWindows) {
+    user = x.openWindow(QStringLiteral("用户的文档"), QRect(100, 80, 800, 560));
+    ASSERT_TRUE(WaitUntil([&] { return level(user) >= 0; }, 10000)) << "the user's window did not come";
+    ASSERT_NE(openDataSource(), 0u) << "no data-source dialog: " << order().toStdString();
+    // As soon as the office is launched, as a person who changes their mind at once: alone on
+    // an idle machine it shows its start centre half a second after its launch.
+    const QDeadlineTimer launch(20000);
+    while (OfficesOnPipe(pipe).isEmpty() && !launch.hasExpired())
+        QThread::msleep(10);
+    ASSERT_FALSE(OfficesOnPipe(pipe).isEmpty()) << "关联Excel数据 launched no office";
+    ASSERT_TRUE(officeWindows().empty()) << "the office showed a window before the key was pressed";
+    switch (GetParam().key) {
+    case Key::Escape:
+        x.keys({kEscape});
+        break;
+    case Key::HotKeyOne:
+        x.keys({kCtrl, kAlt, kHotKeyOne});
+        break;
+    case Key::HotKeyThree:
+    case Key::HotKeyThreeFarewellRead:
+        hotKeyThree();
+        break;
+    }
+    if (GetParam().key == Key::Escape || GetParam().key == Key::HotKeyOne) {
+        ASSERT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000))
+            << "the key left the dialog: " << order().toStdString();
+        expectUpWithoutAWindow("while the program runs");
+        return;
+    }
+    const xcb_window_t farewell = x.waitFor(kFarewell, 10000);
+    ASSERT_NE(farewell, 0u) << "hot key 3 showed no farewell: " << order().toStdString();
+    if (GetParam().key == Key::HotKeyThreeFarewellRead) {
+        Pause(600);
+        // Its picture stops the countdown.
+        x.click(x.geometry(farewell).topLeft() + QPoint(83, 109));
+        ASSERT_NO_FATAL_FAILURE(expectUpWithoutAWindow("while the farewell is read"));
+        ASSERT_NE(x.find(kFarewell), 0u) << "the click on the picture did not stop the countdown";
+        x.requestClose(farewell);
+    }
+    ASSERT_TRUE(ended()) << "the program did not end: " << order().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
+    expectUpWithoutAWindow("after the program has ended");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GivenUpWhileStarting,
+    ::testing::Values(GiveUpCase{"Escape", Key::Escape}, GiveUpCase{"HotKeyOne", Key::HotKeyOne},
+                      GiveUpCase{"HotKeyThree", Key::HotKeyThree},
+                      GiveUpCase{"HotKeyThreeWithTheFarewellRead", Key::HotKeyThreeFarewellRead}),
+    [](const ::testing::TestParamInfo<GiveUpCase>& info) { return std::string(info.param.name); });
 
 // With no office running, 关联Excel数据 shows the start centre as soon as the office shows it,
 // as the office started alone does: it used to be opened on request through the program's

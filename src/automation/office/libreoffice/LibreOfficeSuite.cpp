@@ -668,6 +668,10 @@ void LibreOfficeSuite::await(Errand& errand, Start* startForUser) {
             m_options.putInFrontWhenShown(group);
     };
     const auto ended = [&] {
+        // Given up while something inside the wait holds it (the farewell of a leave): the
+        // start centre must not come in the seconds until the wait returns.
+        if (startForUser && m_options.givenUp && m_options.givenUp())
+            giveUpStartCentre(*startForUser);
         tell();
         return errand.Ended();
     };
@@ -739,8 +743,10 @@ std::shared_ptr<Session> LibreOfficeSuite::session(bool forUser, bool* ownStartC
     // A failed start is told to every request that waited for it; the next one starts anew.
     start->errand->Rethrow();
     if (ownStartCentre) {
+        // Only where it was put in front: given up, an office that showed its start centre
+        // already was kept, but not put in front, and the request now shows it.
         const std::lock_guard lock(start->launch);
-        *ownStartCentre = forUser && start->showing > 0;
+        *ownStartCentre = forUser && start->showing > 0 && !start->hidden;
     }
     return start->session;
 }

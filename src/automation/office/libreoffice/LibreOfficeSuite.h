@@ -65,6 +65,11 @@ struct LibreOfficeOptions {
     // throws platform::WaitGivenUp; the start goes on, and a later attach takes it up. Empty:
     // the caller blocks until it has ended.
     std::function<bool(const std::function<bool()>& ended)> wait;
+    // Asked inside `ended`: whether the caller has given the wait up already, though it has
+    // not returned yet (the program is being left, and the farewell counts down inside the
+    // wait). What the wait would show the user is given up then and there, as when it returns
+    // false. Empty: a wait is given up only as it returns.
+    std::function<bool()> givenUp;
     // Whether the office process `pid` can show the user a window (host/OfficeAttach: it is a
     // client of the program's X server, or cannot be ruled out as one). The attach for the
     // user never shows an office that cannot: one without any display is ended and a new one
