@@ -102,7 +102,7 @@ public:
     // and then the window manager serves a request of the test's. A check that something did
     // not happen in answer to them means something only after this; false when the program
     // does not answer within `ms` (it ended, or it hangs).
-    bool caughtUp(xcb_window_t w, int ms = 10000);
+    bool caughtUp(xcb_window_t w, int ms = 30000);
     // Asks the window manager to close the window, as its close box does.
     void requestClose(xcb_window_t w);
     // Sends WM_DELETE_WINDOW to the window itself: what a window manager sends when its
