@@ -250,6 +250,12 @@ case "${1:-}" in
   bench)
     install_packages
     build
+    # The benchmarks' scratch files go into a temporary folder of the run's own, removed after
+    # it, as the tests' do: the offices they start and end leave a folder there each
+    # (LibreOffice's lu*.tmp, removed only by an office that ends by itself).
+    TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/qv-bench-XXXXXX")
+    export TMPDIR
+    trap 'rm -rf "$TMPDIR"' EXIT
     for b in "$BUILD"/bench/bench_*; do
       [[ -x $b ]] && "$b"
     done

@@ -116,11 +116,11 @@ protected:
     }
 
     // `w` has the keyboard and lies over the office, which has left the top layer, and it
-    // stays so.
+    // stays so once the program has answered what the X server told it meanwhile.
     void expectOverTheOffice(xcb_window_t w) {
         const auto over = [&] { return x.active() == w && level(w) > level(office) && !above(office); };
         EXPECT_TRUE(WaitUntil(over, 5000)) << order();
-        Pause(1500);
+        EXPECT_TRUE(x.caughtUp(mine())) << "the program did not answer: " << order();
         EXPECT_TRUE(over()) << order();
     }
 
@@ -165,7 +165,8 @@ TEST_P(HandedBack, TheOfficeTakesTheKeyboardAgainAndTheUsersTurnBackIsHonoured) 
         return WaitUntil([&] { return x.active() == mine(); }, 10000);
     })) << order();
     EXPECT_TRUE(WaitUntil([&] { return inFront(office); }, 5000)) << order();
-    Pause(700);
+    // And stays there once the program has answered the office's taking the keyboard again.
+    EXPECT_TRUE(x.caughtUp(mine())) << "the program did not answer: " << order();
     EXPECT_TRUE(inFront(office)) << order();
 
     x.turnTo(mine());
@@ -204,7 +205,9 @@ TEST_P(ProgramAsks, ItsQuestionComesOverTheOfficeWithTheKeyboardAndANoticeTakesN
     notice.setGeometry(500, 300, 240, 80);
     notice.show();
     ASSERT_TRUE(WaitUntil([&] { return level(xcb_window_t(notice.winId())) >= 0; }, 10000)) << order();
-    Pause(700);
+    // Once the program has read the window manager's list with the notice in it, and the
+    // window manager has done what the program asked for it.
+    ASSERT_TRUE(x.caughtUp(mine())) << "the program did not answer: " << order();
     EXPECT_TRUE(inFront(office)) << "after a notice: " << order();
 
     QWidget question;
@@ -232,7 +235,7 @@ TEST_F(ForeignInFront, TheOfficeClosingItsDialogKeepsTheKeyboardThoughTheUserTyp
         return WaitUntil([&] { return x.active() == mine(); }, 10000);
     }, false)) << order();
     EXPECT_TRUE(WaitUntil([&] { return inFront(office); }, 5000)) << order();
-    Pause(1000);
+    EXPECT_TRUE(x.caughtUp(mine())) << "the program did not answer: " << order();
     EXPECT_TRUE(inFront(office)) << order();
 }
 
@@ -249,7 +252,7 @@ TEST_F(ForeignInFront, AskedAgainTheNewestWindowOfTheOfficeGetsTheKeyboard) {
     qv::platform::PutInFrontForUser(office);
     EXPECT_TRUE(WaitUntil([&] { return inFront(openDialog) && level(openDialog) > level(office); }, 5000))
         << order();
-    Pause(1000);
+    EXPECT_TRUE(x.caughtUp(mine())) << "the program did not answer: " << order();
     EXPECT_TRUE(inFront(openDialog) && level(openDialog) > level(office) && above(office)) << order();
 }
 
@@ -279,7 +282,8 @@ TEST_F(ForeignInFront, ALaunchedProgramsFirstWindowComesInFrontWhileItIsWaitedFo
             x.openWindow(QStringLiteral("LibreOffice"), QRect(60, 40, 1000, 600), uint32_t(group));
         ASSERT_TRUE(WaitUntil([&] { return level(shown) >= 0; }, 10000)) << order();
         if (c.givenUp) {
-            Pause(1500);
+            // Once the program has read the window manager's list with the window in it.
+            ASSERT_TRUE(x.caughtUp(mine())) << "the program did not answer: " << order();
             EXPECT_FALSE(above(shown)) << order();
         } else {
             EXPECT_TRUE(WaitUntil([&] { return inFront(shown); }, 10000)) << order();

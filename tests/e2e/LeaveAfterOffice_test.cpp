@@ -59,7 +59,8 @@ TEST_F(LeavingAfterTheOffice, ClosingTheHostAfterACancelledLeaveEndsTheProgramWi
     x.keys({kEscape});
     ASSERT_TRUE(WaitUntil([&] { return programWindows() == std::vector<xcb_window_t>{host}; }, 20000))
         << order().toStdString();
-    Pause(2000);
+    // A leave that went on after the cancel has ended the program's event loop by now.
+    ASSERT_TRUE(x.caughtUp(host)) << "the program left with the drawing unsaved";
     ASSERT_EQ(program.state(), QProcess::Running) << "the program left with the drawing unsaved";
 
     QTemporaryDir folder;

@@ -281,7 +281,11 @@ TEST_F(MainJobByHand, TheStartUpSampleIsTemplatedLinkedSavedAsAndBatchedAndOneUn
     ASSERT_TRUE(turnTo(vardata)) << seen();
 
     // 批量 on the never-saved sample: one box asks for a save, the user answers it, and no
-    // second one follows.
+    // second one follows once the program has done with the answer (the busy pointer it
+    // shows while it calls on the office gone).
+    x.pointTo(at(vardata, kBatch));
+    Pause(300);
+    idlePointer = x.pointerPicture();
     x.click(at(vardata, kBatch));
     ASSERT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 30000))
         << "批量 asked nothing: " << seen();
@@ -290,9 +294,10 @@ TEST_F(MainJobByHand, TheStartUpSampleIsTemplatedLinkedSavedAsAndBatchedAndOneUn
     ASSERT_EQ(asked.size(), 1u) << seen();
     ASSERT_NO_FATAL_FAILURE(waitForFocus(asked.front()));
     x.keys({kEnter});
-    EXPECT_FALSE(WaitUntil([&] { return messageBoxes() != asked && !messageBoxes().empty(); }, 3000))
-        << "批量 asked again: " << seen();
-    ASSERT_TRUE(WaitUntil([&] { return messageBoxes().empty(); }, 5000)) << seen();
+    ASSERT_TRUE(WaitUntil([&] { return messageBoxes() != asked; }, 5000)) << "the box took no answer: " << seen();
+    ASSERT_TRUE(WaitUntil([&] { return pointerStaysIdle(); }, 60000)) << "the program still waits: " << seen();
+    ASSERT_TRUE(x.caughtUp(host)) << "the program did not answer: " << seen();
+    ASSERT_TRUE(messageBoxes().empty()) << "批量 asked again: " << seen();
     EXPECT_EQ(x.name(host), QStringLiteral("示例名片* - CorelDRAW 2021"));
 
     // 另存为 in the host's 文件 menu (opened by a click, its entry taken by the keyboard from
@@ -314,11 +319,16 @@ TEST_F(MainJobByHand, TheStartUpSampleIsTemplatedLinkedSavedAsAndBatchedAndOneUn
     EXPECT_EQ(joined(before.copies), "") << "the batch that asked for a save laid copies out";
     EXPECT_EQ(joined(before.pageNames), joined(kCardNames));
 
-    // 批量 again: the copies, one per record, without a word.
+    // 批量 again: the copies, one per record, without a word (none once the program has
+    // done with the batch).
     ASSERT_TRUE(turnTo(vardata)) << seen();
+    x.pointTo(at(vardata, kBatch));
+    Pause(300);
+    idlePointer = x.pointerPicture();
     x.click(at(vardata, kBatch));
     ASSERT_TRUE(hostShows(true)) << "批量 changed nothing: " << seen();
-    Pause(2000);
+    ASSERT_TRUE(WaitUntil([&] { return pointerStaysIdle(); }, 60000)) << "the program still waits: " << seen();
+    ASSERT_TRUE(x.caughtUp(host)) << "the program did not answer: " << seen();
     SaveShot(x, QStringLiteral("mainjob-by-hand-batched"));
     ASSERT_TRUE(messageBoxes().empty()) << "批量 asked again after the save: " << seen();
     const Drawing batched = saveAndRead(saved);

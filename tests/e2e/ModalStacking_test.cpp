@@ -91,9 +91,11 @@ protected:
         return x.active() == dialogs.back();
     }
 
+    // They are so once the program has done what it does for the road taken, and the window
+    // manager what the program asked of it.
     void expectInFront(const std::vector<xcb_window_t>& dialogs, const QString& shot) {
         WaitUntil([&] { return inFront(dialogs); }, 3000);
-        Pause(300);
+        EXPECT_TRUE(x.caughtUp(host)) << "the program did not answer: " << order().toStdString();
         SaveShot(x, shot);
         EXPECT_TRUE(inFront(dialogs)) << order().toStdString() << "; keyboard on " << x.name(x.active()).toStdString();
     }

@@ -154,7 +154,7 @@ TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntil
     // The start centre takes it again (the dialog has it, then the office) and stays there:
     // nothing of the program comes up over it afterwards.
     EXPECT_TRUE(changes.WaitUntilChangedTo(centre, 2, 10000)) << seen();
-    Pause(2000);
+    EXPECT_TRUE(x.caughtUp(host)) << "the program did not answer: " << seen();
     EXPECT_TRUE(level(centre) > level(dialog) && aboveTheProgram(centre) && x.active() == centre) << seen();
     SaveShot(x, QStringLiteral("office-in-front-link-excel-data"));
     held.LetGo();
@@ -177,7 +177,7 @@ TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntil
     // nothing from the workbook, which keeps the front and the keyboard.
     hotKeyZero();
     EXPECT_TRUE(WaitUntil([&] { return x.find(kVariableData) == 0; }, 5000)) << seen();
-    Pause(1500);
+    EXPECT_TRUE(x.caughtUp(host)) << "the program did not answer: " << seen();
     const xcb_window_t waiting = x.find(kDataSource);
     EXPECT_TRUE(waiting != 0 && !x.hasState(waiting, "_NET_WM_STATE_HIDDEN")) << seen();
     EXPECT_TRUE(aboveTheProgram(book) && x.active() == book) << seen();
@@ -221,7 +221,7 @@ TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBa
     x.activate(dialog);
     EXPECT_TRUE(changes.WaitUntilChangedTo(centre, 2, 10000)) << seen();
     EXPECT_TRUE(WaitUntil([&] { return inFront(centre) && level(centre) > level(dialog); }, 10000)) << seen();
-    Pause(700);
+    EXPECT_TRUE(x.caughtUp(host)) << "the program did not answer: " << seen();
     EXPECT_TRUE(inFront(centre) && level(centre) > level(dialog)) << seen();
 
     // The user's turn, a moment later.
@@ -272,12 +272,25 @@ TEST_P(UsersRunningOffice, TakesThePipeAndShowsItsStartCentreOnlyWhereItShowsNoW
         ASSERT_TRUE(WaitUntil([&] { return !qv::test::ListenedSocketFiles({running.pid()}).isEmpty(); }, 120000))
             << "the user's office did not come up";
     }
-    const xcb_window_t dialog = openDataSource();
+    // 关联Excel数据, and the busy pointer it shows over the program's windows until the list of
+    // workbooks is made.
+    const xcb_window_t vardata = openByIcon(1, kVariableData);
+    ASSERT_NE(vardata, 0u) << seen();
+    x.pointTo(x.geometry(vardata).topLeft() + QPoint(24, 10));
+    Pause(300);
+    idlePointer = x.pointerPicture();
+    const xcb_window_t dialog = linkExcelData(vardata);
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << seen();
+    // (Where the office shows no window, its start centre may come over the pointer.)
+    if (book) {
+        ASSERT_TRUE(WaitUntil([&] { return x.pointerPicture() != idlePointer; }, 30000)) << "the program never waited";
+    }
     ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the running office took no pipe: " << seen();
     if (book) {
-        // The program's list of workbooks is made once the office answers there.
-        Pause(3000);
+        // Once the program has made its list of workbooks: the office has served its request
+        // for the start centre, and the window manager has taken whatever window came of it.
+        ASSERT_TRUE(WaitUntil([&] { return pointerStaysIdle(); }, 120000)) << "the program still waits";
+        ASSERT_TRUE(x.caughtUp(dialog)) << "the program did not answer: " << seen();
         EXPECT_EQ(officeWindows(), std::vector<xcb_window_t>{opened}) << seen();
     } else {
         const xcb_window_t centre = waitForOfficeWindow(120000);

@@ -24,7 +24,8 @@ TEST_F(LeavingProgram, EndsWhenTheHostThatRefusedToCloseIsClosedLater) {
     x.keys({kEscape});
     ASSERT_TRUE(WaitUntil([&] { return hostWindow() == host && x.stacking().size() == 1; }, 20000))
         << x.stackingNames().join(QStringLiteral(" < ")).toStdString();
-    Pause(2000);
+    // A leave that went on after the cancel has ended the program's event loop by now.
+    ASSERT_TRUE(x.caughtUp(host)) << "the program left with the drawing unsaved";
     ASSERT_EQ(program.state(), QProcess::Running) << "the program left with the drawing unsaved";
 
     // Closed later, the drawing saved under a name of the user's: the program ends.

@@ -28,7 +28,7 @@ TEST_F(ProgramOnDesktop, AClickedToolWindowAndAModalDialogComeInFrontOfTheIconBa
     // Its background: the window's bottom right corner, outside its controls.
     const QRect editor = x.geometry(cutOut);
     x.click(editor.bottomRight() - QPoint(3, 3));
-    Pause(1000);
+    ASSERT_TRUE(x.caughtUp(host)) << "the program did not answer: " << order().toStdString();
     SaveShot(x, QStringLiteral("stacking-cutout-clicked"));
     EXPECT_GT(level(cutOut), level(main)) << order().toStdString();
     EXPECT_GT(level(cutOut), level(host)) << order().toStdString();
@@ -39,7 +39,7 @@ TEST_F(ProgramOnDesktop, AClickedToolWindowAndAModalDialogComeInFrontOfTheIconBa
     x.keys({0xffe3 /*Control_L*/, 0x0069 /*i*/});
     const xcb_window_t import = x.waitFor(kImport, 20000);
     ASSERT_NE(import, 0u) << "Ctrl+I did not open the import dialog: " << order().toStdString();
-    Pause(1000);
+    ASSERT_TRUE(x.caughtUp(host)) << "the program did not answer: " << order().toStdString();
     SaveShot(x, QStringLiteral("stacking-import-dialog"));
     EXPECT_GT(level(import), level(main)) << order().toStdString();
     EXPECT_GT(level(import), level(cutOut)) << order().toStdString();
@@ -61,12 +61,12 @@ TEST_F(ProgramOnDesktop, HotKeyZeroKeepsTheIconBarOnTopAtEveryShow) {
         main = x.waitFor(kMain, 10000);
         ASSERT_NE(main, 0u) << "Ctrl+Alt+Q did not show the main window again";
         WaitUntil([&] { return x.hasState(main, "_NET_WM_STATE_ABOVE") && level(main) > level(host); }, 3000);
-        Pause(300);
+        ASSERT_TRUE(x.caughtUp(host)) << "the program did not answer: " << order().toStdString();
         EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
         EXPECT_GT(level(main), level(host)) << order().toStdString();
 
         x.click(onHost());
-        Pause(700);
+        ASSERT_TRUE(x.caughtUp(host)) << "the program did not answer: " << order().toStdString();
         SaveShot(x, QStringLiteral("stacking-hot-key-0-show-%1").arg(cycle));
         EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
         EXPECT_GT(level(main), level(host)) << "the host covers the icon bar: " << order().toStdString();
@@ -87,7 +87,7 @@ TEST_F(ProgramOnDesktop, HotKeyZeroAfterTheCloseBoxBringsTheIconBarBackOnTop) {
     WaitUntil([&] { return !x.hasState(main, "_NET_WM_STATE_HIDDEN") && level(main) > level(host); }, 5000);
     EXPECT_FALSE(x.hasState(main, "_NET_WM_STATE_HIDDEN")) << "Ctrl+Alt+Q did not show the icon bar again";
     x.click(onHost());
-    Pause(700);
+    ASSERT_TRUE(x.caughtUp(host)) << "the program did not answer: " << order().toStdString();
     EXPECT_TRUE(x.hasState(main, "_NET_WM_STATE_ABOVE")) << order().toStdString();
     EXPECT_GT(level(main), level(host)) << order().toStdString();
 }

@@ -170,6 +170,8 @@ protected:
         }
         if (!HasFailure() && bar() && onScreen(bar())) {
             main = bar();
+            // Once the program has done with the answers.
+            ASSERT_TRUE(x.caughtUp(host)) << "the program did not answer: " << describe().toStdString();
             ASSERT_EQ(x.find(kFonts), 0u) << "hot key 0 showed the font list: " << describe().toStdString();
             x.click(onIcon(2));
             EXPECT_TRUE(WaitUntil([&] { return x.find(kFonts) != 0 && onScreen(x.find(kFonts)); }, 10000))
@@ -258,6 +260,7 @@ TEST_F(WindowsInReach, AWindowShownAgainByItsHotKeyIsClosedByHotKeyOne) {
 
     hotKey(0);
     ASSERT_NE(bar(), 0u) << "hot key 0 did not bring the icon bar back: " << describe().toStdString();
+    ASSERT_TRUE(x.caughtUp(host)) << "the program did not answer: " << describe().toStdString();
     EXPECT_EQ(x.find(kAlign), 0u) << "a window hot key 1 closed came back: " << describe().toStdString();
     hotKey(0);
     EXPECT_TRUE(programOnScreen().isEmpty()) << "hot key 0 left windows on the screen: "

@@ -357,7 +357,7 @@ bool XDisplay::answersPing(xcb_window_t w, int ms) {
         while (!answered && !deadline.hasExpired()) {
             xcb_generic_event_t* event = xcb_poll_for_event(c);
             if (!event) {
-                QThread::msleep(10);
+                Pause(10);
                 continue;
             }
             if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
@@ -370,6 +370,49 @@ bool XDisplay::answersPing(xcb_window_t w, int ms) {
     }
     xcb_disconnect(c);
     return answered;
+}
+
+bool XDisplay::windowManagerServed(int ms) {
+    // A connection of its own, whose window goes with it.
+    xcb_window_t root = 0;
+    xcb_connection_t* c = ConnectDisplay(root);
+    bool served = false;
+    if (!xcb_connection_has_error(c)) {
+        const xcb_atom_t extents = atom("_NET_FRAME_EXTENTS");
+        const xcb_window_t asking = xcb_generate_id(c);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(c, 0, asking, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, &events);
+        xcb_client_message_event_t request{};
+        request.response_type = XCB_CLIENT_MESSAGE;
+        request.format = 32;
+        request.window = asking;
+        request.type = atom("_NET_REQUEST_FRAME_EXTENTS");
+        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&request));
+        xcb_flush(c);
+        const QDeadlineTimer deadline(ms);
+        while (!served && !deadline.hasExpired() && !xcb_connection_has_error(c)) {
+            xcb_generic_event_t* event = xcb_poll_for_event(c);
+            if (!event) {
+                Pause(10);
+                continue;
+            }
+            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                served = change->window == asking && change->atom == extents;
+            }
+            std::free(event);
+        }
+    }
+    xcb_disconnect(c);
+    return served;
+}
+
+bool XDisplay::caughtUp(xcb_window_t w, int ms) {
+    // The test's own requests (its input through XTest) are through the server first.
+    sync();
+    return answersPing(w, ms) && answersPing(w, ms) && windowManagerServed(ms);
 }
 
 void XDisplay::requestClose(xcb_window_t w) { askWindowManager(w, "_NET_CLOSE_WINDOW", {0, 2, 0, 0, 0}); }

@@ -91,8 +91,23 @@ public:
     // Whether the window manager says the window is maximised both ways.
     bool maximized(xcb_window_t w);
     // Pings the window as a desktop does to find programs that no longer answer
-    // (_NET_WM_PING); whether its program answered within `ms`.
+    // (_NET_WM_PING); whether its program answered within `ms`. The calling process's Qt
+    // event loop runs meanwhile, so that a test that is the program itself answers too.
     bool answersPing(xcb_window_t w, int ms);
+    // Whether the window manager has served every request it was sent before this call: it
+    // answers one of this call's own (_NET_REQUEST_FRAME_EXTENTS about a window never shown,
+    // answered with that window's _NET_FRAME_EXTENTS) within `ms`, and a window manager takes
+    // the requests in the order the X server hands them on.
+    bool windowManagerServed(int ms);
+    // Whether the program that made `w` has done what it does for everything the X server
+    // told it before this call (the test's input, the window manager's changes, a window
+    // shown), and the window manager what the program asked of it meanwhile: the program
+    // answers the desktop's ping on `w` as it reads it, after the events before it, twice
+    // (what it put off to its event loop's next turn is done before it reads the second),
+    // and then the window manager serves a request of the test's. A check that something did
+    // not happen in answer to them means something only after this; false when the program
+    // does not answer within `ms` (it ended, or it hangs).
+    bool caughtUp(xcb_window_t w, int ms = 30000);
     // Asks the window manager to close the window, as its close box does.
     void requestClose(xcb_window_t w);
     // Sends WM_DELETE_WINDOW to the window itself: what a window manager sends when its
