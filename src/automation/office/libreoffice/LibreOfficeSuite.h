@@ -140,7 +140,8 @@ private:
     void endErrands();
     // The start's own work, on its thread.
     static void runStart(Errand& errand, Start& start, const LibreOfficeOptions& options);
-    static void prepareProfile(Errand& errand, const LibreOfficeOptions& options, const QString& soffice);
+    static void prepareProfile(Errand& errand, const LibreOfficeOptions& options, const QString& soffice,
+                               const QString& profileUrl);
 
     LibreOfficeOptions m_options;
     std::shared_ptr<Session> m_session;
