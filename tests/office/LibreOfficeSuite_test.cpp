@@ -556,28 +556,34 @@ void checkSingleInstanceNames(bool cLocale) {
         options.headless = true;
         if (c.profile)
             options.profileDir = spelled(c.profile);
-        // As the program names the profile, once its start has made the folder.
+        // As the program names the profile, once its start has made the folder. The office
+        // binds that name (its file is made, and a hash of the test's own folder is nobody
+        // else's), and listens on no other single instance. An office that fails on its own
+        // right after (the one with a relative configuration folder) leaves the file.
         QString profileUrl;
+        QString named;
+        bool namedMade = false;
         QStringList bound;
         options.wait = [&](const std::function<bool()>& ended) {
             for (;;) {
-                if (profileUrl.isEmpty())
+                if (profileUrl.isEmpty()) {
                     profileUrl = c.profile ? OfficeProfileUrl(options.profileDir) : UsersOfficeProfileUrl();
+                    named = QFile::decodeName(SingleInstancePaths(profileUrl)[0]);
+                }
                 for (const QString& socket : boundSingleInstances(options.pipeName, profileUrl))
                     if (!bound.contains(socket))
                         bound << socket;
+                namedMade = namedMade || QFileInfo::exists(named);
                 if (ended())
                     return true;
-                if (!c.profile && !bound.isEmpty())
+                if (!c.profile && (namedMade || !bound.isEmpty()))
                     return false;
                 QThread::msleep(20);
             }
         };
-        // An office that fails on its own (the one with a relative configuration folder)
-        // leaves its socket files.
         const auto killed = qScopeGuard([&] {
             killOfficesOn(options.pipeName);
-            test::RemoveDeadSocketFiles(bound);
+            test::RemoveDeadSocketFiles(bound + QStringList{named});
         });
         LibreOfficeSuite suite(options);
         QString failure;
@@ -586,14 +592,14 @@ void checkSingleInstanceNames(bool cLocale) {
         } catch (const platform::WaitGivenUp&) {
             failure = QStringLiteral("given up once bound");
         }
-        const QByteArray named = SingleInstancePaths(profileUrl)[0];
-        EXPECT_EQ(bound.join(u' ').toStdString(), named.toStdString())
-            << "the program named it after " << profileUrl.toStdString() << "; the start: " << failure.toStdString();
+        EXPECT_TRUE(namedMade && (bound.isEmpty() || bound == QStringList{named}))
+            << "the program named it " << named.toStdString() << " after " << profileUrl.toStdString()
+            << "; the office bound " << bound.join(u' ').toStdString() << "; the start: " << failure.toStdString();
         if (c.profile) {
             EXPECT_EQ(failure, QStringLiteral("no failure")) << failure.toStdString();
             EXPECT_TRUE(QFileInfo::exists(options.profileDir + QStringLiteral("/user/registrymodifications.xcu")))
                 << "the office set its profile up elsewhere";
-            EXPECT_EQ(firstWords(named), test::kSingleInstanceGreeting);
+            EXPECT_EQ(firstWords(QFile::encodeName(named)), test::kSingleInstanceGreeting);
         }
     }
 }
@@ -608,8 +614,8 @@ void checkSingleInstanceNames(bool cLocale) {
 // in the locale's encoding). The office is the suite's own start of a real one, the socket
 // file it binds read from the system as soon as it is bound (with a relative configuration
 // folder the office gets no further); an office started on a profile of the suite's own is
-// awaited, and has set its profile up where it was spelled. The office greets a caller there
-// as the tests' listeners that stand for it do.
+// awaited, has set its profile up where it was spelled, and greets a caller on its single
+// instance as the tests' listeners that stand for it do.
 TEST_F(LibreOfficeSuiteTest, TheSingleInstanceIsNamedAsTheOfficeNamesIt) { checkSingleInstanceNames(false); }
 
 // Runs only as the child of the test below, whose locale is the C locale.
