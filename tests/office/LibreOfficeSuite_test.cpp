@@ -337,7 +337,9 @@ TEST_F(LibreOfficeSuiteTest, APipeNameOfAnotherAccountIsNeitherCalledNorStartedO
 // with (the user's default profile, or one of the suite's own), in either temporary folder:
 // every office start calls it first, and would hang on a mute one or hand one that answers as
 // the office does the start's arguments (the profile's path, the pipe's name). No office is
-// launched, nothing is sent there, and the user is told whose the name is.
+// launched, nothing is sent there, and the user is told whose the name is. The name is the one
+// the office takes, after the profile's real folder, also where the program reaches the folder
+// through a symbolic link.
 TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccount) {
     if (::getuid() != 0)
         GTEST_SKIP() << "a listener of another account is started as root";
@@ -347,23 +349,32 @@ TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccoun
         int folder; // in SingleInstancePaths: /tmp, /var/tmp
         bool listens;
         QByteArray answer;
+        bool throughALink = false;
     } cases[] = {
         {"a mute listener on the user's profile", false, 0, true, {}},
         {"a listener that answers as the office does, on a profile of the suite's own", true, 0, true,
          test::kSingleInstanceGreeting},
         {"a socket file of another account in /var/tmp, on the user's profile", false, 1, false, {}},
+        {"a mute listener on the user's profile, the configuration folder reached through a link", false, 0, true, {},
+         true},
+        {"a listener that answers as the office does, on a profile of the suite's own reached through a link", true, 0,
+         true, test::kSingleInstanceGreeting, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const ConfigFolder config(dir.filePath(QStringLiteral("config")));
+        // The folders the program is given, and what they really are.
+        const QString given = c.throughALink ? dir.filePath(QStringLiteral("link")) : dir.path();
+        ASSERT_TRUE(!c.throughALink || QFile::link(dir.path(), given));
+        QDir().mkpath(dir.filePath(QStringLiteral("profile")));
+        const ConfigFolder config(given + QStringLiteral("/config"));
         test::NotingOfficeLauncher launcher;
         LibreOfficeOptions options =
             waitingOptions(QStringLiteral("single_%1").arg(&c - cases), launcher.Path(), 2000);
-        QString profileUrl = UsersOfficeProfileUrl();
+        QString profileUrl = OfficeProfileUrl(dir.filePath(QStringLiteral("config/libreoffice/4")));
         if (c.ownProfile) {
-            options.profileDir = dir.filePath(QStringLiteral("profile"));
-            profileUrl = OfficeProfileUrl(options.profileDir);
+            options.profileDir = given + QStringLiteral("/profile");
+            profileUrl = OfficeProfileUrl(dir.filePath(QStringLiteral("profile")));
         }
         const QByteArray path = SingleInstancePaths(profileUrl)[c.folder];
         test::OtherAccountListener other(path, c.listens, c.answer);
