@@ -502,7 +502,7 @@ QStringList boundSingleInstances(const QString& pipe, const QString& profileUrl)
     return test::ListenedSocketFiles(test::WithTheirGroups(started)).filter(QStringLiteral("_SingleOfficeIPC_"));
 }
 
-// Set by TheSingleInstanceIsNamedAsTheOfficeNamesItInTheCLocale for the run it starts.
+// Set by PathsAreTheOfficesOwnInTheCLocale for the run it starts.
 constexpr char kCLocaleRun[] = "QV_TEST_NAMES_IN_THE_C_LOCALE";
 
 } // namespace
@@ -629,17 +629,69 @@ void checkSingleInstanceNames(bool cLocale) {
 // instance as the tests' listeners that stand for it do.
 TEST_F(LibreOfficeSuiteTest, TheSingleInstanceIsNamedAsTheOfficeNamesIt) { checkSingleInstanceNames(false); }
 
-// Runs only as the child of the test below, whose locale is the C locale.
+namespace {
+
+// The body of AWorkbookIsOneFileHoweverItsPathIsSpelled, with an office of its own started in
+// the test program's locale.
+void checkOneWorkbookHoweverSpelled() {
+    QTemporaryDir dir;
+    const QString folderName = QStringLiteral("文档 [a]#%;=@!{}'");
+    const QString name = QStringLiteral("名单 [1];#%.xlsx");
+    const QString folder = dir.filePath(folderName);
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QFile::link(dir.path(), link));
+    const QString real = folder + u'/' + name;
+    const QString throughTheLink = link + u'/' + folderName + u'/' + name;
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("paths"), QString(), 120000);
+    options.headless = true;
+    options.profileDir = dir.filePath(QStringLiteral("profile"));
+    LibreOfficeSuite suite(options);
+    ExcelAppPtr excel;
+    ASSERT_EQ(failureOf([&] { excel = suite.AttachExcel(); }).toStdString(), "no failure");
+    ASSERT_EQ(failureOf([&] {
+                  const WorkbookPtr made = excel->AddWorkbook();
+                  made->SaveAs(real);
+                  made->Close();
+              }).toStdString(),
+              "no failure");
+    ASSERT_TRUE(QFileInfo::exists(real)) << "the office stored the workbook elsewhere";
+    WorkbookPtr opened;
+    ASSERT_EQ(failureOf([&] { opened = excel->OpenWorkbook(real); }).toStdString(), "no failure");
+    EXPECT_EQ(opened->Name(), name);
+    EXPECT_EQ(opened->Path(), folder);
+    EXPECT_TRUE(suite.HoldsFile(throughTheLink)) << "the open workbook was not known by another spelling";
+    WorkbookPtr again;
+    ASSERT_EQ(failureOf([&] { again = excel->OpenWorkbook(throughTheLink); }).toStdString(), "no failure");
+    EXPECT_EQ(excel->Workbooks().size(), 1u) << "the open workbook was opened again by another spelling";
+    for (const WorkbookPtr& book : excel->Workbooks())
+        book->Close();
+}
+
+} // namespace
+
+// A workbook is one file however its path is spelled: stored and opened by a path with
+// characters Qt and the office encode otherwise and a Chinese name, it keeps its name; opened
+// by the user in the office by one path, it is the open workbook for another that reaches
+// the same file through a symbolic link (the suite holds it, and opening it takes the open
+// one instead of loading it a second time beside it).
+TEST_F(LibreOfficeSuiteTest, AWorkbookIsOneFileHoweverItsPathIsSpelled) { checkOneWorkbookHoweverSpelled(); }
+
+// Run only by PathsAreTheOfficesOwnInTheCLocale below, in the C locale.
 TEST(LibreOfficeSuiteInTheCLocale, TheSingleInstanceIsNamedAsTheOfficeNamesIt) {
     if (!qEnvironmentVariableIsSet(kCLocaleRun))
-        GTEST_SKIP() << "runs as the child of LibreOfficeSuiteTest.TheSingleInstanceIsNamedAsTheOfficeNamesItInTheCLocale";
+        GTEST_SKIP() << "runs as the child of LibreOfficeSuiteTest.PathsAreTheOfficesOwnInTheCLocale";
     checkSingleInstanceNames(true);
+}
+TEST(LibreOfficeSuiteInTheCLocale, AWorkbookIsOneFileHoweverItsPathIsSpelled) {
+    if (!qEnvironmentVariableIsSet(kCLocaleRun))
+        GTEST_SKIP() << "runs as the child of LibreOfficeSuiteTest.PathsAreTheOfficesOwnInTheCLocale";
+    checkOneWorkbookHoweverSpelled();
 }
 
 // The same in the C locale, where the office reads a name's bytes as Latin-1 (each byte of
 // a Chinese character one character of its own) and writes them into its URLs so: a start of
 // the test program of its own, as a user's program started without a locale runs.
-TEST_F(LibreOfficeSuiteTest, TheSingleInstanceIsNamedAsTheOfficeNamesItInTheCLocale) {
+TEST_F(LibreOfficeSuiteTest, PathsAreTheOfficesOwnInTheCLocale) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.insert(QString::fromLatin1(kCLocaleRun), QStringLiteral("1"));
@@ -652,7 +704,7 @@ TEST_F(LibreOfficeSuiteTest, TheSingleInstanceIsNamedAsTheOfficeNamesItInTheCLoc
     ASSERT_TRUE(run.waitForFinished(600000));
     const QString output = QString::fromUtf8(run.readAll());
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
 }
 
 // The suite's end while its start still waits on an office that took the connection and
