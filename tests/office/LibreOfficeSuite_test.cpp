@@ -410,7 +410,8 @@ TEST_F(LibreOfficeSuiteTest, ANameTakenWhileTheLaunchedOfficeComesUpEndsTheLaunc
         {"the pipe's name", ThePipe, false},
         {"the single instance's name", TheSingleInstance, false},
         {"the pipe's name, with an office of the user's running on the profile", ThePipe, true},
-        {"the single instance's name, while a new profile of the suite's own is set up", TheSingleInstance, false, true},
+        {"the single instance's name, while a new profile of the suite's own is set up", TheSingleInstance, false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,7 +455,8 @@ TEST_F(LibreOfficeSuiteTest, ANameTakenWhileTheLaunchedOfficeComesUpEndsTheLaunc
         } else {
             ASSERT_EQ(calls.size(), 1) << calls.join(u'\n').toStdString();
             // The set-up run, and no office launched after it.
-            EXPECT_EQ(calls[0].contains(QStringLiteral("--terminate_after_init")), c.ownProfile) << calls[0].toStdString();
+            EXPECT_EQ(calls[0].contains(QStringLiteral("--terminate_after_init")), c.ownProfile)
+                << calls[0].toStdString();
         }
         EXPECT_EQ(other->Bytes(), 0);
     }
@@ -496,7 +498,8 @@ namespace {
 // groups.
 QStringList boundSingleInstances(const QString& pipe, const QString& profileUrl) {
     QList<pid_t> started;
-    for (const QByteArray& needle : {"pipe,name=" + pipe.toUtf8() + ';', "-env:UserInstallation=" + profileUrl.toUtf8()})
+    const QByteArray needles[] = {"pipe,name=" + pipe.toUtf8() + ';', "-env:UserInstallation=" + profileUrl.toUtf8()};
+    for (const QByteArray& needle : needles)
         for (const QString& pid : processesHolding(needle))
             started << pid_t(pid.toInt());
     return test::ListenedSocketFiles(test::WithTheirGroups(started)).filter(QStringLiteral("_SingleOfficeIPC_"));
@@ -538,7 +541,8 @@ void checkSingleInstanceNames(bool cLocale) {
          "%1/配置 [a]#%;=@!{}'~/profile"},
     };
     const auto ascii = [](const char* spelling) {
-        return !spelling || std::all_of(spelling, spelling + std::strlen(spelling), [](char ch) { return uchar(ch) < 0x80; });
+        return !spelling ||
+               std::all_of(spelling, spelling + std::strlen(spelling), [](char ch) { return uchar(ch) < 0x80; });
     };
     for (const auto& c : cases) {
         if (cLocale && ascii(c.home) && ascii(c.profile))
@@ -557,7 +561,8 @@ void checkSingleInstanceNames(bool cLocale) {
         QDir().mkpath(spelled(c.home));
         const qv::test::ScopedEnvironment home("HOME", QFile::encodeName(spelled(c.home)));
         const qv::test::ScopedEnvironment config(
-            "XDG_CONFIG_HOME", c.config ? std::optional<QByteArray>(QFile::encodeName(spelled(c.config))) : std::nullopt);
+            "XDG_CONFIG_HOME",
+            c.config ? std::optional<QByteArray>(QFile::encodeName(spelled(c.config))) : std::nullopt);
         std::optional<qv::test::ScopedEnvironment> temporary;
         if (c.otherTemporaryFolder) {
             QDir().mkpath(real + QStringLiteral("/tmp"));

@@ -340,7 +340,8 @@ QString OfficePipeFor(const QString& profiles) {
     // The folder as it really is: one pipe for it however its path is spelled (through a
     // link, with a final slash).
     const QString url = OfficeProfileUrl(profiles);
-    const QByteArray folder = url.isEmpty() ? QDir::cleanPath(QFileInfo(profiles).absoluteFilePath()).toUtf8() : url.toUtf8();
+    const QByteArray folder =
+        url.isEmpty() ? QDir::cleanPath(QFileInfo(profiles).absoluteFilePath()).toUtf8() : url.toUtf8();
     const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(12);
     return QStringLiteral("quorvilla_office_") + QString::fromLatin1(hash);
 }
