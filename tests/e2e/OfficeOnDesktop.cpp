@@ -1,12 +1,13 @@
 #include "OfficeOnDesktop.h"
 
+#include "automation/office/libreoffice/OfficePaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QThread>
-#include <QUrl>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -48,6 +49,17 @@ QString NoTipOfTheDay(const QString& profile) {
     return {};
 }
 
+QStringList OfficeSocketFilesOfCommand(const QStringList& args) {
+    QString pipe, profile;
+    for (const QString& arg : args) {
+        if (arg.startsWith(QStringLiteral("--accept=pipe,name=")))
+            pipe = arg.mid(int(qstrlen("--accept=pipe,name="))).section(u';', 0, 0).section(u',', 0, 0);
+        else if (arg.startsWith(QStringLiteral("-env:UserInstallation=")))
+            profile = office::OfficeProfileUrl(arg.mid(int(qstrlen("-env:UserInstallation="))));
+    }
+    return test::OfficeSocketFiles(pipe, profile.isEmpty() ? office::UsersOfficeProfileUrl() : profile);
+}
+
 QStringList OfficeWindows(XDisplay& x, int ms) {
     QStringList found;
     WaitUntil(
@@ -85,7 +97,7 @@ void EndOfficesOnPipe(const QString& pipe) {
     QStringList sockets = ListenedSocketFiles(theirs) + test::OfficeSocketFiles(pipe, {});
     // Those not made yet are found by their names.
     for (const pid_t pid : offices)
-        sockets << test::OfficeSocketFilesOfCommand(commandOf(pid));
+        sockets << OfficeSocketFilesOfCommand(commandOf(pid));
     for (const pid_t pid : theirs)
         ::kill(pid, SIGKILL);
     test::WaitUntilEnded(theirs, 5000);
@@ -102,7 +114,7 @@ bool OwnOffice::start(const QString& program, const QStringList& args) {
     env.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gen"));
     m_process.setProcessEnvironment(env);
     m_process.start(program, args);
-    m_sockets = test::OfficeSocketFilesOfCommand(args);
+    m_sockets = OfficeSocketFilesOfCommand(args);
     return m_process.waitForStarted(20000);
 }
 
@@ -128,7 +140,7 @@ void OwnOffice::stop() {
 UsersOffice::~UsersOffice() {
     EndOffices();
     // The user's office dead with its X server left its profile's single instance.
-    RemoveDeadSocketFiles(test::OfficeSocketFiles({}, QUrl::fromLocalFile(Profile()).toString(QUrl::FullyEncoded)));
+    RemoveDeadSocketFiles(test::OfficeSocketFiles({}, office::OfficeProfileUrl(Profile())));
     for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it)
         it.value().isNull() ? qunsetenv(it.key().constData()) : qputenv(it.key().constData(), it.value());
 }

@@ -26,6 +26,12 @@ QString NoTipOfTheDay(const QString& profile);
 // The top-level windows whose caption names the office, once one shows (or `ms` passed).
 QStringList OfficeWindows(XDisplay& x, int ms);
 
+// The socket files of an office started with `args`, found by their names
+// (test::OfficeSocketFiles): the pipe of its --accept, and the single instance of the profile
+// of its -env:UserInstallation, or of the user's default profile without one, as the office
+// names them (office::OfficeProfileUrl, office::UsersOfficeProfileUrl).
+QStringList OfficeSocketFilesOfCommand(const QStringList& args);
+
 // The offices the program started on the office pipe `pipe`, whoever started them.
 using test::OfficesOnPipe;
 // Ends them (asked first, then killed), so that no office the program started outlives the

@@ -10,12 +10,15 @@
 #include "HeldOffice.h"
 #include "ProgramWithOffice.h"
 
+#include "automation/office/libreoffice/OfficePaths.h"
 #include "automation/office/libreoffice/OfficePipeOwner.h"
 #include "automation/office/libreoffice/SingleInstancePipe.h"
 #include "support/OtherAccountListener.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -54,32 +57,71 @@ TEST_F(OfficePipeOwner, LinkingTheDataNeverCallsAListenerOfAnotherAccountOnThePi
 }
 
 // Another account's listener on the single instance of the user's profile, put there before
-// the user's office came: a mute one, on which every office start would hang (the user got
-// only "没有在 60 秒内启动完成"), or one that answers as the office does, which would be handed
-// the start's arguments (the profile's path, the pipe's name) while the user's office went
-// away. 关联Excel数据 starts no office onto it and tells the user whose the name is; nothing
-// is sent there.
+// the user's office came, the program's home reached through a symbolic link (as on desktops
+// whose /home is one: the office names its single instance after the folder as it really
+// is): a mute one, on which every office start would hang (the user got only "没有在 60 秒内启动完成",
+// and the launched office went on hanging there), or one that answers as the office does, which
+// would be handed the start's arguments (the profile's path, the pipe's name). 关联Excel数据
+// launches nothing, and its message comes at once (the words naming the socket file and the
+// account: LibreOfficeSuite_test); nothing is sent there.
 struct ListenerCase {
     const char* name;
     bool answers;
 };
 
-class SingleInstanceOfAnotherAccount : public OfficePipeOwner, public ::testing::WithParamInterface<ListenerCase> {};
+class SingleInstanceOfAnotherAccount : public OfficePipeOwner, public ::testing::WithParamInterface<ListenerCase> {
+protected:
+    void SetUp() override {
+        // A link to the folder that holds the program's home, which the program is given.
+        ASSERT_TRUE(links.isValid());
+        linkedHome = links.filePath(QStringLiteral("home-link/home"));
+        ASSERT_TRUE(QFile::link(QFileInfo(copy.Home()).path(), links.filePath(QStringLiteral("home-link"))));
+        OfficePipeOwner::SetUp();
+        // The pipe as the program names it from its home.
+        pipe = qv::office::OfficePipeFor(linkedHome + QStringLiteral("/.config/libreoffice"));
+    }
+    QProcessEnvironment programEnvironment() override {
+        QProcessEnvironment env = OfficePipeOwner::programEnvironment();
+        env.insert(QStringLiteral("HOME"), linkedHome);
+        return env;
+    }
+
+    QTemporaryDir links;
+    QString linkedHome;
+};
 
 TEST_P(SingleInstanceOfAnotherAccount, LinkingTheDataStartsNoOfficeOntoIt) {
     if (::getuid() != 0)
         GTEST_SKIP() << "a listener of another account is started as root";
+    // The name the office takes: after the profile's real folder.
     const QByteArray path = qv::office::SingleInstancePaths(qv::office::OfficeProfileUrl(users->Profile()))[0];
     qv::test::OtherAccountListener other(path, true,
                                          GetParam().answers ? qv::test::kSingleInstanceGreeting : QByteArray());
     ASSERT_TRUE(other.Ready()) << other.Errors().toStdString();
 
     ASSERT_NE(openDataSource(), 0u) << "the data-source dialog did not come: " << order().toStdString();
-    EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 30000))
+    // Every process a launch made (the launcher, the office) names the program's pipe on its
+    // command line: looked for all along the wait.
+    QList<pid_t> launched;
+    const auto noteLaunched = [&] {
+        for (const pid_t pid : OfficesOnPipe(pipe))
+            if (!launched.contains(pid))
+                launched << pid;
+    };
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            noteLaunched();
+            return !messageBoxes().empty();
+        },
+        30000))
         << "no message came: " << order().toStdString();
+    noteLaunched();
+    QFile first(QStringLiteral("/proc/%1/cmdline").arg(launched.value(0)));
+    EXPECT_TRUE(launched.isEmpty()) << launched.size() << " processes of a launch onto the name, the first: "
+                                    << (first.open(QIODevice::ReadOnly) ? first.readAll().replace('\0', ' ') : "gone")
+                                           .toStdString();
     EXPECT_EQ(other.Connections(), 0) << "another account's single instance was called";
     EXPECT_EQ(other.Bytes(), 0) << "the start's arguments went to another account's listener";
-    EXPECT_TRUE(OfficesOnPipe(pipe).isEmpty()) << "an office was started onto another account's single instance";
 }
 
 INSTANTIATE_TEST_SUITE_P(Listeners, SingleInstanceOfAnotherAccount,

@@ -7,6 +7,8 @@
 
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -142,7 +144,8 @@ TEST(OfficePipes, AnOfficeATestEndsLeavesNoSocketFileOfItsPipe) {
 }
 
 // The pipe's socket lies in /tmp as OSL_PIPE_<uid>_<name>: a path of any length gives a
-// name that fits a socket's address, one profile folder always the same name.
+// name that fits a socket's address, one profile folder always the same name, also reached
+// through a symbolic link (a home on a desktop whose /home is a link).
 TEST(OfficePipes, EveryProfileFolderGivesAShortNameOfItsOwn) {
     const QString deep = QStringLiteral("/home/") + QString(300, u'x') + QStringLiteral("/.config/libreoffice");
     const QString pipe = office::OfficePipeFor(deep);
@@ -150,6 +153,12 @@ TEST(OfficePipes, EveryProfileFolderGivesAShortNameOfItsOwn) {
     EXPECT_EQ(office::OfficePipeFor(deep + QStringLiteral("/")), pipe);
     EXPECT_NE(office::OfficePipeFor(QStringLiteral("/home/a/.config/libreoffice")),
               office::OfficePipeFor(QStringLiteral("/home/b/.config/libreoffice")));
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("home/.config/libreoffice"))) &&
+                QFile::link(dir.filePath(QStringLiteral("home")), link));
+    EXPECT_EQ(office::OfficePipeFor(link + QStringLiteral("/.config/libreoffice")).toStdString(),
+              office::OfficePipeFor(dir.filePath(QStringLiteral("home/.config/libreoffice"))).toStdString());
 }
 
 } // namespace

@@ -10,11 +10,13 @@
 #ifdef QV_HAVE_LIBREOFFICE
 #include "automation/office/OfficeError.h"
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
+#include "automation/office/libreoffice/OfficePaths.h"
 #include "automation/office/libreoffice/OfficePipeOwner.h"
 #include "automation/office/libreoffice/SingleInstancePipe.h"
 #include "platform/core/WaitGivenUp.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +35,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -334,7 +337,9 @@ TEST_F(LibreOfficeSuiteTest, APipeNameOfAnotherAccountIsNeitherCalledNorStartedO
 // with (the user's default profile, or one of the suite's own), in either temporary folder:
 // every office start calls it first, and would hang on a mute one or hand one that answers as
 // the office does the start's arguments (the profile's path, the pipe's name). No office is
-// launched, nothing is sent there, and the user is told whose the name is.
+// launched, nothing is sent there, and the user is told whose the name is. The name is the one
+// the office takes, after the profile's real folder, also where the program reaches the folder
+// through a symbolic link.
 TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccount) {
     if (::getuid() != 0)
         GTEST_SKIP() << "a listener of another account is started as root";
@@ -344,23 +349,32 @@ TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccoun
         int folder; // in SingleInstancePaths: /tmp, /var/tmp
         bool listens;
         QByteArray answer;
+        bool throughALink = false;
     } cases[] = {
         {"a mute listener on the user's profile", false, 0, true, {}},
         {"a listener that answers as the office does, on a profile of the suite's own", true, 0, true,
          test::kSingleInstanceGreeting},
         {"a socket file of another account in /var/tmp, on the user's profile", false, 1, false, {}},
+        {"a mute listener on the user's profile, the configuration folder reached through a link", false, 0, true, {},
+         true},
+        {"a listener that answers as the office does, on a profile of the suite's own reached through a link", true, 0,
+         true, test::kSingleInstanceGreeting, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const ConfigFolder config(dir.filePath(QStringLiteral("config")));
+        // The folders the program is given, and what they really are.
+        const QString given = c.throughALink ? dir.filePath(QStringLiteral("link")) : dir.path();
+        ASSERT_TRUE(!c.throughALink || QFile::link(dir.path(), given));
+        QDir().mkpath(dir.filePath(QStringLiteral("profile")));
+        const ConfigFolder config(given + QStringLiteral("/config"));
         test::NotingOfficeLauncher launcher;
         LibreOfficeOptions options =
             waitingOptions(QStringLiteral("single_%1").arg(&c - cases), launcher.Path(), 2000);
-        QString profileUrl = DefaultOfficeProfileUrl(dir.filePath(QStringLiteral("config/libreoffice")));
+        QString profileUrl = OfficeProfileUrl(dir.filePath(QStringLiteral("config/libreoffice/4")));
         if (c.ownProfile) {
-            options.profileDir = dir.filePath(QStringLiteral("profile"));
-            profileUrl = OfficeProfileUrl(options.profileDir);
+            options.profileDir = given + QStringLiteral("/profile");
+            profileUrl = OfficeProfileUrl(dir.filePath(QStringLiteral("profile")));
         }
         const QByteArray path = SingleInstancePaths(profileUrl)[c.folder];
         test::OtherAccountListener other(path, c.listens, c.answer);
@@ -380,7 +394,9 @@ TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccoun
 // or its profile's single instance (the office hangs on it). The start fails with the message
 // naming the account, and the office it launched is ended with it. An office of the user's
 // that already ran on the profile took the launch's request over: not the launch's to end, it
-// is asked to stop accepting on that pipe again, through its single instance.
+// is asked to stop accepting on that pipe again, through its single instance. The same holds
+// for the run that sets a new profile of the suite's own up before its office is launched: it
+// calls the single instance as every office start does.
 TEST_F(LibreOfficeSuiteTest, ANameTakenWhileTheLaunchedOfficeComesUpEndsTheLaunch) {
     if (::getuid() != 0)
         GTEST_SKIP() << "a listener of another account is started as root";
@@ -389,18 +405,25 @@ TEST_F(LibreOfficeSuiteTest, ANameTakenWhileTheLaunchedOfficeComesUpEndsTheLaunc
         const char* name;
         Taken taken;
         bool usersOfficeRuns;
+        bool ownProfile = false;
     } cases[] = {
         {"the pipe's name", ThePipe, false},
         {"the single instance's name", TheSingleInstance, false},
         {"the pipe's name, with an office of the user's running on the profile", ThePipe, true},
+        {"the single instance's name, while a new profile of the suite's own is set up", TheSingleInstance, false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         const ConfigFolder config(dir.filePath(QStringLiteral("config")));
-        const QString profileUrl = DefaultOfficeProfileUrl(dir.filePath(QStringLiteral("config/libreoffice")));
         test::NotingOfficeLauncher launcher(true);
         LibreOfficeOptions options = waitingOptions(QStringLiteral("taken_%1").arg(&c - cases), launcher.Path(), 20000);
+        if (c.ownProfile) {
+            options.profileDir = dir.filePath(QStringLiteral("profile"));
+            QDir().mkpath(options.profileDir);
+        }
+        const QString profileUrl = c.ownProfile ? OfficeProfileUrl(options.profileDir) : UsersOfficeProfileUrl();
         const QByteArray path = c.taken == ThePipe ? OfficePipePath(options.pipeName) : SingleInstancePaths(profileUrl)[0];
         std::unique_ptr<UsersListener> usersOffice;
         if (c.usersOfficeRuns) {
@@ -430,7 +453,10 @@ TEST_F(LibreOfficeSuiteTest, ANameTakenWhileTheLaunchedOfficeComesUpEndsTheLaunc
             EXPECT_TRUE(calls[1].startsWith(QStringLiteral("--unaccept=pipe,name=%1;urp; ").arg(options.pipeName)))
                 << calls[1].toStdString();
         } else {
-            EXPECT_EQ(calls.size(), 1) << calls.join(u'\n').toStdString();
+            ASSERT_EQ(calls.size(), 1) << calls.join(u'\n').toStdString();
+            // The set-up run, and no office launched after it.
+            EXPECT_EQ(calls[0].contains(QStringLiteral("--terminate_after_init")), c.ownProfile)
+                << calls[0].toStdString();
         }
         EXPECT_EQ(other->Bytes(), 0);
     }
@@ -465,49 +491,225 @@ void killOfficesOn(const QString& pipe) {
 
 } // namespace
 
-// The single instance as the program names it is the one a real office listens on: for a
-// profile of the suite's own (its URL given to the office) and for the user's default profile
-// (the URL the office makes itself from the configuration folder), in folders whose names are
-// encoded in the URL. The office greets a caller there as the tests' listeners that stand for
-// it do.
-TEST_F(LibreOfficeSuiteTest, TheSingleInstanceIsNamedAsTheOfficeNamesIt) {
-    enum Profile { OwnProfile, UsersProfile, UsersProfileWithoutConfigFolder };
+namespace {
+
+// The single-instance sockets bound so far by the offices a start launched: the processes
+// that name the pipe `pipe` on their command line, or the profile `profileUrl`, with their
+// groups.
+QStringList boundSingleInstances(const QString& pipe, const QString& profileUrl) {
+    QList<pid_t> started;
+    const QByteArray needles[] = {"pipe,name=" + pipe.toUtf8() + ';', "-env:UserInstallation=" + profileUrl.toUtf8()};
+    for (const QByteArray& needle : needles)
+        for (const QString& pid : processesHolding(needle))
+            started << pid_t(pid.toInt());
+    return test::ListenedSocketFiles(test::WithTheirGroups(started)).filter(QStringLiteral("_SingleOfficeIPC_"));
+}
+
+// Set by PathsAreTheOfficesOwnInTheCLocale for the run it starts.
+constexpr char kCLocaleRun[] = "QV_TEST_NAMES_IN_THE_C_LOCALE";
+
+} // namespace
+
+namespace {
+
+// The table of TheSingleInstanceIsNamedAsTheOfficeNamesIt; in the C locale, only the names
+// that locale's encoding reads otherwise.
+void checkSingleInstanceNames(bool cLocale) {
+    // In each spelling "%1" is a folder of the test's own, "%2" a link to it, "%3" the way from
+    // the working folder to it.
     const struct {
         const char* name;
-        Profile profile;
+        const char* home;
+        const char* config;  // XDG_CONFIG_HOME; nullptr: unset
+        const char* profile; // a profile of the suite's own; nullptr: the user's default one
+        bool otherTemporaryFolder = false;
     } cases[] = {
-        {"a profile of the suite's own", OwnProfile},
-        {"the user's default profile", UsersProfile},
-        // The office then keeps the profile in the home's .config, as the program names it.
-        {"the user's default profile, the configuration folder named but not there", UsersProfileWithoutConfigFolder},
+        {"the home as it is", "%1/home", nullptr, nullptr},
+        {"the home with a final slash", "%1/home/", nullptr, nullptr},
+        {"the home with a doubled slash", "%1//home", nullptr, nullptr},
+        {"the home through /./", "%1/./home", nullptr, nullptr},
+        {"the configuration folder relative to the working folder", "%1/home", "%3/config", nullptr},
+        {"another temporary folder", "%1/home", nullptr, nullptr, true},
+        {"the home reached through a link", "%2/home", nullptr, nullptr},
+        {"the configuration folder reached through a link", "%1/home", "%2/config", nullptr},
+        {"the configuration folder named but not there", "%1/home", "%1/nowhere", nullptr},
+        {"a home whose name holds [ ] # % ; = @ ! { } '", "%1/x[a]#b%c;d=e@f!g{h}i'j", nullptr, nullptr},
+        {"a home with a Chinese name", "%1/用户 配置", nullptr, nullptr},
+        {"a profile of the suite's own", "%1/home", nullptr, "%1/profile"},
+        {"a profile of the suite's own reached through a link", "%1/home", nullptr, "%2/profile"},
+        {"a profile of the suite's own in a folder named 配置 [a]#%;=@!{}'~", "%1/home", nullptr,
+         "%1/配置 [a]#%;=@!{}'~/profile"},
+    };
+    const auto ascii = [](const char* spelling) {
+        return !spelling ||
+               std::all_of(spelling, spelling + std::strlen(spelling), [](char ch) { return uchar(ch) < 0x80; });
     };
     for (const auto& c : cases) {
+        if (cLocale && ascii(c.home) && ascii(c.profile))
+            continue;
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        // A home of the test's own: the user's default profile is never the real user's.
-        const QString folder = dir.filePath(QStringLiteral("配置 a+b(c)&d~e"));
-        QDir().mkpath(folder);
-        const qv::test::ScopedEnvironment home("HOME", QFile::encodeName(folder));
-        const qv::test::ScopedEnvironment config("XDG_CONFIG_HOME", QFile::encodeName(folder + QStringLiteral("/config")));
-        if (c.profile != UsersProfileWithoutConfigFolder)
-            QDir().mkpath(folder + QStringLiteral("/config"));
-        LibreOfficeOptions options = waitingOptions(QStringLiteral("named_%1").arg(&c - cases), QString(), 180000);
-        options.headless = true;
-        QString profileUrl = DefaultOfficeProfileUrl(UsersOfficeProfiles());
-        if (c.profile == OwnProfile) {
-            options.profileDir = folder + QStringLiteral("/profile");
-            profileUrl = OfficeProfileUrl(options.profileDir);
+        const QString real = dir.filePath(QStringLiteral("real"));
+        const QString link = dir.filePath(QStringLiteral("link"));
+        ASSERT_TRUE(QDir().mkpath(real) && QFile::link(real, link));
+        const auto spelled = [&](const char* spelling) {
+            return QString::fromUtf8(spelling).replace(QStringLiteral("%1"), real).replace(QStringLiteral("%2"), link)
+                .replace(QStringLiteral("%3"), QDir::current().relativeFilePath(real));
+        };
+        // Every folder named is there but "nowhere"; the office makes a home's .config.
+        QDir().mkpath(real + QStringLiteral("/config"));
+        QDir().mkpath(spelled(c.home));
+        const qv::test::ScopedEnvironment home("HOME", QFile::encodeName(spelled(c.home)));
+        const qv::test::ScopedEnvironment config(
+            "XDG_CONFIG_HOME",
+            c.config ? std::optional<QByteArray>(QFile::encodeName(spelled(c.config))) : std::nullopt);
+        std::optional<qv::test::ScopedEnvironment> temporary;
+        if (c.otherTemporaryFolder) {
+            QDir().mkpath(real + QStringLiteral("/tmp"));
+            temporary.emplace("TMPDIR", QFile::encodeName(real + QStringLiteral("/tmp")));
         }
-        const auto ended = qScopeGuard([&] { killOfficesOn(options.pipeName); });
+        LibreOfficeOptions options = waitingOptions(QStringLiteral("named_%1").arg(&c - cases), QString(), 120000);
+        options.headless = true;
+        if (c.profile)
+            options.profileDir = spelled(c.profile);
+        // As the program names the profile, once its start has made the folder. The office
+        // binds that name (its file is made, and a hash of the test's own folder is nobody
+        // else's), and listens on no other single instance. An office that fails on its own
+        // right after (the one with a relative configuration folder) leaves the file.
+        QString profileUrl;
+        QString named;
+        bool namedMade = false;
+        QStringList bound;
+        options.wait = [&](const std::function<bool()>& ended) {
+            for (;;) {
+                if (profileUrl.isEmpty()) {
+                    profileUrl = c.profile ? OfficeProfileUrl(options.profileDir) : UsersOfficeProfileUrl();
+                    named = QFile::decodeName(SingleInstancePaths(profileUrl)[0]);
+                }
+                for (const QString& socket : boundSingleInstances(options.pipeName, profileUrl))
+                    if (!bound.contains(socket))
+                        bound << socket;
+                namedMade = namedMade || QFileInfo::exists(named);
+                if (ended())
+                    return true;
+                if (!c.profile && (namedMade || !bound.isEmpty()))
+                    return false;
+                QThread::msleep(20);
+            }
+        };
+        const auto killed = qScopeGuard([&] {
+            killOfficesOn(options.pipeName);
+            test::RemoveDeadSocketFiles(bound + QStringList{named});
+        });
         LibreOfficeSuite suite(options);
-        ASSERT_EQ(failureOf([&] { suite.AttachExcel(); }), QStringLiteral("no failure"));
-        const QByteArray named = SingleInstancePaths(profileUrl)[0];
-        const QStringList listened = test::ListenedSocketFiles(test::WithTheirGroups(test::OfficesOnPipe(options.pipeName)));
-        ASSERT_TRUE(listened.contains(QFile::decodeName(named)))
-            << profileUrl.toStdString() << " named " << named.toStdString() << "; the office listens on "
-            << listened.join(u' ').toStdString();
-        EXPECT_EQ(firstWords(named), test::kSingleInstanceGreeting);
+        QString failure;
+        try {
+            failure = failureOf([&] { suite.AttachExcel(); });
+        } catch (const platform::WaitGivenUp&) {
+            failure = QStringLiteral("given up once bound");
+        }
+        EXPECT_TRUE(namedMade && (bound.isEmpty() || bound == QStringList{named}))
+            << "the program named it " << named.toStdString() << " after " << profileUrl.toStdString()
+            << "; the office bound " << bound.join(u' ').toStdString() << "; the start: " << failure.toStdString();
+        if (c.profile) {
+            EXPECT_EQ(failure, QStringLiteral("no failure")) << failure.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(options.profileDir + QStringLiteral("/user/registrymodifications.xcu")))
+                << "the office set its profile up elsewhere";
+            EXPECT_EQ(firstWords(QFile::encodeName(named)), test::kSingleInstanceGreeting);
+        }
     }
+}
+
+} // namespace
+
+// The single instance as the program names it is the one a real office binds, however the
+// profile's path is spelled: the user's default profile (the URL the office makes itself from
+// the home or the configuration folder) and a profile of the suite's own (given to the office
+// with -env:UserInstallation), through a symbolic link (as on desktops whose /home is one),
+// with characters Qt and the office encode otherwise, and with a Chinese name (its bytes read
+// in the locale's encoding). The office is the suite's own start of a real one, the socket
+// file it binds read from the system as soon as it is bound (with a relative configuration
+// folder the office gets no further); an office started on a profile of the suite's own is
+// awaited, has set its profile up where it was spelled, and greets a caller on its single
+// instance as the tests' listeners that stand for it do.
+TEST_F(LibreOfficeSuiteTest, TheSingleInstanceIsNamedAsTheOfficeNamesIt) { checkSingleInstanceNames(false); }
+
+namespace {
+
+// The body of AWorkbookIsOneFileHoweverItsPathIsSpelled, with an office of its own started in
+// the test program's locale.
+void checkOneWorkbookHoweverSpelled() {
+    QTemporaryDir dir;
+    const QString folderName = QStringLiteral("文档 [a]#%;=@!{}'");
+    const QString name = QStringLiteral("名单 [1];#%.xlsx");
+    const QString folder = dir.filePath(folderName);
+    const QString link = dir.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QDir().mkpath(folder) && QFile::link(dir.path(), link));
+    const QString real = folder + u'/' + name;
+    const QString throughTheLink = link + u'/' + folderName + u'/' + name;
+    LibreOfficeOptions options = waitingOptions(QStringLiteral("paths"), QString(), 120000);
+    options.headless = true;
+    options.profileDir = dir.filePath(QStringLiteral("profile"));
+    LibreOfficeSuite suite(options);
+    ExcelAppPtr excel;
+    ASSERT_EQ(failureOf([&] { excel = suite.AttachExcel(); }).toStdString(), "no failure");
+    ASSERT_EQ(failureOf([&] {
+                  const WorkbookPtr made = excel->AddWorkbook();
+                  made->SaveAs(real);
+                  made->Close();
+              }).toStdString(),
+              "no failure");
+    ASSERT_TRUE(QFileInfo::exists(real)) << "the office stored the workbook elsewhere";
+    WorkbookPtr opened;
+    ASSERT_EQ(failureOf([&] { opened = excel->OpenWorkbook(real); }).toStdString(), "no failure");
+    EXPECT_EQ(opened->Name(), name);
+    EXPECT_EQ(opened->Path(), folder);
+    EXPECT_TRUE(suite.HoldsFile(throughTheLink)) << "the open workbook was not known by another spelling";
+    WorkbookPtr again;
+    ASSERT_EQ(failureOf([&] { again = excel->OpenWorkbook(throughTheLink); }).toStdString(), "no failure");
+    EXPECT_EQ(excel->Workbooks().size(), 1u) << "the open workbook was opened again by another spelling";
+    for (const WorkbookPtr& book : excel->Workbooks())
+        book->Close();
+}
+
+} // namespace
+
+// A workbook is one file however its path is spelled: stored and opened by a path with
+// characters Qt and the office encode otherwise and a Chinese name, it keeps its name; opened
+// by the user in the office by one path, it is the open workbook for another that reaches
+// the same file through a symbolic link (the suite holds it, and opening it takes the open
+// one instead of loading it a second time beside it).
+TEST_F(LibreOfficeSuiteTest, AWorkbookIsOneFileHoweverItsPathIsSpelled) { checkOneWorkbookHoweverSpelled(); }
+
+// Run only by PathsAreTheOfficesOwnInTheCLocale below, in the C locale.
+TEST(LibreOfficeSuiteInTheCLocale, TheSingleInstanceIsNamedAsTheOfficeNamesIt) {
+    if (!qEnvironmentVariableIsSet(kCLocaleRun))
+        GTEST_SKIP() << "runs as the child of LibreOfficeSuiteTest.PathsAreTheOfficesOwnInTheCLocale";
+    checkSingleInstanceNames(true);
+}
+TEST(LibreOfficeSuiteInTheCLocale, AWorkbookIsOneFileHoweverItsPathIsSpelled) {
+    if (!qEnvironmentVariableIsSet(kCLocaleRun))
+        GTEST_SKIP() << "runs as the child of LibreOfficeSuiteTest.PathsAreTheOfficesOwnInTheCLocale";
+    checkOneWorkbookHoweverSpelled();
+}
+
+// The same in the C locale, where the office reads a name's bytes as Latin-1 (each byte of
+// a Chinese character one character of its own) and writes them into its URLs so: a start of
+// the test program of its own, as a user's program started without a locale runs.
+TEST_F(LibreOfficeSuiteTest, PathsAreTheOfficesOwnInTheCLocale) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QString::fromLatin1(kCLocaleRun), QStringLiteral("1"));
+    QProcess run;
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=LibreOfficeSuiteInTheCLocale.*")});
+    ASSERT_TRUE(run.waitForStarted());
+    ASSERT_TRUE(run.waitForFinished(600000));
+    const QString output = QString::fromUtf8(run.readAll());
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
 }
 
 // The suite's end while its start still waits on an office that took the connection and

@@ -165,24 +165,6 @@ QStringList OfficeSocketFiles(const QString& pipe, const QString& profileUrl) {
     return files;
 }
 
-QStringList OfficeSocketFilesOfCommand(const QStringList& args) {
-    QString pipe, profile;
-    for (const QString& arg : args) {
-        if (arg.startsWith(QStringLiteral("--accept=pipe,name=")))
-            pipe = arg.mid(int(qstrlen("--accept=pipe,name="))).section(u';', 0, 0).section(u',', 0, 0);
-        else if (arg.startsWith(QStringLiteral("-env:UserInstallation=")))
-            profile = arg.mid(int(qstrlen("-env:UserInstallation=")));
-    }
-    if (profile.isEmpty()) {
-        // The office takes the configuration folder only where it is one.
-        QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-        if (!config.startsWith(u'/') || !QFileInfo(config).isDir())
-            config = QDir::homePath() + QStringLiteral("/.config");
-        profile = office::DefaultOfficeProfileUrl(config + QStringLiteral("/libreoffice"));
-    }
-    return OfficeSocketFiles(pipe, profile);
-}
-
 bool NobodyListensOn(const QString& file) {
     const QByteArray path = QFile::encodeName(file);
     struct stat st {};

@@ -41,13 +41,10 @@ QStringList ListenedSocketFiles(const QList<pid_t>& pids);
 
 // The socket files an office makes, found by their names: its pipe `pipe` (none for "") and
 // its profile's single instance, as the program names it (office::SingleInstancePipeName of
-// the profile's URL `profileUrl`; none for ""), in /tmp and /var/tmp. An office that dies
-// with its X server removes neither, and is not there to be asked what it held.
+// the profile's URL `profileUrl` as the office makes it, office::OfficeProfileUrl; none for
+// ""), in /tmp and /var/tmp. An office that dies with its X server removes neither, and is
+// not there to be asked what it held.
 QStringList OfficeSocketFiles(const QString& pipe, const QString& profileUrl);
-// Those of an office started with `args`: the pipe of its --accept, the profile of its
-// -env:UserInstallation, or the user's default profile (the configuration folder's
-// libreoffice/4) without one.
-QStringList OfficeSocketFilesOfCommand(const QStringList& args);
 
 // What an office's single instance says to each caller before it reads the caller's
 // arguments (LibreOfficeSuite_test reads it from a real office's).

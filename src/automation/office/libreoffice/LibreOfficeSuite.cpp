@@ -7,9 +7,9 @@
 #include "automation/office/libreoffice/LoPrinting.h"
 #include "automation/office/libreoffice/LoSpreadsheet.h"
 #include "automation/office/libreoffice/LoWordProcessor.h"
+#include "automation/office/libreoffice/OfficePaths.h"
 #include "automation/office/libreoffice/OfficePipeOwner.h"
 #include "automation/office/libreoffice/PipePeer.h"
-#include "automation/office/libreoffice/SingleInstancePipe.h"
 #include "platform/core/DisplayConnection.h"
 #include "platform/core/StrayExit.h"
 #include "platform/core/WaitGivenUp.h"
@@ -36,7 +36,6 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <array>
 #include <atomic>
@@ -65,7 +64,7 @@ using rtl::OUString;
 
 namespace {
 
-const QString ProgramFolder = QStringLiteral("/usr/lib/libreoffice/program");
+const QString ProgramFolder = QString::fromLatin1(kOfficeProgramFolder);
 
 // The UNO runtime of this process, started once and kept to the end: tearing it down
 // while a bridge thread may still run is not safe.
@@ -338,8 +337,12 @@ QString UsersOfficeProfiles() {
 }
 
 QString OfficePipeFor(const QString& profiles) {
-    const QByteArray path = QDir::cleanPath(QFileInfo(profiles).absoluteFilePath()).toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(12);
+    // The folder as it really is: one pipe for it however its path is spelled (through a
+    // link, with a final slash).
+    const QString url = OfficeProfileUrl(profiles);
+    const QByteArray folder =
+        url.isEmpty() ? QDir::cleanPath(QFileInfo(profiles).absoluteFilePath()).toUtf8() : url.toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(12);
     return QStringLiteral("quorvilla_office_") + QString::fromLatin1(hash);
 }
 
@@ -480,8 +483,12 @@ QString notStartedInTime(const LibreOfficeOptions& options) {
 } // namespace
 
 // A new profile makes the office restart itself once it has set the profile up, and a
-// connection made before that restart would die with it: set the profile up first.
-void LibreOfficeSuite::prepareProfile(Errand& errand, const LibreOfficeOptions& options, const QString& soffice) {
+// connection made before that restart would die with it: set the profile up first. The set-up
+// run calls the profile's single instance as every office start does: a name another account
+// takes meanwhile ends it (it would hang on that listener, or hand it its arguments), with the
+// message naming the account.
+void LibreOfficeSuite::prepareProfile(Errand& errand, const LibreOfficeOptions& options, const QString& soffice,
+                                      const QString& profileUrl) {
     const QString profile = QFileInfo(options.profileDir).absoluteFilePath();
     if (QFileInfo::exists(profile + QStringLiteral("/user/registrymodifications.xcu")))
         return;
@@ -489,10 +496,19 @@ void LibreOfficeSuite::prepareProfile(Errand& errand, const LibreOfficeOptions& 
     OwnProcess first;
     const QStringList args{QStringLiteral("--headless"), QStringLiteral("--invisible"), QStringLiteral("--norestore"),
                            QStringLiteral("--nologo"), QStringLiteral("--terminate_after_init"),
-                           QStringLiteral("-env:UserInstallation=") +
-                               QUrl::fromLocalFile(profile).toString(QUrl::FullyEncoded)};
-    if (!first.start(soffice, args) || !first.waitForFinished(options.startTimeoutMs, &errand))
+                           QStringLiteral("-env:UserInstallation=") + profileUrl};
+    if (!first.start(soffice, args))
         throw OfficeError(notStartedInTime(options));
+    // Looked at as the launched office's start is: the files alone (OfficePipeOwner.h). The
+    // run ends with `first`, its group killed, when the name is taken.
+    const QDeadlineTimer deadline(options.startTimeoutMs);
+    for (;;) {
+        NoSingleInstanceOfAnotherAccount(profileUrl);
+        if (first.waitForFinished(100, &errand))
+            return;
+        if (deadline.hasExpired())
+            throw OfficeError(notStartedInTime(options));
+    }
 }
 
 void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeOptions& options) {
@@ -517,8 +533,15 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
             throw OfficeError(NoOfficeSuiteText());
         // Every office started with the profile first calls its single instance, and hands
         // an office there the start's arguments: none is started onto another account's.
-        const QString profileUrl = options.profileDir.isEmpty() ? DefaultOfficeProfileUrl(UsersOfficeProfiles())
-                                                                : OfficeProfileUrl(options.profileDir);
+        // The profile's URL as the office makes it, given to it as is with -env:UserInstallation
+        // (OfficePaths.h): in any locale the office takes that folder, and names its single
+        // instance as looked at here.
+        if (!options.profileDir.isEmpty())
+            QDir().mkpath(options.profileDir);
+        const QString profileUrl =
+            options.profileDir.isEmpty() ? UsersOfficeProfileUrl() : OfficeProfileUrl(options.profileDir);
+        if (profileUrl.isEmpty())
+            throw OfficeError(QStringLiteral("无法确定 LibreOffice 的用户配置文件夹"));
         const bool handedOver = UsersOfficeRunsOn(profileUrl);
         // No start centre: most attaches are for jobs the program does in documents of its
         // own, and a start centre no one asked for would stay on the screen. The user's own
@@ -538,10 +561,8 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
         QStringList others{QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault")};
         if (options.headless)
             others << QStringLiteral("--headless") << QStringLiteral("--invisible");
-        if (!options.profileDir.isEmpty()) {
-            QDir().mkpath(options.profileDir);
+        if (!options.profileDir.isEmpty())
             others << QStringLiteral("-env:UserInstallation=") + profileUrl;
-        }
         const QStringList args = QStringList{QStringLiteral("--accept=") + accept} + others;
         // Another account took a name of the office's pipes while the office comes up: it
         // cannot take the pipe's and would call that listener without end, or it hangs on
@@ -568,7 +589,7 @@ void LibreOfficeSuite::runStart(Errand& errand, Start& start, const LibreOfficeO
                 start.toPutInFront = start.showing = launched.Group();
         } else {
             start.process.reset();
-            prepareProfile(errand, options, soffice);
+            prepareProfile(errand, options, soffice, profileUrl);
             start.process = std::make_unique<OwnProcess>();
             if (!start.process->start(soffice, args))
                 throw OfficeError(QStringLiteral("无法启动 LibreOffice：") + soffice);
@@ -881,12 +902,15 @@ PowerPointAppPtr LibreOfficeSuite::AttachPowerPoint() { return MakePowerPointApp
 bool LibreOfficeSuite::HoldsFile(const QString& path) const {
     if (!alive(m_session))
         return false;
-    const QString wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString wanted = SameFileKey(path);
     try {
         Reference<css::container::XEnumeration> all = m_session->desktop->getComponents()->createEnumeration();
         while (all->hasMoreElements()) {
             Reference<css::frame::XModel> model(all->nextElement(), UNO_QUERY);
-            if (model.is() && LocalPath(model->getURL()) == wanted)
+            if (!model.is())
+                continue;
+            const QString open = LocalPath(model->getURL());
+            if (!open.isEmpty() && SameFileKey(open) == wanted)
                 return true;
         }
     } catch (const css::uno::Exception&) {

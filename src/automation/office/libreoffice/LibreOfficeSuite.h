@@ -38,7 +38,8 @@ namespace qv::office {
 // absolute path.
 QString UsersOfficeProfiles();
 // The pipe of the program's office for the LibreOffice profiles in `profiles`: one pipe
-// per profile folder ("quorvilla_office_" and a short hash of the path), so that a program
+// per profile folder ("quorvilla_office_" and a short hash of the folder's URL as the office
+// names it, OfficePaths.h: the same however the path is spelled), so that a program
 // run with a home of its own (a test run's) never meets the office of the user's program,
 // nor the other way round. Short enough for the socket's path (/tmp/OSL_PIPE_<uid>_<name>).
 QString OfficePipeFor(const QString& profiles);
@@ -145,7 +146,8 @@ private:
     void endErrands();
     // The start's own work, on its thread.
     static void runStart(Errand& errand, Start& start, const LibreOfficeOptions& options);
-    static void prepareProfile(Errand& errand, const LibreOfficeOptions& options, const QString& soffice);
+    static void prepareProfile(Errand& errand, const LibreOfficeOptions& options, const QString& soffice,
+                               const QString& profileUrl);
 
     LibreOfficeOptions m_options;
     std::shared_ptr<Session> m_session;

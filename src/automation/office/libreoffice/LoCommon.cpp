@@ -1,5 +1,7 @@
 #include "automation/office/libreoffice/LoCommon.h"
 
+#include "automation/office/libreoffice/OfficePaths.h"
+
 #include <com/sun/star/awt/SystemDependentXWindow.hpp>
 #include <com/sun/star/awt/XSystemDependentWindowPeer.hpp>
 #include <com/sun/star/awt/XWindow.hpp>
@@ -24,7 +26,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 #include <algorithm>
 #include <utility>
 
@@ -32,13 +33,14 @@ namespace qv::office::lo {
 
 using rtl::OUString;
 
-OUString FileUrl(const QString& path) {
-    return toOU(QUrl::fromLocalFile(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).toString(QUrl::FullyEncoded));
-}
+OUString FileUrl(const QString& path) { return toOU(OfficeFileUrl(path)); }
 
-QString LocalPath(const OUString& url) {
-    const QUrl parsed(toQ(url));
-    return parsed.isLocalFile() ? QDir::cleanPath(parsed.toLocalFile()) : QString();
+QString LocalPath(const OUString& url) { return OfficeLocalPath(toQ(url)); }
+
+QString SameFileKey(const QString& path) {
+    const QFileInfo file(path);
+    const QString real = file.canonicalFilePath();
+    return real.isEmpty() ? QDir::cleanPath(file.absoluteFilePath()) : real;
 }
 
 css::beans::PropertyValue Property(const char* name, const css::uno::Any& value) {
@@ -162,10 +164,12 @@ void MarkScratch(Session& session, const Reference<css::frame::XModel>& model) {
 }
 
 Reference<css::frame::XModel> FindOpenDocument(Session& session, const QString& path, const char* service) {
-    const QString wanted = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    for (const auto& model : DocumentsOf(session, service))
-        if (Uno([&] { return LocalPath(model->getURL()); }) == wanted)
+    const QString wanted = SameFileKey(path);
+    for (const auto& model : DocumentsOf(session, service)) {
+        const QString open = Uno([&] { return LocalPath(model->getURL()); });
+        if (!open.isEmpty() && SameFileKey(open) == wanted)
             return model;
+    }
     return {};
 }
 

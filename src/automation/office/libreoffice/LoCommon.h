@@ -32,9 +32,14 @@ inline QString toQ(const rtl::OUString& s) {
     return QString(reinterpret_cast<const QChar*>(s.getStr()), qsizetype(s.getLength()));
 }
 
-// file:// URL of a local path, and back ("" for a URL that is not a local file).
+// file:// URL of a local path as the office writes it, and back ("" for a URL that is not a
+// local file): OfficePaths.h.
 rtl::OUString FileUrl(const QString& path);
 QString LocalPath(const rtl::OUString& url);
+// One file's key however its path is spelled (through a link, say): its real path, or the
+// cleaned absolute path of one that is not there. The office keeps a document by the URL it
+// was opened with, the user's perhaps another spelling than the program's.
+QString SameFileKey(const QString& path);
 
 // Runs a UNO call; UNO's exceptions come out as OfficeError.
 template <class F>
