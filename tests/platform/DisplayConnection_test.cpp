@@ -42,9 +42,10 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 // reached only with a cookie of the test's (TCP would otherwise let any host of the network in).
 class OwnTcpXServer {
 public:
-    // "" or what went wrong; `args` go to the server. Points XAUTHORITY at the cookie for this
-    // process, until the server object goes.
-    QString Start(const QStringList& args = {}) {
+    // "" or what went wrong; `args` go to the server, which runs in a network namespace of
+    // its own with `withoutNetwork` (reached through its socket file only). Points XAUTHORITY
+    // at the cookie for this process, until the server object goes.
+    QString Start(const QStringList& args = {}, bool withoutNetwork = false) {
         if (!m_dir.isValid())
             return QStringLiteral("no temporary folder");
         const QString authority = m_dir.filePath(QStringLiteral("Xauthority"));
@@ -68,12 +69,16 @@ public:
             if (taken(number))
                 continue;
             m_server.setProcessChannelMode(QProcess::SeparateChannels);
-            m_server.start(QStringLiteral("Xvfb"),
-                           QStringList{QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
-                                       QStringLiteral("1"), QStringLiteral("-listen"), QStringLiteral("tcp"),
-                                       QStringLiteral("-auth"), authority, QStringLiteral("-screen"),
-                                       QStringLiteral("0"), QStringLiteral("640x480x24")} +
-                               args);
+            const QStringList serverArgs =
+                QStringList{QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
+                            QStringLiteral("-listen"), QStringLiteral("tcp"), QStringLiteral("-auth"), authority,
+                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")} +
+                args;
+            if (withoutNetwork)
+                m_server.start(QStringLiteral("unshare"), QStringList{QStringLiteral("-n"), QStringLiteral("Xvfb")} +
+                                                              serverArgs);
+            else
+                m_server.start(QStringLiteral("Xvfb"), serverArgs);
             if (!m_server.waitForStarted(10000))
                 return QStringLiteral("Xvfb is missing (dev.sh installs it)");
             // Its number, written once it listens; nothing when it could not take the number
@@ -85,6 +90,9 @@ public:
                 m_number = number;
                 return {};
             }
+            if (withoutNetwork && m_server.state() == QProcess::NotRunning)
+                return QStringLiteral("no network namespace of its own (unshare -n, as root): ") +
+                       QString::fromLocal8Bit(m_server.readAllStandardError());
             m_server.kill();
             m_server.waitForFinished(5000);
         }
@@ -127,6 +135,7 @@ struct SpellingCase {
     const char* name;
     const char* display; // %1: the display number
     const char* off;     // a kind of listener the server does not open, nullptr: none
+    bool serverWithoutNetwork = false; // the server in a network namespace of its own
 };
 
 class XDisplayConnection : public ::testing::TestWithParam<SpellingCase> {};
@@ -134,9 +143,13 @@ class XDisplayConnection : public ::testing::TestWithParam<SpellingCase> {};
 // Held while the process is connected, whether through the server's local socket or TCP, and
 // gone with the server: a process whose X server ended has no display any more.
 TEST_P(XDisplayConnection, IsHeldWhileConnectedAndGoneWithTheServer) {
+    if (GetParam().serverWithoutNetwork && ::getuid() != 0)
+        GTEST_SKIP() << "a network namespace is made as root";
     OwnTcpXServer server;
     const char* off = GetParam().off;
-    ASSERT_EQ(server.Start(off ? QStringList{QStringLiteral("-nolisten"), QString::fromLatin1(off)} : QStringList())
+    ASSERT_EQ(server
+                  .Start(off ? QStringList{QStringLiteral("-nolisten"), QString::fromLatin1(off)} : QStringList(),
+                         GetParam().serverWithoutNetwork)
                   .toStdString(),
               "");
     ASSERT_FALSE(platform::ConnectedToADisplay(::getpid())) << "this test process holds a display already";
@@ -154,14 +167,40 @@ TEST_P(XDisplayConnection, IsHeldWhileConnectedAndGoneWithTheServer) {
 
 INSTANTIATE_TEST_SUITE_P(Spellings, XDisplayConnection,
                          // Without its abstract socket ("local") the server is reached through
-                         // its socket file.
+                         // its socket file; so is a server in a sandbox without network, whose
+                         // end of the connection lies in a network namespace of its own.
                          ::testing::Values(SpellingCase{"AbstractSocket", ":%1", nullptr},
                                            SpellingCase{"SocketFile", "unix:%1.0", "local"},
                                            SpellingCase{"TcpByName", "localhost:%1", nullptr},
-                                           SpellingCase{"TcpByAddress", "127.0.0.1:%1.0", nullptr}),
+                                           SpellingCase{"TcpByAddress", "127.0.0.1:%1.0", nullptr},
+                                           SpellingCase{"ServerWithoutNetwork", "unix:%1.0", "local", true}),
                          [](const ::testing::TestParamInfo<SpellingCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A process started without network (`unshare -n`, a sandbox) reaches the X server through
+// its socket file all the same; its connection lies in a network namespace of its own, which
+// the kernel's list of this namespace's sockets does not hold. It holds a display: an office
+// so started on another screen may hold the user's unsaved work there.
+TEST(XDisplayConnectionWithoutNetwork, IsHeldThoughItsSocketsLieInAnotherNamespace) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a network namespace is made as root";
+    OwnTcpXServer server;
+    ASSERT_EQ(server.Start().toStdString(), "");
+    QProcess client;
+    client.start(QStringLiteral("unshare"),
+                 {QStringLiteral("-n"), QStringLiteral("perl"), QStringLiteral("-MIO::Socket::UNIX"),
+                  QStringLiteral("-e"),
+                  QStringLiteral("$| = 1; my $s = IO::Socket::UNIX->new(Peer => $ARGV[0]) or die $!; "
+                                 "print \"ready\\n\"; sleep 60"),
+                  QStringLiteral("/tmp/.X11-unix/X%1").arg(server.Number())});
+    ASSERT_TRUE(client.waitForStarted(10000)) << "unshare is missing";
+    ASSERT_TRUE(client.waitForReadyRead(10000)) << client.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(platform::ConnectedToADisplay(pid_t(client.processId())));
+    client.kill();
+    client.waitForFinished(5000);
+}
 
 struct WaylandCase {
     const char* name;
