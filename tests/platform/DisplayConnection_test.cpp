@@ -19,8 +19,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -42,10 +45,9 @@ bool waitUntil(const std::function<bool()>& done, int ms) {
 // reached only with a cookie of the test's (TCP would otherwise let any host of the network in).
 class OwnTcpXServer {
 public:
-    // "" or what went wrong; `args` go to the server, which runs in a network namespace of
-    // its own with `withoutNetwork` (reached through its socket file only). Points XAUTHORITY
-    // at the cookie for this process, until the server object goes.
-    QString Start(const QStringList& args = {}, bool withoutNetwork = false) {
+    // "" or what went wrong; `args` go to the server. Points XAUTHORITY at the cookie for this
+    // process, until the server object goes.
+    QString Start(const QStringList& args = {}) {
         if (!m_dir.isValid())
             return QStringLiteral("no temporary folder");
         const QString authority = m_dir.filePath(QStringLiteral("Xauthority"));
@@ -69,16 +71,12 @@ public:
             if (taken(number))
                 continue;
             m_server.setProcessChannelMode(QProcess::SeparateChannels);
-            const QStringList serverArgs =
-                QStringList{QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"), QStringLiteral("1"),
-                            QStringLiteral("-listen"), QStringLiteral("tcp"), QStringLiteral("-auth"), authority,
-                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("640x480x24")} +
-                args;
-            if (withoutNetwork)
-                m_server.start(QStringLiteral("unshare"), QStringList{QStringLiteral("-n"), QStringLiteral("Xvfb")} +
-                                                              serverArgs);
-            else
-                m_server.start(QStringLiteral("Xvfb"), serverArgs);
+            m_server.start(QStringLiteral("Xvfb"),
+                           QStringList{QStringLiteral(":%1").arg(number), QStringLiteral("-displayfd"),
+                                       QStringLiteral("1"), QStringLiteral("-listen"), QStringLiteral("tcp"),
+                                       QStringLiteral("-auth"), authority, QStringLiteral("-screen"),
+                                       QStringLiteral("0"), QStringLiteral("640x480x24")} +
+                               args);
             if (!m_server.waitForStarted(10000))
                 return QStringLiteral("Xvfb is missing (dev.sh installs it)");
             // Its number, written once it listens; nothing when it could not take the number
@@ -90,9 +88,6 @@ public:
                 m_number = number;
                 return {};
             }
-            if (withoutNetwork && m_server.state() == QProcess::NotRunning)
-                return QStringLiteral("no network namespace of its own (unshare -n, as root): ") +
-                       QString::fromLocal8Bit(m_server.readAllStandardError());
             m_server.kill();
             m_server.waitForFinished(5000);
         }
@@ -135,7 +130,6 @@ struct SpellingCase {
     const char* name;
     const char* display; // %1: the display number
     const char* off;     // a kind of listener the server does not open, nullptr: none
-    bool serverWithoutNetwork = false; // the server in a network namespace of its own
 };
 
 class XDisplayConnection : public ::testing::TestWithParam<SpellingCase> {};
@@ -143,13 +137,9 @@ class XDisplayConnection : public ::testing::TestWithParam<SpellingCase> {};
 // Held while the process is connected, whether through the server's local socket or TCP, and
 // gone with the server: a process whose X server ended has no display any more.
 TEST_P(XDisplayConnection, IsHeldWhileConnectedAndGoneWithTheServer) {
-    if (GetParam().serverWithoutNetwork && ::getuid() != 0)
-        GTEST_SKIP() << "a network namespace is made as root";
     OwnTcpXServer server;
     const char* off = GetParam().off;
-    ASSERT_EQ(server
-                  .Start(off ? QStringList{QStringLiteral("-nolisten"), QString::fromLatin1(off)} : QStringList(),
-                         GetParam().serverWithoutNetwork)
+    ASSERT_EQ(server.Start(off ? QStringList{QStringLiteral("-nolisten"), QString::fromLatin1(off)} : QStringList())
                   .toStdString(),
               "");
     ASSERT_FALSE(platform::ConnectedToADisplay(::getpid())) << "this test process holds a display already";
@@ -167,40 +157,76 @@ TEST_P(XDisplayConnection, IsHeldWhileConnectedAndGoneWithTheServer) {
 
 INSTANTIATE_TEST_SUITE_P(Spellings, XDisplayConnection,
                          // Without its abstract socket ("local") the server is reached through
-                         // its socket file; so is a server in a sandbox without network, whose
-                         // end of the connection lies in a network namespace of its own.
+                         // its socket file.
                          ::testing::Values(SpellingCase{"AbstractSocket", ":%1", nullptr},
                                            SpellingCase{"SocketFile", "unix:%1.0", "local"},
                                            SpellingCase{"TcpByName", "localhost:%1", nullptr},
-                                           SpellingCase{"TcpByAddress", "127.0.0.1:%1.0", nullptr},
-                                           SpellingCase{"ServerWithoutNetwork", "unix:%1.0", "local", true}),
+                                           SpellingCase{"TcpByAddress", "127.0.0.1:%1.0", nullptr}),
                          [](const ::testing::TestParamInfo<SpellingCase>& info) {
                              return std::string(info.param.name);
                          });
 
-// A process started without network (`unshare -n`, a sandbox) reaches the X server through
-// its socket file all the same; its connection lies in a network namespace of its own, which
-// the kernel's list of this namespace's sockets does not hold. It holds a display: an office
-// so started on another screen may hold the user's unsaved work there.
-TEST(XDisplayConnectionWithoutNetwork, IsHeldThoughItsSocketsLieInAnotherNamespace) {
+// A process in a network namespace of its own (started without network: `unshare -n`, a
+// sandbox) reaches an X server through its socket file all the same, though none of its
+// sockets, nor the server's end of its connection (made in the connecting process's
+// namespace), is among those the kernel lists for this one: it holds a display, as an office
+// so started on another screen may hold the user's unsaved text there. So does a process with
+// a socket whose peer lies in another namespace (a datagram socket connected to one bound
+// there), whose kind cannot be read either.
+enum class Elsewhere { TheProcess, ItsPeer };
+struct NamespaceCase {
+    const char* name;
+    Elsewhere elsewhere;
+};
+
+class InAnotherNetworkNamespace : public ::testing::TestWithParam<NamespaceCase> {};
+
+TEST_P(InAnotherNetworkNamespace, APeerThatCannotBeReadCountsAsADisplay) {
     if (::getuid() != 0)
         GTEST_SKIP() << "a network namespace is made as root";
     OwnTcpXServer server;
     ASSERT_EQ(server.Start().toStdString(), "");
-    QProcess client;
-    client.start(QStringLiteral("unshare"),
-                 {QStringLiteral("-n"), QStringLiteral("perl"), QStringLiteral("-MIO::Socket::UNIX"),
-                  QStringLiteral("-e"),
-                  QStringLiteral("$| = 1; my $s = IO::Socket::UNIX->new(Peer => $ARGV[0]) or die $!; "
-                                 "print \"ready\\n\"; sleep 60"),
-                  QStringLiteral("/tmp/.X11-unix/X%1").arg(server.Number())});
-    ASSERT_TRUE(client.waitForStarted(10000)) << "unshare is missing";
-    ASSERT_TRUE(client.waitForReadyRead(10000)) << client.readAllStandardError().toStdString();
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const bool peer = GetParam().elsewhere == Elsewhere::ItsPeer;
+    const QString bound = folder.filePath(QStringLiteral("bound"));
+    // The process in a namespace of its own: connected to the X server's socket file, or
+    // holding a datagram socket bound in the folder.
+    QProcess other;
+    other.start(QStringLiteral("unshare"),
+                {QStringLiteral("-n"), QStringLiteral("perl"), QStringLiteral("-MIO::Socket::UNIX"),
+                 QStringLiteral("-e"),
+                 QStringLiteral("$| = 1; my $s = ($ARGV[0] eq 'peer' ? IO::Socket::UNIX->new(Type => SOCK_DGRAM, "
+                                "Local => $ARGV[1]) : IO::Socket::UNIX->new(Peer => $ARGV[1])) or die $!; "
+                                "print \"ready\\n\"; sleep 60"),
+                 peer ? QStringLiteral("peer") : QStringLiteral("process"),
+                 peer ? bound : QStringLiteral("/tmp/.X11-unix/X%1").arg(server.Number())});
+    ASSERT_TRUE(other.waitForStarted(10000)) << "unshare is missing";
+    ASSERT_TRUE(other.waitForReadyRead(10000)) << other.readAllStandardError().toStdString();
 
-    EXPECT_TRUE(platform::ConnectedToADisplay(pid_t(client.processId())));
-    client.kill();
-    client.waitForFinished(5000);
+    if (!peer) {
+        EXPECT_TRUE(platform::ConnectedToADisplay(pid_t(other.processId())));
+    } else {
+        ASSERT_FALSE(platform::ConnectedToADisplay(::getpid())) << "this test process holds a display already";
+        const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(bound);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_TRUE(platform::ConnectedToADisplay(::getpid()));
+        ::close(fd);
+    }
+    other.kill();
+    other.waitForFinished(5000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Namespaces, InAnotherNetworkNamespace,
+                         ::testing::Values(NamespaceCase{"TheProcess", Elsewhere::TheProcess},
+                                           NamespaceCase{"ItsPeer", Elsewhere::ItsPeer}),
+                         [](const ::testing::TestParamInfo<NamespaceCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 struct WaylandCase {
     const char* name;
