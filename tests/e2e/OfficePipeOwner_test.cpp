@@ -270,7 +270,8 @@ TEST_F(LaunchEndedBeforeItListened, TheUsersProgramThatTookItsGroupsNumberLives)
     if (::getuid() != 0)
         GTEST_SKIP() << "a listener of another account and a pid namespace are made as root";
     if (!InOwnPidNamespace()) {
-        EXPECT_EQ(RunInOwnPidNamespace(360000).toStdString(), "");
+        const QString failed = RunInOwnPidNamespace(360000);
+        EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
         return;
     }
     ASSERT_NE(openDataSource(), 0u) << "the data-source dialog did not come: " << order().toStdString();
