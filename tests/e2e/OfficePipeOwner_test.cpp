@@ -242,7 +242,7 @@ public:
     }
     // Its group; 0 when it did not start.
     pid_t Group() const { return m_group; }
-    // Whether it still runs: the waiting shell has not seen it end.
+    // Whether it still runs: its parent has not seen it end.
     bool Runs() { return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(0); }
     QString HowItEnded() { return QString::fromLocal8Bit(m_process.readAll()).trimmed(); }
 

@@ -831,7 +831,7 @@ bool LibreOfficeSuite::endOffice(const std::shared_ptr<Session>& session, pid_t 
     // after 10 s perhaps. Without such a handle it is asked to end, and never killed.
     const platform::ProcessHandle office(pid);
     const bool held = office.Holds() && lo::PeerOfPipe(m_options.pipeName).pid == pid && office.Runs();
-    const auto runs = [&] { return held ? office.Runs() : lo::ProcessRuns(pid); };
+    const auto runs = [&] { return office.Holds() ? office.Runs() : lo::ProcessRuns(pid); };
     // Asked to end as the user ends it (documents closed, the profile written).
     auto asked = std::make_shared<Errand>([session](Errand& e) {
         e.Through(session->connection);
