@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 #include <utility>
 
@@ -198,11 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
 // The office launched for 关联Excel数据 ends before it listens (it crashed as it started, or
 // handed its request to an office that ran and has gone since); a program the user starts
 // meanwhile, in a process group of its own, gets the number the launched office's group had,
-// as the kernel gives a number nothing holds to the next process. Another account then takes
-// the pipe's name, and the program gives the launch up: what it ends is only what it holds.
-// The user's program used to die by signal 9, killed as "the launched office's group". The
-// number is given with /proc/sys/kernel/ns_last_pid, in a pid namespace of the case's own.
-class LaunchEndedBeforeItListened : public OfficePipeOwner {
+// as the kernel gives a number nothing holds to the next process. Then the program gives the
+// launch up: another account takes the pipe's name, or the user puts the data-source dialog
+// away before any start centre showed. What it ends is only what it holds: the user's
+// program used to die by signal 9, killed as "the launched office's group". The number is
+// given with /proc/sys/kernel/ns_last_pid, in a pid namespace of the case's own.
+enum class GivenUp { NameTaken, DialogPutAway };
+struct GiveUpCase {
+    const char* name;
+    GivenUp by;
+};
+
+class LaunchEndedBeforeItListened : public OfficePipeOwner, public ::testing::WithParamInterface<GiveUpCase> {
 protected:
     // In the namespace only: outside, the case runs its test program there.
     void SetUp() override {
@@ -266,7 +274,7 @@ private:
     pid_t m_group = 0;
 };
 
-TEST_F(LaunchEndedBeforeItListened, TheUsersProgramThatTookItsGroupsNumberLives) {
+TEST_P(LaunchEndedBeforeItListened, TheUsersProgramThatTookItsGroupsNumberLives) {
     if (::getuid() != 0)
         GTEST_SKIP() << "a listener of another account and a pid namespace are made as root";
     if (!InOwnPidNamespace()) {
@@ -274,7 +282,8 @@ TEST_F(LaunchEndedBeforeItListened, TheUsersProgramThatTookItsGroupsNumberLives)
         EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
         return;
     }
-    ASSERT_NE(openDataSource(), 0u) << "the data-source dialog did not come: " << order().toStdString();
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "the data-source dialog did not come: " << order().toStdString();
     pid_t group = 0;
     {
         HeldAtLaunch launch(pipe);
@@ -295,18 +304,34 @@ TEST_F(LaunchEndedBeforeItListened, TheUsersProgramThatTookItsGroupsNumberLives)
                      .arg(group)
                      .arg(users.Group())
                      .toStdString());
-    qv::test::OtherAccountListener other(QFile::encodeName(pipeFile()), true);
-    ASSERT_TRUE(other.Ready()) << other.Errors().toStdString();
+    std::unique_ptr<qv::test::OtherAccountListener> other;
+    if (GetParam().by == GivenUp::NameTaken) {
+        other = std::make_unique<qv::test::OtherAccountListener>(QFile::encodeName(pipeFile()), true);
+        ASSERT_TRUE(other->Ready()) << other->Errors().toStdString();
+    }
     signalProgram(SIGCONT);
     programHeld = false;
 
-    EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 60000)) << "no message came: " << order().toStdString();
-    // Whatever the give-up ended was signalled before the user was told; its parent sees it end
-    // a moment later.
+    // Whatever the give-up ended was signalled before the user was told, or the dialog went;
+    // the user's program's parent sees it end a moment later.
+    if (GetParam().by == GivenUp::NameTaken) {
+        EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 60000))
+            << "no message came: " << order().toStdString();
+        EXPECT_EQ(other->Connections(), 0) << "an office called another account's listener";
+    } else {
+        ASSERT_TRUE(WaitUntil([&] { return x.active() == dialog; }, 10000)) << order().toStdString();
+        x.keys({kEscape});
+        EXPECT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 30000))
+            << "Escape left the dialog: " << order().toStdString();
+    }
     EXPECT_FALSE(WaitUntil([&] { return !users.Runs(); }, 3000))
         << "the user's program was ended: " << users.HowItEnded().toStdString();
-    EXPECT_EQ(other.Connections(), 0) << "an office called another account's listener";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    GiveUps, LaunchEndedBeforeItListened,
+    ::testing::Values(GiveUpCase{"NameTaken", GivenUp::NameTaken}, GiveUpCase{"DialogPutAway", GivenUp::DialogPutAway}),
+    [](const ::testing::TestParamInfo<GiveUpCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
