@@ -188,6 +188,10 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
     if (GetParam().takenBy == TakenBy::TheUsersRunningOffice) {
         EXPECT_TRUE(usersOffice.runs()) << "the user's office was ended";
     }
+    // What the launch started has ended (or handed the request over and ended at once), and
+    // the program has reaped it: nothing it launched is left as a zombie.
+    EXPECT_TRUE(WaitUntil([&] { return qv::test::UnreapedChildrenOf(pid_t(program.processId())).isEmpty(); }, 5000))
+        << qv::test::UnreapedChildrenOf(pid_t(program.processId())).size() << " ended processes the program did not reap";
 }
 
 INSTANTIATE_TEST_SUITE_P(
