@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 #include <xcb/xinput.h>
@@ -635,8 +636,15 @@ void PutInFrontForUserWhenShown(qint64 group) {
 }
 
 bool ShowsAWindow(qint64 group) {
+    if (group <= 0)
+        return false;
+    // Where it cannot be asked, a window may show: the office then is not taken for one that
+    // shows none (and ended).
     xcb_connection_t* c = QtX11Connection();
-    return c && group > 0 && windowOfGroup(c, ManagedWindows(c), pid_t(group)) != 0;
+    if (!c)
+        return true;
+    const std::optional<std::vector<xcb_window_t>> managed = ListedManagedWindows(c);
+    return !managed || windowOfGroup(c, *managed, pid_t(group)) != 0;
 }
 
 void LetDownForTheProgram() {

@@ -35,7 +35,8 @@ void PutInFrontForUser(quint64 window);
 void PutInFrontForUserWhenShown(qint64 group);
 
 // Whether a process of the process group `group` has a window the window manager manages
-// now; false without X11.
+// now. True where that cannot be asked (without X11, or under no window manager that keeps
+// the list of the windows it manages): a window may show there.
 bool ShowsAWindow(qint64 group);
 
 // The program is about to ask the user something of its own accord (the logout's question

@@ -64,6 +64,22 @@ std::vector<xcb_window_t> ManagedWindows(xcb_connection_t* c) {
     return Cardinals(c, RootWindow(c), InternAtom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 65536);
 }
 
+std::optional<std::vector<xcb_window_t>> ListedManagedWindows(xcb_connection_t* c) {
+    const xcb_atom_t list = InternAtom(c, "_NET_CLIENT_LIST");
+    if (list == XCB_ATOM_NONE)
+        return std::nullopt;
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, RootWindow(c), list, XCB_ATOM_WINDOW, 0, 65536), nullptr);
+    std::optional<std::vector<xcb_window_t>> windows;
+    // A list nobody keeps has no type; an empty one kept is a list of windows all the same.
+    if (r && r->type == XCB_ATOM_WINDOW && r->format == 32) {
+        const auto* first = static_cast<const xcb_window_t*>(xcb_get_property_value(r));
+        windows.emplace(first, first + xcb_get_property_value_length(r) / 4);
+    }
+    std::free(r);
+    return windows;
+}
+
 void AskWindowManager(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, std::array<quint32, 5> data) {
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;

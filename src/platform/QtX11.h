@@ -4,6 +4,7 @@
 // manager's conventions (EWMH) need. Internal to src/platform.
 #include <QtGlobal>
 #include <array>
+#include <optional>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -24,6 +25,9 @@ std::vector<quint32> Cardinals(xcb_connection_t* c, xcb_window_t w, xcb_atom_t p
 quint32 FirstCardinal(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type);
 // The windows the window manager manages (_NET_CLIENT_LIST), in its order.
 std::vector<xcb_window_t> ManagedWindows(xcb_connection_t* c);
+// The same; none when no window manager keeps that list (none runs, or one that does not
+// follow EWMH), where which windows show cannot be told.
+std::optional<std::vector<xcb_window_t>> ListedManagedWindows(xcb_connection_t* c);
 // A request about window `w` to the window manager: a client message of `type` sent to
 // the root, as EWMH asks. Not flushed.
 void AskWindowManager(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, std::array<quint32, 5> data);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
@@ -312,6 +313,41 @@ TEST_P(AnotherProgram, TurnedToLetsTheOfficeDown) {
     expectOverTheOffice(other);
 }
 INSTANTIATE_TEST_SUITE_P(ForeignInFront, AnotherProgram, kEveryBefore, CaseName);
+
+// Whether the program launched for the user shows a window yet decides whether a wait given up
+// ends it (one that does not would come over whatever the user turned to; one that does came
+// for the user, who may work in it). Under no window manager that keeps the list of the
+// windows it manages (none runs here, its list gone), that cannot be told: the window the
+// launched program shows must not be taken for none.
+TEST(LaunchedProgramsWindow, IsTakenToShowWhereNoWindowManagerListsTheWindows) {
+    XDisplay x;
+    ASSERT_TRUE(x.ok());
+    // The lists a window manager of an earlier case left on the root go: none keeps them now.
+    xcb_window_t root = 0;
+    xcb_connection_t* c = ConnectDisplay(root);
+    ASSERT_FALSE(xcb_connection_has_error(c));
+    for (const char* list : {"_NET_CLIENT_LIST", "_NET_CLIENT_LIST_STACKING"})
+        xcb_delete_property(c, root, x.atom(list));
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+    QProcess launched;
+    launched.setChildProcessModifier([] { ::setpgid(0, 0); });
+    launched.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(launched.waitForStarted(10000));
+    const qint64 group = launched.processId();
+    const xcb_window_t shown = x.openWindow(QStringLiteral("LibreOffice"), QRect(60, 40, 1000, 600), uint32_t(group));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<xcb_window_t> all = x.stacking();
+            return std::find(all.begin(), all.end(), shown) != all.end();
+        },
+        10000))
+        << "the window did not show";
+    EXPECT_TRUE(qv::platform::ShowsAWindow(group));
+    x.closeWindow(shown);
+    launched.kill();
+    launched.waitForFinished(5000);
+}
 
 } // namespace
 

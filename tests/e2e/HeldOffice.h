@@ -3,6 +3,7 @@
 // its launch on, or the moment it shows its first window; and that moment itself, told as the
 // X server's events.
 #include "OfficeOnDesktop.h"
+#include "support/HeldProcess.h"
 
 #include <QDeadlineTimer>
 #include <QList>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace qv::e2e {
@@ -33,32 +35,40 @@ class HeldAtLaunch final : public SlowOffice {
 public:
     explicit HeldAtLaunch(const QString& pipe) {
         const QDeadlineTimer deadline(120000);
-        while (m_held.isEmpty() && !deadline.hasExpired()) {
+        while (m_held.empty() && !deadline.hasExpired()) {
             hold(pipe);
             QThread::msleep(10);
         }
         // A child the launcher made just before it was stopped shows a moment later.
-        for (int i = 0; i < 10 && !m_held.isEmpty(); ++i) {
+        for (int i = 0; i < 10 && !m_held.empty(); ++i) {
             QThread::msleep(20);
             hold(pipe);
         }
     }
     ~HeldAtLaunch() override { LetGo(); }
-    bool Holds() override { return !m_held.isEmpty(); }
+    bool Holds() override { return !m_held.empty(); }
     void LetGo() override {
-        for (const pid_t pid : m_held)
-            ::kill(pid, SIGCONT);
+        for (const test::HeldProcess& process : m_held)
+            process.Signal(SIGCONT);
         m_held.clear();
+    }
+    // Ends the launch before it listened, as an office that crashed as it started ends: its
+    // process group is killed while the processes held still hold the group's number. The
+    // group, 0 when none of its own was held.
+    pid_t End() {
+        const pid_t group = m_held.empty() ? 0 : m_held.front().SignalGroup(SIGKILL);
+        m_held.clear();
+        return group;
     }
 
 private:
     void hold(const QString& pipe) {
-        for (const pid_t pid : OfficesOnPipe(pipe))
-            if (!m_held.contains(pid) && ::kill(pid, SIGSTOP) == 0)
-                m_held << pid;
+        for (test::HeldProcess& process : test::HoldFound([&] { return OfficesOnPipe(pipe); }))
+            if (!test::PidsOf(m_held).contains(process.Pid()) && process.Signal(SIGSTOP))
+                m_held.push_back(std::move(process));
     }
 
-    QList<pid_t> m_held;
+    std::vector<test::HeldProcess> m_held;
 };
 
 // The changes of the window manager's client list, read as events on a connection of its own
@@ -130,10 +140,11 @@ class HeldWhenShown final : public SlowOffice {
 public:
     // Waits up to `ms` for such a window.
     HeldWhenShown(const QString& pipe, int ms) {
-        WatchOfficeListed(pipe, ms, [this](const QList<pid_t>& office, const auto& windowOfOffice) {
-            for (const pid_t p : office)
-                if (::kill(p, SIGSTOP) == 0)
-                    m_held << p;
+        WatchOfficeListed(pipe, ms, [this, &pipe](const QList<pid_t>&, const auto& windowOfOffice) {
+            for (test::HeldProcess& process :
+                 test::HoldFound([&] { return test::WithTheirGroups(OfficesOnPipe(pipe)); }))
+                if (process.Signal(SIGSTOP))
+                    m_held.push_back(std::move(process));
             m_window = windowOfOffice();
             if (!m_window)
                 LetGo();
@@ -141,17 +152,17 @@ public:
         });
     }
     ~HeldWhenShown() override { LetGo(); }
-    bool Holds() override { return !m_held.isEmpty(); }
+    bool Holds() override { return !m_held.empty(); }
     void LetGo() override {
-        for (const pid_t p : m_held)
-            ::kill(p, SIGCONT);
+        for (const test::HeldProcess& process : m_held)
+            process.Signal(SIGCONT);
         m_held.clear();
     }
     // The office's window the window manager took, 0 when none came.
     xcb_window_t Window() const { return m_window; }
 
 private:
-    QList<pid_t> m_held;
+    std::vector<test::HeldProcess> m_held;
     xcb_window_t m_window = 0;
 };
 

@@ -31,6 +31,9 @@ using namespace qv::e2e;
 
 namespace {
 
+// LibreOffice's question about unsaved work as a document closes.
+const QString kSaveQuestion = QStringLiteral("Save Document?");
+
 class OfficeInFront : public ProgramWithOffice {
 protected:
     // Whether `w` lies above every window of the program.
@@ -310,14 +313,18 @@ INSTANTIATE_TEST_SUITE_P(
 // without a display (started headless for jobs, or one that lost its X server as it started)
 // holds nothing the user can see: 关联Excel数据 never shows the user that one, where nothing
 // comes on the screen and the dialog stayed empty, but ends it and starts one that shows its
-// start centre in front. One with its windows on another X server may hold the user's work
-// there: it is never asked to end (it would ask about unsaved work where the user may not
-// look, or close the rest unasked); the user is told, and it goes on running.
+// start centre in front. One with its windows on another X server holds the user's unsaved
+// text there: it is never asked to end (its question about the text came up on that screen,
+// where the user may not look, and it was killed 10 s later with the text); the user is told,
+// and it goes on running with the text. So it is when it runs without network (`unshare -n`,
+// as a sandbox runs it): it reaches that server through its socket file all the same, though
+// its connection is none of those the program's own network namespace lists.
 enum class Elsewhere { Headless, OnAnotherXServer };
 struct ElsewhereCase {
     const char* name;
     Elsewhere where;
-    bool replaced; // ended, and a new office shows its start centre; else named to the user
+    bool withoutNetwork; // in a network namespace of its own
+    bool replaced;       // ended, and a new office shows its start centre; else named to the user
 };
 
 class OfficeElsewhere : public OfficeInFront, public ::testing::WithParamInterface<ElsewhereCase> {
@@ -336,18 +343,36 @@ protected:
 };
 
 TEST_P(OfficeElsewhere, IsNeverTheOneShownForTheUser) {
-    QStringList args{QStringLiteral("--norestore"), QStringLiteral("--nologo"), QStringLiteral("--nodefault"),
+    if (GetParam().withoutNetwork && ::getuid() != 0)
+        GTEST_SKIP() << "a network namespace is made as root";
+    QStringList args{QStringLiteral("--norestore"), QStringLiteral("--nologo"),
                      QStringLiteral("--accept=pipe,name=%1;urp;").arg(pipe)};
+    // The office's screen, when it is another X server's.
+    std::unique_ptr<XDisplay> theirs;
+    xcb_window_t document = 0;
     if (GetParam().where == Elsewhere::Headless) {
-        args << QStringLiteral("--headless") << QStringLiteral("--invisible");
+        args << QStringLiteral("--nodefault") << QStringLiteral("--headless") << QStringLiteral("--invisible");
         ASSERT_TRUE(office.start(OfficeProgram(QStringLiteral("soffice.bin")), args));
     } else {
         // The office inherits the other server's name; the program keeps the test's.
         const QByteArray ours = qgetenv("DISPLAY");
         otherServer.reset(StartOwnXServer());
-        const bool started = otherServer && office.start(OfficeProgram(QStringLiteral("soffice.bin")), args);
+        bool started = false;
+        args << QStringLiteral("--writer");
+        if (otherServer) {
+            theirs = std::make_unique<XDisplay>();
+            started = office.start(OfficeProgram(QStringLiteral("soffice.bin")), args, GetParam().withoutNetwork);
+        }
         qputenv("DISPLAY", ours);
-        ASSERT_TRUE(started) << "no office on another X server";
+        ASSERT_TRUE(started && theirs->ok()) << "no office on another X server";
+        // The user types into its new document there and saves nothing (no window manager
+        // runs there: the keys go to the window under the pointer).
+        document = theirs->waitFor(QStringLiteral("Untitled 1 - LibreOffice Writer"), 120000);
+        ASSERT_NE(document, 0u) << "the office showed no new document on its screen";
+        theirs->pointTo(theirs->geometry(document).center());
+        Pause(1000);
+        theirs->type(QStringLiteral("Text the user has not saved"));
+        Pause(500);
     }
     ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the office did not listen on the pipe";
     const xcb_window_t dialog = openDataSource();
@@ -358,17 +383,25 @@ TEST_P(OfficeElsewhere, IsNeverTheOneShownForTheUser) {
         EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
         return;
     }
-    EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 120000))
+    EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty() || !office.runs(); }, 120000))
         << "关联Excel数据 told the user nothing: " << seen();
+    EXPECT_FALSE(messageBoxes().empty()) << "关联Excel数据 told the user nothing: " << seen();
     EXPECT_TRUE(officeWindows().empty()) << "an office came on the screen: " << seen();
-    EXPECT_FALSE(office.finished(0)) << "the office on the other X server was ended";
+    EXPECT_TRUE(office.runs()) << "the office on the other X server was ended";
     EXPECT_EQ(OfficesOnPipe(pipe), QList<pid_t>{office.pid()}) << "another office was started on the pipe";
+    EXPECT_EQ(theirs->find(kSaveQuestion), 0u) << "the office was asked to end: its question came on its screen";
+    // The text is still there, unsaved: closing the document asks about it.
+    if (!office.runs())
+        return;
+    theirs->deleteWindow(document);
+    EXPECT_NE(theirs->waitFor(kSaveQuestion, 30000), 0u) << "the user's text went";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Offices, OfficeElsewhere,
-    ::testing::Values(ElsewhereCase{"WithoutADisplay", Elsewhere::Headless, true},
-                      ElsewhereCase{"OnAnotherXServer", Elsewhere::OnAnotherXServer, false}),
+    ::testing::Values(ElsewhereCase{"WithoutADisplay", Elsewhere::Headless, false, true},
+                      ElsewhereCase{"OnAnotherXServer", Elsewhere::OnAnotherXServer, false, false},
+                      ElsewhereCase{"OnAnotherXServerWithoutNetwork", Elsewhere::OnAnotherXServer, true, false}),
     [](const ::testing::TestParamInfo<ElsewhereCase>& info) { return std::string(info.param.name); });
 
 // A display reached over TCP (DISPLAY=localhost:N, as under ssh -X or from another machine):
@@ -458,7 +491,7 @@ TEST_P(OfficeOverTcp, ShowsTheStartCentreAndNeverEndsTheUsersOffice) {
 
     EXPECT_EQ(windowsOf(office.pid()), before) << "the user's office was asked to end: " << seen();
     EXPECT_TRUE(messageBoxes().empty()) << "the user was told the office cannot show here: " << seen();
-    EXPECT_FALSE(office.finished(0)) << "the user's office was ended";
+    EXPECT_TRUE(office.runs()) << "the user's office was ended";
     EXPECT_EQ(x.name(document), QStringLiteral("Untitled 1 - LibreOffice Writer"))
         << "the unsaved document was closed: " << seen();
 }

@@ -1,6 +1,7 @@
 #include "OfficeOnDesktop.h"
 
 #include "automation/office/libreoffice/OfficePaths.h"
+#include "support/HeldProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -86,25 +87,28 @@ QStringList commandOf(pid_t pid) {
 
 void EndOfficesOnPipe(const QString& pipe) {
     const QList<pid_t> offices = OfficesOnPipe(pipe);
-    const QList<pid_t> theirs = test::WithTheirGroups(offices);
+    // Held by the kernel's handles, so that the signals reach them and nothing that got their
+    // numbers after they ended.
+    const std::vector<test::HeldProcess> theirs =
+        test::HoldFound([&] { return test::WithTheirGroups(OfficesOnPipe(pipe)); });
     // Held still while their socket files are read, and ended so: an office still starting
     // (a test that ends while the program waits for it) makes its pipes meanwhile, also
     // while it handles a request to end, and one made after the list was read would be left
     // behind. Its pipe on `pipe` is noted by name too, as it may be bound and not listened
     // on yet. Ended by a signal, it removes none of them itself.
-    for (const pid_t pid : theirs)
-        ::kill(pid, SIGSTOP);
-    QStringList sockets = ListenedSocketFiles(theirs) + test::OfficeSocketFiles(pipe, {});
+    for (const test::HeldProcess& process : theirs)
+        process.Signal(SIGSTOP);
+    QStringList sockets = ListenedSocketFiles(test::PidsOf(theirs)) + test::OfficeSocketFiles(pipe, {});
     // Those not made yet are found by their names.
     for (const pid_t pid : offices)
         sockets << OfficeSocketFilesOfCommand(commandOf(pid));
-    for (const pid_t pid : theirs)
-        ::kill(pid, SIGKILL);
-    test::WaitUntilEnded(theirs, 5000);
+    for (const test::HeldProcess& process : theirs)
+        process.Signal(SIGKILL);
+    test::WaitUntilHeldEnded(theirs, 5000);
     RemoveDeadSocketFiles(sockets);
 }
 
-bool OwnOffice::start(const QString& program, const QStringList& args) {
+bool OwnOffice::start(const QString& program, const QStringList& args, bool withoutNetwork) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setChildProcessModifier([] {
         ::setpgid(0, 0);
@@ -113,25 +117,31 @@ bool OwnOffice::start(const QString& program, const QStringList& args) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SAL_USE_VCLPLUGIN"), QStringLiteral("gen"));
     m_process.setProcessEnvironment(env);
-    m_process.start(program, args);
+    // unshare runs the office in its own process (it forks nothing).
+    if (withoutNetwork)
+        m_process.start(QStringLiteral("unshare"), QStringList{QStringLiteral("-n"), program} + args);
+    else
+        m_process.start(program, args);
     m_sockets = OfficeSocketFilesOfCommand(args);
     return m_process.waitForStarted(20000);
 }
+
+bool OwnOffice::signal(int signal) { return runs() && ::kill(-pid(), signal) == 0; }
 
 void OwnOffice::stop() {
     // An office that ended on its own (with its X server) left its pipes: they are found by
     // their names.
     QStringList sockets = m_sockets;
-    if (m_process.state() != QProcess::NotRunning) {
-        const pid_t group = pid_t(m_process.processId());
+    if (runs()) {
+        const pid_t group = pid();
         sockets << ListenedSocketFiles(ProcessesOfGroup(group));
+        // Its group is signalled before its first process is reaped: the number may be
+        // another group's after that.
         ::kill(-group, SIGTERM);
-        if (!m_process.waitForFinished(5000)) {
-            ::kill(-group, SIGKILL);
-            m_process.waitForFinished(5000);
-        }
-        // Whatever the office started in its group goes too.
+        test::EndsUnreaped(group, 5000);
+        // Whatever is left of it goes, what the office started in its group too.
         ::kill(-group, SIGKILL);
+        m_process.waitForFinished(5000);
         WaitUntil([&] { return ProcessesOfGroup(group).isEmpty(); }, 5000);
     }
     RemoveDeadSocketFiles(sockets);
@@ -163,7 +173,9 @@ QString UsersOffice::Prepare() {
     QFile script(Launcher());
     if (!script.open(QIODevice::WriteOnly))
         return QStringLiteral("cannot write the launcher");
-    script.write(QStringLiteral("#!/bin/sh\necho $$ >> '%1/office.pid'\nexec '%2' \"$@\"\n")
+    // Each start noted with the time it started (the 22nd field of its /proc/<pid>/stat).
+    script.write(QStringLiteral("#!/bin/sh\necho $$ $(cut -d' ' -f22 /proc/$$/stat) >> '%1/office.pid'\n"
+                                "exec '%2' \"$@\"\n")
                      .arg(m_folder, launcher)
                      .toUtf8());
     script.close();
@@ -187,19 +199,16 @@ void UsersOffice::EndOffices() {
     pids.close();
     pids.remove();
     for (const QByteArray& line : lines) {
-        const pid_t pid = pid_t(line.trimmed().toInt());
-        if (pid <= 0)
+        // Its process and when it started: an office that has gone left its number to
+        // whatever came next, which is none of the test's.
+        const QList<QByteArray> noted = line.trimmed().split(' ');
+        const test::HeldProcess office(pid_t(noted.value(0).toInt()), noted.value(1).toULongLong());
+        if (!office.Holds())
             continue;
-        // The office runs in a session of its own: end its whole group.
-        const pid_t group = ::getpgid(pid);
-        const bool ownGroup = group > 0 && group != ::getpgrp();
-        const QStringList sockets = ListenedSocketFiles(ownGroup ? ProcessesOfGroup(group) : QList<pid_t>{pid});
-        const pid_t target = ownGroup ? -group : pid;
-        ::kill(target, SIGTERM);
-        for (int i = 0; i < 50 && ::kill(pid, 0) == 0; ++i)
-            QThread::msleep(100);
-        ::kill(target, SIGKILL);
-        if (ownGroup)
+        // The office runs in a session of its own: its whole group goes.
+        const pid_t group = ::getpgid(office.Pid());
+        const QStringList sockets = ListenedSocketFiles(ProcessesOfGroup(group));
+        if (office.SignalGroup(SIGKILL) > 0)
             WaitUntil([&] { return ProcessesOfGroup(group).isEmpty(); }, 5000);
         RemoveDeadSocketFiles(sockets);
     }

@@ -44,10 +44,19 @@ class OwnOffice {
 public:
     ~OwnOffice() { stop(); }
 
-    bool start(const QString& program, const QStringList& args);
+    // With `withoutNetwork` it runs in a network namespace of its own (`unshare -n`, as a
+    // sandbox without network runs it; as root): it reaches an X server through its socket
+    // file only.
+    bool start(const QString& program, const QStringList& args, bool withoutNetwork = false);
     bool finished(int ms) { return m_process.waitForFinished(ms); }
-    // The first process of its group.
+    // Whether it still runs: false once it has ended, whether or not this process had seen
+    // that already (then finished() answers false and pid() 0).
+    bool runs() { return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(0); }
+    // The first process of its group; 0 once it has ended and was reaped.
     pid_t pid() const { return pid_t(m_process.processId()); }
+    // Sends `signal` to its process group while its first process is not reaped (its group
+    // is still its own then); whether it was sent.
+    bool signal(int signal);
     void stop();
 
 private:

@@ -8,6 +8,7 @@
 // first and hands its arguments to; and a name taken while the office the program launched
 // comes up ends that office, so that it does not call the listener there without end.
 #include "HeldOffice.h"
+#include "OwnPidNamespace.h"
 #include "ProgramWithOffice.h"
 
 #include "automation/office/libreoffice/OfficePaths.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <unistd.h>
 #include <utility>
 
@@ -29,7 +31,15 @@ using namespace qv::e2e;
 
 namespace {
 
-class OfficePipeOwner : public ProgramWithOffice {};
+class OfficePipeOwner : public ProgramWithOffice {
+protected:
+    // Sends the program `signal` while it is not reaped (its number is still its own then);
+    // whether it was sent.
+    bool signalProgram(int signal) {
+        return program.state() != QProcess::NotRunning && !program.waitForFinished(0) &&
+               ::kill(pid_t(program.processId()), signal) == 0;
+    }
+};
 
 TEST_F(OfficePipeOwner, LinkingTheDataNeverCallsAListenerOfAnotherAccountOnThePipe) {
     if (::getuid() != 0)
@@ -145,9 +155,9 @@ class NameTakenAfterTheLaunch : public OfficePipeOwner, public ::testing::WithPa
 protected:
     void TearDown() override {
         if (programHeld)
-            ::kill(pid_t(program.processId()), SIGCONT);
+            signalProgram(SIGCONT);
         if (usersOfficeHeld)
-            ::kill(-usersOffice.pid(), SIGCONT);
+            usersOffice.signal(SIGCONT);
         OfficePipeOwner::TearDown();
         usersOffice.stop();
     }
@@ -174,7 +184,7 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
         // Held still until the name is taken, as a busy office is: the office launched for
         // the link hands it the request and waits for its answer, and so is there to be held,
         // where it would otherwise end within a moment.
-        usersOfficeHeld = ::kill(-usersOffice.pid(), SIGSTOP) == 0;
+        usersOfficeHeld = usersOffice.signal(SIGSTOP);
         ASSERT_TRUE(usersOfficeHeld);
     }
     ASSERT_NE(openDataSource(), 0u) << "the data-source dialog did not come: " << order().toStdString();
@@ -182,17 +192,17 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
     {
         HeldAtLaunch launch(pipe);
         ASSERT_TRUE(launch.Holds()) << "关联Excel数据 launched no office: " << order().toStdString();
-        programHeld = ::kill(pid_t(program.processId()), SIGSTOP) == 0;
+        programHeld = signalProgram(SIGSTOP);
         ASSERT_TRUE(programHeld);
         other = std::make_unique<qv::test::OtherAccountListener>(QFile::encodeName(pipeFile()), true);
         ASSERT_TRUE(other->Ready()) << other->Errors().toStdString();
     }
     if (usersOfficeHeld) {
-        ::kill(-usersOffice.pid(), SIGCONT);
+        usersOffice.signal(SIGCONT);
         usersOfficeHeld = false;
     }
     EXPECT_TRUE(WaitUntil([&] { return other->Connections() > 0; }, 120000)) << "no office called the listener";
-    ::kill(pid_t(program.processId()), SIGCONT);
+    signalProgram(SIGCONT);
     programHeld = false;
 
     EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 30000)) << "no message came: " << order().toStdString();
@@ -218,8 +228,12 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
     EXPECT_EQ(after - before, 0) << "the listener was called " << after - before << " times in 3 s after the message ("
                                  << after << " in all)";
     if (GetParam().takenBy == TakenBy::TheUsersRunningOffice) {
-        EXPECT_TRUE(::kill(usersOffice.pid(), 0) == 0 && !usersOffice.finished(0)) << "the user's office was ended";
+        EXPECT_TRUE(usersOffice.runs()) << "the user's office was ended";
     }
+    // What the launch started has ended (or handed the request over and ended at once), and
+    // the program has reaped it: nothing it launched is left as a zombie.
+    EXPECT_TRUE(WaitUntil([&] { return qv::test::UnreapedChildrenOf(pid_t(program.processId())).isEmpty(); }, 5000))
+        << qv::test::UnreapedChildrenOf(pid_t(program.processId())).size() << " ended processes the program did not reap";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -227,6 +241,143 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LaunchCase{"ANewOffice", TakenBy::NewOffice},
                       LaunchCase{"TheUsersRunningOffice", TakenBy::TheUsersRunningOffice}),
     [](const ::testing::TestParamInfo<LaunchCase>& info) { return std::string(info.param.name); });
+
+// The office launched for 关联Excel数据 ends before it listens (it crashed as it started, or
+// handed its request to an office that ran and has gone since); a program the user starts
+// meanwhile, in a process group of its own, gets the number the launched office's group had,
+// as the kernel gives a number nothing holds to the next process. Then the program gives the
+// launch up: another account takes the pipe's name, or the user puts the data-source dialog
+// away before any start centre showed. What it ends is only what it holds: the user's
+// program used to die by signal 9, killed as "the launched office's group". The number is
+// given with /proc/sys/kernel/ns_last_pid, in a pid namespace of the case's own.
+enum class GivenUp { NameTaken, DialogPutAway };
+struct GiveUpCase {
+    const char* name;
+    GivenUp by;
+};
+
+class LaunchEndedBeforeItListened : public OfficePipeOwner, public ::testing::WithParamInterface<GiveUpCase> {
+protected:
+    // In the namespace only: outside, the case runs its test program there.
+    void SetUp() override {
+        if (InOwnPidNamespace())
+            OfficePipeOwner::SetUp();
+    }
+    void TearDown() override {
+        if (!InOwnPidNamespace())
+            return;
+        if (programHeld)
+            signalProgram(SIGCONT);
+        OfficePipeOwner::TearDown();
+    }
+
+    bool programHeld = false;
+};
+
+// A program of the user's in a process group of its own, numbered `group` where nothing holds
+// that number (else the next free one), started by a parent that waits for it and tells how
+// it ended. Ended, the parent kills it before it is reaped.
+class UsersProgram {
+public:
+    explicit UsersProgram(pid_t group) {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("perl"),
+                        {QStringLiteral("-MPOSIX"), QStringLiteral("-e"), QString::fromLatin1(kScript),
+                         QString::number(group)});
+        if (!m_process.waitForStarted(10000))
+            return;
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(10000)) {
+        }
+        m_group = pid_t(m_process.readLine().trimmed().toInt());
+    }
+    ~UsersProgram() {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+    // Its group; 0 when it did not start.
+    pid_t Group() const { return m_group; }
+    // Whether it still runs: its parent has not seen it end.
+    bool Runs() { return m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(0); }
+    QString HowItEnded() { return QString::fromLocal8Bit(m_process.readAll()).trimmed(); }
+
+private:
+    // Asks for the number until it gets it, or 50 times (where something holds it); its child
+    // makes a group of its own and sleeps, and it waits for that child.
+    static constexpr const char* kScript =
+        "$| = 1; my $want = $ARGV[0]; my $pid;"
+        "for my $try (1 .. 50) {"
+        "  open(my $last, '>', '/proc/sys/kernel/ns_last_pid') or die \"ns_last_pid: $!\";"
+        "  print $last $want - 1; close($last);"
+        "  $pid = fork() // die \"fork: $!\";"
+        "  if ($pid == 0) { setpgid(0, 0); exec('sleep', '600'); exit(127); }"
+        "  last if $pid == $want || $try == 50;"
+        "  kill('KILL', $pid); waitpid($pid, 0);"
+        "}"
+        "$SIG{TERM} = sub { kill('KILL', -$pid); exit(0); };"
+        "print \"$pid\\n\"; waitpid($pid, 0); print \"ended by signal \", $? & 127, \"\\n\";";
+
+    QProcess m_process;
+    pid_t m_group = 0;
+};
+
+TEST_P(LaunchEndedBeforeItListened, TheUsersProgramThatTookItsGroupsNumberLives) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a listener of another account and a pid namespace are made as root";
+    if (!InOwnPidNamespace()) {
+        const QString failed = RunInOwnPidNamespace(360000);
+        EXPECT_TRUE(failed.isEmpty()) << failed.toStdString();
+        return;
+    }
+    const xcb_window_t dialog = openDataSource();
+    ASSERT_NE(dialog, 0u) << "the data-source dialog did not come: " << order().toStdString();
+    pid_t group = 0;
+    {
+        HeldAtLaunch launch(pipe);
+        ASSERT_TRUE(launch.Holds()) << "关联Excel数据 launched no office: " << order().toStdString();
+        // The program held still, as a loaded machine holds it, until the name is taken.
+        programHeld = signalProgram(SIGSTOP);
+        ASSERT_TRUE(programHeld);
+        group = launch.End();
+    }
+    ASSERT_GT(group, 0) << "the launched office had no process group of its own";
+    ASSERT_TRUE(WaitUntil([&] { return qv::test::ProcessesOfGroup(group).isEmpty(); }, 10000))
+        << "the launched office did not end";
+
+    UsersProgram users(group);
+    ASSERT_GT(users.Group(), 0) << "the user's program did not start";
+    // Where the program still holds the number, the user's program gets another one.
+    SCOPED_TRACE(QStringLiteral("the launched office's group was %1, the user's program's is %2")
+                     .arg(group)
+                     .arg(users.Group())
+                     .toStdString());
+    std::unique_ptr<qv::test::OtherAccountListener> other;
+    if (GetParam().by == GivenUp::NameTaken) {
+        other = std::make_unique<qv::test::OtherAccountListener>(QFile::encodeName(pipeFile()), true);
+        ASSERT_TRUE(other->Ready()) << other->Errors().toStdString();
+    }
+    signalProgram(SIGCONT);
+    programHeld = false;
+
+    // Whatever the give-up ended was signalled before the user was told, or the dialog went;
+    // the user's program's parent sees it end a moment later.
+    if (GetParam().by == GivenUp::NameTaken) {
+        EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 60000))
+            << "no message came: " << order().toStdString();
+        EXPECT_EQ(other->Connections(), 0) << "an office called another account's listener";
+    } else {
+        ASSERT_TRUE(WaitUntil([&] { return x.active() == dialog; }, 10000)) << order().toStdString();
+        x.keys({kEscape});
+        EXPECT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 30000))
+            << "Escape left the dialog: " << order().toStdString();
+    }
+    EXPECT_FALSE(WaitUntil([&] { return !users.Runs(); }, 3000))
+        << "the user's program was ended: " << users.HowItEnded().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GiveUps, LaunchEndedBeforeItListened,
+    ::testing::Values(GiveUpCase{"NameTaken", GivenUp::NameTaken}, GiveUpCase{"DialogPutAway", GivenUp::DialogPutAway}),
+    [](const ::testing::TestParamInfo<GiveUpCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 

@@ -132,7 +132,7 @@ TEST(OfficePipes, AnOfficeATestEndsLeavesNoSocketFileOfItsPipe) {
             listened = test::ListenedSocketFiles(test::ProcessesOfGroup(group));
             EXPECT_GE(listened.size(), 2) << "its pipe and its profile's single instance: " << listened.join(u' ').toStdString();
             if (died) {
-                ::kill(-group, SIGKILL);
+                ASSERT_TRUE(office.signal(SIGKILL));
                 ASSERT_TRUE(e2e::WaitUntil([&] { return test::ProcessesOfGroup(group).isEmpty(); }, 10000));
             }
             office.stop();

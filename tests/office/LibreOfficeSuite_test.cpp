@@ -1,5 +1,6 @@
 // What only the LibreOffice backend has: attaching to a running office or starting one,
 // the bounded start, and documents written by the office itself.
+#include "support/HeldProcess.h"
 #include "support/NotingOfficeLauncher.h"
 #include "support/OfficeBackends.h"
 #include "support/OfficeProcesses.h"
@@ -481,11 +482,12 @@ QByteArray firstWords(const QByteArray& path) {
 
 // The offices on `pipe` killed, and the socket files they listened on removed.
 void killOfficesOn(const QString& pipe) {
-    const QList<pid_t> offices = test::WithTheirGroups(test::OfficesOnPipe(pipe));
-    const QStringList sockets = test::ListenedSocketFiles(offices);
-    for (const pid_t pid : offices)
-        ::kill(pid, SIGKILL);
-    test::WaitUntilEnded(offices, 5000);
+    const std::vector<test::HeldProcess> offices =
+        test::HoldFound([&] { return test::WithTheirGroups(test::OfficesOnPipe(pipe)); });
+    const QStringList sockets = test::ListenedSocketFiles(test::PidsOf(offices));
+    for (const test::HeldProcess& office : offices)
+        office.Signal(SIGKILL);
+    test::WaitUntilHeldEnded(offices, 5000);
     test::RemoveDeadSocketFiles(sockets);
 }
 
@@ -870,10 +872,10 @@ TEST(LibreOfficeSuiteDeath, AnAbortingTestProgramTakesItsOfficeAlong) {
     waited.start();
     while (!test::OfficesOnPipe(pipe).isEmpty() && waited.elapsed() < 5000)
         QThread::msleep(100);
-    const QList<pid_t> left = test::OfficesOnPipe(pipe);
-    EXPECT_TRUE(left.isEmpty()) << left.size() << " offices left";
-    for (const pid_t pid : left)
-        ::kill(pid, SIGKILL);
+    const std::vector<test::HeldProcess> left = test::HoldFound([&] { return test::OfficesOnPipe(pipe); });
+    EXPECT_TRUE(left.empty()) << left.size() << " offices left";
+    for (const test::HeldProcess& office : left)
+        office.Signal(SIGKILL);
     for (const QString& socket : sockets)
         EXPECT_FALSE(QFileInfo::exists(socket)) << socket.toStdString();
     test::RemoveDeadSocketFiles(sockets);

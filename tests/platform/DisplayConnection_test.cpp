@@ -19,8 +19,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -160,6 +163,68 @@ INSTANTIATE_TEST_SUITE_P(Spellings, XDisplayConnection,
                                            SpellingCase{"TcpByName", "localhost:%1", nullptr},
                                            SpellingCase{"TcpByAddress", "127.0.0.1:%1.0", nullptr}),
                          [](const ::testing::TestParamInfo<SpellingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A process in a network namespace of its own (started without network: `unshare -n`, a
+// sandbox) reaches an X server through its socket file all the same, though none of its
+// sockets, nor the server's end of its connection (made in the connecting process's
+// namespace), is among those the kernel lists for this one: it holds a display, as an office
+// so started on another screen may hold the user's unsaved text there. So does a process with
+// a socket whose peer lies in another namespace (a datagram socket connected to one bound
+// there), whose kind cannot be read either.
+enum class Elsewhere { TheProcess, ItsPeer };
+struct NamespaceCase {
+    const char* name;
+    Elsewhere elsewhere;
+};
+
+class InAnotherNetworkNamespace : public ::testing::TestWithParam<NamespaceCase> {};
+
+TEST_P(InAnotherNetworkNamespace, APeerThatCannotBeReadCountsAsADisplay) {
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a network namespace is made as root";
+    OwnTcpXServer server;
+    ASSERT_EQ(server.Start().toStdString(), "");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const bool peer = GetParam().elsewhere == Elsewhere::ItsPeer;
+    const QString bound = folder.filePath(QStringLiteral("bound"));
+    // The process in a namespace of its own: connected to the X server's socket file, or
+    // holding a datagram socket bound in the folder.
+    QProcess other;
+    other.start(QStringLiteral("unshare"),
+                {QStringLiteral("-n"), QStringLiteral("perl"), QStringLiteral("-MIO::Socket::UNIX"),
+                 QStringLiteral("-e"),
+                 QStringLiteral("$| = 1; my $s = ($ARGV[0] eq 'peer' ? IO::Socket::UNIX->new(Type => SOCK_DGRAM, "
+                                "Local => $ARGV[1]) : IO::Socket::UNIX->new(Peer => $ARGV[1])) or die $!; "
+                                "print \"ready\\n\"; sleep 60"),
+                 peer ? QStringLiteral("peer") : QStringLiteral("process"),
+                 peer ? bound : QStringLiteral("/tmp/.X11-unix/X%1").arg(server.Number())});
+    ASSERT_TRUE(other.waitForStarted(10000)) << "unshare is missing";
+    ASSERT_TRUE(other.waitForReadyRead(10000)) << other.readAllStandardError().toStdString();
+
+    if (!peer) {
+        EXPECT_TRUE(platform::ConnectedToADisplay(pid_t(other.processId())));
+    } else {
+        ASSERT_FALSE(platform::ConnectedToADisplay(::getpid())) << "this test process holds a display already";
+        const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(bound);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_TRUE(platform::ConnectedToADisplay(::getpid()));
+        ::close(fd);
+    }
+    other.kill();
+    other.waitForFinished(5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Namespaces, InAnotherNetworkNamespace,
+                         ::testing::Values(NamespaceCase{"TheProcess", Elsewhere::TheProcess},
+                                           NamespaceCase{"ItsPeer", Elsewhere::ItsPeer}),
+                         [](const ::testing::TestParamInfo<NamespaceCase>& info) {
                              return std::string(info.param.name);
                          });
 

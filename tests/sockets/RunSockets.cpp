@@ -23,6 +23,7 @@
 // is gone before it is found, or ends while it is looked at, counts as the run's: only a
 // process outside the run that listens for a moment and leaves its file is counted wrongly
 // so.
+#include "support/HeldProcess.h"
 #include "support/OfficeProcesses.h"
 
 #include <QCryptographicHash>
@@ -372,11 +373,15 @@ private:
 // Ends the watcher of a run after its last look.
 void stopWatcher(const QString& folder) {
     QFile noted(folder + QStringLiteral("/watcher.pid"));
-    const pid_t pid = noted.open(QIODevice::ReadOnly) ? pid_t(noted.readAll().trimmed().toInt()) : 0;
+    const QList<QByteArray> fields = noted.open(QIODevice::ReadOnly) ? noted.readAll().trimmed().split(' ')
+                                                                     : QList<QByteArray>{};
     noted.remove();
-    if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
+    // The watcher started then, by its number and the time it started: one that ended left its
+    // number to whatever came next.
+    const qv::test::HeldProcess watcher(pid_t(fields.value(0).toInt()), fields.value(1).toULongLong());
+    if (!watcher.Signal(SIGTERM))
         return;
-    for (int i = 0; i < 100 && ::kill(pid, 0) == 0; ++i)
+    for (int i = 0; i < 100 && watcher.Runs(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
@@ -434,7 +439,8 @@ int begin(const QString& dir, const QByteArray& mark) {
         return 1;
     }
     if (child > 0) {
-        writeFile(folder + QStringLiteral("/watcher.pid"), QByteArray::number(child));
+        writeFile(folder + QStringLiteral("/watcher.pid"),
+                  QByteArray::number(child) + ' ' + QByteArray::number(qv::test::StartTimeOf(child)));
         std::printf("the watcher of run %d is %d\n", int(run), int(child));
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "support/GimpTestServer.h"
 
+#include "support/HeldProcess.h"
 #include "support/KeptGimpProfile.h"
 
 #include <QDir>
@@ -80,21 +81,24 @@ GimpTestServer::~GimpTestServer() { Stop(); }
 void GimpTestServer::Stop() {
     if (m_group == 0)
         return;
-    if (m_ready && m_gimp.state() == QProcess::Running) {
-        try {
-            // GIMP goes away while it answers: no answer is expected.
-            imaging::ScriptFuClient(m_port, 5000).Run(u"(gimp-quit 0)"_s);
-        } catch (const std::exception&) {
+    // Its group is its own while QProcess has not reaped GIMP's main process: whatever is left
+    // of it (Script-Fu and other plug-ins) goes before that.
+    if (m_gimp.state() != QProcess::NotRunning) {
+        bool quit = false;
+        if (m_ready) {
+            try {
+                // GIMP goes away while it answers: no answer is expected.
+                imaging::ScriptFuClient(m_port, 5000).Run(u"(gimp-quit 0)"_s);
+            } catch (const std::exception&) {
+            }
+            quit = EndsUnreaped(pid_t(m_group), 15000);
         }
-        m_gimp.waitForFinished(15000);
+        ::kill(-pid_t(m_group), SIGKILL);
+        m_gimp.waitForFinished(5000);
         // A GIMP that quit cleanly leaves a whole profile: the next servers start from it.
-        if (m_gimp.state() == QProcess::NotRunning && m_gimp.exitCode() == 0)
+        if (quit && m_gimp.exitStatus() == QProcess::NormalExit && m_gimp.exitCode() == 0)
             KeepGimpProfile(m_dir.filePath(u"profile"_s));
     }
-    // Whatever is left of it (the main process, Script-Fu and other plug-ins).
-    ::kill(-pid_t(m_group), SIGKILL);
-    if (m_gimp.state() != QProcess::NotRunning)
-        m_gimp.waitForFinished(5000);
     m_group = 0;
     m_ready = false;
 }

@@ -1,5 +1,7 @@
 #include "support/NotingOfficeLauncher.h"
 
+#include "support/HeldProcess.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
@@ -12,7 +14,9 @@ NotingOfficeLauncher::NotingOfficeLauncher(bool stays) : m_stays(stays) {
     QFile script(Path());
     if (!script.open(QIODevice::WriteOnly))
         return;
-    QString text = QStringLiteral("#!/bin/sh\necho \"$$ $*\" >> '%1'\n").arg(m_dir.filePath(QStringLiteral("started")));
+    // Each start noted with the time it started (the 22nd field of its /proc/<pid>/stat).
+    QString text = QStringLiteral("#!/bin/sh\necho \"$$ $(cut -d' ' -f22 /proc/$$/stat) $*\" >> '%1'\n")
+                       .arg(m_dir.filePath(QStringLiteral("started")));
     if (stays)
         text += QStringLiteral("case \"$1\" in --unaccept=*) exit 0 ;; esac\nexec sleep 600\n");
     script.write(text.toUtf8());
@@ -23,12 +27,9 @@ NotingOfficeLauncher::NotingOfficeLauncher(bool stays) : m_stays(stays) {
 NotingOfficeLauncher::~NotingOfficeLauncher() {
     if (!m_stays)
         return;
-    // Only a start that still stays: a process that ended may have passed its id on.
-    for (const pid_t pid : Processes()) {
-        QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (command.open(QIODevice::ReadOnly) && command.readAll() == QByteArray("sleep\0" "600\0", 10))
-            ::kill(pid, SIGKILL);
-    }
+    // Only a start that still stays: a process that ended may have passed its number on.
+    for (const QString& line : noted())
+        HeldProcess(pid_t(line.section(u' ', 0, 0).toInt()), line.section(u' ', 1, 1).toULongLong()).Signal(SIGKILL);
 }
 
 QStringList NotingOfficeLauncher::noted() const {
@@ -61,7 +62,7 @@ QList<pid_t> NotingOfficeLauncher::Processes() const {
 QStringList NotingOfficeLauncher::Arguments() const {
     QStringList arguments;
     for (const QString& line : noted())
-        arguments << line.section(u' ', 1);
+        arguments << line.section(u' ', 2);
     return arguments;
 }
 

@@ -61,6 +61,20 @@ QList<pid_t> ProcessesOfGroup(pid_t group) {
     return found;
 }
 
+QList<pid_t> UnreapedChildrenOf(pid_t parent) {
+    QList<pid_t> found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        const QList<QByteArray> fields = statFields(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (fields.size() > 1 && fields[0] == "Z" && fields[1].toInt() == parent)
+            found << pid;
+    }
+    return found;
+}
+
 QList<pid_t> WithTheirGroups(const QList<pid_t>& pids) {
     QList<pid_t> all = pids;
     QList<pid_t> groups;

@@ -19,6 +19,9 @@ namespace qv::test {
 // nobody waits for stays a zombie where the system's first process reaps none).
 QList<pid_t> ProcessesOfGroup(pid_t group);
 
+// The children of `parent` that have ended and that it has not reaped (zombies).
+QList<pid_t> UnreapedChildrenOf(pid_t parent);
+
 // The processes and every process of their groups (but the caller's own group): an office
 // runs in a group of its own with what it started, which may hold its sockets too.
 QList<pid_t> WithTheirGroups(const QList<pid_t>& pids);

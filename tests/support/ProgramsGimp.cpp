@@ -1,7 +1,9 @@
 #include "support/ProgramsGimp.h"
 
 #include "automation/imaging/GimpEditor.h"
+#include "support/HeldProcess.h"
 #include "support/KeptGimpProfile.h"
+#include "support/OfficeProcesses.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -16,21 +18,11 @@ namespace qv::test {
 namespace {
 struct Noted {
     pid_t pid = 0;
+    quint64 started = 0;
     quint16 port = 0;
 };
 
-// Whether the process runs (not ended, nor a zombie nobody reaped).
-bool runs(pid_t pid) {
-    QFile stat(u"/proc/%1/stat"_s.arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    const qsizetype end = text.lastIndexOf(')');
-    const char state = end >= 0 && end + 2 < text.size() ? text.at(end + 2) : 'X';
-    return state != 'Z' && state != 'X';
-}
-
-// "<pid> <script>" a line: the server's port is the last number of its script.
+// "<pid> <start time> <script>" a line: the server's port is the last number of its script.
 QList<Noted> noted(const QString& file) {
     QList<Noted> out;
     QFile f(file);
@@ -38,8 +30,8 @@ QList<Noted> noted(const QString& file) {
         return out;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const std::vector<long long> numbers = imaging::IntegersOf(QString::fromUtf8(line));
-        if (numbers.size() >= 2)
-            out << Noted{pid_t(numbers.front()), quint16(numbers.back())};
+        if (numbers.size() >= 3)
+            out << Noted{pid_t(numbers.front()), quint64(numbers[1]), quint16(numbers.back())};
     }
     return out;
 }
@@ -59,7 +51,7 @@ ProgramsGimp::ProgramsGimp() : m_previous(imaging::GimpProgram) {
         return;
     // -b and the server's script are the program's arguments.
     script.write(u"#!/bin/sh\n"
-                 "echo \"$$ $2\" >> '%1/started'\n"
+                 "echo \"$$ $(cut -d' ' -f22 /proc/$$/stat) $2\" >> '%1/started'\n"
                  "GIMP2_DIRECTORY='%1/profile-'$$\n"
                  "TMPDIR='%1/tmp-'$$\n"
                  "export GIMP2_DIRECTORY TMPDIR\n"
@@ -95,20 +87,29 @@ QString ProgramsGimp::Log() const {
 
 void ProgramsGimp::EndAll() {
     for (const Noted& n : noted(m_dir.filePath(u"started"_s))) {
-        if (!runs(n.pid))
+        // The GIMP started then: one that has gone left its number to whatever came next.
+        const HeldProcess gimp(n.pid, n.started);
+        if (!gimp.Holds())
             continue;
+        // Its plug-ins (the Script-Fu server among them) outlive it: its whole group goes,
+        // each held while GIMP still holds the group's number.
+        const pid_t group = ::getpgid(n.pid);
+        std::vector<HeldProcess> plugIns;
+        if (group > 0 && group != ::getpgrp())
+            plugIns = HoldFound([group] { return ProcessesOfGroup(group); });
+        // Found while GIMP ran, the group's number was its own.
+        if (!gimp.Runs())
+            plugIns.clear();
         try {
             // GIMP goes away while it answers: no answer is expected.
             imaging::ScriptFuClient(n.port, 5000).Run(u"(gimp-quit 0)"_s);
         } catch (const std::exception&) {
         }
-        // Its plug-ins (the Script-Fu server among them) outlive it: its whole group goes.
-        const pid_t group = ::getpgid(n.pid);
-        for (int i = 0; i < 100 && runs(n.pid); ++i)
+        for (int i = 0; i < 100 && gimp.Runs(); ++i)
             QThread::msleep(100);
-        if (group > 0 && group != ::getpgrp())
-            ::kill(-group, SIGKILL);
-        ::kill(n.pid, SIGKILL);
+        gimp.Signal(SIGKILL);
+        for (const HeldProcess& plugIn : plugIns)
+            plugIn.Signal(SIGKILL);
     }
     QFile::remove(m_dir.filePath(u"started"_s));
 }

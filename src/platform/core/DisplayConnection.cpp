@@ -14,6 +14,7 @@
 #include <linux/unix_diag.h>
 #include <optional>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -166,6 +167,16 @@ std::optional<bool> connectedOverTcp(pid_t pid, const char* table, const QSet<qu
     return false;
 }
 
+// Whether process `pid` lives in this process's network namespace: only then does the kernel's
+// list of local sockets (which holds this namespace's) hold its sockets. False when that
+// cannot be read.
+bool inThisNetworkNamespace(pid_t pid) {
+    struct stat ours {}, theirs {};
+    const QByteArray path = "/proc/" + QByteArray::number(pid) + "/ns/net";
+    return ::stat("/proc/self/ns/net", &ours) == 0 && ::stat(path.constData(), &theirs) == 0 &&
+           ours.st_dev == theirs.st_dev && ours.st_ino == theirs.st_ino;
+}
+
 } // namespace
 
 std::optional<WaylandEnvironment> WaylandEnvironmentOf(pid_t pid) {
@@ -191,18 +202,25 @@ bool ConnectedToADisplay(pid_t pid) {
         return true;
     if (sockets->isEmpty())
         return false;
+    // A process in a network namespace of its own (started without network: `unshare -n`, a
+    // sandbox) reaches an X server through its socket file all the same, but none of its
+    // sockets is in this namespace's list.
+    if (!inThisNetworkNamespace(pid))
+        return true;
     const std::optional<QHash<quint64, LocalSocket>> local = localSockets();
     if (!local)
         return true;
     for (const quint64 inode : *sockets) {
         const auto mine = local->constFind(inode);
+        // A server that ended took its end along: the kernel names no peer any more.
         if (mine == local->cend() || !mine->peer)
             continue;
-        // The server's end of the connection carries the name it was accepted on. A server
-        // that ended took its end along: the peer is not listed any more.
+        // The server's end of the connection carries the name it was accepted on. One that
+        // is not listed lies in another network namespace (a server in a sandbox, reached
+        // through its socket file), where its name cannot be read.
         const auto theirs = local->constFind(mine->peer);
-        if (theirs != local->cend() &&
-            (isXServerSocket(theirs->name) || (!wayland->isEmpty() && theirs->name == *wayland)))
+        if (theirs == local->cend() || isXServerSocket(theirs->name) ||
+            (!wayland->isEmpty() && theirs->name == *wayland))
             return true;
     }
     const std::optional<bool> overIpv4 = connectedOverTcp(pid, "tcp", *sockets);

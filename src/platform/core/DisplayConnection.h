@@ -15,10 +15,12 @@ namespace qv::platform {
 // compositor (the socket its environment names: WAYLAND_DISPLAY, by default "wayland-0", in
 // XDG_RUNTIME_DIR). A connection the server has closed (the server ended) is none.
 // Read from the kernel: the process's open sockets (/proc/<pid>/fd, so a process of the
-// user's own), the peers of its local sockets (sock_diag) and its TCP connections
-// (/proc/<pid>/net/tcp and tcp6).
+// user's own), the peers of its local sockets (sock_diag, which lists those of this process's
+// network namespace) and its TCP connections (/proc/<pid>/net/tcp and tcp6).
 // True when any of that cannot be read: a process whose display cannot be ruled out is taken
-// to have one.
+// to have one. So is a process in another network namespace (started without network, in a
+// sandbox), whose sockets that list does not hold, and one with a local socket whose peer
+// lies in another (a server in a sandbox).
 bool ConnectedToADisplay(pid_t pid);
 
 // What process `pid`'s environment says of its Wayland display: WAYLAND_DISPLAY ("" when

@@ -11,6 +11,7 @@
 #include "automation/office/libreoffice/OfficePipeOwner.h"
 #include "automation/office/libreoffice/PipePeer.h"
 #include "platform/core/DisplayConnection.h"
+#include "platform/core/ProcessHandle.h"
 #include "platform/core/StrayExit.h"
 #include "platform/core/WaitGivenUp.h"
 
@@ -350,8 +351,8 @@ QString UsersOfficePipe() { return OfficePipeFor(UsersOfficeProfiles()); }
 
 namespace {
 
-// The process groups of the offices started here and not yet ended, in slots a signal
-// handler can read (0: a free slot).
+// The process groups of the offices started here and not yet reaped, in slots a signal
+// handler can read (0: a free slot; minus the group while it is being signalled).
 std::array<std::atomic<pid_t>, 16> g_ownOfficeGroups{};
 
 void rememberGroup(pid_t group) {
@@ -362,19 +363,29 @@ void rememberGroup(pid_t group) {
     }
 }
 
+// Before the office's process is reaped: a group being signalled (minus the group in its slot)
+// is still held until that is done, as its number may be another's once it is reaped.
 void forgetGroup(pid_t group) {
     for (auto& slot : g_ownOfficeGroups) {
-        pid_t held = group;
-        slot.compare_exchange_strong(held, 0);
+        for (;;) {
+            pid_t held = group;
+            if (slot.compare_exchange_strong(held, 0) || held != -group)
+                break;
+            std::this_thread::yield();
+        }
     }
 }
 
 } // namespace
 
 void LibreOfficeSuite::KillOwnOffices() noexcept {
-    for (auto& slot : g_ownOfficeGroups)
-        if (const pid_t group = slot.exchange(0); group > 0)
+    for (auto& slot : g_ownOfficeGroups) {
+        pid_t group = slot.load();
+        if (group > 0 && slot.compare_exchange_strong(group, -group)) {
             ::kill(-group, SIGKILL);
+            slot.store(group);
+        }
+    }
 }
 
 // An office started by this suite. soffice is a launcher that runs the office as its
@@ -725,7 +736,10 @@ void LibreOfficeSuite::giveUpStartCentre(Start& start) {
     // user turned to, and with the keyboard. Nothing of the user's is in it yet.
     if (m_options.showsAWindow(group))
         return;
-    ::kill(-group, SIGKILL);
+    // Only while the start still holds the launch: one it let go of is the user's office, or
+    // has gone and left its number to whoever comes next.
+    if (!lo::EndAwaited(group))
+        return;
     const std::lock_guard lock(start.launch);
     start.relaunch = true;
 }
@@ -839,6 +853,12 @@ std::shared_ptr<Session> LibreOfficeSuite::sessionForUser(bool* ownStartCentre) 
 }
 
 bool LibreOfficeSuite::endOffice(const std::shared_ptr<Session>& session, pid_t pid) {
+    // Held first, and still the one on the pipe then: it is watched and killed as that very
+    // process. Its number names whoever holds it once it has gone, a program of the user's
+    // after 10 s perhaps. Without such a handle it is asked to end, and never killed.
+    const platform::ProcessHandle office(pid);
+    const bool held = office.Holds() && lo::PeerOfPipe(m_options.pipeName).pid == pid && office.Runs();
+    const auto runs = [&] { return office.Holds() ? office.Runs() : lo::ProcessRuns(pid); };
     // Asked to end as the user ends it (documents closed, the profile written).
     auto asked = std::make_shared<Errand>([session](Errand& e) {
         e.Through(session->connection);
@@ -849,7 +869,7 @@ bool LibreOfficeSuite::endOffice(const std::shared_ptr<Session>& session, pid_t 
     m_started = false;
     const auto goneWithin = [&](int ms) {
         const QDeadlineTimer deadline(ms);
-        const auto over = [&] { return !lo::ProcessRuns(pid) || deadline.hasExpired(); };
+        const auto over = [&] { return !runs() || deadline.hasExpired(); };
         if (m_options.wait) {
             if (!over() && !m_options.wait(over))
                 throw platform::WaitGivenUp();
@@ -857,14 +877,12 @@ bool LibreOfficeSuite::endOffice(const std::shared_ptr<Session>& session, pid_t 
             while (!over())
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
-        return !lo::ProcessRuns(pid);
+        return !runs();
     };
     bool gone = goneWithin(10000);
-    if (!gone) {
-        // Nothing of the user's can be lost in an office without windows.
-        ::kill(pid, SIGKILL);
+    // Nothing of the user's can be lost in an office without windows.
+    if (!gone && held && office.Signal(SIGKILL))
         gone = goneWithin(5000);
-    }
     // A call that still waits ends.
     asked->GiveUp();
     return gone;

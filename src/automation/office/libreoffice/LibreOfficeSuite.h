@@ -83,8 +83,9 @@ struct LibreOfficeOptions {
     // on the pipe, which it does after the rest of its start, seconds later. Called on the
     // caller's thread from inside `wait`: `putInFrontWhenShown` with the launched office's
     // process group, to put the first window it shows in front for the user, and with 0 when
-    // the wait was given up; `showsAWindow(group)`, then, whether it shows one already. An
-    // office given up before it showed one is ended and launched again without a window.
+    // the wait was given up; `showsAWindow(group)`, then, whether it shows one already (true
+    // where that cannot be told). An office given up before it showed one is ended, while the
+    // start still holds it, and launched again without a window.
     // Empty: the office comes without a window, and the start centre is opened on request.
     std::function<void(qint64 group)> putInFrontWhenShown;
     std::function<bool(qint64 group)> showsAWindow;
