@@ -33,6 +33,7 @@
 #include "e2e/XDisplay.h"
 #include "platform/core/HugePageHeap.h"
 #include "support/Clocks.h"
+#include "support/HeldProcess.h"
 #include "support/OfficeProcesses.h"
 #include "support/Spread.h"
 
@@ -78,16 +79,19 @@ QString builtFile(const char* name) {
 // killed) and removes the socket files they leave; waits until they are gone, so that the
 // next start finds no office of the profile.
 void endOffices(const QList<pid_t>& offices) {
-    const QList<pid_t> all = qv::test::WithTheirGroups(offices);
-    if (all.isEmpty())
+    // Held by their pidfds where a second look finds them again: a number read from the
+    // process table names whoever holds it when it is signalled.
+    const std::vector<qv::test::HeldProcess> all =
+        qv::test::HoldFound([&] { return qv::test::WithTheirGroups(offices); });
+    if (all.empty())
         return;
-    const QStringList sockets = qv::test::ListenedSocketFiles(all);
-    for (const pid_t pid : all)
-        ::kill(pid, SIGTERM);
-    if (!qv::test::WaitUntilEnded(all, 10000)) {
-        for (const pid_t pid : all)
-            ::kill(pid, SIGKILL);
-        qv::test::WaitUntilEnded(all, 5000);
+    const QStringList sockets = qv::test::ListenedSocketFiles(qv::test::PidsOf(all));
+    for (const qv::test::HeldProcess& process : all)
+        process.Signal(SIGTERM);
+    if (!qv::test::WaitUntilHeldEnded(all, 10000)) {
+        for (const qv::test::HeldProcess& process : all)
+            process.Signal(SIGKILL);
+        qv::test::WaitUntilHeldEnded(all, 5000);
     }
     qv::test::RemoveDeadSocketFiles(sockets);
 }

@@ -36,6 +36,7 @@
 #include "platform/WaitingWindows.h"
 #include "support/FakeHotKeys.h"
 #include "support/GimpTestServer.h"
+#include "support/HeldProcess.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/NotingOfficeLauncher.h"
 #include "support/OfficeBackends.h"
@@ -235,10 +236,14 @@ private:
             for (const quint16 port : m_ports) {
                 if (!command.contains(" " + QByteArray::number(port) + " "))
                     continue;
-                const pid_t group = ::getpgid(pid);
-                if (group > 0 && group != ::getpgrp())
-                    ::kill(-group, SIGKILL);
-                ::kill(pid, SIGKILL);
+                // Held, then its command line read again: the held process is the one found
+                // (a number alone names whoever holds it when it is signalled).
+                const test::HeldProcess found = test::HeldProcess::IfStill(pid, [&](pid_t held) {
+                    QFile again(u"/proc/%1/cmdline"_s.arg(held));
+                    return again.open(QIODevice::ReadOnly) && again.readAll().replace('\0', ' ') == command;
+                });
+                found.SignalGroup(SIGKILL);
+                found.Signal(SIGKILL);
             }
         }
     }

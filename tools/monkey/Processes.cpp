@@ -1,5 +1,7 @@
 #include "Processes.h"
 
+#include "support/HeldProcess.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -84,16 +86,33 @@ void ReapOrphans(const std::vector<pid_t>& owned) {
             ::waitpid(it.key(), nullptr, WNOHANG);
 }
 
+namespace {
+
+// Signals every descendant through its pidfd, held while a new scan still finds it among the
+// descendants: a number read from the process table is whoever holds it at the moment of a
+// kill(), and a descendant reaped by its parent meanwhile may have handed it to a program of
+// the tester's.
+void signalDescendants(int signal, const std::vector<pid_t>& spared) {
+    const auto descendants = [&] {
+        QList<pid_t> pids;
+        for (const pid_t pid : Descendants(spared))
+            pids << pid;
+        return pids;
+    };
+    for (const test::HeldProcess& process : test::HoldFound(descendants))
+        process.Signal(signal);
+}
+
+} // namespace
+
 QStringList EndDescendants(int graceMs, const std::vector<pid_t>& owned, const std::vector<pid_t>& spared) {
-    for (pid_t pid : Descendants(spared))
-        ::kill(pid, SIGTERM);
+    signalDescendants(SIGTERM, spared);
     const QDeadlineTimer deadline(graceMs);
     while (!Descendants(spared).empty() && !deadline.hasExpired()) {
         ReapOrphans(owned);
         QThread::msleep(50);
     }
-    for (pid_t pid : Descendants(spared))
-        ::kill(pid, SIGKILL);
+    signalDescendants(SIGKILL, spared);
     const QDeadlineTimer killed(5000);
     while (!Descendants(spared).empty() && !killed.hasExpired()) {
         ReapOrphans(owned);

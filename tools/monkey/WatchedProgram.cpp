@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 #include <csignal>
 
 namespace qv::monkey {
@@ -40,6 +41,7 @@ WatchedProgram::~WatchedProgram() { Stop(); }
 QString WatchedProgram::Start(const QProcessEnvironment& env) {
     ++m_starts;
     m_pid = 0;
+    m_held = {};
     m_interruptCause.clear();
     m_stopping = false;
     const QString out = m_folder + QStringLiteral("/program.out");
@@ -88,14 +90,32 @@ QString WatchedProgram::Start(const QProcessEnvironment& env) {
     return m_process.waitForStarted(10000) ? QString() : QStringLiteral("cannot start gdb");
 }
 
+void WatchedProgram::signal(int signal) {
+    if (m_underGdb)
+        m_held.Signal(signal);
+    else if (m_process.state() != QProcess::NotRunning)
+        ::kill(pid_t(m_process.processId()), signal);
+}
+
 pid_t WatchedProgram::Pid() {
     if (m_pid == 0 && m_process.state() == QProcess::Running) {
         if (!m_underGdb)
             return m_pid = pid_t(m_process.processId());
         const QString name = QFileInfo(m_program).fileName().left(15);
-        for (pid_t child : ChildrenOf(pid_t(m_process.processId()))) {
+        const pid_t gdb = pid_t(m_process.processId());
+        const auto isTheProgram = [&](pid_t child) {
             QFile comm(QStringLiteral("/proc/%1/comm").arg(child));
-            if (comm.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(comm.readAll()).trimmed() == name)
+            return comm.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(comm.readAll()).trimmed() == name;
+        };
+        for (pid_t child : ChildrenOf(gdb)) {
+            if (!isTheProgram(child))
+                continue;
+            // Held, then found again as gdb's child: the held process is the one found.
+            m_held = test::HeldProcess::IfStill(child, [&](pid_t pid) {
+                const std::vector<pid_t> children = ChildrenOf(gdb);
+                return std::find(children.begin(), children.end(), pid) != children.end() && isTheProgram(pid);
+            });
+            if (m_held.Holds())
                 m_pid = child;
         }
     }
@@ -179,8 +199,8 @@ Ending WatchedProgram::Check() {
 
 void WatchedProgram::Interrupt(const QString& cause) {
     m_interruptCause = cause;
-    if (const pid_t pid = Pid(); pid > 0 && m_underGdb)
-        ::kill(pid, SIGINT);
+    if (Pid() > 0 && m_underGdb)
+        signal(SIGINT);
     else
         m_process.kill();
 }
@@ -189,11 +209,11 @@ void WatchedProgram::Stop() {
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_stopping = true;
-    if (const pid_t pid = Pid(); pid > 0)
-        ::kill(pid, SIGTERM);
+    if (Pid() > 0)
+        signal(SIGTERM);
     if (!m_process.waitForFinished(10000)) {
-        if (const pid_t pid = Pid(); pid > 0)
-            ::kill(pid, SIGKILL);
+        if (Pid() > 0)
+            signal(SIGKILL);
         m_process.kill();
         m_process.waitForFinished(5000);
     }

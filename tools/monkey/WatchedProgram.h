@@ -6,6 +6,8 @@
 //
 // Files in the run's folder, appended at every start: program.out and program.err (the
 // program's own output), gdb.log (gdb's, with the backtraces).
+#include "support/HeldProcess.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -54,8 +56,13 @@ private:
     QString m_folder;
     bool m_sanitizer;
     bool m_underGdb = false;
+    // Sends `signal` to the program: through its pidfd under gdb (gdb reaps it, and its number
+    // may be another program's by then), else to the child QProcess has not reaped yet.
+    void signal(int signal);
+
     QProcess m_process;
     pid_t m_pid = 0;
+    test::HeldProcess m_held;
     qint64 m_gdbFrom = 0, m_errFrom = 0;
     QString m_interruptCause;
     bool m_stopping = false;
