@@ -1,5 +1,6 @@
 #include "automation/office/libreoffice/LibreOfficeSuite.h"
 
+#include "automation/office/libreoffice/ChildGroups.h"
 #include "automation/office/libreoffice/ConnectionDeadline.h"
 #include "automation/office/libreoffice/LaunchedOffice.h"
 #include "automation/office/libreoffice/LoCommon.h"
@@ -48,7 +49,6 @@
 #include <exception>
 #include <fcntl.h>
 #include <mutex>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/un.h>
@@ -56,7 +56,6 @@
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
 
 namespace qv::office {
 
@@ -351,42 +350,13 @@ QString UsersOfficePipe() { return OfficePipeFor(UsersOfficeProfiles()); }
 
 namespace {
 
-// The process groups of the offices started here and not yet reaped, in slots a signal
-// handler can read (0: a free slot; minus the group while it is being signalled).
-std::array<std::atomic<pid_t>, 16> g_ownOfficeGroups{};
-
-void rememberGroup(pid_t group) {
-    for (auto& slot : g_ownOfficeGroups) {
-        pid_t free = 0;
-        if (slot.compare_exchange_strong(free, group))
-            return;
-    }
-}
-
-// Before the office's process is reaped: a group being signalled (minus the group in its slot)
-// is still held until that is done, as its number may be another's once it is reaped.
-void forgetGroup(pid_t group) {
-    for (auto& slot : g_ownOfficeGroups) {
-        for (;;) {
-            pid_t held = group;
-            if (slot.compare_exchange_strong(held, 0) || held != -group)
-                break;
-            std::this_thread::yield();
-        }
-    }
-}
+// The process groups of the offices started here and not yet reaped, which a signal handler
+// may end.
+lo::HeldGroups<16> g_ownOfficeGroups;
 
 } // namespace
 
-void LibreOfficeSuite::KillOwnOffices() noexcept {
-    for (auto& slot : g_ownOfficeGroups) {
-        pid_t group = slot.load();
-        if (group > 0 && slot.compare_exchange_strong(group, -group)) {
-            ::kill(-group, SIGKILL);
-            slot.store(group);
-        }
-    }
-}
+void LibreOfficeSuite::KillOwnOffices() noexcept { g_ownOfficeGroups.Signal(0, SIGKILL); }
 
 // An office started by this suite. soffice is a launcher that runs the office as its
 // child, so the office gets a process group of its own and is ended as a whole. Plain
@@ -396,44 +366,23 @@ struct LibreOfficeSuite::OwnProcess {
     bool exited = false;
 
     bool start(const QString& program, const QStringList& args) {
-        std::vector<QByteArray> words{QFile::encodeName(program)};
-        for (const QString& arg : args)
-            words.push_back(arg.toLocal8Bit());
-        std::vector<char*> argv;
-        for (QByteArray& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        // The office's own group, and SIGPIPE as a new program has it (this one ignores it).
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        const int failed = ::posix_spawnp(&pid, argv[0], &files, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&files);
-        if (failed != 0) {
+        pid = lo::SpawnChild(program, args, lo::ChildLeads::Group, true);
+        if (pid <= 0) {
             pid = 0;
             return false;
         }
-        rememberGroup(pid);
+        g_ownOfficeGroups.Hold(pid);
         return true;
     }
     bool finished() {
         if (!exited && pid > 0) {
-            int status = 0;
-            exited = ::waitpid(pid, &status, WNOHANG) == pid;
+            // Seen ended, but reaped only once its group is held no more: a signal to the
+            // group by its number after the reap could reach whoever has the number by then.
+            siginfo_t ended{};
+            if (::waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid) {
+                g_ownOfficeGroups.Release(pid);
+                exited = ::waitpid(pid, nullptr, 0) == pid;
+            }
         }
         return exited || pid <= 0;
     }
@@ -453,7 +402,7 @@ struct LibreOfficeSuite::OwnProcess {
     ~OwnProcess() {
         if (pid <= 0)
             return;
-        forgetGroup(pid);
+        g_ownOfficeGroups.Release(pid);
         if (finished())
             return;
         ::kill(-pid, SIGKILL);
