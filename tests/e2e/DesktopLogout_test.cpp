@@ -46,6 +46,17 @@ protected:
     bool said(const QString& event) const { return manager.events().contains(event); }
     std::string events() const { return manager.events().join(QStringLiteral(" ")).toStdString(); }
 
+    // Whether the program has done what it does for every message the manager sent it so far
+    // and for what the X server told it: it answers a checkpoint the manager sends after them
+    // (it reads them in order, and answers each from its event loop in turn), and then the
+    // desktop's pings. False when it does not answer (it ended, or it hangs).
+    bool programCaughtUp() {
+        const qsizetype done = manager.events().count(QStringLiteral("save-done"));
+        manager.checkpoint();
+        return WaitUntil([&] { return manager.events().count(QStringLiteral("save-done")) > done; }, 20000) &&
+               x.caughtUp(host);
+    }
+
     // The session's end reached the program ("die"): it ends with 0 within a few seconds.
     void expectTheEndAtDie() {
         ASSERT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000)) << "no die: " << events();
@@ -103,18 +114,19 @@ TEST_P(UnsavedAtLogout, TheHostsQuestionIsAskedAndItsAnswerDoesWhatItSays) {
         ASSERT_NO_FATAL_FAILURE(expectTheEndAtDie());
         EXPECT_TRUE(said(QStringLiteral("interact-done"))) << events();
         break;
-    case Answer::Cancel:
+    case Answer::Cancel: {
         x.keys({kEscape});
         ASSERT_TRUE(WaitUntil([&] { return manager.cancelled(); }, 10000)) << "the logout went on: " << events();
         EXPECT_TRUE(WaitUntil([&] { return said(QStringLiteral("save-done")); }, 10000)) << events();
-        Pause(2000);
-        EXPECT_FALSE(manager.diedSent());
+        // The program goes on as before, once it has heard that the logout is off: the
+        // drawing still unsaved, its windows answering.
+        const bool answered = programCaughtUp();
         ASSERT_EQ(program.state(), QProcess::Running) << "the program left with the drawing unsaved";
-        // The program goes on as before: the drawing still unsaved, the host answering.
+        EXPECT_TRUE(answered) << "the program did not answer: " << events();
         EXPECT_TRUE(x.name(host).contains(QStringLiteral("* - "))) << x.name(host).toStdString();
-        EXPECT_TRUE(x.answersPing(host, 2000));
-        EXPECT_TRUE(x.answersPing(main, 2000));
+        EXPECT_TRUE(x.caughtUp(main)) << "the icon bar did not answer";
         break;
+    }
     }
 }
 
@@ -160,18 +172,26 @@ protected:
                 ++count;
         return count;
     }
-    // The questions seen while a person looks for `ms`, beside `first`, the one asked first:
-    // on the screen at once, or one after the other.
-    std::set<xcb_window_t> questionsSeen(const QString& document, xcb_window_t first, int ms) {
+    // The questions seen beside `first`, the one asked first, on the screen at once or one
+    // after the other, until whatever could ask again has come: the farewell's countdown has
+    // ended (the leave comes to the drawing then), and the program has done what it does for
+    // what it was told before (the logout's messages came before the desktop's pings).
+    std::set<xcb_window_t> questionsSeen(const QString& document, xcb_window_t first) {
         std::set<xcb_window_t> seen{first};
-        WaitUntil(
+        const auto look = [&] {
+            for (xcb_window_t w : x.stacking())
+                if (x.name(w) == document)
+                    seen.insert(w);
+        };
+        EXPECT_TRUE(WaitUntil(
             [&] {
-                for (xcb_window_t w : x.stacking())
-                    if (x.name(w) == document)
-                        seen.insert(w);
-                return false;
+                look();
+                return x.find(kFarewell) == 0;
             },
-            ms);
+            30000))
+            << "the farewell stayed: " << order().toStdString();
+        EXPECT_TRUE(x.caughtUp(host)) << "the program did not answer: " << order().toStdString();
+        look();
         return seen;
     }
 };
@@ -220,7 +240,7 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
         ASSERT_NE(question, 0u) << "no save question: " << order().toStdString();
         break;
     }
-    EXPECT_EQ(questionsSeen(document, question, 2500).size(), 1u) << order().toStdString();
+    EXPECT_EQ(questionsSeen(document, question).size(), 1u) << order().toStdString();
     // Keys go to the question with the keyboard (the one on top, were there two).
     ASSERT_TRUE(WaitUntil([&] { return x.name(x.active()) == document; }, 10000))
         << "no question has the keyboard: " << order().toStdString();
@@ -241,12 +261,12 @@ TEST_P(LeaveMeetsLogout, OneQuestionAnswersForBoth) {
     // 取消: the drawing stays open and unsaved, the logout is cancelled, nothing more is asked.
     x.keys({kEscape});
     ASSERT_TRUE(WaitUntil([&] { return manager.cancelled(); }, 10000)) << "the logout went on: " << events();
-    Pause(2000);
-    EXPECT_EQ(questions(document), 0) << order().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return said(QStringLiteral("save-done")); }, 10000)) << events();
+    const bool answered = programCaughtUp();
     ASSERT_EQ(program.state(), QProcess::Running) << "the program left with the drawing unsaved";
-    EXPECT_FALSE(manager.diedSent());
+    EXPECT_TRUE(answered) << "the program did not answer: " << events();
+    EXPECT_EQ(questions(document), 0) << order().toStdString();
     EXPECT_TRUE(x.name(host).contains(QStringLiteral("* - "))) << x.name(host).toStdString();
-    EXPECT_TRUE(x.answersPing(host, 2000));
     EXPECT_EQ(x.find(kMain), 0u) << "the leave did not go on: " << order().toStdString();
 }
 

@@ -64,7 +64,9 @@ TEST_F(LogoutOverOffice, TheHostsQuestionComesInFrontOfTheStartCentreWithTheKeyb
         return x.active() == question && level(question) > level(centre) && level(host) > level(centre);
     };
     EXPECT_TRUE(WaitUntil(inFrontOfTheOffice, 10000)) << seen();
-    Pause(1500);
+    // Once the program has done what it does for the question's coming in front, and the
+    // window manager what the program asked of it meanwhile.
+    EXPECT_TRUE(x.caughtUp(question)) << "the program did not answer: " << seen();
     EXPECT_TRUE(inFrontOfTheOffice()) << seen();
     SaveShot(x, QStringLiteral("logout-over-office"));
 

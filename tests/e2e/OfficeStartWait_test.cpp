@@ -8,8 +8,8 @@
 // - an office that does not answer already listens on the program's pipe (a socket that takes
 //   the connection and says nothing, as an office that hangs), so the program's call to it
 //   waits; once it goes, the program starts the real office.
-// Meanwhile the program answers the desktop's ping, hot key 0 puts the tool windows away
-// within a second, and hot key 3 ends the program with 0 while the office is still held; the
+// Meanwhile the program answers the desktop's ping, and hot key 0 puts the tool windows away
+// and hot key 3 ends the program with 0 while the office is still held; the
 // office started for the user goes on, without a window. The data-source dialog put away while
 // the office starts gives the wait up: the office comes, but nothing of it in front of the
 // user; and so do hot key 1 and hot key 3 with the office not held, in its own time.
@@ -18,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -109,25 +108,24 @@ protected:
     std::unique_ptr<SlowOffice> office;
 };
 
-TEST_P(OfficeStartWait, HotKeyZeroPutsTheToolWindowsAwayWithinASecond) {
+TEST_P(OfficeStartWait, HotKeyZeroPutsTheToolWindowsAwayWhileTheOfficeIsHeld) {
     const xcb_window_t tool = request();
     ASSERT_NE(tool, 0u) << "the request showed no tool window: " << order().toStdString();
     ASSERT_TRUE(office->Holds()) << "the program did not wait for the office: " << order().toStdString();
-    // A person notices that nothing comes and turns away.
-    Pause(1500);
+    // A person notices that nothing comes (the pointer says the program waits over the text
+    // window) and turns away.
     if (GetParam().request == Request::WordJob) {
-        EXPECT_NE(x.pointerPicture(), idlePointer) << "no busy pointer over the text window";
+        EXPECT_TRUE(WaitUntil([&] { return x.pointerPicture() != idlePointer; }, 10000))
+            << "no busy pointer over the text window";
     }
-    EXPECT_TRUE(x.answersPing(tool, 1000)) << "the program did not answer the desktop's ping";
+    EXPECT_TRUE(x.caughtUp(tool)) << "the program did not answer the desktop's ping";
     const QString caption = x.name(tool);
     ASSERT_NE(x.find(caption), 0u) << "the tool window went before hot key 0: " << order().toStdString();
-    QElapsedTimer clock;
-    clock.start();
+    // The office is held until it is let go below: a program that waits for it on its
+    // interface thread takes hot key 0 only then.
     hotKeyZero();
-    while (x.find(caption) != 0 && clock.elapsed() < 1000)
-        QThread::msleep(20);
-    EXPECT_EQ(x.find(caption), 0u) << "hot key 0 did not act within a second while the office started: "
-                                   << order().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return x.find(caption) == 0; }, 20000))
+        << "hot key 0 did not act while the office started: " << order().toStdString();
     office->LetGo();
     if (GetParam().request == Request::LinkTheData) {
         // The start went on: its start centre comes for the user.
@@ -136,9 +134,10 @@ TEST_P(OfficeStartWait, HotKeyZeroPutsTheToolWindowsAwayWithinASecond) {
 }
 
 TEST_P(OfficeStartWait, HotKeyThreeEndsTheProgramWithZero) {
-    ASSERT_NE(request(), 0u) << "the request showed no tool window: " << order().toStdString();
+    const xcb_window_t tool = request();
+    ASSERT_NE(tool, 0u) << "the request showed no tool window: " << order().toStdString();
     ASSERT_TRUE(office->Holds()) << "the program did not wait for the office: " << order().toStdString();
-    Pause(1500);
+    EXPECT_TRUE(x.caughtUp(tool)) << "the program did not answer the desktop's ping";
     hotKeyThree();
     EXPECT_TRUE(ended()) << "the program did not end while the office was starting: " << order().toStdString();
     office->LetGo();
@@ -151,9 +150,10 @@ TEST_P(OfficeStartWait, HotKeyThreeEndsTheProgramWithZero) {
         EXPECT_TRUE(WaitUntil([&] { return !OfficesOnPipe(pipe).isEmpty(); }, 20000))
             << "the office started for the user went with the program";
         // Nobody waits for it: it comes without a window (one shows before the office
-        // listens on the pipe).
+        // listens on the pipe: the window manager has taken it once it serves a request
+        // made after).
         ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000)) << "the office did not come up";
-        Pause(2000);
+        EXPECT_TRUE(x.windowManagerServed(30000)) << "the window manager did not answer";
         EXPECT_TRUE(officeWindows().empty()) << "the office came for nobody: " << order().toStdString();
     }
 }
@@ -275,12 +275,17 @@ protected:
         }
         return found;
     }
-    // The office is up (it listens on the pipe, a second after which it would have shown a
-    // window: it shows one before it listens): it has come without one.
-    void expectUpWithoutAWindow(const char* when) {
+    // The office is up (it listens on the pipe, after it would have shown a window): it has
+    // come without one, once the window manager has taken what the office showed before (it
+    // serves a request made after) and the program, while it runs, has done what it does for
+    // that (`programs`: a window of the program's, 0 when it has ended).
+    void expectUpWithoutAWindow(const char* when, xcb_window_t programs) {
         ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000))
             << "the office did not come up " << when << ": " << order().toStdString();
-        Pause(2000);
+        EXPECT_TRUE(x.windowManagerServed(30000)) << "the window manager did not answer " << when;
+        if (programs) {
+            EXPECT_TRUE(x.caughtUp(programs)) << "the program did not answer " << when;
+        }
         EXPECT_EQ(officeOverTheUser(), "") << when;
         EXPECT_TRUE(officeWindows().empty()) << "the office came with a window " << when << ": "
                                              << order().toStdString();
@@ -319,7 +324,7 @@ TEST_P(GivenUpWhileStarting, NothingOfTheOfficeComesOverTheUsersWindows) {
     if (GetParam().key == Key::Escape || GetParam().key == Key::HotKeyOne) {
         ASSERT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000))
             << "the key left the dialog: " << order().toStdString();
-        expectUpWithoutAWindow("while the program runs");
+        expectUpWithoutAWindow("while the program runs", main);
         return;
     }
     const xcb_window_t farewell = x.waitFor(kFarewell, 10000);
@@ -328,13 +333,13 @@ TEST_P(GivenUpWhileStarting, NothingOfTheOfficeComesOverTheUsersWindows) {
         Pause(600);
         // Its picture stops the countdown.
         x.click(x.geometry(farewell).topLeft() + QPoint(83, 109));
-        ASSERT_NO_FATAL_FAILURE(expectUpWithoutAWindow("while the farewell is read"));
+        ASSERT_NO_FATAL_FAILURE(expectUpWithoutAWindow("while the farewell is read", farewell));
         ASSERT_NE(x.find(kFarewell), 0u) << "the click on the picture did not stop the countdown";
         x.requestClose(farewell);
     }
     ASSERT_TRUE(ended()) << "the program did not end: " << order().toStdString();
     EXPECT_EQ(program.exitCode(), 0);
-    expectUpWithoutAWindow("after the program has ended");
+    expectUpWithoutAWindow("after the program has ended", 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

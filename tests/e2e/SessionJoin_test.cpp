@@ -84,16 +84,20 @@ TEST_P(SessionJoin, TheLogoutAsksAboutTheDrawingOrTheUserIsToldAtTheStart) {
     if (GetParam() == Manager::XfceCookieNotMatching) {
         // Told at once, while the user can still save; the keyboard stays where it was.
         const xcb_window_t notice = x.waitFor(kNotFollowed, 20000);
-        EXPECT_NE(notice, 0u) << "the user was not told that the session manager refused the program: "
+        ASSERT_NE(notice, 0u) << "the user was not told that the session manager refused the program: "
                               << errors().toStdString();
+        // Once the program has done what it does for its notice shown, and the window manager
+        // what it was asked.
+        EXPECT_TRUE(x.caughtUp(main)) << "the program did not answer";
         EXPECT_NE(x.active(), notice) << "the notice took the keyboard";
         EXPECT_TRUE(errors().contains(QStringLiteral("未能连接会话管理器"))) << errors().toStdString();
-        EXPECT_FALSE(session.HasClient(program.processId()));
-        EXPECT_TRUE(x.answersPing(main, 2000));
         return;
     }
     ASSERT_TRUE(WaitUntil([&] { return session.HasClient(program.processId()); }, 20000))
         << "the program did not join the session: " << errors().toStdString();
+    // Once the program has done what it does for the manager's answer (it names its process to
+    // the manager as it follows the session), and for what the X server told it.
+    EXPECT_TRUE(x.caughtUp(main)) << "the program did not answer";
     EXPECT_EQ(x.find(kNotFollowed), 0u) << "told of a session manager that let the program in";
 
     ASSERT_NO_FATAL_FAILURE(changeTheDrawing());

@@ -17,6 +17,7 @@
 #include "platform/core/WaitGivenUp.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,9 +37,12 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace qv;
@@ -91,6 +95,8 @@ TEST_F(LibreOfficeSuiteTest, NoOfficeProgramIsToldInTheUsersWords) {
     EXPECT_FALSE(suite.HoldsFile(QStringLiteral("/tmp/x.xlsx")));
 }
 
+// An office of the suite's own that ends without listening will not listen later: the wait
+// ends as it ends, with its own message, not at the start's bound.
 TEST_F(LibreOfficeSuiteTest, AnOfficeThatNeverListensEndsTheWaitEarly) {
     QTemporaryDir profile;
     LibreOfficeOptions options;
@@ -99,10 +105,13 @@ TEST_F(LibreOfficeSuiteTest, AnOfficeThatNeverListensEndsTheWaitEarly) {
     options.profileDir = profile.path();
     options.startTimeoutMs = 30000;
     LibreOfficeSuite suite(options);
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_THROW(suite.AttachWord(), OfficeError);
-    EXPECT_LT(clock.elapsed(), 10000);
+    QString failure = QStringLiteral("no failure");
+    try {
+        suite.AttachWord();
+    } catch (const OfficeError& e) {
+        failure = e.message();
+    }
+    EXPECT_EQ(failure.toStdString(), "LibreOffice 启动后没有响应就退出了");
 }
 
 TEST_F(LibreOfficeSuiteTest, AnOfficeThatListensButDoesNotAnswerIsWaitedForNotDoubled) {
@@ -243,20 +252,26 @@ TEST_F(LibreOfficeSuiteTest, ARequestDuringTheStartWaitsForTheSameStart) {
     EXPECT_EQ(launcher.Starts(2), 2) << "the failed start was not left behind";
 }
 
-// A caller that gives its wait up (its window closed) gets WaitGivenUp at once; the start
-// goes on, and the next request takes it up instead of launching another office.
+// A caller that gives its wait up (its window closed) gets WaitGivenUp at once, while the start
+// still runs; the start goes on, and the next request waits for it instead of launching
+// another office.
 TEST_F(LibreOfficeSuiteTest, AWaitGivenUpLeavesTheStartToTheNextRequest) {
     test::NotingOfficeLauncher launcher;
     LibreOfficeOptions options = waitingOptions(QStringLiteral("given_up"), launcher.Path(), 3000);
     bool giveUp = true;
-    options.wait = [&](const std::function<bool()>& ended) { return giveUp ? false : pollUntil(ended); };
+    // Each wait, and whether the start had ended when it began: a request whose start has
+    // ended is not made to wait.
+    QList<bool> waits;
+    options.wait = [&](const std::function<bool()>& ended) {
+        waits << ended();
+        return giveUp ? false : pollUntil(ended);
+    };
     LibreOfficeSuite suite(options);
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_THROW(suite.AttachWord(), platform::WaitGivenUp);
-    EXPECT_LT(clock.elapsed(), 2000);
     giveUp = false;
     EXPECT_EQ(failureOf([&] { suite.AttachExcel(); }), QStringLiteral("LibreOffice 没有在 3 秒内启动完成"));
+    EXPECT_EQ(waits, (QList<bool>{false, false}))
+        << "the request given up waited for the start to end: the next one found it over";
     EXPECT_EQ(launcher.Starts(1), 1);
 }
 
@@ -268,17 +283,21 @@ TEST_F(LibreOfficeSuiteTest, AnOfficeThatNeverAnswersEndsTheStartWithinItsBound)
     QLocalServer hung;
     ASSERT_TRUE(hung.listen(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName)));
     QElapsedTimer clock;
-    // The caller's wait takes the office's connections meanwhile; past the test's own bound
-    // the office hangs up on them, so that a start without a bound of its own ends as well.
+    // The caller's wait takes the office's connections meanwhile; 20 s into an attach, ten
+    // times the start's bound, the office hangs up on them, so that a start without a bound
+    // of its own ends as well, and is told apart.
     int calls = 0;
+    bool hungUp = false;
     options.wait = [&](const std::function<bool()>& ended) {
         while (!ended()) {
             if (hung.waitForNewConnection(20))
                 while (hung.nextPendingConnection())
                     ++calls;
-            if (clock.elapsed() > 20000)
+            if (clock.elapsed() > 20000) {
+                hungUp = true;
                 for (QLocalSocket* caller : hung.findChildren<QLocalSocket*>())
                     caller->abort();
+            }
         }
         return true;
     };
@@ -287,9 +306,10 @@ TEST_F(LibreOfficeSuiteTest, AnOfficeThatNeverAnswersEndsTheStartWithinItsBound)
     for (const char* attach : {"the first attach", "the next attach"}) {
         SCOPED_TRACE(attach);
         const int before = calls;
+        hungUp = false;
         clock.start();
         EXPECT_EQ(failureOf([&] { suite.AttachExcel(); }), timeout);
-        EXPECT_LT(clock.elapsed(), 10000) << "the start waited on the office past its bound";
+        EXPECT_FALSE(hungUp) << "the start waited on the office past its bound: it ended once the office hung up";
         EXPECT_GT(calls, before) << "the start did not call the office";
     }
 }
@@ -328,7 +348,7 @@ TEST_F(LibreOfficeSuiteTest, APipeNameOfAnotherAccountIsNeitherCalledNorStartedO
         const QString failure = failureOf([&] { suite.AttachExcel(); });
         EXPECT_EQ(other.Connections(), 0) << "another account's listener was called";
         EXPECT_EQ(other.Bytes(), 0);
-        EXPECT_EQ(launcher.Starts(0), 0) << "an office was launched onto a name another account holds";
+        EXPECT_FALSE(launcher.Run()) << "an office was launched onto a name another account holds";
         EXPECT_TRUE(failure.contains(path) && failure.contains(QStringLiteral("另一个账户 nobody")))
             << failure.toStdString();
     }
@@ -382,7 +402,7 @@ TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccoun
         ASSERT_TRUE(other.Ready()) << other.Errors().toStdString();
         LibreOfficeSuite suite(options);
         const QString failure = failureOf([&] { suite.AttachExcel(); });
-        EXPECT_EQ(launcher.Starts(0), 0) << "an office was started onto another account's single instance";
+        EXPECT_FALSE(launcher.Run()) << "an office was started onto another account's single instance";
         EXPECT_EQ(other.Connections(), 0) << "another account's listener was called";
         EXPECT_EQ(other.Bytes(), 0);
         EXPECT_TRUE(failure.contains(QFile::decodeName(path)) && failure.contains(QStringLiteral("另一个账户 nobody")))
@@ -724,11 +744,19 @@ TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsAStartThatWaitsOnAnOfficeWithou
     QLocalSocket* held = nullptr;
     bool waiting = false;
     options.wait = [&](const std::function<bool()>& ended) {
-        // Given up once the call is under way: the office has the connection, and a
-        // moment more for the bridge to ask it for its context.
-        if (mute.waitForNewConnection(30000))
-            held = mute.nextPendingConnection();
-        QThread::msleep(500);
+        // Given up once the call is under way: the office has the bridge's connection, over
+        // which the bridge asks it for its context (the start's look at who listens there
+        // comes first, and closes its connection at once without a byte).
+        const QDeadlineTimer deadline(30000);
+        QList<QLocalSocket*> callers;
+        while (!held && !deadline.hasExpired()) {
+            mute.waitForNewConnection(20);
+            while (QLocalSocket* caller = mute.nextPendingConnection())
+                callers << caller;
+            for (QLocalSocket* caller : callers)
+                if (!held && (caller->bytesAvailable() > 0 || caller->waitForReadyRead(20)))
+                    held = caller;
+        }
         waiting = !ended();
         return false;
     };
@@ -736,43 +764,114 @@ TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsAStartThatWaitsOnAnOfficeWithou
     EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
     ASSERT_NE(held, nullptr) << "the start did not call the office";
     EXPECT_TRUE(waiting) << "the start had ended before it was given up";
+    ASSERT_FALSE(held->waitForDisconnected(0)) << "the call was closed before the suite's end";
     auto ending = std::async(std::launch::async, [&suite] { suite.reset(); });
-    const bool prompt = ending.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
-    EXPECT_TRUE(prompt) << "the suite's end waited for the office's answer";
-    if (!prompt)
+    // The office never answers: the call ends only when one side closes it, the suite's end
+    // or, 30 s on, the office.
+    const bool closedBySuite = held->waitForDisconnected(30000);
+    EXPECT_TRUE(closedBySuite) << "the suite's end waited for the office's answer";
+    if (!closedBySuite)
         held->abort(); // the office hangs up after all: the call ends, and the suite's end with it
     ending.wait();
 }
 
+namespace {
+
+// Whether the other side of the connection `fd` has closed it.
+bool closedByPeer(int fd) {
+    pollfd connection{fd, POLLIN, 0};
+    char byte = 0;
+    return ::poll(&connection, 1, 0) == 1 && ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+} // namespace
+
 // The suite's end while its start is held in a call that nothing breaks off (the connect to
-// a pipe whose queue is full): the end does not wait for it past its bound, and the start
-// left running ends once the call does.
+// a pipe whose queue is full: the start's look at who listens there): the end waits for the
+// call within its bound, and not past it. The office takes the connections either only once
+// the end has come without them, or from a moment into the end on (then the end waits for the
+// start, which, given up, closes what it connected: all its connections are closed when the
+// end returns). Nothing tells the test when the end has begun to wait: the office begins to
+// take them a second after the end was called.
 TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteIsBoundedWhenACallCannotBeBrokenOff) {
-    LibreOfficeOptions options = waitingOptions(QStringLiteral("full"), QStringLiteral("/nonexistent/soffice"), 60000);
-    const QByteArray path = QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName));
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-    const int full = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_EQ(::bind(full, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(::listen(full, 0), 0);
-    // The one connection its queue takes, never accepted: the next connect waits.
-    const int first = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-    ASSERT_EQ(::connect(first, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    options.wait = [](const std::function<bool()>&) {
-        QThread::msleep(1000);
-        return false;
-    };
-    auto suite = std::make_unique<LibreOfficeSuite>(options);
-    EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
-    QElapsedTimer clock;
-    clock.start();
-    suite.reset();
-    EXPECT_LT(clock.elapsed(), 15000) << "the suite's end waited for a call nothing breaks off";
-    EXPECT_GT(clock.elapsed(), 5000) << "the call was not waited for at all";
-    ::close(first);
-    ::close(full);
-    ::unlink(path.constData());
+    for (const bool takenDuringTheEnd : {true, false}) {
+        SCOPED_TRACE(takenDuringTheEnd ? "the calls taken a moment into the end" : "the calls taken after the end");
+        LibreOfficeOptions options = waitingOptions(
+            QStringLiteral("full_%1").arg(int(takenDuringTheEnd)), QStringLiteral("/nonexistent/soffice"), 60000);
+        const QByteArray path = QFile::encodeName(QStringLiteral("/tmp/OSL_PIPE_%1_%2").arg(::getuid()).arg(options.pipeName));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int full = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::bind(full, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(full, 0), 0);
+        // The one connection its queue takes, never accepted: the next connect waits.
+        const int first = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::connect(first, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        // What the office takes, the queued connection first; whether it takes them.
+        std::mutex taking;
+        QList<int> taken;
+        std::atomic<bool> takes{false};
+        const auto takeWhatWaits = [&] {
+            const std::lock_guard lock(taking);
+            for (int fd; (fd = ::accept4(full, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;)
+                taken << fd;
+        };
+        std::atomic<bool> over{false};
+        std::thread office([&] {
+            while (!over) {
+                if (takes)
+                    takeWhatWaits();
+                QThread::msleep(10);
+            }
+        });
+        const auto cleanUp = qScopeGuard([&] {
+            over = true;
+            office.join();
+            for (const int fd : taken)
+                ::close(fd);
+            ::close(first);
+            ::close(full);
+            ::unlink(path.constData());
+        });
+        options.wait = [](const std::function<bool()>&) {
+            QThread::msleep(1000);
+            return false;
+        };
+        auto suite = std::make_unique<LibreOfficeSuite>(options);
+        EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
+
+        // The start's connections when the end returned: how many the office took, and
+        // whether the start had closed them all.
+        qsizetype calls = 0;
+        bool allClosed = true;
+        auto ending = std::async(std::launch::async, [&] {
+            std::thread soon;
+            if (takenDuringTheEnd)
+                soon = std::thread([&] {
+                    QThread::msleep(1000);
+                    takes = true;
+                });
+            suite.reset();
+            takeWhatWaits();
+            const std::lock_guard lock(taking);
+            calls = taken.size() - 1;
+            for (const int fd : taken.mid(1))
+                allClosed = allClosed && closedByPeer(fd);
+            if (soon.joinable())
+                soon.join();
+        });
+        // Ten seconds is the end's bound; past six times that, the office takes the calls.
+        const bool ended = ending.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+        EXPECT_TRUE(ended) << "the suite's end waited for a call nothing breaks off";
+        takes = true;
+        ending.wait();
+        if (takenDuringTheEnd) {
+            EXPECT_TRUE(calls > 0 && allClosed) << "the suite's end did not wait for a call that ended within its bound: "
+                                                << calls << " connections of the start taken, "
+                                                << (allClosed ? "all closed" : "not all closed");
+        }
+    }
 }
 
 // The suite's end while an office of its own (a private profile) is still starting: that

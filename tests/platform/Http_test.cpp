@@ -2,7 +2,6 @@
 #include "platform/Http.h"
 #include "support/LoopbackHttpServer.h"
 
-#include <QElapsedTimer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -10,6 +9,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace qv;
 using qv::platform::HttpRequest;
@@ -38,6 +39,14 @@ MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgll/Ku/yEj8MjogAb
 KEnn50Lbt63sQuQ+GQ0cv+SAnNk5rWVkxPgC1xjPBV0hwNTEMa731Ood
 -----END PRIVATE KEY-----
 )";
+
+// Whether the event loop has run what was posted to it before this call, and what that
+// posted in turn: a marker posted now, which posts another, has run.
+bool PostedRun() {
+    const auto ran = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [ran] { QTimer::singleShot(0, [ran] { *ran = true; }); });
+    return QTest::qWaitFor([&] { return *ran; }, 10000);
+}
 
 HttpRequest get(const QUrl& url) {
     HttpRequest r;
@@ -130,30 +139,38 @@ TEST(HttpSend, RedirectsFollowedUnlessTheRequestSaysNo) {
     }
 }
 
-// Every way an exchange can fail ends with an error text, no status and no body, and
-// within its time-out.
+// Every way an exchange can fail ends with an error text, no status and no body; one the
+// server keeps open (silent, late, stalled) ends by the time-out the error names, the client
+// closing the connection, not by the server's end of it: the server answers late at 3 s, and
+// gives up on a client that still waits at 20 s.
 TEST(HttpSend, FailedExchangesEndWithAnErrorInTime) {
+    using End = qv::test::HttpExchange::End;
     struct Case {
         const char* name;
         HttpAnswer answer;
         int connectMs, totalMs;
         qint64 maxBytes;
         const char* errorHas;
+        // Whether the client's own time-out ends it.
+        bool timedOut;
     };
     HttpAnswer big = HttpAnswer::Text(QByteArray(5000, 'b'));
     HttpAnswer bigUndeclared = big;
     bigUndeclared.sendContentLength = false;
     HttpAnswer late = HttpAnswer::Text("late");
     late.delayMs = 3000;
+    HttpAnswer silent = HttpAnswer::WithMode(HttpAnswer::Mode::Silent);
+    silent.giveUpMs = 20000;
     HttpAnswer stalled = HttpAnswer::Text(QByteArray(1000, 's'));
     stalled.mode = HttpAnswer::Mode::StallAfterHeaders;
+    stalled.giveUpMs = 20000;
     const Case cases[] = {
-        {"no answer at all", HttpAnswer::WithMode(HttpAnswer::Mode::Silent), 300, 5000, 1 << 20, "没有应答"},
-        {"answer later than the total", late, 5000, 400, 1 << 20, "通信超过"},
-        {"body stops after the headers", stalled, 300, 800, 1 << 20, "通信超过"},
-        {"declared larger than the cap", big, 3000, 5000, 4096, "字节"},
-        {"undeclared larger than the cap", bigUndeclared, 3000, 5000, 4096, "字节"},
-        {"connection dropped", HttpAnswer::WithMode(HttpAnswer::Mode::Drop), 3000, 5000, 1 << 20, ""},
+        {"no answer at all", silent, 300, 5000, 1 << 20, "300毫秒内没有应答", true},
+        {"answer later than the total", late, 5000, 400, 1 << 20, "通信超过400毫秒", true},
+        {"body stops after the headers", stalled, 300, 800, 1 << 20, "通信超过800毫秒", true},
+        {"declared larger than the cap", big, 3000, 5000, 4096, "字节", false},
+        {"undeclared larger than the cap", bigUndeclared, 3000, 5000, 4096, "字节", false},
+        {"connection dropped", HttpAnswer::WithMode(HttpAnswer::Mode::Drop), 3000, 5000, 1 << 20, "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -164,15 +181,17 @@ TEST(HttpSend, FailedExchangesEndWithAnErrorInTime) {
         r.connectTimeoutMs = c.connectMs;
         r.totalTimeoutMs = c.totalMs;
         r.maxBytes = c.maxBytes;
-        QElapsedTimer clock;
-        clock.start();
         const HttpResponse res = HttpSend(r);
-        EXPECT_LT(clock.elapsed(), std::min(c.connectMs, c.totalMs) + 1500);
         EXPECT_FALSE(res.error.isEmpty());
         EXPECT_TRUE(res.error.contains(QString::fromUtf8(c.errorHas))) << res.error.toStdString();
         EXPECT_EQ(res.status, 0);
         EXPECT_TRUE(res.body.isEmpty());
         EXPECT_FALSE(res.ok());
+        if (c.timedOut) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.ended(0) != End::Open; }, 30000));
+            EXPECT_EQ(server.ended(0), End::ClosedByClient)
+                << "the exchange was ended by the server (its answer, or its giving up), not by the time-out";
+        }
     }
 }
 
@@ -251,6 +270,7 @@ TEST(HttpSend, TlsCertificatesAreVerified) {
 // The exchange without the wait: the caller's loop runs on, the answer comes later and
 // once, a cancel ends it as cancelled, and a deleted transfer calls nothing.
 TEST(HttpTransfer, AnswersLaterOnceAndCanBeCancelledOrDropped) {
+    using End = qv::test::HttpExchange::End;
     LoopbackHttpServer server;
     ASSERT_TRUE(server.isListening());
     server.setHandler([](const test::HttpExchange& e) {
@@ -271,7 +291,7 @@ TEST(HttpTransfer, AnswersLaterOnceAndCanBeCancelledOrDropped) {
     EXPECT_EQ(calls, 0) << "never from inside Start";
     EXPECT_TRUE(quick.Running());
     ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(PostedRun()) << "the event loop did not run what was posted";
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(quick.Running());
     EXPECT_TRUE(got.ok()) << got.error.toStdString();
@@ -279,10 +299,9 @@ TEST(HttpTransfer, AnswersLaterOnceAndCanBeCancelledOrDropped) {
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last(), 14);
 
-    // Cancelled while the server keeps it waiting: it ends at once, as cancelled.
+    // Cancelled while the server keeps it waiting (it answers at 3 s): it ends at once, as
+    // cancelled, the client closing the connection before the answer.
     calls = 0;
-    QElapsedTimer clock;
-    clock.start();
     platform::HttpTransfer slow(get(server.url(QStringLiteral("/slow"))));
     slow.Start([&](const HttpResponse& r) {
         ++calls;
@@ -290,18 +309,21 @@ TEST(HttpTransfer, AnswersLaterOnceAndCanBeCancelledOrDropped) {
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 2; }, 3000));
     slow.Cancel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 1000));
-    EXPECT_LT(clock.elapsed(), 2500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 10000));
     EXPECT_EQ(got.error, platform::HttpTransfer::CancelledError());
     EXPECT_TRUE(got.body.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.ended(1) != End::Open; }, 10000));
+    EXPECT_EQ(server.ended(1), End::ClosedByClient) << "the cancelled exchange went on to the answer";
 
-    // A transfer deleted while it runs calls nothing more.
+    // A transfer deleted while it runs ends its exchange and calls nothing more.
     calls = 0;
     auto* dropped = new platform::HttpTransfer(get(server.url(QStringLiteral("/slow"))));
     dropped->Start([&](const HttpResponse&) { ++calls; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() == 3; }, 3000));
     delete dropped;
-    QTest::qWait(3500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.ended(2) != End::Open; }, 10000));
+    EXPECT_EQ(server.ended(2), End::ClosedByClient) << "the deleted transfer's exchange went on to the answer";
+    ASSERT_TRUE(PostedRun()) << "the event loop did not run what was posted";
     EXPECT_EQ(calls, 0);
 
     // A transfer may be deleted by its own answer.

@@ -134,7 +134,9 @@ TEST(SessionManagerCookies, TheHeldFilesListenerCookiesAreFiledUnderTheConnectio
         if (!c.filed.isEmpty())
             after.removeAll(stale);
         EXPECT_EQ(readEntries(path), after);
-        if (c.filed.isEmpty()) {
+        if (c.mode == 0) {
+            EXPECT_FALSE(QFile::exists(path)) << "a file was made where there was none";
+        } else if (c.filed.isEmpty()) {
             EXPECT_EQ(contents(path), before) << "a file with nothing to file was written";
         }
         EXPECT_FALSE(QFile::exists(path + QStringLiteral("-n")));

@@ -164,23 +164,44 @@ void LoopbackHttpServer::readFrom(QTcpSocket* socket) {
         answer = HttpAnswer::Text("no answer scripted", 404);
     }
     m_requests.push_back(std::move(ex));
+    const size_t index = m_requests.size() - 1;
+    // The client's close seen before the server ended the exchange itself.
+    connect(socket, &QTcpSocket::disconnected, this, [this, index] { setEnd(index, HttpExchange::End::ClosedByClient); });
 
+    QPointer<QTcpSocket> guard(socket);
+    if (answer.giveUpMs > 0 &&
+        (answer.mode == HttpAnswer::Mode::Silent || answer.mode == HttpAnswer::Mode::StallAfterHeaders)) {
+        QTimer::singleShot(answer.giveUpMs, this, [this, guard, index] {
+            if (!guard || m_requests[index].end != HttpExchange::End::Open)
+                return;
+            setEnd(index, HttpExchange::End::GivenUpByServer);
+            guard->abort();
+        });
+    }
     if (answer.delayMs > 0) {
-        QPointer<QTcpSocket> guard(socket);
-        QTimer::singleShot(answer.delayMs, this, [this, guard, answer] {
+        QTimer::singleShot(answer.delayMs, this, [this, guard, index, answer] {
             if (guard)
-                respond(guard, answer);
+                respond(guard, index, answer);
         });
     } else {
-        respond(socket, answer);
+        respond(socket, index, answer);
     }
 }
 
-void LoopbackHttpServer::respond(QTcpSocket* socket, const HttpAnswer& answer) {
+void LoopbackHttpServer::setEnd(size_t index, HttpExchange::End end) {
+    if (m_requests[index].end == HttpExchange::End::Open)
+        m_requests[index].end = end;
+}
+
+void LoopbackHttpServer::respond(QTcpSocket* socket, size_t index, const HttpAnswer& answer) {
     using Mode = HttpAnswer::Mode;
+    // A client that closed its connection meanwhile gets nothing more.
+    if (m_requests[index].end != HttpExchange::End::Open)
+        return;
     if (answer.mode == Mode::Silent)
         return;
     if (answer.mode == Mode::Drop) {
+        setEnd(index, HttpExchange::End::Answered);
         socket->abort();
         return;
     }
@@ -197,6 +218,7 @@ void LoopbackHttpServer::respond(QTcpSocket* socket, const HttpAnswer& answer) {
         return;
     }
     socket->write(answer.body);
+    setEnd(index, HttpExchange::End::Answered);
     socket->disconnectFromHost();
 }
 

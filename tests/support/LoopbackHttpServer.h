@@ -3,7 +3,9 @@
 // test's own thread: the synchronous client waits in a local event loop, and that loop
 // serves this server's sockets. Each request is recorded and answered from a handler
 // or, without one, from a queue of scripted answers (404 when the queue is empty).
-// Every answer closes its connection.
+// Every answer closes its connection. How each exchange ended, as the server saw it, is
+// kept with its request: a test tells an exchange its client broke off from one the server
+// ended, without a clock.
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -13,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 class QTcpServer;
@@ -31,6 +34,11 @@ struct HttpExchange {
     QByteArray query;   // "x=1" (still percent-encoded)
     HttpHeaderList headers;
     QByteArray body;
+    // How the exchange ended: still open; the server did what its answer says (sent it whole,
+    // or dropped the connection); the client closed the connection before that; or the
+    // server gave up on a client that kept it open (HttpAnswer::giveUpMs).
+    enum class End { Open, Answered, ClosedByClient, GivenUpByServer };
+    End end = End::Open;
 
     QByteArray header(const QByteArray& name) const;
     // A query item decoded ("" when absent).
@@ -38,6 +46,11 @@ struct HttpExchange {
     // An item of an "application/x-www-form-urlencoded" body, decoded.
     QString formItem(const QString& key) const;
 };
+
+inline void PrintTo(HttpExchange::End end, std::ostream* out) {
+    const char* const names[] = {"open", "answered", "closed by the client", "given up by the server"};
+    *out << names[int(end)];
+}
 
 // What the server does with one request.
 struct HttpAnswer {
@@ -52,6 +65,9 @@ struct HttpAnswer {
     HttpHeaderList headers;
     QByteArray body;
     int delayMs = 0;               // wait this long before answering
+    // Silent and StallAfterHeaders: close the connection this long after the request came
+    // (0: never), so that a client that waits on such a server for good still ends.
+    int giveUpMs = 0;
     bool sendContentLength = true; // false: the body ends when the connection closes
 
     static HttpAnswer Json(const QByteArray& body, int status = 200);
@@ -79,6 +95,10 @@ public:
     void setHandler(std::function<HttpAnswer(const HttpExchange&)> handler) { m_handler = std::move(handler); }
 
     const std::vector<HttpExchange>& requests() const { return m_requests; }
+    // How the exchange of request `index` ended so far (requests()[index].end).
+    HttpExchange::End ended(size_t index) const {
+        return index < m_requests.size() ? m_requests[index].end : HttpExchange::End::Open;
+    }
     // How many queued answers were not used.
     size_t pending() const { return m_queue.size(); }
 
@@ -86,7 +106,8 @@ private:
     void listen();
     void accept();
     void readFrom(QTcpSocket* socket);
-    void respond(QTcpSocket* socket, const HttpAnswer& answer);
+    void respond(QTcpSocket* socket, size_t index, const HttpAnswer& answer);
+    void setEnd(size_t index, HttpExchange::End end);
 
     QTcpServer* m_server = nullptr; // child of this
     bool m_tls = false;

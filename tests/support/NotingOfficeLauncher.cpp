@@ -2,11 +2,14 @@
 
 #include "support/HeldProcess.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 
 #include <csignal>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace qv::test {
 
@@ -22,9 +25,16 @@ NotingOfficeLauncher::NotingOfficeLauncher(bool stays) : m_stays(stays) {
     script.write(text.toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_opened = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_opened >= 0 && ::inotify_add_watch(m_opened, QFile::encodeName(Path()).constData(), IN_OPEN) < 0) {
+        ::close(m_opened);
+        m_opened = -1;
+    }
 }
 
 NotingOfficeLauncher::~NotingOfficeLauncher() {
+    if (m_opened >= 0)
+        ::close(m_opened);
     if (!m_stays)
         return;
     // Only a start that still stays: a process that ended may have passed its number on.
@@ -44,12 +54,34 @@ QStringList NotingOfficeLauncher::noted() const {
 int NotingOfficeLauncher::Starts(int expected) const {
     QElapsedTimer waited;
     waited.start();
-    for (;;) {
-        const int count = int(noted().size());
-        if (count >= expected || waited.elapsed() > 5000)
-            return count;
+    while (int(noted().size()) < expected && waited.elapsed() < 5000)
         QThread::msleep(50);
+    // A start still running the launcher has yet to write its note.
+    while (running() && waited.elapsed() < 10000)
+        QThread::msleep(50);
+    return int(noted().size());
+}
+
+bool NotingOfficeLauncher::Run() const {
+    // Without the kernel's notes, whatever was noted.
+    if (m_opened < 0)
+        return Starts(0) > 0;
+    alignas(inotify_event) char events[4096];
+    while (::read(m_opened, events, sizeof events) > 0)
+        m_run = true;
+    return m_run;
+}
+
+bool NotingOfficeLauncher::running() const {
+    // The shell that runs the launcher has its path among its arguments.
+    const QByteArray path = '\0' + QFile::encodeName(Path()) + '\0';
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& pid : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile command(proc.filePath(pid + QStringLiteral("/cmdline")));
+        if (pid.toInt() > 0 && command.open(QIODevice::ReadOnly) && (command.readAll() + '\0').contains(path))
+            return true;
     }
+    return false;
 }
 
 QList<pid_t> NotingOfficeLauncher::Processes() const {
