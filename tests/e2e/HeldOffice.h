@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <vector>
 #include <xcb/xcb.h>
 
@@ -28,13 +30,28 @@ public:
     virtual void LetGo() = 0;
 };
 
+// The office's processes a test stopped, sent on again when let go.
+class HeldOfficeProcesses : public SlowOffice {
+public:
+    ~HeldOfficeProcesses() override { HeldOfficeProcesses::LetGo(); }
+    bool Holds() override { return !m_held.empty(); }
+    void LetGo() override {
+        for (const test::HeldProcess& process : m_held)
+            process.Signal(SIGCONT);
+        m_held.clear();
+    }
+
+protected:
+    std::vector<test::HeldProcess> m_held;
+};
+
 // The office launched on `pipe`, held still from its launch on: each of its processes
 // stopped as soon as it shows (the launcher, and the office should the launcher have made it
 // already). Only those: the program's own fork that launched it must go on to its end.
-class HeldAtLaunch final : public SlowOffice {
+class HeldAtLaunch final : public HeldOfficeProcesses {
 public:
-    explicit HeldAtLaunch(const QString& pipe) {
-        const QDeadlineTimer deadline(120000);
+    explicit HeldAtLaunch(const QString& pipe, int ms = 120000) {
+        const QDeadlineTimer deadline(ms);
         while (m_held.empty() && !deadline.hasExpired()) {
             hold(pipe);
             QThread::msleep(10);
@@ -44,13 +61,6 @@ public:
             QThread::msleep(20);
             hold(pipe);
         }
-    }
-    ~HeldAtLaunch() override { LetGo(); }
-    bool Holds() override { return !m_held.empty(); }
-    void LetGo() override {
-        for (const test::HeldProcess& process : m_held)
-            process.Signal(SIGCONT);
-        m_held.clear();
     }
     // Ends the launch before it listened, as an office that crashed as it started ends: its
     // process group is killed while the processes held still hold the group's number. The
@@ -67,18 +77,18 @@ private:
             if (!test::PidsOf(m_held).contains(process.Pid()) && process.Signal(SIGSTOP))
                 m_held.push_back(std::move(process));
     }
-
-    std::vector<test::HeldProcess> m_held;
 };
 
 // The changes of the window manager's client list, read as events on a connection of its own
 // as they come: a loop of questions, answered late by a server busy drawing for the office,
 // would see a window long after it came. `listed` is called at each change with the office's
 // processes on `pipe` (and their groups), and a question for the managed window one of them
-// made (0 for none); waits up to `ms` until it answers true. Whether it did.
+// made (0 for none); waits up to `ms` until it answers true. Whether it did. `watching` is
+// called once the changes are watched.
 using OfficeListed =
     std::function<bool(const QList<pid_t>& office, const std::function<xcb_window_t()>& windowOfOffice)>;
-inline bool WatchOfficeListed(const QString& pipe, int ms, const OfficeListed& listed) {
+inline bool WatchOfficeListed(const QString& pipe, int ms, const OfficeListed& listed,
+                              const std::function<void()>& watching = {}) {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const auto disconnect = qScopeGuard([c] { xcb_disconnect(c); });
     if (xcb_connection_has_error(c))
@@ -113,7 +123,10 @@ inline bool WatchOfficeListed(const QString& pipe, int ms, const OfficeListed& l
     };
     const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &events);
-    xcb_flush(c);
+    // Once the server has taken the mask: a change made after it is an event of ours.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    if (watching)
+        watching();
     const QDeadlineTimer deadline(ms);
     while (!deadline.hasExpired() && !xcb_connection_has_error(c)) {
         xcb_generic_event_t* event = xcb_poll_for_event(c);
@@ -136,34 +149,44 @@ inline bool WatchOfficeListed(const QString& pipe, int ms, const OfficeListed& l
 // The office launched on `pipe`, held still the moment the window manager takes a window of
 // it: at each change of the window manager's client list its processes are stopped, and let
 // go again unless the list names a window of theirs.
-class HeldWhenShown final : public SlowOffice {
+class HeldWhenShown final : public HeldOfficeProcesses {
 public:
-    // Waits up to `ms` for such a window.
-    HeldWhenShown(const QString& pipe, int ms) {
-        WatchOfficeListed(pipe, ms, [this, &pipe](const QList<pid_t>&, const auto& windowOfOffice) {
-            for (test::HeldProcess& process :
-                 test::HoldFound([&] { return test::WithTheirGroups(OfficesOnPipe(pipe)); }))
-                if (process.Signal(SIGSTOP))
-                    m_held.push_back(std::move(process));
-            m_window = windowOfOffice();
-            if (!m_window)
-                LetGo();
-            return m_window != 0;
-        });
-    }
-    ~HeldWhenShown() override { LetGo(); }
-    bool Holds() override { return !m_held.empty(); }
-    void LetGo() override {
-        for (const test::HeldProcess& process : m_held)
-            process.Signal(SIGCONT);
-        m_held.clear();
+    // Waits up to `ms` for such a window; `launch`, the office held at its launch until then, is
+    // let go once the window manager's list is watched.
+    HeldWhenShown(const QString& pipe, int ms, SlowOffice* launch = nullptr) {
+        WatchOfficeListed(
+            pipe, ms,
+            [this, &pipe](const QList<pid_t>&, const auto& windowOfOffice) {
+                for (test::HeldProcess& process :
+                     test::HoldFound([&] { return test::WithTheirGroups(OfficesOnPipe(pipe)); }))
+                    if (process.Signal(SIGSTOP))
+                        m_held.push_back(std::move(process));
+                m_window = windowOfOffice();
+                if (!m_window)
+                    LetGo();
+                return m_window != 0;
+            },
+            [launch] {
+                if (launch)
+                    launch->LetGo();
+            });
     }
     // The office's window the window manager took, 0 when none came.
     xcb_window_t Window() const { return m_window; }
 
 private:
-    std::vector<test::HeldProcess> m_held;
     xcb_window_t m_window = 0;
 };
+
+// `open` run while the office it launches on `pipe` is held still at its launch: a program
+// slow to show what it opens (a sanitizer's build) would let the office run on meanwhile, past
+// the moment a test means to hold it at. What `open` returned; `launch` holds the office then.
+template <class Open>
+auto WithTheLaunchHeld(const QString& pipe, std::unique_ptr<HeldAtLaunch>& launch, Open open) {
+    std::thread holding([&] { launch = std::make_unique<HeldAtLaunch>(pipe, 60000); });
+    const auto opened = open();
+    holding.join();
+    return opened;
+}
 
 } // namespace qv::e2e

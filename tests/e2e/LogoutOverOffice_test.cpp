@@ -38,6 +38,16 @@ protected:
         return env;
     }
 
+    // 关联Excel数据 with no office running, and a second for the user to see the start centre
+    // it put in front.
+    void startCentreInFront(xcb_window_t& centre) {
+        ASSERT_NE(openDataSource(), 0u) << "no data-source dialog: " << order().toStdString();
+        centre = waitForOfficeWindow(120000);
+        ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
+        ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000))
+            << "the start centre is not in front: " << seen();
+        Pause(1000);
+    }
     std::string events() const { return manager.events().join(QStringLiteral(" ")).toStdString(); }
     std::string seen() { return (order() + QStringLiteral("; active: ") + x.name(x.active())).toStdString(); }
 
@@ -47,13 +57,8 @@ protected:
 TEST_F(LogoutOverOffice, TheHostsQuestionComesInFrontOfTheStartCentreWithTheKeyboard) {
     ASSERT_NO_FATAL_FAILURE(changeTheDrawing());
     const QString document = x.name(host).section(QStringLiteral("* - "), 0, 0);
-    const xcb_window_t dialog = openDataSource();
-    ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
-    const xcb_window_t centre = waitForOfficeWindow(120000);
-    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000))
-        << "the start centre is not in front: " << seen();
-    Pause(1000);
+    xcb_window_t centre = 0;
+    ASSERT_NO_FATAL_FAILURE(startCentreInFront(centre));
 
     manager.logout();
     const xcb_window_t question = x.waitFor(document, 20000);
@@ -89,12 +94,8 @@ TEST_F(LogoutOverOffice, TheHostsQuestionComesInFrontOfTheStartCentreWithTheKeyb
 // in the window manager's top layer after the program had ended, over every window of the
 // user's. A window the program lifted goes back among the others on every road out.
 TEST_F(LogoutOverOffice, WithNothingToSaveTheStartCentreLeavesTheTopLayerWithTheProgram) {
-    ASSERT_NE(openDataSource(), 0u) << "no data-source dialog: " << order().toStdString();
-    const xcb_window_t centre = waitForOfficeWindow(120000);
-    ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
-    ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000))
-        << "the start centre is not in front: " << seen();
-    Pause(1000);
+    xcb_window_t centre = 0;
+    ASSERT_NO_FATAL_FAILURE(startCentreInFront(centre));
 
     manager.logout();
     ASSERT_TRUE(WaitUntil([&] { return manager.diedSent(); }, 20000))

@@ -141,12 +141,14 @@ TEST_F(OfficeInFront, TheStartCentreAndItsOpenDialogLieAboveTheProgramWithTheKey
 // a window of another program (the file manager the user may open the workbook from), the
 // office leaves the top layer and lies under that window.
 TEST_F(OfficeInFront, LinkingExcelDataAloneShowsTheStartCentreOverItsDialogUntilTheUserTurnsToAnotherProgram) {
-    const xcb_window_t dialog = openDataSource();
+    std::unique_ptr<HeldAtLaunch> launch;
+    const xcb_window_t dialog = WithTheLaunchHeld(pipe, launch, [&] { return openDataSource(); });
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    ASSERT_TRUE(launch->Holds()) << "关联Excel数据 started no office: " << order().toStdString();
     // Held still as it shows, as a loaded machine may hold it: the office goes on with its own
     // start after showing its start centre (drawing tests, which a software X server works on
     // for seconds, answering the window manager late meanwhile).
-    HeldWhenShown held(pipe, 120000);
+    HeldWhenShown held(pipe, 120000, launch.get());
     const xcb_window_t centre = held.Window();
     ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return aboveTheProgram(centre) && inFront(centre); }, 10000)) << seen();
@@ -211,10 +213,12 @@ TEST_F(OfficeInFront, TheUserTurningBackAfterTheWindowManagerHandedTheKeyboardBa
     x.pointTo(x.geometry(main).center());
     Pause(300);
     idlePointer = x.pointerPicture();
-    const xcb_window_t dialog = openDataSource();
+    std::unique_ptr<HeldAtLaunch> launch;
+    const xcb_window_t dialog = WithTheLaunchHeld(pipe, launch, [&] { return openDataSource(); });
     ASSERT_NE(dialog, 0u) << "no data-source dialog: " << order().toStdString();
+    ASSERT_TRUE(launch->Holds()) << "关联Excel数据 started no office: " << order().toStdString();
     // Held still as it shows (see above), and let go once the user has turned back.
-    HeldWhenShown held(pipe, 120000);
+    HeldWhenShown held(pipe, 120000, launch.get());
     const xcb_window_t centre = held.Window();
     ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000)) << seen();

@@ -167,15 +167,16 @@ TEST_P(OfficeStartWait, HotKeyThreeEndsTheProgramWithZero) {
 using GivenUpStart = ProgramWithOffice;
 
 TEST_F(GivenUpStart, TheOfficeComesWithoutTheKeyboardAndTheNextLinkShowsIt) {
-    ASSERT_NE(openDataSource(), 0u) << "no data-source dialog: " << order().toStdString();
+    std::unique_ptr<HeldAtLaunch> held;
+    ASSERT_NE(WithTheLaunchHeld(pipe, held, [&] { return openDataSource(); }), 0u)
+        << "no data-source dialog: " << order().toStdString();
     const xcb_window_t vardata = x.find(kVariableData);
-    HeldAtLaunch held(pipe);
-    ASSERT_TRUE(held.Holds()) << "关联Excel数据 started no office: " << order().toStdString();
+    ASSERT_TRUE(held->Holds()) << "关联Excel数据 started no office: " << order().toStdString();
     Pause(1000);
     x.keys({kEscape});
     ASSERT_TRUE(WaitUntil([&] { return x.find(kDataSource) == 0; }, 10000))
         << "Escape left the dialog: " << order().toStdString();
-    held.LetGo();
+    held->LetGo();
     ASSERT_TRUE(WaitUntil([&] { return officeListens(); }, 120000))
         << "the office did not come up after the dialog was put away: " << order().toStdString();
     // The program took half a minute at most to show an office it still waited for.
@@ -358,8 +359,11 @@ INSTANTIATE_TEST_SUITE_P(
 using FirstStartCentre = ProgramWithOffice;
 
 TEST_F(FirstStartCentre, ComesInFrontAsTheOfficeShowsItBeforeTheOfficeAnswers) {
-    ASSERT_NE(openDataSource(), 0u) << "no data-source dialog: " << order().toStdString();
-    HeldWhenShown held(pipe, 120000);
+    std::unique_ptr<HeldAtLaunch> launch;
+    ASSERT_NE(WithTheLaunchHeld(pipe, launch, [&] { return openDataSource(); }), 0u)
+        << "no data-source dialog: " << order().toStdString();
+    ASSERT_TRUE(launch->Holds()) << "关联Excel数据 started no office: " << order().toStdString();
+    HeldWhenShown held(pipe, 120000, launch.get());
     const xcb_window_t centre = held.Window();
     ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
     EXPECT_FALSE(officeListens()) << "the office answered on the pipe before its start centre showed";
