@@ -52,6 +52,7 @@ TEST_F(OfficePipeOwner, LinkingTheDataNeverCallsAListenerOfAnotherAccountOnThePi
     ASSERT_NE(dialog, 0u) << "the data-source dialog did not come: " << order().toStdString();
     EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 30000))
         << "no message came: " << order().toStdString();
+    EXPECT_TRUE(other.CaughtUp()) << "the listener took no connection of the test's";
     EXPECT_EQ(other.Connections(), 0) << "the program called another account's listener";
     EXPECT_EQ(other.Bytes(), 0) << "the program sent its handshake to another account's listener";
     EXPECT_TRUE(OfficesOnPipe(pipe).isEmpty()) << "an office was launched onto a name another account holds";
@@ -130,6 +131,7 @@ TEST_P(SingleInstanceOfAnotherAccount, LinkingTheDataStartsNoOfficeOntoIt) {
     EXPECT_TRUE(launched.isEmpty()) << launched.size() << " processes of a launch onto the name, the first: "
                                     << (first.open(QIODevice::ReadOnly) ? first.readAll().replace('\0', ' ') : "gone")
                                            .toStdString();
+    EXPECT_TRUE(other.CaughtUp()) << "the listener took no connection of the test's";
     EXPECT_EQ(other.Connections(), 0) << "another account's single instance was called";
     EXPECT_EQ(other.Bytes(), 0) << "the start's arguments went to another account's listener";
 }
@@ -222,11 +224,20 @@ TEST_P(NameTakenAfterTheLaunch, TheLaunchedOfficeDoesNotOutliveTheStartSpinning)
             10000))
             << "the user's office went on calling the listener (" << last << " times in all)";
     }
+    // Counted once the listener has taken every call made so far: a call the launch made just
+    // before it was ended may be taken a moment later.
+    ASSERT_TRUE(other->CaughtUp()) << "the listener took no connection of the test's";
     const int before = other->Connections();
     Pause(3000);
-    const int after = other->Connections();
+    ASSERT_TRUE(other->CaughtUp()) << "the listener took no connection of the test's";
+    const QList<pid_t> callers = other->Callers();
+    const int after = int(callers.size());
+    QStringList late;
+    for (qsizetype i = before; i < callers.size(); ++i)
+        late << QString::number(callers[i]);
     EXPECT_EQ(after - before, 0) << "the listener was called " << after - before << " times in 3 s after the message ("
-                                 << after << " in all)";
+                                 << after << " in all; by " << late.join(u' ').toStdString() << ", the program is "
+                                 << program.processId() << ")";
     if (GetParam().takenBy == TakenBy::TheUsersRunningOffice) {
         EXPECT_TRUE(usersOffice.runs()) << "the user's office was ended";
     }
@@ -363,6 +374,7 @@ TEST_P(LaunchEndedBeforeItListened, TheUsersProgramThatTookItsGroupsNumberLives)
     if (GetParam().by == GivenUp::NameTaken) {
         EXPECT_TRUE(WaitUntil([&] { return !messageBoxes().empty(); }, 60000))
             << "no message came: " << order().toStdString();
+        EXPECT_TRUE(other->CaughtUp()) << "the listener took no connection of the test's";
         EXPECT_EQ(other->Connections(), 0) << "an office called another account's listener";
     } else {
         ASSERT_TRUE(WaitUntil([&] { return x.active() == dialog; }, 10000)) << order().toStdString();

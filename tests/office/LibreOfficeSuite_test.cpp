@@ -346,6 +346,7 @@ TEST_F(LibreOfficeSuiteTest, APipeNameOfAnotherAccountIsNeitherCalledNorStartedO
         };
         LibreOfficeSuite suite(options);
         const QString failure = failureOf([&] { suite.AttachExcel(); });
+        EXPECT_TRUE(other.CaughtUp()) << "the listener took no connection of the test's";
         EXPECT_EQ(other.Connections(), 0) << "another account's listener was called";
         EXPECT_EQ(other.Bytes(), 0);
         EXPECT_FALSE(launcher.Run()) << "an office was launched onto a name another account holds";
@@ -403,6 +404,7 @@ TEST_F(LibreOfficeSuiteTest, NoOfficeIsStartedOntoASingleInstanceOfAnotherAccoun
         LibreOfficeSuite suite(options);
         const QString failure = failureOf([&] { suite.AttachExcel(); });
         EXPECT_FALSE(launcher.Run()) << "an office was started onto another account's single instance";
+        EXPECT_TRUE(other.CaughtUp()) << "the listener took no connection of the test's";
         EXPECT_EQ(other.Connections(), 0) << "another account's listener was called";
         EXPECT_EQ(other.Bytes(), 0);
         EXPECT_TRUE(failure.contains(QFile::decodeName(path)) && failure.contains(QStringLiteral("另一个账户 nobody")))

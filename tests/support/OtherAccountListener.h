@@ -11,9 +11,14 @@
 // any account binds one that is free), it holds the name while it runs.
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QProcess>
 #include <QStringList>
 
+#include <cstddef>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace qv::test {
@@ -25,7 +30,7 @@ public:
     OtherAccountListener(const QByteArray& path, bool listens, const QByteArray& answer)
         : OtherAccountListener(path, listens, File, answer) {}
     OtherAccountListener(const QByteArray& path, bool listens, Name name = File, const QByteArray& answer = {})
-        : m_path(path), m_name(name) {
+        : m_path(path), m_name(name), m_listens(listens) {
         m_process.start(QStringLiteral("setpriv"),
                         {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
                          QStringLiteral("/usr/bin/python3"), QStringLiteral("-c"), QString::fromLatin1(kScript),
@@ -53,8 +58,47 @@ public:
     // Whether it listens, or has left its file.
     bool Ready() const { return m_ready; }
     QString Errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-    // The connections it took, and the bytes sent to it, so far.
-    int Connections() { return int(lines("connection").size()); }
+    // The connections it took, and the bytes sent to it, so far (the test's own looks below
+    // not counted).
+    int Connections() { return int(Callers().size()); }
+    // The process that made each of those connections, in the order they were taken.
+    QList<pid_t> Callers() {
+        QList<pid_t> callers;
+        for (const QByteArray& line : lines("connection "))
+            if (const pid_t pid = pid_t(line.mid(11).toInt()); pid != ::getpid())
+                callers << pid;
+        return callers;
+    }
+    // Whether it has taken, and told, every connection made before this call: a connection of
+    // the test's own is made and awaited, and connections are taken in the order they were
+    // made. A caller that connected just before it ended is counted once it is taken. One that
+    // does not listen takes none.
+    bool CaughtUp(int ms = 20000) {
+        if (!m_listens)
+            return true;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const int offset = m_name == AbstractName ? 1 : 0;
+        if (m_path.size() + offset >= int(sizeof address.sun_path)) {
+            ::close(fd);
+            return false;
+        }
+        std::memcpy(address.sun_path + offset, m_path.constData(), size_t(m_path.size()));
+        const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + m_path.size());
+        const QByteArray mine = "connection " + QByteArray::number(::getpid());
+        const qsizetype before = lines(mine).size();
+        bool taken = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+        const QDeadlineTimer deadline(ms);
+        while (taken && lines(mine).size() == before) {
+            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+                taken = false;
+        }
+        ::close(fd);
+        return taken;
+    }
     qint64 Bytes() {
         qint64 total = 0;
         for (const QByteArray& line : lines("bytes "))
@@ -73,7 +117,7 @@ public:
 
 private:
     static constexpr char kScript[] = R"(
-import socket, sys, threading
+import socket, struct, sys, threading
 s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
 s.bind(("\0" if sys.argv[3] == "abstract" else "") + sys.argv[1])
 s.listen(64)
@@ -97,7 +141,8 @@ def take(c):
 print("listening", flush=True)
 while True:
     c, _ = s.accept()
-    say("connection")
+    pid, _, _ = struct.unpack("3i", c.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i")))
+    say("connection %d" % pid)
     threading.Thread(target=take, args=(c,), daemon=True).start()
 )";
 
@@ -117,6 +162,7 @@ while True:
 
     QByteArray m_path;
     Name m_name;
+    bool m_listens;
     QProcess m_process;
     QByteArray m_output;
     bool m_ready = false;
