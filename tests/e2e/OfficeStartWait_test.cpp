@@ -126,6 +126,11 @@ TEST_P(OfficeStartWait, HotKeyZeroPutsTheToolWindowsAwayWhileTheOfficeIsHeld) {
     hotKeyZero();
     EXPECT_TRUE(WaitUntil([&] { return x.find(caption) == 0; }, 20000))
         << "hot key 0 did not act while the office started: " << order().toStdString();
+    // Let go once the windows hot key 0 put away are gone and the keyboard has settled: the
+    // office, held in its first moments, may be just about to read a window it saw (the
+    // window with the keyboard), and dies of Xlib's default error handler when that window
+    // went meanwhile, before it installed its own.
+    EXPECT_TRUE(x.caughtUp(host)) << "the program did not answer the desktop's ping";
     office->LetGo();
     if (GetParam().request == Request::LinkTheData) {
         // The start went on: its start centre comes for the user.
