@@ -83,10 +83,11 @@ QStringList commandOf(pid_t pid) {
     return args;
 }
 
-} // namespace
-
-void EndOfficesOnPipe(const QString& pipe) {
+// One look and what it found ended; false when it found none.
+bool endOfficesFound(const QString& pipe) {
     const QList<pid_t> offices = OfficesOnPipe(pipe);
+    if (offices.isEmpty())
+        return false;
     // Held by the kernel's handles, so that the signals reach them and nothing that got their
     // numbers after they ended.
     const std::vector<test::HeldProcess> theirs =
@@ -106,6 +107,17 @@ void EndOfficesOnPipe(const QString& pipe) {
         process.Signal(SIGKILL);
     test::WaitUntilHeldEnded(theirs, 5000);
     RemoveDeadSocketFiles(sockets);
+    return true;
+}
+
+} // namespace
+
+void EndOfficesOnPipe(const QString& pipe) {
+    // A launcher may make its office between a look and the signals: looked for again until
+    // a look finds none.
+    for (int round = 0; round < 10; ++round)
+        if (!endOfficesFound(pipe))
+            return;
 }
 
 bool OwnOffice::start(const QString& program, const QStringList& args, bool withoutNetwork) {

@@ -504,13 +504,22 @@ QByteArray firstWords(const QByteArray& path) {
 
 // The offices on `pipe` killed, and the socket files they listened on removed.
 void killOfficesOn(const QString& pipe) {
-    const std::vector<test::HeldProcess> offices =
-        test::HoldFound([&] { return test::WithTheirGroups(test::OfficesOnPipe(pipe)); });
-    const QStringList sockets = test::ListenedSocketFiles(test::PidsOf(offices));
-    for (const test::HeldProcess& office : offices)
-        office.Signal(SIGKILL);
-    test::WaitUntilHeldEnded(offices, 5000);
-    test::RemoveDeadSocketFiles(sockets);
+    // Held still before they are ended, and looked for again until a look finds none: a
+    // launcher makes its office a moment after the look may have found only the launcher, and
+    // that office, left running, would hold the test's output open long after the test.
+    for (int round = 0; round < 10; ++round) {
+        const std::vector<test::HeldProcess> offices =
+            test::HoldFound([&] { return test::WithTheirGroups(test::OfficesOnPipe(pipe)); });
+        if (offices.empty())
+            return;
+        for (const test::HeldProcess& office : offices)
+            office.Signal(SIGSTOP);
+        const QStringList sockets = test::ListenedSocketFiles(test::PidsOf(offices));
+        for (const test::HeldProcess& office : offices)
+            office.Signal(SIGKILL);
+        test::WaitUntilHeldEnded(offices, 5000);
+        test::RemoveDeadSocketFiles(sockets);
+    }
 }
 
 } // namespace
@@ -893,10 +902,14 @@ TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsItsOwnOfficeStillStarting) {
     };
     auto suite = std::make_unique<LibreOfficeSuite>(options);
     EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
-    ASSERT_FALSE(processesHolding(mark).isEmpty()) << "no office was started";
-    suite.reset();
+    // The start goes on: from the profile's set-up run, which may end just now, to the office.
     QElapsedTimer waited;
     waited.start();
+    while (processesHolding(mark).isEmpty() && waited.elapsed() < 30000)
+        QThread::msleep(20);
+    ASSERT_FALSE(processesHolding(mark).isEmpty()) << "no office was started";
+    suite.reset();
+    waited.restart();
     while (!processesHolding(mark).isEmpty() && waited.elapsed() < 5000)
         QThread::msleep(100);
     EXPECT_TRUE(processesHolding(mark).isEmpty()) << "the suite's own office outlived it";
