@@ -375,8 +375,9 @@ TEST_F(FirstStartCentre, ComesInFrontAsTheOfficeShowsItBeforeTheOfficeAnswers) {
     // The office listens a moment after the window manager has taken its start centre; a
     // sanitizer's build of this test takes longer to find the office's processes and hold them
     // (4 of 4 runs), so that only the start centre in front is checked there.
-    if (!qv::test::kSanitizerBuild)
+    if (!qv::test::kSanitizerBuild) {
         EXPECT_FALSE(officeListens()) << "the office answered on the pipe before its start centre showed";
+    }
     EXPECT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000))
         << "the start centre, its office held still, did not come in front: " << order().toStdString()
         << "; active: " << x.name(x.active()).toStdString();
