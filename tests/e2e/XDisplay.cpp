@@ -532,6 +532,15 @@ void XDisplay::type(const QString& text) {
         Pause(40);
         stroke(code, false);
     }
+    // A client reads a key by the map it has when it handles the key: one busy meanwhile (a
+    // sanitizer's build of the program) read the spare keys after they were given back, and
+    // lost those characters. Given back once the window with the keyboard has answered a
+    // ping sent after them.
+    if (!remapped.empty()) {
+        sync();
+        if (const xcb_window_t typedInto = active())
+            answersPing(typedInto, 10000);
+    }
     const std::vector<xcb_keysym_t> none(std::size_t(per), 0);
     for (xcb_keycode_t code : remapped)
         xcb_change_keyboard_mapping(m_c, 1, code, uint8_t(per), none.data());
