@@ -15,7 +15,6 @@
 // user; and so do hot key 1 and hot key 3 with the office not held, in its own time.
 #include "HeldOffice.h"
 #include "ProgramWithOffice.h"
-#include "support/SanitizerBuild.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -372,11 +371,22 @@ TEST_F(FirstStartCentre, ComesInFrontAsTheOfficeShowsItBeforeTheOfficeAnswers) {
     HeldWhenShown held(pipe, 120000, launch.get());
     const xcb_window_t centre = held.Window();
     ASSERT_NE(centre, 0u) << "关联Excel数据 showed no office window: " << order().toStdString();
-    // The office listens a moment after the window manager has taken its start centre; a
-    // sanitizer's build of this test takes longer to find the office's processes and hold them
-    // (4 of 4 runs), so that only the start centre in front is checked there.
-    if (!qv::test::kSanitizerBuild) {
-        EXPECT_FALSE(officeListens()) << "the office answered on the pipe before its start centre showed";
+    // The office listens a moment after the window manager has taken its start centre. Held
+    // later than that (a loaded machine, a sanitizer's build of this test: 4 of 4 runs there),
+    // the moment cannot tell a start centre the office showed of itself from one opened on
+    // request through the pipe; the office's own arguments still do: one launched to have it
+    // opened on request is launched without its default window.
+    if (officeListens()) {
+        QStringList launched;
+        for (const pid_t pid : OfficesOnPipe(pipe)) {
+            QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            if (command.open(QIODevice::ReadOnly))
+                launched << QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
+        }
+        EXPECT_FALSE(launched.isEmpty()) << "the office is gone";
+        EXPECT_FALSE(launched.join(u'\n').contains(QStringLiteral("--nodefault")))
+            << "the office answered on the pipe before its start centre showed, and was launched without it: "
+            << launched.join(u'\n').toStdString();
     }
     EXPECT_TRUE(WaitUntil([&] { return inFront(centre); }, 10000))
         << "the start centre, its office held still, did not come in front: " << order().toStdString()

@@ -17,8 +17,4 @@ inline constexpr bool kSanitizerHeap = false;
 inline constexpr bool kSanitizerHeap = false;
 #endif
 
-// A sanitizer's build of the tests themselves: their own code runs several times slower, too
-// slow for a moment another program passes within a fraction of a second.
-inline constexpr bool kSanitizerBuild = kSanitizerHeap;
-
 } // namespace qv::test
