@@ -72,53 +72,7 @@ QStringList OfficeWindows(XDisplay& x, int ms) {
     return found;
 }
 
-namespace {
-
-QStringList commandOf(pid_t pid) {
-    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
-    QStringList args;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray& arg : file.readAll().split('\0'))
-            args << QString::fromLocal8Bit(arg);
-    return args;
-}
-
-// One look and what it found ended; false when it found none.
-bool endOfficesFound(const QString& pipe) {
-    const QList<pid_t> offices = OfficesOnPipe(pipe);
-    if (offices.isEmpty())
-        return false;
-    // Held by the kernel's handles, so that the signals reach them and nothing that got their
-    // numbers after they ended.
-    const std::vector<test::HeldProcess> theirs =
-        test::HoldFound([&] { return test::WithTheirGroups(OfficesOnPipe(pipe)); });
-    // Held still while their socket files are read, and ended so: an office still starting
-    // (a test that ends while the program waits for it) makes its pipes meanwhile, also
-    // while it handles a request to end, and one made after the list was read would be left
-    // behind. Its pipe on `pipe` is noted by name too, as it may be bound and not listened
-    // on yet. Ended by a signal, it removes none of them itself.
-    for (const test::HeldProcess& process : theirs)
-        process.Signal(SIGSTOP);
-    QStringList sockets = ListenedSocketFiles(test::PidsOf(theirs)) + test::OfficeSocketFiles(pipe, {});
-    // Those not made yet are found by their names.
-    for (const pid_t pid : offices)
-        sockets << OfficeSocketFilesOfCommand(commandOf(pid));
-    for (const test::HeldProcess& process : theirs)
-        process.Signal(SIGKILL);
-    test::WaitUntilHeldEnded(theirs, 5000);
-    RemoveDeadSocketFiles(sockets);
-    return true;
-}
-
-} // namespace
-
-void EndOfficesOnPipe(const QString& pipe) {
-    // A launcher may make its office between a look and the signals: looked for again until
-    // a look finds none.
-    for (int round = 0; round < 10; ++round)
-        if (!endOfficesFound(pipe))
-            return;
-}
+void EndOfficesOnPipe(const QString& pipe) { test::EndOfficesOnPipe(pipe, OfficeSocketFilesOfCommand); }
 
 bool OwnOffice::start(const QString& program, const QStringList& args, bool withoutNetwork) {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);

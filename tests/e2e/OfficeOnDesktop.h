@@ -34,8 +34,8 @@ QStringList OfficeSocketFilesOfCommand(const QStringList& args);
 
 // The offices the program started on the office pipe `pipe`, whoever started them.
 using test::OfficesOnPipe;
-// Ends them (asked first, then killed), so that no office the program started outlives the
-// test.
+// Ends them (test::EndOfficesOnPipe, with the socket files named by their command lines),
+// so that no office the program started outlives the test.
 void EndOfficesOnPipe(const QString& pipe);
 
 // An office of the test's own, in a process group of its own that dies with the test

@@ -6,6 +6,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <xcb/xfixes.h>
 #include <xcb/xtest.h>
 
@@ -338,6 +339,27 @@ bool XDisplay::maximized(xcb_window_t w) {
     return hasState(w, "_NET_WM_STATE_MAXIMIZED_VERT") && hasState(w, "_NET_WM_STATE_MAXIMIZED_HORZ");
 }
 
+namespace {
+
+// Whether an event `awaited` takes comes on `c` within `ms`; the others are dropped.
+bool eventComes(xcb_connection_t* c, int ms, const std::function<bool(const xcb_generic_event_t*)>& awaited) {
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired() && !xcb_connection_has_error(c)) {
+        xcb_generic_event_t* event = xcb_poll_for_event(c);
+        if (!event) {
+            Pause(10);
+            continue;
+        }
+        const bool found = awaited(event);
+        std::free(event);
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool XDisplay::answersPing(xcb_window_t w, int ms) {
     // A connection of its own, for the answer: it goes to the root window, to whoever
     // watches it, and this one reads no events otherwise.
@@ -353,20 +375,13 @@ bool XDisplay::answersPing(xcb_window_t w, int ms) {
         ping.data.data32[2] = w;
         xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ping));
         xcb_flush(c);
-        const QDeadlineTimer deadline(ms);
-        while (!answered && !deadline.hasExpired()) {
-            xcb_generic_event_t* event = xcb_poll_for_event(c);
-            if (!event) {
-                Pause(10);
-                continue;
-            }
-            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
-                const auto* reply = reinterpret_cast<const xcb_client_message_event_t*>(event);
-                answered = reply->type == ping.type && reply->data.data32[0] == ping.data.data32[0] &&
-                           reply->data.data32[1] == mine;
-            }
-            std::free(event);
-        }
+        answered = eventComes(c, ms, [&](const xcb_generic_event_t* event) {
+            if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+                return false;
+            const auto* reply = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            return reply->type == ping.type && reply->data.data32[0] == ping.data.data32[0] &&
+                   reply->data.data32[1] == mine;
+        });
     }
     xcb_disconnect(c);
     return answered;
@@ -391,19 +406,12 @@ bool XDisplay::windowManagerServed(int ms) {
         xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                        reinterpret_cast<const char*>(&request));
         xcb_flush(c);
-        const QDeadlineTimer deadline(ms);
-        while (!served && !deadline.hasExpired() && !xcb_connection_has_error(c)) {
-            xcb_generic_event_t* event = xcb_poll_for_event(c);
-            if (!event) {
-                Pause(10);
-                continue;
-            }
-            if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-                const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-                served = change->window == asking && change->atom == extents;
-            }
-            std::free(event);
-        }
+        served = eventComes(c, ms, [&](const xcb_generic_event_t* event) {
+            if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+                return false;
+            const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            return change->window == asking && change->atom == extents;
+        });
     }
     xcb_disconnect(c);
     return served;

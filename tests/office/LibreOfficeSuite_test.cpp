@@ -502,26 +502,6 @@ QByteArray firstWords(const QByteArray& path) {
     return said;
 }
 
-// The offices on `pipe` killed, and the socket files they listened on removed.
-void killOfficesOn(const QString& pipe) {
-    // Held still before they are ended, and looked for again until a look finds none: a
-    // launcher makes its office a moment after the look may have found only the launcher, and
-    // that office, left running, would hold the test's output open long after the test.
-    for (int round = 0; round < 10; ++round) {
-        const std::vector<test::HeldProcess> offices =
-            test::HoldFound([&] { return test::WithTheirGroups(test::OfficesOnPipe(pipe)); });
-        if (offices.empty())
-            return;
-        for (const test::HeldProcess& office : offices)
-            office.Signal(SIGSTOP);
-        const QStringList sockets = test::ListenedSocketFiles(test::PidsOf(offices));
-        for (const test::HeldProcess& office : offices)
-            office.Signal(SIGKILL);
-        test::WaitUntilHeldEnded(offices, 5000);
-        test::RemoveDeadSocketFiles(sockets);
-    }
-}
-
 } // namespace
 
 namespace {
@@ -631,7 +611,7 @@ void checkSingleInstanceNames(bool cLocale) {
             }
         };
         const auto killed = qScopeGuard([&] {
-            killOfficesOn(options.pipeName);
+            test::EndOfficesOnPipe(options.pipeName);
             test::RemoveDeadSocketFiles(bound + QStringList{named});
         });
         LibreOfficeSuite suite(options);

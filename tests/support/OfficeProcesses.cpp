@@ -1,6 +1,7 @@
 #include "support/OfficeProcesses.h"
 
 #include "automation/office/libreoffice/SingleInstancePipe.h"
+#include "support/HeldProcess.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -200,6 +202,52 @@ void RemoveDeadSocketFiles(const QStringList& files) {
     for (const QString& file : files)
         if (NobodyListensOn(file))
             QFile::remove(file);
+}
+
+namespace {
+
+QStringList commandOf(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    QStringList args;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& arg : file.readAll().split('\0'))
+            args << QString::fromLocal8Bit(arg);
+    return args;
+}
+
+// One look and what it found ended; false when it found none.
+bool endOfficesFound(const QString& pipe, const std::function<QStringList(const QStringList&)>& namedByCommand) {
+    const QList<pid_t> offices = OfficesOnPipe(pipe);
+    if (offices.isEmpty())
+        return false;
+    // Held by the kernel's handles, so that the signals reach them and nothing that got their
+    // numbers after they ended.
+    const std::vector<HeldProcess> theirs = HoldFound([&] { return WithTheirGroups(OfficesOnPipe(pipe)); });
+    // Held still while their socket files are read, and ended so: an office still starting
+    // (a test that ends while the program waits for it) makes its pipes meanwhile, also
+    // while it handles a request to end, and one made after the list was read would be left
+    // behind. Its pipe on `pipe` is noted by name too, as it may be bound and not listened
+    // on yet. Ended by a signal, it removes none of them itself.
+    for (const HeldProcess& process : theirs)
+        process.Signal(SIGSTOP);
+    QStringList sockets = ListenedSocketFiles(PidsOf(theirs)) + OfficeSocketFiles(pipe, {});
+    // Those not made yet are found by their names.
+    if (namedByCommand)
+        for (const pid_t pid : offices)
+            sockets << namedByCommand(commandOf(pid));
+    for (const HeldProcess& process : theirs)
+        process.Signal(SIGKILL);
+    WaitUntilHeldEnded(theirs, 5000);
+    RemoveDeadSocketFiles(sockets);
+    return true;
+}
+
+} // namespace
+
+void EndOfficesOnPipe(const QString& pipe, const std::function<QStringList(const QStringList&)>& namedByCommand) {
+    for (int round = 0; round < 10; ++round)
+        if (!endOfficesFound(pipe, namedByCommand))
+            return;
 }
 
 } // namespace qv::test

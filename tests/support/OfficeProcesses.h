@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <sys/types.h>
 
 namespace qv::test {
@@ -57,5 +58,14 @@ inline const QByteArray kSingleInstanceGreeting("InternalIPC::SendArguments", 27
 bool NobodyListensOn(const QString& file);
 // Removes those of `files` that are sockets nobody listens on any more.
 void RemoveDeadSocketFiles(const QStringList& files);
+
+// Ends every process started on the office pipe `pipe`, with their groups: held still, their
+// socket files noted (those they listen on, the pipe's by its name, and those
+// `namedByCommand` gives for each one's command line, when given), killed, waited for, and
+// the socket files nobody listens on any more removed; looked for again until a look finds
+// none, as a launcher makes its office a moment after a look may have found only the
+// launcher.
+void EndOfficesOnPipe(const QString& pipe,
+                      const std::function<QStringList(const QStringList& args)>& namedByCommand = {});
 
 } // namespace qv::test
