@@ -91,17 +91,22 @@ protected:
             if (!mute->listens())
                 return 0;
         }
-        xcb_window_t tool = 0;
-        if (GetParam().request == Request::WordJob)
-            tool = startAWordJob();
-        else if (openDataSource() != 0)
-            tool = x.find(kVariableData);
+        const auto open = [&]() -> xcb_window_t {
+            if (GetParam().request == Request::WordJob)
+                return startAWordJob();
+            return openDataSource() != 0 ? x.find(kVariableData) : 0;
+        };
         if (mute) {
+            const xcb_window_t tool = open();
             office = std::move(mute);
             WaitUntil([&] { return office->Holds(); }, 20000);
-        } else if (tool) {
-            office = std::make_unique<HeldAtLaunch>(pipe);
+            return tool;
         }
+        // Held from the request on, not once its window shows: a program slow to show it
+        // (under load) lets the office run on meanwhile, into its first talk with the X server.
+        std::unique_ptr<HeldAtLaunch> launch;
+        const xcb_window_t tool = WithTheLaunchHeld(pipe, launch, open);
+        office = std::move(launch);
         return tool;
     }
 

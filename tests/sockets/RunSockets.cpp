@@ -27,6 +27,7 @@
 #include "support/OfficeProcesses.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -48,6 +50,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -254,7 +257,7 @@ public:
     }
 
     // Until told to stop: notes each socket file made, with its holder, a line to `notes`:
-    // "run|other|gone<TAB>inode<TAB>path<TAB>holder's command line".
+    // "run|other|gone<TAB>inode<TAB>path<TAB>holder's command line<TAB>when (ms since 1970)".
     void run(QFile& notes, pid_t run) {
         m_notes = &notes;
         m_run = run;
@@ -338,8 +341,11 @@ private:
         m_noted.insert(key);
         const Verdict verdict = holderOf(path, m_run, m_entry);
         const char* whose = verdict.holder == Holder::Run ? "run" : verdict.holder == Holder::Other ? "other" : "gone";
+        const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::system_clock::now().time_since_epoch())
+                               .count();
         m_notes->write(QByteArray(whose) + '\t' + QByteArray::number(file.inode) + '\t' + QFile::encodeName(path) +
-                       '\t' + verdict.who + '\n');
+                       '\t' + verdict.who + '\t' + QByteArray::number(now) + '\n');
         m_notes->flush();
     }
 
@@ -488,12 +494,19 @@ int end(const QString& dir) {
         lines = notes.readAll().split('\n');
     QStringList left;
     QHash<QString, QByteArray> holders;
+    QHash<QString, qint64> madeAt; // of those whose holders were gone
+    // The run's files whose holders were found, by when they were made: a file whose holder
+    // was gone is told by those made about then (their holders name the test).
+    QList<std::pair<qint64, QByteArray>> found;
     int made = 0, others = 0;
     for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split('\t');
         if (fields.size() < 4)
             continue;
         ++made;
+        const qint64 when = fields.value(4).toLongLong();
+        if (fields[0] == "run")
+            found.append({when, fields[2] + "  (" + fields[3].left(400) + ')'});
         if (fields[0] == "other") {
             ++others;
             continue;
@@ -504,6 +517,8 @@ int end(const QString& dir) {
             !left.contains(path)) {
             left << path;
             holders.insert(path, fields[0] == "gone" ? QByteArray("gone before it was found") : fields[3]);
+            if (fields[0] == "gone")
+                madeAt.insert(path, when);
         }
     }
     QDir(folder).removeRecursively();
@@ -525,6 +540,15 @@ int end(const QString& dir) {
     std::printf("left by the run, nobody listening (removed now):\n");
     for (const QString& path : left) {
         std::printf("  %s  (listened on by: %s)\n", qPrintable(path), holders.value(path).constData());
+        // A holder gone before it was found is told by the files made about then.
+        const qint64 when = madeAt.value(path);
+        if (when > 0) {
+            std::printf("    made at %s; made within 2 s of it:\n",
+                        qPrintable(QDateTime::fromMSecsSinceEpoch(when).toString(QStringLiteral("HH:mm:ss.zzz"))));
+            for (const auto& [at, what] : found)
+                if (at > 0 && std::abs(at - when) <= 2000)
+                    std::printf("      %+.3f s  %s\n", double(at - when) / 1000, what.constData());
+        }
         QFile::remove(path);
     }
     return 1;

@@ -121,7 +121,11 @@ QList<pid_t> OfficesOnPipe(const QString& pipe) {
     return found;
 }
 
-QHash<quint64, QString> ListeningSocketFiles() {
+namespace {
+
+// The socket files of /proc/net/unix by the socket's inode: those listened on, or every one
+// bound to a path (`listening` false).
+QHash<quint64, QString> socketFilesInTable(bool listening) {
     QHash<quint64, QString> files;
     QFile table(QStringLiteral("/proc/net/unix"));
     if (!table.open(QIODevice::ReadOnly))
@@ -135,11 +139,27 @@ QHash<quint64, QString> ListeningSocketFiles() {
         bool ok = false, inode = false;
         const unsigned flags = fields[3].toUInt(&ok, 16);
         const quint64 number = fields[6].toULongLong(&inode);
-        if (ok && inode && (flags & kListening))
+        if (ok && inode && (!listening || (flags & kListening)))
             files.insert(number, QFile::decodeName(fields[7]));
     }
     return files;
 }
+
+// The files of `table` whose sockets one of `pids` holds.
+QStringList heldOf(const QHash<quint64, QString>& table, const QList<pid_t>& pids) {
+    QSet<quint64> held;
+    for (const pid_t pid : pids)
+        held.unite(SocketsOf(pid));
+    QStringList files;
+    for (auto it = table.cbegin(); it != table.cend(); ++it)
+        if (held.contains(it.key()))
+            files << it.value();
+    return files;
+}
+
+} // namespace
+
+QHash<quint64, QString> ListeningSocketFiles() { return socketFilesInTable(true); }
 
 QSet<quint64> SocketsOf(pid_t pid) {
     QSet<quint64> held;
@@ -154,19 +174,9 @@ QSet<quint64> SocketsOf(pid_t pid) {
     return held;
 }
 
-QStringList ListenedSocketFiles(const QList<pid_t>& pids) {
-    QSet<quint64> held;
-    for (const pid_t pid : pids)
-        held.unite(SocketsOf(pid));
-    QStringList files;
-    if (held.isEmpty())
-        return files;
-    const QHash<quint64, QString> listening = ListeningSocketFiles();
-    for (auto it = listening.cbegin(); it != listening.cend(); ++it)
-        if (held.contains(it.key()))
-            files << it.value();
-    return files;
-}
+QStringList ListenedSocketFiles(const QList<pid_t>& pids) { return heldOf(socketFilesInTable(true), pids); }
+
+QStringList BoundSocketFiles(const QList<pid_t>& pids) { return heldOf(socketFilesInTable(false), pids); }
 
 QStringList OfficeSocketFiles(const QString& pipe, const QString& profileUrl) {
     QStringList names;
@@ -226,11 +236,11 @@ bool endOfficesFound(const QString& pipe, const std::function<QStringList(const 
     // Held still while their socket files are read, and ended so: an office still starting
     // (a test that ends while the program waits for it) makes its pipes meanwhile, also
     // while it handles a request to end, and one made after the list was read would be left
-    // behind. Its pipe on `pipe` is noted by name too, as it may be bound and not listened
-    // on yet. Ended by a signal, it removes none of them itself.
+    // behind. Ended by a signal, it removes none of them itself.
     for (const HeldProcess& process : theirs)
         process.Signal(SIGSTOP);
-    QStringList sockets = ListenedSocketFiles(PidsOf(theirs)) + OfficeSocketFiles(pipe, {});
+    // Bound ones too: one bound a moment ago may not be listened on yet.
+    QStringList sockets = BoundSocketFiles(PidsOf(theirs)) + OfficeSocketFiles(pipe, {});
     // Those not made yet are found by their names.
     if (namedByCommand)
         for (const pid_t pid : offices)

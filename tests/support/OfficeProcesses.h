@@ -42,6 +42,8 @@ QHash<quint64, QString> ListeningSocketFiles();
 QSet<quint64> SocketsOf(pid_t pid);
 // The socket files the processes listen on.
 QStringList ListenedSocketFiles(const QList<pid_t>& pids);
+// The socket files the processes have bound, listened on or not yet.
+QStringList BoundSocketFiles(const QList<pid_t>& pids);
 
 // The socket files an office makes, found by their names: its pipe `pipe` (none for "") and
 // its profile's single instance, as the program names it (office::SingleInstancePipeName of
