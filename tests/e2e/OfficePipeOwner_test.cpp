@@ -127,10 +127,9 @@ TEST_P(SingleInstanceOfAnotherAccount, LinkingTheDataStartsNoOfficeOntoIt) {
         30000))
         << "no message came: " << order().toStdString();
     noteLaunched();
-    QFile first(QStringLiteral("/proc/%1/cmdline").arg(launched.value(0)));
+    const QStringList first = launched.isEmpty() ? QStringList{} : qv::test::CommandOf(launched.value(0));
     EXPECT_TRUE(launched.isEmpty()) << launched.size() << " processes of a launch onto the name, the first: "
-                                    << (first.open(QIODevice::ReadOnly) ? first.readAll().replace('\0', ' ') : "gone")
-                                           .toStdString();
+                                    << (first.isEmpty() ? QStringLiteral("gone") : first.join(u' ')).toStdString();
     EXPECT_TRUE(other.CaughtUp()) << "the listener took no connection of the test's";
     EXPECT_EQ(other.Connections(), 0) << "another account's single instance was called";
     EXPECT_EQ(other.Bytes(), 0) << "the start's arguments went to another account's listener";

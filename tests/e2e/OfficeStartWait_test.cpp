@@ -276,14 +276,10 @@ protected:
     // The offices on the program's pipe that were launched to show a window of their own.
     QStringList launchedWithAWindow() {
         QStringList found;
-        for (const pid_t pid : OfficesOnPipe(pipe)) {
-            QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (!command.open(QIODevice::ReadOnly))
-                continue;
-            const QList<QByteArray> words = command.readAll().split('\0');
-            if (!words.contains(QByteArrayLiteral("--nodefault")))
-                found << QString::fromLocal8Bit(words.join(' '));
-        }
+        for (const pid_t pid : OfficesOnPipe(pipe))
+            if (const QStringList words = qv::test::CommandOf(pid);
+                !words.isEmpty() && !words.contains(QStringLiteral("--nodefault")))
+                found << words.join(u' ');
         return found;
     }
     // The office is up (it listens on the pipe, after it would have shown a window): it has
@@ -383,11 +379,9 @@ TEST_F(FirstStartCentre, ComesInFrontAsTheOfficeShowsItBeforeTheOfficeAnswers) {
     // opened on request is launched without its default window.
     if (officeListens()) {
         QStringList launched;
-        for (const pid_t pid : OfficesOnPipe(pipe)) {
-            QFile command(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            if (command.open(QIODevice::ReadOnly))
-                launched << QString::fromLocal8Bit(command.readAll().replace('\0', ' '));
-        }
+        for (const pid_t pid : OfficesOnPipe(pipe))
+            if (const QStringList words = qv::test::CommandOf(pid); !words.isEmpty())
+                launched << words.join(u' ');
         EXPECT_FALSE(launched.isEmpty()) << "the office is gone";
         EXPECT_FALSE(launched.join(u'\n').contains(QStringLiteral("--nodefault")))
             << "the office answered on the pipe before its start centre showed, and was launched without it: "

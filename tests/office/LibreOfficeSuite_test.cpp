@@ -502,10 +502,6 @@ QByteArray firstWords(const QByteArray& path) {
     return said;
 }
 
-} // namespace
-
-namespace {
-
 // The single-instance sockets bound so far by the offices a start launched: the processes
 // that name the pipe `pipe` on their command line, or the profile `profileUrl`, with their
 // groups.

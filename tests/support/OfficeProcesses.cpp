@@ -10,8 +10,8 @@
 #include <QThread>
 
 #include <algorithm>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
@@ -214,16 +214,17 @@ void RemoveDeadSocketFiles(const QStringList& files) {
             QFile::remove(file);
 }
 
-namespace {
-
-QStringList commandOf(pid_t pid) {
+QStringList CommandOf(pid_t pid) {
     QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
     QStringList args;
     if (file.open(QIODevice::ReadOnly))
         for (const QByteArray& arg : file.readAll().split('\0'))
-            args << QString::fromLocal8Bit(arg);
+            if (!arg.isEmpty())
+                args << QString::fromLocal8Bit(arg);
     return args;
 }
+
+namespace {
 
 // One look and what it found ended; false when it found none.
 bool endOfficesFound(const QString& pipe, const std::function<QStringList(const QStringList&)>& namedByCommand) {
@@ -244,7 +245,7 @@ bool endOfficesFound(const QString& pipe, const std::function<QStringList(const 
     // Those not made yet are found by their names.
     if (namedByCommand)
         for (const pid_t pid : offices)
-            sockets << namedByCommand(commandOf(pid));
+            sockets << namedByCommand(CommandOf(pid));
     for (const HeldProcess& process : theirs)
         process.Signal(SIGKILL);
     WaitUntilHeldEnded(theirs, 5000);

@@ -16,6 +16,9 @@
 
 namespace qv::test {
 
+// The arguments process `pid` was started with (its command line); none once it is gone.
+QStringList CommandOf(pid_t pid);
+
 // This user's processes in the process group `group` that have not ended (an ended one
 // nobody waits for stays a zombie where the system's first process reaps none).
 QList<pid_t> ProcessesOfGroup(pid_t group);
