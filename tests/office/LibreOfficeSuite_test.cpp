@@ -462,6 +462,12 @@ TEST_F(LibreOfficeSuiteTest, ANameTakenWhileTheLaunchedOfficeComesUpEndsTheLaunc
             other = std::make_unique<test::OtherAccountListener>(path, true);
             return pollUntil(ended);
         };
+        // The launch ended as it came up leaves the pipes it made: found by their names, once the
+        // listener has gone with its own.
+        const auto removed = qScopeGuard([&other, pipes = test::OfficeSocketFiles(options.pipeName, profileUrl)] {
+            other.reset();
+            test::RemoveDeadSocketFiles(pipes);
+        });
         LibreOfficeSuite suite(options);
         const QString failure = failureOf([&] { suite.AttachExcel(); });
         ASSERT_TRUE(other && other->Ready()) << "no launch, or no listener";
@@ -878,6 +884,9 @@ TEST_F(LibreOfficeSuiteTest, TheEndOfTheSuiteEndsItsOwnOfficeStillStarting) {
     };
     auto suite = std::make_unique<LibreOfficeSuite>(options);
     EXPECT_THROW(suite->AttachExcel(), platform::WaitGivenUp);
+    // An office killed as it starts leaves the pipes it made: found by their names.
+    const QStringList pipes = test::OfficeSocketFiles(options.pipeName, OfficeProfileUrl(options.profileDir));
+    const auto removed = qScopeGuard([&pipes] { test::RemoveDeadSocketFiles(pipes); });
     // The start goes on: from the profile's set-up run, which may end just now, to the office.
     QElapsedTimer waited;
     waited.start();
